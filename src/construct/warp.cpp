@@ -1,0 +1,4 @@
+#include "core/registration.h"
+#include "core/commands.h"
+
+void register_warp_commands() {}

@@ -1,0 +1,712 @@
+#include "core/interpreter.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/aliases.h"
+#include "core/files.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/random.h"
+#include "core/registration.h"
+#include "core/runtime.h"
+#include "core/scripts.h"
+#include "core/stopwatch.h"
+#include "core/exhibit.h"
+#include "core/system_info.h"
+#include "links/lua_glue.h"
+#include "model/bead_store.h"
+#include "render/colours.h"
+#include "tangles/tangle_holders.h"
+#include "ui/console.h"
+
+void timer_command_worker(const char* option, const char* name, const char* text, int nargs);
+
+// The tokenised line: every command line overwrites these.
+CommandWord command_words[kCommandWordCount];
+int command_ints[kCommandWordCount];
+double command_doubles[kCommandWordCount];
+signed char command_kinds[kCommandWordCount];
+
+int command_status = 1;
+unsigned char last_word_quoted = 0;
+int bad_input_line_count = 0;
+int repeat_continue = 1;
+unsigned char lua_line_mode = 0;
+double previous_elapsed_mark = 0;
+
+// Non-ASCII lines rejected before the program gives up on its input.
+constexpr int kBadLinesTolerated = 41;
+constexpr int kMaxRepeatWithGraphics = 10000000;
+constexpr int kStdinLineSize = 548;
+
+// ---------------------------------------------------------------------------
+// Prefix matchers
+
+bool is_abbreviation_of(const char* word, const char* name) {
+    if (!word || !name || !*word) return false;
+    size_t n = std::strlen(word);
+    return n <= std::strlen(name) && std::strncmp(word, name, n) == 0;
+}
+
+void warn_short_abbreviation(const char* word, int word_length, const char* name, int name_length) {
+    if (program_clock_seconds() < 10.0) return;
+    char text[kMessageBufferSize];
+    snprintf(text, sizeof text, "\n\n\nlength of `%s' (%d) is < 4, should match length of `%s' (%d)\n\n", word,
+             word_length, name, name_length);
+    console_print(text);
+}
+
+bool is_abbreviation_warning_short(const char* word, const char* name) {
+    if (!is_abbreviation_of(word, name)) return false;
+    int n = (int)std::strlen(word), m = (int)std::strlen(name);
+    if (n < 4 && n != m) warn_short_abbreviation(word, n, name, m);
+    return true;
+}
+
+bool is_abbreviation_ignoring_case(const char* word, const char* name) {
+    if (!word || !name || !*word) return false;
+    size_t n = std::strlen(word);
+    return n <= std::strlen(name) && strncasecmp(word, name, n) == 0;
+}
+
+bool is_abbreviation_ignoring_case_min(const char* word, const char* name, int min) {
+    return word && (int)std::strlen(word) >= min && is_abbreviation_ignoring_case(word, name);
+}
+
+bool check_argument_kinds(const signed char* kinds, int first, int last, int nargs, int mask) {
+    if (last >= nargs) return false;
+    for (int i = first; i <= last; i++)
+        if ((kinds[i] & mask) == 0) return false;
+    return true;
+}
+
+int skip_blanks_and_quote(const char* text, int start) {
+    int i = start;
+    while (text[i] == ' ') i++;
+    if (text[i] == '"') {
+        last_word_quoted = 1;
+        return i + 1;
+    }
+    last_word_quoted = 0;
+    return i;
+}
+
+// Removes trailing bytes whose value, read as a signed byte, is 13 or less: control
+// characters and every byte of 128 or more at the end of the line.
+int strip_trailing_control_characters(char* text) {
+    int n = (int)std::strlen(text);
+    while (n > 0 && (signed char)text[n - 1] <= 13) text[--n] = 0;
+    return n;
+}
+
+// ---------------------------------------------------------------------------
+// Word values
+
+// Reads the leading decimal number as "%d" would: optional sign, then digits.
+static bool read_leading_int(const char* s, int* out) {
+    const char* p = s;
+    while (*p == ' ') p++;
+    bool negative = false;
+    if (*p == '+' || *p == '-') negative = *p++ == '-';
+    if (*p < '0' || *p > '9') return false;
+    long long v = 0;
+    for (; *p >= '0' && *p <= '9'; p++) {
+        v = v * 10 + (*p - '0');
+        if (v > 4294967296LL) v = 4294967296LL;  // saturate; the value wraps like a 32-bit scan
+    }
+    *out = (int)(unsigned)(negative ? -v : v);
+    return true;
+}
+
+bool named_constant_value(const char* name, int* out) {
+    if (!std::strcmp(name, "nb")) {
+        *out = bead_count;
+    } else if (!std::strcmp(name, "nbm1")) {
+        *out = bead_count - 1;
+    } else if (!std::strcmp(name, "nc")) {
+        *out = component_count;
+    } else if (!std::strcmp(name, "ncm1")) {
+        *out = component_count - 1;
+    } else {
+        report_formatted("!Unknown constant `%s'.", name);
+        *out = 0;
+        return false;
+    }
+    return true;
+}
+
+void random_integer_from_spec(const char* spec, int* out) {
+    int low = 0, high = 0;
+    if (spec[0] == '+' && spec[1] == '-') {
+        int n = 0;
+        read_leading_int(spec + 2, &n);
+        low = -n;
+        high = n;
+    } else if (sscanf(spec, "[%d/%d]", &low, &high) == 2) {
+    } else {
+        low = 0;
+        high = 0;
+        read_leading_int(spec, &high);
+    }
+    if (low > high) std::swap(low, high);
+    *out = random_integer(low, high + 1);
+    if (prm::Debug) print_printf("random integer in range [%d, %d] is %d\n", low, high, *out);
+}
+
+bool random_real_from_spec(const char* spec, double* out) {
+    double a = 0, b = 0;
+    int n_expected = 2, n_read = 0;
+    enum { symmetric, range, gaussian, signed_range, plain } form;
+    if (spec[0] == '+' && spec[1] == '-') {
+        form = symmetric;
+        n_expected = 1;
+        n_read = sscanf(spec + 2, "%lf", &a);
+    } else if (spec[0] == '[') {
+        form = range;
+        n_read = sscanf(spec, "[%lf/%lf]", &a, &b);
+    } else if (spec[0] == 'm') {
+        form = gaussian;
+        n_read = sscanf(spec, "m%lfs%lf", &a, &b);
+    } else if (spec[0] == '{') {
+        form = signed_range;
+        n_read = sscanf(spec, "{%lf/%lf}", &a, &b);
+    } else {
+        form = plain;
+        n_expected = 1;
+        n_read = sscanf(spec, "%lf", &a);
+    }
+    if (n_read != n_expected) {
+        report_message("!badly formed random number specification");
+        return false;
+    }
+    switch (form) {
+        case symmetric:
+            *out = random_uniform(-a, a);
+            if (prm::Debug) print_printf("random real in range [%f, %f] is %f\n", -a, a, *out);
+            break;
+        case range:
+        case signed_range:
+            *out = random_uniform(a, b);
+            if (form == signed_range && random_next_uniform() < 0.5) *out = -*out;
+            if (prm::Debug) print_printf("random real in range [%f, %f] is %f\n", a, b, *out);
+            break;
+        case gaussian:
+            *out = random_normal(a, b);
+            if (prm::Debug) print_printf("random gaussian with mean = %f, sigma = %f is %f\n", a, b, *out);
+            break;
+        case plain:
+            *out = random_uniform(0, a);
+            if (prm::Debug) print_printf("random real in range [%f, %f] is %f\n", 0.0, a, *out);
+            break;
+    }
+    return true;
+}
+
+bool random_log_uniform_from_spec(const char* spec, double* out) {
+    double a = 0, b = 0;
+    if (spec[0] != '[' || sscanf(spec, "[%lf/%lf]", &a, &b) != 2) {
+        report_message("!error setting parameter");
+        return false;
+    }
+    if (a <= 0 || b <= 0) {
+        report_message("!values must be positive");
+        return false;
+    }
+    *out = std::exp(random_uniform(std::log(a), std::log(b)));
+    if (prm::Debug) print_printf("random real in range [%f, %f] is %f\n", a, b, *out);
+    return true;
+}
+
+// The factor defaults to 1 when no number follows the two characters.
+void elapsed_time_value(const char* text, double* out) {
+    double factor = 1.0;
+    sscanf(text, "%lf", &factor);
+    double now = program_clock_seconds();
+    *out = (now - previous_elapsed_mark) * factor;
+    previous_elapsed_mark = now;
+}
+
+static bool is_numeric_character(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e'; }
+
+signed char parse_word_value(const char* word, int* int_out, double* real_out) {
+    // Numbers: only digits, signs and "e", with at most one "."
+    int dots = 0;
+    const char* p = word;
+    for (; *p; p++) {
+        if (*p == '.') {
+            dots++;
+        } else if (!is_numeric_character(*p)) {
+            break;
+        }
+    }
+    if (*p == 0 && dots == 0) {
+        int v;
+        if (read_leading_int(word, &v)) {
+            *int_out = v;
+            *real_out = v;
+        }
+        return kKindInteger;
+    }
+    if (*p == 0 && dots == 1) {
+        *real_out = std::atof(word);
+        *int_out = round_to_int(*real_out);
+        return kKindReal;
+    }
+    static const struct {
+        const char* word;
+        int value;
+    } booleans[] = {{"o", 1}, {"on", 1}, {"t", 1}, {"tr", 1}, {"tru", 1}, {"true", 1},
+                    {"y", 1}, {"ye", 1}, {"yes", 1}, {"of", 0}, {"off", 0}};
+    for (const auto& b : booleans) {
+        if (!std::strcmp(word, b.word)) {
+            *int_out = b.value;
+            *real_out = b.value;
+            return kKindInteger;
+        }
+    }
+    if (is_abbreviation_of(word, "false") || is_abbreviation_of(word, "no")) {
+        *int_out = 0;
+        *real_out = 0;
+        return kKindInteger;
+    }
+    if (*p == '/') {
+        int num, den;
+        if (sscanf(word, "%d/%d", &num, &den) == 2) {
+            if (den == 0) {
+                report_formatted("!bad fraction: %s", word);
+                *int_out = 0;
+                *real_out = 0;
+                return kKindText;
+            }
+            *real_out = (double)num / den;
+            *int_out = round_to_int(*real_out);
+            return kKindReal;
+        }
+        return kKindText;
+    }
+    if (word[0] == '\\' && word[1]) {
+        const char* arg = word + 2;
+        switch (word[1]) {
+            case 'c': {
+                int v;
+                named_constant_value(arg, &v);
+                *int_out = v;
+                *real_out = v;
+                return kKindInteger;
+            }
+            case 'p': {
+                double v = 0;
+                query_parameter_value(arg, -1, &v);
+                *real_out = v;
+                *int_out = round_to_int(v);
+                return v == std::floor(v) ? kKindInteger : kKindReal;
+            }
+            case 't':
+            case 'T': {
+                double v;
+                elapsed_time_value(arg, &v);
+                if (word[1] == 'T') v *= prm::par0;
+                *real_out = v;
+                *int_out = round_to_int(v);
+                return kKindReal;
+            }
+            case 'r':
+                if (word[2] == 'b' && word[3] == 0) {
+                    *int_out = random_integer(0, bead_count);
+                    *real_out = *int_out;
+                    return kKindInteger;
+                }
+                if (word[2] == 'c' && word[3] == 0) {
+                    *int_out = random_integer(0, component_count);
+                    *real_out = *int_out;
+                    return kKindInteger;
+                }
+                if (word[2] == 'i') {
+                    random_integer_from_spec(word + 3, int_out);
+                    *real_out = *int_out;
+                    return kKindInteger;
+                }
+                if (word[2] == 'r') {
+                    if (!random_real_from_spec(word + 3, real_out)) return kKindBadRandom;
+                    *int_out = round_to_int(*real_out);
+                    return kKindReal;
+                }
+                if (word[2] == 'l') {
+                    random_log_uniform_from_spec(word + 3, real_out);
+                    *int_out = round_to_int(*real_out);
+                    return kKindReal;
+                }
+                return kKindText;
+            case 'E':
+                timer_command_worker("write", word, "", 2);
+                return kKindText;
+            default:
+                return kKindText;
+        }
+    }
+    return kKindText;
+}
+
+// ---------------------------------------------------------------------------
+// The line interpreter
+
+// Reads one word starting at text[i] (quoted or up to a blank) into out.
+static int copy_word(const char* text, int i, std::string& out) {
+    i = skip_blanks_and_quote(text, i);
+    int start = i;
+    if (last_word_quoted) {
+        while (text[i] && text[i] != '"' && text[i] != '\n') i++;
+    } else {
+        while (text[i] && text[i] != ' ' && text[i] != '\n') i++;
+    }
+    out.assign(text + start, (size_t)(i - start));
+    return i;
+}
+
+// A parameter assignment NAME=VALUE (or +=, -=, *=, /=); eq is the index of the "=".
+static int run_assignment(char* line, int eq) {
+    char op = 0;
+    if (eq > 0 && std::strchr("+-*/", line[eq - 1])) {
+        op = line[eq - 1];
+        line[eq - 1] = ' ';
+    }
+    if (line[eq + 1] == 0) {
+        report_message("error setting parameter");
+        return 1;
+    }
+    line[eq] = 0;
+    std::string name, value;
+    copy_word(line, 0, name);
+    line[eq] = '=';
+    copy_word(line, eq + 1, value);
+
+    int int_value = 0;
+    double real_value = 0;
+    parse_word_value(value.c_str(), &int_value, &real_value);
+    if (op) {
+        double current = 0;
+        query_parameter_value(name.c_str(), -1, &current);
+        switch (op) {
+            case '+': real_value = current + real_value; break;
+            case '-': real_value = current - real_value; break;
+            case '*': real_value = current * real_value; break;
+            case '/':
+                if (real_value == 0) {
+                    report_message("!can't divide by zero");
+                    return 0;
+                }
+                real_value = current / real_value;
+                break;
+        }
+        int_value = round_to_int(real_value);
+    }
+    set_parameter_by_name(name.c_str(), int_value, real_value);
+    if (is_abbreviation_of(name.c_str(), "background")) {
+        int r, g, b, a = 255;
+        if (parse_colour_spec(value.c_str(), &r, &g, &b, &a))
+            prm::background = (int)((unsigned)a << 24 | (unsigned)b << 16 | (unsigned)g << 8 | (unsigned)r);
+    }
+    return 1;
+}
+
+// Index of the "=" that makes the line an assignment, or -1.
+static int find_assignment(const char* line) {
+    int n = (int)std::strlen(line);
+    if (n < 2) return -1;
+    int limit = n < 20 ? n : 20;
+    int word_ends = 0;
+    for (int i = 1; i < limit; i++) {
+        char c = line[i];
+        if ((c == '=' || c == ' ') && line[i - 1] != ' ') {
+            if (++word_ends == 2) return -1;
+        }
+        if (c == '=') return i;
+    }
+    return -1;
+}
+
+// Splits the line into the command buffers; returns the argument count, or -1 after a report.
+static int split_into_words(const char* line) {
+    for (int i = 0; i < kCommandWordCount; i++) command_words[i][0] = 0;
+    std::memset(command_ints, 0, sizeof command_ints);
+    std::memset(command_doubles, 0, sizeof command_doubles);
+    std::memset(command_kinds, 0, sizeof command_kinds);
+    int count = 0;
+    int i = 0;
+    bool last_empty = false;
+    for (;;) {
+        while (line[i] == ' ') i++;
+        if (count == kCommandWordCount) {
+            report_formatted_int("!Tooo many arguments! Maximum is %d.", kMaxArguments);
+            return -1;
+        }
+        int start, end;
+        if (line[i] == '"') {
+            start = ++i;
+            while (line[i] && line[i] != '"' && line[i] != '\n') i++;
+            end = i;
+            if (line[i] == '"') i++;
+        } else {
+            start = i;
+            while (line[i] && line[i] != ' ' && line[i] != '\n') i++;
+            end = i;
+        }
+        int length = end - start;
+        if (length > kMaxWordLength) {
+            report_message("!Error on command line!");
+            return -1;
+        }
+        std::memcpy(command_words[count], line + start, (size_t)length);
+        command_words[count][length] = 0;
+        last_empty = length == 0;
+        count++;
+        if (line[i] == 0 || line[i] == '\n') break;
+    }
+    if (last_empty) count--;
+    return count - 1;
+}
+
+int execute_command_line(char* line) {
+    if (lua_line_mode) {
+        run_lua_mode_line(line);
+        return 1;
+    }
+    int length = strip_trailing_control_characters(line);
+    if (length == 0) {
+        if (echo_input_lines) print_printf("%s\n", line);
+        return 1;
+    }
+    for (int i = 0; i < length && i < 10; i++) {
+        if ((unsigned char)line[i] & 0x80) {
+            if (line[0] == '%') return 1;
+            report_message("!Input line contains non-ascii characters.");
+            std::string text = "bad input line: ";
+            text += line;
+            text += "\n";
+            write_text(stdout, text.c_str());
+            if (bad_input_line_count++ >= kBadLinesTolerated) panic_exit("too many bad input lines");
+            return 1;
+        }
+    }
+    if (line[0] == '#') {
+        repeat_command_line(line);
+        return 1;
+    }
+    if (line[0] == '<') {
+        int i = 1;
+        while (line[i] == ' ') i++;
+        int start = i;
+        if (line[i] == '"') {
+            start = ++i;
+            while (line[i] && line[i] != '"' && line[i] != '\n') i++;
+        } else {
+            while (line[i] && line[i] != ' ' && line[i] != '\n') i++;
+        }
+        std::string name(line + start, (size_t)(i - start));
+        if (name.size() > (size_t)kMaxWordLength) name.resize(kMaxWordLength);
+        std::memcpy(command_words[0], name.c_str(), name.size() + 1);
+        run_script_file(command_words[0]);
+        return 1;
+    }
+    if (echo_input_lines) print_printf("%s\n", line);
+
+    bool outside_quotes = true;
+    bool only_blanks_and_quotes = true;
+    for (char* p = line; *p; p++) {
+        if (*p == '"') {
+            outside_quotes = !outside_quotes;
+        } else if (*p == '\n' || (*p == '%' && outside_quotes)) {
+            *p = 0;
+            break;
+        } else if (*p == ';' && outside_quotes) {
+            *p = 0;
+            if (prm::Debug) print_printf("Executing >%s<\n", line);
+            execute_command_line(line);
+            *p = ';';
+            if (prm::Debug) print_printf("Executing >%s<\n", p + 1);
+            execute_command_line(p + 1);
+            return 1;
+        } else if (*p != ' ') {
+            only_blanks_and_quotes = false;
+        }
+    }
+    if (only_blanks_and_quotes) return 1;
+
+    int eq = find_assignment(line);
+    if (eq >= 0) return run_assignment(line, eq);
+
+    int nargs = split_into_words(line);
+    if (nargs < 0) return 1;
+    for (int k = 1; k <= nargs; k++) {
+        command_kinds[k - 1] = parse_word_value(command_words[k], &command_ints[k - 1], &command_doubles[k - 1]);
+        if (command_words[k][0] == '\\') {
+            if (command_kinds[k - 1] == kKindReal)
+                snprintf(command_words[k], kWordSlotSize, "%f", command_doubles[k - 1]);
+            else if (command_kinds[k - 1] == kKindInteger)
+                snprintf(command_words[k], kWordSlotSize, "%d", command_ints[k - 1]);
+        }
+    }
+    return execute_command_words(command_words, command_ints, command_doubles, command_kinds, nargs);
+}
+
+int execute_command_string(const char* line) {
+    size_t n = std::strlen(line);
+    if (n < 1024) {
+        char copy[1024];
+        std::memcpy(copy, line, n + 1);
+        return execute_command_line(copy);
+    }
+    std::vector<char> copy(line, line + n + 1);
+    return execute_command_line(copy.data());
+}
+
+int execute_command_line_silently(const char* line) {
+    int saved = prm::silent;
+    prm::silent = 1;
+    int status = execute_command_string(line);
+    prm::silent = saved;
+    return status;
+}
+
+int execute_formatted_command(const char* format, int value) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    snprintf(message_buffer, sizeof message_buffer, format, value);
+#pragma GCC diagnostic pop
+    return execute_command_string(message_buffer);
+}
+
+int execute_command_words(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs) {
+    if (alias_command_or_expand(1, words, ints, doubles, kinds, nargs)) return 1;
+
+    FILE* saved_echo = echo_file;
+    FILE* redirect = nullptr;
+    bool redirected = false;
+    if (nargs >= 2 && (!std::strcmp(words[nargs - 1], ">") || !std::strcmp(words[nargs - 1], ">>"))) {
+        if (secure_mode_refuses("output redirection")) return 1;
+        const char* mode = words[nargs - 1][1] ? "a" : "w";
+        if (open_file_on_path(words[nargs], mode, &redirect)) {
+            if (prm::Debug) print_printf("opened file %s for echo\n", words[nargs]);
+            nargs -= 2;
+            echo_file = redirect;
+            redirected = true;
+        }
+    } else if (nargs >= 1 && !std::strcmp(words[nargs], ">")) {
+        if (prm::Debug) print_output_text("using `stdout' for command echo");
+        nargs -= 1;
+        echo_file = stdout;
+        redirected = true;
+    }
+
+    double started = prm::verbose > 2 ? program_clock_seconds() : 0;
+    command_status = 1;
+    std::string word = words[0];
+    if (!dispatch_command(word, words, ints, doubles, kinds, nargs))
+        report_formatted("!unknown command: `%s'", word.c_str());
+    if (redirected) {
+        if (redirect) std::fclose(redirect);
+        echo_file = saved_echo;
+    }
+    if (prm::verbose > 2) print_printf("T = %.2f\n", program_clock_seconds() - started);
+    check_if_redraw_needed();
+    return command_status;
+}
+
+void repeat_command_line(const char* line) {
+    int i = 1;
+    while (line[i] == ' ') i++;
+    int count = 0;
+    bool have_count = read_leading_int(line + i, &count);
+    if (!have_count) count = 0;  // "#" without a number repeats nothing
+    while (line[i] && line[i] != ' ' && line[i] != '"') i++;
+    while (line[i] == ' ') i++;
+    std::string command;
+    if (line[i] == '"') {
+        int start = ++i;
+        while (line[i] && line[i] != '"') i++;
+        command.assign(line + start, (size_t)(i - start));
+    } else {
+        command = line + i;
+    }
+    if (graphics_on && count > kMaxRepeatWithGraphics) {
+        report_formatted_int("Repeat count too large (%d), ignoring.", count);
+        return;
+    }
+    if (count <= 0) return;
+    if (prm::verbose >= 2) print_printf("Repeating %d times: >%s<\n", count, command.c_str());
+    repeat_continue = 1;
+    std::vector<char> copy(command.size() + 1);
+    for (int n = 0; n < count && program_running && repeat_continue; n++) {
+        std::memcpy(copy.data(), command.c_str(), command.size() + 1);
+        execute_command_line(copy.data());
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Standard input
+
+// After the end of input with -Dnop the program stays up doing nothing: with graphics
+// it enters the main loop; without, it sleeps until a signal arrives and runs due
+// interrupt scripts at each wake-up.
+[[noreturn]] static void wait_after_end_of_input() {
+    if (graphics_on) enter_main_loop();
+    sigset_t none;
+    sigemptyset(&none);
+    for (;;) {
+        sigsuspend(&none);
+        run_pending_interrupt_scripts();
+    }
+}
+
+void run_stdin_command_loop() {
+    char input_line[kStdinLineSize];
+    for (;;) {
+        print_output_text(prompt_text());
+        if (!std::fgets(input_line, sizeof input_line, stdin)) {
+            if (nop_at_end_of_input) {
+                char nop[] = "nop";
+                execute_command_line(nop);
+                wait_after_end_of_input();
+            }
+            char stop[] = "stop";
+            execute_command_line(stop);
+            return;
+        }
+        if (!execute_command_line(input_line)) return;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The small commands
+
+static COMMAND_HANDLER(cheapo_command) {
+    prm::nsegments = prm::chnseg;
+    prm::ncurve = prm::chncur;
+}
+
+static COMMAND_HANDLER(luxo_command) {
+    prm::nsegments = prm::lxnseg;
+    prm::ncurve = prm::lxncurve;
+}
+
+static COMMAND_HANDLER(zangle_command) { load_knot_by_fraction(words[1]); }
+static COMMAND_HANDLER(pxpid_command) { print_printf("%d\n", (int)getpid()); }
+static COMMAND_HANDLER(wand_command) {}
+static COMMAND_HANDLER(joy_command) { print_output_text("no joy found\n"); }
+
+void register_small_commands() {
+    register_command("cheapo", cheapo_command);
+    register_command("luxo", luxo_command);
+    register_command("zangle", zangle_command);
+    register_command("PXpid", pxpid_command);
+    register_command("wand", wand_command);
+    register_command("joy", joy_command);
+}

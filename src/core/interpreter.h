@@ -1,0 +1,43 @@
+// The command-line interpreter: every command line of the program runs through here.
+#pragma once
+#include "core/commands.h"
+
+extern CommandWord command_words[kCommandWordCount];
+extern int command_ints[kCommandWordCount];
+extern double command_doubles[kCommandWordCount];
+extern signed char command_kinds[kCommandWordCount];
+
+extern int command_status;
+extern unsigned char last_word_quoted;
+extern int bad_input_line_count;
+extern int repeat_continue;
+extern unsigned char lua_line_mode;
+extern double previous_elapsed_mark;
+
+// Runs one line, modified in place; 0 asks the caller to stop.
+int execute_command_line(char* line);
+// Runs a copy of a line of any length.
+int execute_command_string(const char* line);
+int execute_command_line_silently(const char* line);
+int execute_formatted_command(const char* format, int value);
+int execute_command_words(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs);
+void repeat_command_line(const char* line);
+void run_stdin_command_loop();
+
+signed char parse_word_value(const char* word, int* int_out, double* real_out);
+bool check_argument_kinds(const signed char* kinds, int first, int last, int nargs, int mask);
+
+bool is_abbreviation_of(const char* word, const char* name);
+bool is_abbreviation_warning_short(const char* word, const char* name);
+void warn_short_abbreviation(const char* word, int word_length, const char* name, int name_length);
+bool is_abbreviation_ignoring_case(const char* word, const char* name);
+bool is_abbreviation_ignoring_case_min(const char* word, const char* name, int min);
+
+int skip_blanks_and_quote(const char* text, int start);
+int strip_trailing_control_characters(char* text);
+
+bool named_constant_value(const char* name, int* out);
+void random_integer_from_spec(const char* spec, int* out);
+bool random_real_from_spec(const char* spec, double* out);
+bool random_log_uniform_from_spec(const char* spec, double* out);
+void elapsed_time_value(const char* text, double* out);

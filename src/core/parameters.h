@@ -1,0 +1,24 @@
+// Named parameters: program-wide settings read and written by key.
+#pragma once
+#include "core/commands.h"
+#include "core/parameter_table.h"
+
+enum class ParamKind { integer, real, boolean, hexadecimal };
+
+// One named parameter: its key, kind, storage and default.
+struct ParameterRow {
+    const char* key;
+    ParamKind kind;
+    int* int_store;
+    double* real_store;
+    int int_default;
+    double real_default;
+    bool listed;  // false for the set-only keys
+};
+
+void reset_parameters();
+void set_parameter_by_name(const char* name, int int_value, double real_value);
+int print_parameters(const char* prefix, const char* option, int mode, double* out);
+int query_parameter_value(const char* name, int mode, double* out);
+COMMAND_HANDLER(param_command);
+COMMAND_HANDLER(init_command);

@@ -1,0 +1,106 @@
+// Random numbers, hashes, small matrices, math, date and character helpers.
+#pragma once
+#include <cstdint>
+#include <string>
+
+struct Point;
+
+// ---- numbers
+
+// a - floor(a / b) * b: the sign of b; b = 0 gives not-a-number.
+double floor_modulo(double a, double b);
+// Rounds halves away from zero.
+int round_to_int(double x);
+// k for value = 2^k (k 0..30); 31 for anything else.
+int bit_index_of_flag(int value);
+
+// ---- the generator: Park-Miller minimal standard (16807 modulo 2^31 - 1); every
+// draw advances the one shared state.
+
+// One step; the new state / 2147483647, in (0, 1).
+double random_next_uniform();
+// One step; the new state (1 .. 2147483646).
+int random_next_state();
+// a + (b - a) * u.
+double random_uniform(double a, double b);
+// Uniform integer in [low, high): low + (high - low) * u truncated toward zero.
+int random_integer(int low, int high);
+// Standard normal deviate (polar method; the second deviate of a pair is cached).
+double random_gaussian();
+double random_normal(double mean, double sigma);
+// Seeds from n: state = |n| + 2 folded into the generator's range, then 51 steps
+// (57 when seeding traces are on).
+void sRand(int n);
+// Seeds from the clock and the process id; trace is remembered for sRand.
+void set_sRand(int trace);
+// The state word itself (for saving and restoring the sequence); setting it clears the
+// Gaussian cache. A state outside 1 .. 2147483646 is folded into that range.
+int random_get_state();
+void random_set_state(int state);
+
+// ---- hashes over the bytes of a NUL-terminated text (32-bit, wrapping)
+
+uint32_t hash_djb2(const char* text);
+uint32_t hash_sdbm(const char* text);
+// Jenkins' lookup2 hash of the text's bytes with initial value 0.
+uint32_t hash_lookup2(const char* text);
+
+// ---- 3x3 matrices: nine doubles, row-major (element (i, j) at 3i + j)
+
+struct Matrix3 {
+    double m[9] = {};
+    double& operator[](int i) { return m[i]; }
+    const double& operator[](int i) const { return m[i]; }
+};
+
+void matrix3_assign(Matrix3& dst, const Matrix3& src);
+void matrix3_zero(Matrix3& m);
+void matrix3_set_identity(Matrix3& m);
+void matrix3_rotation_z(Matrix3& m, double angle);
+void matrix3_rotation_y(Matrix3& m, double angle);
+void matrix3_rotation_x(Matrix3& m, double angle);
+// out = a * b; out must be neither a nor b.
+void matrix3_multiply(Matrix3& out, const Matrix3& a, const Matrix3& b);
+double matrix3_determinant(const Matrix3& m);
+// In place; a zero determinant prints a message and leaves m unchanged.
+void matrix3_invert(Matrix3& m);
+// To standard output.
+void matrix3_print(const Matrix3& m);
+
+// ---- 4x4 matrices: sixteen doubles, column-major (element (row i, column j) at 4j + i)
+
+void matrix4_transpose(double dst[16], const double src[16]);
+// Columns x, y, x cross y (fourth element 0) and (0, 0, 0, 1).
+void matrix4_from_axes(double out[16], const Point& x, const Point& y);
+// Through the print routine, one row per line ("%.4f " each), then an empty line.
+void matrix4_print(const double m[16]);
+void matrix4_print_stdout(const double m[16]);
+
+// ---- time
+
+// Stores the program clock's seconds.
+void read_program_clock(double* seconds);
+// With graphics, spins on the program clock for s seconds; without graphics returns at once.
+void pause_seconds(double s);
+// "%a %e %b %Y %T %Z" of the current local time, or of UTC.
+std::string format_current_date(bool utc = false);
+// "%c %Z" of the local time (knot-file headers).
+std::string format_local_date_time();
+// Longest duration text, with its terminating NUL.
+constexpr int kDurationTextSize = 64;
+// A duration in words: "%f seconds" below 0.3 s, "%.2f seconds" below a minute, then
+// minutes, hours, days ("%.2f") and years ("%.4f", of 365.24 days). The buffer holds at
+// least kDurationTextSize bytes; longer texts (absurd durations) are cut.
+void format_duration(char* buffer, double seconds);
+std::string format_duration(double seconds);
+// "YYYY-MM-DD HH:MM:SS UTC" of the current time.
+std::string format_utc_timestamp();
+
+// ---- characters and text
+
+// Backspace, tab, line feed, carriage return and space.
+bool is_blank_character(int c);
+// In place: line feeds become spaces; a final line feed ends the text.
+void join_lines_with_spaces(char* text);
+// Called for keys typed into a window that takes no text.
+void complain_about_stray_keypress();

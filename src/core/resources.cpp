@@ -1,0 +1,249 @@
+#include "core/resources.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "core/home.h"
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameter_table.h"
+#include "core/random.h"
+#include "core/runtime.h"
+#include "core/scripts.h"
+#include "core/system_info.h"
+
+// Runs FOLDER/NAME line by line without any search; 0 when FOLDER is null or the file
+// is missing (the script runner's service).
+int run_command_file_in_folder(const char* folder, const char* name);
+
+std::string preferences_folder;
+std::string pref_folder_escaped;
+int preferences_trace = 0;
+
+// Weak stand-ins for state owned elsewhere (zoo, select and edit modes, control panel,
+// `www`, tangle solver, DNA display); the owners' definitions replace them.
+__attribute__((weak)) int zoo_name_overlay = 0;
+__attribute__((weak)) int zoo_cell_scissor = 0;
+__attribute__((weak)) int select_display_flags = 0;
+__attribute__((weak)) int edit_switches_drawing = 0;
+__attribute__((weak)) int panel_memo_enabled = 1;
+__attribute__((weak)) int www_no_warning = 0;
+__attribute__((weak)) void set_quorvix_gui_pref(const char*, int, int, double, double) {}
+__attribute__((weak)) void write_quorvix_gui_prefs(FILE*) {}
+__attribute__((weak)) void dna_write_preferences(FILE*) {}
+
+namespace {
+
+constexpr const char* kResourceFileName = "plexorumrc.pxs";
+constexpr const char* kPreferencesFolderName = ".Plexorum";
+constexpr const char* kMemoFileName = "cpanelMemo.pxs";
+constexpr const char* kGuiPreferencesFileName = "guipref.pxs";
+
+// Progress lines of this file go straight to standard output, only while tracing.
+void trace(const std::string& text) {
+    if (preferences_trace) write_text(stdout, text.c_str());
+}
+
+bool is_regular_file(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The commented default of the user's resource file.
+std::string default_user_resource_text(const std::string& folder) {
+    std::string t;
+    auto line = [&t](const std::string& s) { t += s + "\n"; };
+    line("% This is your User Plexorum Resource file `plexorumrc.pxs'");
+    line("% created on " + format_current_date());
+    line("% and located in the folder " + folder);
+    line("");
+    line("% Put any customizations to Plexorum defaults in here that you");
+    line("% want to apply to all Plexorum sessions.");
+    line("");
+    line("% Note that this file is not altered in any way when you upgrade");
+    line("% to a newer version of Plexorum.");
+    line("");
+    line("% USER CUSTOMIZATIONS");
+    line("");
+    line("% RESET");
+    line("% The alias below is called after a `reset' or a `reset all' and is");
+    line("% initially set to the `noop' command, which does nothing (`no operation').");
+    line("% You can use this alias to customize Plexorum settings to your liking.");
+    line("% For example if you want to change the default colour you could do something like");
+    line("% alias .user-reset \"hstart = 77\"");
+    line("");
+    line("alias .user-reset \"noop\"");
+    line("");
+    line("% Note that the alias can be to set a single parameter as in the above example");
+    line("% or it can run an arbitrary Plexorum or Lua script.");
+    line("");
+    line("% IMAGES");
+    line("% Uncomment the following and change the paths to enable the pdfout command");
+    line("% and super-luxo PNG output with lximgout.");
+    line("%pdfout -path /Library/TeX/texbin/epspdf     % path to a converter between EPS and PDF");
+    line("%lximgout -path /opt/local/bin/convert       % path to convert program in ImageMagick");
+    line("");
+    line(" ");
+    line("");
+    line("silent = false");
+    return t;
+}
+
+// Writes the default user resource file; never replaces a file that is already there
+// (one that exists but could not be read, say).
+void create_default_user_resource_file(const std::string& folder) {
+    const std::string path = folder + "/" + kResourceFileName;
+    int fd = ::open(path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    FILE* f = ::fdopen(fd, "w");
+    if (!f) {
+        ::close(fd);
+        return;
+    }
+    const std::string text = default_user_resource_text(folder);
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace
+
+bool open_preferences_folder() {
+    preferences_trace |= prm::Debug;
+    trace("open_preferences_folder ():\n");
+    if (!home_variable) {
+        trace("environment variable `HOME' not set\n");
+        return false;
+    }
+    const std::string path = std::string(home_variable) + "/" + kPreferencesFolderName;
+    std::snprintf(message_buffer, sizeof message_buffer, "%s", path.c_str());
+    trace("Looking for application folder `" + path + "'.\n");
+    if (::mkdir(path.c_str(), 0700) == 0) {
+        trace("Folder created successfully\n");
+        return true;
+    }
+    if (errno == EEXIST) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            trace("Folder exists\n");
+            return true;
+        }
+        // Something that is not a folder has the name.
+        trace("errno not expected value\n");
+        return false;
+    }
+    if (errno == ENOENT) {
+        trace("Path not found\n");
+        return false;
+    }
+    trace("errno not expected value\n");
+    return false;
+}
+
+std::string escape_command_specials(const char* text) {
+    if (!text) {
+        report_message("!impossible situation");
+        exit_program();
+    }
+    std::string escaped;
+    for (const char* p = text; *p; ++p) {
+        if (*p == ' ' || *p == '#' || *p == '%') {
+            char code[4];
+            std::snprintf(code, sizeof code, "#%02x", static_cast<unsigned char>(*p));
+            escaped += code;
+        } else {
+            escaped += *p;
+        }
+    }
+    return escaped;
+}
+
+std::string window_layout_file_name(int width, int height) {
+    char name[100];
+    std::snprintf(name, sizeof name, "%s_%s_%dx%d.pxs", "winlayout", build_suffix ? build_suffix : "", width, height);
+    return name;
+}
+
+void load_preferences() {
+    if (!open_preferences_folder()) {
+        trace("Can't open preferences folder\n");
+        return;
+    }
+    preferences_folder = message_buffer;
+    pref_folder_escaped = escape_command_specials(preferences_folder.c_str());
+
+    const std::string pref = preferences_folder + "/pref.pxs";
+    if (is_regular_file(pref)) {
+        if (graphics_on)
+            execute_command_string("tfunc .02 <&pref.pxs");
+        else
+            run_script_file("&pref.pxs");
+    } else {
+        trace("Preferences file `" + pref + "' not found.\n");
+    }
+    if (!graphics_on) return;
+
+    const std::string names[] = {
+        window_layout_file_name(screen_width_or_override(0), screen_height_or_override(0)),
+        kMemoFileName,
+        kGuiPreferencesFileName,
+    };
+    trace(names[0] + "\n");
+    for (const std::string& name : names) {
+        if (&name != &names[0]) trace(name + "\n");
+        const std::string path = preferences_folder + "/" + name;
+        if (is_regular_file(path)) {
+            if (name == kMemoFileName) panel_memo_enabled = 1;
+            execute_command_string(("tfunc .02 <&" + name).c_str());
+        } else {
+            trace("Memo file `" + path + "' not found.\n");
+        }
+    }
+}
+
+void read_resource_files() {
+    if (prm::Debug) write_text(stdout, "\nLooking for `plexorumrc.pxs' files...\n");
+    if (!run_command_file_in_folder(resource_folder.empty() ? nullptr : resource_folder.c_str(), kResourceFileName))
+        write_text(stderr, "\n  *** `plexorumrc.pxs' file not found!\n  *** Plexorum may not be properly installed.\n");
+    if (!preferences_folder.empty()) {
+        if (!run_command_file_in_folder(preferences_folder.c_str(), kResourceFileName))
+            create_default_user_resource_file(preferences_folder);
+    }
+    run_command_file_in_folder(".", kResourceFileName);
+}
+
+void write_gui_preferences() {
+    if (preferences_folder.empty()) return;
+    const std::string path = preferences_folder + "/" + kGuiPreferencesFileName;
+    FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return;
+    dna_write_preferences(f);
+    write_quorvix_gui_prefs(f);
+    std::fprintf(f, "guipref %s %d\n", "zoo", (zoo_name_overlay ? 1 : 0) + 2 * (zoo_cell_scissor ? 1 : 0));
+    std::fprintf(f, "guipref %s %d %d\n", "edit", select_display_flags, edit_switches_drawing);
+    if (www_no_warning) std::fprintf(f, "guipref %s\n", "WWW");
+    std::fclose(f);
+}
+
+COMMAND_HANDLER(guipref_command) {
+    if (nargs < 1) return;
+    const char* key = words[1];
+    if (is_abbreviation_ignoring_case(key, "zoo")) {
+        if (nargs < 2) return;
+        zoo_name_overlay = ints[1] & 1;
+        zoo_cell_scissor = (ints[1] & 2) ? 1 : 0;
+    } else if (is_abbreviation_ignoring_case(key, "edit")) {
+        if (nargs < 3) return;
+        select_display_flags = ints[1];
+        edit_switches_drawing = ints[2];
+    } else if (is_abbreviation_ignoring_case(key, "Quorvix")) {
+        if (nargs < 2) return;
+        set_quorvix_gui_pref(words[2], nargs >= 3 ? ints[2] : 0, nargs >= 4 ? ints[3] : 0,
+                             nargs >= 3 ? doubles[2] : 0.0, nargs >= 4 ? doubles[3] : 0.0);
+    } else if (is_abbreviation_ignoring_case(key, "WWW")) {
+        www_no_warning = 1;
+    }
+}

@@ -1,0 +1,60 @@
+// Program-wide state of start-up and shutdown.
+#pragma once
+#include <string>
+
+extern int graphics_on;
+extern int stdin_mode;
+extern int echo_input_lines;
+extern int nop_at_end_of_input;
+extern int log_requested;
+extern int secure_mode;
+extern int supersilent_mode;
+// Graph mode of the constructions; the set-only parameter HVA is the same variable.
+extern int& graph_mode;
+extern char shm_child_mode;
+extern int exhibit_mode;
+extern int control_panel_enabled;
+extern int open_monitor_window;
+extern char cursor_hidden;
+extern int root_window_mode;
+extern int tile_mode, tile_columns, tile_rows, tile_index;
+extern char split_stereo_on, panel_in_view_window, split_stereo_option;
+extern int hardware_stereo_on;
+extern char* requested_start_folder;
+extern char* start_command;
+extern char* home_variable;
+extern char* user_name;
+extern char* host_name;
+extern std::string start_folder;
+extern unsigned char started_from_command_line;
+extern unsigned char started_in_system_folder;
+extern int program_running;
+extern int main_loop_running;
+extern unsigned char home_found;
+extern int default_background;
+extern unsigned int glut_display_mode;
+extern int keep_start_folder;
+
+int start_program(int argc, char** argv);
+[[noreturn]] void exit_program();
+void check_if_redraw_needed();
+
+// Runs an external program from an argument vector (never through a shell) and
+// waits for it; refused in secure mode. Returns the exit status, -1 when it could not run.
+int run_system_command(const char* const* argv);
+int run_program_in_background(const char* const* argv);
+
+int screen_height_or_override(int h);
+int screen_width_or_override(int w);
+
+// The one secure-mode check: true (and a report naming the action) when secure
+// mode forbids it. Every command that starts a program, loads code, writes or
+// deletes a file, or changes aliases, paths or the working folder asks it.
+bool secure_mode_refuses(const char* action);
+
+// The program that opens a file or address in the user's desktop application
+// ("xdg-open"; the environment variable PLEXORUM_OPENER overrides it).
+extern std::string system_opener;
+
+// Enters the GLUT main loop (with graphics); never returns.
+[[noreturn]] void enter_main_loop();

@@ -1,0 +1,48 @@
+// Script files, echo and internal files.
+#pragma once
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <vector>
+#include "core/commands.h"
+
+// Nesting depth of script files being read (0 when none); non-zero while any
+// script file runs, also after a nested one has ended inside an outer one.
+extern int reading_script;
+// Cleared by the interrupt signals to stop script reading; `reset` sets it again.
+extern volatile sig_atomic_t scripts_enabled;
+// The name, as given, of the last script file opened; `echo \f` prints it.
+extern std::string last_script_name;
+
+// Runs the script file NAME (the <NAME form). Names ending in ".lua" go to
+// "lua run", ":NAME" runs an internal file, "&NAME" a file of the preferences
+// folder and "&" the resource folder's plexorumrc.pxs. Returns 1 when the script
+// was handed on or run, 0 when the file could not be opened.
+int run_script_file(const char* name);
+// Runs FILE of FOLDER without any search; 0 (no report) when the folder is null
+// or the file is missing.
+int run_command_file_in_folder(const char* folder, const char* file);
+// `read FILE A1 A2 ...`: the names of the file's "% PARAM " line are replaced by
+// the arguments, then the lines run up to a line "exit".
+void read_script_with_arguments(CommandWord* words, int nargs);
+
+// In-memory scripts held under a name; ids count from 1 and are never reused.
+struct InternalFile {
+    std::string name;
+    std::vector<std::string> lines;
+    bool open = true;
+};
+
+uint32_t create_internal_file(const char* name);
+// The id of the newest file of that name, or 0 after reporting it unknown.
+uint32_t find_internal_file(const char* name);
+void append_line_to_internal_file(uint32_t id, const char* line);
+void append_line_to_internal_file_named(const char* name, const char* line);
+void close_internal_file(uint32_t id);
+void close_internal_file_named(const char* name);
+// Runs every line of the file; false (after a report) when the name is unknown.
+bool run_internal_file(const char* name);
+void clear_internal_files();
+
+COMMAND_HANDLER(read_command);
+COMMAND_HANDLER(echo_command);

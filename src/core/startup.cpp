@@ -1,0 +1,548 @@
+#include <GL/freeglut.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/commands.h"
+#include "core/exhibit.h"
+#include "core/files.h"
+#include "core/home.h"
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/random.h"
+#include "core/registration.h"
+#include "core/resources.h"
+#include "core/runtime.h"
+#include "core/scripts.h"
+#include "core/stopwatch.h"
+#include "core/system_info.h"
+#include "model/bead_store.h"
+#include "render/frame.h"
+#include "sound/speech.h"
+#include "tangles/tangle_holders.h"
+#include "ui/windows.h"
+
+int graphics_on = 1;
+int stdin_mode = 0;
+int echo_input_lines = 0;
+int nop_at_end_of_input = 0;
+int log_requested = 0;
+int secure_mode = 0;
+int supersilent_mode = 0;
+int& graph_mode = prm::HVA;
+char shm_child_mode = 0;
+int exhibit_mode = 0;
+int control_panel_enabled = 1;
+int open_monitor_window = 1;
+char cursor_hidden = 0;
+int root_window_mode = 0;
+int tile_mode = 0, tile_columns = 0, tile_rows = 0, tile_index = -1;
+char split_stereo_on = 0, panel_in_view_window = 0, split_stereo_option = 0;
+int hardware_stereo_on = 0;
+char* requested_start_folder = nullptr;
+char* start_command = nullptr;
+char* home_variable = nullptr;
+char* user_name = nullptr;
+char* host_name = nullptr;
+std::string start_folder;
+unsigned char started_from_command_line = 0;
+unsigned char started_in_system_folder = 0;
+int program_running = 1;
+int main_loop_running = 0;
+unsigned char home_found = 0;
+int default_background = 0;
+// double buffer (2) and depth buffer (16); -stencil, -accum and -stereo add theirs
+unsigned int glut_display_mode = GLUT_DOUBLE | GLUT_DEPTH;
+int keep_start_folder = 0;
+std::string system_opener = "xdg-open";
+
+static int screen_width_override = 0, screen_height_override = 0;
+
+// ---------------------------------------------------------------------------
+// Secure mode and external programs
+
+bool secure_mode_refuses(const char* action) {
+    if (!secure_mode) return false;
+    report_formatted("!not allowed in secure mode: %s", action);
+    return true;
+}
+
+static pid_t spawn_program(const char* const* argv) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    return pid;
+}
+
+static void trace_command(const char* const* argv) {
+    if (!prm::Debug) return;
+    std::string line = "-->";
+    for (int i = 0; argv[i]; i++) {
+        if (i) line += ' ';
+        line += argv[i];
+    }
+    line += "<--\n";
+    print_output_string(line);
+}
+
+int run_system_command(const char* const* argv) {
+    if (secure_mode || !argv || !argv[0]) {
+        report_message("!system() returned error code");
+        return -1;
+    }
+    trace_command(argv);
+    std::fflush(nullptr);
+    pid_t pid = spawn_program(argv);
+    int status = -1;
+    if (pid < 0 || waitpid(pid, &status, 0) < 0) {
+        report_message("!system() returned error code");
+        return -1;
+    }
+    int result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (result == 127) {
+        report_message("!system() returned error code");
+        return -1;
+    }
+    if (prm::Debug) print_printf("system() returned %d\n", result);
+    return result;
+}
+
+// Starts a program without waiting for it (the child is reaped when it ends).
+int run_program_in_background(const char* const* argv) {
+    if (secure_mode || !argv || !argv[0]) {
+        report_message("!system() returned error code");
+        return -1;
+    }
+    trace_command(argv);
+    std::fflush(nullptr);
+    signal(SIGCHLD, SIG_IGN);
+    return spawn_program(argv) < 0 ? -1 : 0;
+}
+
+int screen_height_or_override(int h) {
+    if (h) {
+        screen_height_override = h;
+        return 0;
+    }
+    if (screen_height_override) return screen_height_override;
+    return graphics_on ? glutGet(GLUT_SCREEN_HEIGHT) : 0;
+}
+
+int screen_width_or_override(int w) {
+    if (w) {
+        screen_width_override = w;
+        return 0;
+    }
+    if (screen_width_override) return screen_width_override;
+    return graphics_on ? glutGet(GLUT_SCREEN_WIDTH) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// Command-line options
+
+static char* copy_text(const char* s) { return s ? strdup(s) : nullptr; }
+
+static void set_flag(const char* flag, const char* word) {
+    std::string f = flag;
+    if (f == "-stencil") {
+        glut_display_mode |= GLUT_STENCIL;
+    } else if (f == "-accum") {
+        glut_display_mode |= GLUT_ACCUM;
+        write_text(stdout, "enabling accumulation buffer");
+    } else if (f == "-ortho") {
+        prm::fov = 5.0;
+        prm::v_dist = 102.2;
+    } else if (f == "-keepdir") {
+        keep_start_folder = 1;
+    } else if (f == "-echo") {
+        echo_input_lines = 1;
+    } else if (f == "-nopanel") {
+        control_panel_enabled = 0;
+    } else if (f == "-vjmode") {
+        cursor_hidden = 1;
+    } else if (f == "-nomonitor") {
+        open_monitor_window = 0;
+    } else if (f == "-exhibit") {
+        control_panel_enabled = 0;
+        open_monitor_window = 0;
+        exhibit_mode = 1;
+    } else if (f == "-shm") {
+        shm_child_mode = 1;
+    } else if (f == "-securely") {
+        secure_mode = 1;
+    } else if (f == "-silent") {
+        prm::silent = 1;
+    } else if (f == "-supersilent") {
+        supersilent_mode = 1;
+    } else if (f == "-Dnop") {
+        nop_at_end_of_input = 1;
+    } else if (f == "-nographics") {
+        graphics_on = 0;
+    } else if (f == "-dographics") {
+        graphics_on = 1;
+    } else if (f == "-duc") {
+        prm::duc = 1;
+    } else if (f == "-graphmode" || f == "-molmode") {
+        graph_mode = 1;
+    } else if (f == "-debug") {
+        prm::Debug = 1;
+    } else if (f == "-stdin") {
+        stdin_mode = 1;
+    } else if (f == "-singlebuffer") {
+        std::string text = "\n\n  *** Command line option `";
+        text += word;
+        text += "' is no longer supported, use `sbuff' command instead.\n\n";
+        write_text(stderr, text.c_str());
+    } else if (f == "-sstereo") {
+        split_stereo_on = panel_in_view_window = split_stereo_option = 1;
+    } else if (f == "-stereo") {
+        glut_display_mode |= GLUT_STEREO;
+        hardware_stereo_on = 1;
+    } else if (f == "-root") {
+        root_window_mode = 1;
+    } else if (f == "-noroot") {
+        root_window_mode = 0;
+    } else if (f == "-log") {
+        log_requested = 1;
+    }
+}
+
+// Flags in table order: a short word selects every flag it abbreviates, and the
+// later of two contradicting flags wins.
+static const char* const flag_table[] = {
+    "-stencil", "-accum",   "-ortho",      "-keepdir",     "-echo", "-nopanel", "-vjmode",     "-nomonitor",
+    "-exhibit", "-shm",     "-args",       "-securely",    "-silent", "-supersilent", "-Dnop", "-nographics",
+    "-dographics", "-duc",  "-graphmode",  "-molmode",     "-debug", "-stdin",  "-singlebuffer", "-sstereo",
+    "-stereo",  "-root",    "-noroot",     "-log",
+};
+
+static int leading_int(const char* s) { return std::atoi(s); }
+
+static void parse_options(int argc, char** argv) {
+    for (int i = 1; i < argc; i++) {
+        const char* w = argv[i];
+        int following = argc - 1 - i;
+        if (following >= 3 && is_abbreviation_of(w, "-Tile")) {
+            root_window_mode = 1;
+            tile_mode = 1;
+            tile_columns = leading_int(argv[i + 1]);
+            tile_rows = leading_int(argv[i + 2]);
+            tile_index = std::abs(leading_int(argv[i + 3]));
+            i += 3;
+            continue;
+        }
+        if (following >= 2) {
+            if (is_abbreviation_of(w, "-par")) {
+                int iv = 0;
+                double rv = 0;
+                parse_word_value(argv[i + 2], &iv, &rv);
+                set_parameter_by_name(argv[i + 1], iv, rv);
+                if (prm::verbose) print_printf("\nSetting %s to %s\n", argv[i + 1], argv[i + 2]);
+                i += 2;
+                continue;
+            }
+            if (is_abbreviation_of(w, "-notify")) {
+                // notifications between running copies come with the links to other programs
+                i += 2;
+                continue;
+            }
+        }
+        if (following >= 1) {
+            if (is_abbreviation_of(w, "-font") || is_abbreviation_of(w, "-fpath")) {
+                i += 1;
+                continue;
+            }
+            if (is_abbreviation_of(w, "-folder")) {
+                requested_start_folder = copy_text(argv[i + 1]);
+                i += 1;
+                continue;
+            }
+            if (is_abbreviation_of(w, "-start")) {
+                start_command = copy_text(argv[i + 1]);
+                i += 1;
+                continue;
+            }
+        }
+        for (const char* flag : flag_table) {
+            if (!is_abbreviation_of(w, flag)) continue;
+            if (!std::strcmp(flag, "-args")) {
+                for (int k = 0; k < argc; k++) {
+                    char line[600];
+                    snprintf(line, sizeof line, "%d: %s\n", k, argv[k]);
+                    write_text(stdout, line);
+                }
+            } else {
+                set_flag(flag, w);
+            }
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+static std::string current_folder() {
+    char buffer[445];
+    if (!getcwd(buffer, sizeof buffer)) return "";
+    return buffer;
+}
+
+static void debug_trace(const char* text) {
+    if (prm::Debug) write_text(stdout, text);
+}
+
+// Graphics only: the Desktop, then back to the starting folder when started from a
+// command line or with -keepdir, then -folder.
+static void choose_working_folder() {
+    char line[1200];
+    if (exhibit_mode) {
+        debug_trace(" *** Not changing directory to installation folder.");
+        if (chdir(start_folder.c_str()) != 0) {
+        }
+    } else {
+        std::string target = home_variable ? std::string(home_variable) + "/Desktop" : "../../../";
+        if (chdir(target.c_str()) != 0) {
+        }
+        snprintf(line, sizeof line, "after chdir (%s), cwd is %s\n", target.c_str(), current_folder().c_str());
+        debug_trace(line);
+    }
+    if (started_from_command_line || keep_start_folder) {
+        if (prm::Debug) {
+            snprintf(line, sizeof line,
+                     "%schanging working directory back to initial directory `%s'\n",
+                     started_from_command_line ? "Plexorum started from command line so " : "",
+                     start_folder.c_str());
+            if (!started_from_command_line) write_text(stderr, "Plexorum started by clicking on an icon of some kind\n");
+            write_text(stderr, line);
+        }
+        if (chdir(start_folder.c_str()) != 0) {
+        }
+    } else if (prm::Debug) {
+        write_text(stderr, "Plexorum started by clicking on an icon of some kind\n");
+    }
+    if (requested_start_folder) {
+        snprintf(line, sizeof line, "attempting to chdir to start in folder %s\n", requested_start_folder);
+        debug_trace(line);
+        if (chdir(requested_start_folder) != 0) {
+        }
+    }
+    std::string now = current_folder();
+    if (now == "/Applications" || now == "/Applications/Utilities" || now == "/Applications/Plexorum" || now == "/")
+        started_in_system_folder = 1;
+}
+
+static void read_host_name() {
+    if (const char* h = std::getenv("HOSTNAME")) {
+        host_name = copy_text(h);
+        return;
+    }
+    char buffer[22] = {0};
+    gethostname(buffer, 20);
+    buffer[19] = 0;
+    if (char* dot = std::strchr(buffer, '.')) *dot = 0;
+    host_name = copy_text(buffer);
+}
+
+void enter_main_loop() {
+    debug_trace(" glutMainLoop ");
+    main_loop_running = 1;
+    glutMainLoop();
+    // freeglut returns when its last window closes
+    exit_program();
+}
+
+int start_program(int argc, char** argv) {
+    stopwatch_restart(program_clock);
+    register_all_commands();
+
+    home_variable = copy_text(std::getenv("HOME"));
+    if (prm::Debug && home_variable) {
+        std::string line = std::string("found HOME at ") + home_variable + "\n";
+        write_text(stderr, line.c_str());
+    }
+    read_host_name();
+    init_window_table();
+    reset_parameters();
+    prm::verbose = 0;
+    set_interrupt_script(0, "", 0, 0);
+    prm::verbose = 1;
+    if (argc > 0 && argv[0][0] && is_abbreviation_of(argv[0], "graph")) graph_mode = 1;
+    user_name = copy_text(std::getenv("USER"));
+    if (const char* opener = std::getenv("PLEXORUM_OPENER")) system_opener = opener;
+
+    if (argc >= 2) parse_options(argc, argv);
+    set_sRand(prm::Debug);
+    set_prompt_text(shm_child_mode ? "Plexorum-shm> " : "Plexorum> ", 1);
+    allocate_tangle_holders(102);
+
+    char line[1200];
+    if (prm::Debug) {
+        write_text(stdout, graphics_on ? "Running with graphics." : "Running without graphics.");
+        snprintf(line, sizeof line, "Size of pointers is %d bits.\n", (int)(sizeof(void*) * CHAR_BIT));
+        write_text(stdout, line);
+    }
+    std::string starting_folder = current_folder();
+    default_background = prm::background;
+    if (prm::Debug) {
+        snprintf(line, sizeof line, "%s Version %.1f (build %d%s) for %s.\n", "Plexorum", program_version,
+                 build_number, build_suffix, "Linux");
+        write_text(stdout, line);
+    }
+    if (graph_mode && prm::verbose) print_output_text("\nEntering graph mode. \n\n");
+    if (secure_mode && prm::verbose) print_output_text("Plexorum running in secure mode, system calls are disabled.\n");
+    set_build_suffix("m");
+
+    allocate_beads(20000, 1);
+    allocate_components(1022, 1);
+    execute_command_string("colour init");
+    install_default_drawing_hooks();
+
+    if (graphics_on) {
+        start_folder = starting_folder;
+        started_from_command_line = start_folder != "/";
+        snprintf(line, sizeof line, "before glutInit (), cwd is %s\n", current_folder().c_str());
+        debug_trace(line);
+        glutInit(&argc, argv);
+        snprintf(line, sizeof line, "after glutInit (), cwd is %s\n", current_folder().c_str());
+        debug_trace(line);
+        choose_working_folder();
+        debug_trace(" glutInitDisplayMode :");
+        glutInitDisplayMode(glut_display_mode);
+        debug_trace(" open_view_window :");
+        open_view_window(0);
+        init_graphics();
+    } else {
+        set_frame_clear_mask(0, "n", 4, 1);
+        set_double_buffering(1);
+        select_drawing_function("nothing");
+    }
+
+    home_found = find_Plexorum_home();
+    program_running = 1;
+    load_preferences();
+    {
+        prm::Drawing = 0;
+        int saved_echo = echo_input_lines;
+        echo_input_lines = 0;
+        read_resource_files();
+        prm::Drawing = 1;
+        echo_input_lines = saved_echo;
+    }
+
+    if (log_requested && open_file_on_path("PXput.log", "w", &log_file)) {
+        std::fprintf(log_file, "%s Output: %s\n\n", "Plexorum", format_current_date().c_str());
+    }
+
+    if (graphics_on && !stdin_mode) {
+        check_for_dirt();
+        prm::dirty = 0;
+        if (start_command) {
+            std::string queued = "tfunc .123 \"" + std::string(start_command) + "\"";
+            execute_command_string(queued.c_str());
+        }
+        enter_main_loop();
+    }
+    run_stdin_command_loop();
+    program_running = 0;
+    exit_program();
+}
+
+// ---------------------------------------------------------------------------
+// Shutdown
+
+void exit_program() {
+    if (prm::verbose) print_formatted("\n\nExiting %s\n\n", "Plexorum");
+    if (log_file) {
+        std::fclose(log_file);
+        log_file = nullptr;
+        write_text(stderr, "\n\n *** Log file written to `PXput.log'\n\n");
+    }
+    if (graphics_on) write_gui_preferences();
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+void check_if_redraw_needed() {
+    if (!graphics_on) return;
+    if (!reading_script && !stdin_mode) return;
+    if (prm::Debug > 10) print_output_text("check_if_redraw_needed is checking for dirt ... ");
+    check_for_dirt();
+    if (prm::dirty) {
+        if (prm::Debug > 10) print_output_text("Found some.\n");
+        post_window_redisplay(0);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The commands of start-up and shutdown
+
+static COMMAND_HANDLER(exit_command) {
+    if (nargs == 1 && is_abbreviation_of(words[1], "force")) {
+        repeat_continue = 0;
+        program_running = 0;
+        exit_program();
+    }
+    command_status = 0;
+}
+
+static COMMAND_HANDLER(panic_command) {
+    if (nargs == 2 && !std::strcmp(words[1], "-file")) {
+        panic_exit_file_name = words[2];
+        return;
+    }
+    bool message_only = nargs >= 2 && !std::strcmp(words[1], "-message");
+    if (nargs >= 1) {
+        std::string message;
+        for (int k = message_only ? 2 : 1; k <= nargs; k++) {
+            message += words[k];
+            message += ' ';
+        }
+        panic_message = message;
+    }
+    if (message_only) {
+        print_output_string(panic_message + "\n");
+        return;
+    }
+    prm::silent = 0;
+    speak_text(panic_message.c_str(), false);
+    prm::duc = 1;
+    std::string report = "!" + panic_message;
+    report_message(report.c_str());
+}
+
+static COMMAND_HANDLER(triptych_command) {
+    if (nargs < 1) return;
+    post_window_redisplay(0);
+    if (graphics_on && window_table[0].open && ints[0] != 0) {
+        glutSetWindow(window_table[0].id);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        double aspect = (double)window_table[0].width / (3.0 * (window_table[0].height ? window_table[0].height : 1));
+        gluPerspective(45.0, aspect, 1.0, 44.0);
+        glMatrixMode(GL_MODELVIEW);
+    }
+}
+
+static COMMAND_HANDLER(gflush_command) {
+    if (!graphics_on || !window_table[0].open) return;
+    glutSetWindow(window_table[0].id);
+    glFinish();
+}
+
+static COMMAND_HANDLER(pzoo_command) {}
+
+void register_startup_commands() {
+    register_command("exit,quit,stop", exit_command);
+    register_command("panic,panick", panic_command);
+    register_command("triptych", triptych_command);
+    register_command("gflush", gflush_command);
+    register_command("pzoo", pzoo_command);
+}

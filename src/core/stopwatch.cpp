@@ -1,0 +1,256 @@
+#include "core/stopwatch.h"
+
+#include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/random.h"
+#include "core/strings.h"
+
+int64_t steady_clock_nanoseconds() {
+    using namespace std::chrono;
+    return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+Stopwatch program_clock;
+
+double timer_start_seconds = 0;
+double timer_stop_seconds = 0;
+double last_save_seconds = -1;
+double last_load_seconds = -1;
+
+static std::map<std::string, Stopwatch> named_timers;
+
+void stopwatch_init(Stopwatch& w) {
+    w.start = steady_clock_nanoseconds();
+    w.last_elapsed = 0;
+}
+
+void stopwatch_restart(Stopwatch& w) { w.start = steady_clock_nanoseconds(); }
+
+double stopwatch_elapsed_seconds(Stopwatch& w, int64_t* nanoseconds) {
+    w.last_elapsed = steady_clock_nanoseconds() - w.start;
+    if (nanoseconds) *nanoseconds = w.last_elapsed;
+    return (double)w.last_elapsed * 1e-9;
+}
+
+double stopwatch_elapsed_milliseconds(Stopwatch& w) {
+    w.last_elapsed = steady_clock_nanoseconds() - w.start;
+    return (double)w.last_elapsed * 1e-6;
+}
+
+double program_clock_now(int64_t* nanoseconds) { return stopwatch_elapsed_seconds(program_clock, nanoseconds); }
+
+double program_clock_seconds() { return program_clock_now(); }
+
+double seconds_since_timer_start() { return program_clock_now() - timer_start_seconds; }
+
+int program_run_milliseconds_rounded(double* milliseconds) {
+    double ms = stopwatch_elapsed_milliseconds(program_clock) + 0.5;
+    if (milliseconds) *milliseconds = ms;
+    return (int)ms;
+}
+
+// ---- time specifications
+
+bool parse_time_specification(const char* text, double* seconds) {
+    *seconds = 0;
+    if (!text || !*text) return true;
+    if (std::isalpha((unsigned char)text[0])) return true;  // keywords pass unchanged
+    if (text[0] == '-' && text[1] == 'i') return true;
+    if (std::strchr(text, ':')) {
+        std::time_t now = std::time(nullptr);
+        std::tm parts{};
+        localtime_r(&now, &parts);
+        char clock[16];
+        std::strftime(clock, sizeof clock, "%T", &parts);
+        return seconds_until_clock_time(clock, text, seconds);
+    }
+    std::string number = text;
+    double unit = 1;
+    if (number.size() >= 2) {
+        unsigned char last = (unsigned char)std::tolower((unsigned char)number.back());
+        if (std::isalpha(last)) {
+            switch (last) {
+                case 'd': unit = 86400; break;
+                case 'h': unit = 3600; break;
+                case 'm': unit = 60; break;
+                case 's': unit = 1; break;
+                default: report_formatted("!unknown time specification `%s'", text); return false;
+            }
+            number.pop_back();
+        }
+    }
+    const char* start = number.c_str();
+    char* end = nullptr;
+    double value = std::strtod(start, &end);
+    // an unreadable number, or one beyond the range of a double, is refused
+    if (end == start || !std::isfinite(value) || !std::isfinite(unit * value)) {
+        report_formatted("!bad time specification `%s", text);
+        return false;
+    }
+    *seconds = unit * value;
+    return true;
+}
+
+// The integer at the start of a piece of a clock time.
+static bool clock_integer(const std::string& piece, long* out) {
+    const char* start = piece.c_str();
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(start, &end, 10);
+    if (end == start || errno == ERANGE || value < INT_MIN || value > INT_MAX) {
+        report_message("!bad time specification");
+        return false;
+    }
+    *out = value;
+    return true;
+}
+
+bool parse_clock_time(const std::string& spec, double* seconds) {
+    std::string text = spec;
+    long offset = 0;
+    std::vector<std::string> pieces = split_string("+", text);
+    if (pieces.size() == 2) {
+        text = pieces[0];
+        if (!clock_integer(pieces[1], &offset)) return false;
+    } else {
+        pieces = split_string("-", text);
+        if (pieces.size() == 2) {
+            text = pieces[0];
+            if (!clock_integer(pieces[1], &offset)) return false;
+            offset = -offset;
+        }
+    }
+    if (string_ends_with(text, "am")) {
+        replace_all_occurrences(text, "am", "");
+    } else if (string_ends_with(text, "pm")) {
+        replace_all_occurrences(text, "pm", "");
+        offset += 43200;
+    }
+    pieces = split_string(":", text);
+    double total = (double)offset;
+    if (pieces.size() >= 1 && pieces.size() <= 3) {
+        static const double scale[3] = {3600, 60, 1};
+        for (size_t i = 0; i < pieces.size(); i++) {
+            long value;
+            if (!clock_integer(pieces[i], &value)) return false;
+            total += scale[i] * (double)value;
+        }
+    }
+    *seconds = total;
+    return true;
+}
+
+bool seconds_until_clock_time(const std::string& now_text, const std::string& spec_text, double* seconds) {
+    double now, spec;
+    if (!parse_clock_time(now_text, &now) || !parse_clock_time(spec_text, &spec)) return false;
+    double difference = spec - now;
+    if (difference < 0) difference += 86400;
+    *seconds = difference;
+    return true;
+}
+
+// ---- named timers
+
+void start_named_timer(const std::string& name) {
+    auto found = named_timers.find(name);
+    if (found != named_timers.end()) {
+        stopwatch_restart(found->second);
+        return;
+    }
+    if (prm::verbose) print_output_string("creating timer `" + name + "'\n");
+    named_timers.emplace(name, Stopwatch());
+}
+
+void print_named_timer(const std::string& name, char letter) {
+    auto found = named_timers.find(name);
+    if (found == named_timers.end()) {
+        print_output_string("no timer named `" + name + "'\n");
+        return;
+    }
+    double seconds = stopwatch_elapsed_seconds(found->second);
+    switch (letter) {
+        case 'a': print_output_string(name + ": " + format_duration(seconds) + "\n"); break;
+        case 'd': print_printf("%f\n", seconds / 86400); break;
+        case 'h': print_printf("%f\n", seconds / 3600); break;
+        case 'm': print_printf("%f\n", seconds / 60); break;
+        case 's': print_printf("%f\n", seconds); break;
+        default:
+            print_output_string("unknown option `" + (letter ? std::string(1, letter) : std::string()) + "'\n");
+            break;
+    }
+}
+
+void clear_named_timers() { named_timers.clear(); }
+
+static void print_duration_line(double seconds, const char* after) {
+    print_output_string(format_duration(seconds) + after);
+}
+
+void timer_command_worker(const char* option, const char* name, const char* text, int nargs) {
+    const std::string word = nargs >= 1 ? option : "";
+    if (nargs < 1) {
+        print_duration_line(seconds_since_timer_start(), "\n");
+    } else if (word == "start") {
+        if (nargs >= 2)
+            start_named_timer(name);
+        else
+            timer_start_seconds = program_clock_now();
+    } else if (word == "list") {
+        for (auto& [timer_name, watch] : named_timers)
+            print_output_string(timer_name + ": " + format_duration(stopwatch_elapsed_seconds(watch)) + "\n");
+    } else if (word == "reset") {
+        clear_named_timers();
+    } else if (word == "stop") {
+        timer_stop_seconds = program_clock_now();
+    } else if (is_abbreviation_of(option, "print")) {
+        print_duration_line(timer_stop_seconds - timer_start_seconds, "\n");
+    } else if (word == "check") {
+        if (nargs < 2)
+            print_duration_line(seconds_since_timer_start(), "\n");
+        else
+            print_named_timer(name, nargs >= 3 ? text[0] : 'a');  // an empty LETTER is no option
+    } else if (word == "write") {
+        // accepted; nothing to write
+    } else if (word == "saved" || word == "loaded") {
+        bool saved = word == "saved";
+        double when = saved ? last_save_seconds : last_load_seconds;
+        if (when < 0)
+            print_output_text(saved ? "nothing has been saved\n" : "nothing has been loaded\n");
+        else
+            print_duration_line(program_clock_now() - when, saved ? " since something saved\n" : " since something loaded\n");
+    } else if (word == "run") {
+        print_duration_line(program_clock_now(), " Plexorum run time\n");
+    } else if (word == "die") {
+        double limit = nargs >= 2 ? std::strtod(name, nullptr) : 0;
+        double remaining = limit - (program_clock_now() - timer_start_seconds);
+        if (remaining >= 0) {
+            print_printf("i still got %f seconds left!  HA!\n", remaining);
+        } else {
+            print_output_text("ooops! gotta go...");
+            execute_command_string("echo -f");
+            execute_command_string("nap 2");
+            execute_command_string("exit f");
+        }
+    } else {
+        report_formatted("!unknown option `%s'", option);
+    }
+}
+
+COMMAND_HANDLER(timer_command) {
+    // the words are copied: a command run by the worker overwrites the shared buffers
+    std::string option = nargs >= 1 ? words[1] : "";
+    std::string name = nargs >= 2 ? words[2] : "";
+    std::string text = nargs >= 3 ? words[3] : "";
+    timer_command_worker(option.c_str(), name.c_str(), text.c_str(), nargs);
+}

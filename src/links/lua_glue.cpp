@@ -1,0 +1,15 @@
+#include "core/registration.h"
+#include "core/commands.h"
+
+// Scripts ending in ".lua" are handed to "lua run"; it answers quietly until Lua is embedded.
+static COMMAND_HANDLER(lua_stand_in) {}
+
+void register_lua_commands() {
+    register_command("lua", lua_stand_in);
+}
+
+#include "links/lua_glue.h"
+
+// No Lua capture exists yet; printed text never reaches here.
+void append_to_output_capture(const char*) {}
+void run_lua_mode_line(const char*) {}

@@ -1,0 +1,16 @@
+#include "core/registration.h"
+#include "core/commands.h"
+
+void register_tholder_commands() {}
+
+#include "tangles/tangle_holders.h"
+
+#include "core/output.h"
+
+// The holders themselves come with the tangle subsystem.
+void allocate_tangle_holders(int n) {
+    if (n > 4444) report_formatted_int("!too many tangle holders (%d)", n);
+}
+
+// No tangle zoo is loaded yet, so no fraction names a knot.
+void load_knot_by_fraction(const char*) {}

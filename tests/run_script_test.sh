@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# Runs one end-to-end script: feeds TOPIC.pxs to plexorum on standard input in a fresh
+# folder and compares what a user sees with TOPIC.out.
+#
+# Optional files beside the script:
+#   TOPIC.args    options for plexorum (default: -nographics)
+#   TOPIC.env     extra environment lines NAME=VALUE (@TMP@, @FIXTURES@, @SRC@ expanded)
+#   TOPIC.setup   bash commands run in the fresh folder before plexorum starts
+#   TOPIC.files   names of files the script writes; their contents are appended
+#   TOPIC.filter  sed script that masks what varies (times, process ids, host names)
+# Placeholders keep machine paths out of the expected output: @TMP@ (the fresh folder),
+# @HOME@ (the installation folder), @FIXTURES@ (tests/fixtures).
+# PLEXORUM_UPDATE_EXPECTED=1 writes the actual output into TOPIC.out instead.
+set -u
+bin=$1; script=$2; src=$3
+base=${script%.pxs}
+fixtures=$src/tests/fixtures
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/pxtest.XXXXXX")
+trap 'rm -rf "$tmp"' EXIT
+
+expand() { sed -e "s|@TMP@|$tmp|g" -e "s|@FIXTURES@|$fixtures|g" -e "s|@SRC@|$src|g"; }
+
+args=(-nographics)
+if [ -f "$base.args" ]; then
+  read -r -a args < <(expand < "$base.args")
+fi
+envs=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C
+      PLEXORUM_HOME="$src/home" HOSTNAME=testhost)
+if [ -f "$base.env" ]; then
+  while IFS= read -r line; do [ -n "$line" ] && envs+=("$line"); done < <(expand < "$base.env")
+fi
+if [ -f "$base.setup" ]; then
+  (cd "$tmp" && SRC="$src" FIXTURES="$fixtures" bash "$base.setup") || { echo "setup failed"; exit 1; }
+fi
+
+actual=$tmp/.actual
+(cd "$tmp" && env -i "${envs[@]}" "$bin" "${args[@]}" < "$script" > "$actual.raw" 2>&1)
+status=$?
+{
+  cat "$actual.raw"
+  echo "--- exit $status"
+  if [ -f "$base.files" ]; then
+    while IFS= read -r f; do
+      [ -z "$f" ] && continue
+      if [ -f "$tmp/$f" ]; then echo "--- file $f"; cat "$tmp/$f"; else echo "--- missing $f"; fi
+    done < "$base.files"
+  fi
+} | sed -e "s|$tmp|@TMP@|g" -e "s|$src/home|@HOME@|g" -e "s|$fixtures|@FIXTURES@|g" > "$actual"
+if [ -f "$base.filter" ]; then
+  sed -i -f "$base.filter" "$actual"
+fi
+
+if [ "${PLEXORUM_UPDATE_EXPECTED:-0}" = 1 ]; then
+  cp "$actual" "$base.out"
+  echo "updated $base.out"
+  exit 0
+fi
+if [ ! -f "$base.out" ]; then
+  echo "no expected output $base.out; actual output:"; cat "$actual"; exit 1
+fi
+if diff -u "$base.out" "$actual" > "$tmp/.diff"; then
+  exit 0
+fi
+cat "$tmp/.diff"
+keep=${PLEXORUM_KEEP_DIR:-${TMPDIR:-/tmp}}/$(basename "$base").actual
+cp "$actual" "$keep" && echo "actual output kept in $keep"
+exit 1
