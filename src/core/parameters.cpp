@@ -208,3 +208,20 @@ void register_parameter_commands() {
 }
 
 static_assert(kParameterCount == 268, "265 listed keys and three set-only ones");
+
+// The listed keys in listing order (for tests of the table).
+const char* const* parameter_keys_for_tests(int* count) {
+    static const char* keys[kParameterCount];
+    int n = 0;
+    for (const auto& row : parameter_rows)
+        if (row.listed) keys[n++] = row.key;
+    *count = n;
+    return keys;
+}
+
+double parameter_value_exact(const char* key, bool* found) {
+    const ParameterRow* row = find_row(key);
+    if (found) *found = row != nullptr;
+    if (!row) return 0;
+    return row->real_store ? *row->real_store : *row->int_store;
+}

@@ -22,3 +22,7 @@ int print_parameters(const char* prefix, const char* option, int mode, double* o
 int query_parameter_value(const char* name, int mode, double* out);
 COMMAND_HANDLER(param_command);
 COMMAND_HANDLER(init_command);
+// The listed keys in listing order.
+const char* const* parameter_keys_for_tests(int* count);
+// The value of exactly this key (no prefix matching); found reports whether it exists.
+double parameter_value_exact(const char* key, bool* found);
