@@ -1,6 +1,9 @@
 // Interpreter throughput: how many command lines a second the program runs.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 
@@ -52,9 +55,14 @@ BENCHMARK(BM_compound_assignment);
 // Printing a text: one write call per text to the terminal (here /dev/null).
 static void BM_print_text(benchmark::State& state) {
     set_up_once();
-    FILE* devnull = std::freopen("/dev/null", "w", stdout);
-    (void)devnull;
+    std::fflush(stdout);
+    int saved = dup(1);
+    int devnull = open("/dev/null", O_WRONLY);
+    dup2(devnull, 1);
     for (auto _ : state) execute_command_string("PXpid");
+    dup2(saved, 1);
+    close(devnull);
+    close(saved);
 }
 BENCHMARK(BM_print_text);
 
