@@ -92,7 +92,9 @@ void expand_alias(const std::string& alias_text, CommandWord* words, int nargs) 
     // Highest placeholder first, so $1 never eats the start of $10.
     std::vector<std::string> from, to;
     for (int i = nargs - 1; i >= 0; --i) {
-        from.push_back("$" + std::to_string(i));
+        char placeholder[16];
+        std::snprintf(placeholder, sizeof placeholder, "$%d", i);
+        from.push_back(placeholder);
         to.push_back(words[i + 1]);
     }
     replace_all_pairs(text, from, to);
@@ -117,7 +119,7 @@ void expand_alias(const std::string& alias_text, CommandWord* words, int nargs) 
 static void list_aliases(const std::string& prefix) { print_output_string(alias_dictionary.list(prefix, "alias")); }
 
 static void define_alias(const std::string& name, std::string text, bool temporary) {
-    if (secure_mode_refuses("alias")) return;
+    if (secure_mode_refuses("defining aliases")) return;
     for (char& c : text)
         if (c == '{' || c == '}') c = '"';
     alias_dictionary.set(name, text, temporary);
@@ -136,7 +138,7 @@ static void alias_command(CommandWord* words, int* ints, int nargs) {
     }
     if (nargs == 1) {
         if (w1 == "-init") {
-            if (!secure_mode_refuses("alias -init")) alias_dictionary.clear();
+            if (!secure_mode_refuses("deleting aliases")) alias_dictionary.clear();
         } else if (w1 == "-sort") {
             alias_dictionary.sort();
         } else if (w1 == "-map") {
@@ -148,7 +150,7 @@ static void alias_command(CommandWord* words, int* ints, int nargs) {
     }
     if (nargs == 2) {
         if (w1 == "-d") {
-            if (!secure_mode_refuses("alias -d")) alias_dictionary.remove_prefix(words[2]);
+            if (!secure_mode_refuses("deleting aliases")) alias_dictionary.remove_prefix(words[2]);
         } else {
             define_alias(w1, words[2], w1[0] == '~');
         }

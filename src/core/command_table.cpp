@@ -139,3 +139,9 @@ COMMAND_HANDLER(clear_command_statistics) {
     for (auto& [word, entry] : command_table) entry.use_count = 0;
     unknown_command_words.clear();
 }
+
+std::vector<std::string> registered_command_lists() {
+    std::set<std::string> lists;
+    for (const auto& [word, entry] : command_table) lists.insert(entry.names);
+    return {lists.begin(), lists.end()};
+}

@@ -1,6 +1,7 @@
 // The command table: every command word maps to a handler.
 #pragma once
 #include <string>
+#include <vector>
 
 // A tokenised command line: word 0 is the command, words 1..53 its arguments.
 constexpr int kCommandWordCount = 54;
@@ -35,6 +36,8 @@ void register_all_commands();
 bool dispatch_command(const std::string& word, CommandWord* words, int* ints, double* doubles,
                       signed char* kinds, int nargs);
 bool is_registered_command(const std::string& word);
+// Every registered comma-separated list ("rotate,rota,rot"), once each, sorted.
+std::vector<std::string> registered_command_lists();
 void show_command_help(const std::string& word);
 void load_help_texts();
 // Text of a help section, or null when the help file has none of that key.

@@ -63,7 +63,7 @@ int run_script_file(const char* name_in) {
     std::string name = name_in ? name_in : "";
 
     if (name.size() >= 4 && name.compare(name.size() - 4, 4, ".lua") == 0) {
-        if (secure_mode_refuses("lua run")) return 1;
+        if (secure_mode_refuses("running Lua scripts")) return 1;
         execute_command_string(("lua run " + name).c_str());
         return 1;
     }
