@@ -144,10 +144,10 @@ int try_home_candidate(const char* folder) {
     if (!folder) return 0;
     const bool debug = prm::Debug != 0;
     if (debug) print_output_string(std::string("\nTrying to find ") + kProductName + " home at >" + folder + "<\nby looking for >");
-    const std::string suffix = "-" + std::to_string(build_number);
-    const std::string name = std::strcmp(folder, ".") == 0
-                                 ? "resource/PXversions" + suffix + ".txt"
-                                 : std::string(folder) + "/resource/PXversions" + suffix + ".txt";
+    // The versions file's name carries the build number: resource/PXversions-5099.txt.
+    char file_name[64];
+    std::snprintf(file_name, sizeof file_name, "resource/PXversions-%d.txt", build_number);
+    const std::string name = std::strcmp(folder, ".") == 0 ? std::string(file_name) : std::string(folder) + "/" + file_name;
     if (debug) print_output_string(name + "<   ");
     FILE* versions = std::fopen(name.c_str(), "r");
     if (!versions) {
@@ -166,6 +166,7 @@ int try_home_candidate(const char* folder) {
 bool find_Plexorum_home() {
     const bool debug = prm::Debug != 0;
     const char* env_home = std::getenv("PLEXORUM_HOME");
+    if (env_home && !*env_home) env_home = nullptr;  // set but empty: as good as unset
     if (debug) {
         write_text(stdout, ">>> find_Plexorum_home()\n");
         print_printf("Looking for %s home directory.\n", kProductName);

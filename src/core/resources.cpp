@@ -1,5 +1,12 @@
 #include "core/resources.h"
 
+#include "dna/dna.h"
+#include "io/zoo.h"
+#include "tangles/quorvix.h"
+#include "ui/edit.h"
+#include "ui/panel.h"
+#include "ui/select.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -16,25 +23,12 @@
 #include "core/scripts.h"
 #include "core/system_info.h"
 
-// Runs FOLDER/NAME line by line without any search; 0 when FOLDER is null or the file
-// is missing (the script runner's service).
-int run_command_file_in_folder(const char* folder, const char* name);
-
 std::string preferences_folder;
 std::string pref_folder_escaped;
 int preferences_trace = 0;
 
-// Weak stand-ins for state owned elsewhere (zoo, select and edit modes, control panel,
-// `www`, tangle solver, DNA display); the owners' definitions replace them.
-__attribute__((weak)) int zoo_name_overlay = 0;
-__attribute__((weak)) int zoo_cell_scissor = 0;
-__attribute__((weak)) int select_display_flags = 0;
-__attribute__((weak)) int edit_switches_drawing = 0;
-__attribute__((weak)) int panel_memo_enabled = 1;
-__attribute__((weak)) int www_no_warning = 0;
-__attribute__((weak)) void set_quorvix_gui_pref(const char*, int, int, double, double) {}
-__attribute__((weak)) void write_quorvix_gui_prefs(FILE*) {}
-__attribute__((weak)) void dna_write_preferences(FILE*) {}
+// `www nowarn`: the warning is not shown again.
+int www_no_warning = 0;
 
 namespace {
 
@@ -220,7 +214,7 @@ void write_gui_preferences() {
     const std::string path = preferences_folder + "/" + kGuiPreferencesFileName;
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return;
-    dna_write_preferences(f);
+    write_dna_gui_pref(f);
     write_quorvix_gui_prefs(f);
     std::fprintf(f, "guipref %s %d\n", "zoo", (zoo_name_overlay ? 1 : 0) + 2 * (zoo_cell_scissor ? 1 : 0));
     std::fprintf(f, "guipref %s %d %d\n", "edit", select_display_flags, edit_switches_drawing);

@@ -32,12 +32,4 @@ std::string window_layout_file_name(int width, int height);
 
 // State and services of other subsystems that the GUI preferences carry. Each owner
 // defines them; until it does, the weak defaults in resources.cpp stand in.
-extern int zoo_name_overlay;       // zoo: a chosen knot also shows its name
-extern int zoo_cell_scissor;       // zoo: cells drawn clipped to their rectangles
-extern int select_display_flags;   // select mode: drawing flags
-extern int edit_switches_drawing;  // edit page: beads and cylinders while editing
-extern int panel_memo_enabled;     // control panel: the memo is written at exit
 extern int www_no_warning;         // `www nowarn`: the warning is not shown again
-void set_quorvix_gui_pref(const char* sub, int a, int b, double x, double y);
-void write_quorvix_gui_prefs(FILE* f);
-void dna_write_preferences(FILE* f);

@@ -2,3 +2,7 @@
 #include "core/commands.h"
 
 void register_select_commands() {}
+
+#include "ui/select.h"
+
+int select_display_flags = 0;

@@ -1,0 +1,3 @@
+#include "io/knot_name.h"
+
+char* knot_name = nullptr;
