@@ -156,7 +156,7 @@ static void set_flag(const char* flag, const char* word) {
         glut_display_mode |= GLUT_STENCIL;
     } else if (f == "-accum") {
         glut_display_mode |= GLUT_ACCUM;
-        write_text(stdout, "enabling accumulation buffer");
+        write_text(stdout, "enabling accumulation buffer\n");
     } else if (f == "-ortho") {
         prm::fov = 5.0;
         prm::v_dist = 102.2;
@@ -304,7 +304,7 @@ static void debug_trace(const char* text) {
 static void choose_working_folder() {
     char line[1200];
     if (exhibit_mode) {
-        debug_trace(" *** Not changing directory to installation folder.");
+        debug_trace(" *** Not changing directory to installation folder.\n");
         if (chdir(start_folder.c_str()) != 0) {
         }
     } else {
@@ -352,7 +352,7 @@ static void read_host_name() {
 }
 
 void enter_main_loop() {
-    debug_trace(" glutMainLoop ");
+    debug_trace(" glutMainLoop \n");
     main_loop_running = 1;
     glutMainLoop();
     // freeglut returns when its last window closes
@@ -385,7 +385,7 @@ int start_program(int argc, char** argv) {
 
     char line[1200];
     if (prm::Debug) {
-        write_text(stdout, graphics_on ? "Running with graphics." : "Running without graphics.");
+        write_text(stdout, graphics_on ? "Running with graphics.\n" : "Running without graphics.\n");
         snprintf(line, sizeof line, "Size of pointers is %d bits.\n", (int)(sizeof(void*) * CHAR_BIT));
         write_text(stdout, line);
     }
@@ -414,9 +414,9 @@ int start_program(int argc, char** argv) {
         snprintf(line, sizeof line, "after glutInit (), cwd is %s\n", current_folder().c_str());
         debug_trace(line);
         choose_working_folder();
-        debug_trace(" glutInitDisplayMode :");
+        debug_trace(" glutInitDisplayMode :\n");
         glutInitDisplayMode(glut_display_mode);
-        debug_trace(" open_view_window :");
+        debug_trace(" open_view_window :\n");
         open_view_window(0);
         init_graphics();
     } else {

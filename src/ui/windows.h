@@ -4,23 +4,53 @@
 // One window of the program; an id of 10221022 means the window is not open.
 struct WindowRecord {
     int id = 10221022;
-    int x = 0, y = 0;
+    int x = 0, y = 0;  // screen position, as last read from GLUT
     int width = 0, height = 0;
-    int saved_width = 0, saved_height = 0;
-    double units_per_pixel = 0;
+    // the area the scene is drawn into: the window size, half its width in side-by-side stereo
+    int viewport_width = 0, viewport_height = 0;
+    double units_per_pixel_x = 0, units_per_pixel_y = 0;
     int open = 0;
     int reserved = 0;
+    // orthographic bounds of the window's drawing coordinates
     double ortho_min_x = 0, ortho_min_y = 0, ortho_max_x = 0, ortho_max_y = 0;
     char name[32] = "";
 };
 
 constexpr int kWindowCount = 10;
 constexpr int kWindowNotOpen = 10221022;
+// Slots of the table.
+constexpr int kViewWindow = 0, kPanelWindow = 1, kCommandWindow = 2, kRootWindow = 3;
 extern WindowRecord window_table[kWindowCount];
+
+// Decided when the view window opens: its base size (in root mode the side of the view
+// sub-window), and the limits that place the control panel (x) and the command window
+// (y) beside a separate view window.
+extern int view_base_size;
+extern int panel_x_limit;
+extern int command_y_limit;
+// Width / height of the view window; 1.0 before its first reshape.
+extern double view_aspect_ratio;
+
+// Cursor shapes of the view window: the normal one and the one shown while zooming.
+extern int normal_cursor_shape;
+extern int drag_cursor_shape;
+// Set while the text objects have hidden the cursor after a spell without motion.
+extern int view_cursor_hidden_by_txt;
 
 // Gives every record its start-up state: not open, named "Window #N".
 void init_window_table();
-// Computes the logical screen size and opens the view window with its callbacks.
+// Computes the logical screen size and opens the view window with its callbacks
+// (as a sub-window of one top-level window in root mode); fills record 0.
 void open_view_window(int option);
-// With graphics, posts a redisplay of that window when it is open.
+// With graphics, posts a redisplay of that window when it is open (0 also sets `dirty`).
 void post_window_redisplay(int index);
+
+// The view window's reshape callback; (0, 0) takes the current window's size.
+void reshape_view_window(int width, int height);
+// Reshape callback of the root-mode top-level window: keeps the sub-windows tiled.
+void reshape_root_window(int width, int height);
+// The side of the square view sub-window in a root window of that width.
+int root_view_size(int root_width);
+// Mode 0 normal cursor, 1 hidden, 2 hidden also while dragging; force <= 0 reapplies
+// the last mode.
+void set_view_cursor(int mode, int force);

@@ -1,0 +1,108 @@
+# Shared pieces of the window tests; sourced by tests/gui/*.sh, which run under their
+# own virtual X server (run_under_xvfb.sh). Every wait is a bounded loop, and a program
+# that does not end in time is killed and counted as a failure.
+
+bin=$1; src=$2
+tmp=$(mktemp -d "${TMPDIR:-/tmp}/pxgui.XXXXXX")
+pid=""
+xev_pid=""
+failures=0
+passes=0
+
+cleanup() {
+  [ -n "$pid" ] && kill -9 "$pid" 2>/dev/null
+  [ -n "$xev_pid" ] && kill "$xev_pid" 2>/dev/null
+  rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+pass() { passes=$((passes + 1)); }
+
+# Ends the test with the usual summary line.
+finish() {
+  echo "$passes passed, $failures failed"
+  [ "$failures" = 0 ]
+  exit
+}
+
+# start_plexorum OUTPUT ARG...: starts the program in the test folder, in the background.
+start_plexorum() {
+  local output=$1; shift
+  (cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
+      HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
+      "$bin" "$@" > "$output" 2>&1) &
+  pid=$!
+}
+
+# wait_for_exit SECONDS: waits for the program; sets status. A program still running
+# after SECONDS is killed, and status is then "hung".
+wait_for_exit() {
+  local limit=$(($1 * 10))
+  for ((i = 0; i < limit; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$pid" 2>/dev/null; then
+    kill -9 "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null
+    status=hung
+  else
+    wait "$pid"
+    status=$?
+  fi
+  pid=""
+}
+
+# wait_for_window NAME SECONDS: sets window to the id of the visible window with that
+# exact name, or to "" when none appeared in time (or the program ended first).
+wait_for_window() {
+  local limit=$(($2 * 10))
+  window=""
+  for ((i = 0; i < limit; i++)); do
+    window=$(xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -1)
+    [ -n "$window" ] && return
+    kill -0 "$pid" 2>/dev/null || return
+    sleep 0.1
+  done
+}
+
+# watch_root_windows LOG: records the creation and mapping of top-level windows from
+# now on, so that a window which lives only a moment is still seen.
+watch_root_windows() {
+  local log=$1
+  : > "$log"
+  xev -root -event substructure -event property > "$log" 2>&1 &
+  xev_pid=$!
+  # a property change on the root window shows when the watcher is listening
+  for ((i = 0; i < 100; i++)); do
+    xprop -root -f PX_TEST_READY 8s -set PX_TEST_READY "$i"
+    grep -q "PropertyNotify" "$log" && return 0
+    sleep 0.1
+  done
+  echo "the window watcher did not start"
+  return 1
+}
+
+stop_watching() {
+  [ -n "$xev_pid" ] && kill "$xev_pid" 2>/dev/null && wait "$xev_pid" 2>/dev/null
+  xev_pid=""
+}
+
+# created_geometries LOG: one line "X,Y WIDTHxHEIGHT" per top-level window created.
+created_geometries() {
+  tr -d '\n' < "$1" | grep -o 'CreateNotify event[^)]*), width [0-9]*, height [0-9]*' |
+    sed -E 's/.*\(([-0-9]+),([-0-9]+)\), width ([0-9]+), height ([0-9]+)/\1,\2 \3x\4/'
+}
+
+# mapped_count LOG: how many top-level windows were mapped.
+mapped_count() { grep -c "^MapNotify event" "$1"; }
+
+# pixel IMAGE X Y: the colour at (X, Y) as RRGGBB.
+pixel() { convert "$1" -depth 8 -format "%[hex:p{$2,$3}]" info:- 2>/dev/null; }
+
+# screenshot FILE: the whole screen; a copy goes to PLEXORUM_GUI_SHOTS when that names a folder.
+screenshot() {
+  import -window root "$1" 2>/dev/null
+  if [ -n "${PLEXORUM_GUI_SHOTS:-}" ] && [ -d "$PLEXORUM_GUI_SHOTS" ]; then cp "$1" "$PLEXORUM_GUI_SHOTS/"; fi
+}
