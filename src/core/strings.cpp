@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -204,7 +205,9 @@ std::string seconds_between_time_points(const std::string& from, const std::stri
     std::time_t ta = std::mktime(&a);
     std::time_t tb = std::mktime(&b);
     long seconds = 0;
-    if (ta != (std::time_t)-1 && tb != (std::time_t)-1) seconds = (long)(std::difftime(tb, ta) + 0.5);
+    // rounded to the nearest second on both sides of zero (adding 0.5 and truncating
+    // would make every backward difference a second short)
+    if (ta != (std::time_t)-1 && tb != (std::time_t)-1) seconds = std::lround(std::difftime(tb, ta));
     if (!as_duration) return std::to_string(seconds);
     return format_duration((double)seconds);
 }

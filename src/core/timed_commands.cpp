@@ -1,7 +1,382 @@
 #include "core/timed_commands.h"
-#include "core/commands.h"
-#include "core/registration.h"
 
-// Placeholder bodies; the timed-command work replaces them.
-void schedule_timed_command(double, const char*, int) {}
-void register_timer_commands() {}
+#include <GL/freeglut.h>
+
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/random.h"
+#include "core/registration.h"
+#include "core/runtime.h"
+#include "core/strings.h"
+#include "ui/windows.h"
+
+// Bits of TimedEvent::flags.
+enum : int {
+    kEventInUse = 1,
+    kEventIgnored = 2,   // cancelled: freed without running when its timer fires
+    kEventRepeats = 4,
+    kEventSticky = 8,    // cannot be cancelled before sticky_until
+};
+
+// One slot of the table; a slot is in use from queueing until its timer fires.
+struct TimedEvent {
+    int id;
+    int group;
+    int flags;
+    int priority;
+    double due;           // program-clock seconds when it should fire
+    double delay;         // the delay it was queued with (after the negative-delay rule)
+    double repeat_min;    // bounds of the repeat interval, seconds
+    double repeat_max;
+    double sticky_until;  // program-clock seconds
+    unsigned char skip_first;  // queued with a negative delay: the first firing runs nothing
+    char* command;             // heap copy owned by the slot
+    bool long_wait;        // the timer was cut to the longest GLUT takes; re-armed for the rest
+    bool timer_deferred;   // queued before GLUT was initialised; armed later
+};
+
+// GLUT takes the delay as unsigned milliseconds; longer waits are re-armed when they fire.
+constexpr double kLongestTimerMilliseconds = (double)INT_MAX;
+constexpr double kLateSeconds = 0.3;
+
+static TimedEvent* timed_event_table = nullptr;
+static int pending_timed_event_count = 0;
+static int fired_event_count = 0;
+static int late_event_count = 0;
+static bool sticky_mode = false;
+static double sticky_seconds = 0;
+static bool show_ignored = false;
+static int current_group = 0;
+
+bool timed_event_fired = false;
+double tmax_deadline = 0;
+
+static void glut_timer_starter(unsigned int milliseconds, int slot) {
+    glutTimerFunc(milliseconds, fire_timed_event, slot);
+}
+
+static TimedEventStarter timer_starter = glut_timer_starter;
+
+void set_timed_event_starter(TimedEventStarter starter) { timer_starter = starter ? starter : glut_timer_starter; }
+
+static bool timers_can_start() { return timer_starter != glut_timer_starter || glutGet(GLUT_INIT_STATE); }
+
+static void ensure_table() {
+    if (timed_event_table) return;
+    timed_event_table = new TimedEvent[kTimedEventSlots]();
+    for (int k = 0; k < kTimedEventSlots; k++) timed_event_table[k].id = k;
+}
+
+static void free_slot(TimedEvent& e) {
+    std::free(e.command);
+    e.command = nullptr;
+    e.flags = 0;
+    e.long_wait = e.timer_deferred = false;
+    pending_timed_event_count--;
+}
+
+// Starts the slot's timer for the given seconds from now.
+static void arm_timer(TimedEvent& e, double seconds) {
+    double milliseconds = std::floor(seconds * 1000 + 0.5);
+    if (!(milliseconds >= 0)) milliseconds = 0;
+    e.long_wait = milliseconds > kLongestTimerMilliseconds;
+    if (e.long_wait) milliseconds = kLongestTimerMilliseconds;
+    if (!timers_can_start()) {
+        e.timer_deferred = true;
+        return;
+    }
+    e.timer_deferred = false;
+    timer_starter((unsigned int)milliseconds, e.id);
+}
+
+void start_deferred_timed_events() {
+    if (!timed_event_table || !timers_can_start()) return;
+    double now = program_clock_now();
+    for (int k = 0; k < kTimedEventSlots; k++) {
+        TimedEvent& e = timed_event_table[k];
+        if ((e.flags & kEventInUse) && e.timer_deferred) arm_timer(e, e.due - now);
+    }
+}
+
+// ---- listing, cancelling, ignoring
+
+static void list_timed_events(const std::string& filter) {
+    print_output_string(format_count_noun(pending_timed_event_count, "pending tfunc") + "\n");
+    double now = program_clock_now();
+    for (int k = 0; k < kTimedEventSlots; k++) {
+        const TimedEvent& e = timed_event_table[k];
+        if (!(e.flags & kEventInUse)) continue;
+        const char* command = e.command ? e.command : "";
+        if (!filter.empty() && !string_starts_with(command, filter)) continue;
+        if ((e.flags & kEventIgnored) && !show_ignored) continue;
+        char numbers[300];
+        snprintf(numbers, sizeof numbers, "' in %.2fs, offset %.2f, expected %.2f, priority %d, ID %d, group %d",
+                 e.due - now, e.delay, e.due, e.priority, e.id, e.group);
+        std::string line = std::string("`") + command + numbers;
+        if (e.flags & kEventIgnored) line += ", ignore";
+        if (e.flags & kEventSticky) {
+            snprintf(numbers, sizeof numbers, ", sticky %f", e.sticky_until);
+            line += numbers;
+        }
+        if (e.flags & kEventRepeats) {
+            snprintf(numbers, sizeof numbers, ", repeat %f %f\n", e.repeat_min, e.repeat_max);
+            line += numbers;
+        } else {
+            line += "\n";
+        }
+        print_output_string(line);
+    }
+}
+
+void cancel_timed_events_below_priority(int limit, bool report) {
+    if (!timed_event_table) return;
+    if (limit < 1) limit = 100;
+    double now = program_clock_now();
+    int cancelled = 0;
+    for (int k = 0; k < kTimedEventSlots; k++) {
+        TimedEvent& e = timed_event_table[k];
+        if (!(e.flags & kEventInUse) || (e.flags & kEventIgnored) || e.priority >= limit) continue;
+        if ((e.flags & kEventSticky) && e.sticky_until > now) {
+            print_output_string(std::string("event ") + (e.command ? e.command : "") + " stuck\n");
+            continue;
+        }
+        e.flags |= kEventIgnored;
+        cancelled++;
+    }
+    if (cancelled > 0 && report && prm::verbose)
+        print_output_string(format_count_noun(cancelled, "timer event") + " with priority less than " +
+                            std::to_string(limit) + " cancelled\n");
+}
+
+enum class IgnoreBy { id, group, prefix };
+
+static void ignore_timed_events(IgnoreBy by, int number, const std::string& prefix) {
+    for (int k = 0; k < kTimedEventSlots; k++) {
+        TimedEvent& e = timed_event_table[k];
+        if (!(e.flags & kEventInUse)) continue;
+        const char* command = e.command ? e.command : "";
+        bool match = by == IgnoreBy::id      ? e.id == number
+                     : by == IgnoreBy::group ? e.group == number
+                                             : string_starts_with(command, prefix);
+        if (!match) continue;
+        e.flags |= kEventIgnored;
+        print_output_string(std::string("ignoring tfunction `") + command + "'\n");
+    }
+}
+
+bool timed_events_pending_time(double* seconds) {
+    if (!timed_event_table || pending_timed_event_count <= 0) return false;
+    double now = program_clock_now();
+    double longest = 0;
+    for (int k = 0; k < kTimedEventSlots; k++) {
+        const TimedEvent& e = timed_event_table[k];
+        if ((e.flags & kEventInUse) && e.due - now > longest) longest = e.due - now;
+    }
+    *seconds = longest;
+    return true;
+}
+
+// The late-event statistics; with speak, also spoken through `say`.
+static void report_late_events(bool speak) {
+    if (fired_event_count <= 0) return;
+    char text[120];
+    snprintf(text, sizeof text, "%d of %d (%.1f%%) were bad\n", late_event_count, fired_event_count,
+             100.0 * late_event_count / fired_event_count);
+    print_output_text(text);
+    if (!speak) return;
+    // The spoken line is a command line: keep the text inside its quotes, so that
+    // nothing in it can end the quoted word and start another command.
+    std::string spoken;
+    for (const char* p = text; *p; p++)
+        if (*p != '"' && *p != '\\' && (unsigned char)*p >= 32) spoken += *p;
+    execute_command_string(("say \"" + spoken + "\"").c_str());
+}
+
+// ---- queueing
+
+// Queues one event; the slot index, or -1 when nothing was queued.
+static int queue_timed_event(const char* command, int priority, const char* mode_word, int nargs, double delay,
+                             double repeat_from, double repeat_to) {
+    int k = 0;
+    while (k < kTimedEventSlots && (timed_event_table[k].flags & kEventInUse)) k++;
+    if (k == kTimedEventSlots) {
+        report_message("!no timer events available");
+        return -1;
+    }
+    TimedEvent& e = timed_event_table[k];
+    size_t length = std::strlen(command);
+    e.command = (char*)std::calloc(length + 2, 1);
+    if (!e.command) {
+        report_message("!can't get memory for a timer event");
+        return -1;
+    }
+    std::memcpy(e.command, command, length);
+    e.flags = kEventInUse;
+    e.priority = nargs >= 3 && priority > 0 ? priority : kDefaultTimedPriority;
+    e.skip_first = 0;
+    if (delay < 0) {
+        delay = 0.01;
+        e.skip_first = 1;
+    }
+    double now = program_clock_now();
+    e.due = now + delay;
+    e.delay = delay;
+    e.group = current_group;
+    e.repeat_min = e.repeat_max = 0;
+    e.sticky_until = 0;
+    if (nargs >= 4 && is_abbreviation_of(mode_word, "repeat")) {
+        e.flags |= kEventRepeats;
+        if (nargs < 5) {
+            e.repeat_min = e.repeat_max = delay;
+        } else if (nargs == 5) {
+            e.repeat_min = e.repeat_max = repeat_from;
+        } else {
+            e.repeat_min = repeat_from;
+            e.repeat_max = repeat_to;
+        }
+    }
+    if (sticky_mode) {
+        e.flags |= kEventSticky;
+        e.sticky_until = now + sticky_seconds;
+    }
+    pending_timed_event_count++;
+    arm_timer(e, delay);
+    return k;
+}
+
+int schedule_timed_command(const char* word, const char* command, int word_int, int priority, const char* mode_word,
+                           int nargs, double delay, double repeat_from, double repeat_to, signed char second_kind) {
+    if (!word) word = "";
+    if (!command) command = "";
+    if (!mode_word) mode_word = "";
+    if (prm::Debug)
+        print_printf(">%s< %f >%s< >%f< >%f< %d\n", word, delay, command, repeat_from, repeat_to, word_int);
+    if (!graphics_on) return 0;
+    ensure_table();
+    start_deferred_timed_events();
+
+    const std::string w = word;
+    if (nargs <= 0) {
+        list_timed_events("");
+    } else if (w == "reset" || w == "init" || w == "ignore") {
+        if (nargs == 1)
+            cancel_timed_events_below_priority(100, true);
+        else if (second_kind == kKindText)
+            ignore_timed_events(IgnoreBy::prefix, 0, command);
+        else
+            cancel_timed_events_below_priority(word_int, true);
+    } else if (string_starts_with(w, "-i")) {
+        if (nargs == 2) ignore_timed_events(w == "-ig" ? IgnoreBy::group : IgnoreBy::id, word_int, "");
+    } else if (w == "bad" || w == "saybad") {
+        report_late_events(w == "saybad");
+    } else if (w == "sticky") {
+        if (nargs == 1) {
+            sticky_mode = false;
+            print_output_text("sticky off\n");
+        } else {
+            sticky_seconds = std::strtod(command, nullptr);
+            sticky_mode = true;
+            print_printf("sticky time set to %f seconds\n", sticky_seconds);
+        }
+    } else if (w == "show") {
+        show_ignored = !show_ignored;
+        print_output_text(show_ignored ? "showing ignored\n" : "not showing ignored\n");
+    } else if (w == "group" && nargs >= 2) {
+        current_group = word_int;
+    } else if (nargs == 1) {
+        list_timed_events(w);
+    } else {
+        int k = queue_timed_event(command, priority, mode_word, nargs, delay, repeat_from, repeat_to);
+        return k < 0 ? 0 : k;
+    }
+    return 0;
+}
+
+int schedule_timed_command(double delay_seconds, const char* line, int priority) {
+    return schedule_timed_command("", line, 0, priority, "", 3, delay_seconds, 0, 0, kKindText);
+}
+
+// ---- firing
+
+void fire_timed_event(int slot) {
+    if (!timed_event_table || slot < 0 || slot >= kTimedEventSlots) return;
+    TimedEvent& e = timed_event_table[slot];
+    if (!(e.flags & kEventInUse)) return;
+    if (!e.command) {
+        report_message("!Null command found in timer event!");
+        free_slot(e);
+        return;
+    }
+    double now = program_clock_now();
+    // a wait longer than one GLUT timer goes on; a cancelled one may end early
+    if (e.long_wait && !(e.flags & kEventIgnored) && e.due - now > 0.0005) {
+        arm_timer(e, e.due - now);
+        return;
+    }
+    if (!(e.flags & kEventIgnored)) {
+        post_window_redisplay(0);
+        timed_event_fired = true;
+        // the slot keeps its text: the interpreter works on a copy, a repeat needs the original
+        if (e.skip_first)
+            e.skip_first = 0;
+        else
+            execute_command_string(e.command);
+        fired_event_count++;
+        if (std::fabs(e.due - now) > kLateSeconds) late_event_count++;
+        // the interval runs from the end of this run; the new event gets the current group
+        if (e.flags & kEventRepeats) {
+            double next = random_uniform(e.repeat_min, e.repeat_max);
+            std::string command = e.command;
+            if (prm::Debug)
+                print_printf(">%s< %f >%s< >%f< >%f< %d\n", "", next, command.c_str(), e.repeat_min, e.repeat_max, 0);
+            int k = queue_timed_event(command.c_str(), e.priority, "repeat", 6, next, e.repeat_min, e.repeat_max);
+            if (k >= 0 && (e.flags & kEventSticky)) {
+                timed_event_table[k].flags |= kEventSticky;
+                timed_event_table[k].sticky_until = e.sticky_until;
+            }
+        }
+    }
+    free_slot(e);
+}
+
+// ---- commands
+
+COMMAND_HANDLER(tfunction_command) {
+    // copies: the shared word buffers are overwritten by any command line run meanwhile
+    auto argument = [&](int k) { return std::string(k <= nargs ? words[k] : ""); };
+    const std::string first = argument(1), command = argument(2), mode = argument(4);
+    double delay, repeat_from, repeat_to;
+    if (!parse_time_specification(first.c_str(), &delay)) return;
+    if (!parse_time_specification(argument(5).c_str(), &repeat_from)) return;
+    if (!parse_time_specification(argument(6).c_str(), &repeat_to)) return;
+    int word_int = nargs >= 2 ? ints[1] : 0;
+    int priority = nargs >= 3 ? ints[2] : 0;
+    signed char second_kind = nargs >= 2 ? kinds[1] : kKindText;
+    schedule_timed_command(first.c_str(), command.c_str(), word_int, priority, mode.c_str(), nargs, delay, repeat_from,
+                           repeat_to, second_kind);
+}
+
+COMMAND_HANDLER(tmax_command) { tmax_deadline = program_clock_now() + (nargs >= 1 ? doubles[0] : 0); }
+
+// Quiet stand-ins until the demonstrations and the keyboard code take these words.
+static COMMAND_HANDLER(demo_stand_in) {}
+static COMMAND_HANDLER(minterrupt_stand_in) {}
+static COMMAND_HANDLER(fullscreen_stand_in) {}
+static COMMAND_HANDLER(bindkey_stand_in) {}
+
+void register_timer_commands() {
+    register_command("demo", demo_stand_in);
+    register_command("tfunction,tfunc,tfun", tfunction_command);
+    register_command("tmax", tmax_command);
+    register_command("timer", timer_command);
+    register_command("minterrupt", minterrupt_stand_in);
+    register_command("fullscreen,full", fullscreen_stand_in);
+    register_command("bindkey,bind", bindkey_stand_in);
+}
