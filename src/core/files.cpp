@@ -241,7 +241,11 @@ void choose_scratch_folder() {
     // (another copy starting up, or a leftover of someone else) a name of our own is used.
     std::string probe;
     auto can_create_in = [&probe](const std::string& folder) {
-        const std::string prefix = folder == "." ? std::string() : folder + "/";
+        std::string prefix;
+        if (folder != ".") {
+            prefix = folder;
+            prefix += '/';
+        }
         probe = prefix + kScratchProbeName;
         int fd = create_exclusively(probe);
         if (fd < 0 && errno == EEXIST) {
@@ -253,10 +257,10 @@ void choose_scratch_folder() {
         return true;
     };
     if (can_create_in("/tmp")) {
-        scratch_folder = "/tmp";
+        scratch_folder = std::string("/tmp");
         if (prm::Debug) print_output_text("using /tmp.\n");
     } else if (can_create_in(".")) {
-        scratch_folder = ".";
+        scratch_folder = std::string(".");
         if (prm::Debug) print_output_text("using current directory.\n");
     } else {
         probe.clear();
