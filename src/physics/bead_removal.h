@@ -1,0 +1,6 @@
+// Clearance test of the relaxation code for removing one bead.
+#pragma once
+
+// 1 when bead b of component c can slide to the midpoint of its neighbours without a
+// collision of its two shortened segments, else 0 (the bead is then back in place).
+int bead_removal_is_clear(int b, int c);
