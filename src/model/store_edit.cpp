@@ -1,0 +1,441 @@
+#include "model/store_edit.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "construct/construction_room.h"
+#include "construct/reaping.h"
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/random.h"
+#include "io/knot_file_state.h"
+#include "model/bead_store.h"
+#include "model/conversions.h"
+#include "model/knot.h"
+#include "model/knot_ops.h"
+#include "model/segment.h"
+#include "model/snapshots.h"
+#include "physics/bead_angles.h"
+#include "physics/relaxation_state.h"
+#include "tangles/tangle_holder_records.h"
+
+namespace {
+
+void raise_dirty_flags() {
+    prm::locdirty = 1;
+    prm::dirty = 1;
+}
+
+// True when the word is a plain number (the integer argument it stands for).
+bool is_number_word(const char* word) {
+    int i;
+    double d;
+    const signed char kind = parse_word_value(word, &i, &d);
+    return kind == kKindInteger || kind == kKindReal;
+}
+
+void set_closed_range(int value, int from, int to) {
+    for (int c = std::max(0, from); c <= std::min(component_count - 1, to); c++) component_table[c].closed = value;
+    raise_dirty_flags();
+}
+
+double edge_length_at(int j) {
+    return point_distance(bead_positions[j], bead_positions[bead_next[j]]);
+}
+
+double force_magnitude(int b) {
+    return point_length(bead_forces[b]);
+}
+
+// Per-bead data of the beads that survive a knot round trip which kept the old
+// beads [from, from + count) at the front, the rest removed.
+std::vector<BeadDataSource> sources_of_kept_range(int from, int count) {
+    std::vector<BeadDataSource> s(count);
+    for (int k = 0; k < count; k++) s[k] = {from + k, -1, 0.0};
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+void set_components_closed(int value, const char* option, const char* second_word, int first_number,
+                           int second_number, int third_number, int nargs) {
+    if (is_abbreviation_of(option, "all")) {
+        set_closed_range(value, 0, component_count - 1);
+        return;
+    }
+    if (is_abbreviation_of(option, "info")) {
+        for (int c = 0; c < component_count; c++)
+            print_printf("%s %d\n", component_table[c].closed ? "close" : "open", c);
+        return;
+    }
+    if (is_abbreviation_of(option, "toggle")) {
+        for (int c = 0; c < component_count; c++) component_table[c].closed = !component_table[c].closed;
+        raise_dirty_flags();
+        return;
+    }
+    if (nargs == 0) {
+        for (int c = 0; c < component_count; c++) {
+            print_printf("Component #%d is %s", c, component_table[c].closed ? "closed.  " : "opened.  ");
+            if (c % 3 == 2) print_output_text("\n");
+        }
+        print_output_text("\n");
+        return;
+    }
+    // The remaining forms take component numbers; any other word is unknown.
+    const bool numbers = is_number_word(option) && (nargs < 2 || nargs == 3 || is_number_word(second_word));
+    if (numbers && nargs == 3 && is_abbreviation_of(second_word, "to")) {
+        set_closed_range(value, std::min(first_number, third_number), std::max(first_number, third_number));
+        return;
+    }
+    if (numbers && nargs == 1) {
+        set_closed_range(value, first_number, first_number);
+        return;
+    }
+    if (numbers && nargs == 2) {
+        set_closed_range(value, std::min(first_number, second_number), std::max(first_number, second_number));
+        return;
+    }
+    report_formatted("!unknown option `%s'", option);
+}
+
+// ---------------------------------------------------------------------------
+// Collapsing nearly straight beads
+
+void collapse_straight_beads(int nargs, double angle) {
+    const double threshold = nargs >= 2 ? angle : 179.9;
+    std::fill(bead_marks, bead_marks + bead_count, 0);
+    for_each_edge([&](int j, int) {
+        const int b = bead_next[j];
+        if (bead_edge_angle(b) > threshold) bead_marks[b] = 1;
+    });
+    for (int c = 0; c < component_count; c++)
+        if (!component_table[c].closed) {
+            bead_marks[component_table[c].first_bead] = 0;
+            bead_marks[component_table[c].last_bead] = 0;
+        }
+    int count = 0;
+    for (int b = 0; b < bead_count; b++) {
+        if (b & 1) bead_marks[b] = 0;
+        if (bead_marks[b]) count++;
+    }
+    if (count > 0) {
+        print_printf("collapsing edges by removing %d bead%s\n", count, count >= 2 ? "s" : "");
+        take_undo_snapshot();
+        remove_marked_beads();
+    } else {
+        print_output_text("no edges collapsed\n");
+    }
+}
+
+void remove_marked_beads() {
+    // Checked before anything changes, so a refusal leaves the store as it was.
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        int kept = 0;
+        for (int b = k.first_bead; b <= k.last_bead; b++) kept += bead_marks[b] == 0;
+        if (!k.closed && kept < 2) {
+            report_message("!open component collapsed to less than 2 beads!!  this can't happen!!");
+            return;
+        }
+    }
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        int kept = 0;
+        for (int b = k.first_bead; b <= k.last_bead; b++) kept += bead_marks[b] == 0;
+        if (k.closed && kept < 3) std::fill(bead_marks + k.first_bead, bead_marks + k.last_bead + 1, 0);
+    }
+    if (component_count == 0) bead_count = 0;
+    compact_beads(bead_marks);
+    raise_dirty_flags();
+    write_store_mirrors();
+}
+
+// ---------------------------------------------------------------------------
+// Deleting
+
+int bead_with_least_force(double* magnitude) {
+    int best = -1;
+    double least = 0;
+    for (int b = 0; b < bead_count; b++) {
+        const double m = force_magnitude(b);
+        if (best < 0 || m < least) best = b, least = m;
+    }
+    if (magnitude) *magnitude = least;
+    return best;
+}
+
+int delete_beads_by_policy(int which, int which2, const char* what, int nargs, double x) {
+    if (!what) what = "";
+    if (prm::Debug) std::fprintf(stderr, "which = %d, which2 = %d, what = %s\n", which, which2, what);
+    const bool us_bead = std::strcmp(what, "us-bead") == 0;
+    if (is_abbreviation_of(what, "bead") || us_bead) {
+        if (nargs == 2)
+            delete_bead_with_option(which2, us_bead ? 1 : 0);
+        else
+            report_message("!missing bead number");
+    } else if (is_abbreviation_of(what, "minaccel")) {
+        const int b = bead_count < 2 ? 0 : bead_with_least_force();
+        delete_bead(b);
+    } else if (is_abbreviation_of(what, "downto")) {
+        int target = which2;
+        if (which2 < 0) {
+            target = bead_count + which2;
+            if (target < 6) target = 5;
+        }
+        if (prm::dbfail > 0 && bead_count > target) {
+            int failures = 0;
+            while (failures < prm::dbfail && bead_count > target)
+                if (!delete_bead(random_integer(0, bead_count))) failures++;
+        }
+    } else if (is_abbreviation_of(what, "rrobin")) {
+        if (bead_count > 0) {
+            const int start = random_integer(0, bead_count);
+            for (int i = 0; i < bead_count; i++) delete_bead((start + i) % bead_count);
+        }
+    } else if (is_abbreviation_of(what, "open")) {
+        delete_open_components();
+    } else if (is_abbreviation_of(what, "random")) {
+        if (component_count > 0) delete_components(random_integer(0, component_count), " ", 1);
+    } else if (is_abbreviation_of(what, "collapse")) {
+        collapse_straight_beads(nargs, x);
+    } else {
+        delete_components(which, what, nargs);
+    }
+    write_store_mirrors();
+    return component_count;
+}
+
+void delete_components(int index, const char* word, int nargs) {
+    if (nargs < 1) {
+        report_message("needs an argument");
+        return;
+    }
+    if (is_abbreviation_of(word, "all")) {
+        take_undo_snapshot();
+        for (int c = 0; c < component_count; c++) {
+            component_table[c].flags = 0;
+            component_table[c].name[0] = 0;
+        }
+        bead_count = 0;
+        component_count = 0;
+        tangle_holder_count = 0;
+        cluster_count = 0;
+        reset_after_edit();
+        return;
+    }
+    if (is_abbreviation_of(word, "last")) index = component_count - 1;
+    if (index < 0 || index >= component_count) return;
+    take_undo_snapshot();
+    const int first = component_table[index].first_bead;
+    const int removed = component_bead_count(index);
+    const int expected = bead_count - removed;
+    Knot knot;
+    scene_to_knot(knot);
+    delete_filament(knot, index);
+    if (!knot_to_scene(knot)) return;
+    if (bead_count == expected) {
+        // the beads behind the deleted range move down with all their data
+        std::vector<BeadDataSource> sources(bead_count);
+        for (int k = 0; k < bead_count; k++) sources[k] = {k < first ? k : k + removed, -1, 0.0};
+        carry_bead_data(sources);
+    }
+    spread_component_hues();
+    prm::dirty = 1;
+    reset_after_edit();
+}
+
+void delete_selected_components(int keep_selected) {
+    take_undo_snapshot();
+    for (int c = component_count - 1; c >= 0; c--) {
+        const bool selected = (component_table[c].flags & kComponentSelected) != 0;
+        if (selected != (keep_selected != 0)) delete_components(c, "", 1);
+    }
+}
+
+void keep_only_component(int index, int nargs) {
+    if (nargs == 0) {
+        report_message("!needs an argument");
+        return;
+    }
+    if (index < 0 || index >= component_count) {
+        report_formatted_int("!invalid parameter `%d", index);
+        return;
+    }
+    take_undo_snapshot();
+    const int first = component_table[index].first_bead;
+    const int count = component_bead_count(index);
+    Knot knot;
+    scene_to_knot(knot);
+    keep_only_filament(knot, index);
+    if (!knot_to_scene(knot)) return;
+    if (bead_count == count) carry_bead_data(sources_of_kept_range(first, count));
+}
+
+// ---------------------------------------------------------------------------
+// Splitting
+
+void mark_edges_by_length(double unit) {
+    for (int c = 0; c < component_count; c++)
+        for (int j = component_table[c].first_bead; j <= component_table[c].last_bead; j++) {
+            // very short units would overflow a mark; the room check refuses such splits
+            const double m = std::trunc(edge_length_at(j) / unit);
+            bead_marks[j] = m >= (double)(INT_MAX / 4) ? INT_MAX / 4 : (int32_t)m;
+        }
+}
+
+void mark_stuck_edges() {
+    if (prm::itstuck > 0) prm::ittarget = prm::iteration + prm::itstuck;
+    for_each_edge_pair([](int j, int, int k, int) {
+        Point pa, pb;
+        const double d = segment_segment_distance(bead_positions[j], bead_positions[bead_next[j]], bead_positions[k],
+                                                  bead_positions[bead_next[k]], pa, pb);
+        if (d <= prm::stuthresh) bead_marks[j] = bead_marks[k] = 1;
+    });
+}
+
+void mark_beads_with_most_force(int n) {
+    std::fill(bead_marks, bead_marks + bead_count, 0);
+    // once every force is zero further passes mark the same bead again
+    n = std::min(n, bead_count);
+    for (int pass = 0; pass < n; pass++) {
+        int best = -1;
+        double most = -1;
+        for (int b = 0; b < bead_count; b++) {
+            const double m = force_magnitude(b);
+            if (m > most) most = m, best = b;
+        }
+        if (best < 0) return;
+        bead_marks[best] = 1;
+        bead_marks[bead_prev[best]] = 1;
+        bead_forces[best] = Point{};
+    }
+}
+
+void insert_beads_in_edge(int a, int b, int n, int first_new) {
+    if (bead_count > prm::maxsplit || n <= 0) return;
+    const Point pa = bead_positions[a], pb = bead_positions[b];
+    const Point va = bead_velocities[a], vb = bead_velocities[b];
+    const double ra = bead_rmass[a], rb = bead_rmass[b];
+    const double step = 1.0 / (n + 1);
+    double f = 0;
+    bead_next[a] = first_new;
+    for (int k = 1; k <= n; k++) {
+        const int idx = first_new + k - 1;
+        f += step;
+        bead_prev[idx] = k == 1 ? a : idx - 1;
+        bead_next[idx] = k == n ? b : idx + 1;
+        bead_positions[idx] = Point{(1 - f) * pa.x + f * pb.x, (1 - f) * pa.y + f * pb.y, (1 - f) * pa.z + f * pb.z};
+        bead_velocities[idx] = Point{(1 - f) * va.x + f * vb.x, (1 - f) * va.y + f * vb.y, (1 - f) * va.z + f * vb.z};
+        bead_rmass[idx] = (1 - f) * ra + f * rb;
+        // free slots may hold data of beads deleted earlier
+        bead_forces[idx] = Point{};
+        if (bead_flags && idx < bead_capacity) bead_flags[idx] = 0;
+    }
+    bead_prev[b] = first_new + n - 1;
+}
+
+void split_components_redux(int n) {
+    if (n <= 1) {
+        report_message("!provide a splitting value of at least 2");
+        return;
+    }
+    long long edges = 0;
+    for (int c = 0; c < component_count; c++) edges += std::max(0, last_edge_start(c) - component_table[c].first_bead + 1);
+    const long long added = edges * (n - 1);
+    if (!reserve_construction_space((int)std::min<long long>(added, INT_MAX - 1 - bead_count), 0, false)) return;
+    take_undo_snapshot();
+    // where each bead of the subdivided link comes from: old bead i of a component
+    // becomes bead i·n, the n - 1 beads behind it divide its edge
+    std::vector<BeadDataSource> sources;
+    sources.reserve(bead_count + added);
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        for (int b = k.first_bead; b <= k.last_bead; b++) {
+            sources.push_back({b, -1, 0.0});
+            if (b > last_edge_start(c)) continue;
+            for (int s = 1; s < n; s++) sources.push_back({b, bead_next[b], (double)s / n});
+        }
+    }
+    Knot knot;
+    scene_to_knot(knot);
+    subdivide_edges_in_knot(knot, n);
+    if (!knot_to_scene(knot)) return;
+    if ((size_t)bead_count == sources.size()) carry_bead_data(sources);
+    raise_dirty_flags();
+}
+
+void split_cylinders(const char* word, int second_number, int third_number, int nargs, double x) {
+    if (!word) word = "";
+    if (is_abbreviation_of(word, "redux")) {
+        split_components_redux(second_number);
+        return;
+    }
+    if (bead_count <= 0 || bead_count > prm::maxsplit) return;
+    std::fill(bead_marks, bead_marks + bead_count, 0);
+    if (is_abbreviation_of(word, "stuck")) {
+        if (rejected_move_count <= 0) return;
+        mark_stuck_edges();
+    } else if (is_abbreviation_of(word, "cylinder")) {
+        if (second_number < 0 || nargs < 2 || second_number >= bead_count) {
+            print_trimmed_line("split cyl <<cylinder number>> [<<number new beads>>]");
+            return;
+        }
+        bead_marks[second_number] = nargs < 3 ? 1 : third_number;
+    } else {
+        const int count = nargs >= 2 ? second_number : 1;
+        if (is_abbreviation_of(word, "maxaccel")) {
+            mark_beads_with_most_force(count);
+        } else if (is_abbreviation_of(word, "smaxaccel")) {
+            if (rejected_move_count <= 0) {
+                print_output_text("ignoring...\n");
+                return;
+            }
+            mark_beads_with_most_force(count);
+        } else if (nargs == 1) {
+            if (!(x > 0)) {
+                report_message("!provide a splitting length above 0");
+                return;
+            }
+            mark_edges_by_length(x);
+        } else {
+            std::fill(bead_marks, bead_marks + bead_count, 1);
+        }
+    }
+    for (int c = 0; c < component_count; c++)
+        if (!component_table[c].closed) bead_marks[component_table[c].last_bead] = 0;
+    if (cluster_count > 0 && bead_flags) {
+        for (int b = 0; b < bead_count; b++)
+            if (bead_flags[b]) {
+                const Component& k = component_table[find_component_of_bead(b)];
+                std::fill(bead_marks + k.first_bead, bead_marks + k.last_bead + 1, 0);
+            }
+    }
+    long long total = 0;
+    for (int b = 0; b < bead_count; b++) total += bead_marks[b];
+    if (total <= 0) return;
+    if (!reserve_construction_space((int)std::min<long long>(total, INT_MAX - 1 - bead_count), 0, false)) return;
+    take_undo_snapshot();
+    int next_free = bead_count;
+    const double min_piece = prm::minsplitfactor * prm::close;
+    for (int c = 0; c < component_count; c++)
+        for (int l = component_table[c].first_bead; l <= component_table[c].last_bead; l++) {
+            const int m = bead_marks[l];
+            if (m <= 0) continue;
+            const double piece = edge_length_at(l) / (m + 1);
+            if (piece > min_piece) {
+                insert_beads_in_edge(l, bead_next[l], m, next_free);
+                next_free += m;
+            }
+        }
+    bead_count = next_free;
+    montonize();
+    prm::dirty = 1;
+}

@@ -1,0 +1,3 @@
+#include "ui/bead_drag.h"
+
+int grabbed_bead = -1;

@@ -1,0 +1,4 @@
+#include "ui/component_panel.h"
+
+// Placeholder body: the component rows come with the control panel.
+void update_component_panel() {}

@@ -1,0 +1,4 @@
+#include "ui/txt_objects.h"
+
+// Placeholder body: text objects come with the txt command; none exists yet.
+void delete_temporary_txt_objects() {}

@@ -1,0 +1,5 @@
+// On-screen text objects, as the rest of the program sees them.
+#pragma once
+
+// Deletes every text object marked temporary.
+void delete_temporary_txt_objects();

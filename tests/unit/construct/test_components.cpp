@@ -1,0 +1,190 @@
+// The component commands on real links, through the interpreter: which component
+// the words mean, what is printed, and that the store stays consistent.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "construct/components.h"
+#include "core/output.h"
+#include "model/store_test_support.h"
+
+using namespace store_test;
+
+namespace {
+
+struct ComponentCommands : ::testing::Test {
+    void SetUp() override {
+        register_commands_once();
+        fresh_store();
+        // a: closed 6 beads, b: open 4 beads, c: closed 5 beads
+        add_component(circle(6, 2.0, 0.0), true, "a");
+        add_component(line(4, 1.0, 5.0), false, "b");
+        add_component(circle(5, 2.0, 9.0), true, "c");
+        // a different report, so that the first one of a test is never a repeat
+        output_of([] { report_message("!start of test"); });
+    }
+    void TearDown() override { fresh_store(); }
+};
+
+std::string names() {
+    std::string s;
+    for (int c = 0; c < component_count; c++) s += std::string(c ? " " : "") + component_table[c].name;
+    return s;
+}
+
+std::string closed_flags() {
+    std::string s;
+    for (int c = 0; c < component_count; c++) s += component_table[c].closed ? '1' : '0';
+    return s;
+}
+
+TEST_F(ComponentCommands, FindByName) {
+    int index = 99;
+    EXPECT_EQ(find_component_by_name("last", &index), ComponentLookup::selector);
+    EXPECT_EQ(index, 99);
+    EXPECT_EQ(find_component_by_name("b", &index), ComponentLookup::found);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(output_of([&] { EXPECT_EQ(find_component_by_name("zz", &index), ComponentLookup::not_found); }),
+              " *** no component with name `zz'\n");
+    EXPECT_EQ(index, -1);
+}
+
+TEST_F(ComponentCommands, DeleteByNameNumberAndPolicy) {
+    struct Case {
+        const char* line;
+        const char* output;
+        const char* names_after;
+    } cases[] = {
+        {"delete b", "", "a c"},  // a name, though b abbreviates "bead"
+        {"del 0", "", "b c"},
+        {"dele last", "", "a b"},
+        {"delete nosuch", " *** no component with name `nosuch'\n", "a b c"},
+        {"delete 7", "", "a b c"},
+        {"delete bead", " *** missing bead number\n", "a b c"},
+        {"delete bead 4 9", " *** missing bead number\n", "a b c"},
+        {"delete", " *** needs an argument\n", "a b c"},
+        {"delete open", "", "a c"},
+        {"delete all", "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        const StoreState before = StoreState::take();
+        EXPECT_EQ(run(c.line), c.output);
+        EXPECT_EQ(names(), c.names_after);
+        EXPECT_TRUE(consistent());
+        if (std::string(c.names_after) == "a b c") {
+            EXPECT_TRUE(before.same_as_now());
+        }
+    }
+    // a bead deletion keeps every component's range in step
+    SetUp();
+    run("delete bead 2");
+    EXPECT_EQ(component_bead_count(0), 5);
+    EXPECT_EQ(component_bead_count(1), 4);
+    EXPECT_EQ(bead_count, 14);
+    run("delete bead 7");  // b has only 4 beads, fewer than dbmin + 1: refused
+    EXPECT_EQ(bead_count, 14);
+    EXPECT_TRUE(consistent());
+}
+
+TEST_F(ComponentCommands, CloseAndOpen) {
+    struct Case {
+        const char* line;
+        const char* output;
+        const char* flags;
+    } cases[] = {
+        {"close", "Component #0 is closed.  Component #1 is opened.  Component #2 is closed.  \n\n", "101"},
+        {"open info", "close 0\nopen 1\nclose 2\n", "101"},
+        {"close all", "", "111"},
+        {"open 2 to 5", "", "100"},
+        {"close 5", "", "101"},
+        {"open toggle", "", "010"},
+        {"close toggle", "", "010"},
+        {"open 0 1", "", "001"},
+        {"close foo", " *** unknown option `foo'\n", "101"},
+        {"close 1 2 3 4", " *** unknown option `1'\n", "101"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        const StoreState before = StoreState::take();
+        EXPECT_EQ(run(c.line), c.output);
+        EXPECT_EQ(closed_flags(), c.flags);
+        EXPECT_TRUE(consistent());
+        if (std::string(c.flags) == "101") {
+            EXPECT_TRUE(before.same_as_now());
+        }
+    }
+}
+
+TEST_F(ComponentCommands, Keep) {
+    EXPECT_EQ(run("keep"),
+              "Usage:\n       keep COMPONENT_NUMBER\n       keep COMPONENT_NAME\n       keep last\n"
+              "       keep longest\n       keep shortest\n");
+    struct Case {
+        const char* line;
+        const char* output;
+        const char* names_after;
+    } cases[] = {
+        {"keep 1", "", "b"},
+        {"keep c", "", "c"},
+        {"keep longest", "", "a"},
+        {"keep shortest", "", "b"},
+        {"keep last", "", "c"},
+        {"keep 3", " *** invalid parameter `3\n", "a b c"},
+        {"keep nosuch", " *** no component with name `nosuch'\n", "a b c"},
+        {"keep all", " *** no component with name `all'\n", "a b c"},  // not component 0
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        const StoreState before = StoreState::take();
+        EXPECT_EQ(run(c.line), c.output);
+        EXPECT_EQ(names(), c.names_after);
+        EXPECT_TRUE(consistent());
+        if (std::string(c.names_after) == "a b c") {
+            EXPECT_TRUE(before.same_as_now());
+        }
+    }
+    // ties go to the first
+    fresh_store();
+    add_component(circle(50), true, "first");
+    add_component(circle(50, 3.0, 4.0), true, "second");
+    run("keep longest");
+    EXPECT_EQ(names(), "first");
+}
+
+TEST_F(ComponentCommands, SplitAndBead) {
+    run("split");
+    EXPECT_EQ(bead_count, 6 * 2 + 4 + 3 + 5 * 2);
+    EXPECT_EQ(names(), "a b c");
+    EXPECT_TRUE(consistent());
+
+    const StoreState before = StoreState::take();
+    EXPECT_EQ(run("split 0"), " *** provide a splitting length above 0\n");
+    EXPECT_EQ(run("split cyl 40"), "split cyl <<cylinder number>> [<<number new beads>>]\n");
+    EXPECT_TRUE(before.same_as_now());
+
+    EXPECT_EQ(run("bead 12"), "0.000000 5.000000 0.000000\n");
+    EXPECT_EQ(run("beadInfo 0"), "2.000000 0.000000 0.000000\n");
+    EXPECT_EQ(run("bead 29"), " *** no bead with index 29\n");
+    EXPECT_EQ(run("bead -1"), " *** no bead with index -1\n");
+    EXPECT_EQ(run("bead x"), " *** needs a bead number\n");
+    EXPECT_TRUE(before.same_as_now());
+}
+
+TEST_F(ComponentCommands, AllocateKeepsTheLink) {
+    EXPECT_EQ(run("allocate beads"), "current maximum number of beads is 200\n");
+    EXPECT_EQ(run("allocate comps"), "Current maximum number of components is 20.\n");
+    tag_bead_data();
+    const StoreState before = StoreState::take();
+    EXPECT_EQ(run("allocate 5000"),
+              "freeing bead memory\n\ngot memory for 5000 beads: 560 kilobytes (560000 bytes)\n");
+    EXPECT_EQ(run("allocate comps 100").rfind("got memory for 102 components: ", 0), 0u);
+    EXPECT_TRUE(before.same_as_now());
+    EXPECT_EQ(names(), "a b c");
+    EXPECT_TRUE(consistent());
+}
+
+}  // namespace
