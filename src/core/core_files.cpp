@@ -2,6 +2,7 @@
 #include "core/home.h"
 #include "core/output.h"
 #include "core/registration.h"
+#include "core/reset.h"
 #include "core/scripts.h"
 #include "model/snapshots.h"
 
@@ -9,6 +10,7 @@
 static COMMAND_HANDLER(record_command) { record_output(words[1], words[2], nargs); }
 
 void register_core_file_commands() {
+    register_command("reset", reset_command);
     register_command("record", record_command);
     register_command("read", read_command);
     register_command("path", path_handler);
