@@ -576,6 +576,14 @@ int execute_command_line_silently(const char* line) {
     return status;
 }
 
+int execute_command_line_securely(const char* line) {
+    int saved = secure_mode;
+    secure_mode = 1;
+    int status = execute_command_string(line);
+    secure_mode = saved;
+    return status;
+}
+
 int execute_formatted_command(const char* format, int value) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"

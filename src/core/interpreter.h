@@ -19,6 +19,8 @@ int execute_command_line(char* line);
 // Runs a copy of a line of any length.
 int execute_command_string(const char* line);
 int execute_command_line_silently(const char* line);
+// Runs a line with secure mode on for its duration (lines stored in knot files).
+int execute_command_line_securely(const char* line);
 int execute_formatted_command(const char* format, int value);
 int execute_command_words(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs);
 void repeat_command_line(const char* line);
