@@ -1,5 +1,593 @@
-#include "core/commands.h"
-#include "core/registration.h"
+#include "core/conditions.h"
 
-// `while`/`do` loops live here.
-void register_while_commands() {}
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameter_table.h"
+#include "core/parameters.h"
+#include "core/random.h"
+#include "core/registration.h"
+#include "core/runtime.h"
+#include "core/stopwatch.h"
+#include "core/system_info.h"
+#include "core/timed_commands.h"
+#include "io/sequence.h"
+#include "lattice/bfacf.h"
+#include "model/bead_store.h"
+#include "physics/crossings.h"
+#include "physics/energy.h"
+#include "physics/geometry.h"
+#include "physics/relaxation.h"
+#include "render/accbuffer.h"
+#include "render/stereo.h"
+#include "ui/idle.h"
+
+namespace {
+
+// printf into a string of any length (user texts go in as "%s" arguments only).
+__attribute__((format(printf, 1, 2))) std::string format_text(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(n > 0 ? (size_t)n : 0, '\0');
+    if (n > 0) std::vsnprintf(text.data(), (size_t)n + 1, format, again);
+    va_end(again);
+    return text;
+}
+
+// ---------------------------------------------------------------------------
+// State of `until` (one loop at a time)
+
+constexpr double kGraphicsTimeLimit = 10.22;
+constexpr double kBatchTimeLimit = 100000000;
+constexpr double kUnlimitedTime = 8830080;
+constexpr int kNoLimit = 1000000000;
+
+struct UntilState {
+    double time_limit = kBatchTimeLimit;
+    int trials_limit = kNoLimit;
+    int complaints_limit = kNoLimit;
+    bool once = false;
+    bool verbose = false;
+    std::optional<std::string> success_command;
+    std::optional<std::string> timeout_command;
+    std::optional<std::string> trialsout_command;
+    // The command line of the loop in progress; none between loops.
+    std::optional<std::string> running_command;
+    std::string condition_word;
+    double start_time = 0;
+    double deadline = 0;
+    int trials = 0;
+    bool aborted = false;
+    bool settings_ready = false;
+};
+
+UntilState until_state;
+
+// The first `until` of a run gives the settings their defaults (the time limit
+// depends on whether graphics are on).
+void prepare_until_settings() {
+    if (until_state.settings_ready) return;
+    reset_until_settings();
+    until_state.settings_ready = true;
+}
+
+void print_time_limit_line() {
+    const double limit = until_state.time_limit;
+    std::string text = format_text("Time limit set to %.2f seconds", limit);
+    if (limit > 60)
+        text += " (" + format_duration(limit) + ").\n";
+    else
+        text += ".\n";
+    print_output_string(text);
+}
+
+const char* yes_no(bool flag) { return flag ? "yes\n" : "no\n"; }
+
+void list_until_settings() {
+    print_time_limit_line();
+    print_output_string(format_text("Trials limit set to %d trials.\n", until_state.trials_limit));
+    print_output_string(format_text("Complaints limit set to %d complaints.\n", until_state.complaints_limit));
+    print_output_string(std::string("Do at least once: ") + yes_no(until_state.once));
+    print_output_string(std::string("Verbose: ") + yes_no(until_state.verbose));
+    const struct {
+        const char* name;
+        const std::optional<std::string>* command;
+    } hooks[] = {{"success", &until_state.success_command},
+                 {"timeout", &until_state.timeout_command},
+                 {"trialsout", &until_state.trialsout_command}};
+    std::string line;
+    for (const auto& hook : hooks) {
+        line += std::string("execute ") + hook.name + " ";
+        line += *hook.command ? "`" + **hook.command + "'  " : std::string("not set  ");
+    }
+    print_output_string(line + "\n");
+}
+
+// Runs a stored hook from a copy (the hook may change the stored commands).
+void run_hook(const std::optional<std::string>& hook) {
+    if (!hook) return;
+    const std::string command = *hook;
+    run_command_if_set(command.c_str());
+}
+
+enum class UntilCondition {
+    safe, unsafe, degenerate, knotted, insphere, thickerthan, athickerthan, energy, acn, xing, lxing, ncomps,
+    nbeadslt, ltdiameter, gtdiameter, Ncomps, Nbeads, Nxings, NxingsLE, seqend, unknown
+};
+
+// The loop conditions in the order their names are tried.
+const struct {
+    const char* name;
+    UntilCondition condition;
+} until_conditions[] = {
+    {"safe", UntilCondition::safe},         {"unsafe", UntilCondition::unsafe},
+    {"degenerate", UntilCondition::degenerate}, {"knotted", UntilCondition::knotted},
+    {"insphere", UntilCondition::insphere}, {"thickerthan", UntilCondition::thickerthan},
+    {"athickerthan", UntilCondition::athickerthan}, {"energy", UntilCondition::energy},
+    {"acn", UntilCondition::acn},           {"xing", UntilCondition::xing},
+    {"lxing", UntilCondition::lxing},       {"ncomps", UntilCondition::ncomps},
+    {"nbeadslt", UntilCondition::nbeadslt}, {"ltdiameter", UntilCondition::ltdiameter},
+    {"gtdiameter", UntilCondition::gtdiameter}, {"Ncomps", UntilCondition::Ncomps},
+    {"Nbeads", UntilCondition::Nbeads},     {"Nxings", UntilCondition::Nxings},
+    {"NxingsLE", UntilCondition::NxingsLE}, {"seqend", UntilCondition::seqend},
+};
+
+UntilCondition find_until_condition(const char* word) {
+    for (const auto& entry : until_conditions)
+        if (is_abbreviation_of(word, entry.name)) return entry.condition;
+    return UntilCondition::unknown;
+}
+
+// Whether the loop condition holds now; the measures are taken afresh each time.
+bool until_condition_holds(UntilCondition condition, int count, double value) {
+    switch (condition) {
+        case UntilCondition::safe: return is_position_safe();
+        case UntilCondition::unsafe: return !is_position_safe();
+        case UntilCondition::degenerate: return find_closest_nonadjacent_segments() == 0;
+        case UntilCondition::knotted: return determinant_is_not_one();
+        case UntilCondition::insphere: return max_bead_distance_from_origin() < value;
+        case UntilCondition::thickerthan: return compute_absolute_thickness() >= value;
+        case UntilCondition::athickerthan: return compute_min_edge_distance() >= value;
+        case UntilCondition::energy: return current_energy_function() <= value;
+        case UntilCondition::acn:
+        case UntilCondition::xing: return compute_writhe_midpoint() <= value;
+        case UntilCondition::lxing: return compute_writhe_midpoint() >= value;
+        case UntilCondition::ncomps:
+        case UntilCondition::Ncomps: return component_count == count;
+        case UntilCondition::nbeadslt: return bead_count < count;
+        case UntilCondition::ltdiameter: return compute_radius_of_gyration() < value;
+        case UntilCondition::gtdiameter: return compute_radius_of_gyration() > value;
+        case UntilCondition::Nbeads: return bead_count == count;
+        case UntilCondition::Nxings: return count_current_crossings() == count;
+        case UntilCondition::NxingsLE: return count_current_crossings() <= count;
+        case UntilCondition::seqend: return sequence_at_end;
+        case UntilCondition::unknown: break;
+    }
+    return true;
+}
+
+void run_until_loop(const std::string& condition_word, const std::string& command, int count, double value) {
+    if (until_state.running_command) {
+        report_message("!`until' can't start inside the command of a running `until'");
+        return;
+    }
+    until_state.running_command = command;
+    until_state.condition_word = condition_word;
+    until_state.start_time = program_clock_now();
+    until_state.deadline = until_state.start_time + until_state.time_limit;
+    until_state.trials = 0;
+    until_state.aborted = false;
+    complaint_count = 0;
+
+    if (until_state.once) {
+        execute_command_string(command.c_str());
+        until_state.trials++;
+    }
+
+    const UntilCondition condition = find_until_condition(condition_word.c_str());
+    bool achieved = false;
+    if (condition == UntilCondition::unknown) {
+        report_formatted("!Unknown condition `%s' (choose from: safe, unsafe, thickerthan <value>, energy <value>, "
+                         "xing <value>, Ncomps N, Nbeads N, degenerate)",
+                         condition_word.c_str());
+    } else if ((condition == UntilCondition::ltdiameter || condition == UntilCondition::gtdiameter) && value <= 0) {
+        // Nothing was tried, so nothing counts as achieved.
+        report_formatted_real("diameter (%f) must be positive", value);
+    } else {
+        for (;;) {
+            if (until_condition_holds(condition, count, value)) break;
+            if (!program_running) break;
+            if (!until_may_continue()) break;
+            execute_command_string(command.c_str());
+        }
+        achieved = !until_state.aborted;
+    }
+
+    if (achieved) {
+        run_hook(until_state.success_command);
+        if (until_state.verbose)
+            print_output_string(format_text("condition `%s' achieved after %s, %d trials\n", condition_word.c_str(),
+                                            format_duration(program_clock_now() - until_state.start_time).c_str(),
+                                            until_state.trials));
+    }
+    until_state.running_command.reset();
+    until_state.condition_word.clear();
+}
+
+// ---------------------------------------------------------------------------
+// Single-word conditions
+
+enum class WordCondition {
+    knotmode, linux_platform, macos, win32, dcv, unix_platform, safe, two_sap, compsep, unsafe, tight, anaglyph,
+    stereo, sstereo, exhibit, relaxing, idling, composed, accbuffon, oal
+};
+
+const struct {
+    const char* name;
+    int min;
+    WordCondition condition;
+} word_conditions[] = {
+    {"knotmode", 4, WordCondition::knotmode},   {"linux", 4, WordCondition::linux_platform},
+    {"macos", 4, WordCondition::macos},         {"macosx", 4, WordCondition::macos},
+    {"win32", 4, WordCondition::win32},         {"dcv", 3, WordCondition::dcv},
+    {"unix", 4, WordCondition::unix_platform},  {"safe", 4, WordCondition::safe},
+    {"2sap", 4, WordCondition::two_sap},        {"compsep", 4, WordCondition::compsep},
+    {"unsafe", 4, WordCondition::unsafe},       {"tight", 5, WordCondition::tight},
+    {"taut", 4, WordCondition::tight},          {"anaglyph", 4, WordCondition::anaglyph},
+    {"stereo", 4, WordCondition::stereo},       {"sstereo", 4, WordCondition::sstereo},
+    {"exhibit", 4, WordCondition::exhibit},     {"relaxing", 4, WordCondition::relaxing},
+    {"idling", 4, WordCondition::idling},       {"composed", 4, WordCondition::composed},
+    {"accbuffon", 4, WordCondition::accbuffon}, {"oal", 3, WordCondition::oal},
+};
+
+bool word_condition_holds(WordCondition condition) {
+    switch (condition) {
+        case WordCondition::knotmode: return graph_mode == 0;
+        // The program runs on Linux.
+        case WordCondition::linux_platform: return true;
+        case WordCondition::macos: return false;
+        case WordCondition::win32: return false;
+        case WordCondition::dcv: return false;
+        case WordCondition::unix_platform: return true;
+        case WordCondition::safe: return is_position_safe();
+        case WordCondition::two_sap: return components_share_bounding_box();
+        case WordCondition::compsep: return components_separated();
+        case WordCondition::unsafe: return !is_position_safe();
+        case WordCondition::tight: return bfacf_knot_is_tight();
+        case WordCondition::anaglyph: return anaglyph_on != 0;
+        case WordCondition::stereo: return anaglyph_on != 0 || hardware_stereo_on != 0;
+        case WordCondition::sstereo: return split_stereo_on != 0;
+        case WordCondition::exhibit: return exhibit_mode != 0;
+        case WordCondition::relaxing: return relaxation_running != 0;
+        case WordCondition::idling: return idle_command != nullptr;
+        case WordCondition::composed: return true;
+        case WordCondition::accbuffon: return accumulation_on != 0;
+        case WordCondition::oal: return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------------------
+// Comparisons of `if`
+
+enum class Relation { less, less_equal, equal, not_equal, greater, greater_equal, unknown };
+
+Relation find_relation(const char* word) {
+    static const struct {
+        const char* text;
+        Relation relation;
+    } relations[] = {{"<", Relation::less},     {"<=", Relation::less_equal},  {"==", Relation::equal},
+                     {"!=", Relation::not_equal}, {">", Relation::greater}, {">=", Relation::greater_equal}};
+    for (const auto& r : relations)
+        if (!std::strcmp(word, r.text)) return r.relation;
+    return Relation::unknown;
+}
+
+// A comparison with a NaN is false, except "!=".
+bool relation_holds(Relation relation, double a, double b) {
+    switch (relation) {
+        case Relation::less: return a < b;
+        case Relation::less_equal: return a <= b;
+        case Relation::equal: return a == b;
+        case Relation::not_equal: return a != b;
+        case Relation::greater: return a > b;
+        case Relation::greater_equal: return a >= b;
+        case Relation::unknown: break;
+    }
+    return false;
+}
+
+// The value of one side of a comparison: text words are keywords, numbers stand for
+// themselves.
+bool comparison_value(const std::string& word, signed char kind, double value, double* out) {
+    if (kind == kKindText) return evaluate_keyword_value(word.c_str(), out);
+    *out = value;
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+void reset_until_settings() {
+    until_state.time_limit = graphics_on ? kGraphicsTimeLimit : kBatchTimeLimit;
+    until_state.trials_limit = kNoLimit;
+    until_state.complaints_limit = kNoLimit;
+    until_state.once = false;
+    until_state.verbose = false;
+    until_state.success_command.reset();
+    until_state.timeout_command.reset();
+    until_state.trialsout_command.reset();
+}
+
+bool until_may_continue() {
+    if (!until_state.running_command) return false;
+    const std::string& command = *until_state.running_command;
+    const double now = program_clock_now();
+    if (now > until_state.deadline) {
+        print_output_string(format_text("Until operation `%s' aborted after %.1f seconds (%d trials), condition not "
+                                        "achieved.\n",
+                                        command.c_str(), until_state.time_limit, until_state.trials));
+        until_state.aborted = true;
+        run_hook(until_state.timeout_command);
+        return false;
+    }
+    if (until_state.trials < until_state.trials_limit && complaint_count < until_state.complaints_limit) {
+        until_state.trials++;
+        return true;
+    }
+    const double elapsed = now - until_state.start_time;
+    until_state.aborted = true;
+    if (until_state.trials < until_state.trials_limit) {
+        print_output_string(format_text("Until operation `%s' aborted because of too many complaints (%d) after %d "
+                                        "trials / %.1f seconds, condition not achieved.\n",
+                                        command.c_str(), complaint_count, until_state.trials, elapsed));
+        return false;
+    }
+    print_output_string(format_text("Until operation `%s' aborted after %d trials (%.1f seconds), condition not "
+                                    "achieved.\n",
+                                    command.c_str(), until_state.trials, elapsed));
+    run_hook(until_state.trialsout_command);
+    return false;
+}
+
+void run_until_command(const char* w1, const char* w2, const char* w3, int int2, signed char kind2, double real2,
+                       int nargs) {
+    prepare_until_settings();
+    if (nargs == 0) {
+        list_until_settings();
+        return;
+    }
+    // The words live in the shared command buffers, which the loop's commands overwrite.
+    const std::string word1 = w1, word2 = w2, word3 = w3;
+
+    if (is_abbreviation_of(w1, "timelimit")) {
+        if (nargs == 1) {
+            print_time_limit_line();
+        } else if (word2 == "no") {
+            report_message("!bad usage");
+        } else if (kind2 == kKindText && word2 != "none") {
+            report_formatted("!unknown option `%s'", word2.c_str());
+        } else if (kind2 == kKindText) {
+            until_state.time_limit = kUnlimitedTime;
+            print_output_text("until time is unlimited\n");
+        } else {
+            until_state.time_limit = real2 <= 0 ? kGraphicsTimeLimit : real2;
+            print_time_limit_line();
+        }
+        return;
+    }
+    if (is_abbreviation_of(w1, "trialslimit")) {
+        until_state.trials_limit = int2 < 1 ? kNoLimit : int2;
+        print_output_string(format_text("Trials limit set to %d trials.\n", until_state.trials_limit));
+        return;
+    }
+    if (is_abbreviation_of(w1, "complaintslimit")) {
+        until_state.complaints_limit = int2 < 0 ? kNoLimit : int2;
+        print_output_string(format_text("Complaints limit set to %d complaints.\n", until_state.complaints_limit));
+        return;
+    }
+    if (is_abbreviation_of(w1, "verbose")) {
+        until_state.verbose = int2 != 0;
+        print_output_string(std::string("Verbose: ") + yes_no(until_state.verbose));
+        return;
+    }
+    if (is_abbreviation_of(w1, "once")) {
+        until_state.once = int2 != 0;
+        print_output_string(std::string("Do at least once: ") + yes_no(until_state.once));
+        return;
+    }
+    if (is_abbreviation_of(w1, "execute")) {
+        std::optional<std::string>* slot = nullptr;
+        if (is_abbreviation_of(w2, "success"))
+            slot = &until_state.success_command;
+        else if (is_abbreviation_of(w2, "timeout"))
+            slot = &until_state.timeout_command;
+        else if (is_abbreviation_of(w2, "trialsout"))
+            slot = &until_state.trialsout_command;
+        if (!slot) {
+            report_message("!unknown option, choose from: success  timeout  trialsout");
+            return;
+        }
+        *slot = nargs >= 3 ? word3 : std::string();
+        return;
+    }
+    if (nargs == 1) {
+        report_message("!needs more parameters");
+        return;
+    }
+    run_until_loop(word1, nargs == 3 ? word3 : word2, int2, real2);
+}
+
+int evaluate_condition_word(const char* word, const char* if_true, const char* if_false) {
+    for (const auto& entry : word_conditions) {
+        if (!is_abbreviation_ignoring_case_min(word, entry.name, entry.min)) continue;
+        run_command_if_set(word_condition_holds(entry.condition) ? if_true : if_false);
+        return 0;
+    }
+    report_formatted("!unknown condition `%s', choose from: safe  unsafe  stereo  anaglyph  relaxing  idling  linux  "
+                     "win32  macos  accbuffon  oal  2sap",
+                     word);
+    return 1;
+}
+
+bool evaluate_keyword_value(const char* word, double* out) {
+    if (is_abbreviation_of(word, "PXbuild")) {
+        *out = build_number;
+        return true;
+    }
+    if (!std::strcmp(word, "T")) {
+        *out = seconds_since_timer_start();
+        return true;
+    }
+    if (!std::strcmp(word, "Tmax")) {
+        *out = tmax_deadline;
+        return true;
+    }
+    if (is_abbreviation_ignoring_case_min(word, "thickness", 4)) {
+        *out = compute_absolute_thickness();
+        return true;
+    }
+    if (is_abbreviation_ignoring_case_min(word, "mindist", 4)) {
+        *out = find_closest_nonadjacent_segments();
+        return true;
+    }
+    if (is_abbreviation_ignoring_case_min(word, "athickness", 4)) {
+        *out = compute_min_edge_distance();
+        return true;
+    }
+    if (is_abbreviation_ignoring_case_min(word, "ltdiameter", 4) ||
+        is_abbreviation_ignoring_case_min(word, "gtdiameter", 4)) {
+        *out = compute_radius_of_gyration();
+        return true;
+    }
+    if (is_abbreviation_ignoring_case_min(word, "ncomps", 4)) {
+        *out = component_count;
+        return true;
+    }
+    if (is_abbreviation_ignoring_case_min(word, "nbeads", 4)) {
+        *out = bead_count;
+        return true;
+    }
+    if (is_abbreviation_ignoring_case_min(word, "xings", 4) || is_abbreviation_ignoring_case_min(word, "nxings", 4)) {
+        *out = count_current_crossings();
+        return true;
+    }
+    // xmax, xmin, ymax, ... : four characters, an axis letter and "m" first.
+    if (std::strlen(word) == 4 && std::strchr("xyz", word[0]) && word[1] == 'm') {
+        Point high, low;
+        compute_link_bounding_box(high, low);
+        const Point& corner = word[3] == 'x' ? high : low;
+        *out = word[0] == 'x' ? corner.x : word[0] == 'y' ? corner.y : corner.z;
+        return true;
+    }
+    if (query_parameter_value(word, -1, out) > 0) return true;
+    report_formatted("!Unknown keyword `%s', choose from: PXbuild  T  Tmax  thickness  athickness  mindist  "
+                     "ltdiameter  gtdiameter  <<parameter name>>",
+                     word);
+    return false;
+}
+
+void run_command_if_set(const char* command) {
+    if (!command) return;
+    if (prm::Debug) write_text(stdout, format_text("executing `%s'\n", command).c_str());
+    execute_command_string(command);
+}
+
+void run_if_file_exists(const char* file, const char* if_exists, const char* if_not) {
+    FILE* f = std::fopen(file, "r");
+    if (f) std::fclose(f);
+    run_command_if_set(f ? if_exists : if_not);
+}
+
+bool components_share_bounding_box() {
+    if (component_count != 2) return false;
+    Point high0, low0, high1, low1;
+    compute_component_bounding_box(high0, low0, 0);
+    compute_component_bounding_box(high1, low1, 1);
+    return points_nearly_equal(high0, high1) && points_nearly_equal(low0, low1);
+}
+
+void run_if_command(const char* w1, const char* w2, const char* w3, const char* w4, const char* w5, const char* w6,
+                    const char* w7, signed char kind1, signed char kind3, double value1, double value3, int n) {
+    if (prm::Debug)
+        write_text(stdout, format_text("|%s|%s|%s|%s|%s|%s|%s|\n%f %f\n%d\n", w1, w2, w3, w4, w5, w6, w7, value1,
+                                       value3, n)
+                               .c_str());
+    // The words live in the shared command buffers, which the commands run here overwrite.
+    const std::string a = w1, op = w2, b = w3, then_word = w4, command = w5, else_word = w6, command2 = w7;
+    const std::string cond_true = w3, cond_else = w4, cond_false = w5;
+    const std::string file_true = w4, file_else = w5, file_false = w6;
+
+    bool badly_formed = false;
+    if ((n == 3 || n == 5) && op == "then" && (n == 3 || cond_else == "else")) {
+        if (evaluate_condition_word(a.c_str(), cond_true.c_str(), n == 5 ? cond_false.c_str() : "nop"))
+            badly_formed = true;
+    } else if ((n == 4 || n == 6) && a == "exists" && b == "then" && (n == 4 || file_else == "else")) {
+        run_if_file_exists(op.c_str(), file_true.c_str(), n == 6 ? file_false.c_str() : "nop");
+    } else if (n == 2) {
+        report_message("obsolete form of if statement");
+        badly_formed = true;
+    } else {
+        badly_formed = true;
+    }
+
+    auto report_if_bad = [&] {
+        if (badly_formed) report_message("!badly formed `if' command");
+    };
+    if (then_word != "then") {
+        report_if_bad();
+        return;
+    }
+    std::string false_command;
+    if (n == 5) {
+        false_command = "nop";
+    } else if (n == 7 && else_word == "else") {
+        false_command = command2;
+    } else {
+        report_if_bad();
+        return;
+    }
+
+    double left = 0, right = 0;
+    if (!std::strncmp(a.c_str(), "athi", 4) && value3 < 0) {
+        left = 1.08;
+    } else if (!comparison_value(a, kind1, value1, &left)) {
+        return;
+    }
+    if (!comparison_value(b, kind3, value3, &right)) return;
+    if (prm::Debug) print_output_string(format_text("rpar0 is %f and rpar2 is %f\n", left, right));
+
+    const Relation relation = find_relation(op.c_str());
+    if (relation == Relation::unknown) {
+        report_formatted("unknown relational operator `%s'", op.c_str());
+        report_message("!badly formed `if' command");
+        return;
+    }
+    run_command_if_set(relation_holds(relation, left, right) ? command.c_str() : false_command.c_str());
+}
+
+COMMAND_HANDLER(if_command) {
+    auto word = [&](int i) -> const char* { return i <= nargs ? words[i] : ""; };
+    run_if_command(word(1), word(2), word(3), word(4), word(5), word(6), word(7), kinds[0], kinds[2], doubles[0],
+                   doubles[2], nargs);
+}
+
+COMMAND_HANDLER(until_command) {
+    auto word = [&](int i) -> const char* { return i <= nargs ? words[i] : ""; };
+    run_until_command(word(1), word(2), word(3), nargs >= 2 ? ints[1] : 0, nargs >= 2 ? kinds[1] : kKindText,
+                      nargs >= 2 ? doubles[1] : 0, nargs);
+}
+
+COMMAND_HANDLER(while_command) { report_message("!not implemented yet!"); }
+
+void register_while_commands() { register_command("while,do", while_command); }

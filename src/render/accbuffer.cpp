@@ -1,4 +1,8 @@
-#include "core/registration.h"
+#include "render/accbuffer.h"
+
 #include "core/commands.h"
+#include "core/registration.h"
+
+int accumulation_on = 0;
 
 void register_accbuffer_commands() {}

@@ -1,4 +1,8 @@
-#include "core/registration.h"
+#include "render/stereo.h"
+
 #include "core/commands.h"
+#include "core/registration.h"
+
+int anaglyph_on = 0;
 
 void register_stereo_commands() {}
