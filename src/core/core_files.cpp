@@ -4,17 +4,29 @@
 #include "core/registration.h"
 #include "core/reset.h"
 #include "core/scripts.h"
+#include "core/system_info.h"
+#include "core/utilities.h"
 #include "model/snapshots.h"
 
 // `record [STEM [COMMAND]]`: copies printed text into STEM.txt.
 static COMMAND_HANDLER(record_command) { record_output(words[1], words[2], nargs); }
 
+// `glmatrix`: the projection, model-view and view rotation matrices.
+static COMMAND_HANDLER(glmatrix_command) { print_gl_matrices(); }
+
+// `GLinfo [ext | WORD]`: the OpenGL strings, extensions or limits.
+static COMMAND_HANDLER(glinfo_command) { print_gl_info(nargs, words[1]); }
+
 void register_core_file_commands() {
+    register_command("glmatrix", glmatrix_command);
     register_command("reset", reset_command);
     register_command("record", record_command);
     register_command("read", read_command);
+    register_command("chkmouse", chkmouse_command);
     register_command("path", path_handler);
     register_command("home", home_handler);
-    register_command("echo", echo_command);
     register_command("undo", undo_command);
+    register_command("GLinfo", glinfo_command);
+    register_command("echo", echo_command);
+    register_command("NONPROP", nonprop_command);
 }

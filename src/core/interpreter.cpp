@@ -666,11 +666,16 @@ void repeat_command_line(const char* line) {
 // interrupt scripts at each wake-up.
 [[noreturn]] static void wait_after_end_of_input() {
     if (graphics_on) enter_main_loop();
-    sigset_t none;
-    sigemptyset(&none);
+    // The interrupt signals stay blocked except inside sigsuspend, so that none
+    // arriving between the check and the wait is lost.
+    sigset_t interrupts, previous;
+    sigemptyset(&interrupts);
+    sigaddset(&interrupts, SIGHUP);
+    sigaddset(&interrupts, SIGUSR2);
+    sigprocmask(SIG_BLOCK, &interrupts, &previous);
     for (;;) {
-        sigsuspend(&none);
         run_pending_interrupt_scripts();
+        sigsuspend(&previous);
     }
 }
 
@@ -688,6 +693,7 @@ void run_stdin_command_loop() {
             execute_command_line(stop);
             return;
         }
+        run_pending_interrupt_scripts();
         if (!execute_command_line(input_line)) return;
     }
 }

@@ -379,6 +379,7 @@ int start_program(int argc, char** argv) {
     if (const char* opener = std::getenv("PLEXORUM_OPENER")) system_opener = opener;
 
     if (argc >= 2) parse_options(argc, argv);
+    install_signal_handlers();
     set_sRand(prm::Debug);
     set_prompt_text(shm_child_mode ? "Plexorum-shm> " : "Plexorum> ", 1);
     allocate_tangle_holders(102);
@@ -465,6 +466,7 @@ void exit_program() {
         log_file = nullptr;
         write_text(stderr, "\n\n *** Log file written to `PXput.log'\n\n");
     }
+    if (exhibit_mode) write_exhibit_log(false);
     if (graphics_on) write_gui_preferences();
     std::fflush(nullptr);
     std::exit(0);

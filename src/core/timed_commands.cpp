@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/exhibit.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
@@ -306,6 +307,7 @@ int schedule_timed_command(double delay_seconds, const char* line, int priority)
 // ---- firing
 
 void fire_timed_event(int slot) {
+    run_pending_interrupt_scripts();
     if (!timed_event_table || slot < 0 || slot >= kTimedEventSlots) return;
     TimedEvent& e = timed_event_table[slot];
     if (!(e.flags & kEventInUse)) return;
@@ -366,17 +368,15 @@ COMMAND_HANDLER(tfunction_command) {
 COMMAND_HANDLER(tmax_command) { tmax_deadline = program_clock_now() + (nargs >= 1 ? doubles[0] : 0); }
 
 // Quiet stand-ins until the demonstrations and the keyboard code take these words.
-static COMMAND_HANDLER(demo_stand_in) {}
-static COMMAND_HANDLER(minterrupt_stand_in) {}
 static COMMAND_HANDLER(fullscreen_stand_in) {}
 static COMMAND_HANDLER(bindkey_stand_in) {}
 
 void register_timer_commands() {
-    register_command("demo", demo_stand_in);
+    register_command("demo", demo_command);
     register_command("tfunction,tfunc,tfun", tfunction_command);
     register_command("tmax", tmax_command);
     register_command("timer", timer_command);
-    register_command("minterrupt", minterrupt_stand_in);
+    register_command("minterrupt", minterrupt_command);
     register_command("fullscreen,full", fullscreen_stand_in);
     register_command("bindkey,bind", bindkey_stand_in);
 }

@@ -1,0 +1,3 @@
+#include "render/parameter_animation.h"
+
+volatile sig_atomic_t parameter_animation_running = 0;

@@ -1,0 +1,5 @@
+#include "ui/window_activity.h"
+
+int console_active = 1;
+int console_drawing_enabled = 1;
+int control_panel_active = 1;
