@@ -1,4 +1,59 @@
-#include "core/registration.h"
-#include "core/commands.h"
+#include <cstring>
 
-void register_construct_commands() {}
+#include "core/commands.h"
+#include "core/output.h"
+#include "core/registration.h"
+#include "model/conversions.h"
+#include "model/knot.h"
+#include "model/pots.h"
+#include "model/snapshots.h"
+
+namespace {
+
+// Name of the knot the ring and grid joins work on.
+constexpr const char* kJoinKnotName = "join";
+
+// `pot` init | add START END | copy | finish (whole words; any other word does nothing)
+COMMAND_HANDLER(pot_command) {
+    if (nargs < 1) return;
+    const char* word = words[1];
+    if (std::strcmp(word, "init") == 0) {
+        potInit();
+    } else if (std::strcmp(word, "add") == 0) {
+        if (nargs < 3) {
+            report_message("!needs more arguments");
+            return;
+        }
+        Knot knot;
+        scene_to_knot(knot);
+        potAdd(knot, words[2], words[3]);
+    } else if (std::strcmp(word, "copy") == 0) {
+        announce_pot_check();
+    } else if (std::strcmp(word, "finish") == 0) {
+        potFinish();
+    }
+}
+
+// `join` grid | test: joins the open components through pots, by the lattice points
+// their ends round to (grid) or each to the next in component order (test).
+COMMAND_HANDLER(join_command) {
+    if (nargs < 1) return;
+    const bool grid = std::strcmp(words[1], "grid") == 0;
+    const bool ring = std::strcmp(words[1], "test") == 0;
+    if (!grid && !ring) return;
+    take_undo_snapshot();
+    Knot knot;
+    scene_to_knot(knot);
+    knot.name = kJoinKnotName;
+    if (grid)
+        build_pots_from_knot(knot);
+    else
+        pot_ring_filaments(knot);
+}
+
+}  // namespace
+
+void register_construct_commands() {
+    register_command("join", join_command);
+    register_command("pot", pot_command);
+}
