@@ -23,6 +23,7 @@
 #include "core/stopwatch.h"
 #include "core/system_info.h"
 #include "model/bead_store.h"
+#include "render/extras.h"
 #include "render/frame.h"
 #include "sound/speech.h"
 #include "tangles/tangle_holders.h"
@@ -371,6 +372,7 @@ int start_program(int argc, char** argv) {
     read_host_name();
     init_window_table();
     reset_parameters();
+    set_max_nseg(40);
     prm::verbose = 0;
     set_interrupt_script(0, "", 0, 0);
     prm::verbose = 1;

@@ -4,3 +4,15 @@
 
 // Writes "dna draw %d" when the DNA display flags differ from 1.
 void write_dna_gui_pref(FILE* f);
+
+// Frees every worm.
+void free_all_worms();
+// Reads an .afm height-map text file into beads (the load passes the integers 0, 0, 1
+// and the doubles 0.0, 0.0); 1 on success.
+int read_afm_file(const char* name, const int* ints, const double* doubles);
+
+// DNA-looping display bits (1 at start); while non-zero the view window's frame calls
+// dna_display_hook before the scene and draw_dna_post after it.
+extern int dna_drawmode;
+void dna_display_hook();
+void draw_dna_post();

@@ -7,3 +7,8 @@ void register_worm_commands() {}
 
 // The DNA display flags come with the DNA models; until then they are at their default.
 void write_dna_gui_pref(FILE*) {}
+
+// Placeholder bodies: worms and height maps come with the DNA models; until then there
+// are no worms and no height map is read.
+void free_all_worms() {}
+int read_afm_file(const char*, const int*, const double*) { return 0; }

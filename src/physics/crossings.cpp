@@ -44,3 +44,6 @@ int count_current_crossings() {
 bool determinant_is_not_one() { return false; }
 
 void register_crossing_commands() {}
+
+// Placeholder body: the DT code comes with the crossing codes; the buffers stay as they are.
+void compute_dt_code_quietly(char*, void*) {}

@@ -10,3 +10,7 @@ double compute_writhe_midpoint();
 int count_current_crossings();
 // True when the absolute value of the Alexander polynomial at -1 is not 1.
 bool determinant_is_not_one();
+
+// The DT code of the current projection with output silenced: the code goes to the
+// code buffer, the information line to the second buffer (either may be null).
+void compute_dt_code_quietly(char* code_buffer, void* info_buffer);

@@ -1,24 +1,44 @@
 #include "render/frame.h"
 
 #include <GL/freeglut.h>
+#include <GL/glu.h>
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
 
+#include "construct/dla.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/utilities.h"
+#include "dna/dna.h"
+#include "physics/crossings.h"
+#include "render/accbuffer.h"
+#include "render/knot_drawer.h"
+#include "render/specials.h"
+#include "render/stereo.h"
+#include "render/view.h"
+#include "render/vpshow.h"
+#include "scenery/blocks.h"
+#include "scenery/scenery.h"
+#include "sound/procomp.h"
+#include "ui/interaction_modes.h"
+#include "ui/select.h"
+#include "ui/txt_objects.h"
 #include "ui/windows.h"
 
 unsigned int frame_clear_mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+int clear_all_next_frame = 0;
 int double_buffered = 1;
+char model_transform_off = 0;
+Point nonprop_scale{1, 1, 1};
+void (*scene_drawer)() = draw_knot;
+int multipass_draw_count = 22;
+int gl_error_count = 0;
+char* live_dt_code_buffer = nullptr;
+void* live_crossing_info_buffer = nullptr;
 static bool clear_colour_flag = true, clear_depth_flag = true;
-
-void init_graphics() {
-    glEnable(GL_DEPTH_TEST);
-    glDrawBuffer(double_buffered ? GL_BACK : GL_FRONT);
-    set_clear_colour_cached((unsigned)prm::background);
-}
 
 // ---------------------------------------------------------------------------
 // The redraw check
@@ -99,9 +119,7 @@ void set_double_buffering(int on) {
     if (prm::Debug) write_text(stderr, on ? "Set to doublebuffering.\n" : "Set to singlebuffering.\n");
 }
 
-void select_drawing_function(const char*) { prm::dirty = 1; }
-
-void install_default_drawing_hooks() {}
+void install_default_drawing_hooks() { install_default_hooks(); }
 
 static unsigned int last_clear_colour = 0;
 static bool clear_colour_set = false;
@@ -114,15 +132,155 @@ void set_clear_colour_cached(unsigned int c) {
 }
 
 // ---------------------------------------------------------------------------
+// OpenGL errors
+
+void check_gl_error(const char* where) {
+    if (!graphics_on) return;
+    const GLenum code = glGetError();
+    if (code == GL_NO_ERROR) return;
+    gl_error_count++;
+    char text[kFormatBufferSize];
+    std::snprintf(text, sizeof text, "*** OpenGL Error in %s: %d %s %d\n\n", where, (int)code,
+                  (const char*)gluErrorString(code), gl_error_count);
+    write_text(stderr, text);
+    write_text(stdout, text);
+    print_output_text(text);
+}
+
+// ---------------------------------------------------------------------------
+// Graphics initialisation
+
+void init_graphics() {
+    check_gl_error("init_graphics a");
+    set_interaction_mode(0);
+    check_gl_error("init_graphics b1");
+    set_double_buffering(1);
+    check_gl_error("init_graphics b2");
+    glDisable(GL_BLEND);
+    check_gl_error("init_graphics b3");
+    glEnable(GL_DEPTH_TEST);
+    check_gl_error("init_graphics b4");
+    set_frame_clear_mask(0, "zf", 4, 1);
+    check_gl_error("init_graphics b5");
+    check_gl_error("init_graphics c");
+    glEnable(GL_NORMALIZE);
+    {
+        // only for what it records about the accumulation buffer
+        const int saved_silent = prm::silent;
+        prm::silent = 1;
+        print_gl_info(0, "");
+        prm::silent = saved_silent;
+    }
+    check_gl_error("init_graphics d");
+    select_drawing_function("normal");
+    set_clear_colour_cached((unsigned)prm::background);
+    check_gl_error("init_graphics i");
+    glEnable(GL_CULL_FACE);
+}
+
+// ---------------------------------------------------------------------------
 // The frame
 
-void display_view_window() {
-    set_clear_colour_cached((unsigned)prm::background);
-    if (frame_clear_mask) glClear(frame_clear_mask);
-    prm::dirty = 0;
-    prm::locdirty = 0;
+void set_live_dt_code_buffer(char* buffer) { live_dt_code_buffer = buffer; }
+void set_live_crossing_info_buffer(void* buffer) { live_crossing_info_buffer = buffer; }
+
+// Translation, view rotation and the per-axis scale of the view.
+static void apply_model_transform() {
+    glTranslated(prm::trx, prm::try_, prm::trz);
+    glMultMatrixd(view_rotation_matrix.data());
+    glScaled(nonprop_scale.x * prm::vscale, nonprop_scale.y * prm::vscale, nonprop_scale.z * prm::vscale);
+}
+
+static void finish_frame_buffers() {
     if (double_buffered)
         glutSwapBuffers();
     else
         glFlush();
+}
+
+void view_window_display() {
+    if (!prm::Drawing) return;
+    if (split_stereo_on == 1) {
+        draw_side_by_side_stereo();
+        return;
+    }
+    if (anaglyph_on || hardware_stereo_on) {
+        draw_stereo_pair();
+        return;
+    }
+    if (query_procomp) set_parameters_ProComp();
+    if (!graphics_on) {
+        draw_knot();
+        return;
+    }
+    if (live_dt_code_buffer || live_crossing_info_buffer)
+        compute_dt_code_quietly(live_dt_code_buffer, live_crossing_info_buffer);
+
+    if (window_table[kViewWindow].open) glutSetWindow(window_table[kViewWindow].id);
+    set_clear_colour_cached((unsigned)prm::background);
+    if (clear_all_next_frame) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clear_all_next_frame = 0;
+    } else if (frame_clear_mask) {
+        glClear(frame_clear_mask);
+    }
+    if (backdrop_on == 1) draw_backdrop();
+    energy_label_stale = prm::locdirty;
+
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    if (!model_transform_off) apply_model_transform();
+    if (clip_plane_on) glEnable(GL_CLIP_PLANE0);
+    if (dna_drawmode) dna_display_hook();
+    scene_drawer();
+    if (dna_drawmode) draw_dna_post();
+    draw_specials();
+    if (viewport_objects_mode) draw_viewport_objects();
+    if (dla_visible == 1) draw_dla_cluster();
+    draw_select_mode_overlay();
+    if (scenery_drawing_on == 1) render_scenery();
+    if (blocks_visible) draw_blocks();
+    if (clip_plane_on) glDisable(GL_CLIP_PLANE0);
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+
+    draw_overlays();
+    draw_txt_overlay();
+    if (accumulation_on) accumulate_frame();
+    finish_frame_buffers();
+}
+
+void display_view_window() { view_window_display(); }
+
+// ---------------------------------------------------------------------------
+// The glowing display
+
+double glowing_pass_radius(int i, int n, double r0) {
+    // from 0.06 r0 to 3 r0 in n - 1 equal ratios
+    const double q = n > 1 ? std::pow(50.0, 1.0 / (n - 1)) : 1.0;
+    return 0.06 * r0 * std::pow(q, i);
+}
+
+void glowing_display() {
+    if (!prm::Drawing) return;
+    const double r0 = prm::cyl_rad;
+    if (query_procomp) set_parameters_ProComp();
+    if (graphics_on) {
+        if (window_table[kViewWindow].open) glutSetWindow(window_table[kViewWindow].id);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glPushMatrix();
+        apply_model_transform();
+    }
+    const int n = multipass_draw_count;
+    for (int i = 0; i < n; i++) {
+        prm::cyl_rad = glowing_pass_radius(i, n, r0);
+        draw_knot();
+    }
+    if (graphics_on) {
+        glMatrixMode(GL_MODELVIEW);
+        glPopMatrix();
+        finish_frame_buffers();
+    }
+    prm::cyl_rad = r0;
 }

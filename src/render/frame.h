@@ -1,13 +1,37 @@
-// The view window's frame: the redraw check, the frame clearing and buffering
-// settings, and the display callback.
+// The view window's frame: the display routine that draws one frame of the scene,
+// the one-time OpenGL set-up of the window, the redraw check, and the frame clearing
+// and buffering settings. The frame routine is both the display callback and a
+// function any command calls to draw a frame at once (animations, exports, profiling,
+// relaxation runs); without graphics it still runs the scene through the drawing
+// hooks, which is how exports work without windows.
 #pragma once
+
+#include "model/vector.h"
+#include "render/drawing_functions.h"
+#include "render/drawing_hooks.h"
 
 // GL clear bits used at the start of each frame (colour 0x4000, depth 0x100).
 extern unsigned int frame_clear_mask;
+// One full clear (colour and depth) at the next frame.
+extern int clear_all_next_frame;
 // 1: frames are drawn into the back buffer and end with a swap; 0: front buffer and a flush.
 extern int double_buffered;
+// Set during the camera flight: the frame leaves out translation, rotation and scale.
+extern char model_transform_off;
+// Per-axis factors of the view scale, each multiplied by `vscale`; (1, 1, 1) at start.
+extern Point nonprop_scale;
+// The scene function chosen by the display mode (draw_knot by default).
+extern void (*scene_drawer)();
+// Passes of the glowing display (22 at start).
+extern int multipass_draw_count;
+// OpenGL errors reported so far.
+extern int gl_error_count;
+// Text buffers refilled every frame with the current crossing code (null when unused).
+extern char* live_dt_code_buffer;
+extern void* live_crossing_info_buffer;
 
-// Sets the initial OpenGL state of the view window (current when called).
+// Sets the initial OpenGL state of the view window (current when called); start-up
+// calls it once, right after the window opened, and only with graphics.
 void init_graphics();
 // Compares the drawing settings with the copy taken at the last check; when any
 // differs sets `dirty` and takes a new copy. Returns `dirty`.
@@ -17,9 +41,22 @@ int check_for_dirt();
 // 2 colour, 3 none).
 void set_frame_clear_mask(int kind, const char* letters, int count, int quiet);
 void set_double_buffering(int on);
-void select_drawing_function(const char* name);
+// The default drawing-hook table (drawing_hooks.h); kept under this name for start-up.
 void install_default_drawing_hooks();
 // glClearColor from a packed 0xAABBGGRR colour, only when it differs from the last one.
 void set_clear_colour_cached(unsigned int packed);
-// The view window's display callback: draws one frame.
+
+// Draws one frame now; returns at once while the parameter `Drawing` is 0.
+void view_window_display();
+// The view window's display callback (the same frame).
 void display_view_window();
+// The display of the "glowing" mode: the scene drawn multipass_draw_count times with
+// `cyl-rad` growing geometrically from 0.06 to 3 times its value, restored afterwards.
+void glowing_display();
+// `cyl-rad` of pass i of n of the glowing display for the starting radius r0.
+double glowing_pass_radius(int i, int n, double r0);
+// Reports one pending OpenGL error with the label of the calling place.
+void check_gl_error(const char* where);
+// Stores (or clears with null) the two live crossing-code buffers.
+void set_live_dt_code_buffer(char* buffer);
+void set_live_crossing_info_buffer(void* buffer);

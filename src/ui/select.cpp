@@ -6,3 +6,37 @@ void register_select_commands() {}
 #include "ui/select.h"
 
 int select_display_flags = 0;
+
+#include <cmath>
+
+#include "core/runtime.h"
+#include "model/bead_store.h"
+
+int select_mode_on = 0;
+int ray_drag_active = 0;
+int ray_drag_direction_sign = 1;
+Point drag_ray_direction{0.0, 0.0, -1.0};
+
+// The select-mode callbacks come with the selection code; the flag is what the rest
+// of the program reads.
+void set_select_mode(int on) { select_mode_on = on ? 1 : 0; }
+
+// The camera's unprojection comes with the view code; until then no window point has a ray.
+bool window_point_to_ray(int, int, Point&, Point&) { return false; }
+
+int find_bead_along_ray(const Point& origin, const Point& direction) {
+    int best = -1;
+    double best_cosine = -1.0;
+    const double dl = point_length(direction);
+    for (int b = 0; b < bead_count; b++) {
+        Point d;
+        point_subtract(d, bead_positions[b], origin);
+        const double l = point_length(d) * dl;
+        const double c = l > 0 ? std::fabs(point_dot(d, direction)) / l : 0.0;
+        if (c > best_cosine) best_cosine = c, best = b;
+    }
+    return best;
+}
+
+// Placeholder body: the highlight comes with the proximity map's picking.
+void draw_select_mode_overlay() {}

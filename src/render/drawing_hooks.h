@@ -1,0 +1,93 @@
+// The drawing hooks: the twelve function slots through which every generator of
+// geometry (tubes, cylinders, arrows, grids, surfaces) emits its primitives. An
+// exporter captures the same geometry by installing another set of functions in the
+// slots (drawing_functions.h) and drawing one frame.
+//
+// A generator that emits a quad first writes its four corners and normals into the
+// shared quad buffer, then calls begin quads, four normal/vertex pairs (corner 0 to
+// 3) and end quads, in that order; end-quads functions read the buffer.
+#pragma once
+
+#include "model/vector.h"
+
+using PointHook = void (*)(const Point& p);
+using PlainHook = void (*)();
+
+// Slot numbers, in table order.
+enum DrawingHookSlot {
+    kHookNormal,
+    kHookVertex,
+    kHookBeginPolygon,
+    kHookEndPolygon,
+    kHookBeginQuads,
+    kHookEndQuads,
+    kHookBeginLineStrip,
+    kHookEndLineStrip,
+    kHookBeginLineLoop,
+    kHookEndLineLoop,
+    kHookSpareA,  // two spare slots that some exporter sets clear
+    kHookSpareB,
+    kDrawingHookCount
+};
+
+struct DrawingHookTable {
+    PointHook hook_normal;
+    PointHook hook_vertex;
+    PlainHook hook_begin_polygon;
+    PlainHook hook_end_polygon;
+    PlainHook hook_begin_quads;
+    PlainHook hook_end_quads;
+    PlainHook hook_begin_line_strip;
+    PlainHook hook_end_line_strip;
+    PlainHook hook_begin_line_loop;
+    PlainHook hook_end_line_loop;
+    PlainHook hook_spare_a;
+    PlainHook hook_spare_b;
+};
+
+// The active table (whatever set was installed last) and the defaults: OpenGL for the
+// first ten slots (each does nothing without graphics), no-ops for the spares.
+extern DrawingHookTable drawing_hooks;
+extern DrawingHookTable default_drawing_hooks;
+
+// The active slots under their own names: hook_vertex(p) calls the installed function.
+inline PointHook& hook_normal = drawing_hooks.hook_normal;
+inline PointHook& hook_vertex = drawing_hooks.hook_vertex;
+inline PlainHook& hook_begin_polygon = drawing_hooks.hook_begin_polygon;
+inline PlainHook& hook_end_polygon = drawing_hooks.hook_end_polygon;
+inline PlainHook& hook_begin_quads = drawing_hooks.hook_begin_quads;
+inline PlainHook& hook_end_quads = drawing_hooks.hook_end_quads;
+inline PlainHook& hook_begin_line_strip = drawing_hooks.hook_begin_line_strip;
+inline PlainHook& hook_end_line_strip = drawing_hooks.hook_end_line_strip;
+inline PlainHook& hook_begin_line_loop = drawing_hooks.hook_begin_line_loop;
+inline PlainHook& hook_end_line_loop = drawing_hooks.hook_end_line_loop;
+inline PlainHook& hook_spare_a = drawing_hooks.hook_spare_a;
+inline PlainHook& hook_spare_b = drawing_hooks.hook_spare_b;
+
+// The shared quad buffer: corners and corner normals of the quad being emitted, in
+// model coordinates.
+extern Point quad_corners[4];
+extern Point quad_normals[4];
+inline Point& quad_corner0 = quad_corners[0];
+inline Point& quad_corner1 = quad_corners[1];
+inline Point& quad_corner2 = quad_corners[2];
+inline Point& quad_corner3 = quad_corners[3];
+inline Point& quad_normal0 = quad_normals[0];
+inline Point& quad_normal1 = quad_normals[1];
+inline Point& quad_normal2 = quad_normals[2];
+inline Point& quad_normal3 = quad_normals[3];
+
+// Fills the default table with the OpenGL functions and leaves the active table alone.
+// Start-up calls it once, before it decides about graphics.
+void install_default_hooks();
+
+// Functions that do nothing, for sets that switch slots off.
+void no_point_hook(const Point& p);
+void no_plain_hook();
+
+// Emits the quad in the buffer through the hooks: begin quads, normal k and corner k
+// for k = 0..3, end quads.
+void emit_buffered_quad();
+
+// The slot's function as a plain pointer (for comparisons in tests and checks).
+void* drawing_hook_slot(const DrawingHookTable& table, int slot);

@@ -1,0 +1,20 @@
+// Capacity limits of the tube cross-section and of the curve samples, and the
+// graphics panic of the tube builders.
+#pragma once
+
+constexpr int kDefaultMaxNseg = 40;
+
+// Most sides a tube ring may have (the capacity of the ring arrays), and the largest
+// accepted `ncurve`.
+extern int max_nseg;
+extern int ncur_limit;
+
+// n <= 2 reports "!the value of %d is unacceptable"; otherwise the ring arrays are
+// reallocated for n sides, `nsegments` is clamped to 2..n and the ring tables are
+// recomputed. Every call after the first prints the new maximum.
+void set_max_nseg(int n);
+// n > 0 sets ncur_limit and prints it; other values are ignored.
+void set_max_ncur(int n);
+// Switches drawing (the parameter `Drawing`) and the running relaxation off, with a
+// report; for tubes that cannot be built.
+void graphics_panic();

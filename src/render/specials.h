@@ -1,0 +1,16 @@
+// Special scene elements and overlays, as the frame sees them.
+#pragma once
+
+// 1: the backdrop is drawn first in every frame.
+extern char backdrop_on;
+// The energy overlay recomputes its label while this is set (the frame copies
+// `locdirty` into it).
+extern int energy_label_stale;
+// GL clip plane 0 is enabled around the scene while this is set.
+extern int clip_plane_on;
+
+void draw_backdrop();
+// The special elements, after the scene, inside the model transform.
+void draw_specials();
+// The 2-D overlays, after the model transform.
+void draw_overlays();
