@@ -1,5 +1,7 @@
 // The demo chooser, the exhibit log and the interrupt scripts of the hang-up signal.
 #include <gtest/gtest.h>
+
+#include "printed_text.h"
 #include <unistd.h>
 
 #include <csignal>
@@ -21,30 +23,6 @@
 #include "core/scripts.h"
 
 namespace {
-
-// Collects what the print routine shows, through the recording file.
-struct PrintedText {
-    FILE* file = std::tmpfile();
-    int saved_silent = prm::silent;
-    PrintedText() {
-        recording_file = file;
-        prm::silent = 1;
-    }
-    ~PrintedText() {
-        recording_file = nullptr;
-        prm::silent = saved_silent;
-        std::fclose(file);
-    }
-    std::string text() {
-        std::fflush(file);
-        std::rewind(file);
-        std::string s;
-        char buffer[512];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) s.append(buffer, n);
-        return s;
-    }
-};
 
 // Runs in a fresh working folder, from which the exhibit log and interrupt scripts
 // are read; exhibit mode (switched on by `demo Ndemos`) is switched off again.

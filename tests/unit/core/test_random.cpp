@@ -1,6 +1,8 @@
 // The generator, rounding, hashes, small matrices, durations and character helpers.
 #include <gtest/gtest.h>
 
+#include "printed_text.h"
+
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -15,29 +17,6 @@
 #include "model/vector.h"
 
 namespace {
-
-struct PrintedText {
-    FILE* file = std::tmpfile();
-    int saved_silent = prm::silent;
-    PrintedText() {
-        recording_file = file;
-        prm::silent = 1;
-    }
-    ~PrintedText() {
-        recording_file = nullptr;
-        prm::silent = saved_silent;
-        std::fclose(file);
-    }
-    std::string text() {
-        std::fflush(file);
-        std::rewind(file);
-        std::string s;
-        char buffer[512];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) s.append(buffer, n);
-        return s;
-    }
-};
 
 std::vector<int> states_after_seed(int seed, int count) {
     sRand(seed);

@@ -2,6 +2,8 @@
 // weighted choice, time points and whole-file reading.
 #include <gtest/gtest.h>
 
+#include "printed_text.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -16,30 +18,6 @@
 namespace {
 
 using Pieces = std::vector<std::string>;
-
-// Collects what the print routine shows, through the recording file.
-struct PrintedText {
-    FILE* file = std::tmpfile();
-    int saved_silent = prm::silent;
-    PrintedText() {
-        recording_file = file;
-        prm::silent = 1;
-    }
-    ~PrintedText() {
-        recording_file = nullptr;
-        prm::silent = saved_silent;
-        std::fclose(file);
-    }
-    std::string text() {
-        std::fflush(file);
-        std::rewind(file);
-        std::string s;
-        char buffer[512];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) s.append(buffer, n);
-        return s;
-    }
-};
 
 TEST(SplitString, PiecesBetweenDelimiters) {
     struct Case {

@@ -1,6 +1,8 @@
 // Stopwatches, time specifications, named timers and the table of timed commands.
 #include <gtest/gtest.h>
 
+#include "printed_text.h"
+
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -16,29 +18,6 @@
 #include "core/timed_commands.h"
 
 namespace {
-
-struct PrintedText {
-    FILE* file = std::tmpfile();
-    int saved_silent = prm::silent;
-    PrintedText() {
-        recording_file = file;
-        prm::silent = 1;
-    }
-    ~PrintedText() {
-        recording_file = nullptr;
-        prm::silent = saved_silent;
-        std::fclose(file);
-    }
-    std::string text() {
-        std::fflush(file);
-        std::rewind(file);
-        std::string s;
-        char buffer[512];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) s.append(buffer, n);
-        return s;
-    }
-};
 
 TEST(Stopwatch, ElapsedTimesAgreeAndRestartStartsOver) {
     Stopwatch w;

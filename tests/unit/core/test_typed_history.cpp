@@ -1,6 +1,8 @@
 // Recording of typed lines, their recall with "!" and the `memo` listing.
 #include <gtest/gtest.h>
 
+#include "printed_text.h"
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,30 +19,6 @@ namespace {
 std::vector<std::string> ran;  // arguments of the probe command, in order
 
 COMMAND_HANDLER(th_probe) { ran.push_back(nargs >= 1 ? words[1] : ""); }
-
-// Collects what the print routine shows, through the recording file.
-struct PrintedText {
-    FILE* file = std::tmpfile();
-    int saved_silent = prm::silent;
-    PrintedText() {
-        recording_file = file;
-        prm::silent = 1;
-    }
-    ~PrintedText() {
-        recording_file = nullptr;
-        prm::silent = saved_silent;
-        std::fclose(file);
-    }
-    std::string text() {
-        std::fflush(file);
-        std::rewind(file);
-        std::string s;
-        char buffer[512];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) s.append(buffer, n);
-        return s;
-    }
-};
 
 class TypedHistory : public ::testing::Test {
 protected:
