@@ -1,8 +1,52 @@
 #include "io/io.h"
 
+#include <cstring>
+
 #include "core/commands.h"
+#include "core/interpreter.h"
+#include "core/output.h"
 #include "core/registration.h"
+#include "io/knot_file_state.h"
+#include "io/load.h"
 
 std::string last_loaded_file = "/dev/null";
 
-void register_io_commands() {}
+namespace {
+
+// `load,laod` [combine | osum] KNOT_FILE, `load chrom` FILE.fa [SAMPLE [MAX [NA NC NG NT]]]
+COMMAND_HANDLER(load_command) {
+    if (nargs == 0) {
+        print_trimmed_line(
+            "\nUsage:\n  load KNOT_FILE\n  load combine KNOT_FILE\n  load sum KNOT_FILE\n  where KNOT_FILE "
+            "is one "
+            "of several formats (binary, text, NEWSUD)\n");
+        return;
+    }
+    if (nargs >= 2 && is_abbreviation_of(words[1], "chrom") && ends_with_ignoring_case(".fa", words[2])) {
+        load_dna_letter_walk(words, ints, nargs);
+        return;
+    }
+    if (nargs == 1) {
+        load_command_worker(words[1], "", 1);
+        return;
+    }
+    if (nargs == 2) {
+        if (is_abbreviation_of(words[1], "combine") || is_abbreviation_of(words[1], "osum")) {
+            load_command_worker(words[1], words[2], 2);
+            return;
+        }
+        report_formatted("!unknown option `%s' (2)", words[1]);
+        return;
+    }
+    report_formatted_int("!bad number (%d) of arguments", nargs);
+}
+
+// A withdrawn command.
+COMMAND_HANDLER(oload_command) { report_message("!command has been removed"); }
+
+}  // namespace
+
+void register_io_commands() {
+    register_command("load,laod", load_command);
+    register_command("oload", oload_command);
+}

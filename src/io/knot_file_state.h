@@ -1,6 +1,8 @@
 // What the knot-file code keeps about the current link, as the rest of the program sees it.
 #pragma once
 
+#include <string>
+
 // The rational-knot fraction of the current link (0/0 when none).
 extern int knot_fraction_numerator;
 extern int knot_fraction_denominator;
@@ -12,7 +14,23 @@ extern int loaded_iteration_count;
 extern unsigned char reset_bead_masses_flag;
 
 // Spreads the hues over the components: hincr becomes 180 for one component and
-// 360 / count otherwise, and dirty is set. Nothing with no components.
+// 360 / count otherwise, the components are coloured automatically (not forced) and
+// dirty is set. Nothing with no components.
 void spread_component_hues();
 // Prints the text without its surrounding white space, then a newline.
 void print_trimmed_line(const char* text);
+
+// Names of saved files, as the save command leaves them for `load`: the last one saved
+// (empty for none), the ring of the last ten (slot recent_save_next - 1 - k, modulo 10,
+// holds the name saved k saves back; empty slots are empty), the last day-series name
+// ("__not_set" before any day save) and the prefix day names are loaded with.
+extern std::string last_saved_file;
+extern std::string recent_save_names[10];
+extern int recent_save_next;
+extern std::string last_day_save;
+extern std::string day_load_prefix;
+
+// Colours the components as a load does: nothing while the last VECT file gave its own
+// colours; with auto-colour the hues are spread first (hincr 180 for one component,
+// 360 / count otherwise, and dirty set); the automatic colouring is not forced.
+void apply_auto_colour_after_load();

@@ -182,6 +182,7 @@ TEST_F(Edits, DeletingAComponentKeepsEveryoneElsesSettings) {
     tag_bead_data();
     prm::zvareset = 0;
     reset_bead_masses_flag = 0;  // keep the tagged masses through the reset
+    prm::scmode = 4;             // own colours: the hue spreading then recolours nothing
     delete_components(1, "", 1);
     ASSERT_EQ(component_count, 2);
     EXPECT_TRUE(consistent());

@@ -1,0 +1,580 @@
+#include "io/knot_file.h"
+
+#include <cctype>
+#include <cstring>
+#include <map>
+
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "dna/dna.h"
+#include "io/byte_order.h"
+#include "io/knot_file_state.h"
+#include "io/knot_name.h"
+#include "physics/relaxation_state.h"
+#include "render/materials.h"
+#include "render/view.h"
+#include "scenery/blocks.h"
+#include "tangles/tangle_holder_records.h"
+
+bool twist_section_seen = false;
+int file_fraction_numerator = 0;
+int file_fraction_denominator = 0;
+int first_loaded_bead = 0;
+
+namespace {
+
+// Handlers answer 1 to go on and 0 to stop the file.
+using SectionHandler = int (*)(FILE* f, StagedLink& link, const char* tag);
+
+std::map<std::string, KnotSectionReader>& owner_readers() {
+    static std::map<std::string, KnotSectionReader> readers;
+    return readers;
+}
+
+// The tags whose payload belongs to another subsystem.
+bool is_owner_tag(const char* tag) {
+    static const char* const kOwnerTags[] = {"META", "DNAL", "WORM", "BLOK", "CUBE", "TRIA", "ATGC", "CELT"};
+    for (const char* t : kOwnerTags)
+        if (std::memcmp(t, tag, 4) == 0) return true;
+    return false;
+}
+
+// A length the section's layout cannot have: reading on would take the next tag from
+// inside its payload.
+int refuse_length(const char* tag, int32_t length) {
+    report_printf("!bad length (%d) of %s section", length, tag);
+    return 0;
+}
+
+// The last component, or null after a report when the section comes before any.
+Component* current_component(StagedLink& link, const char* tag) {
+    if (link.components.empty()) {
+        report_printf("!%s section before the first component", tag);
+        return nullptr;
+    }
+    return &link.components.back();
+}
+
+bool read_length(FILE* f, int32_t* length) {
+    *length = 0;
+    read_int_be(length, f);
+    return true;
+}
+
+int handle_comp(FILE*, StagedLink& link, const char*) {
+    if (link.component_count() >= link.component_limit - 1) {
+        report_message("!too many components");
+        return 0;
+    }
+    // A new record keeps what its table slot holds beyond the fields a file sets.
+    const int index = link.component_count();
+    Component c = index < component_capacity ? component_table[index] : default_component();
+    c.first_bead = link.bead_count();
+    c.last_bead = -1;
+    c.closed = 1;
+    c.flags = 0;
+    c.name[0] = 0;
+    link.components.push_back(c);
+    return 1;
+}
+
+int handle_Attr(FILE* f, StagedLink& link, const char* tag) {
+    Component* c = current_component(link, tag);
+    if (!c) return 0;
+    int32_t v = 0;
+    read_int_be(&v, f);
+    c->closed = v & 1;
+    return 1;
+}
+
+int handle_Mcyl(FILE* f, StagedLink& link, const char* tag) {
+    Component* c = current_component(link, tag);
+    if (!c) return 0;
+    read_float_be_as_double(&c->cyl_rad, f);
+    return 1;
+}
+
+int handle_Twst(FILE* f, StagedLink& link, const char*) {
+    if (link.components.empty()) {
+        report_message("!bad value for number of components in  handle_Twst_section ()");
+        return 0;
+    }
+    read_float_be_as_double(&link.components.back().twist, f);
+    link.twist_section_seen = true;
+    return 1;
+}
+
+int handle_COLR(FILE* f, StagedLink& link, const char* tag) {
+    Component* c = current_component(link, tag);
+    if (!c) return 0;
+    int32_t length;
+    read_length(f, &length);
+    if (length != 12) {
+        report_message("!COLR section wrong size");
+        return 0;
+    }
+    for (double& channel : c->rgb) read_float_be_as_double(&channel, f);
+    link.colours_given = true;
+    return 1;
+}
+
+// Reads a NAME or NAMC payload; false after a report for an impossible length.
+bool read_name_payload(FILE* f, const char* tag, std::string* text) {
+    int32_t length;
+    read_length(f, &length);
+    if (length < 0) return refuse_length(tag, length);
+    if (length > kMaxNameSectionLength) {
+        report_printf("!absurd length (%d) of %s section", length, tag);
+        return false;
+    }
+    std::vector<char> bytes(static_cast<size_t>(length) + 3, 0);
+    for (int32_t i = 0; i < length; i++) {
+        const int ch = std::getc(f);
+        if (ch == EOF) break;
+        bytes[static_cast<size_t>(i)] = static_cast<char>(ch);
+    }
+    *text = bytes.data();
+    return true;
+}
+
+int handle_NAMC(FILE* f, StagedLink& link, const char* tag) {
+    Component* c = current_component(link, tag);
+    if (!c) return 0;
+    std::string text;
+    if (!read_name_payload(f, tag, &text)) return 0;
+    // A longer name is dropped.
+    if (text.size() <= static_cast<size_t>(kComponentNameLength)) set_component_name(*c, text.c_str());
+    return 1;
+}
+
+int handle_NAME(FILE* f, StagedLink& link, const char* tag) {
+    std::string text;
+    if (!read_name_payload(f, tag, &text)) return 0;
+    link.name_given = true;
+    link.name = text;
+    return 1;
+}
+
+int handle_Iter(FILE* f, StagedLink& link, const char*) {
+    int32_t v = 0;
+    read_int_be(&v, f);
+    link.iteration_count = v;
+    return 1;
+}
+
+int handle_Date(FILE* f, StagedLink&, const char*) {
+    int32_t v;
+    read_int_be(&v, f);
+    return 1;
+}
+
+int handle_VIEW(FILE* f, StagedLink& link, const char* tag) {
+    int32_t length;
+    if (!read_int_be(&length, f)) {
+        report_message("!Read error.");
+        return 0;
+    }
+    if (length != 128) return refuse_length(tag, length);
+    // Sixteen doubles in little-endian byte order, whatever the machine.
+    Matrix4 m;
+    for (double& element : m.m) {
+        uint64_t bits = 0;
+        for (int i = 0; i < 8; i++) {
+            const int ch = std::getc(f);
+            if (ch == EOF) {
+                report_message("!Read error.");
+                return 0;
+            }
+            bits |= static_cast<uint64_t>(static_cast<unsigned char>(ch)) << (8 * i);
+        }
+        std::memcpy(&element, &bits, sizeof element);
+    }
+    link.view = m;
+    link.view_given = true;
+    return 1;
+}
+
+int handle_FRAC(FILE* f, StagedLink& link, const char*) {
+    int32_t length;
+    read_length(f, &length);
+    int32_t p = 0, q = 0;
+    if (length == 4) {
+        read_short_be_to_int(&p, f);
+        read_short_be_to_int(&q, f);
+    } else if (length == 8) {
+        read_int_be(&p, f);
+        read_int_be(&q, f);
+    } else {
+        report_formatted_int("!unknown size of %d for FRAC chunk", length);
+        return 0;
+    }
+    link.fraction_numerator = p;
+    link.fraction_denominator = q;
+    return 1;
+}
+
+// Location sections: the length, the bead count it gives and the new beads' room.
+// Returns the index of the first new bead, or -1 after a report.
+int begin_location(FILE* f, StagedLink& link, const char* tag, int32_t* length_out, long long* n_out) {
+    if (!current_component(link, tag)) return -1;
+    int32_t length;
+    read_length(f, &length);
+    *length_out = length;
+    long long n = 0;
+    bool whole = true;
+    if (std::memcmp(tag, "LOCS", 4) == 0) {
+        whole = length >= 16 && (length - 16) % 6 == 0;
+        n = (length - 16) / 6;
+    } else if (std::memcmp(tag, "LOCC", 4) == 0) {
+        whole = length >= 24 && (length - 21) % 3 == 0;
+        n = (length - 21) / 3;
+    } else if (std::memcmp(tag, "LOCD", 4) == 0) {
+        whole = length >= 0 && length % 24 == 0;
+        n = length / 24;
+    } else {
+        whole = length >= 0 && length % 12 == 0;
+        n = length / 12;
+    }
+    if (!whole) {
+        refuse_length(tag, length);
+        return -1;
+    }
+    *n_out = n;
+    return add_staged_beads(link, n, tag);
+}
+
+int handle_location(FILE* f, StagedLink& link, const char* tag) {
+    int32_t length;
+    long long n;
+    const int first = begin_location(f, link, tag, &length, &n);
+    if (first < 0) return 0;
+    Point* p = link.positions.data() + first;
+    if (std::memcmp(tag, "LOCF", 4) == 0) {
+        for (long long i = 0; i < n; i++) read_point_float_be(&p[i], f);
+    } else if (std::memcmp(tag, "LOCI", 4) == 0) {
+        for (long long i = 0; i < n; i++) {
+            int32_t v[3] = {0, 0, 0};
+            read_int3_be(v, f);
+            p[i] = Point{static_cast<double>(v[0]), static_cast<double>(v[1]), static_cast<double>(v[2])};
+        }
+    } else if (std::memcmp(tag, "LOCD", 4) == 0) {
+        for (long long i = 0; i < n; i++) read_point_double_be(&p[i], f);
+    } else if (std::memcmp(tag, "LOCS", 4) == 0) {
+        // Positions quantised to 16 bits over the component's box: corner + u * scale.
+        double s = 0;
+        Point corner;
+        read_float_be_as_double(&s, f);
+        read_point_float_be(&corner, f);
+        for (long long i = 0; i < n; i++) {
+            uint16_t u[3] = {0, 0, 0};
+            for (uint16_t& q : u) read_ushort_be(&q, f);
+            p[i] = Point{u[0] * s + corner.x, u[1] * s + corner.y, u[2] * s + corner.z};
+        }
+    } else {
+        // LOCC: the first position, then per bead the difference in steps of one byte.
+        Point step, position;
+        read_point_float_be(&step, f);
+        read_point_float_be(&position, f);
+        p[0] = position;
+        for (long long i = 1; i < n; i++) {
+            signed char d[3] = {0, 0, 0};
+            for (signed char& q : d) {
+                const int ch = std::getc(f);
+                if (ch != EOF) q = static_cast<signed char>(ch);
+            }
+            position.x += d[0] * step.x;
+            position.y += d[1] * step.y;
+            position.z += d[2] * step.z;
+            p[i] = position;
+        }
+    }
+    return 1;
+}
+
+int handle_IDEN(FILE* f, StagedLink& link, const char* tag) {
+    int32_t length;
+    read_length(f, &length);
+    if (length < 4 || (length - 4) % 3 != 0) return refuse_length(tag, length);
+    int32_t clusters = 0;
+    read_int_be(&clusters, f);
+    if (clusters > 1000000 || clusters < 0) {
+        report_formatted_int("!absurd value of %d found for number of clusters", clusters);
+        return 0;
+    }
+    link.cluster_count = clusters;
+    link.clusters_given = true;
+    // The file's clusters replace every cluster byte of the link.
+    link.cluster_bytes.assign(static_cast<size_t>(link.bead_limit), 0);
+    const int entries = (length - 4) / 3;
+    for (int i = 0; i < entries; i++) {
+        uint16_t b = 0;
+        read_ushort_be(&b, f);
+        const int ch = std::getc(f);
+        if (b >= link.bead_limit) {
+            report_formatted_two_ints("offset (%d) greater than maximum allowed (%d)\n", b,
+                                      link.bead_limit - 1);
+            return 0;
+        }
+        link.cluster_bytes[b] = static_cast<int8_t>(ch == EOF ? 0 : ch);
+    }
+    return 1;
+}
+
+int handle_MASS(FILE* f, StagedLink& link, const char*) {
+    int32_t length;
+    read_length(f, &length);
+    if (length < 0 || length % 4 != 0 || length / 4 != link.bead_count()) {
+        report_message("!invalid data in MASS section");
+        return 0;
+    }
+    link.rmass.assign(link.positions.size(), 1.0);
+    double previous = 1.0;
+    // A value that cannot be read repeats the previous one.
+    for (double& m : link.rmass) {
+        read_float_be_as_double(&previous, f);
+        m = previous;
+    }
+    link.masses_given = true;
+    return 1;
+}
+
+int handle_THOL(FILE* f, StagedLink& link, const char* tag) {
+    int32_t length;
+    read_length(f, &length);
+    if (length <= 15) {
+        report_message("!non-positive number of tangle holders");
+        return 0;
+    }
+    if (length % 16 != 0) return refuse_length(tag, length);
+    const int h = length / 16;
+    const long long in_use = link.holders_before + static_cast<long long>(link.holders.size());
+    if (link.holder_limit < in_use + h) {
+        print_printf("\n *** too many (%lld) tangle holders\n\n", in_use + h);
+        skip_file_bytes(f, length);
+        return 1;
+    }
+    for (int i = 0; i < h; i++) {
+        StagedHolder holder{{0, 0, 0, 0}, 0};
+        for (int32_t& bead : holder.beads) {
+            int32_t v = 0;
+            read_int_be(&v, f);
+            if (v < 0) {
+                holder.left_handed = 1;
+                v = -v;
+            }
+            bead = v + link.first_loaded_bead;
+        }
+        link.holders.push_back(holder);
+    }
+    return 1;
+}
+
+int handle_COMM(FILE* f, StagedLink& link, const char* tag) {
+    int32_t length;
+    read_length(f, &length);
+    if (length > kMaxStoredCommandLength) {
+        report_message("!Command line too long in COMM section.");
+        return 0;
+    }
+    if (length < 0) return refuse_length(tag, length);
+    std::string line;
+    for (int32_t i = 0; i < length; i++) {
+        const int ch = std::getc(f);
+        if (ch == EOF) {
+            report_message("!Read error.");
+            return 0;
+        }
+        line.push_back(static_cast<char>(ch));
+    }
+    // The text ends at its first zero byte, as a stored C string would.
+    link.command_lines.push_back(std::string(line.c_str()));
+    return 1;
+}
+
+// The skipping rule for a tag this reader does not know: its letter case says what
+// follows it.
+int skip_unknown_section(FILE* f, const char* tag) {
+    for (int i = 0; i < 4; i++)
+        if (!std::isalnum(static_cast<unsigned char>(tag[i]))) {
+            report_message("!found non-alphanumeric character in section name!");
+            return 0;
+        }
+    if (prm::Debug) print_printf("found `%s' section, skipping\n", tag);
+    if (!std::isupper(static_cast<unsigned char>(tag[0]))) return 1;
+    int32_t value = 0;
+    read_int_be(&value, f);
+    if (std::isupper(static_cast<unsigned char>(tag[1]))) {
+        if (prm::Debug) print_printf("Skipping %d bytes.\n", value);
+        if (value > kMaxUnknownSectionLength || value < 0) {
+            report_formatted_int("Unknown section has anomolous length of %d bytes.", value);
+            return 0;
+        }
+        skip_file_bytes(f, value);
+    } else if (prm::Debug) {
+        print_printf("Reading data (int) %d\n", value);
+    }
+    return 1;
+}
+
+struct SectionEntry {
+    const char* tag;
+    SectionHandler handler;
+};
+
+const SectionEntry kSections[] = {
+    {"comp", handle_comp},     {"Attr", handle_Attr},     {"Mcyl", handle_Mcyl},
+    {"Twst", handle_Twst},     {"COLR", handle_COLR},     {"NAMC", handle_NAMC},
+    {"NAME", handle_NAME},     {"Iter", handle_Iter},     {"Date", handle_Date},
+    {"VIEW", handle_VIEW},     {"FRAC", handle_FRAC},     {"LOCF", handle_location},
+    {"LOCS", handle_location}, {"LOCC", handle_location}, {"LOCI", handle_location},
+    {"LOCD", handle_location}, {"IDEN", handle_IDEN},     {"MASS", handle_MASS},
+    {"THOL", handle_THOL},     {"COMM", handle_COMM},
+};
+
+int dispatch_section(FILE* f, StagedLink& link, const char* tag) {
+    for (const SectionEntry& e : kSections)
+        if (std::memcmp(e.tag, tag, 4) == 0) return e.handler(f, link, tag);
+    if (is_owner_tag(tag)) {
+        auto it = owner_readers().find(std::string(tag, 4));
+        if (it != owner_readers().end() && it->second) return it->second(f, link);
+    } else if (prm::Debug) {
+        std::fprintf(stderr, "\nunknown Section -->%s<--\n", tag);
+    }
+    return skip_unknown_section(f, tag);
+}
+
+}  // namespace
+
+void begin_staged_link(StagedLink& link, bool add_to_current) {
+    link = StagedLink();
+    ensure_tangle_holder_table();
+    link.bead_limit = bead_capacity;
+    link.component_limit = component_capacity;
+    link.holder_limit = tangle_holder_capacity;
+    if (!add_to_current) return;
+    link.first_loaded_bead = bead_count;
+    link.first_loaded_component = component_count;
+    link.holders_before = tangle_holder_count;
+    link.positions.assign(bead_positions, bead_positions + bead_count);
+    link.components.assign(component_table, component_table + component_count);
+    link.cluster_count = cluster_count;
+}
+
+int add_staged_beads(StagedLink& link, long long n, const char* tag) {
+    if (!current_component(link, tag)) return -1;
+    const long long total = link.bead_count() + n;
+    if (n < 0 || total >= link.bead_limit) {
+        report_formatted_int("!too many beads (%d)", static_cast<int>(total));
+        return -1;
+    }
+    const int first = link.bead_count();
+    link.positions.resize(static_cast<size_t>(total));
+    link.components.back().last_bead = static_cast<int32_t>(total - 1);
+    return first;
+}
+
+int read_knot_file_sections(FILE* f, StagedLink& link) {
+    for (;;) {
+        const int ch = std::getc(f);
+        if (ch == EOF) return 0;
+        if (ch == 0x0C) break;
+    }
+    std::getc(f);
+    link.twist_section_seen = false;
+    meta_clear(link.meta);
+    for (;;) {
+        char tag[5] = {0, 0, 0, 0, 0};
+        if (std::fread(tag, 1, 4, f) != 4) {
+            report_message("!end of data before end of file");
+            return 0;
+        }
+        if (std::memcmp(tag, "endf", 4) == 0) return 1;
+        if (!dispatch_section(f, link, tag)) return 0;
+    }
+}
+
+bool staged_link_has_empty_component(const StagedLink& link) {
+    for (const Component& c : link.components)
+        if (c.last_bead < c.first_bead) return true;
+    return false;
+}
+
+void commit_staged_link(StagedLink& link) {
+    // The limits were the store's capacities, so the result fits without growing.
+    const int n = link.bead_count();
+    for (int b = 0; b < n; b++) bead_positions[b] = link.positions[static_cast<size_t>(b)];
+    for (int b = link.first_loaded_bead; b < n; b++) {
+        bead_velocities[b] = Point{};
+        bead_forces[b] = Point{};
+    }
+    for (int c = 0; c < link.component_count(); c++)
+        component_table[c] = link.components[static_cast<size_t>(c)];
+    bead_count = n;
+    component_count = link.component_count();
+    rebuild_neighbour_arrays();
+
+    if (link.masses_given) {
+        for (int b = 0; b < n; b++) bead_rmass[b] = link.rmass[static_cast<size_t>(b)];
+        reset_bead_masses_flag = 0;
+    }
+    cluster_count = link.cluster_count;
+    if (link.clusters_given && allocate_cluster_array())
+        std::memcpy(bead_flags, link.cluster_bytes.data(), link.cluster_bytes.size());
+
+    replace_heap_string(&knot_name, link.name_given ? link.name.c_str() : nullptr);
+    scene_meta = link.meta;
+    if (link.view_given) view_rotation_matrix = link.view;
+    loaded_iteration_count = link.iteration_count;
+    twist_section_seen = link.twist_section_seen;
+    file_fraction_numerator = link.fraction_numerator;
+    file_fraction_denominator = link.fraction_denominator;
+    first_loaded_bead = link.first_loaded_bead;
+    if (link.colours_given) {
+        if (knot_drawing_mode & 1u) prm::scmode = 4;
+        if (knot_drawing_mode & 2u) prm::ccmode = 4;
+    }
+
+    ensure_tangle_holder_table();
+    tangle_holder_count = link.holders_before;
+    for (const StagedHolder& h : link.holders) {
+        TangleHolder& t = tangle_holders[tangle_holder_count++];
+        t = TangleHolder{};
+        for (int k = 0; k < 4; k++) t.beads[k] = h.beads[k];
+        t.left_handed = h.left_handed;
+        t.valid = 0;
+        t.radius = 1.0;
+        t.mass = 1.0;
+    }
+
+    free_all_worms();
+    clear_blocks();
+    for (const auto& install : link.owner_commits) install();
+    prm::locdirty = 1;
+}
+
+void run_staged_command_lines(const StagedLink& link) {
+    for (const std::string& line : link.command_lines) execute_command_line_securely(line.c_str());
+}
+
+int read_knot_file_sections(FILE* f) {
+    StagedLink link;
+    begin_staged_link(link, true);
+    if (!read_knot_file_sections(f, link)) return 0;
+    commit_staged_link(link);
+    run_staged_command_lines(link);
+    return 1;
+}
+
+void reset_load_state() {
+    twist_section_seen = false;
+    file_fraction_denominator = 0;
+    replace_heap_string(&knot_name, nullptr);
+    meta_clear(scene_meta);
+    loaded_iteration_count = 0;
+}
+
+void set_knot_section_reader(const char* tag, KnotSectionReader reader) {
+    if (!tag || std::strlen(tag) != 4) return;
+    owner_readers()[tag] = reader;
+}

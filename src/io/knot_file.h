@@ -1,0 +1,136 @@
+// The sectioned knot file and its staged reader.
+//
+// Layout: the header line "Plexorum 1.0", two blanks, a form feed and a newline, then
+// tagged sections. A tag is four ASCII characters; its letter case gives the payload:
+// first letter lower case, none ("comp", "endf"); upper then lower, one big-endian
+// 32-bit value ("Iter", "Attr", ...); two upper, a big-endian 32-bit length L and L
+// bytes (every other tag). "endf" ends the data; whatever follows it is ignored.
+//
+// Reading never touches the current link. The reader fills a StagedLink, which starts
+// empty (a plain load) or as a copy of the current link (adding a file to it); only
+// when the whole file was read does commit_staged_link put the result in place, and
+// only then do the file's stored command lines run. A file the reader refuses leaves
+// every part of the program as it was.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/bead_store.h"
+#include "model/scene_meta.h"
+#include "model/vector.h"
+
+constexpr char kKnotFileMagic[] = "Plexorum 1.0";
+constexpr int kKnotFileMagicLength = 12;
+// Longest stored command line (COMM) the reader accepts.
+constexpr int kMaxStoredCommandLength = 180;
+// Longest NAME or NAMC payload the reader accepts.
+constexpr int kMaxNameSectionLength = 100000;
+// Longest payload of a section the reader does not know.
+constexpr int kMaxUnknownSectionLength = 1000000;
+
+// A tangle holder as the file gives it: four bead numbers (already shifted by the
+// beads the link had before) and the orientation.
+struct StagedHolder {
+    int32_t beads[4];
+    int32_t left_handed;
+};
+
+// Everything one knot file carries, gathered before any of it is put in place.
+struct StagedLink {
+    // Room the result must fit in (the store's and the holder table's capacities).
+    int bead_limit = 0;
+    int component_limit = 0;
+    int holder_limit = 0;
+    // What the link had before the file: 0 for a plain load.
+    int first_loaded_bead = 0;
+    int first_loaded_component = 0;
+    int holders_before = 0;
+
+    // Beads and components of the whole resulting link, in store order.
+    std::vector<Point> positions;
+    std::vector<Component> components;
+
+    bool name_given = false;
+    std::string name;
+    MetaList meta;
+    bool view_given = false;
+    Matrix4 view;
+    int iteration_count = 0;
+    bool twist_section_seen = false;
+    int fraction_numerator = 0;
+    int fraction_denominator = 0;
+    // A COLR section was read: the layers then use the components' own colours.
+    bool colours_given = false;
+
+    // IDEN: the cluster count and one byte per bead slot (bead_limit entries).
+    bool clusters_given = false;
+    int cluster_count = 0;
+    std::vector<int8_t> cluster_bytes;
+    // MASS: one reciprocal mass per bead.
+    bool masses_given = false;
+    std::vector<double> rmass;
+    // THOL: the file's holders, appended to the holders_before kept ones.
+    std::vector<StagedHolder> holders;
+
+    // COMM lines in file order; they run after the commit, in secure mode.
+    std::vector<std::string> command_lines;
+    // Installers queued by the readers of other subsystems' sections, run at the commit
+    // in file order.
+    std::vector<std::function<void()>> owner_commits;
+
+    int bead_count() const { return static_cast<int>(positions.size()); }
+    int component_count() const { return static_cast<int>(components.size()); }
+};
+
+// Values of the last file read, for the load command and its reports.
+extern bool twist_section_seen;
+extern int file_fraction_numerator;
+extern int file_fraction_denominator;
+// Beads the link had before the last file was added (0 for a plain load).
+extern int first_loaded_bead;
+
+// Prepares a staging: empty, or a copy of the current link's beads, components,
+// clusters and holder count when adding to it. Limits from the store's capacities.
+void begin_staged_link(StagedLink& link, bool add_to_current);
+
+// Reads the sections of a knot file into the staging. The stream may stand anywhere
+// before the header's form feed. 1 when "endf" was reached; 0 (after a report) when
+// the data ended early, a section was malformed or a section reader asked to stop.
+// The stream is neither opened, closed nor rewound.
+int read_knot_file_sections(FILE* file, StagedLink& link);
+
+// Puts a staging in place: beads and components (neighbours rebuilt), the link's name,
+// metadata, view rotation, iteration count, fraction and twist flag of the file,
+// clusters, masses, tangle holders (the kept ones plus the file's), colour modes,
+// worms and scenery blocks (freed, then the owners' installers). Runs no command line
+// and no after-edit reset.
+void commit_staged_link(StagedLink& link);
+// Runs the staging's stored command lines in order, each in secure mode.
+void run_staged_command_lines(const StagedLink& link);
+// True when some component of the staging has no beads.
+bool staged_link_has_empty_component(const StagedLink& link);
+
+// Reads one knot of the stream onto the current link (staged from a copy of it) and,
+// when the whole knot was read, commits it and runs its command lines. Result as for
+// the staged reader; on 0 nothing has changed.
+int read_knot_file_sections(FILE* file);
+
+// Clears what one file may leave for the next: the twist flag, the fraction's
+// denominator, the link's name, the scene's metadata and the loaded iteration count.
+void reset_load_state();
+
+// Adds new beads to the last component of the staging (they follow its beads) and
+// returns the index of the first new one; -1 after a report when there is no
+// component or no room. For the readers of location sections of other subsystems.
+int add_staged_beads(StagedLink& link, long long n, const char* tag);
+
+// Readers of sections that other subsystems own (META, DNAL, WORM, BLOK, CUBE, TRIA,
+// ATGC, CELT): called with the stream just after the tag; 1 goes on, 0 stops the file.
+// A reader puts its results in place only through link.owner_commits. A tag without a
+// reader is stepped over by the skipping rule.
+using KnotSectionReader = int (*)(FILE* file, StagedLink& link);
+void set_knot_section_reader(const char* tag, KnotSectionReader reader);

@@ -1,0 +1,387 @@
+#include "io/load.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "construct/centring.h"
+#include "construct/component_order.h"
+#include "construct/reflect.h"
+#include "core/files.h"
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/resources.h"
+#include "core/stopwatch.h"
+#include "dna/dna.h"
+#include "io/io.h"
+#include "io/knot_file.h"
+#include "io/knot_file_state.h"
+#include "io/knot_name.h"
+#include "io/text_formats.h"
+#include "model/bead_store.h"
+#include "model/segment.h"
+#include "model/snapshots.h"
+#include "render/materials.h"
+#include "tangles/tangle_holder_records.h"
+
+namespace {
+
+// Stored command lines may load further files whose lines load further files: a file
+// that loads itself would never end.
+constexpr int kMaxNestedStoredCommands = 8;
+int stored_command_depth = 0;
+
+void forget_last_loaded_file() {
+    if (prm::memolast) last_loaded_file.clear();
+}
+
+const char* knot_or_link_word() { return component_count == 1 ? "knot" : component_count >= 2 ? "link" : ""; }
+
+bool is_newsud_letter(int c) { return std::strchr("densuwDENSUW", c) != nullptr && c != 0; }
+
+enum class NameOutcome { file, done_ok, done_failed };
+
+// Applies the naming rules to the name word. For a file name the result is `file`
+// and *name holds the file to open; snapshots and refused names end the load with
+// `done_ok` or `done_failed`.
+NameOutcome resolve_load_name(std::string* name, bool combine) {
+    std::string& n = *name;
+    if (!n.empty() && n[0] == '&') {
+        if (preferences_folder.empty()) {
+            report_message("!prefences folder not set");
+            return NameOutcome::done_failed;
+        }
+        if (n.size() == 1) {
+            report_message("!no file name given");
+            return NameOutcome::done_failed;
+        }
+        n = preferences_folder + "/" + n.substr(1);
+    }
+    if (!n.empty() && std::strchr("-|\\.", n[0]) && n.compare(0, 2, "..") != 0) {
+        const std::string snapshot = n.substr(1);
+        return restore_snapshot(snapshot.c_str(), combine, true, false) ? NameOutcome::done_ok
+                                                                        : NameOutcome::done_failed;
+    }
+    take_undo_snapshot();
+    if (!n.empty() && n[0] == '*') {
+        if (n == "*" || n == "*l") {
+            if (last_loaded_file.empty()) {
+                report_message("!no last file loaded");
+                return NameOutcome::done_failed;
+            }
+            n = last_loaded_file;
+        } else if (n.compare(0, 2, "*s") == 0) {
+            if (n.size() == 2) {
+                if (last_saved_file.empty()) {
+                    report_message("!no last file saved");
+                    return NameOutcome::done_failed;
+                }
+                n = last_saved_file;
+            } else if (std::isdigit(static_cast<unsigned char>(n[2]))) {
+                const int back = n[2] - '0';
+                const std::string& saved = recent_save_names[((recent_save_next - 1 - back) % 10 + 10) % 10];
+                if (saved.empty()) {
+                    report_formatted_int("!nothing found looking back %d saves", back);
+                    return NameOutcome::done_failed;
+                }
+                n = saved;
+            } else {
+                report_message("!bad usage");
+                return NameOutcome::done_failed;
+            }
+        }
+    } else if (!n.empty() && n[0] == '/' && n.size() <= 4) {
+        n = n.size() == 1 ? last_day_save + ".k" : day_load_prefix + n.substr(1) + ".k";
+    }
+    return NameOutcome::file;
+}
+
+// Joins the two components of the link into one closed component, their connected sum.
+void join_two_components_as_sum() {
+    shift_component_beads(0, 0, "maxx", 2);
+    shift_component_beads(0, 1, "minx", 2);
+    const double left[4] = {0, -1, 0, 0}, right[4] = {0, 1, 0, 0};
+    translate_components("to", 0, "", 0, "", 5, left);
+    translate_components("to", 0, "", 1, "", 5, right);
+    auto y_drop = [](int c) {
+        const int f = component_table[c].first_bead;
+        return bead_positions[f].y - bead_positions[bead_next[f]].y;
+    };
+    if (y_drop(0) * y_drop(1) > 0) reverse_component_beads("", 0, 1);
+    component_count = 1;
+    component_table[0].last_bead = bead_count - 1;
+    rebuild_neighbour_arrays();
+    centre_link_on_bounding_box();
+}
+
+// Runs the file's stored command lines once its link is in place.
+void run_stored_commands(const StagedLink& link) {
+    if (link.command_lines.empty()) return;
+    if (stored_command_depth >= kMaxNestedStoredCommands) {
+        report_formatted_int("!knot files' stored commands nested more than %d deep, not running them",
+                             kMaxNestedStoredCommands);
+        return;
+    }
+    ++stored_command_depth;
+    run_staged_command_lines(link);
+    --stored_command_depth;
+}
+
+// The DNA letter walk: a unit direction per letter a, c, g, t (tetrahedron corners)
+// and its weight, kept from one walk to the next so that a second walk of the same
+// data has no drift.
+const double kInverseRoot3 = 1.0 / std::sqrt(3.0);
+const Point kDnaWalkDirections[4] = {{kInverseRoot3, kInverseRoot3, kInverseRoot3},
+                                     {kInverseRoot3, -kInverseRoot3, -kInverseRoot3},
+                                     {-kInverseRoot3, kInverseRoot3, -kInverseRoot3},
+                                     {-kInverseRoot3, -kInverseRoot3, kInverseRoot3}};
+double dna_walk_weights[4] = {1.0, 1.0, 1.0, 1.0};
+bool dna_walk_directions_checked = false;
+
+// Weight total / count per letter; a letter that never occurs keeps its weight.
+void set_dna_walk_weights(double total, const long long counts[4]) {
+    std::string line = "Weights: ";
+    char text[64];
+    for (int l = 0; l < 4; l++) {
+        if (counts[l] > 0) dna_walk_weights[l] = total / static_cast<double>(counts[l]);
+        std::snprintf(text, sizeof text, "%lld %f  ", counts[l], dna_walk_weights[l]);
+        line += text;
+    }
+    print_output_string(line + "\n");
+}
+
+int dna_letter_index(int c) {
+    switch (std::tolower(c)) {
+        case 'a': return 0;
+        case 'c': return 1;
+        case 'g': return 2;
+        case 't': return 3;
+        default: return -1;
+    }
+}
+
+}  // namespace
+
+int load_dna_letter_walk(CommandWord* words, int* ints, int nargs) {
+    FILE* f = nullptr;
+    if (!open_file_on_path(words[2], "r", &f)) return 0;
+    int sample = nargs >= 3 ? ints[2] : 102200;
+    if (sample < 1) sample = 1;
+    long long max_letters = nargs >= 4 ? ints[3] : 0;
+    const bool no_maximum = max_letters == 0;
+    if (no_maximum) max_letters = 1000000000;
+    const bool weights_given = nargs == 8;
+    double expected = 1000000000.0;
+    if (weights_given) {
+        print_output_text("Setting weights.\n");
+        const long long counts[4] = {ints[4], ints[5], ints[6], ints[7]};
+        expected = static_cast<double>(counts[0] + counts[1] + counts[2] + counts[3]);
+        set_dna_walk_weights(expected, counts);
+    } else {
+        print_output_text("Using weights previously set.\n");
+    }
+    if (!dna_walk_directions_checked) {
+        dna_walk_directions_checked = true;
+        Point sum{};
+        for (int l = 0; l < 4; l++) {
+            std::printf("fa %d: %f\n", l, point_length(kDnaWalkDirections[l]));
+            point_add(sum, sum, kDnaWalkDirections[l]);
+        }
+        std::printf("fa: %f %f %f \n", sum.x, sum.y, sum.z);
+        std::fflush(stdout);
+    }
+    Point mean{};
+    for (int l = 0; l < 4; l++) {
+        Point step;
+        point_scale(step, kDnaWalkDirections[l], dna_walk_weights[l]);
+        point_add(mean, mean, step);
+    }
+    point_scale(mean, mean, 0.25);
+    print_printf("centre check: %f %f %f \n", mean.x, mean.y, mean.z);
+    print_printf("Reading data, sampling every %d letters to a maximum of %lld letters.\n", sample, max_letters);
+
+    // The walk is built apart and replaces the link at the end.
+    std::vector<Point> beads;
+    long long counts[4] = {0, 0, 0, 0};
+    long long i = 0;
+    const long long progress_every = static_cast<long long>(expected / 102);
+    Point walk{};
+    bool full = false;
+    for (int c; !full && i < max_letters;) {
+        c = std::getc(f);
+        if (c == EOF) {
+            print_output_text("End of data reached.\n");
+            break;
+        }
+        const int l = dna_letter_index(c);
+        if (l < 0) continue;
+        Point step;
+        point_scale(step, kDnaWalkDirections[l], dna_walk_weights[l]);
+        point_add(walk, walk, step);
+        counts[l]++;
+        if (i % sample == 0) {
+            if (static_cast<int>(beads.size()) + 1 >= bead_capacity) {
+                report_message("!Too many beads.");
+                full = true;
+            } else {
+                beads.push_back(walk);
+            }
+        }
+        i++;
+        if (progress_every > 0 && i % progress_every == 0) print_percentage(static_cast<double>(i), expected);
+    }
+    std::fclose(f);
+    if (no_maximum && static_cast<double>(i) != expected)
+        report_formatted_two_ints("!Warning: number read (%d) does not equal number expected (%d).", static_cast<int>(i),
+                                  static_cast<int>(expected));
+    if (!weights_given) {
+        print_output_text("Setting weights for next load.\n");
+        set_dna_walk_weights(static_cast<double>(i), counts);
+    }
+    bead_count = 0;
+    component_count = 0;
+    tangle_holder_count = 0;
+    if (!beads.empty()) {
+        for (size_t b = 0; b < beads.size(); b++) bead_positions[b] = beads[b];
+        bead_count = static_cast<int>(beads.size());
+        Component& c = component_table[0];
+        c.first_bead = 0;
+        c.last_bead = bead_count - 1;
+        c.closed = 0;
+        component_count = 1;
+        rebuild_neighbour_arrays();
+        const double origin[4] = {0, 0, 0, 0};
+        translate_components("to", 0, "", 0, "", 4, origin);
+    }
+    write_store_mirrors();
+    prm::dirty = 1;
+    prm::locdirty = 1;
+    return 1;
+}
+
+int load_command_worker(const char* first, const char* second, int count) {
+    const bool combine = count >= 2;
+    const bool osum = combine && is_abbreviation_of(first ? first : "", "osum");
+    std::string name = (combine ? second : first) ? (combine ? second : first) : "";
+
+    if (prm::sformat == 11) {
+        report_message("sformat 11 is obsolete, use something like `load |tmp'");
+        return 1;
+    }
+    switch (resolve_load_name(&name, combine)) {
+        case NameOutcome::done_ok:
+            return 1;
+        case NameOutcome::done_failed:
+            return 0;
+        case NameOutcome::file:
+            break;
+    }
+    bool reflected = false;
+    if (name.size() > 1 && name.back() == '*') {
+        name.pop_back();
+        reflected = true;
+    }
+    if (prm::memolast) last_loaded_file = name;
+
+    FILE* f = nullptr;
+    if (!open_file_on_path(name.c_str(), "rb", &f)) {
+        forget_last_loaded_file();
+        return 0;
+    }
+
+    // Files of other programs' formats go to the commands that read them.
+    char head[kKnotFileMagicLength + 1] = {0};
+    const size_t got = std::fread(head, 1, 4, f);
+    if (got == 4 && std::memcmp(head, "Vxqm", 4) == 0) {
+        std::fclose(f);
+        execute_command_string(("lua do load-vxqm " + name).c_str());
+        return 1;
+    }
+    if (got == 4 && is_newsud_letter(head[0]) && is_newsud_letter(head[1]) && is_newsud_letter(head[2]) &&
+        is_newsud_letter(head[3])) {
+        std::fclose(f);
+        execute_command_string(("newsud " + name).c_str());
+        return 1;
+    }
+    std::rewind(f);
+    if (std::fread(head, 1, kKnotFileMagicLength, f) != static_cast<size_t>(kKnotFileMagicLength)) {
+        report_formatted("!error reading file header from `%s'", name.c_str());
+        std::fclose(f);
+        return 0;
+    }
+
+    StagedLink link;
+    begin_staged_link(link, combine);
+    int ok;
+    if (std::memcmp(head, kKnotFileMagic, kKnotFileMagicLength) == 0) {
+        ok = read_knot_file_sections(f, link);
+    } else {
+        if (prm::verbose >= 2) print_output_text("Loading ascii coord data.\n");
+        std::rewind(f);
+        if (ends_with_ignoring_case(".afm", name.c_str())) {
+            std::fclose(f);
+            const int ints[3] = {0, 0, 1};
+            const double reals[2] = {0.0, 0.0};
+            read_afm_file(name.c_str(), ints, reals);
+            execute_command_string("mode p");
+            return 1;
+        }
+        ok = read_plain_coordinates(f, link);
+    }
+    std::fclose(f);
+    const bool empty_component = ok && staged_link_has_empty_component(link);
+    if (!ok || empty_component) {
+        if (empty_component) report_message("!null component found (no beads)");
+        report_message("!aborting load");
+        forget_last_loaded_file();
+        return 0;
+    }
+
+    // The whole file was read: it takes the place of the link.
+    if (knot_drawing_mode == 0x800u) {
+        knot_drawing_mode = 0x12u;
+        prm::cyl_rad = prm::cthin;
+    }
+    commit_staged_link(link);
+    run_stored_commands(link);
+
+    if (osum) {
+        if (component_count == 2)
+            join_two_components_as_sum();
+        else if (component_count > 2)
+            report_message("!direct sum not implemented for links yet!");
+    }
+    last_load_seconds = program_clock_now();
+    if (prm::verbose && prm::memolast) {
+        std::string line = std::string(knot_or_link_word()) + " loaded from `" + last_loaded_file + "'";
+        if (reflected) line += " (actually, `" + name + "' reflected in z-direction)";
+        print_output_string(line + "\n");
+    }
+    knot_name_label = 0;
+    if (reflected) reflect_link("z", 0, "", 1);
+    if (prm::afflag) fit_link_to_size(true, prm::afsize);
+    if (prm::afcentre) centre_link_on_bounding_box();
+    apply_auto_colour_after_load();
+    if (!prm::aftwist) {
+        if (twist_section_seen) {
+            prm::itw = 1;
+        } else {
+            prm::twist = 0;
+            prm::itw = 0;
+        }
+    }
+    if (tangle_holder_count > 0) check_tangle_holders(0);
+    reset_after_edit();
+    if (knot_name && prm::verbose) print_output_string(std::string(knot_name) + "\n");
+    if (file_fraction_denominator != 0) {
+        knot_fraction_numerator = file_fraction_numerator;
+        knot_fraction_denominator = file_fraction_denominator;
+        print_printf("Rational knot with fraction %d/%d.\n", knot_fraction_numerator,
+                     knot_fraction_denominator);
+    }
+    return 1;
+}

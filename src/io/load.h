@@ -1,0 +1,23 @@
+// Loading links: the `load` command and the load worker other subsystems call.
+#pragma once
+
+#include "core/commands.h"
+
+// Loads a link. count 1: the name is `first` and the file replaces the current link.
+// count 2: `first` is the option ("comb..." adds the file's link to the current one,
+// "osum..." adds it and then joins its two components) and `second` the name. Names
+// beginning with "&" lie in the preferences folder; "-", "|", "\" or "." (not "..")
+// name a snapshot; "*", "*l", "*s", "*sD" name the last loaded or saved files; "/" and
+// "/X" day-series names; a trailing "*" mirrors the loaded link in z.
+// 1 on success (also when the file was handed to another command); 0 after a report,
+// with the current link, its name and everything else as they were.
+int load_command_worker(const char* first, const char* second, int count);
+
+// `load chrom FILE [SAMPLE [MAX [NA NC NG NT]]]`: a random walk through the letters a,
+// c, g, t of a DNA sequence file, one step per letter along a tetrahedral direction
+// weighted so that the walk does not drift; every SAMPLE-th position (102200 by
+// default) becomes a bead of one open component that replaces the link. MAX (0: none)
+// stops the walk; the four counts set the weights, otherwise the weights of the last
+// walk are used and this file's counts set them for the next. 0 when the file cannot
+// be opened.
+int load_dna_letter_walk(CommandWord* words, int* ints, int nargs);
