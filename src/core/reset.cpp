@@ -102,6 +102,7 @@ int reset_program_state(const char* option_text) {
 
     scripts_enabled = 1;
     replace_heap_string(&idle_command, nullptr);
+    reset_relaxation_defaults();
     execute_command_string("colour init");
 
     int saved_panic = prm::panic, saved_duc = prm::duc;

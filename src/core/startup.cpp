@@ -23,6 +23,7 @@
 #include "core/stopwatch.h"
 #include "core/system_info.h"
 #include "model/bead_store.h"
+#include "physics/relaxation.h"
 #include "render/extras.h"
 #include "render/frame.h"
 #include "sound/speech.h"
@@ -375,6 +376,7 @@ int start_program(int argc, char** argv) {
     set_max_nseg(40);
     prm::verbose = 0;
     set_interrupt_script(0, "", 0, 0);
+    reset_relaxation_defaults();
     prm::verbose = 1;
     if (argc > 0 && argv[0][0] && is_abbreviation_of(argv[0], "graph")) graph_mode = 1;
     user_name = copy_text(std::getenv("USER"));

@@ -1,5 +1,35 @@
 #include "physics/bead_removal.h"
 
-// Placeholder bodies: the collision tests come with the relaxation code; until then every
-// removal counts as clear.
-int bead_removal_is_clear(int, int) { return 1; }
+#include <cmath>
+
+#include "core/parameter_table.h"
+#include "core/runtime.h"
+#include "model/bead_store.h"
+#include "physics/relaxation.h"
+#include "render/frame.h"
+
+int bead_removal_is_clear(int b, int c) {
+    const Point saved = bead_positions[b];
+    const int prev = bead_prev[b], next = bead_next[b];
+    Point m, step;
+    point_midpoint(m, bead_positions[prev], bead_positions[next]);
+    point_subtract(step, m, saved);
+    const double distance = point_length(step);
+    const double max_dr = prm::max_dr;
+    if (distance > 0) point_scale(step, step, max_dr / distance);
+    else step = Point{};
+    // without a positive step the walk could never end
+    const double limit = max_dr > 0 ? distance + max_dr : 0.0;
+    for (double travelled = max_dr; max_dr > 0 && travelled <= limit; travelled += max_dr) {
+        prm::locdirty = prm::dirty = 1;
+        point_add(bead_positions[b], bead_positions[b], step);
+        if (!collision_check_move(bead_positions[b], b, next, c) || !collision_check_move(bead_positions[b], b, prev, c)) {
+            bead_positions[b] = saved;
+            return 0;
+        }
+        if (prm::animal && graphics_on) display_view_window();
+    }
+    if (collision_check_move(m, b, next, c) && collision_check_move(m, b, prev, c)) return 1;
+    bead_positions[b] = saved;
+    return 0;
+}

@@ -1,4 +1,574 @@
-#include "core/registration.h"
-#include "core/commands.h"
+#include "physics/forces.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <vector>
+
+#include "core/commands.h"
+#include "core/output.h"
+#include "core/parameter_table.h"
+#include "core/random.h"
+#include "core/registration.h"
+#include "core/stopwatch.h"
+#include "model/bead_store.h"
+#include "physics/relaxation.h"
+#include "physics/relaxation_state.h"
+#include "render/materials.h"
+#include "ui/bead_drag.h"
+#include "ui/select.h"
+
+Point* anchor_positions = nullptr;
+int anchor_capacity = 0;
+Point gravity_direction{0.0, -1.0, 0.0};
+int pulled_bead = -1;
+Point pull_vector{};
+int relax_mouse_drag_active = 0;
+int relax_mouse_drag_button = 1;
+
+// The anchors live in the store's spare array when their own table could not be had;
+// that array may move when the store grows, so it is looked up again at every use.
+static bool anchors_in_scratch = false;
+
+namespace {
+
+// Squared lengths below this exert no spring force; squared distances below it count
+// as this in the repulsion.
+constexpr double kSpringDeadZone = 0.01;
+constexpr double kRepulsionFloor = 0.01;
+
+inline void spring_law(Point& out, const Point& d) {
+    const double r2 = point_dot(d, d);
+    const double s = r2 < kSpringDeadZone ? 0.0 : relax_mech * r2;
+    point_scale(out, d, s);
+}
+
+// r2^e for the exponent of the step. The exponents of the usual powers (5 by default,
+// giving e = 3) need only products and a square root; std::pow is the fallback.
+struct PowerLaw {
+    enum Kind { k1, k1_5, k2, k2_5, k3, k3_5, k4, general } kind = k3;
+    double e = 3.0;
+
+    static PowerLaw for_exponent(double e) {
+        PowerLaw p;
+        p.e = e;
+        if (e == 1.0) p.kind = k1;
+        else if (e == 1.5) p.kind = k1_5;
+        else if (e == 2.0) p.kind = k2;
+        else if (e == 2.5) p.kind = k2_5;
+        else if (e == 3.0) p.kind = k3;
+        else if (e == 3.5) p.kind = k3_5;
+        else if (e == 4.0) p.kind = k4;
+        else p.kind = general;
+        return p;
+    }
+    double operator()(double r2) const {
+        switch (kind) {
+            case k1: return r2;
+            case k1_5: return r2 * std::sqrt(r2);
+            case k2: return r2 * r2;
+            case k2_5: return r2 * r2 * std::sqrt(r2);
+            case k3: return r2 * r2 * r2;
+            case k3_5: return r2 * r2 * r2 * std::sqrt(r2);
+            case k4: return (r2 * r2) * (r2 * r2);
+            case general: break;
+        }
+        return std::pow(r2, e);
+    }
+};
+
+inline double repulsion_factor(double r2) {
+    const double floored = r2 < kRepulsionFloor ? kRepulsionFloor : r2;
+    return relax_elec / PowerLaw::for_exponent(relax_elec_exponent)(floored);
+}
+
+inline void repulsion_law(Point& out, const Point& d) { point_scale(out, d, repulsion_factor(point_dot(d, d))); }
+
+// Structure-of-arrays copy of the positions and force accumulators of the pair
+// kernel; grown, never shrunk, so a step allocates nothing once the link's size is known.
+struct PairBuffers {
+    std::vector<double> x, y, z, fx, fy, fz;
+    void load(int n) {
+        if ((int)x.size() < n) {
+            for (auto* v : {&x, &y, &z, &fx, &fy, &fz}) v->resize(n);
+        }
+        for (int i = 0; i < n; i++) {
+            x[i] = bead_positions[i].x, y[i] = bead_positions[i].y, z[i] = bead_positions[i].z;
+            fx[i] = fy[i] = fz[i] = 0.0;
+        }
+    }
+    void store(int n) {
+        for (int i = 0; i < n; i++) {
+            bead_forces[i].x += fx[i], bead_forces[i].y += fy[i], bead_forces[i].z += fz[i];
+        }
+    }
+};
+PairBuffers pair_buffers;
+
+// Four lanes of doubles; without AVX the compiler runs each operation as two SSE halves
+// in the same lane order, so every machine computes the same sums. The helpers below
+// and the kernel pass Lanes by value; all are inlined in this file, so the ABI note g++
+// gives for such code outside AVX does not concern them.
+using Lanes = double __attribute__((vector_size(32)));
+// (Templates are instantiated at the end of the file, so the note stays off from here on.)
+#pragma GCC diagnostic ignored "-Wpsabi"
+
+__attribute__((always_inline)) inline Lanes load_lanes(const double* p) {
+    Lanes v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+__attribute__((always_inline)) inline void store_lanes(double* p, Lanes v) { __builtin_memcpy(p, &v, sizeof v); }
+
+template <PowerLaw::Kind K>
+__attribute__((always_inline)) inline Lanes power_lanes(Lanes r2, double e) {
+    switch (K) {
+        case PowerLaw::k1: return r2;
+        case PowerLaw::k2: return r2 * r2;
+        case PowerLaw::k3: return r2 * r2 * r2;
+        case PowerLaw::k4: return (r2 * r2) * (r2 * r2);
+        default: break;
+    }
+    Lanes out;
+    PowerLaw law;
+    law.kind = K;
+    law.e = e;
+    for (int l = 0; l < 4; l++) out[l] = law(r2[l]);
+    return out;
+}
+
+// Repulsion of bead i (at xi, yi, zi) with beads j0 .. j1 - 1: the sum on i is added to
+// a, the opposite forces to f. Only pairs with a raw squared distance of at most
+// cutoff2 count when kCutoff is set.
+template <PowerLaw::Kind K, bool kCutoff>
+__attribute__((always_inline)) inline void repel_range(int j0, int j1, double xi, double yi, double zi, double* a,
+                                                       const double* x, const double* y, const double* z,
+                                                       double* fx, double* fy, double* fz, double elec,
+                                                       double cutoff2, double e) {
+    const Lanes floor_v = {kRepulsionFloor, kRepulsionFloor, kRepulsionFloor, kRepulsionFloor};
+    const Lanes zero = {0, 0, 0, 0};
+    Lanes sx = zero, sy = zero, sz = zero;
+    int j = j0;
+    for (; j + 4 <= j1; j += 4) {
+        const Lanes dx = xi - load_lanes(x + j), dy = yi - load_lanes(y + j), dz = zi - load_lanes(z + j);
+        const Lanes r2 = dx * dx + dy * dy + dz * dz;
+        const Lanes floored = r2 < floor_v ? floor_v : r2;
+        Lanes f = elec / power_lanes<K>(floored, e);
+        if constexpr (kCutoff) f = r2 <= cutoff2 ? f : zero;
+        const Lanes px = dx * f, py = dy * f, pz = dz * f;
+        sx += px, sy += py, sz += pz;
+        store_lanes(fx + j, load_lanes(fx + j) - px);
+        store_lanes(fy + j, load_lanes(fy + j) - py);
+        store_lanes(fz + j, load_lanes(fz + j) - pz);
+    }
+    PowerLaw law;
+    law.kind = K;
+    law.e = e;
+    double tx = (sx[0] + sx[1]) + (sx[2] + sx[3]);
+    double ty = (sy[0] + sy[1]) + (sy[2] + sy[3]);
+    double tz = (sz[0] + sz[1]) + (sz[2] + sz[3]);
+    for (; j < j1; j++) {
+        const double dx = xi - x[j], dy = yi - y[j], dz = zi - z[j];
+        const double r2 = dx * dx + dy * dy + dz * dz;
+        double f = elec / law(r2 < kRepulsionFloor ? kRepulsionFloor : r2);
+        if constexpr (kCutoff) f = r2 <= cutoff2 ? f : 0.0;
+        const double px = dx * f, py = dy * f, pz = dz * f;
+        tx += px, ty += py, tz += pz;
+        fx[j] -= px, fy[j] -= py, fz[j] -= pz;
+    }
+    a[0] += tx, a[1] += ty, a[2] += tz;
+}
+
+// On x86-64 the pair loop is built a second time for AVX2 and the processor's version
+// is chosen when the program starts.
+#if defined(__x86_64__) && defined(__GLIBC__)
+#define PX_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
+#else
+#define PX_ALSO_FOR_AVX2
+#endif
+
+// Every pair i < j of the whole link whose beads are not neighbours.
+template <PowerLaw::Kind K, bool kCutoff>
+PX_ALSO_FOR_AVX2 void repel_all_pairs(double cutoff2, double e) {
+    const int n = bead_count;
+    pair_buffers.load(n);
+    const double *x = pair_buffers.x.data(), *y = pair_buffers.y.data(), *z = pair_buffers.z.data();
+    double *fx = pair_buffers.fx.data(), *fy = pair_buffers.fy.data(), *fz = pair_buffers.fz.data();
+    const double elec = relax_elec;
+    for (int i = 0; i < n; i++) {
+        // the two excluded partners above i, in increasing order (n when absent)
+        int a = bead_next[i] > i ? bead_next[i] : n, b = bead_prev[i] > i ? bead_prev[i] : n;
+        if (a > b) std::swap(a, b);
+        if (a == b) b = n;
+        const double xi = x[i], yi = y[i], zi = z[i];
+        double sum[3] = {0, 0, 0};
+        repel_range<K, kCutoff>(i + 1, a, xi, yi, zi, sum, x, y, z, fx, fy, fz, elec, cutoff2, e);
+        if (a < n) repel_range<K, kCutoff>(a + 1, b, xi, yi, zi, sum, x, y, z, fx, fy, fz, elec, cutoff2, e);
+        if (b < n) repel_range<K, kCutoff>(b + 1, n, xi, yi, zi, sum, x, y, z, fx, fy, fz, elec, cutoff2, e);
+        fx[i] += sum[0], fy[i] += sum[1], fz[i] += sum[2];
+    }
+    pair_buffers.store(n);
+}
+
+template <bool kCutoff>
+void repel_pairs(double cutoff2) {
+    const PowerLaw law = PowerLaw::for_exponent(relax_elec_exponent);
+    const double e = law.e;
+    switch (law.kind) {
+        case PowerLaw::k1: return repel_all_pairs<PowerLaw::k1, kCutoff>(cutoff2, e);
+        case PowerLaw::k1_5: return repel_all_pairs<PowerLaw::k1_5, kCutoff>(cutoff2, e);
+        case PowerLaw::k2: return repel_all_pairs<PowerLaw::k2, kCutoff>(cutoff2, e);
+        case PowerLaw::k2_5: return repel_all_pairs<PowerLaw::k2_5, kCutoff>(cutoff2, e);
+        case PowerLaw::k3: return repel_all_pairs<PowerLaw::k3, kCutoff>(cutoff2, e);
+        case PowerLaw::k3_5: return repel_all_pairs<PowerLaw::k3_5, kCutoff>(cutoff2, e);
+        case PowerLaw::k4: return repel_all_pairs<PowerLaw::k4, kCutoff>(cutoff2, e);
+        case PowerLaw::general: return repel_all_pairs<PowerLaw::general, kCutoff>(cutoff2, e);
+    }
+}
+
+// Lengths below this count as zero in the symmetry interaction.
+constexpr double kSymmetryDegenerate = 1e-10;
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Anchors
+
+bool ensure_anchor_table() {
+    if (anchors_in_scratch) {
+        if (bead_count <= bead_capacity) {
+            anchor_positions = bead_scratch_vectors;
+            anchor_capacity = bead_capacity;
+            return false;
+        }
+    } else if (anchor_capacity >= bead_count) {
+        return true;
+    }
+    if (prm::verbose) print_output_text("initializing anchors...\n");
+    if (!anchors_in_scratch) std::free(anchor_positions);
+    anchors_in_scratch = false;
+    anchor_positions = static_cast<Point*>(std::calloc(bead_count > 0 ? bead_count : 1, sizeof(Point)));
+    if (anchor_positions) {
+        anchor_capacity = bead_count;
+        return true;
+    }
+    report_message("!can't get memory for anchors (this is bad!)");
+    anchors_in_scratch = true;
+    anchor_positions = bead_scratch_vectors;
+    anchor_capacity = bead_capacity;
+    return false;
+}
+
+void set_anchors_from_positions() {
+    ensure_anchor_table();
+    anchors_captured = 1;
+    if (prm::anchor && (knot_drawing_mode & 0x4000)) prm::dirty = 1;
+    if (prm::verbose) print_output_text("setting anchors...\n");
+    for (int i = 0; i < bead_count; i++) anchor_positions[i] = bead_positions[i];
+}
+
+void add_anchor_forces() {
+    ensure_anchor_table();
+    if (!anchors_captured && prm::ancauto) set_anchors_from_positions();
+    const double mag = prm::ancmag;
+    for (int i = 0; i < bead_count; i++) {
+        Point d, f;
+        point_subtract(d, anchor_positions[i], bead_positions[i]);
+        spring_law(f, d);
+        bead_forces[i].x += f.x * mag, bead_forces[i].y += f.y * mag, bead_forces[i].z += f.z * mag;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Springs
+
+void add_mech_forces() {
+    for_each_edge([](int i, int) {
+        const int n = bead_next[i];
+        Point d, f;
+        point_subtract(d, bead_positions[n], bead_positions[i]);
+        spring_law(f, d);
+        point_add(bead_forces[i], bead_forces[i], f);
+        point_subtract(bead_forces[n], bead_forces[n], f);
+    });
+}
+
+void add_amech_forces() {
+    for_each_edge([](int i, int) {
+        const int n = bead_next[i];
+        Point f;
+        anharmonic_spring_force(i, n, f);
+        point_add(bead_forces[i], bead_forces[i], f);
+        point_subtract(bead_forces[n], bead_forces[n], f);
+    });
+}
+
+void hooke_spring_force(int a, int b, Point& out) {
+    Point d;
+    point_subtract(d, bead_positions[b], bead_positions[a]);
+    spring_law(out, d);
+}
+
+void hooke_force_between_points(const Point& p, const Point& q, Point& out) {
+    Point d;
+    point_subtract(d, q, p);
+    spring_law(out, d);
+}
+
+void anharmonic_spring_force(int a, int b, Point& out) {
+    Point d;
+    point_subtract(d, bead_positions[b], bead_positions[a]);
+    const double stretch = point_length(d) - prm::spring_length;
+    const double power = prm::amfpower - 1.0;
+    const double magnitude = power == 1.0 ? std::fabs(stretch) : std::pow(std::fabs(stretch), power);
+    double s = relax_mech * magnitude;
+    if (stretch < 0) s = -s;
+    point_scale(out, d, s);
+}
+
+// ---------------------------------------------------------------------------
+// Thermal, repulsion, gravity, bending
+
+void add_thermal_forces() {
+    const double strength = prm::thfstrength;
+    for (int i = 0; i < bead_count; i++) {
+        Point u;
+        point_random_unit(u);
+        const double m = random_next_uniform() * strength;
+        bead_forces[i].x += u.x * m, bead_forces[i].y += u.y * m, bead_forces[i].z += u.z * m;
+    }
+}
+
+void add_elec_forces() { repel_pairs<false>(0.0); }
+
+void add_aelec_forces() { repel_pairs<true>(prm::aelmag * prm::aelmag); }
+
+void coulomb_repulsion_force(int a, int b, Point& out) {
+    Point d;
+    point_subtract(d, bead_positions[a], bead_positions[b]);
+    repulsion_law(out, d);
+}
+
+void electrostatic_field_at_point(Point& out, const Point& p) {
+    const PowerLaw law = PowerLaw::for_exponent(relax_elec_exponent);
+    Point sum{};
+    for (int i = 0; i < bead_count; i++) {
+        Point d;
+        point_subtract(d, bead_positions[i], p);
+        const double r2 = point_dot(d, d);
+        const double s = relax_elec / law(r2 < kRepulsionFloor ? kRepulsionFloor : r2);
+        sum.x += d.x * s, sum.y += d.y * s, sum.z += d.z * s;
+    }
+    out = sum;
+}
+
+double coulomb_pair_magnitude(const Point& p, const Point& q) {
+    const double r2 = point_distance_squared(p, q);
+    return relax_elec / std::sqrt(r2 < kRepulsionFloor ? kRepulsionFloor : r2);
+}
+
+void add_gravity_forces() {
+    Point g;
+    point_scale(g, gravity_direction, prm::grastrength);
+    for (int i = 0; i < bead_count; i++) point_add(bead_forces[i], bead_forces[i], g);
+}
+
+void add_bend_forces() {
+    const double strength = prm::bencon;
+    for (int i = 0; i < bead_count; i++) {
+        Point m, d, f;
+        point_midpoint(m, bead_positions[bead_prev[i]], bead_positions[bead_next[i]]);
+        point_subtract(d, bead_positions[i], m);
+        spring_law(f, d);
+        bead_forces[i].x += f.x * strength, bead_forces[i].y += f.y * strength, bead_forces[i].z += f.z * strength;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Open ends, tangential push
+
+void add_end_forces() {
+    // the end beads of the open components, each bead once (a one-bead component has one)
+    static std::vector<int> ends;
+    ends.clear();
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        if (k.closed || k.last_bead < k.first_bead) continue;
+        ends.push_back(k.first_bead);
+        if (k.last_bead != k.first_bead) ends.push_back(k.last_bead);
+    }
+    std::sort(ends.begin(), ends.end());
+    const double pull = prm::par0;
+    // X is the smaller index of each pair
+    for (size_t a = 0; a < ends.size(); a++) {
+        const int x = ends[a];
+        for (size_t b = a + 1; b < ends.size(); b++) {
+            const int e = ends[b];
+            Point d, u{}, f;
+            point_subtract(d, bead_positions[x], bead_positions[e]);
+            spring_law(f, d);
+            point_unit(u, f);
+            point_scale(f, u, pull);
+            point_add(bead_forces[e], bead_forces[e], f);
+            point_subtract(bead_forces[x], bead_forces[x], f);
+            Point v, g;
+            point_subtract(v, bead_positions[e], bead_positions[x]);
+            repulsion_law(g, v);
+            point_subtract(bead_forces[e], bead_forces[e], g);
+            point_add(bead_forces[x], bead_forces[x], g);
+        }
+    }
+}
+
+void add_tangent_forces() {
+    const double mag = prm::tanmag;
+    for_each_edge([mag](int i, int) {
+        Point d, u{};
+        point_subtract(d, bead_positions[bead_next[i]], bead_positions[i]);
+        point_unit(u, d);  // a zero-length edge leaves u zero
+        bead_forces[i].x += mag * u.x, bead_forces[i].y += mag * u.y, bead_forces[i].z += mag * u.z;
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Symmetry
+
+static void print_symmetry_trace(const char* name, const Point& p) {
+    print_printf("%s %.11f %.11f %.11f\n", name, p.x, p.y, p.z);
+}
+static void print_symmetry_trace(const char* name, double v) { print_printf("%s %.11f\n", name, v); }
+
+double symmetry_pair_force(const Point& p0, const Point& p1, const Point& q0, const Point& q1, Point& out_q0,
+                           Point& out_q1, bool want_value) {
+    out_q0 = Point{};
+    out_q1 = Point{};
+    Point mp, mq, r;
+    point_midpoint(mp, p0, p1);
+    point_midpoint(mq, q0, q1);
+    point_subtract(r, mq, mp);
+    const double rho = point_length(r);
+    Point dc, fe;
+    point_subtract(dc, p1, p0);
+    point_subtract(fe, q1, q0);
+    const double mag_dc = point_length(dc), mag_fe = point_length(fe);
+    // Coinciding midpoints have no direction between them, and a segment of zero
+    // length (coincident beads, a one-bead component) none along it: such a pair
+    // does not interact.
+    if (!(rho >= kSymmetryDegenerate && mag_dc >= kSymmetryDegenerate && mag_fe >= kSymmetryDegenerate)) return 0.0;
+    Point rhat, dc_hat, fe_hat;
+    point_scale(rhat, r, 1.0 / rho);
+    point_scale(dc_hat, dc, 1.0 / mag_dc);
+    point_scale(fe_hat, fe, 1.0 / mag_fe);
+
+    const double cos_alpha = point_dot(dc_hat, rhat);
+    const double s = 1.0 - cos_alpha * cos_alpha;
+    if (s < 1e-4) return 0.0;
+    const double sin_alpha = std::sqrt(s);
+    const double k = mag_dc * sin_alpha * mag_fe * prm::syfmag / (rho * rho);
+    Point c;
+    point_scale(c, rhat, prm::sytmag * k / rho);
+    point_add(out_q0, out_q0, c);
+    point_add(out_q1, out_q1, c);
+
+    double cos_beta = point_dot(fe_hat, rhat);
+    Point up{}, that{};
+    if (std::fabs(cos_beta) >= 1e-5) {
+        point_cross(up, rhat, fe_hat);
+        if (cos_beta < 0) point_cross(that, up, fe_hat);
+        else point_cross(that, fe_hat, up);
+        cos_beta = std::fabs(cos_beta);
+        if (std::fabs(that.x) > 1e-5 || std::fabs(that.y) > 1e-5 || std::fabs(that.z) > 1e-5) {
+            point_unit(that, that);
+            point_scale(c, that, k * cos_beta * prm::syrmag);
+            point_add(out_q1, out_q1, c);
+            point_subtract(out_q0, out_q0, c);
+        } else if (prm::Debug) {
+            print_printf("found zero `that', cos_beta = %f\n", cos_beta);
+        }
+    }
+    point_scale(out_q0, out_q0, 0.01);
+    point_scale(out_q1, out_q1, 0.01);
+    if (prm::Debug > 1000) {
+        print_symmetry_trace("rhat", rhat);
+        print_symmetry_trace("rho", rho);
+        print_symmetry_trace("cos_alpha", cos_alpha);
+        print_symmetry_trace("sin_alpha", sin_alpha);
+        print_symmetry_trace("mag_dc", mag_dc);
+        print_symmetry_trace("mag_fe", mag_fe);
+        print_symmetry_trace("dc", dc);
+        print_symmetry_trace("K", k);
+        print_symmetry_trace("fe", fe);
+        print_symmetry_trace("up", up);
+        print_symmetry_trace("cos_beta", cos_beta);
+        print_symmetry_trace("that", that);
+        print_symmetry_trace("force0", out_q0);
+        print_symmetry_trace("force1", out_q1);
+    }
+    if (!want_value) return 0.0;
+    const double sin2_beta = 1.0 - cos_beta * cos_beta;
+    return sin2_beta < 1e-5 ? 0.0 : k * std::sqrt(sin2_beta);
+}
+
+void add_symmetry_forces() {
+    const int n = bead_count;
+    for (int i = 0; i < n; i++) {
+        const Point& p0 = bead_positions[i];
+        const Point& p1 = bead_positions[bead_next[i]];
+        for (int j = 0; j < n; j++) {
+            if (j == i) continue;
+            const int nj = bead_next[j];
+            Point f0, f1;
+            symmetry_pair_force(p0, p1, bead_positions[j], bead_positions[nj], f0, f1, false);
+            point_add(bead_forces[j], bead_forces[j], f0);
+            point_add(bead_forces[nj], bead_forces[nj], f1);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Mouse pull, drag, damping
+
+void add_pull_force() {
+    if (pulled_bead >= 0 && pulled_bead < bead_count) bead_forces[pulled_bead] = pull_vector;
+}
+
+void set_pull_force_from_mouse(int x, int y) {
+    Point origin, direction;
+    if (!window_point_to_ray(x, y, origin, direction)) return;
+    if (prm::pupmode != 1 || pulled_bead < 0) pulled_bead = find_bead_along_ray(origin, direction);
+    point_scale(pull_vector, direction, relax_mouse_drag_button == 2 ? -prm::pmag : prm::pmag);
+}
+
+void add_drag_force() {
+    static double last_clock = 0.0;
+    const double previous = last_clock;
+    last_clock = program_clock_now();
+    set_select_mode(1);
+    if (grabbed_bead < 0 || grabbed_bead >= bead_count) return;
+    Point& target = bead_positions[bead_capacity];
+    if (ray_drag_active) {
+        const double step = ray_drag_direction_sign * (last_clock - previous) * 10.0;
+        target.x += drag_ray_direction.x * step;
+        target.y += drag_ray_direction.y * step;
+        target.z += drag_ray_direction.z * step;
+    }
+    const double s = prm::dragmag * 0.33333;
+    Point d;
+    point_subtract(d, bead_positions[grabbed_bead], target);
+    bead_forces[grabbed_bead].x -= d.x * s;
+    bead_forces[grabbed_bead].y -= d.y * s;
+    bead_forces[grabbed_bead].z -= d.z * s;
+}
+
+void add_velocity_damping() {
+    const double m = prm::velmag;
+    for (int i = 0; i < bead_count; i++) {
+        bead_forces[i].x -= m * bead_velocities[i].x;
+        bead_forces[i].y -= m * bead_velocities[i].y;
+        bead_forces[i].z -= m * bead_velocities[i].z;
+    }
+}
+
+// The commands of the force settings (anchor, rocket, selfavoid, collision, force,
+// velocity) come with their own module.
 void register_force_commands() {}

@@ -1,25 +1,237 @@
+// Relaxation runs and the commands that start, inspect and trace them: go, ago,
+// rmsgo, safe, snaff, bswap, fmax (and rmass, physics/bead_masses.cpp).
 #include "physics/relaxation.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/commands.h"
+#include "core/exhibit.h"
+#include "core/interpreter.h"
+#include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/registration.h"
+#include "core/runtime.h"
+#include "core/stopwatch.h"
+#include "core/strings.h"
+#include "core/files.h"
 #include "model/bead_store.h"
 #include "model/segment.h"
+#include "model/snapshots.h"
+#include "physics/collision_index.h"
+#include "render/frame.h"
+#include "ui/interaction_modes.h"
+#include "ui/panel.h"
+#include "ui/windows.h"
 
-int relaxation_running = 0;
+int relax_steps_left = 0;
+int relax_bead_limit = 3000;
+double fps_limit_interval = 0.0;
+double rmsgo_timeout = 4.0;
+
+// Clock mark that rate-limits the bead-limit warning. It starts early enough for the
+// first refusal to be explained even in the first seconds of the program.
+constexpr double kBeadLimitQuietSeconds = 5.3232;
+static double bead_limit_warning_mark = -kBeadLimitQuietSeconds;
+static double fps_limit_last_time = 0.0;
+static unsigned char rmsgo_verbose = 1;
+static double rmsgo_start_time = 0.0;
+
+// Interaction modes of the view window while relaxation runs in the idle loop.
+constexpr int kNormalMode = 0;
+constexpr int kRelaxMode = 1;
+constexpr int kFrameLimitedMode = 13;
+
+constexpr int kForever = 2000000000;
+
+// Draws the frame at once, when the step count says this step is shown.
+static void display_if_shown_step() {
+    if (graphics_on && (prm::dstep <= 0 || prm::iteration % prm::dstep == 0)) display_view_window();
+}
+
+static void draw_panel_before_blocking_run() {
+    if (graphics_on && !exhibit_mode && control_panel_enabled && idle_draws_control_panel) draw_control_panel();
+}
+
+// ---------------------------------------------------------------------------
+// Runs
+
+void run_relaxation_now(int n) {
+    if (graph_mode) {
+        report_message("not implemented yet");
+        return;
+    }
+    relaxation_running = 1;
+    draw_panel_before_blocking_run();
+    // Once the step has stopped the run (ittarget, a hang-up signal) the remaining calls
+    // would do nothing but redraw the same frame: the loop ends there.
+    for (int k = 0, steps = std::max(n, 1); k < steps && relaxation_running; k++) {
+        relaxation_step();
+        display_if_shown_step();
+    }
+    relaxation_running = 0;
+}
+
+void run_relaxation_steps(int n) {
+    if (!graphics_on) {
+        run_relaxation_now(n);
+        return;
+    }
+    if (graph_mode) {
+        report_message("Not implemented yet.");
+        return;
+    }
+    if (n < 1) {
+        relaxation_running = 0;
+        relax_steps_left = 0;
+        set_interaction_mode(kNormalMode);
+        return;
+    }
+    relaxation_running = 1;
+    if (check_relaxation_bead_limit()) return;
+    if (relaxation_running) {
+        relax_steps_left = n;
+        take_undo_snapshot();
+        set_interaction_mode(kRelaxMode);
+    } else {
+        relax_steps_left = 0;
+        set_interaction_mode(kNormalMode);
+    }
+}
+
+void start_frame_limited_relaxation(int n) {
+    if (!graphics_on) {
+        run_relaxation_now(n);
+        return;
+    }
+    if (graph_mode) {
+        report_message("Not implemented yet.");
+        return;
+    }
+    relaxation_running = 1;
+    relax_steps_left = std::max(n, 1);
+    set_interaction_mode(kFrameLimitedMode);
+}
+
+static void finish_idle_relaxation(bool redraw_last) {
+    set_interaction_mode(kNormalMode);
+    relaxation_running = 0;
+    if (redraw_last && graphics_on && prm::dstep >= 22) display_view_window();
+    post_window_redisplay(kPanelWindow);
+}
+
+void relax_mode_idle() {
+    if (relax_steps_left-- > 0 && relaxation_running) {
+        relaxation_step();
+        return;
+    }
+    finish_idle_relaxation(true);  // the last steps may not have been shown
+}
+
+void frame_limited_idle() {
+    if (relax_steps_left-- > 0 && relaxation_running) {
+        double now = program_clock_now();
+        while (now < fps_limit_last_time + fps_limit_interval) now = program_clock_now();
+        fps_limit_last_time = now;
+        relaxation_step();
+        return;
+    }
+    finish_idle_relaxation(false);
+}
+
+bool check_relaxation_bead_limit() {
+    if (!graphics_on || bead_count <= relax_bead_limit) return false;
+    const double now = program_clock_now();
+    if (now < bead_limit_warning_mark + kBeadLimitQuietSeconds) return true;
+    print_printf("\n *** Number of beads (%d) exceeds the limit allowed for relaxation (%d)", bead_count,
+                 relax_bead_limit);
+    print_printf("\n     To increase the limit, enter the command `go beadlimit %d'\n", bead_count + 1);
+    relax_steps_left = -1;
+    finish_idle_relaxation(true);
+    bead_limit_warning_mark = now + kBeadLimitQuietSeconds;
+    return true;
+}
+
+void relax_button_action(int n) {
+    if (check_relaxation_bead_limit()) return;
+    if (relaxation_running) {
+        relax_steps_left = n;
+        take_undo_snapshot();
+        set_interaction_mode(kRelaxMode);
+    } else {
+        relax_steps_left = 0;
+        set_interaction_mode(kNormalMode);
+    }
+}
+
+void panel_delete_button_action() {
+    static int uses = 0;
+    if (++uses <= 5) {
+        print_output_text("\n\n**** This button is equivalent to `delete downto 0'.\n");
+        print_output_text("     Minimum number of beads in any component is controlled by the `dbmin' slider (below the button).\n");
+    } else {
+        print_output_text("\n\n");
+    }
+    execute_command_string("del downto 0");
+    if (prm::stusplit == 0)
+        print_output_text("**** If knot seems stuck, try changing `stusplit' to a non-zero value (slider to the right).\n\n");
+}
+
+void redisplay_if_dirty() {
+    check_for_dirt();
+    if (prm::locdirty || prm::dirty) post_window_redisplay(kViewWindow);
+}
+
+// The camera's matrices are recomputed at every frame of the view code as it stands.
+void redisplay_if_dirty_and_view() { redisplay_if_dirty(); }
+
+// `go until` N S: at most max(N, 1) steps or S seconds.
+static void relax_until(int n, double seconds) {
+    if (graph_mode) {
+        report_message("Not implemented yet.");
+        return;
+    }
+    relaxation_running = 1;
+    n = std::max(n, 1);
+    if (prm::verbose) print_printf("Relaxing for %d iterations or %.1f seconds, whichever is less\n", n, seconds);
+    if (graphics_on && !exhibit_mode) draw_control_panel();
+    const double start = program_clock_now();
+    for (int k = 0; k < n && relaxation_running; k++) {
+        relaxation_step();
+        display_if_shown_step();
+        if (program_clock_now() - start > seconds) break;
+    }
+    relaxation_running = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Measures of the relaxed link
 
 bool is_position_safe() {
-    bool safe = true;
-    for_each_edge_pair([&](int j, int, int k, int) {
-        if (!safe) return;
-        const Point &a0 = bead_positions[j], &a1 = bead_positions[bead_next[j]];
-        const Point &b0 = bead_positions[k], &b1 = bead_positions[bead_next[k]];
-        if (segment_boxes_far(a0, a1, b0, b1)) return;
-        if (segment_segment_distance(a0, a1, b0, b1) < prm::close) safe = false;
-    });
-    return safe;
+    static CollisionIndex index;
+    index.build();
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        const int first = k.first_bead, last = k.last_bead;
+        if (last < first) continue;
+        auto clear = [&](int b, int n1, int n2) { return index.move_is_clear(bead_positions[b], b, n1, n2, c); };
+        if (k.closed) {
+            for (int i = first; i <= last; i++)
+                if (!clear(i, bead_next[i], bead_prev[i])) return false;
+            continue;
+        }
+        if (!clear(first, bead_next[first], -1)) return false;
+        if (last == first) continue;
+        if (!clear(last, bead_prev[last], -1)) return false;
+        for (int i = bead_next[first]; i < last; i++)
+            if (!clear(i, bead_next[i], bead_prev[i])) return false;
+    }
+    return true;
 }
 
 bool components_separated() {
@@ -28,6 +240,7 @@ bool components_separated() {
     std::vector<double> radius(component_count, 0.0);
     for (int c = 0; c < component_count; c++) {
         const Component& k = component_table[c];
+        if (k.last_bead < k.first_bead) continue;
         for (int b = k.first_bead; b <= k.last_bead; b++) point_add(centre[c], centre[c], bead_positions[b]);
         point_scale(centre[c], centre[c], 1.0 / component_bead_count(c));
         for (int b = k.first_bead; b <= k.last_bead; b++) {
@@ -41,4 +254,208 @@ bool components_separated() {
     return true;
 }
 
-void register_relaxation_commands() {}
+double compute_displacement_from_saved() {
+    double sum = 0.0;
+    for (int b = 0; b < bead_count; b++) sum += point_distance_squared(bead_positions[b], bead_scratch_vectors[b]);
+    return std::sqrt(sum);
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+// go and ago: the same words; ago runs plain step counts as a blocking loop.
+static void go_worker(bool blocking, CommandWord* words, int* ints, double* doubles, int nargs) {
+    int n = ints[0];
+    if (nargs == 0) {
+        n = (!blocking && graphics_on) ? kForever : 0;
+    } else {
+        const char* w = words[1];
+        if (is_abbreviation_ignoring_case(w, "until")) {
+            relax_until(ints[1], doubles[2]);
+            return;
+        }
+        if (is_abbreviation_ignoring_case(w, "infinity") || is_abbreviation_ignoring_case(w, "forever")) {
+            n = kForever;
+        } else if (is_abbreviation_of(w, "beadlimit")) {
+            if (nargs >= 2) relax_bead_limit = ints[1];
+            if (prm::verbose >= 2) print_printf("relaxation bead limit set to %d\n", relax_bead_limit);
+            return;
+        } else if (is_abbreviation_of(w, "setlimit")) {
+            if (doubles[1] > 0) fps_limit_interval = 1.0 / doubles[1];
+            return;
+        }
+    }
+    if (check_relaxation_bead_limit()) return;
+    take_undo_snapshot();
+    if (nargs <= 2) {
+        if (blocking) run_relaxation_now(n);
+        else run_relaxation_steps(n);
+        return;
+    }
+    if (!is_abbreviation_of(words[2], "limit")) return;
+    fps_limit_last_time = -1022;
+    const double fps = doubles[2];
+    if (fps > 0) {
+        fps_limit_interval = 1.0 / fps;
+        if (prm::Debug) print_printf("trying to limit fps to %f seconds between frames\n", 1.0 / fps);
+        start_frame_limited_relaxation(n);
+    }
+}
+
+static COMMAND_HANDLER(go_command) { go_worker(false, words, ints, doubles, nargs); }
+static COMMAND_HANDLER(ago_command) { go_worker(true, words, ints, doubles, nargs); }
+
+static void print_step_count(const char* format, int steps) {
+    print_printf(format, format_count_noun(steps, "step").c_str());
+}
+
+static COMMAND_HANDLER(rmsgo_command) {
+    const char* w = words[1];
+    if (std::strcmp(w, "timeout") == 0) {
+        if (nargs == 2) rmsgo_timeout = doubles[1];
+        print_printf("rmsgo timeout set to %.2f seconds\n", rmsgo_timeout);
+        return;
+    }
+    if (std::strcmp(w, "verbose") == 0) {
+        rmsgo_verbose = 1;
+        return;
+    }
+    if (bead_count <= 2) {
+        report_message("!too few beads!");
+        return;
+    }
+    if (std::strcmp(w, "init") == 0) {
+        rmsgo_start_time = program_clock_now();
+        std::copy(bead_positions, bead_positions + bead_count, bead_scratch_vectors);
+        return;
+    }
+    const double target = doubles[0];
+    double poll_mark = program_clock_now() + 5.0;
+    relaxation_running = 1;
+    int steps = 0;
+    while (compute_displacement_from_saved() < target) {
+        relaxation_step();
+        if (graphics_on && (prm::dstep < 1 || prm::iteration % prm::dstep == 0)) display_view_window();
+        steps++;
+        const double now = program_clock_now();
+        if (now - rmsgo_start_time > rmsgo_timeout) {
+            if (rmsgo_verbose == 1) print_step_count("timed out after %s\n", steps);
+            relaxation_running = 0;
+            return;
+        }
+        if (graphics_on && now > poll_mark) {
+            poll_mark += 5.0;
+            if (user_interrupt_requested(0)) {
+                report_message("!rmsgo operation interrupted by user");
+                break;
+            }
+        }
+    }
+    relaxation_running = 0;
+    if (rmsgo_verbose == 1) print_step_count("%s\n", steps);
+}
+
+static COMMAND_HANDLER(safe_command) {
+    const bool safe = is_position_safe();
+    if (nargs == 1 && std::strcmp(words[1], "-s") == 0) {
+        print_output_text(safe ? "true\n" : "false\n");
+        return;
+    }
+    print_output_text(safe ? "Current position is safe.\n" : "Current position is not safe.\n");
+}
+
+static COMMAND_HANDLER(fmax_command) {
+    double largest = -1.0;
+    int bead = -102;
+    for (int b = 0; b < bead_count; b++) {
+        const double f = point_length(bead_forces[b]);
+        if (f > largest) largest = f, bead = b;
+    }
+    std::string line;
+    char buffer[120];
+    std::snprintf(buffer, sizeof buffer, "Maximum force of %f on bead %d", largest, bead);
+    line = buffer;
+    if (nargs >= 1 && is_abbreviation_of(words[1], "set")) {
+        prm::fmax = largest;
+        line += " (`fmax' set)";
+    }
+    line += ".\n";
+    print_output_text(line.c_str());
+}
+
+// bswap W1 W2: exchanges two of the per-bead vector arrays, named by the first
+// letters l (positions), v (velocities), a (forces), s (the spare array).
+static COMMAND_HANDLER(bswap_command) {
+    char a = nargs >= 1 ? words[1][0] : '\0', b = nargs >= 2 ? words[2][0] : '\0';
+    if (a > b) std::swap(a, b);
+    Point** arrays[2] = {nullptr, nullptr};
+    bool moves_beads = true;
+    auto pick = [&](Point** x, Point** y, bool positions) {
+        arrays[0] = x, arrays[1] = y, moves_beads = positions;
+    };
+    if (a == 'l' && b == 'v') pick(&bead_positions, &bead_velocities, true);
+    else if (a == 'a' && b == 'l') pick(&bead_forces, &bead_positions, true);
+    else if (a == 'l' && b == 's') pick(&bead_positions, &bead_scratch_vectors, true);
+    else if (a == 'a' && b == 'v') pick(&bead_forces, &bead_velocities, false);
+    else if (a == 'a' && b == 's') pick(&bead_forces, &bead_scratch_vectors, false);
+    else if (a == 's' && b == 'v') pick(&bead_scratch_vectors, &bead_velocities, false);
+    if (!arrays[0]) {
+        report_message("!Unknown or bad arguments.");
+        return;
+    }
+    std::swap(*arrays[0], *arrays[1]);
+    if (moves_beads) prm::locdirty = 1;
+    prm::dirty = 1;
+}
+
+// snaff FILE [ROWS [STEPS]]: a PPM picture of a run, one row of pixels per ROWS
+// (40) after STEPS (2) steps each, one pixel per bead coloured by its x, y, z.
+static COMMAND_HANDLER(snaff_command) {
+    if (secure_mode_refuses("writing a trace image")) return;
+    char name[kWordSlotSize + 8];
+    std::snprintf(name, sizeof name, "%s", words[1]);
+    append_suffix_unless_present(".ppm", name);
+    FILE* file = nullptr;
+    if (!open_file_on_path(name, "wb", &file)) return;
+    const int rows = nargs < 2 ? 40 : std::max(ints[1], 0);
+    const int steps = nargs < 3 ? 2 : ints[2];
+    const int width = bead_count;
+    print_printf("Writing a PPM trace image file of size %dx%d pixels, %d relaxation steps per row.\n", width, rows,
+                 steps);
+    std::fprintf(file, "P6\n%d %d\n255\n", width, rows);
+    const double s = prm::vscale / 0.35, offset = 10.0 / s, k = s * 0.05;
+    auto byte = [&](double coordinate) {
+        double v = (coordinate + offset) * k;
+        if (!(v > 0)) v = 0;  // also a scale of 0
+        if (v > 1) v = 1;
+        return (unsigned char)(int)(254.0 * v);
+    };
+    std::vector<unsigned char> row;
+    for (int r = 0; r < rows; r++) {
+        // the link may grow (stuck splitting); the row keeps the header's width
+        row.assign(3 * (size_t)width, 0);
+        for (int b = 0; b < width && b < bead_count; b++) {
+            row[3 * b] = byte(bead_positions[b].x);
+            row[3 * b + 1] = byte(bead_positions[b].y);
+            row[3 * b + 2] = byte(bead_positions[b].z);
+        }
+        std::fwrite(row.data(), 1, row.size(), file);
+        run_relaxation_now(steps);
+        if (r % 20 == 19) print_percentage(r + 1, rows);
+    }
+    close_file_checked(file);
+    print_printf("\nImage data written to file `%s'.\n", name);
+}
+
+COMMAND_HANDLER(rmass_command);
+
+void register_relaxation_commands() {
+    register_command("go", go_command);
+    register_command("ago", ago_command);
+    register_command("rmsgo", rmsgo_command);
+    register_command("safe", safe_command);
+    register_command("snaff", snaff_command);
+    register_command("bswap", bswap_command);
+    register_command("fmax", fmax_command);
+    register_command("rmass,mass,r-mass", rmass_command);
+}

@@ -13,3 +13,11 @@ extern int proximity_map_window_open;
 
 // Clears the map's pick counter and recomputes the map.
 void refresh_proximity_map(int option);
+// Recomputes the map; the relaxation step calls it once per step while the window is open.
+void compute_proximity_map();
+
+// Moves clustered bead p (flag k > 0) one relaxation step: its force becomes the sum of
+// the spring forces toward the beads flagged -k and the repulsion of every other bead
+// whose flag is not k; it then moves by the integrator in force, without a collision
+// test, and its force is cleared.
+void cluster_move(int p);

@@ -3,3 +3,7 @@
 
 // The control-panel memo is written at exit while this is set.
 extern int panel_memo_enabled;
+// Set when the idle loop redraws the control panel.
+extern unsigned char idle_draws_control_panel;
+// Draws the control panel window at once (with graphics, when it is open).
+void draw_control_panel();

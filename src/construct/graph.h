@@ -1,0 +1,5 @@
+// Graph mode, as the rest of the program sees it.
+#pragma once
+
+// Runs n steps of the graph relaxation (graph mode hands each relaxation step here).
+void graph_relaxation_step(int n);

@@ -1,0 +1,7 @@
+// Positioned sound, as the rest of the program sees it.
+#pragma once
+
+// Set while the sound sources play.
+extern unsigned char openal_active;
+// Moves the listener and the sources with the link (after each displayed relaxation step).
+void update_openal_listener();
