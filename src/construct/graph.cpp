@@ -2,3 +2,8 @@
 #include "core/commands.h"
 
 void register_graph_commands() {}
+
+#include "construct/graph.h"
+
+// The graph relaxation comes with graph mode's own module; nothing moves yet.
+void graph_relaxation_step(int) {}
