@@ -105,6 +105,14 @@ void random_set_state(int state) {
     generator_state = fold_into_generator_range(state);
 }
 
+RandomGeneratorState random_save_state() { return {generator_state, gaussian_cached, gaussian_cache}; }
+
+void random_restore_state(const RandomGeneratorState& saved) {
+    generator_state = saved.state;
+    gaussian_cached = saved.gaussian_cached;
+    gaussian_cache = saved.gaussian_cache;
+}
+
 // ---- hashes
 
 uint32_t hash_djb2(const char* text) {

@@ -37,6 +37,15 @@ void set_sRand(int trace);
 // Gaussian cache. A state outside 1 .. 2147483646 is folded into that range.
 int random_get_state();
 void random_set_state(int state);
+// The whole generator, with the cached second Gaussian deviate, for `seed push/pop`:
+// draws after a restore repeat those after the save exactly.
+struct RandomGeneratorState {
+    int state = 1;
+    bool gaussian_cached = false;
+    double gaussian_cache = 0;
+};
+RandomGeneratorState random_save_state();
+void random_restore_state(const RandomGeneratorState& saved);
 
 // ---- hashes over the bytes of a NUL-terminated text (32-bit, wrapping)
 

@@ -182,7 +182,7 @@ void print_gl_matrices() {
 namespace {
 
 // One random-generator state saved by `seed push` (one slot, not a stack).
-int saved_random_state = 0;
+RandomGeneratorState saved_random_state;
 
 // Folder names compare by where they lead.
 bool same_folder(const std::string& a, const std::string& b) {
@@ -260,10 +260,10 @@ static COMMAND_HANDLER(seed_command) {
     if (nargs == 1 && kinds[0] == kKindInteger) {
         sRand(ints[0]);
     } else if (nargs >= 1 && !std::strcmp(words[1], "push")) {
-        saved_random_state = random_get_state();
+        saved_random_state = random_save_state();
         if (prm::verbose >= 2) print_output_text("random number seed pushed\n");
     } else if (nargs >= 1 && !std::strcmp(words[1], "pop")) {
-        random_set_state(saved_random_state);
+        random_restore_state(saved_random_state);
         if (prm::verbose >= 2) print_output_text("random number seed popped\n");
     } else {
         print_output_text("sets the seed for the random number generator\n\nusage:\n  seed INTEGER\n"

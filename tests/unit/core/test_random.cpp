@@ -250,3 +250,19 @@ TEST(Characters, BlanksJoinedLinesAndStrayKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// Saving and restoring the whole generator repeats Gaussian draws too, even when the
+// save falls between the two deviates of a pair.
+TEST(RandomState, RestoreRepeatsGaussianDraws) {
+    sRand(17);
+    random_gaussian();  // leaves the second deviate of the pair cached
+    RandomGeneratorState saved = random_save_state();
+    std::vector<double> first;
+    for (int i = 0; i < 5; i++) first.push_back(random_gaussian());
+    random_restore_state(saved);
+    for (int i = 0; i < 5; i++) EXPECT_EQ(random_gaussian(), first[(size_t)i]) << "draw " << i;
+}
+
+}  // namespace
