@@ -16,11 +16,17 @@ $(BUILD)/build.ninja:
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The command window does not exist yet, so Plexorum runs on this terminal without graphics.
-ARGS ?= -nographics
+# With a display Plexorum opens its windows (type commands into the command window);
+# without one ($$DISPLAY unset) it runs on this terminal with -nographics.
+ARGS ?=
 run: build
-	@echo "Starting Plexorum on this terminal (-nographics): the command window does not exist yet."
-	PLEXORUM_HOME=$(CURDIR)/home $(BUILD)/plexorum $(ARGS)
+	@if [ -n "$$DISPLAY" ]; then \
+	  echo "Starting Plexorum on display $$DISPLAY: type commands into the command window."; \
+	  PLEXORUM_HOME=$(CURDIR)/home $(BUILD)/plexorum $(ARGS); \
+	else \
+	  echo "No display (DISPLAY is not set): starting Plexorum on this terminal with -nographics."; \
+	  PLEXORUM_HOME=$(CURDIR)/home $(BUILD)/plexorum -nographics $(ARGS); \
+	fi
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)

@@ -27,6 +27,7 @@
 #include "render/stereo.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
+#include "ui/line_editor.h"
 #include "ui/windows.h"
 
 // Functions of modules whose state the sequence below does not know; no order.
@@ -70,6 +71,7 @@ int reset_program_state(const char* option_text) {
     clear_named_timers();
     clear_snapshots();
     bad_input_line_count = 0;
+    frames_since_input = 0;
     if (is_abbreviation_of(option, "sliders")) {
         post_window_redisplay(1);
         return 1;

@@ -28,6 +28,8 @@
 #include "render/frame.h"
 #include "sound/speech.h"
 #include "tangles/tangle_holders.h"
+#include "ui/line_editor.h"
+#include "ui/menus.h"
 #include "ui/windows.h"
 
 int graphics_on = 1;
@@ -441,10 +443,15 @@ int start_program(int argc, char** argv) {
         prm::Drawing = 1;
         echo_input_lines = saved_echo;
     }
+    if (graphics_on && !exhibit_mode) {
+        open_other_windows();
+        init_menus();
+    }
 
     if (log_requested && open_file_on_path("PXput.log", "w", &log_file)) {
         std::fprintf(log_file, "%s Output: %s\n\n", "Plexorum", format_current_date().c_str());
     }
+    if (graphics_on) command_window_keyboard(1, 0, 0);
 
     if (graphics_on && !stdin_mode) {
         check_for_dirt();

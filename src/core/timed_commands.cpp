@@ -16,6 +16,7 @@
 #include "core/registration.h"
 #include "core/runtime.h"
 #include "core/strings.h"
+#include "ui/keyboard.h"
 #include "ui/windows.h"
 
 // Bits of TimedEvent::flags.
@@ -367,16 +368,12 @@ COMMAND_HANDLER(tfunction_command) {
 
 COMMAND_HANDLER(tmax_command) { tmax_deadline = program_clock_now() + (nargs >= 1 ? doubles[0] : 0); }
 
-// Quiet stand-ins until the demonstrations and the keyboard code take these words.
-static COMMAND_HANDLER(fullscreen_stand_in) {}
-static COMMAND_HANDLER(bindkey_stand_in) {}
-
 void register_timer_commands() {
     register_command("demo", demo_command);
     register_command("tfunction,tfunc,tfun", tfunction_command);
     register_command("tmax", tmax_command);
     register_command("timer", timer_command);
     register_command("minterrupt", minterrupt_command);
-    register_command("fullscreen,full", fullscreen_stand_in);
-    register_command("bindkey,bind", bindkey_stand_in);
+    register_command("fullscreen,full", fullscreen_command);
+    register_command("bindkey,bind", bindkey_command);
 }

@@ -13,3 +13,6 @@ void register_lua_commands() {
 // No Lua capture exists yet; printed text never reaches here.
 void append_to_output_capture(const char*) {}
 void run_lua_mode_line(const char*) {}
+// Placeholder bodies: no Lua keyboard or resize function can be set yet.
+bool call_lua_special_key_func(const char*, int, int, int) { return false; }
+void lua_resize_hook(int, int) {}

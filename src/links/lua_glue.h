@@ -5,3 +5,8 @@
 void append_to_output_capture(const char* text);
 // In Lua line mode every typed line runs here.
 void run_lua_mode_line(const char* line);
+// Offers a special key (its name, its GLUT code, the mouse position) to the Lua
+// keyboard function; true when Lua consumed it.
+bool call_lua_special_key_func(const char* key_name, int key_code, int x, int y);
+// Calls the Lua resize function, when one is set, with the view window's new size.
+void lua_resize_hook(int width, int height);

@@ -3,3 +3,7 @@
 
 // Beads and cylinders are drawn while editing.
 extern int edit_switches_drawing;
+
+// The view window's editing keys: every key but Escape, pressed (down 1) or released
+// (down 0), with the mouse position.
+void edit_keyboard(unsigned char key, int down, int x, int y);

@@ -7,3 +7,6 @@ extern int panel_memo_enabled;
 extern unsigned char idle_draws_control_panel;
 // Draws the control panel window at once (with graphics, when it is open).
 void draw_control_panel();
+// When the panel is active, brings every slider up to its bound value and redraws the
+// panel window.
+void redraw_control_panel();

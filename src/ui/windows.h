@@ -1,6 +1,8 @@
 // The window table and the opening of windows.
 #pragma once
 
+#include "ui/platform.h"
+
 // One window of the program; an id of 10221022 means the window is not open.
 struct WindowRecord {
     int id = 10221022;
@@ -18,6 +20,9 @@ struct WindowRecord {
 
 constexpr int kWindowCount = 10;
 constexpr int kWindowNotOpen = 10221022;
+// Results of find_window_by_name besides a slot: the three windows, and no such name.
+constexpr int kAllWindows = 4005;
+constexpr int kNoSuchWindow = 1022;
 // Slots of the table.
 constexpr int kViewWindow = 0, kPanelWindow = 1, kCommandWindow = 2, kRootWindow = 3;
 extern WindowRecord window_table[kWindowCount];
@@ -42,8 +47,50 @@ void init_window_table();
 // Computes the logical screen size and opens the view window with its callbacks
 // (as a sub-window of one top-level window in root mode); fills record 0.
 void open_view_window(int option);
+// Opens the control panel and the command window when they are enabled, then queues
+// the layout script of a known screen size.
+void open_other_windows();
+// Opens the command window (slot 2); printed text then goes to its console.
+void open_command_window();
 // With graphics, posts a redisplay of that window when it is open (0 also sets `dirty`).
 void post_window_redisplay(int index);
+// With graphics sets `dirty` and posts a redisplay of the view window; the two-argument
+// form serves as a callback.
+void post_view_redisplay();
+void post_view_redisplay(int, int);
+// Posts a redisplay of whatever window is current.
+void post_redisplay();
+
+// The callbacks GLUT gets for the view window and for the command window.
+const WindowCallbacks& view_window_callbacks();
+const WindowCallbacks& command_window_callbacks();
+// The close callback of the windows: closing the view window (or the root window) ends
+// the program; closing another window marks its record not open (printed text then goes
+// to standard output again) and the program goes on.
+void window_closed_by_user();
+
+// The slot of a window name ("view", "arena", "cpanel", "panel", "command", "monitor"),
+// kAllWindows for "all", kNoSuchWindow otherwise; unless quiet an unknown name prints
+// the list of names.
+int find_window_by_name(const char* name, int quiet);
+// Sets the title of the named open window (of the three for "all").
+void set_window_title_by_name(const char* name, const char* title);
+// Stores every open window's GLUT size and position in its record.
+void record_window_geometries();
+// Writes the layout script of "resize" lines for the open windows: the preferences
+// folder's default for this screen size, or the named file ("PXwinfo" when nargs < 1,
+// ".pxs" appended unless present).
+void save_window_layout(int as_default, const char* name, int nargs);
+// Moves and resizes a window: count 1 a square w x w, 2 w x h, 3 w x h at (x, x), 4 or
+// more w x h at (x, y); a size <= 0 keeps the current one. Slot -1 looks the name up.
+// Nothing in root mode.
+void resize_window(int slot, const char* name, int w, int h, int x, int y, int count);
+// The rectangle of sub-window kind 0 (view), 1 (control panel) or 2 (command window)
+// in the root window.
+struct WindowRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+WindowRect root_window_layout_rect(int kind);
 
 // The view window's reshape callback; (0, 0) takes the current window's size.
 void reshape_view_window(int width, int height);

@@ -26,8 +26,17 @@ finish() {
   exit
 }
 
-# start_plexorum OUTPUT ARG...: starts the program in the test folder, in the background.
+# start_plexorum OUTPUT ARG...: starts the program in the test folder, in the background,
+# without the command window (-nomonitor), so that printed text stays on standard output,
+# which goes to OUTPUT.
 start_plexorum() {
+  local output=$1; shift
+  start_plexorum_with_command_window "$output" -nomonitor "$@"
+}
+
+# start_plexorum_with_command_window OUTPUT ARG...: the same with the command window,
+# which then takes the printed text (OUTPUT gets only what comes before it opens).
+start_plexorum_with_command_window() {
   local output=$1; shift
   (cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
       HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
