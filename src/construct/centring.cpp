@@ -1,42 +1,212 @@
 #include "construct/centring.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
+#include "construct/rigid_motions.h"
 #include "core/interpreter.h"
 #include "core/output.h"
-#include "core/parameters.h"
+#include "core/parameter_table.h"
 #include "model/bead_store.h"
 #include "model/snapshots.h"
+#include "physics/energy.h"
 #include "physics/geometry.h"
+#include "physics/link_extent.h"
+#include "physics/relaxation.h"
+#include "render/materials.h"
+#include "render/sphere_subdivision.h"
+#include "scenery/attached_scenery.h"
 
-void centre_link_on_bounding_box() {
-    if (bead_count <= 0) return;
-    Point hi, lo, c;
-    compute_link_bounding_box(hi, lo);
-    take_undo_snapshot();
-    point_midpoint(c, hi, lo);
-    for (int b = 0; b < bead_count; b++) point_subtract(bead_positions[b], bead_positions[b], c);
+namespace {
+
+// Drawing-mode bits the scalings look at.
+constexpr unsigned kModeSmoothTubes = 0x1;
+constexpr unsigned kModeCylinders = 0x2;
+constexpr unsigned kModeBeads = 0x10;
+
+// Set by `centre -offset`; cleared once a centring has printed its offset.
+bool centre_offset_flag = false;
+
+void beads_changed() {
     prm::locdirty = 1;
     prm::dirty = 1;
 }
 
-void fit_link_to_size(bool given, double size) {
-    if (!given) size = 1.5;
-    if (component_count <= 0) return;
-    if (size == 0) {
-        report_message("value should be non-zero");
+void move_beads(int first, int last, const Point& d) {
+    for (int b = first; b <= last; b++) point_add(bead_positions[b], bead_positions[b], d);
+    beads_changed();
+}
+
+void scale_beads(int first, int last, double sx, double sy, double sz) {
+    for (int b = first; b <= last; b++) {
+        Point& p = bead_positions[b];
+        p.x *= sx, p.y *= sy, p.z *= sz;
+    }
+    beads_changed();
+}
+
+// Index 0..2 of an axis letter, -1 for anything else.
+int axis_index(char c) {
+    switch (c) {
+        case 'x': return 0;
+        case 'y': return 1;
+        case 'z': return 2;
+        default: return -1;
+    }
+}
+
+double& coordinate(Point& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
+
+// The centring options that name axes: the box centre with the other axes 0.
+bool axis_option_mask(const char* option, bool mask[3]) {
+    static const char* const kAxisOptions[] = {"x", "y", "z", "xy", "yx", "xz", "zx", "yz", "zy"};
+    for (const char* o : kAxisOptions) {
+        if (std::strcmp(option, o) != 0) continue;
+        mask[0] = mask[1] = mask[2] = false;
+        for (const char* c = o; *c; c++) mask[axis_index(*c)] = true;
+        return true;
+    }
+    return false;
+}
+
+// The lowest (or highest) coordinate of all beads along an axis.
+double extreme_coordinate(int axis, bool highest) {
+    double v = coordinate(bead_positions[0], axis);
+    for (int b = 1; b < bead_count; b++) {
+        const double c = coordinate(bead_positions[b], axis);
+        v = highest ? std::max(v, c) : std::min(v, c);
+    }
+    return v;
+}
+
+// One trial of the natural-size search: the displacement of one relaxation step.
+double natural_size_trial() {
+    for (int b = 0; b < bead_count; b++) bead_scratch_vectors[b] = bead_positions[b];
+    run_relaxation_now(1);
+    return compute_displacement_from_saved();
+}
+
+void natural_size_search(CommandWord* words, const int* ints, const double* doubles, int nargs) {
+    double from = 0.5, to = 2;
+    int steps = 10;
+    if (nargs >= 2) from = doubles[1];
+    if (nargs >= 3) to = doubles[2];
+    if (nargs >= 4) steps = ints[3];
+    if (from <= 0 || to <= 0) {
+        report_message("!Scales must be positive numbers");
         return;
     }
-    centre_link_on_bounding_box();
-    Point hi, lo;
-    compute_link_bounding_box(hi, lo);
-    const double h = std::max({(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2});
-    if (h <= 0) return;
-    const double f = size / h;
+    if (steps < 2 || steps > 108) {
+        report_formatted_int("!Bad value of `%d' for number of steps", steps);
+        return;
+    }
+    if (prm::verbose) {
+        print_output_text("Looking for natural size of link with current dynamics settings,\n");
+        print_printf("scaling from %.2f to %.2f in %d steps.\n", from, to, steps);
+    }
+    const int saved_drawing = prm::Drawing;
+    prm::Drawing = 0;
     take_undo_snapshot();
-    for (int b = 0; b < bead_count; b++) point_scale(bead_positions[b], bead_positions[b], f);
-    prm::locdirty = 1;
-    prm::dirty = 1;
+    save_named_snapshot(".natsize");
+    double best_value = natural_size_trial(), best_scale = 1;
+    if (prm::verbose) print_printf("%.2f:%.2f (current)  ", 1.0, best_value);
+    const double log_from = std::log10(from), log_to = std::log10(to);
+    for (int i = 0; i < steps; i++) {
+        const double s = std::pow(10.0, log_from + (double)i / (steps - 1) * (log_to - log_from));
+        restore_snapshot(".natsize", false, false, false);
+        scale_beads(0, bead_count - 1, s, s, s);
+        const double value = natural_size_trial();
+        if (prm::verbose) print_printf("%.2f:%.2f \t", s, value);
+        if (value < best_value) best_value = value, best_scale = s;
+    }
+    prm::Drawing = saved_drawing;
+    restore_snapshot(".natsize", false, false, false);
+    if (best_scale == 1) {
+        if (prm::verbose) print_output_text("\nLink is close to natural size, not scaling.\n");
+        return;
+    }
+    if (prm::verbose) print_printf("\nScaling link by %f", best_scale);
+    if (words[1][0] == 's') {
+        if (prm::verbose)
+            print_printf(" and changing cyl-rad from %f to %f and scale from %f to %f\n", prm::cyl_rad,
+                         prm::cyl_rad * best_scale, prm::vscale, prm::vscale / best_scale);
+        prm::cyl_rad *= best_scale;
+        prm::vscale /= best_scale;
+    } else if (prm::verbose) {
+        print_output_text("\n");
+    }
+    scale_beads(0, bead_count - 1, best_scale, best_scale, best_scale);
+}
+
+// The link scaled about the origin by size / measure; a measure of 0 (or none at all)
+// gives no factor and nothing changes.
+void scale_to_measure(double size, double measure) {
+    if (!(measure > 0) || measure >= 1e18) return;
+    const double f = size / measure;
+    scale_link_by(0, "", 3, f, f, f);
+}
+
+}  // namespace
+
+void set_centre_offset_flag() { centre_offset_flag = true; }
+
+void centre_link(const char* option_text, Point* max_corner, Point* min_corner) {
+    const char* option = option_text ? option_text : "";
+    if (bead_count <= 0) return;
+    Point hi, lo, c;
+    compute_link_bounding_box(hi, lo);
+    take_undo_snapshot();
+    bool mask[3] = {true, true, true};
+    if (option[0] == 0) {
+        point_midpoint(c, hi, lo);
+    } else if (!std::strcmp(option, "mass")) {
+        for (int b = 0; b < bead_count; b++) point_add(c, c, bead_positions[b]);
+        point_scale(c, c, 1.0 / bead_count);
+    } else if (!std::strcmp(option, "ends")) {
+        for (int k = 0; k < component_count; k++) {
+            if (component_table[k].closed) {
+                report_message("!not valid for closed components");
+                return;
+            }
+            point_add(c, c, bead_positions[component_table[k].first_bead]);
+            point_add(c, c, bead_positions[component_table[k].last_bead]);
+        }
+        if (component_count > 0) point_scale(c, c, 0.5 / component_count);
+    } else if (axis_option_mask(option, mask)) {
+        point_midpoint(c, hi, lo);
+        for (int a = 0; a < 3; a++)
+            if (!mask[a]) coordinate(c, a) = 0;
+    } else {
+        report_formatted("!unknown option `%s'", option);
+        return;
+    }
+    Point minus;
+    point_negate(minus, c);
+    move_beads(0, bead_count - 1, minus);
+    scenery_translate(minus);
+    if (max_corner) point_add(*max_corner, hi, minus);
+    if (min_corner) point_add(*min_corner, lo, minus);
+    if (centre_offset_flag) {
+        print_printf("%f %f %f\n", c.x, c.y, c.z);
+        centre_offset_flag = false;
+    }
+}
+
+void centre_link_on_bounding_box() { centre_link("", nullptr, nullptr); }
+
+void translate_link(double dx, double dy, double dz) {
+    if (bead_count <= 0) return;
+    move_beads(0, bead_count - 1, Point{dx, dy, dz});
+}
+
+void snap_link_to_lattice() {
+    if (bead_count <= 0) return;
+    const Point& p = bead_positions[0];
+    const Point d{std::round(p.x) - p.x, std::round(p.y) - p.y, std::round(p.z) - p.z};
+    if (point_length(d) == 0) return;
+    move_beads(0, bead_count - 1, d);
+    if (prm::verbose > 1) print_printf("translated by (%f, %f, %f) to cubic lattice\n", d.x, d.y, d.z);
 }
 
 void translate_components(const char* mode, int int4, const char* word4, int int5, const char* word5,
@@ -61,7 +231,192 @@ void translate_components(const char* mode, int int4, const char* word4, int int
         first = component_table[int4].first_bead;
         last = component_table[int4].last_bead;
     }
-    for (int b = first; b <= last; b++) point_add(bead_positions[b], bead_positions[b], d);
-    prm::locdirty = 1;
-    prm::dirty = 1;
+    move_beads(first, last, d);
+}
+
+void translate_command_worker(CommandWord* words, const int* ints, const double* doubles, int nargs) {
+    const char* word1 = words[1];
+    const char* word2 = words[2];
+    const bool bcomp = nargs >= 3 && is_abbreviation_of(word1, "bcomp");
+    if (bcomp || (nargs >= 3 && is_abbreviation_of(word1, "ecomp"))) {
+        const int n = ints[1];
+        if (n < 0 || n >= component_count) {
+            report_formatted_int("!No component with index number `%d'", n);
+            return;
+        }
+        const Point& end = bead_positions[word1[0] == 'b' ? component_table[n].first_bead : component_table[n].last_bead];
+        translate_link(doubles[2] - end.x, doubles[3] - end.y, doubles[4] - end.z);
+        return;
+    }
+    const bool to = is_abbreviation_of(word1, "to");
+    if (to && nargs == 2 && is_abbreviation_of(word2, "lattice")) {
+        snap_link_to_lattice();
+        return;
+    }
+    const bool plane = to && nargs >= 2 && is_abbreviation_of(word2, "plane");
+    if (plane || (to && nargs >= 2 && is_abbreviation_of(word2, "cplane"))) {
+        if (bead_count <= 0) return;
+        double height = doubles[2];
+        if (!plane) height += (knot_drawing_mode & kModeCylinders) ? prm::cradius : prm::sradius;
+        translate_link(0, 0, height - extreme_coordinate(2, false));
+        return;
+    }
+    if (nargs >= 3 && is_abbreviation_of(word1, "bead")) {
+        const int n = ints[1];
+        if (n < 0 || n >= bead_count) {
+            report_formatted_int("!No bead with index number `%d'", n);
+            return;
+        }
+        const Point& p = bead_positions[n];
+        translate_link(doubles[2] - p.x, doubles[3] - p.y, doubles[4] - p.z);
+        return;
+    }
+    if (is_abbreviation_of(word1, "radially")) {
+        const double distance = doubles[1];
+        for (int b = 0; b < bead_count; b++) {
+            Point& p = bead_positions[b];
+            const double length = point_length(p);
+            // a bead at the origin has no direction and stays
+            if (length > 0) point_scale(p, p, (length + distance) / length);
+        }
+        if (bead_count > 0) beads_changed();
+        return;
+    }
+    const bool min = !std::strncmp(word1, "min", 3), max = !std::strncmp(word1, "max", 3);
+    if (nargs == 3 && (min || max) && !std::strcmp(word2, "to")) {
+        const int axis = axis_index(word1[3]);
+        if (axis < 0 || bead_count <= 0) return;
+        Point d{};
+        coordinate(d, axis) = doubles[2] - extreme_coordinate(axis, max);
+        move_beads(0, bead_count - 1, d);
+        return;
+    }
+    translate_components(word1, ints[3], words[4], ints[4], words[5], nargs, doubles);
+}
+
+void scale_link(int component, const char* word1, const char* component_word, int nargs, double sx, double sy,
+                double sz) {
+    if (nargs == 0) {
+        print_output_text("scale SCALE\n");
+        print_output_text("scale SCALE COMP\n");
+        print_output_text("scale SCALE-x SCALE-y SCALE-z\n");
+        print_output_text("scale SCALE-x SCALE-y SCALE-z COMP\n");
+        print_output_text("COMP, if present, then scale only component with that number\n");
+        print_output_text("scale keep SCALE\n");
+        return;
+    }
+    if (component_count <= 0) return;
+    if (nargs >= 5) {
+        report_message("!Wrong number of arguments.");
+        return;
+    }
+    const bool keep = nargs == 2 && is_abbreviation_of(word1, "keep");
+    if (keep && sx <= 0) {
+        report_message("!scale factor must be positive");
+        return;
+    }
+    int first = 0, last = bead_count - 1;
+    if (!keep && (nargs == 2 || nargs == 4)) {
+        const int c = component_index_from_word(component_word, component);
+        if (c < 0 || c >= component_count) {
+            report_formatted_int("value %d is out of range", c);
+            return;
+        }
+        first = component_table[c].first_bead;
+        last = component_table[c].last_bead;
+    }
+    if (nargs <= 2) sy = sz = sx;
+    take_undo_snapshot();
+    if (keep) {
+        prm::vscale /= sx;
+        if (knot_drawing_mode & (kModeSmoothTubes | kModeCylinders)) prm::cyl_rad *= sx;
+        if (knot_drawing_mode & kModeBeads) prm::bradius *= sx;
+    }
+    scale_beads(first, last, sx, sy, sz);
+}
+
+void scale_link_by(int component, const char* component_word, int nargs, double sx, double sy, double sz) {
+    scale_link(component, "", component_word, nargs, sx, sy, sz);
+}
+
+void fit_link_in_box(bool uniform, int i, int j, int k, double size) {
+    if (component_count <= 0) return;
+    if (size == 0) {
+        report_message("value should be non-zero");
+        return;
+    }
+    Point hi, lo;
+    centre_link("", &hi, &lo);
+    const double h = std::max({(coordinate(hi, i) - coordinate(lo, i)) / 2, (coordinate(hi, j) - coordinate(lo, j)) / 2,
+                               (coordinate(hi, k) - coordinate(lo, k)) / 2});
+    if (h <= 0) return;
+    const double f = size / h;
+    take_undo_snapshot();
+    if (uniform)
+        scale_beads(0, bead_count - 1, f, f, f);
+    else
+        scale_beads(0, bead_count - 1, i == 0 ? f : 1, i == 1 ? f : 1, i == 2 ? f : 1);
+}
+
+void fit_link_to_size(bool given, double size) { fit_link_in_box(true, 0, 1, 2, given ? size : 1.5); }
+
+void fitto_command_worker(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
+                          int nargs) {
+    if (component_count <= 0) return;
+    const char* word = words[1];
+    if (nargs >= 1 && (is_abbreviation_of(word, "natsize") || is_abbreviation_of(word, "snatsize"))) {
+        natural_size_search(words, ints, doubles, nargs);
+        return;
+    }
+    static const char* const kUnknown =
+        "!Unknown option (choose from: x y z npx npy npz radius mindist length avlength thickness)";
+    if (nargs == 0) {
+        fit_link_in_box(true, 0, 1, 2, 1.5);
+        return;
+    }
+    if (nargs == 1) {
+        if (kinds[0] == kKindText)
+            report_message(kUnknown);
+        else
+            fit_link_in_box(true, 0, 1, 2, doubles[0]);
+        return;
+    }
+    if (nargs != 2) return;
+    const double s = doubles[1];
+    const int axis = word[1] == 0 ? axis_index(word[0]) : -1;
+    const int np_axis = (!std::strncmp(word, "np", 2) && word[3] == 0) ? axis_index(word[2]) : -1;
+    if (axis >= 0) {
+        fit_link_in_box(true, axis, axis, axis, s);
+    } else if (is_abbreviation_of(word, "radius")) {
+        scale_knot_to_radius(true, s);
+    } else if (is_abbreviation_of(word, "sphere")) {
+        project_beads_to_sphere(true, s);
+    } else if (is_abbreviation_of(word, "mindist")) {
+        const double m = find_closest_nonadjacent_segments();
+        if (m == 0) {
+            report_message("!can't fit because shortest distance is zero!");
+            return;
+        }
+        scale_to_measure(s == 0 ? 1.02 * prm::close : s, m);
+    } else if (is_abbreviation_of(word, "length") || is_abbreviation_of(word, "avlength") ||
+               is_abbreviation_of(word, "thickness")) {
+        if (s <= 0) {
+            report_formatted_real("!needs a positive argument, not %f", s);
+            return;
+        }
+        if (word[0] == 'l') {
+            scale_to_measure(s, total_link_length());
+        } else if (word[0] == 'a') {
+            int edges = 0;
+            for (int c = 0; c < component_count; c++)
+                edges += component_table[c].last_bead - component_table[c].first_bead + (component_table[c].closed ? 1 : 0);
+            if (edges > 0) scale_to_measure(s, total_link_length() / edges);
+        } else {
+            scale_to_measure(s, compute_absolute_thickness());
+        }
+    } else if (np_axis >= 0) {
+        fit_link_in_box(false, np_axis, np_axis, np_axis, s);
+    } else {
+        report_message(kUnknown);
+    }
 }

@@ -1,11 +1,14 @@
 #include <cstring>
 
+#include "construct/torus.h"
 #include "core/commands.h"
 #include "core/output.h"
 #include "core/registration.h"
+#include "core/reset.h"
 #include "model/conversions.h"
 #include "model/knot.h"
 #include "model/pots.h"
+#include "model/scene_meta.h"
 #include "model/snapshots.h"
 
 namespace {
@@ -51,9 +54,23 @@ COMMAND_HANDLER(join_command) {
         pot_ring_filaments(knot);
 }
 
+// `torus,toru` [P [Q [N [R [d [phi [rot]]]]]]] | function K | number K
+COMMAND_HANDLER(torus_command) {
+    construct_torus_knot(words[1], ints[0], ints[1], ints[2], nargs, doubles[3], doubles[4], doubles[5], doubles[6]);
+}
+
+// `unknot` [N [R [NX NY NZ]]] | N R X Y Z random | N R X Y Z NX NY NZ (X Y Z or grid S K)
+COMMAND_HANDLER(unknot_command) {
+    construct_unknot_from_arguments(words, ints, doubles, nargs);
+    meta_clear(scene_meta);
+}
+
 }  // namespace
 
 void register_construct_commands() {
+    register_command("torus,toru", torus_command);
+    register_command("unknot", unknot_command);
     register_command("join", join_command);
     register_command("pot", pot_command);
+    add_reset_hook(reset_torus_settings, "resetTorusProfile");
 }

@@ -1,11 +1,13 @@
 #include "construct/construction_room.h"
 
 #include "core/output.h"
+#include "core/parameter_table.h"
+#include "io/knot_file_state.h"
 #include "model/bead_store.h"
 
-bool reserve_construction_space(int new_beads, int new_components, bool replace) {
-    const int base_beads = replace ? 0 : bead_count;
-    const int base_components = replace ? 0 : component_count;
+bool reserve_construction_space_wide(long long new_beads, long long new_components, bool replace) {
+    const long long base_beads = replace ? 0 : bead_count;
+    const long long base_components = replace ? 0 : component_count;
     if (new_beads < 0) {
         report_message("!too few new beads");
         return false;
@@ -14,19 +16,42 @@ bool reserve_construction_space(int new_beads, int new_components, bool replace)
         report_message("!too few new components");
         return false;
     }
-    const long long beads = (long long)base_beads + new_beads;
+    // The factor two caps one construction: a store of 20000 slots grows at most to
+    // just under 40000 + 1022 in one step.
+    const long long beads = base_beads + new_beads;
     if (beads > bead_capacity) {
         if (beads >= 2LL * bead_capacity) {
-            report_formatted_int("!too many beads (%d) to make construction", (int)beads);
+            report_printf("!too many beads (%lld) to make construction", beads);
             return false;
         }
-        if (!allocate_beads((int)beads + 1022, 1)) return false;
+        if (!ensure_store_room((int)beads, 0)) return false;
     }
-    const long long components = (long long)base_components + new_components;
+    const long long components = base_components + new_components;
     if (components < component_capacity) return true;
     if (components >= 2LL * component_capacity) {
-        report_formatted_int("!too many components (%d) to make construction", (int)components);
+        report_printf("!too many components (%lld) to make construction", components);
         return false;
     }
+    // A need of exactly the capacity grows too, which ensure_store_room would not do.
     return allocate_components((int)components + 102, 1) != 0;
+}
+
+bool reserve_construction_space(int new_beads, int new_components, bool replace) {
+    return reserve_construction_space_wide(new_beads, new_components, replace);
+}
+
+void add_component_from_new_beads(int nbeads, int closed) {
+    const int first = bead_count;
+    bead_count += nbeads;
+    const int c = component_count++;
+    Component& record = component_table[c];
+    record.first_bead = first;
+    record.last_bead = bead_count - 1;
+    record.closed = closed;
+    record.name[0] = 0;
+    rebuild_component_neighbours(c);
+    prm::locdirty = 1;
+    prm::dirty = 1;
+    if (prm::auto_colour) spread_component_hues();
+    reset_after_edit();
 }

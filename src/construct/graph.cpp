@@ -7,3 +7,5 @@ void register_graph_commands() {}
 
 // The graph relaxation comes with graph mode's own module; nothing moves yet.
 void graph_relaxation_step(int) {}
+// Graph drawing comes with the same module.
+void draw_graph_edges() {}

@@ -1,8 +1,19 @@
 #include "render/view.h"
 
 #include "core/commands.h"
+#include "core/parameter_table.h"
 #include "core/registration.h"
 
 Matrix4 view_rotation_matrix{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+const Matrix4 home_view_rotation{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+int view_matrices_stale = 1;
+double angle_unit = 1.0;
+
+void set_view_home() { view_rotation_matrix = home_view_rotation; }
+
+void view_rotation_changed() {
+    view_matrices_stale = 1;
+    prm::dirty = 1;
+}
 
 void register_view_commands() {}
