@@ -22,6 +22,7 @@
 #include "model/snapshots.h"
 #include "model/store_edit.h"
 #include "physics/relaxation.h"
+#include "render/camera.h"
 #include "render/frame.h"
 #include "render/materials.h"
 #include "render/stereo.h"
@@ -113,6 +114,7 @@ int reset_program_state(const char* option_text) {
     prm::panic = saved_panic;
     prm::duc = saved_duc;
     prm::background = default_background;
+    if (graphics_on && !keep_view) reset_camera_defaults();
     spread_component_hues();
 
     bool clean = is_abbreviation_of(option, "clean") || is_abbreviation_of(option, "dclean");

@@ -1,6 +1,7 @@
-// Component colours: the current colour function and the automatic colouring that
-// spreads hues over the components.
+// Component colours: the current colour function, the automatic colouring that
+// spreads hues over the components, and the `colour` command.
 #pragma once
+#include "core/commands.h"
 
 // Hue in degrees, saturation, value to red, green, blue in 0..1 (each output may be
 // null); returns the packed colour 0xAABBGGRR.
@@ -16,3 +17,22 @@ extern ColourFunction colour_function;
 // or, when the tube colouring is automatic, ccmode not 2 with a cylinder layer (0x2,
 // 0x8) on.
 void auto_colour_components(int force);
+
+// `colour` (also `color`): names, the database, the colour chart and the colours of
+// components; every other form goes to set_component_colours.
+COMMAND_HANDLER(colour_command);
+
+// The colouring forms of `colour`:
+//   (none) | N | last          print component colours (recoloured first when automatic)
+//   init | auto | on | off     recolour, spread hues, own colours on or off
+//   N|last|all SPEC            a colour specification for one or every component
+//   N M SPEC                   the same for components min(N, M) .. max(N, M)
+//   N|last|all U V W           integers: RGB 0..255; otherwise hue, saturation, value
+//   N M U V W                  the same for a range
+// Setting a colour switches the colouring mode to own colours (4): ccmode while plain
+// cylinders (mode bit 0x2) are drawn, else scmode. Ranges are clipped to the table.
+void set_component_colours(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs);
+
+// The colour chart: every distinct database colour as a labelled, clickable block in
+// an RGB cube; a click runs the alias ~clickOnColour with R G B NAME.
+void build_colour_chooser_scene();

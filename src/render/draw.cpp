@@ -1,9 +1,22 @@
-#include "core/registration.h"
 #include "core/commands.h"
-
-// Start-up and reset run "colour init"; it answers quietly until colours exist.
-static COMMAND_HANDLER(colour_stand_in) {}
+#include "core/registration.h"
+#include "core/reset.h"
+#include "render/bead_layers.h"
+#include "render/component_colours.h"
+#include "render/drawing_state.h"
+#include "render/knot_drawer.h"
 
 void register_draw_commands() {
-    register_command("colour", colour_stand_in);
+    register_command("colour,color", colour_command);
+    register_command("arrow", arrow_command);
+    register_command("sbuffer,sbuff", sbuffer_command);
+    register_command("dbuffer,dbuff", dbuffer_command);
+    register_command("disp,display", display_command);
+    register_command("clrfun,clrf", clrfun_command);
+    register_command("parsave,pars", parsave_command);
+    register_command("parrestore,parr,parres", parrestore_command);
+    register_command("head", head_command);
+    register_command("nonprop", nonproportional_scale_command);
+    add_reset_hook(init_arrow_head_defaults, "init_arrow_head_defaults");
+    add_reset_hook(reset_frame_settings, "reset_frame_settings");
 }

@@ -11,6 +11,13 @@
 
 int max_nseg = kDefaultMaxNseg;
 int ncur_limit = 60;
+int graphics_panic_flag = 0;
+double open_component_hue_max = 254;
+int shadow_component = 0;
+unsigned int point_colour_packed = 0xffffffffu;
+double line_width_setting = 1.0;
+double line_width = 1.0;
+double grid_height = 0;
 // The first setting (at start-up) is silent.
 static bool max_nseg_announced = false;
 
@@ -36,6 +43,7 @@ void set_max_ncur(int n) {
 void graphics_panic() {
     prm::Drawing = 0;
     relaxation_running = 0;
+    graphics_panic_flag = 1;
     report_message("Graphics PANIC!  Setting parameter `Draw' to `off'.");
 }
 

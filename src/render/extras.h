@@ -16,5 +16,18 @@ void set_max_nseg(int n);
 // n > 0 sets ncur_limit and prints it; other values are ignored.
 void set_max_ncur(int n);
 // Switches drawing (the parameter `Drawing`) and the running relaxation off, with a
-// report; for tubes that cannot be built.
+// report, and sets graphics_panic_flag; for tubes that cannot be built.
 void graphics_panic();
+// Set by graphics_panic; every frame of the knot drawer clears it first.
+extern int graphics_panic_flag;
+
+// Drawing settings of `3dop` and `grid` that the knot drawer's layers read: the hue
+// range of an open component's tube (254), the component whose shadow is drawn (0),
+// the packed colour of bead points (white), the line-width option and the base GL
+// line width (1 each), and the z of the grid plane (0).
+extern double open_component_hue_max;
+extern int shadow_component;
+extern unsigned int point_colour_packed;
+extern double line_width_setting;
+extern double line_width;
+extern double grid_height;

@@ -15,7 +15,10 @@
 #include "dna/dna.h"
 #include "physics/crossings.h"
 #include "render/accbuffer.h"
+#include "render/camera.h"
 #include "render/knot_drawer.h"
+#include "render/lights.h"
+#include "render/materials.h"
 #include "render/specials.h"
 #include "render/stereo.h"
 #include "render/view.h"
@@ -38,78 +41,9 @@ int multipass_draw_count = 22;
 int gl_error_count = 0;
 char* live_dt_code_buffer = nullptr;
 void* live_crossing_info_buffer = nullptr;
-static bool clear_colour_flag = true, clear_depth_flag = true;
 
 // ---------------------------------------------------------------------------
-// The redraw check
-
-// The settings whose change alone makes the picture out of date, in comparison order.
-struct DirtSetting {
-    const int* int_value;
-    const double* real_value;
-    double read() const { return int_value ? (double)*int_value : *real_value; }
-};
-
-static const DirtSetting dirt_settings[] = {
-    {nullptr, &prm::trx},       {nullptr, &prm::try_},    {nullptr, &prm::vscale},
-    {&prm::background, nullptr}, {nullptr, &prm::twist},   {nullptr, &prm::hstart},
-    {nullptr, &prm::hincr},     {nullptr, &prm::saturation}, {nullptr, &prm::value},
-    {&prm::grmode, nullptr},    {&prm::vcn, nullptr},     {nullptr, &prm::vcphi},
-    {&prm::scmode, nullptr},    {&prm::ccmode, nullptr},  {nullptr, &prm::cluster_radius},
-    {nullptr, &prm::vcA},       {&prm::nsegments, nullptr}, {nullptr, &prm::sradius},
-    {nullptr, &prm::cradius},   {&prm::grmajor, nullptr}, {&prm::grminor, nullptr},
-    {nullptr, &prm::grsize},
-};
-constexpr int kDirtSettingCount = sizeof dirt_settings / sizeof dirt_settings[0];
-
-// All zero at start, so the first check always finds dirt.
-static double dirt_copy[kDirtSettingCount];
-static bool dirt_copy_taken = false;
-
-int check_for_dirt() {
-    bool same = dirt_copy_taken;
-    for (int i = 0; same && i < kDirtSettingCount; i++) same = dirt_settings[i].read() == dirt_copy[i];
-    if (same) return prm::dirty;
-    prm::dirty = 1;
-    if (prm::Debug > 3) print_output_text("check_for_dirt () finds dirt.\n");
-    for (int i = 0; i < kDirtSettingCount; i++) dirt_copy[i] = dirt_settings[i].read();
-    dirt_copy_taken = true;
-    return 1;
-}
-
-// ---------------------------------------------------------------------------
-// Frame settings
-
-static void update_clear_mask() {
-    frame_clear_mask = (clear_colour_flag ? GL_COLOR_BUFFER_BIT : 0) | (clear_depth_flag ? GL_DEPTH_BUFFER_BIT : 0);
-}
-
-void set_frame_clear_mask(int kind, const char* letters, int, int) {
-    if (letters && std::isalpha((unsigned char)letters[0])) {
-        bool colour = false, depth = false;
-        for (const char* p = letters; *p; p++) {
-            switch (*p) {
-                case 'c': case 'f': colour = true; break;
-                case 'd': case 'z': depth = true; break;
-                case 'n': colour = depth = false; break;
-                default:
-                    report_message("!Unknown option.");
-                    return;
-            }
-        }
-        clear_colour_flag = colour;
-        clear_depth_flag = depth;
-    } else {
-        switch (kind) {
-            case 0: clear_colour_flag = clear_depth_flag = true; break;
-            case 1: clear_colour_flag = false, clear_depth_flag = true; break;
-            case 2: clear_colour_flag = true, clear_depth_flag = false; break;
-            case 3: clear_colour_flag = clear_depth_flag = false; break;
-            default: break;
-        }
-    }
-    update_clear_mask();
-}
+// Frame settings (the redraw check and the clearing choice: drawing_state.cpp)
 
 void set_double_buffering(int on) {
     double_buffered = on;
@@ -156,9 +90,9 @@ void init_graphics() {
     check_gl_error("init_graphics b1");
     set_double_buffering(1);
     check_gl_error("init_graphics b2");
-    glDisable(GL_BLEND);
+    set_blend_functions("off", "", 1);
     check_gl_error("init_graphics b3");
-    glEnable(GL_DEPTH_TEST);
+    set_depth_test(1);
     check_gl_error("init_graphics b4");
     set_frame_clear_mask(0, "zf", 4, 1);
     check_gl_error("init_graphics b5");
@@ -172,7 +106,20 @@ void init_graphics() {
         prm::silent = saved_silent;
     }
     check_gl_error("init_graphics d");
+    coupling_base_fov = prm::fov;
+    coupling_base_distance = prm::v_dist;
+    check_gl_error("init_graphics e");
+    {
+        const double values[3] = {prm::fov, prm::v_dist - 7, prm::v_dist + 20};
+        set_perspective(true, 3, nullptr, values);
+    }
+    check_gl_error("init_graphics f");
+    set_default_look_at();
+    check_gl_error("init_graphics g");
+    init_material_display_lists();
+    check_gl_error("init_graphics h");
     select_drawing_function("normal");
+    reset_lighting();
     set_clear_colour_cached((unsigned)prm::background);
     check_gl_error("init_graphics i");
     glEnable(GL_CULL_FACE);
@@ -233,6 +180,7 @@ void view_window_display() {
     if (clip_plane_on) glEnable(GL_CLIP_PLANE0);
     if (dna_drawmode) dna_display_hook();
     scene_drawer();
+    if (silhouette_on == 1) draw_silhouette_pass();
     if (dna_drawmode) draw_dna_post();
     draw_specials();
     if (viewport_objects_mode) draw_viewport_objects();

@@ -1,27 +1,104 @@
 #include "render/knot_drawer.h"
 
+#include <GL/freeglut.h>
+#include <GL/glu.h>
+
 #include <algorithm>
 #include <cmath>
 
+#include "construct/delaunay.h"
+#include "construct/graph.h"
+#include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/random.h"
+#include "core/runtime.h"
 #include "core/stopwatch.h"
+#include "dna/dna.h"
+#include "export/qmap.h"
+#include "fourd/fourd.h"
 #include "model/bead_store.h"
+#include "model/workspace.h"
+#include "render/bead_layers.h"
+#include "render/cbc.h"
+#include "render/component_colours.h"
 #include "render/extras.h"
+#include "render/filled_projection.h"
+#include "render/glsl.h"
 #include "render/materials.h"
+#include "render/primitives.h"
+#include "render/textures.h"
+#include "render/tube_mesh.h"
 #include "render/tube_surface.h"
+#include "scenery/field.h"
+#include "scenery/particles.h"
+#include "scenery/soundwaves.h"
+#include "ui/windows.h"
 
 int drawing_component = -1;
 int drawing_bead = -1;
 int first_drawn_component = 0;
 int last_drawn_component = 1000000000;
 int per_component_radii = 0;
+int tube_resolution_set = 0;
 double frame_timer_seconds = 0;
 
-// The tube resolution applied last.
+unsigned char partial_drawing_on = 0;
+int partial_drawing_beads = 0;
+double partial_growth_rate = 0;
+double partial_growth_period = 10.8;
+double partial_growth_start = 0;
+std::string partial_growth_command;
+
+double texture_step_around = 0;
+double texture_step_along = 0;
+double tube_hue_range = 360;
+
+void (*lua_draw_hook)(int phase, int component) = nullptr;
+
+// The bits of knot_drawing_mode, by the layer they switch on.
+enum DrawingModeBit : unsigned int {
+    kSmoothTubes = 0x1,
+    kPlainCylinders = 0x2,
+    kMitredCylinders = 0x4,
+    kPolylines = 0x8,
+    kBeads = 0x10,
+    kBeadPoints = 0x20,
+    kForceArrows = 0x40,
+    kClusterBeads = 0x80,
+    kPlatonicSolids = 0x100,
+    kPathTubes = 0x200,
+    kFourDScene = 0x800,
+    kAnchors = 0x4000,
+    kNothing = 0x8000,
+    kQmapPreview = 0x10000,
+    kFilledProjection = 0x20000,
+    kArrowHeads = 0x40000,
+    kFieldLines = 0x80000,
+    kSoundWaves = 0x100000,
+    kOpenEnds = 0x200000,
+    kTriads = 0x400000,
+    kTubeMesh = 0x800000,
+    kVelocitySpheres = 0x3000000,
+    kQmapSlopes = 0x4000000,
+    kWorkspace = 0x10000000,
+    kDelaunay = 0x20000000,
+    kShadow = 0x40000000,
+};
+
+// Material display lists used here.
+constexpr int kSmoothTubeMaterial = 0;
+constexpr int kBeadMaterial = 1;
+constexpr int kArrowMaterial = 2;
+constexpr int kCylinderMaterial = 7;
+
+// ---------------------------------------------------------------------------
+// Tube resolution
+
+// The tube resolution applied last (-1 before the first frame).
 static int applied_nsegments = -1, applied_ncurve = -1;
 
-void check_tube_resolution() {
+void clamp_tube_resolution() {
     if (prm::nsegments == applied_nsegments && prm::ncurve == applied_ncurve) return;
     if (prm::ncurve > ncur_limit) {
         report_formatted_two_ints("Absurdly large value (%d) of ncur found, setting ncur to %d.", prm::ncurve,
@@ -35,47 +112,316 @@ void check_tube_resolution() {
     compute_cross_section_table();
 }
 
+// ---------------------------------------------------------------------------
+// Materials
+
+static bool has_bits(unsigned int bits) { return (knot_drawing_mode & bits) != 0; }
+
+// The tube layers' material for component c.
+static void choose_tube_material(const Component& k) {
+    if (prm::scmode == 1)
+        call_display_list(kSmoothTubeMaterial);
+    else if (prm::scmode == 2 || prm::scmode == 4)
+        set_smooth_tube_colour(k.rgb[0], k.rgb[1], k.rgb[2]);
+}
+
+// Automatic colours before a tube layer: with automatic tube colours, unless the
+// cylinders keep colours of their own.
+static void colour_before_tube_layer() {
+    if (prm::scmode == 2 && (prm::ccmode == 2 || !has_bits(kPlainCylinders | kMitredCylinders)))
+        auto_colour_components(1);
+}
+
+// ---------------------------------------------------------------------------
+// Smooth tubes
+
 void draw_component_smooth_tube(int c) {
     const Component& k = component_table[c];
     const int beads = k.last_bead - k.first_bead + 1;
     if (beads < 1) return;
+    // an open component of one bead has no length to draw
+    if (!k.closed && beads == 1) return;
     drawing_component = c;
+    if (tube_resolution_set) {
+        prm::nsegments = k.nseg;
+        prm::ncurve = k.ncur;
+        clamp_tube_resolution();
+    }
     tube_angle_step = 2 * M_PI / (beads * prm::ncurve);
     tube_arc_parameter = 0;
+    texture_step_around = k.texture_repeat_around / prm::nsegments;
+    texture_step_along = k.texture_repeat_along / (beads * prm::ncurve);
     if (per_component_radii) prm::sradius = k.cyl_rad;
     if (prm::itw) prm::twist = k.twist;
     set_surface_pass(1);
     prm::par_Npoly = 0;
+    choose_tube_material(k);
+
+    int first = k.first_bead, last = k.last_bead;
     if (k.closed) {
-        for (int b = k.first_bead; b <= k.last_bead; b++) {
-            drawing_bead = b;
-            add_bezier_tube_rings(b, bead_prev[b], bead_next[b]);
-        }
-        close_tube_seam();
+        tube_hue_range = 360;
     } else {
-        // the straight runs and caps at the two ends come with the end caps
-        for (int b = k.first_bead + 1; b < k.last_bead; b++) {
-            drawing_bead = b;
-            add_bezier_tube_rings(b, bead_prev[b], bead_next[b]);
-        }
+        first++, last--;
+        tube_hue_range = open_component_hue_max;
+        draw_tube_end_cap(0, c);
+    }
+    const int natural_last = last;
+    if (partial_drawing_on) last = std::min(last, k.first_bead + partial_drawing_beads);
+    for (int b = first; b <= last; b++) {
+        drawing_bead = b;
+        add_bezier_tube_rings(b, bead_prev[b], bead_next[b]);
+    }
+    if (last >= natural_last) {
+        if (k.closed)
+            close_tube_seam();
+        else
+            draw_tube_end_cap(1, c);
     }
     drawing_bead = -1;
 }
 
-void draw_knot() {
-    frame_timer_seconds = seconds_since_timer_start();
-    check_tube_resolution();
-    if (bead_count == 0) return;
-    prm::npoly = 0;
-    if (knot_drawing_mode & 0x1) {
-        const int first = std::max(0, first_drawn_component);
-        const int last = std::min(component_count - 1, last_drawn_component);
-        for (int c = first; c <= last; c++) {
-            if (component_table[c].flags & kComponentHidden) continue;
-            draw_component_smooth_tube(c);
-        }
-        drawing_component = -1;
+static void draw_smooth_tube_layer() {
+    colour_before_tube_layer();
+    const int first = std::max(0, first_drawn_component);
+    const int last = std::min(component_count - 1, last_drawn_component);
+    if (lua_draw_hook) lua_draw_hook(0, -1);
+    for (int c = first; c <= last; c++) {
+        if (component_table[c].flags & kComponentHidden) continue;
+        if (lua_draw_hook) lua_draw_hook(0, c);
+        use_shader_program(1);
+        draw_component_smooth_tube(c);
+        use_shader_program(0);
+        if (has_bits(kArrowHeads)) draw_component_arrow_heads(c);
     }
+    drawing_component = -1;
+}
+
+// ---------------------------------------------------------------------------
+// Tube mesh and path tubes
+
+static void gl_begin_quads() { glBegin(GL_QUADS); }
+static void gl_begin_polygon() { glBegin(GL_POLYGON); }
+static void gl_begin_triangles() { glBegin(GL_TRIANGLES); }
+static void gl_end() { glEnd(); }
+static void gl_vertex(const double* p) { glVertex3dv(p); }
+static void gl_normal(const double* n) { glNormal3dv(n); }
+
+static void draw_tube_mesh_layer() {
+    colour_before_tube_layer();
+    set_tube_mesh_hooks(
+        TubeMeshHooks{nullptr, gl_begin_quads, gl_begin_polygon, gl_begin_triangles, gl_end, gl_vertex, gl_normal});
+    for (int c = 0; c < component_count; c++) {
+        drawing_component = c;
+        choose_tube_material(component_table[c]);
+        draw_component_tube_mesh(component_table[c]);
+    }
+    drawing_component = -1;
+    if (!graphics_on) return;
+    const GLenum error = glGetError();
+    if (error != GL_NO_ERROR)
+        print_formatted("\n\n *** OpenGL Error: %s\n\n", (const char*)gluErrorString(error));
+}
+
+static void draw_path_tube_layer() {
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        drawing_component = c;
+        prm::par_Npoly = 0;
+        choose_tube_material(k);
+        begin_path_tube((k.last_bead - k.first_bead + 1) * prm::ncurve);
+        int b = k.first_bead;
+        for (int i = 0; i < k.last_bead - k.first_bead + 4; i++, b = bead_next[b])
+            add_bezier_path_samples(b, bead_prev[b], bead_next[b]);
+    }
+    drawing_component = -1;
+}
+
+// ---------------------------------------------------------------------------
+// Cylinders
+
+void draw_component_cylinders(int c, bool mitred) {
+    const Component& k = component_table[c];
+    if (k.first_bead == k.last_bead) return;
+    int last = k.closed ? k.last_bead : k.last_bead - 1;
+    if (partial_drawing_on) last = std::min(last, k.first_bead + partial_drawing_beads);
+    for (int b = k.first_bead; b <= last; b++) {
+        drawing_bead = b;
+        const int n = bead_next[b];
+        if (mitred)
+            draw_mitred_cylinder(bead_positions[bead_prev[b]], bead_positions[b], bead_positions[n],
+                                 bead_positions[bead_next[n]], prm::cradius);
+        else
+            draw_cylinder_between(bead_positions[b], bead_positions[n], prm::cradius);
+    }
+    drawing_bead = -1;
+}
+
+static void draw_cylinder_layer() {
+    const bool mitred = !has_bits(kPlainCylinders);
+    if (prm::ccmode == 2) auto_colour_components(1);
+    if (prm::ccmode == 1 && graphics_on) call_display_list(kCylinderMaterial);
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        if (k.flags & kComponentHidden) continue;
+        drawing_component = c;
+        if (per_component_radii) prm::cradius = k.cyl_rad;
+        if (prm::ccmode == 2 || prm::ccmode == 4) set_material_colour("c", nullptr, 4, k.rgb[0], k.rgb[1], k.rgb[2]);
+        draw_component_cylinders(c, mitred);
+    }
+    drawing_component = -1;
+}
+
+// ---------------------------------------------------------------------------
+// The frame
+
+static void draw_bead_layer() {
+    for (int c = 0; c < component_count; c++) {
+        if (component_table[c].flags & kComponentHidden) continue;
+        drawing_component = c;
+        use_shader_program(2);
+        draw_component_beads(c);
+        use_shader_program(0);
+    }
+    drawing_component = -1;
+}
+
+// The layers that each draw one kind of marker or overlay, in their fixed order.
+static void draw_single_purpose_layers() {
+    if (has_bits(kShadow)) draw_component_shadow(shadow_component);
+    if (has_bits(kDelaunay)) draw_delaunay_triangulation();
+    if (has_bits(kBeadPoints)) draw_bead_points();
+    if (has_bits(kClusterBeads)) draw_cluster_beads();
+    if (has_bits(kAnchors)) draw_anchors();
+    // kNothing: the layer is empty
+    if (has_bits(kPolylines)) {
+        if (prm::scmode == 2 && prm::ccmode == 2) auto_colour_components(1);
+        draw_component_lines();
+    }
+    if (has_bits(kQmapPreview)) draw_qmap_preview();
+    if (has_bits(kQmapSlopes)) measure_qmap_edge_slopes();
+    if (has_bits(kFilledProjection)) draw_filled_projection();
+    if (has_bits(kFieldLines)) draw_field_lines();
+    if (has_bits(kSoundWaves)) draw_soundwaves();
+    if (has_bits(kOpenEnds)) draw_open_end_spheres();
+    if (has_bits(kWorkspace)) draw_workspace();
+    if (particles_on == 1) advance_particles();
+    if (has_bits(kTriads)) {
+        call_display_list(kArrowMaterial);
+        draw_bptriads();
+    }
+}
+
+static void draw_velocity_spheres() {
+    call_display_list(kBeadMaterial);
+    for (int b = 0; b < bead_count; b++) {
+        Point centre;
+        point_scale(centre, bead_velocities[b], prm::par0);
+        draw_bead_sphere(centre, prm::bradius);
+    }
+}
+
+static void draw_force_arrows() {
+    call_display_list(kArrowMaterial);
+    for (int b = 0; b < bead_count; b++)
+        draw_arrow(bead_positions[b], bead_forces[b], prm::nsegments, prm::fscale, 7.0, 22.0, 42.0, 12.0);
+}
+
+static void set_texturing(bool on) {
+    if (!graphics_on || texture_on != 1) return;
+    if (on)
+        glEnable(GL_TEXTURE_2D);
+    else
+        glDisable(GL_TEXTURE_2D);
+}
+
+void draw_knot() {
+    if (cbc_on) {
+        draw_bead_overrides();
+        return;
+    }
+    graphics_panic_flag = 0;
+    frame_timer_seconds = seconds_since_timer_start();
+    if (!tube_resolution_set) clamp_tube_resolution();
+    if (bead_count == 0 && !spin_surface_from_file) return;
+    prm::npoly = 0;
+    if (graph_mode) {
+        draw_graph_edges();
+        return;
+    }
+    set_texturing(true);
+
+    if (has_bits(kSmoothTubes))
+        draw_smooth_tube_layer();
+    else if (has_bits(kTubeMesh))
+        draw_tube_mesh_layer();
+    else if (has_bits(kPathTubes))
+        draw_path_tube_layer();
+    else if (has_bits(kFourDScene))
+        draw_4d_scene();
+
+    if (has_bits(kPlainCylinders | kMitredCylinders))
+        draw_cylinder_layer();
+    else if (has_bits(kPlatonicSolids))
+        draw_platonic_solids_row();
+
+    if (has_bits(kBeads)) draw_bead_layer();
+    draw_single_purpose_layers();
+    if (has_bits(kVelocitySpheres)) draw_velocity_spheres();
+    if (has_bits(kForceArrows)) draw_force_arrows();
+
+    set_texturing(false);
     prm::locdirty = 0;
     prm::dirty = 0;
+}
+
+// ---------------------------------------------------------------------------
+// `head`
+
+// Sets dirty and asks the view window for a new frame.
+static void redraw_view() {
+    prm::dirty = 1;
+    post_window_redisplay(kViewWindow);
+}
+
+// One step of timed growth; false once every component is drawn whole.
+static bool grow_partial_drawing() {
+    const double now = program_clock_now();
+    partial_drawing_beads = round_to_int((now - partial_growth_start) * partial_growth_rate / partial_growth_period);
+    for (int c = 0; c < component_count; c++)
+        if (component_bead_count(c) >= partial_drawing_beads) return true;
+    partial_drawing_on = 0;
+    if (!partial_growth_command.empty()) {
+        const std::string line = partial_growth_command;
+        partial_growth_command.clear();
+        execute_command_string(line.c_str());
+    }
+    return false;
+}
+
+COMMAND_HANDLER(head_command) {
+    if (!graphics_on) return;
+    partial_drawing_on = 1;
+    const char* option = words[1];
+    if (is_abbreviation_of(option, "init") || is_abbreviation_of(option, "off")) {
+        partial_drawing_on = 0;
+    } else if (is_abbreviation_of(option, "tset")) {
+        if (ints[1] != 0)
+            partial_growth_rate = doubles[1];
+        else
+            partial_growth_rate = component_count > 0 ? component_bead_count(0) : 0;
+        if (doubles[2] != 0) partial_growth_period = doubles[2];
+        partial_growth_start = program_clock_now();
+        if (prm::verbose > 1)
+            print_printf("drawing %.2f beads every %.2f seconds\n", partial_growth_rate, partial_growth_period);
+        if (nargs > 3) partial_growth_command = words[4];
+    } else if (is_abbreviation_of(option, "tdraw")) {
+        if (grow_partial_drawing()) {
+            redraw_view();
+            return;
+        }
+    } else {
+        partial_drawing_beads = ints[0];
+        if (prm::verbose > 1) print_formatted_int("drawing only first %d beads of each component\n", ints[0]);
+    }
+    redraw_view();
 }

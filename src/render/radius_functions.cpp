@@ -15,6 +15,7 @@
 #include "model/bead_store.h"
 #include "render/colours.h"
 #include "render/knot_drawer.h"
+#include "render/materials.h"
 #include "render/tube_surface.h"
 #include "ui/windows.h"
 
@@ -246,15 +247,7 @@ bool set_bead_colour(int bead, double red, double green, double blue) {
     return true;
 }
 
-static void set_tube_colour_gl(double red, double green, double blue) {
-    if (!graphics_on) return;
-    const GLfloat diffuse[4] = {(GLfloat)red, (GLfloat)green, (GLfloat)blue, 1.0f};
-    const GLfloat ambient[4] = {0.2f * diffuse[0], 0.2f * diffuse[1], 0.2f * diffuse[2], 1.0f};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
-}
-
-void (*tube_colour_hook)(double red, double green, double blue) = set_tube_colour_gl;
+void (*tube_colour_hook)(double red, double green, double blue) = set_smooth_tube_colour;
 
 // ---------------------------------------------------------------------------
 // The radius of a ring

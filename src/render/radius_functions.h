@@ -31,8 +31,8 @@ bool bead_colour(int bead, double rgb[3]);
 // for a bead outside the table.
 bool set_bead_colour(int bead, double red, double green, double blue);
 
-// Sets the smooth-tube material to a colour; by default, with graphics, the GL
-// diffuse colour (and 0.2 of it as ambient) of both faces.
+// Sets the smooth-tube material to a colour; by default, with graphics, the diffuse
+// colour (and 0.2 of it as ambient) of the "smoothtubes" material (materials.h).
 extern void (*tube_colour_hook)(double red, double green, double blue);
 
 // The options of `surface`: radfunction WORD..., init, colour init | BEAD SPEC ...

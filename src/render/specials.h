@@ -8,6 +8,8 @@ extern char backdrop_on;
 extern int energy_label_stale;
 // GL clip plane 0 is enabled around the scene while this is set.
 extern int clip_plane_on;
+// Bits of the special scene elements and overlays that are shown (none at start).
+extern int show_mask;
 
 void draw_backdrop();
 // The special elements, after the scene, inside the model transform.

@@ -1,5 +1,7 @@
 #include "ui/windows.h"
 
+#include "render/camera.h"
+
 #include <GL/freeglut.h>
 
 #include <algorithm>
@@ -477,6 +479,7 @@ void reshape_view_window(int width, int height) {
     v.y = g.y;
     v.viewport_width = width;
     v.viewport_height = height;
+    if (platform_ready()) reapply_projection();
     if (hardware_stereo_on || anaglyph_on) execute_command_string("anaglyph right");
     lua_resize_hook(width, height);
 }

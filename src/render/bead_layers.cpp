@@ -1,0 +1,252 @@
+#include "render/bead_layers.h"
+
+#include <GL/freeglut.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/runtime.h"
+#include "model/bead_store.h"
+#include "physics/forces.h"
+#include "physics/relaxation_state.h"
+#include "render/component_colours.h"
+#include "render/drawing_hooks.h"
+#include "render/extras.h"
+#include "render/knot_drawer.h"
+#include "render/primitives.h"
+#include "render/view.h"
+#include "ui/sketch.h"
+
+// Material display lists of the layers.
+constexpr int kBeadMaterial = 1;
+constexpr int kArrowMaterial = 2;
+constexpr int kAnchorMaterial = 4;
+constexpr int kClusterMaterial = 8;
+
+static void set_gl_colour(unsigned int packed) {
+    if (graphics_on)
+        glColor4ub(packed & 0xff, (packed >> 8) & 0xff, (packed >> 16) & 0xff, (packed >> 24) & 0xff);
+}
+
+static void lighting(bool on) {
+    if (!graphics_on) return;
+    if (on)
+        glEnable(GL_LIGHTING);
+    else
+        glDisable(GL_LIGHTING);
+}
+
+// ---------------------------------------------------------------------------
+// Beads
+
+void draw_component_beads(int c) {
+    if (c < 0 || c >= component_count) return;
+    ensure_bead_sphere_list();
+    call_display_list(kBeadMaterial);
+    const Component& k = component_table[c];
+    int last = k.last_bead;
+    if (partial_drawing_on) last = std::min(last, k.first_bead + partial_drawing_beads + 1);
+    for (int b = k.first_bead; b <= last; b++) {
+        const Point& p = bead_positions[b];
+        // while sketching, beads above the sketch plane look larger than those below it
+        double factor = 1;
+        if (sketch_in_progress) factor = p.z > 0 ? 1.1 : 0.9090909090909091;
+        draw_bead_sphere(p, prm::bradius * factor);
+    }
+}
+
+void draw_bead_points() {
+    if (!graphics_on) return;
+    glPushAttrib(GL_LIGHTING_BIT);
+    glDisable(GL_LIGHTING);
+    set_gl_colour(point_colour_packed);
+    glBegin(GL_POINTS);
+    for (int b = 0; b < bead_count; b++) glVertex3d(bead_positions[b].x, bead_positions[b].y, bead_positions[b].z);
+    glEnd();
+    glPopAttrib();
+}
+
+void draw_component_lines() {
+    if (!graphics_on) return;
+    lighting(false);
+    glLineWidth((float)(line_width_setting * line_width * prm::vscale));
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        glColor3d(k.rgb[0], k.rgb[1], k.rgb[2]);
+        glBegin(k.closed ? GL_LINE_LOOP : GL_LINE_STRIP);
+        for (int b = k.first_bead; b <= k.last_bead; b++)
+            glVertex3d(bead_positions[b].x, bead_positions[b].y, bead_positions[b].z);
+        glEnd();
+    }
+    lighting(true);
+}
+
+void draw_cluster_beads() {
+    if (cluster_count <= 0 || !bead_flags) return;
+    ensure_bead_sphere_list();
+    call_display_list(kClusterMaterial);
+    for (int b = 0; b < bead_count; b++)
+        if (bead_flags[b] > 0) draw_bead_sphere(bead_positions[b], prm::cluster_radius);
+}
+
+void draw_open_end_spheres() {
+    ensure_bead_sphere_list();
+    call_display_list(kClusterMaterial);
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        if (k.closed) continue;
+        draw_bead_sphere(bead_positions[k.first_bead], prm::cluster_radius);
+        if (k.last_bead != k.first_bead) draw_bead_sphere(bead_positions[k.last_bead], prm::cluster_radius);
+    }
+}
+
+void draw_anchors() {
+    if (!prm::anchor) return;
+    ensure_anchor_table();
+    call_display_list(kAnchorMaterial);
+    for (int b = 0; b < bead_count; b++) draw_bead_sphere(anchor_positions[b], prm::bradius);
+    // the tethers are lines: their normal faces the viewer
+    const Matrix4& r = view_rotation_matrix;
+    hook_normal(Point{r[2], r[6], r[10]});
+    set_gl_colour(colour_function(nullptr, nullptr, nullptr, 0, 0.6, 1) | 0xff000000u);
+    for (int b = 0; b < bead_count; b++) {
+        hook_begin_line_strip();
+        hook_vertex(bead_positions[b]);
+        hook_vertex(anchor_positions[b]);
+        hook_end_line_strip();
+    }
+}
+
+void draw_component_shadow(int c) {
+    if (c < 0 || c >= component_count) return;
+    lighting(false);
+    if (graphics_on) glColor3d(0, 0, 0);
+    const Component& k = component_table[c];
+    const int last_edge = k.closed ? k.last_bead : k.last_bead - 1;
+    for (int b = k.first_bead; b <= last_edge; b++) {
+        Point p = bead_positions[b], q = bead_positions[bead_next[b]];
+        p.z = q.z = grid_height;
+        draw_cylinder_between(p, q, prm::cradius);
+    }
+    lighting(true);
+}
+
+void draw_centroid_sphere() {
+    if (!graphics_on || bead_count < 2) return;
+    Point sum{0, 0, 0};
+    for (int b = 0; b < bead_count; b++) point_add(sum, sum, bead_positions[b]);
+    point_scale(sum, sum, 1.0 / bead_count);
+    call_display_list(kClusterMaterial);
+    draw_bead_sphere(sum, prm::cluster_radius);
+}
+
+// ---------------------------------------------------------------------------
+// Arrow heads
+
+ArrowHeadSettings arrow_head;
+unsigned int arrow_head_list = 0;
+int arrow_head_list_stale = 1;
+
+void init_arrow_head_defaults() {
+    arrow_head = ArrowHeadSettings{0.1, 2, 0.2, 4, -0.1, 0, 12, 5, 30, 0};
+    arrow_head_list_stale = 1;
+}
+
+[[maybe_unused]] static const bool arrow_defaults_set = (init_arrow_head_defaults(), true);
+
+void build_arrow_head_list() {
+    if (!arrow_head_list_stale || !graphics_on) return;
+    arrow_head_list_stale = 0;
+    if (!arrow_head_list) arrow_head_list = glGenLists(1);
+    const ArrowHeadSettings& a = arrow_head;
+    const double base = a.base0 + a.base1 * prm::sradius;
+    glNewList(arrow_head_list, GL_COMPILE);
+    glTranslated(0, 0, a.offset0 + a.offset1 * prm::sradius);
+    solid_cone(a.slices, a.stacks, base, a.height0 + a.height1 * prm::sradius);
+    if (a.cap && a.slices > 0) {
+        glNormal3d(0, 0, -1);
+        glBegin(GL_POLYGON);
+        const double step = 2 * M_PI / a.slices;
+        double t = M_PI / 2;
+        for (int i = 0; i < a.slices; i++, t += step) glVertex3d(base * std::cos(t), base * std::sin(t), 0);
+        glEnd();
+    }
+    glEndList();
+}
+
+void draw_component_arrow_heads(int c) {
+    if (c < 0 || c >= component_count) return;
+    build_arrow_head_list();
+    const Component& k = component_table[c];
+    const int spacing = std::max(1, arrow_head.spacing);
+    for (int b = k.last_bead; b >= k.first_bead; b -= spacing) {
+        const Point& p = bead_positions[b];
+        const Point& before = bead_positions[bead_prev[b]];
+        const Point& after = bead_positions[bead_next[b]];
+        Point d;
+        if (k.closed || (b != k.first_bead && b != k.last_bead))
+            point_subtract(d, after, before);
+        else if (b == k.first_bead)
+            point_subtract(d, after, p);
+        else
+            point_subtract(d, p, before);
+        point_unit(d, d);
+        if (marker_placement_observer) marker_placement_observer(kMarkerArrowHead, p, 1);
+        if (!graphics_on) continue;
+        Point e1, e2;
+        complete_orthogonal_frame(e1, e2, d);
+        glPushMatrix();
+        glTranslated(p.x, p.y, p.z);
+        load_axes_matrix(e1, e2, d);
+        glCallList(arrow_head_list);
+        glPopMatrix();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// `arrow`
+
+static void print_arrow_settings() {
+    const ArrowHeadSettings& a = arrow_head;
+    print_printf("b0 = %f, b1 = %f, h0 = %f, h1 = %f, o0 = %f, o1 = %f\nslices = %d, stacks = %d, N = %d ", a.base0,
+                 a.base1, a.height0, a.height1, a.offset0, a.offset1, a.slices, a.stacks, a.spacing);
+    print_output_text(a.cap ? "cap = true\n" : "cap = false\n");
+}
+
+COMMAND_HANDLER(arrow_command) {
+    if (nargs == 0) {
+        print_arrow_settings();
+        return;
+    }
+    ArrowHeadSettings& a = arrow_head;
+    const char* option = words[1];
+    const double first = doubles[1], second = doubles[2];
+    const int value = ints[1];
+    bool shape_changed = true;
+    if (is_abbreviation_of(option, "base")) {
+        a.base0 = first, a.base1 = second;
+    } else if (is_abbreviation_of(option, "height")) {
+        a.height0 = first, a.height1 = second;
+    } else if (is_abbreviation_of(option, "offset")) {
+        a.offset0 = first, a.offset1 = second;
+    } else if (is_abbreviation_of(option, "slices")) {
+        a.slices = value < 3 ? 2 : std::min(value, 50);
+    } else if (is_abbreviation_of(option, "stacks")) {
+        // a negative count of stacks means none
+        a.stacks = std::clamp(value, 0, 20);
+    } else if (is_abbreviation_of(option, "N")) {
+        a.spacing = value < 2 ? 1 : value;
+        shape_changed = false;
+    } else if (is_abbreviation_of(option, "cap")) {
+        a.cap = value;
+    } else if (is_abbreviation_of(option, "reset") || is_abbreviation_of(option, "init")) {
+        init_arrow_head_defaults();
+    } else {
+        shape_changed = false;
+    }
+    if (shape_changed) arrow_head_list_stale = 1;
+    prm::dirty = 1;
+}
