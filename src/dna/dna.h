@@ -16,3 +16,5 @@ int read_afm_file(const char* name, const int* ints, const double* doubles);
 extern int dna_drawmode;
 void dna_display_hook();
 void draw_dna_post();
+// The base-pair triads (drawing-mode letter T).
+void draw_bptriads();

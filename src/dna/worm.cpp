@@ -12,3 +12,5 @@ void write_dna_gui_pref(FILE*) {}
 // are no worms and no height map is read.
 void free_all_worms() {}
 int read_afm_file(const char*, const int*, const double*) { return 0; }
+// The base-pair triads come with the DNA models too.
+void draw_bptriads() {}

@@ -179,10 +179,21 @@ void draw_mitred_cylinder(const Point& prev, const Point& a, const Point& b, con
 
 int end_cap_ring_count(int ncurve) { return ncurve < 4 ? 2 : ncurve / 2; }
 
-// The cap polygon (the ring kept in cap_points) as one GL polygon facing along normal;
-// reversed ring order at the start so that both caps face outwards.
-static void draw_cap_polygon(const Point& normal, bool reversed, int sides) {
-    if (!graphics_on || prm::nsegments < 3) return;
+// The cap polygon (the ring kept in cap_points) as one GL polygon facing along normal.
+// The ring runs one way round the tube; the polygon is traversed counter-clockwise
+// as seen from outside, so both caps face outwards whichever way that is.
+static void draw_cap_polygon(const Point& normal, int sides) {
+    if (!graphics_on || prm::nsegments < 3 || point_is_zero(normal)) return;
+    // Newell's normal of the ring in ring order
+    Point winding{0, 0, 0};
+    for (int i = 0; i < sides; i++) {
+        const Point& a = cap_points[i];
+        const Point& b = cap_points[(i + 1) % sides];
+        winding.x += (a.y - b.y) * (a.z + b.z);
+        winding.y += (a.z - b.z) * (a.x + b.x);
+        winding.z += (a.x - b.x) * (a.y + b.y);
+    }
+    const bool reversed = point_dot(winding, normal) < 0;
     glBegin(GL_POLYGON);
     glNormal3d(normal.x, normal.y, normal.z);
     for (int i = 0; i < sides; i++) {
@@ -208,7 +219,7 @@ void draw_tube_end_cap(int at_end, int c) {
         for (int i = 1; i <= rings; i++)
             add_tube_sample(i == rings ? l : Point{m.x + i * d.x, m.y + i * d.y, m.z + i * d.z});
         std::copy(ring_points, ring_points + sides, cap_points);
-        draw_cap_polygon(unit_or_same(d), false, sides);
+        draw_cap_polygon(unit_or_same(d), sides);
     } else {
         const int first = k.first_bead;
         const Point& f = bead_positions[first];
@@ -222,7 +233,7 @@ void draw_tube_end_cap(int at_end, int c) {
         for (int i = 1; i <= rings - 2; i++) add_tube_sample(Point{f.x + i * d.x, f.y + i * d.y, f.z + i * d.z});
         Point back;
         point_negate(back, d);
-        draw_cap_polygon(unit_or_same(back), true, sides);
+        draw_cap_polygon(unit_or_same(back), sides);
     }
 }
 

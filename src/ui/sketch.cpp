@@ -2,3 +2,7 @@
 #include "core/commands.h"
 
 void register_sketch_commands() {}
+
+#include "ui/sketch.h"
+
+int sketch_in_progress = 0;

@@ -1,0 +1,5 @@
+// The Celtic knot designer, as the rest of the program sees it.
+#pragma once
+
+// The designer's display callback (also run by `display celtic`).
+void celtic_display();
