@@ -22,6 +22,7 @@
 #include "core/scripts.h"
 #include "core/stopwatch.h"
 #include "core/system_info.h"
+#include "core/timed_commands.h"
 #include "model/bead_store.h"
 #include "physics/relaxation.h"
 #include "render/extras.h"
@@ -456,10 +457,10 @@ int start_program(int argc, char** argv) {
     if (graphics_on && !stdin_mode) {
         check_for_dirt();
         prm::dirty = 0;
-        if (start_command) {
-            std::string queued = "tfunc .123 \"" + std::string(start_command) + "\"";
-            execute_command_string(queued.c_str());
-        }
+        // The -start line runs as a timed command 0.123 s into the main loop. It is
+        // queued as it stands: put into a quoted "tfunc" line, quotes of its own would
+        // end the quoted word early.
+        if (start_command) schedule_timed_command(0.123, start_command);
         enter_main_loop();
     }
     run_stdin_command_loop();

@@ -112,13 +112,13 @@ static double normalise_in_place(Point& v) {
 // corners prev[a], prev[b], ring[c], ring[d].
 static inline void emit_ring_quad(int a, int b, int c, int d) {
     quad_corners[0] = previous_ring_points[a];
-    quad_corners[1] = previous_ring_points[b];
+    quad_corners[1] = ring_points[d];
     quad_corners[2] = ring_points[c];
-    quad_corners[3] = ring_points[d];
+    quad_corners[3] = previous_ring_points[b];
     quad_normals[0] = previous_ring_normals[a];
-    quad_normals[1] = previous_ring_normals[b];
+    quad_normals[1] = ring_normals[d];
     quad_normals[2] = ring_normals[c];
-    quad_normals[3] = ring_normals[d];
+    quad_normals[3] = previous_ring_normals[b];
     emit_buffered_quad();
     prm::par_Npoly++;
 }

@@ -117,8 +117,9 @@ TEST_F(KnotDrawer, OpenTubeEndsAtItsEndBeads) {
     // the first band starts on the ring at the first bead, the last band ends on the
     // ring at the last bead
     for (int i = 0; i < n; i++) {
-        for (int c : {0, 1}) EXPECT_NEAR(q[i].corners[c].x, points.front().x, 1e-9);
-        for (int c : {2, 3}) EXPECT_NEAR(q[q.size() - n + i].corners[c].x, points.back().x, 1e-9);
+        // corners 0 and 3 lie on a band's first ring, 1 and 2 on its second
+        for (int c : {0, 3}) EXPECT_NEAR(q[i].corners[c].x, points.front().x, 1e-9);
+        for (int c : {1, 2}) EXPECT_NEAR(q[q.size() - n + i].corners[c].x, points.back().x, 1e-9);
         EXPECT_NEAR(std::hypot(q[i].corners[0].y, q[i].corners[0].z), 0.3, 1e-9);
     }
 }

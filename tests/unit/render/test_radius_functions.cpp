@@ -151,8 +151,8 @@ TEST_F(RadiusFunctions, TubeRingsFollowTheProgram) {
         const double r = band * step;
         for (int s = 0; s + 1 < n; s++) {
             const RecordedQuad& a = q[band * n + s];
-            EXPECT_LT(distance(centre(a.corners[0], a.normals[0], r), centre(a.corners[1], a.normals[1], r)), 1e-9);
-            EXPECT_LT(distance(centre(a.corners[3], a.normals[3], r + step), centre(a.corners[2], a.normals[2], r + step)),
+            EXPECT_LT(distance(centre(a.corners[0], a.normals[0], r), centre(a.corners[3], a.normals[3], r)), 1e-9);
+            EXPECT_LT(distance(centre(a.corners[1], a.normals[1], r + step), centre(a.corners[2], a.normals[2], r + step)),
                       1e-9);
         }
     }

@@ -83,27 +83,45 @@ TEST_F(TubeSurface, TheTubeIsClosedAndRound) {
             ASSERT_NEAR(point_length(q[i].normals[k]), 1.0, tolerance);
             const Point centre{q[i].corners[k].x - 0.4 * q[i].normals[k].x, q[i].corners[k].y - 0.4 * q[i].normals[k].y,
                            q[i].corners[k].z - 0.4 * q[i].normals[k].z};
-            Point& expected = k < 2 ? centre_previous : centre_current;
-            if (k == 0 || k == 2) expected = centre;
+            // corners 0 and 3 lie on the previous ring, 1 and 2 on the new one
+            Point& expected = (k == 0 || k == 3) ? centre_previous : centre_current;
+            if (k == 0 || k == 1) expected = centre;
             ASSERT_LT(distance(centre, expected), tolerance) << "corner " << k << " off its ring";
         }
         const int side = (int)i % n;
         if (side + 1 < n) {
-            ASSERT_TRUE(points_equal(q[i].corners[1], q[i + 1].corners[0]));
-            ASSERT_TRUE(points_equal(q[i].corners[2], q[i + 1].corners[3]));
+            ASSERT_TRUE(points_equal(q[i].corners[3], q[i + 1].corners[0]));
+            ASSERT_TRUE(points_equal(q[i].corners[2], q[i + 1].corners[1]));
         }
         if (i + n < q.size() - n) {  // bands before the closing band share their rings
-            ASSERT_TRUE(points_equal(q[i].corners[3], q[i + n].corners[0]));
+            ASSERT_TRUE(points_equal(q[i].corners[1], q[i + n].corners[0]));
         }
     }
     std::set<std::tuple<double, double, double>> first_ring, last_ring;
     for (int s = 0; s < n; s++) {
         const Point& a = q[s].corners[0];
-        const Point& b = q[q.size() - n + s].corners[3];
+        const Point& b = q[q.size() - n + s].corners[1];
         first_ring.insert({a.x, a.y, a.z});
         last_ring.insert({b.x, b.y, b.z});
     }
     EXPECT_EQ(first_ring, last_ring);
+}
+
+// Every quad winds counter-clockwise seen from outside, so that it survives back-face
+// culling and exported surfaces face outwards.
+TEST_F(TubeSurface, QuadsFaceOutwards) {
+    add_component(circle(20, 3.0), true);  // gently bent, so that no band folds over
+    sweep_closed_component(0);
+    int k = 0;
+    for (const RecordedQuad& q : drawing_record.kept) {
+        SCOPED_TRACE("quad " + std::to_string(k++));
+        Point e1, e2, n, middle{0, 0, 0};
+        point_subtract(e1, q.corners[1], q.corners[0]);
+        point_subtract(e2, q.corners[3], q.corners[0]);
+        point_cross(n, e1, e2);
+        for (const Point& normal : q.normals) point_add(middle, middle, normal);
+        ASSERT_GT(point_dot(n, middle), 0.0);
+    }
 }
 
 // Spoke 0 of ring k turns by k * twist / 1000 radian against the untwisted ring.
@@ -135,7 +153,7 @@ TEST_F(TubeSurface, SeamJoinsTheNearestSide) {
     sweep_closed_component(0);
     const auto& q = drawing_record.kept;
     const size_t closing = q.size() - n;
-    const Point& first_side0 = q[closing].corners[3];
+    const Point& first_side0 = q[closing].corners[1];
     double nearest = 1e300;
     int nearest_side = -1;
     for (int k = 0; k < n; k++) {
@@ -289,8 +307,8 @@ TEST_F(TubeSurface, FrenetTubeDrawsTheRequestedRings) {
     const RecordedQuad& q = drawing_record.kept[5 * prm::nsegments];
     Point centre{q.corners[2].x - prm::sradius * q.normals[2].x, q.corners[2].y - prm::sradius * q.normals[2].y,
                  q.corners[2].z - prm::sradius * q.normals[2].z};
-    Point other{q.corners[3].x - prm::sradius * q.normals[3].x, q.corners[3].y - prm::sradius * q.normals[3].y,
-                q.corners[3].z - prm::sradius * q.normals[3].z};
+    Point other{q.corners[1].x - prm::sradius * q.normals[1].x, q.corners[1].y - prm::sradius * q.normals[1].y,
+                q.corners[1].z - prm::sradius * q.normals[1].z};
     EXPECT_LT(distance(centre, other), 1e-9);
 }
 
