@@ -1,4 +1,5 @@
 #include "core/conditions.h"
+#include "core/strings.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -28,20 +29,6 @@
 #include "ui/idle.h"
 
 namespace {
-
-// printf into a string of any length (user texts go in as "%s" arguments only).
-__attribute__((format(printf, 1, 2))) std::string format_text(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    std::string text(n > 0 ? (size_t)n : 0, '\0');
-    if (n > 0) std::vsnprintf(text.data(), (size_t)n + 1, format, again);
-    va_end(again);
-    return text;
-}
 
 // ---------------------------------------------------------------------------
 // State of `until` (one loop at a time)
@@ -82,7 +69,7 @@ void prepare_until_settings() {
 
 void print_time_limit_line() {
     const double limit = until_state.time_limit;
-    std::string text = format_text("Time limit set to %.2f seconds", limit);
+    std::string text = format_string("Time limit set to %.2f seconds", limit);
     if (limit > 60)
         text += " (" + format_duration(limit) + ").\n";
     else
@@ -94,8 +81,8 @@ const char* yes_no(bool flag) { return flag ? "yes\n" : "no\n"; }
 
 void list_until_settings() {
     print_time_limit_line();
-    print_output_string(format_text("Trials limit set to %d trials.\n", until_state.trials_limit));
-    print_output_string(format_text("Complaints limit set to %d complaints.\n", until_state.complaints_limit));
+    print_output_string(format_string("Trials limit set to %d trials.\n", until_state.trials_limit));
+    print_output_string(format_string("Complaints limit set to %d complaints.\n", until_state.complaints_limit));
     print_output_string(std::string("Do at least once: ") + yes_no(until_state.once));
     print_output_string(std::string("Verbose: ") + yes_no(until_state.verbose));
     const struct {
@@ -215,7 +202,7 @@ void run_until_loop(const std::string& condition_word, const std::string& comman
     if (achieved) {
         run_hook(until_state.success_command);
         if (until_state.verbose)
-            print_output_string(format_text("condition `%s' achieved after %s, %d trials\n", condition_word.c_str(),
+            print_output_string(format_string("condition `%s' achieved after %s, %d trials\n", condition_word.c_str(),
                                             format_duration(program_clock_now() - until_state.start_time).c_str(),
                                             until_state.trials));
     }
@@ -334,7 +321,7 @@ bool until_may_continue() {
     const std::string& command = *until_state.running_command;
     const double now = program_clock_now();
     if (now > until_state.deadline) {
-        print_output_string(format_text("Until operation `%s' aborted after %.1f seconds (%d trials), condition not "
+        print_output_string(format_string("Until operation `%s' aborted after %.1f seconds (%d trials), condition not "
                                         "achieved.\n",
                                         command.c_str(), until_state.time_limit, until_state.trials));
         until_state.aborted = true;
@@ -348,12 +335,12 @@ bool until_may_continue() {
     const double elapsed = now - until_state.start_time;
     until_state.aborted = true;
     if (until_state.trials < until_state.trials_limit) {
-        print_output_string(format_text("Until operation `%s' aborted because of too many complaints (%d) after %d "
+        print_output_string(format_string("Until operation `%s' aborted because of too many complaints (%d) after %d "
                                         "trials / %.1f seconds, condition not achieved.\n",
                                         command.c_str(), complaint_count, until_state.trials, elapsed));
         return false;
     }
-    print_output_string(format_text("Until operation `%s' aborted after %d trials (%.1f seconds), condition not "
+    print_output_string(format_string("Until operation `%s' aborted after %d trials (%.1f seconds), condition not "
                                     "achieved.\n",
                                     command.c_str(), until_state.trials, elapsed));
     run_hook(until_state.trialsout_command);
@@ -388,12 +375,12 @@ void run_until_command(const char* w1, const char* w2, const char* w3, int int2,
     }
     if (is_abbreviation_of(w1, "trialslimit")) {
         until_state.trials_limit = int2 < 1 ? kNoLimit : int2;
-        print_output_string(format_text("Trials limit set to %d trials.\n", until_state.trials_limit));
+        print_output_string(format_string("Trials limit set to %d trials.\n", until_state.trials_limit));
         return;
     }
     if (is_abbreviation_of(w1, "complaintslimit")) {
         until_state.complaints_limit = int2 < 0 ? kNoLimit : int2;
-        print_output_string(format_text("Complaints limit set to %d complaints.\n", until_state.complaints_limit));
+        print_output_string(format_string("Complaints limit set to %d complaints.\n", until_state.complaints_limit));
         return;
     }
     if (is_abbreviation_of(w1, "verbose")) {
@@ -499,7 +486,7 @@ bool evaluate_keyword_value(const char* word, double* out) {
 
 void run_command_if_set(const char* command) {
     if (!command) return;
-    if (prm::Debug) write_text(stdout, format_text("executing `%s'\n", command).c_str());
+    if (prm::Debug) write_text(stdout, format_string("executing `%s'\n", command).c_str());
     execute_command_string(command);
 }
 
@@ -520,7 +507,7 @@ bool components_share_bounding_box() {
 void run_if_command(const char* w1, const char* w2, const char* w3, const char* w4, const char* w5, const char* w6,
                     const char* w7, signed char kind1, signed char kind3, double value1, double value3, int n) {
     if (prm::Debug)
-        write_text(stdout, format_text("|%s|%s|%s|%s|%s|%s|%s|\n%f %f\n%d\n", w1, w2, w3, w4, w5, w6, w7, value1,
+        write_text(stdout, format_string("|%s|%s|%s|%s|%s|%s|%s|\n%f %f\n%d\n", w1, w2, w3, w4, w5, w6, w7, value1,
                                        value3, n)
                                .c_str());
     // The words live in the shared command buffers, which the commands run here overwrite.
@@ -565,7 +552,7 @@ void run_if_command(const char* w1, const char* w2, const char* w3, const char* 
         return;
     }
     if (!comparison_value(b, kind3, value3, &right)) return;
-    if (prm::Debug) print_output_string(format_text("rpar0 is %f and rpar2 is %f\n", left, right));
+    if (prm::Debug) print_output_string(format_string("rpar0 is %f and rpar2 is %f\n", left, right));
 
     const Relation relation = find_relation(op.c_str());
     if (relation == Relation::unknown) {

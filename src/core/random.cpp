@@ -317,7 +317,7 @@ void pause_seconds(double s) {
     }
 }
 
-static std::string format_time_now(const char* format, bool utc) {
+std::string format_time_now(const char* format, bool utc) {
     std::time_t now = std::time(nullptr);
     std::tm parts{};
     if (utc)

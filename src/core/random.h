@@ -113,3 +113,5 @@ bool is_blank_character(int c);
 void join_lines_with_spaces(char* text);
 // Called for keys typed into a window that takes no text.
 void complain_about_stray_keypress();
+// The time now through strftime's FORMAT, local or UTC (at most 101 characters).
+std::string format_time_now(const char* format, bool utc);

@@ -1,5 +1,8 @@
 #include "core/strings.h"
 
+#include <cstdarg>
+#include <cstdio>
+
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -264,4 +267,17 @@ void test_word_explosion() {
         std::printf("%s\nNOT SAME as\n\n\n\n%s\n", sample.c_str(), joined.c_str());
         std::fflush(stdout);
     }
+}
+
+std::string format_string(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, args);
+    va_end(args);
+    std::string text(n > 0 ? (size_t)n : 0, '\0');
+    if (n > 0) std::vsnprintf(text.data(), (size_t)n + 1, format, again);
+    va_end(again);
+    return text;
 }

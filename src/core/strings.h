@@ -74,3 +74,6 @@ void print_numbered_string_list(const std::vector<std::string>& list);
 
 // Self-test of splitting, capitalising and wrapping for the developer test command.
 void test_word_explosion();
+
+// printf into a string of any length (user texts go in as "%s" arguments only).
+std::string format_string(const char* format, ...) __attribute__((format(printf, 1, 2)));

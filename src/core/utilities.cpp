@@ -280,15 +280,7 @@ static COMMAND_HANDLER(date_command) {
     if (nargs >= 1 && std::strcmp(words[nargs], "-u") != 0) format = words[nargs];
     if (format == "iso") format = "%F %T %Z";
     const bool utc = nargs >= 1 && !std::strcmp(words[1], "-u");
-    const std::time_t now = std::time(nullptr);
-    std::tm parts{};
-    if (utc)
-        gmtime_r(&now, &parts);
-    else
-        localtime_r(&now, &parts);
-    char buffer[102];
-    if (std::strftime(buffer, sizeof buffer, format.c_str(), &parts) == 0) buffer[0] = 0;
-    std::string text = buffer;
+    std::string text = format_time_now(format.c_str(), utc);
     replace_all_occurrences(text, "GMT", "UTC");
     print_output_string(text + "\n");
 }

@@ -1,5 +1,7 @@
 #include "model/pots.h"
 
+#include "core/strings.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <unordered_set>
@@ -24,21 +26,7 @@ namespace {
 std::unordered_set<std::string> used_filaments;
 
 // The joiner's diagnostics go straight to standard output.
-__attribute__((format(printf, 1, 2))) void trace(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, args);
-    va_end(args);
-    if (n > 0) {
-        std::string text((size_t)n + 1, '\0');
-        std::vsnprintf(text.data(), text.size(), format, again);
-        text.resize((size_t)n);
-        write_text(stdout, text.c_str());
-    }
-    va_end(again);
-}
+#define trace(...) write_text(stdout, format_string(__VA_ARGS__).c_str())
 
 bool pot_is_done(const std::string& name) {
     const Pot* p = pot_table.find(name);
