@@ -22,9 +22,11 @@ double edge_distance(int j, int k) {
 
 }  // namespace
 
-double compute_absolute_thickness() {
+// The smallest edge distance over the pairs an iterator visits; remembers the pair.
+template <typename PairIterator>
+static double closest_edge_pair(PairIterator for_each_pair) {
     double best = kNoPairDistance;
-    for_each_edge_pair([&](int j, int, int k, int) {
+    for_each_pair([&](int j, int, int k, int) {
         const double d = edge_distance(j, k);
         if (d < best) {
             best = d;
@@ -35,18 +37,13 @@ double compute_absolute_thickness() {
     return best;
 }
 
+double compute_absolute_thickness() {
+    return closest_edge_pair([](auto&& visit) { for_each_edge_pair(visit); });
+}
+
 double compute_min_edge_distance() {
     if (component_count < 2) return compute_absolute_thickness();
-    double best = kNoPairDistance;
-    for_each_edge_pair_with_last([&](int j, int, int k, int) {
-        const double d = edge_distance(j, k);
-        if (d < best) {
-            best = d;
-            thickness_edge_first = j;
-            thickness_edge_second = k;
-        }
-    });
-    return best;
+    return closest_edge_pair([](auto&& visit) { for_each_edge_pair_with_last(visit); });
 }
 
 double compute_radius_of_gyration() {

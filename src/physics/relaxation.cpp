@@ -77,15 +77,22 @@ void run_relaxation_now(int n) {
     relaxation_running = 0;
 }
 
-void run_relaxation_steps(int n) {
+// Without graphics a run happens at once; in graph mode there is none. True when the
+// caller has nothing more to do.
+static bool relaxation_handled_without_idle(int n) {
     if (!graphics_on) {
         run_relaxation_now(n);
-        return;
+        return true;
     }
     if (graph_mode) {
         report_message("Not implemented yet.");
-        return;
+        return true;
     }
+    return false;
+}
+
+void run_relaxation_steps(int n) {
+    if (relaxation_handled_without_idle(n)) return;
     if (n < 1) {
         relaxation_running = 0;
         relax_steps_left = 0;
@@ -105,14 +112,7 @@ void run_relaxation_steps(int n) {
 }
 
 void start_frame_limited_relaxation(int n) {
-    if (!graphics_on) {
-        run_relaxation_now(n);
-        return;
-    }
-    if (graph_mode) {
-        report_message("Not implemented yet.");
-        return;
-    }
+    if (relaxation_handled_without_idle(n)) return;
     relaxation_running = 1;
     relax_steps_left = std::max(n, 1);
     set_interaction_mode(kFrameLimitedMode);
