@@ -49,12 +49,10 @@ void run_reset_hooks() {
     for (void (*hook)() : reset_hooks()) hook();
 }
 
-// The view window's viewport follows its current size.
+// The view window's drawing state back to its start (the camera follows later,
+// unless the view is kept).
 static void reset_view_window() {
     if (!window_table[0].open) return;
-    if (!keep_view) {
-        // the viewport and camera come back with the view code
-    }
     select_drawing_function("normal");
     set_frame_clear_mask(0, "zf", 4, 1);
     set_double_buffering(1);

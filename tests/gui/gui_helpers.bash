@@ -115,3 +115,28 @@ screenshot() {
   import -window root "$1" 2>/dev/null
   if [ -n "${PLEXORUM_GUI_SHOTS:-}" ] && [ -d "$PLEXORUM_GUI_SHOTS" ]; then cp "$1" "$PLEXORUM_GUI_SHOTS/"; fi
 }
+
+# run_window_unit_tests FILTER COUNT WHAT: runs the unit tests that need a real view
+# window (PLEXORUM_GUI_UNIT=1) under this display and checks that all COUNT of them ran
+# and passed, none skipped. The test program is not the workbench, so its run is
+# bounded by a timed kill instead of `exit force`.
+run_window_unit_tests() {
+  local filter=$1 count=$2 what=$3
+  local unit
+  unit="$(dirname "$bin")/tests/plexorum_unit"
+  if [ ! -x "$unit" ]; then
+    fail "no unit-test program at $unit"
+    return
+  fi
+  (cd "$tmp" && exec env PLEXORUM_GUI_UNIT=1 PLEXORUM_HOME="$src/home" LC_ALL=C HOME="$tmp" \
+      "$unit" --gtest_filter="$filter" > "$tmp/out.txt" 2>&1) &
+  pid=$!
+  wait_for_exit 60
+  if [ "$status" = 0 ]; then pass; else fail "the $what tests ended with status $status"; fi
+  if grep -q "^\[  PASSED  \] $count tests\.$" "$tmp/out.txt" && ! grep -q "SKIPPED" "$tmp/out.txt"; then
+    pass
+  else
+    fail "not all $count $what tests passed"
+  fi
+  [ "$failures" = 0 ] || cat "$tmp/out.txt"
+}
