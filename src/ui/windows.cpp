@@ -570,4 +570,28 @@ void set_view_cursor(int mode, int force) {
 // Reset runs "vport map 1 0"; it answers quietly until viewports exist.
 static COMMAND_HANDLER(vport_stand_in) {}
 
-void register_window_commands() { register_command("vport", vport_stand_in); }
+// The windows answer what the layers below ask of them.
+static bool window_slot_open(int slot) { return slot >= 0 && slot < kWindowCount && window_table[slot].open; }
+
+static bool make_window_slot_current(int slot) {
+    if (!window_slot_open(slot)) return false;
+    glutSetWindow(window_table[slot].id);
+    return true;
+}
+
+static void window_slot_size(int slot, int* width, int* height) {
+    if (!window_slot_open(slot)) return;
+    *width = window_table[slot].width;
+    *height = window_table[slot].height;
+}
+
+void register_window_commands() {
+    WindowService service;
+    service.is_open = window_slot_open;
+    service.make_current = make_window_slot_current;
+    service.post_redisplay = post_window_redisplay;
+    service.size = window_slot_size;
+    service.view_aspect = [] { return view_aspect_ratio; };
+    install_window_service(service);
+    register_command("vport", vport_stand_in);
+}

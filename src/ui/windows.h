@@ -1,6 +1,7 @@
 // The window table and the opening of windows.
 #pragma once
 
+#include "core/window_requests.h"
 #include "ui/platform.h"
 
 // One window of the program; an id of 10221022 means the window is not open.
@@ -23,8 +24,6 @@ constexpr int kWindowNotOpen = 10221022;
 // Results of find_window_by_name besides a slot: the three windows, and no such name.
 constexpr int kAllWindows = 4005;
 constexpr int kNoSuchWindow = 1022;
-// Slots of the table.
-constexpr int kViewWindow = 0, kPanelWindow = 1, kCommandWindow = 2, kRootWindow = 3;
 extern WindowRecord window_table[kWindowCount];
 
 // Decided when the view window opens: its base size (in root mode the side of the view

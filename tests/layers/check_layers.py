@@ -1,0 +1,69 @@
+#!/usr/bin/env python3
+"""Checks that the libraries under src/ use each other only downwards, as tools/layers.txt
+orders them: every include of another library's header and every library a CMakeLists.txt
+links must lie on a lower line (or be named by a "uses" line). Prints each breach."""
+import os
+import re
+import sys
+
+root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
+rank, uses = {}, set()
+with open(os.path.join(root, "tools", "layers.txt")) as f:
+    level = 0
+    for line in f:
+        words = line.split("#", 1)[0].split()
+        if not words:
+            continue
+        if words[0] == "uses":
+            if len(words) != 3:
+                sys.exit("layers.txt: a uses line names a library and the one it uses: " + line.strip())
+            uses.add((words[1], words[2]))
+            continue
+        for w in words:
+            if w in rank:
+                sys.exit("layers.txt: %s is named twice" % w)
+            rank[w] = level
+        level += 1
+
+
+def allowed(user, used):
+    return used == user or rank[used] < rank[user] or (user, used) in uses
+
+
+breaches = []
+src = os.path.join(root, "src")
+for sub in sorted(os.listdir(src)):
+    folder = os.path.join(src, sub)
+    if not os.path.isdir(folder):
+        continue
+    if sub not in rank:
+        breaches.append("src/%s: not in tools/layers.txt" % sub)
+        continue
+    for name in sorted(os.listdir(folder)):
+        path = os.path.join(folder, name)
+        with open(path, errors="replace") as f:
+            text = f.read()
+        if name == "CMakeLists.txt":
+            for m in re.finditer(r"target_link_libraries\s*\(([^)]*)\)", text):
+                for lib in re.findall(r"\bpx_([a-z0-9_]+)", m.group(1)):
+                    if lib in rank and lib != sub and not allowed(sub, lib):
+                        breaches.append("src/%s/CMakeLists.txt links px_%s" % (sub, lib))
+            continue
+        for n, line in enumerate(text.splitlines(), 1):
+            m = re.match(r'\s*#\s*include\s*"([a-z0-9_]+)/', line)
+            if m and m.group(1) in rank and not allowed(sub, m.group(1)):
+                breaches.append("src/%s/%s:%d includes %s" % (sub, name, n, line.split('"')[1]))
+
+main = os.path.join(src, "main.cpp")
+if os.path.exists(main):
+    for n, line in enumerate(open(main), 1):
+        m = re.match(r'\s*#\s*include\s*"([a-z0-9_]+)/', line)
+        if m and m.group(1) != "app":
+            breaches.append("src/main.cpp:%d includes %s (main uses app only)" % (n, line.split('"')[1]))
+
+for b in breaches:
+    print(b)
+if breaches:
+    print("%d include(s) or link(s) against the layer order of tools/layers.txt" % len(breaches))
+    sys.exit(1)
+print("every library uses only the layers below it")
