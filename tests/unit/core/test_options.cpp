@@ -1,0 +1,76 @@
+// The option matcher and the argument check, and the ordered registries of core.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/options.h"
+#include "core/parameters.h"
+#include "core/registry.h"
+#include "printed_text.h"
+
+namespace {
+
+TEST(OptionMatcher, FirstListedOptionThatTheWordAbbreviatesWins) {
+    struct Case {
+        const char* word;
+        int expected;
+    } cases[] = {
+        {"all", 0}, {"a", 0}, {"c", 1}, {"cl", 1}, {"clean", 1}, {"d", 2}, {"dclean", 2},
+        {"k", 3},  {"allx", -1}, {"A", -1}, {"", -1}, {nullptr, -1}, {"x", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.word ? c.word : "(null)");
+        EXPECT_EQ(match_option(c.word, {"all", "clean", "dclean", "keepview"}), c.expected);
+    }
+    // order decides between two options the word abbreviates alike
+    EXPECT_EQ(match_option("s", {"sliders", "silent"}), 0);
+    EXPECT_EQ(match_option("s", {"silent", "sliders"}), 0);
+    EXPECT_EQ(match_option("sl", {"silent", "sliders"}), 1);
+}
+
+TEST(OptionMatcher, AnUnmatchedWordGetsTheCallersMessage) {
+    prm::silent = 0;
+    PrintedText printed;
+    EXPECT_EQ(match_option_or_report("ma", {"mass", "ends"}, "!unknown option `%s'", "ma"), 0);
+    EXPECT_EQ(match_option_or_report("q", {"mass", "ends"}, "!unknown option `%s'", "q"), -1);
+    EXPECT_EQ(printed.text(), " *** unknown option `q'\n");
+}
+
+TEST(ArgumentCheck, ReportsOnlyWhenTooFewArguments) {
+    PrintedText printed;
+    EXPECT_TRUE(require_arguments(2, 2, "!needs more arguments"));
+    EXPECT_TRUE(require_arguments(3, 1, "!needs an argument"));
+    EXPECT_FALSE(require_arguments(0, 1, "!needs an argument"));
+    EXPECT_EQ(printed.text(), " *** needs an argument\n");
+}
+
+TEST(NamedRegistry, KeepsRankThenRegistrationOrderAndRefusesADuplicate) {
+    NamedRegistry<int> r;
+    EXPECT_TRUE(r.add("c", 3, 20));
+    EXPECT_TRUE(r.add("a", 1, 10));
+    EXPECT_TRUE(r.add("b", 2, 20));
+    EXPECT_TRUE(r.add("first", 0));
+    EXPECT_FALSE(r.add("a", 99, 0));
+    std::vector<std::string> names;
+    for (const auto& item : r.items()) names.push_back(item.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"first", "a", "c", "b"}));
+    ASSERT_NE(r.find("a"), nullptr);
+    EXPECT_EQ(*r.find("a"), 1);
+    EXPECT_EQ(r.find("z"), nullptr);
+    EXPECT_TRUE(r.remove("c"));
+    EXPECT_FALSE(r.remove("c"));
+    EXPECT_EQ(r.size(), 3u);
+}
+
+TEST(ListenerList, CallsEveryListenerInOrderWithTheArguments) {
+    ListenerList<int> listeners;
+    std::string calls;
+    EXPECT_TRUE(listeners.add("second", [&](int v) { calls += 's' + std::to_string(v); }, 2));
+    EXPECT_TRUE(listeners.add("first", [&](int v) { calls += 'f' + std::to_string(v); }, 1));
+    EXPECT_FALSE(listeners.add("first", [&](int) { calls += "dup"; }));
+    listeners.call(7);
+    EXPECT_EQ(calls, "f7s7");
+}
+
+}  // namespace
