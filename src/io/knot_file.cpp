@@ -24,10 +24,11 @@ namespace {
 // Handlers answer 1 to go on and 0 to stop the file.
 using SectionHandler = int (*)(FILE* f, StagedLink& link, const char* tag);
 
-// The tags the format keeps for the sections of other subsystems: without a reader
-// they are stepped over quietly, as any tag is.
+// The tags the format keeps for the sections of other subsystems. Without a reader
+// they are stepped over like any tag, but debug mode does not call them unknown.
 bool is_reserved_owner_tag(const char* tag) {
-    static const char* const kOwnerTags[] = {"META", "DNAL", "WORM", "BLOK", "CUBE", "TRIA", "ATGC", "CELT"};
+    static const char* const kOwnerTags[] = {"META", "DNAL", "WORM", "BLOK", "CUBE",
+                                             "TRIA", "ATGC", "CELT", "THOL"};
     for (const char* t : kOwnerTags)
         if (std::memcmp(t, tag, 4) == 0) return true;
     return false;
