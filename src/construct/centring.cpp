@@ -16,7 +16,6 @@
 #include "physics/relaxation.h"
 #include "render/materials.h"
 #include "render/sphere_subdivision.h"
-#include "scenery/attached_scenery.h"
 
 namespace {
 
@@ -184,13 +183,18 @@ void centre_link(const char* option_text, Point* max_corner, Point* min_corner) 
     Point minus;
     point_negate(minus, c);
     move_beads(0, bead_count - 1, minus);
-    scenery_translate(minus);
+    centring_move_listeners().call(minus);
     if (max_corner) point_add(*max_corner, hi, minus);
     if (min_corner) point_add(*min_corner, lo, minus);
     if (centre_offset_flag) {
         print_printf("%f %f %f\n", c.x, c.y, c.z);
         centre_offset_flag = false;
     }
+}
+
+ListenerList<const Point&>& centring_move_listeners() {
+    static ListenerList<const Point&> listeners;
+    return listeners;
 }
 
 void centre_link_on_bounding_box() { centre_link("", nullptr, nullptr); }

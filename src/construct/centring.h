@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/commands.h"
+#include "core/registry.h"
 #include "model/vector.h"
 
 // centre_link (declared in rigid_motions.h): option "" the bounding-box centre, "mass"
@@ -12,6 +13,10 @@
 // "yz", "zy" the box centre on the named axes only; anything else "!unknown option
 // `%s'". The chosen centre moves to the origin (attached scenery with it); the corners
 // of the moved box are returned when asked for. Takes an undo snapshot.
+
+// Called with the displacement each time a centring has moved the link, so that what
+// is attached to the link (scenery) follows it.
+ListenerList<const Point&>& centring_move_listeners();
 
 // Set by `centre -offset`: the next centring prints the offset it subtracted.
 void set_centre_offset_flag();

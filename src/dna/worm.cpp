@@ -1,7 +1,23 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "core/interpreter.h"
+#include "dna/dna.h"
+#include "io/knot_file.h"
+#include "io/load.h"
 
-void register_worm_commands() {}
+// A read knot file replaces the worms. The load hands .afm height maps to the reader
+// here, which then shows the beads as points.
+static void load_afm_file(const char* name) {
+    const int ints[3] = {0, 0, 1};
+    const double reals[2] = {0.0, 0.0};
+    read_afm_file(name, ints, reals);
+    execute_command_string("mode p");
+}
+
+void register_worm_commands() {
+    knot_file_commit_listeners().add("worms", [](const StagedLink&) { free_all_worms(); });
+    load_format_readers().add(".afm", load_afm_file);
+}
 
 #include "dna/dna.h"
 

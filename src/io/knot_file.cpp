@@ -2,20 +2,17 @@
 
 #include <cctype>
 #include <cstring>
-#include <map>
+#include <utility>
 
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
-#include "dna/dna.h"
 #include "io/byte_order.h"
 #include "io/knot_file_state.h"
 #include "io/knot_name.h"
 #include "physics/relaxation_state.h"
 #include "render/materials.h"
 #include "render/view.h"
-#include "scenery/blocks.h"
-#include "tangles/tangle_holder_records.h"
 
 bool twist_section_seen = false;
 int file_fraction_numerator = 0;
@@ -27,14 +24,11 @@ namespace {
 // Handlers answer 1 to go on and 0 to stop the file.
 using SectionHandler = int (*)(FILE* f, StagedLink& link, const char* tag);
 
-std::map<std::string, KnotSectionReader>& owner_readers() {
-    static std::map<std::string, KnotSectionReader> readers;
-    return readers;
-}
-
-// The tags whose payload belongs to another subsystem.
-bool is_owner_tag(const char* tag) {
-    static const char* const kOwnerTags[] = {"META", "DNAL", "WORM", "BLOK", "CUBE", "TRIA", "ATGC", "CELT"};
+// The tags the format keeps for the sections of other subsystems. Without a reader
+// they are stepped over like any tag, but debug mode does not call them unknown.
+bool is_reserved_owner_tag(const char* tag) {
+    static const char* const kOwnerTags[] = {"META", "DNAL", "WORM", "BLOK", "CUBE",
+                                             "TRIA", "ATGC", "CELT", "THOL"};
     for (const char* t : kOwnerTags)
         if (std::memcmp(t, tag, 4) == 0) return true;
     return false;
@@ -339,37 +333,6 @@ int handle_MASS(FILE* f, StagedLink& link, const char*) {
     return 1;
 }
 
-int handle_THOL(FILE* f, StagedLink& link, const char* tag) {
-    int32_t length;
-    read_length(f, &length);
-    if (length <= 15) {
-        report_message("!non-positive number of tangle holders");
-        return 0;
-    }
-    if (length % 16 != 0) return refuse_length(tag, length);
-    const int h = length / 16;
-    const long long in_use = link.holders_before + static_cast<long long>(link.holders.size());
-    if (link.holder_limit < in_use + h) {
-        print_printf("\n *** too many (%lld) tangle holders\n\n", in_use + h);
-        skip_file_bytes(f, length);
-        return 1;
-    }
-    for (int i = 0; i < h; i++) {
-        StagedHolder holder{{0, 0, 0, 0}, 0};
-        for (int32_t& bead : holder.beads) {
-            int32_t v = 0;
-            read_int_be(&v, f);
-            if (v < 0) {
-                holder.left_handed = 1;
-                v = -v;
-            }
-            bead = v + link.first_loaded_bead;
-        }
-        link.holders.push_back(holder);
-    }
-    return 1;
-}
-
 int handle_COMM(FILE* f, StagedLink& link, const char* tag) {
     int32_t length;
     read_length(f, &length);
@@ -422,6 +385,7 @@ struct SectionEntry {
     SectionHandler handler;
 };
 
+// io's own sections; they enter the readers' registry ahead of every other.
 const SectionEntry kSections[] = {
     {"comp", handle_comp},     {"Attr", handle_Attr},     {"Mcyl", handle_Mcyl},
     {"Twst", handle_Twst},     {"COLR", handle_COLR},     {"NAMC", handle_NAMC},
@@ -429,18 +393,33 @@ const SectionEntry kSections[] = {
     {"VIEW", handle_VIEW},     {"FRAC", handle_FRAC},     {"LOCF", handle_location},
     {"LOCS", handle_location}, {"LOCC", handle_location}, {"LOCI", handle_location},
     {"LOCD", handle_location}, {"IDEN", handle_IDEN},     {"MASS", handle_MASS},
-    {"THOL", handle_THOL},     {"COMM", handle_COMM},
+    {"COMM", handle_COMM},
 };
 
-int dispatch_section(FILE* f, StagedLink& link, const char* tag) {
+bool is_own_tag(const std::string& tag) {
     for (const SectionEntry& e : kSections)
-        if (std::memcmp(e.tag, tag, 4) == 0) return e.handler(f, link, tag);
-    if (is_owner_tag(tag)) {
-        auto it = owner_readers().find(std::string(tag, 4));
-        if (it != owner_readers().end() && it->second) return it->second(f, link);
-    } else if (prm::Debug) {
-        std::fprintf(stderr, "\nunknown Section -->%s<--\n", tag);
-    }
+        if (tag == e.tag) return true;
+    return false;
+}
+
+bool is_section_tag(const char* tag) { return tag && std::strlen(tag) == 4; }
+
+NamedRegistry<KnotSectionReader>& readers() {
+    static NamedRegistry<KnotSectionReader> registry = [] {
+        NamedRegistry<KnotSectionReader> own;
+        for (const SectionEntry& e : kSections) {
+            const SectionHandler handler = e.handler;
+            const char* const tag = e.tag;
+            own.add(tag, [handler, tag](FILE* f, StagedLink& link) { return handler(f, link, tag); });
+        }
+        return own;
+    }();
+    return registry;
+}
+
+int dispatch_section(FILE* f, StagedLink& link, const char* tag) {
+    if (const KnotSectionReader* reader = readers().find(std::string(tag, 4))) return (*reader)(f, link);
+    if (!is_reserved_owner_tag(tag) && prm::Debug) std::fprintf(stderr, "\nunknown Section -->%s<--\n", tag);
     return skip_unknown_section(f, tag);
 }
 
@@ -448,14 +427,12 @@ int dispatch_section(FILE* f, StagedLink& link, const char* tag) {
 
 void begin_staged_link(StagedLink& link, bool add_to_current) {
     link = StagedLink();
-    ensure_tangle_holder_table();
     link.bead_limit = bead_capacity;
     link.component_limit = component_capacity;
-    link.holder_limit = tangle_holder_capacity;
+    link.add_to_current = add_to_current;
     if (!add_to_current) return;
     link.first_loaded_bead = bead_count;
     link.first_loaded_component = component_count;
-    link.holders_before = tangle_holder_count;
     link.positions.assign(bead_positions, bead_positions + bead_count);
     link.components.assign(component_table, component_table + component_count);
     link.cluster_count = cluster_count;
@@ -535,20 +512,7 @@ void commit_staged_link(StagedLink& link) {
         if (knot_drawing_mode & 2u) prm::ccmode = 4;
     }
 
-    ensure_tangle_holder_table();
-    tangle_holder_count = link.holders_before;
-    for (const StagedHolder& h : link.holders) {
-        TangleHolder& t = tangle_holders[tangle_holder_count++];
-        t = TangleHolder{};
-        for (int k = 0; k < 4; k++) t.beads[k] = h.beads[k];
-        t.left_handed = h.left_handed;
-        t.valid = 0;
-        t.radius = 1.0;
-        t.mass = 1.0;
-    }
-
-    free_all_worms();
-    clear_blocks();
+    knot_file_commit_listeners().call(link);
     for (const auto& install : link.owner_commits) install();
     prm::locdirty = 1;
 }
@@ -574,7 +538,27 @@ void reset_load_state() {
     loaded_iteration_count = 0;
 }
 
-void set_knot_section_reader(const char* tag, KnotSectionReader reader) {
-    if (!tag || std::strlen(tag) != 4) return;
-    owner_readers()[tag] = reader;
+ListenerList<const StagedLink&>& knot_file_commit_listeners() {
+    static ListenerList<const StagedLink&> listeners;
+    return listeners;
+}
+
+const NamedRegistry<KnotSectionReader>& knot_section_readers() { return readers(); }
+
+bool add_knot_section_reader(const char* tag, KnotSectionReader reader, int rank) {
+    if (!is_section_tag(tag) || !reader) return false;
+    return readers().add(tag, std::move(reader), rank);
+}
+
+bool set_knot_section_reader(const char* tag, KnotSectionReader reader) {
+    if (!is_section_tag(tag) || is_own_tag(tag)) return false;
+    if (!reader) {
+        readers().remove(tag);
+        return true;
+    }
+    if (KnotSectionReader* present = readers().find(tag)) {
+        *present = std::move(reader);
+        return true;
+    }
+    return readers().add(tag, std::move(reader));
 }

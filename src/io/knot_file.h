@@ -13,12 +13,16 @@
 // every part of the program as it was.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "core/registry.h"
+#include "io/knot_sections.h"
 #include "model/bead_store.h"
 #include "model/scene_meta.h"
 #include "model/vector.h"
@@ -32,23 +36,16 @@ constexpr int kMaxNameSectionLength = 100000;
 // Longest payload of a section the reader does not know.
 constexpr int kMaxUnknownSectionLength = 1000000;
 
-// A tangle holder as the file gives it: four bead numbers (already shifted by the
-// beads the link had before) and the orientation.
-struct StagedHolder {
-    int32_t beads[4];
-    int32_t left_handed;
-};
-
 // Everything one knot file carries, gathered before any of it is put in place.
 struct StagedLink {
-    // Room the result must fit in (the store's and the holder table's capacities).
+    // Room the result must fit in (the store's capacities).
     int bead_limit = 0;
     int component_limit = 0;
-    int holder_limit = 0;
+    // The file is added to the current link (else it replaces it).
+    bool add_to_current = false;
     // What the link had before the file: 0 for a plain load.
     int first_loaded_bead = 0;
     int first_loaded_component = 0;
-    int holders_before = 0;
 
     // Beads and components of the whole resulting link, in store order.
     std::vector<Point> positions;
@@ -73,17 +70,31 @@ struct StagedLink {
     // MASS: one reciprocal mass per bead.
     bool masses_given = false;
     std::vector<double> rmass;
-    // THOL: the file's holders, appended to the holders_before kept ones.
-    std::vector<StagedHolder> holders;
-
     // COMM lines in file order; they run after the commit, in secure mode.
     std::vector<std::string> command_lines;
     // Installers queued by the readers of other subsystems' sections, run at the commit
     // in file order.
     std::vector<std::function<void()>> owner_commits;
+    // What the readers of other subsystems' sections gather, each under its section's
+    // tag, for their commit listeners. A refused file leaves it behind with the staging.
+    std::map<std::string, std::any> owner_data;
 
     int bead_count() const { return static_cast<int>(positions.size()); }
     int component_count() const { return static_cast<int>(components.size()); }
+
+    // The owner data under the key, made empty when absent or of another type.
+    template <typename T>
+    T& owner_data_of(const std::string& key) {
+        std::any& slot = owner_data[key];
+        if (!std::any_cast<T>(&slot)) slot = T{};
+        return *std::any_cast<T>(&slot);
+    }
+    // The owner data under the key, or null when there is none of that type.
+    template <typename T>
+    const T* find_owner_data(const std::string& key) const {
+        auto it = owner_data.find(key);
+        return it == owner_data.end() ? nullptr : std::any_cast<T>(&it->second);
+    }
 };
 
 // Values of the last file read, for the load command and its reports.
@@ -93,8 +104,8 @@ extern int file_fraction_denominator;
 // Beads the link had before the last file was added (0 for a plain load).
 extern int first_loaded_bead;
 
-// Prepares a staging: empty, or a copy of the current link's beads, components,
-// clusters and holder count when adding to it. Limits from the store's capacities.
+// Prepares a staging: empty, or a copy of the current link's beads, components and
+// clusters when adding to it. Limits from the store's capacities.
 void begin_staged_link(StagedLink& link, bool add_to_current);
 
 // Reads the sections of a knot file into the staging. The stream may stand anywhere
@@ -105,10 +116,14 @@ int read_knot_file_sections(FILE* file, StagedLink& link);
 
 // Puts a staging in place: beads and components (neighbours rebuilt), the link's name,
 // metadata, view rotation, iteration count, fraction and twist flag of the file,
-// clusters, masses, tangle holders (the kept ones plus the file's), colour modes,
-// worms and scenery blocks (freed, then the owners' installers). Runs no command line
-// and no after-edit reset.
+// clusters, masses and colour modes; then the commit listeners (the other subsystems'
+// parts: tangle holders, worms, scenery blocks) and the readers' queued installers.
+// Runs no command line and no after-edit reset.
 void commit_staged_link(StagedLink& link);
+// Called in registration order by commit_staged_link once io's own data is in place and
+// before the readers' queued installers: each owner puts its part of the staging in
+// place, or clears what the file replaces, whether or not the file had its section.
+ListenerList<const StagedLink&>& knot_file_commit_listeners();
 // Runs the staging's stored command lines in order, each in secure mode.
 void run_staged_command_lines(const StagedLink& link);
 // True when some component of the staging has no beads.
@@ -127,10 +142,3 @@ void reset_load_state();
 // returns the index of the first new one; -1 after a report when there is no
 // component or no room. For the readers of location sections of other subsystems.
 int add_staged_beads(StagedLink& link, long long n, const char* tag);
-
-// Readers of sections that other subsystems own (META, DNAL, WORM, BLOK, CUBE, TRIA,
-// ATGC, CELT): called with the stream just after the tag; 1 goes on, 0 stops the file.
-// A reader puts its results in place only through link.owner_commits. A tag without a
-// reader is stepped over by the skipping rule.
-using KnotSectionReader = int (*)(FILE* file, StagedLink& link);
-void set_knot_section_reader(const char* tag, KnotSectionReader reader);

@@ -16,7 +16,6 @@
 #include "core/parameters.h"
 #include "core/resources.h"
 #include "core/stopwatch.h"
-#include "dna/dna.h"
 #include "io/io.h"
 #include "io/knot_file.h"
 #include "io/knot_file_state.h"
@@ -26,7 +25,6 @@
 #include "model/segment.h"
 #include "model/snapshots.h"
 #include "render/materials.h"
-#include "tangles/tangle_holder_records.h"
 
 namespace {
 
@@ -166,6 +164,21 @@ int dna_letter_index(int c) {
 
 }  // namespace
 
+NamedRegistry<LoadFormatReader>& load_format_readers() {
+    static NamedRegistry<LoadFormatReader> readers;
+    return readers;
+}
+
+ListenerList<>& after_load_listeners() {
+    static ListenerList<> listeners;
+    return listeners;
+}
+
+ListenerList<>& beads_replaced_listeners() {
+    static ListenerList<> listeners;
+    return listeners;
+}
+
 int load_dna_letter_walk(CommandWord* words, int* ints, int nargs) {
     FILE* f = nullptr;
     if (!open_file_on_path(words[2], "r", &f)) return 0;
@@ -244,7 +257,7 @@ int load_dna_letter_walk(CommandWord* words, int* ints, int nargs) {
     }
     bead_count = 0;
     component_count = 0;
-    tangle_holder_count = 0;
+    beads_replaced_listeners().call();
     if (!beads.empty()) {
         for (size_t b = 0; b < beads.size(); b++) bead_positions[b] = beads[b];
         bead_count = static_cast<int>(beads.size());
@@ -322,12 +335,10 @@ int load_command_worker(const char* first, const char* second, int count) {
     } else {
         if (prm::verbose >= 2) print_output_text("Loading ascii coord data.\n");
         std::rewind(f);
-        if (ends_with_ignoring_case(".afm", name.c_str())) {
+        for (const auto& format : load_format_readers().items()) {
+            if (!ends_with_ignoring_case(format.name.c_str(), name.c_str())) continue;
             std::fclose(f);
-            const int ints[3] = {0, 0, 1};
-            const double reals[2] = {0.0, 0.0};
-            read_afm_file(name.c_str(), ints, reals);
-            execute_command_string("mode p");
+            format.entry(name.c_str());
             return 1;
         }
         ok = read_plain_coordinates(f, link);
@@ -374,7 +385,7 @@ int load_command_worker(const char* first, const char* second, int count) {
             prm::itw = 0;
         }
     }
-    if (tangle_holder_count > 0) check_tangle_holders(0);
+    after_load_listeners().call();
     reset_after_edit();
     if (knot_name && prm::verbose) print_output_string(std::string(knot_name) + "\n");
     if (file_fraction_denominator != 0) {

@@ -1,7 +1,10 @@
 // Loading links: the `load` command and the load worker other subsystems call.
 #pragma once
 
+#include <functional>
+
 #include "core/commands.h"
+#include "core/registry.h"
 
 // Loads a link. count 1: the name is `first` and the file replaces the current link.
 // count 2: `first` is the option ("comb..." adds the file's link to the current one,
@@ -21,3 +24,16 @@ int load_command_worker(const char* first, const char* second, int count);
 // walk are used and this file's counts set them for the next. 0 when the file cannot
 // be opened.
 int load_dna_letter_walk(CommandWord* words, int* ints, int nargs);
+
+// Files of other programs' formats that the load command hands on by the ending of
+// the name (compared ignoring case, in registration order) once the file turned out
+// not to be a knot file: the reader is given the name and does the whole load, and the
+// load answers 1.
+using LoadFormatReader = std::function<void(const char* file_name)>;
+NamedRegistry<LoadFormatReader>& load_format_readers();
+// Called by the load command once a file's link is in place and moved as the settings
+// ask, before the reset after the edit (the tangle holders check theirs).
+ListenerList<>& after_load_listeners();
+// Called when a load replaces the link by beads that come from no knot file (the DNA
+// letter walk): what refers to the old beads is dropped.
+ListenerList<>& beads_replaced_listeners();

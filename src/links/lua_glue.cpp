@@ -1,11 +1,16 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "links/lua_glue.h"
+#include "ui/input_hooks.h"
 
 // Scripts ending in ".lua" are handed to "lua run"; it answers quietly until Lua is embedded.
 static COMMAND_HANDLER(lua_stand_in) {}
 
 void register_lua_commands() {
     register_command("lua", lua_stand_in);
+    // The Lua keyboard and resize functions hear the windows through ui's input slots.
+    special_key_hook = call_lua_special_key_func;
+    view_resize_hook = lua_resize_hook;
 }
 
 #include "links/lua_glue.h"

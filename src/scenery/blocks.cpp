@@ -1,7 +1,12 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "io/knot_file.h"
+#include "scenery/blocks.h"
 
-void register_block_commands() {}
+// A read knot file replaces the blocks.
+void register_block_commands() {
+    knot_file_commit_listeners().add("scenery blocks", [](const StagedLink&) { clear_blocks(); });
+}
 
 #include "scenery/blocks.h"
 

@@ -1,7 +1,10 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "construct/centring.h"
+#include "scenery/attached_scenery.h"
 
-void register_scenery_commands() {}
+// Attached scenery moves with the link when it is centred.
+void register_scenery_commands() { centring_move_listeners().add("attached scenery", scenery_translate); }
 
 #include "scenery/scenery.h"
 

@@ -1,7 +1,8 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "tangles/tangle_holder_section.h"
 
-void register_tholder_commands() {}
+void register_tholder_commands() { register_tangle_holder_section(); }
 
 #include "tangles/tangle_holders.h"
 

@@ -8,10 +8,10 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
-#include "links/lua_glue.h"
 #include "render/frame.h"
 #include "ui/edit.h"
 #include "ui/function_keys.h"
+#include "ui/input_hooks.h"
 #include "ui/line_editor.h"
 #include "ui/platform.h"
 #include "ui/windows.h"
@@ -63,7 +63,7 @@ static unsigned char layout_restored = 0;
 
 void special_key_input(int key, int x, int y) {
     const int modifiers = platform_modifiers();
-    if (call_lua_special_key_func(special_key_name(key), key, x, y)) return;
+    if (special_key_hook && special_key_hook(special_key_name(key), key, x, y)) return;
     if (key >= kKeyF1 && key <= kKeyF12) {
         press_function_key(modifiers & kModifierShift, modifiers & kModifierControl, key - kKeyF1);
     } else {
@@ -198,7 +198,7 @@ void toggle_fullscreen(const char* word) {
         const WindowGeometry& g = saved_view_geometry;
         platform_leave_full_screen();
         resize_window(kViewWindow, "nop", g.width, g.height, g.x, g.y, 4);
-        lua_resize_hook(g.width, g.height);
+        if (view_resize_hook) view_resize_hook(g.width, g.height);
     } else {
         saved_view_geometry = platform_window_geometry();
         platform_enter_full_screen();

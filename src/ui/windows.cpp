@@ -20,11 +20,11 @@
 #include "core/registration.h"
 #include "core/resources.h"
 #include "core/runtime.h"
-#include "links/lua_glue.h"
 #include "render/frame.h"
 #include "render/stereo.h"
 #include "render/view.h"
 #include "ui/console.h"
+#include "ui/input_hooks.h"
 #include "ui/keyboard.h"
 #include "ui/line_editor.h"
 #include "ui/window_activity.h"
@@ -455,7 +455,7 @@ void resize_window(int slot, const char* name, int w, int h, int x, int y, int c
     if (width != now.width || height != now.height || prm::Debug) {
         platform_post_current_redisplay();
         platform_reshape_window(width, height);
-        if (slot == kViewWindow) lua_resize_hook(width, height);
+        if (slot == kViewWindow && view_resize_hook) view_resize_hook(width, height);
     }
     make_view_window_current();
 }
@@ -481,7 +481,7 @@ void reshape_view_window(int width, int height) {
     v.viewport_height = height;
     if (platform_ready()) reapply_projection();
     if (hardware_stereo_on || anaglyph_on) execute_command_string("anaglyph right");
-    lua_resize_hook(width, height);
+    if (view_resize_hook) view_resize_hook(width, height);
 }
 
 // Places an open sub-window of the root window, when the size is worth having.

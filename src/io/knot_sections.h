@@ -1,0 +1,54 @@
+// The knot file's sections by tag: who reads each one and who writes it.
+//
+// The knot file belongs to io, but several of its sections carry the data of the
+// subsystems above it (worms, scenery blocks, tangle holders, ...). Those subsystems
+// enter their readers and writers here from their registration functions; io calls
+// them without knowing them. A tag is four ASCII characters whose letter case gives
+// the layout of what follows it (see io/knot_file.h).
+#pragma once
+
+#include <cstdio>
+#include <functional>
+#include <string>
+
+#include "core/registry.h"
+
+struct StagedLink;
+
+// Reads one section: called with the stream just after the tag; 1 goes on, 0 stops the
+// file (after a report). A reader only fills the staging: results that belong to its
+// subsystem wait in its owner data or in link.owner_commits until the commit.
+using KnotSectionReader = std::function<int(FILE* file, StagedLink& link)>;
+
+// The readers by tag, in registration order; io's own sections come first. A tag
+// without a reader is stepped over by the skipping rule of its letter case.
+const NamedRegistry<KnotSectionReader>& knot_section_readers();
+// Enters the reader of a tag; false (nothing entered) for a tag that is not four
+// characters long, an empty reader, or a tag that has a reader already.
+bool add_knot_section_reader(const char* tag, KnotSectionReader reader, int rank = 0);
+// Puts the reader in place of the tag's present one, or with an empty reader removes
+// it. io's own sections cannot be replaced: false for them and for a bad tag.
+bool set_knot_section_reader(const char* tag, KnotSectionReader reader);
+
+// Writes one section of a knot file being saved.
+struct KnotSectionWriter {
+    // True when there is something to save; a writer without data is left out.
+    std::function<bool()> has_data;
+    // Writes what follows the tag, as the tag's letter case says: nothing, one
+    // big-endian 32-bit value, or a big-endian 32-bit length and that many bytes
+    // (write_knot_section_payload does the last). false on a write error.
+    std::function<bool(FILE* file)> write;
+};
+
+// The writers by tag, in registration order or by rank (lower first).
+const NamedRegistry<KnotSectionWriter>& knot_section_writers();
+// Enters the writer of a tag; false (nothing entered) for a bad tag, a writer lacking
+// either function, or a tag that has a writer already.
+bool add_knot_section_writer(const char* tag, KnotSectionWriter writer, int rank = 0);
+bool remove_knot_section_writer(const char* tag);
+// Writes, in the registry's order, the tag and the bytes of every section whose writer
+// has data. false at the first writer that fails or write error; the sections written
+// before it stay in the file.
+bool write_registered_knot_sections(FILE* file);
+// The layout of a section tagged with two capitals: the big-endian length, the bytes.
+bool write_knot_section_payload(FILE* file, const std::string& bytes);

@@ -1,0 +1,90 @@
+#include "tangles/tangle_holder_section.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "core/output.h"
+#include "io/byte_order.h"
+#include "io/knot_file.h"
+#include "io/load.h"
+#include "tangles/tangle_holder_records.h"
+
+namespace {
+
+// A holder as the file gives it: four bead numbers (already shifted by the beads the
+// link had before) and the orientation.
+struct StagedHolder {
+    int32_t beads[4];
+    int32_t left_handed;
+};
+using StagedHolders = std::vector<StagedHolder>;
+
+constexpr char kTag[] = "THOL";
+
+// The holders the link keeps: all of them when the file is added to it, else none.
+int holders_kept(const StagedLink& link) { return link.add_to_current ? tangle_holder_count : 0; }
+
+// THOL: a length, then per holder four big-endian bead numbers, a negative one marking
+// a left-handed holder. More holders than the table holds are skipped with a report.
+int read_holder_section(FILE* f, StagedLink& link) {
+    int32_t length = 0;
+    read_int_be(&length, f);
+    if (length <= 15) {
+        report_message("!non-positive number of tangle holders");
+        return 0;
+    }
+    if (length % 16 != 0) {
+        report_printf("!bad length (%d) of %s section", length, kTag);
+        return 0;
+    }
+    StagedHolders& staged = link.owner_data_of<StagedHolders>(kTag);
+    const int h = length / 16;
+    const long long in_use = holders_kept(link) + static_cast<long long>(staged.size());
+    if (tangle_holder_capacity < in_use + h) {
+        print_printf("\n *** too many (%lld) tangle holders\n\n", in_use + h);
+        skip_file_bytes(f, length);
+        return 1;
+    }
+    for (int i = 0; i < h; i++) {
+        StagedHolder holder{{0, 0, 0, 0}, 0};
+        for (int32_t& bead : holder.beads) {
+            int32_t v = 0;
+            read_int_be(&v, f);
+            if (v < 0) {
+                holder.left_handed = 1;
+                v = -v;
+            }
+            bead = v + link.first_loaded_bead;
+        }
+        staged.push_back(holder);
+    }
+    return 1;
+}
+
+// Every commit: the kept holders, then the file's (not yet checked).
+void commit_holders(const StagedLink& link) {
+    ensure_tangle_holder_table();
+    tangle_holder_count = holders_kept(link);
+    const StagedHolders* staged = link.find_owner_data<StagedHolders>(kTag);
+    if (!staged) return;
+    for (const StagedHolder& h : *staged) {
+        TangleHolder& t = tangle_holders[tangle_holder_count++];
+        t = TangleHolder{};
+        for (int k = 0; k < 4; k++) t.beads[k] = h.beads[k];
+        t.left_handed = h.left_handed;
+        t.valid = 0;
+        t.radius = 1.0;
+        t.mass = 1.0;
+    }
+}
+
+}  // namespace
+
+void register_tangle_holder_section() {
+    add_knot_section_reader(kTag, read_holder_section);
+    knot_file_commit_listeners().add("tangle holders", commit_holders);
+    after_load_listeners().add("tangle holders", [] {
+        if (tangle_holder_count > 0) check_tangle_holders(0);
+    });
+    beads_replaced_listeners().add("tangle holders", [] { tangle_holder_count = 0; });
+}

@@ -1,0 +1,4 @@
+#include "ui/input_hooks.h"
+
+bool (*special_key_hook)(const char* key_name, int key_code, int x, int y) = nullptr;
+void (*view_resize_hook)(int width, int height) = nullptr;

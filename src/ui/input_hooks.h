@@ -1,0 +1,9 @@
+// Slots through which a scripting engine above the windows sees the user's input: set
+// at start-up by its registration function, null while there is none.
+#pragma once
+
+// Offered every special key first (its name, its GLUT code, the mouse position);
+// true when it consumed the key, which then does nothing else.
+extern bool (*special_key_hook)(const char* key_name, int key_code, int x, int y);
+// Called with the view window's new size whenever the view window changes size.
+extern void (*view_resize_hook)(int width, int height);
