@@ -1,7 +1,11 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "construct/dla.h"
+#include "render/frame.h"
 
-void register_dla_commands() {}
+void register_dla_commands() {
+    frame_scene_parts().add("dla cluster", [] { if (dla_visible == 1) draw_dla_cluster(); }, kFrameDlaCluster);
+}
 
 #include "construct/dla.h"
 

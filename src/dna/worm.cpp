@@ -1,7 +1,11 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "dna/dna.h"
+#include "render/knot_drawer.h"
 
-void register_worm_commands() {}
+void register_worm_commands() {
+    single_purpose_layers().add("triads", KnotLayer{kDrawTriads, draw_bptriads, kArrowMaterialList}, kLayerTriads);
+}
 
 #include "dna/dna.h"
 

@@ -1,7 +1,11 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "scenery/blocks.h"
+#include "render/frame.h"
 
-void register_block_commands() {}
+void register_block_commands() {
+    frame_scene_parts().add("blocks", [] { if (blocks_visible) draw_blocks(); }, kFrameBlocks);
+}
 
 #include "scenery/blocks.h"
 

@@ -1,7 +1,11 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "scenery/scenery.h"
+#include "render/frame.h"
 
-void register_scenery_commands() {}
+void register_scenery_commands() {
+    frame_scene_parts().add("scenery", [] { if (scenery_drawing_on == 1) render_scenery(); }, kFrameScenery);
+}
 
 #include "scenery/scenery.h"
 

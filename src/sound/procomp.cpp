@@ -1,7 +1,11 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "sound/procomp.h"
+#include "render/frame.h"
 
-void register_procomp_commands() {}
+void register_procomp_commands() {
+    frame_start_listeners().add("procomp", [] { if (query_procomp) set_parameters_ProComp(); });
+}
 
 #include "sound/procomp.h"
 
