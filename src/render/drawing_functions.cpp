@@ -37,7 +37,7 @@ static void install_recording_set() {
 }
 
 // The registry, with this file's sets registered first.
-static NamedRegistry<DrawingFunctionSet>& set_registry() {
+NamedRegistry<DrawingFunctionSet>& drawing_function_sets() {
     static NamedRegistry<DrawingFunctionSet> sets = [] {
         NamedRegistry<DrawingFunctionSet> own;
         own.add("normal", DrawingFunctionSet{install_normal_set, false});
@@ -48,19 +48,12 @@ static NamedRegistry<DrawingFunctionSet>& set_registry() {
     return sets;
 }
 
-const NamedRegistry<DrawingFunctionSet>& drawing_function_sets() { return set_registry(); }
-
-bool register_drawing_function_set(const char* name, const DrawingFunctionSet& set, int rank) {
-    if (!name || !name[0] || !set.install) return false;
-    return set_registry().add(name, set, rank);
-}
-
 bool select_drawing_function(const char* name) {
     if (graphics_on) make_window_current(kViewWindow);
     broken_drawing = 0;
     const DrawingFunctionSet* found = nullptr;
-    for (const auto& item : set_registry().items()) {
-        if (item.entry.program_only && !exporter_sets_allowed) continue;
+    for (const auto& item : drawing_function_sets().items()) {
+        if (!item.entry.install || (item.entry.program_only && !exporter_sets_allowed)) continue;
         if (is_abbreviation_of(name, item.name.c_str())) {
             found = &item.entry;
             break;

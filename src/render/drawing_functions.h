@@ -27,11 +27,10 @@ struct DrawingFunctionSet {
 };
 
 // The sets in matching order: by rank (render's three have rank 0), equal ranks in
-// registration order.
-const NamedRegistry<DrawingFunctionSet>& drawing_function_sets();
-// Adds a set; false (and nothing added) when the name is taken, empty, or the set has
-// no install function.
-bool register_drawing_function_set(const char* name, const DrawingFunctionSet& set, int rank = 0);
+// registration order. A subsystem adds its set with drawing_function_sets().add(name,
+// set[, rank]), which refuses a name that is taken; a set without an install function
+// is never matched.
+NamedRegistry<DrawingFunctionSet>& drawing_function_sets();
 
 // Installs the first set whose name the word abbreviates (letter case counts). With
 // graphics the view window is made current first. An unknown word reports
