@@ -3,9 +3,7 @@
 #include "celtic/celtic.h"
 #include "render/drawing_state.h"
 
-void register_celtic_commands() {
-    display_command_words().add("celtic", celtic_display);
-}
+void register_celtic_commands() { display_command_words().add("celtic", celtic_display); }
 
 #include "celtic/celtic.h"
 

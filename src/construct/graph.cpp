@@ -3,9 +3,7 @@
 #include "construct/graph.h"
 #include "render/knot_drawer.h"
 
-void register_graph_commands() {
-    graph_mode_drawer = draw_graph_edges;
-}
+void register_graph_commands() { graph_mode_drawer = draw_graph_edges; }
 
 #include "construct/graph.h"
 

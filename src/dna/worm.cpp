@@ -4,7 +4,8 @@
 #include "render/knot_drawer.h"
 
 void register_worm_commands() {
-    single_purpose_layers().add("triads", KnotLayer{kDrawTriads, draw_bptriads, kArrowMaterialList}, kLayerTriads);
+    single_purpose_layers().add("triads", KnotLayer{kDrawTriads, draw_bptriads, kArrowMaterialList},
+                                kLayerTriads);
 }
 
 #include "dna/dna.h"

@@ -139,13 +139,21 @@ static void finish_frame_buffers() {
 // ---------------------------------------------------------------------------
 // The frame's lists
 
+static void draw_silhouette_part() {
+    if (silhouette_on == 1) draw_silhouette_pass();
+}
+
+static void draw_viewport_objects_part() {
+    if (viewport_objects_mode) draw_viewport_objects();
+}
+
 ListenerList<>& frame_scene_parts() {
     static ListenerList<> parts = [] {
         ListenerList<> own;
         own.add("scene", [] { scene_drawer(); }, kFrameScene);
-        own.add("silhouette", [] { if (silhouette_on == 1) draw_silhouette_pass(); }, kFrameSilhouette);
+        own.add("silhouette", draw_silhouette_part, kFrameSilhouette);
         own.add("specials", draw_specials, kFrameSpecials);
-        own.add("viewport objects", [] { if (viewport_objects_mode) draw_viewport_objects(); }, kFrameViewportObjects);
+        own.add("viewport objects", draw_viewport_objects_part, kFrameViewportObjects);
         return own;
     }();
     return parts;

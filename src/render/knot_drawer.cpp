@@ -48,7 +48,6 @@ double tube_hue_range = 360;
 
 void (*lua_draw_hook)(int phase, int component) = nullptr;
 
-
 // Material display lists used here.
 constexpr int kSmoothTubeMaterial = 0;
 constexpr int kBeadMaterial = 1;
@@ -265,6 +264,8 @@ NamedRegistry<KnotLayer>& tube_layers() {
     return layers;
 }
 
+static void draw_shadow_layer() { draw_component_shadow(shadow_component); }
+
 static void draw_polyline_layer() {
     if (prm::scmode == 2 && prm::ccmode == 2) auto_colour_components(1);
     draw_component_lines();
@@ -273,7 +274,7 @@ static void draw_polyline_layer() {
 NamedRegistry<KnotLayer>& single_purpose_layers() {
     static NamedRegistry<KnotLayer> layers = [] {
         NamedRegistry<KnotLayer> own;
-        own.add("shadow", KnotLayer{kDrawShadow, [] { draw_component_shadow(shadow_component); }}, kLayerShadow);
+        own.add("shadow", KnotLayer{kDrawShadow, draw_shadow_layer}, kLayerShadow);
         own.add("bead points", KnotLayer{kDrawBeadPoints, draw_bead_points}, kLayerBeadPoints);
         own.add("cluster beads", KnotLayer{kDrawClusterBeads, draw_cluster_beads}, kLayerClusterBeads);
         own.add("anchors", KnotLayer{kDrawAnchors, draw_anchors}, kLayerAnchors);

@@ -3,9 +3,11 @@
 #include "scenery/blocks.h"
 #include "render/frame.h"
 
-void register_block_commands() {
-    frame_scene_parts().add("blocks", [] { if (blocks_visible) draw_blocks(); }, kFrameBlocks);
+static void draw_visible_blocks() {
+    if (blocks_visible) draw_blocks();
 }
+
+void register_block_commands() { frame_scene_parts().add("blocks", draw_visible_blocks, kFrameBlocks); }
 
 #include "scenery/blocks.h"
 

@@ -4,7 +4,8 @@
 #include "render/knot_drawer.h"
 
 void register_field_commands() {
-    single_purpose_layers().add("field lines", KnotLayer{kDrawFieldLines, draw_field_lines}, kLayerFieldLines);
+    single_purpose_layers().add("field lines", KnotLayer{kDrawFieldLines, draw_field_lines},
+                                kLayerFieldLines);
 }
 
 #include "scenery/field.h"

@@ -3,10 +3,13 @@
 #include "scenery/particles.h"
 #include "render/knot_drawer.h"
 
+// A layer of every frame: it moves and draws the particles while they are on.
+static void particle_layer() {
+    if (particles_on == 1) advance_particles();
+}
+
 void register_particle_commands() {
-    // drawn at every frame while the particles are on
-    single_purpose_layers().add(
-        "particles", KnotLayer{0, [] { if (particles_on == 1) advance_particles(); }}, kLayerParticles);
+    single_purpose_layers().add("particles", KnotLayer{0, particle_layer}, kLayerParticles);
 }
 
 #include "scenery/particles.h"

@@ -3,9 +3,11 @@
 #include "scenery/scenery.h"
 #include "render/frame.h"
 
-void register_scenery_commands() {
-    frame_scene_parts().add("scenery", [] { if (scenery_drawing_on == 1) render_scenery(); }, kFrameScenery);
+static void draw_scenery_part() {
+    if (scenery_drawing_on == 1) render_scenery();
 }
+
+void register_scenery_commands() { frame_scene_parts().add("scenery", draw_scenery_part, kFrameScenery); }
 
 #include "scenery/scenery.h"
 

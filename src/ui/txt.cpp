@@ -3,6 +3,4 @@
 #include "ui/txt_objects.h"
 #include "render/frame.h"
 
-void register_txt_commands() {
-    frame_overlays().add("txt", draw_txt_overlay, kOverlayTxt);
-}
+void register_txt_commands() { frame_overlays().add("txt", draw_txt_overlay, kOverlayTxt); }

@@ -144,7 +144,8 @@ TEST_F(DrawingSetRegistry, OwnSetsLeadAndRanksPlaceTheOthers) {
     EXPECT_FALSE(sets.add("recording", DrawingFunctionSet{install_probe_set, true}));
     // word -> installs the probe (else the set of render)
     const std::pair<const char*, bool> cases[] = {
-        {"n", true}, {"na", true}, {"no", false}, {"not", false}, {"noz", true}, {"nozzle", true}, {"rec", false},
+        {"n", true},   {"na", true},     {"no", false},  {"not", false},
+        {"noz", true}, {"nozzle", true}, {"rec", false},
     };
     for (auto [word, probe] : cases) {
         SCOPED_TRACE(word);
@@ -236,8 +237,11 @@ TEST_F(KnotLayerRegistry, FrameDrawsTheLayersInRankOrder) {
 // A layer of a subsystem lands between render's own by its rank, whenever it registers.
 TEST_F(KnotLayerRegistry, ALateLayerDrawsAtItsRank) {
     add_component(circle(8, 3.0), true);
-    ASSERT_TRUE(single_purpose_layers().add(
-        "probe", KnotLayer{kDrawPolylines, [] { hook_begin_polygon(), hook_end_polygon(); }}, kLayerPolylines + 1));
+    const auto probe = [] {
+        hook_begin_polygon();
+        hook_end_polygon();
+    };
+    ASSERT_TRUE(single_purpose_layers().add("probe", KnotLayer{kDrawPolylines, probe}, kLayerPolylines + 1));
     {
         WrappedLayers singles(single_purpose_layers());
         knot_drawing_mode = kDrawPolylines | kDrawOpenEnds | kDrawShadow;
