@@ -80,7 +80,7 @@ enum KnotDrawingBit : unsigned int {
 };
 
 // ---------------------------------------------------------------------------
-// The layers of other subsystems
+// The layer registries
 //
 // A frame draws: one tube layer (the first of the tube layers whose bits are on), the
 // cylinders or the Platonic solids, the beads, every single-purpose layer whose bits
