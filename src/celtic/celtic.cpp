@@ -1,7 +1,9 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "celtic/celtic.h"
+#include "render/drawing_state.h"
 
-void register_celtic_commands() {}
+void register_celtic_commands() { display_command_words().add("celtic", celtic_display); }
 
 #include "celtic/celtic.h"
 

@@ -1,7 +1,12 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "construct/delaunay.h"
+#include "render/knot_drawer.h"
 
-void register_delaunay_commands() {}
+void register_delaunay_commands() {
+    single_purpose_layers().add("delaunay", KnotLayer{kDrawDelaunay, draw_delaunay_triangulation},
+                                kLayerDelaunay);
+}
 
 #include "construct/delaunay.h"
 

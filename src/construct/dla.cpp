@@ -1,7 +1,15 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "construct/dla.h"
+#include "render/frame.h"
 
-void register_dla_commands() {}
+static void draw_visible_dla_cluster() {
+    if (dla_visible == 1) draw_dla_cluster();
+}
+
+void register_dla_commands() {
+    frame_scene_parts().add("dla cluster", draw_visible_dla_cluster, kFrameDlaCluster);
+}
 
 #include "construct/dla.h"
 

@@ -1,7 +1,9 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "construct/graph.h"
+#include "render/knot_drawer.h"
 
-void register_graph_commands() {}
+void register_graph_commands() { graph_mode_drawer = draw_graph_edges; }
 
 #include "construct/graph.h"
 

@@ -319,37 +319,7 @@ void rotate_link(const char* axis_word, const char* angle_word, int component, c
     const char* aw = angle_word ? angle_word : "";
     if (std::strlen(aw) > 2 && std::strchr(aw, '/') && !parse_angle_fraction(aw, &angle)) return;
     if (is_abbreviation_of(axis_word, "inunits")) {
-        if (n > 1) {
-            const size_t length = std::strlen(aw);
-            if (length < 2) {
-                print_output_text("example usages:\nrotate inunits 1d\nrotate inunits 1t\nrotate inunits 1h\n"
-                                  "rotate inunits 1r\n");
-                print_output_text("where `1' can be any number and can use `about' instead of `rotate'\n");
-                return;
-            }
-            const char unit = aw[length - 1];
-            if (std::isalpha((unsigned char)unit)) {
-                double factor;
-                switch (unit) {
-                    case 'd': factor = 1; break;
-                    case 'h': factor = 15; break;
-                    case 'r': factor = kDegreesPerRadian; break;
-                    case 't': factor = 360; break;
-                    default: {
-                        char message[80];
-                        std::snprintf(message, sizeof message, "!unknown unit `%c', use one of :d r h t", unit);
-                        report_message(message);
-                        return;
-                    }
-                }
-                const std::string number(aw, length - 1);
-                angle_unit = std::atof(number.c_str()) * factor;
-            } else {
-                angle_unit = angle;
-            }
-        }
-        print_printf("angle units are %f degrees / %f turns / %f hours / %f radians\n", angle_unit, angle_unit / 360,
-                     angle_unit / 15, angle_unit * kPi / 180);
+        set_angle_unit(aw, angle, n);
         return;
     }
     if (n <= 1) {

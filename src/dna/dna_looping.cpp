@@ -1,7 +1,20 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "dna/dna.h"
+#include "render/frame.h"
 
-void register_dna_looping_commands() {}
+// The frame's steps before and after the scene, while DNA display bits are on.
+static void dna_before_scene() {
+    if (dna_drawmode) dna_display_hook();
+}
+static void dna_after_scene() {
+    if (dna_drawmode) draw_dna_post();
+}
+
+void register_dna_looping_commands() {
+    frame_scene_parts().add("dna before", dna_before_scene, kFrameDnaBefore);
+    frame_scene_parts().add("dna after", dna_after_scene, kFrameDnaAfter);
+}
 
 #include "dna/dna.h"
 

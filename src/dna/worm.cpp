@@ -4,6 +4,7 @@
 #include "dna/dna.h"
 #include "io/knot_file.h"
 #include "io/load.h"
+#include "render/knot_drawer.h"
 
 // A read knot file replaces the worms. The load hands .afm height maps to the reader
 // here, which then shows the beads as points.
@@ -17,6 +18,8 @@ static void load_afm_file(const char* name) {
 void register_worm_commands() {
     knot_file_commit_listeners().add("worms", [](const StagedLink&) { free_all_worms(); });
     load_format_readers().add(".afm", load_afm_file);
+    single_purpose_layers().add("triads", KnotLayer{kDrawTriads, draw_bptriads, kArrowMaterialList},
+                                kLayerTriads);
 }
 
 #include "dna/dna.h"

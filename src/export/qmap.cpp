@@ -1,7 +1,14 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "export/qmap.h"
+#include "render/knot_drawer.h"
 
-void register_qmap_commands() {}
+void register_qmap_commands() {
+    single_purpose_layers().add("qmap preview", KnotLayer{kDrawQmapPreview, draw_qmap_preview},
+                                kLayerQmapPreview);
+    single_purpose_layers().add("qmap slopes", KnotLayer{kDrawQmapSlopes, measure_qmap_edge_slopes},
+                                kLayerQmapSlopes);
+}
 
 #include "export/qmap.h"
 

@@ -1,13 +1,16 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "fourd/fourd.h"
+#include "render/knot_drawer.h"
 
-void register_4d_commands() {}
+void register_4d_commands() {
+    tube_layers().add("4d scene", KnotLayer{kDrawFourDScene, draw_4d_scene}, kTubeLayerFourD);
+    scene_without_beads = [] { return spin_surface_from_file != 0; };
+}
 
 #include "fourd/fourd.h"
 
 int spin_surface_from_file = 0;
-int projection_4d_mode = 0;
-int drawing_bits_4d = 0;
 
 // Placeholder body: the four-dimensional scene comes with its own module.
 void draw_4d_scene() {}

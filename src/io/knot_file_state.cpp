@@ -21,13 +21,6 @@ int recent_save_next = 0;
 std::string last_day_save = "__not_set";
 std::string day_load_prefix;
 
-void spread_component_hues() {
-    if (component_count <= 0) return;
-    prm::hincr = component_count == 1 ? 180.0 : 360.0 / component_count;
-    auto_colour_components(0);
-    prm::dirty = 1;
-}
-
 void apply_auto_colour_after_load() {
     if (vect_colours_given) return;
     if (prm::auto_colour) {

@@ -3,6 +3,8 @@
 
 #include <string>
 
+#include "render/component_colours.h"
+
 // The rational-knot fraction of the current link (0/0 when none).
 extern int knot_fraction_numerator;
 extern int knot_fraction_denominator;
@@ -13,10 +15,7 @@ extern int loaded_iteration_count;
 // them once and sets the flag again.
 extern unsigned char reset_bead_masses_flag;
 
-// Spreads the hues over the components: hincr becomes 180 for one component and
-// 360 / count otherwise, the components are coloured automatically (not forced) and
-// dirty is set. Nothing with no components.
-void spread_component_hues();
+// spread_component_hues: with the component colours (render/component_colours.h).
 // Prints the text without its surrounding white space, then a newline.
 void print_trimmed_line(const char* text);
 

@@ -18,7 +18,8 @@
 #include "render/knot_drawer.h"
 #include "render/primitives.h"
 #include "render/view.h"
-#include "ui/sketch.h"
+
+int sketch_in_progress = 0;
 
 // Material display lists of the layers.
 constexpr int kBeadMaterial = 1;

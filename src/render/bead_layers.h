@@ -18,6 +18,10 @@ struct ArrowHeadSettings {
     int cap;      // non-zero: a disc closes the cone's base
 };
 
+// Set while the user is drawing a sketch in the view window (sketch mode sets it): the
+// bead layer then enlarges beads above the plane z = 0 and shrinks those below it.
+extern int sketch_in_progress;
+
 extern ArrowHeadSettings arrow_head;
 extern unsigned int arrow_head_list;
 extern int arrow_head_list_stale;

@@ -12,13 +12,13 @@
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
+#include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "physics/link_extent.h"
 #include "physics/relaxation.h"
 #include "render/frame.h"
 #include "render/stereo.h"
 #include "render/view.h"
-#include "ui/windows.h"
 
 #define IDENTITY_16 {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}
 
@@ -51,9 +51,7 @@ std::vector<Point> flight_paths[3];
 static const double identity_matrix[16] = IDENTITY_16;
 
 // Every GL call of this file goes to the view window.
-static void make_view_window_current() {
-    if (window_table[kViewWindow].open) glutSetWindow(window_table[kViewWindow].id);
-}
+static void make_view_window_current() { make_window_current(kViewWindow); }
 
 static bool stereo_owns_projection() { return hardware_stereo_on || anaglyph_on; }
 static bool any_stereo_mode() { return hardware_stereo_on || anaglyph_on || split_stereo_on; }
@@ -126,7 +124,7 @@ void set_perspective(bool record, int count, const char* const* words, const dou
     prm::fov = fov;
     if (near <= 0) return;
 
-    const double aspect = view_aspect_ratio * prm::aspect * tile_aspect_scale / tile_fov_scale;
+    const double aspect = view_window_aspect() * prm::aspect * tile_aspect_scale / tile_fov_scale;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (viewport_rotation != 0) glRotated(viewport_rotation, 0, 0, 1);
@@ -149,9 +147,10 @@ void set_orthographic(int count, const double* values) {
     if (!graphics_on || stereo_owns_projection()) return;
     make_view_window_current();
     projection_choice = 1;
-    const WindowRecord& v = window_table[kViewWindow];
+    int width = 0, height = 0;
+    get_window_size(kViewWindow, &width, &height);
     // a window without height (never reshaped) counts as square
-    const double shape = v.height > 0 && v.width > 0 ? (double)v.width / v.height : 1.0;
+    const double shape = height > 0 && width > 0 ? (double)width / height : 1.0;
     double x, y, z = 22;
     if (count <= 0) {
         y = 4, x = 4 * shape;

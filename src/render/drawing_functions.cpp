@@ -10,9 +10,9 @@
 #include "core/parameters.h"
 #include "core/registration.h"
 #include "core/runtime.h"
+#include "core/window_requests.h"
 #include "render/drawing_hooks.h"
 #include "render/drawing_recorder.h"
-#include "ui/windows.h"
 
 char drawing_function_name[kDrawingFunctionNameSize] = "";
 int exporter_sets_allowed = 1;
@@ -36,27 +36,26 @@ static void install_recording_set() {
     clear_drawing_record();
 }
 
-struct DrawingSet {
-    const char* name;
-    bool program_only;  // needs exporter_sets_allowed
-    void (*install)();
-};
-
-// The matching order: the first set whose name the word abbreviates wins.
-static const DrawingSet drawing_sets[] = {
-    {"normal", false, install_normal_set},
-    {"nothing", false, install_nothing_set},
-    {"recording", true, install_recording_set},
-};
+// The registry, with this file's sets registered first.
+NamedRegistry<DrawingFunctionSet>& drawing_function_sets() {
+    static NamedRegistry<DrawingFunctionSet> sets = [] {
+        NamedRegistry<DrawingFunctionSet> own;
+        own.add("normal", DrawingFunctionSet{install_normal_set, false});
+        own.add("nothing", DrawingFunctionSet{install_nothing_set, false});
+        own.add("recording", DrawingFunctionSet{install_recording_set, true});
+        return own;
+    }();
+    return sets;
+}
 
 bool select_drawing_function(const char* name) {
-    if (graphics_on && window_table[kViewWindow].open) glutSetWindow(window_table[kViewWindow].id);
+    if (graphics_on) make_window_current(kViewWindow);
     broken_drawing = 0;
-    const DrawingSet* found = nullptr;
-    for (const DrawingSet& set : drawing_sets) {
-        if (set.program_only && !exporter_sets_allowed) continue;
-        if (is_abbreviation_of(name, set.name)) {
-            found = &set;
+    const DrawingFunctionSet* found = nullptr;
+    for (const auto& item : drawing_function_sets().items()) {
+        if (!item.entry.install || (item.entry.program_only && !exporter_sets_allowed)) continue;
+        if (is_abbreviation_of(name, item.name.c_str())) {
+            found = &item.entry;
             break;
         }
     }

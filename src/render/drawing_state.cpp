@@ -5,20 +5,21 @@
 #include <cctype>
 #include <cstdio>
 
-#include "celtic/celtic.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
-#include "fourd/fourd.h"
+#include "core/window_requests.h"
 #include "render/drawing_functions.h"
 #include "render/frame.h"
 #include "render/materials.h"
 #include "render/specials.h"
 #include "render/view.h"
-#include "ui/windows.h"
+
+int projection_4d_mode = 0;
+int drawing_bits_4d = 0;
 
 // ---------------------------------------------------------------------------
 // The dirt check
@@ -122,10 +123,9 @@ static void print_cleared_buffers() {
 
 // Clears both buffers of the view window at once and asks for a new frame.
 static void clear_view_window_now() {
-    if (!graphics_on || !window_table[kViewWindow].open) return;
-    glutSetWindow(window_table[kViewWindow].id);
+    if (!graphics_on || !make_window_current(kViewWindow)) return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    post_window_redisplay(kViewWindow);
+    request_window_redisplay(kViewWindow);
 }
 
 void set_frame_clear_mask(int kind, const char* letters, int count, int quiet) {
@@ -250,6 +250,18 @@ double display_intervals[kDisplayIntervalCount] = {};
 int display_ring_index = 0;
 int display_refresh_counter = 0;
 
+NamedRegistry<void (*)()>& display_command_words() {
+    static NamedRegistry<void (*)()> words;
+    return words;
+}
+
+// The registered word the option abbreviates, or null.
+static void (*display_word_action(const char* option))() {
+    for (const auto& item : display_command_words().items())
+        if (is_abbreviation_of(option, item.name.c_str())) return item.entry;
+    return nullptr;
+}
+
 // A frame of the view window now, with drawing switched on for it.
 static void draw_view_window_forced() {
     const int saved = prm::Drawing;
@@ -283,12 +295,12 @@ COMMAND_HANDLER(display_command) {
         if (is_abbreviation_of(option, "query")) {
             print_display_rates();
             view_window_display();
-        } else if (is_abbreviation_of(option, "celtic")) {
-            celtic_display();
+        } else if (auto action = display_word_action(option)) {
+            action();
         } else if (is_abbreviation_of(option, "aug6")) {
             print_output_text("august 6\n");
             prm::locdirty = prm::dirty = 1;
-            post_window_redisplay(kViewWindow);
+            request_window_redisplay(kViewWindow);
         } else {
             draw_view_window_forced();
         }
@@ -298,7 +310,7 @@ COMMAND_HANDLER(display_command) {
             display_min_interval = doubles[1] > 0 ? 1.0 / doubles[1] : -1;
         } else if (is_abbreviation_of(option, "refresh")) {
             const int every = ints[1] < 1 ? 1 : ints[1];
-            if (display_refresh_counter % every == 0) post_window_redisplay(kViewWindow);
+            if (display_refresh_counter % every == 0) request_window_redisplay(kViewWindow);
             display_refresh_counter++;
         }
     }

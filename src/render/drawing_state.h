@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/commands.h"
+#include "core/registry.h"
 #include "model/vector.h"
 
 // Flags behind frame_clear_mask (frame.h): the colour and the depth buffer are cleared
@@ -23,6 +24,17 @@ extern double display_last_time;
 extern double display_intervals[kDisplayIntervalCount];
 extern int display_ring_index;
 extern int display_refresh_counter;
+
+// The drawing settings of the four-dimensional scene: the projection mode from four to
+// three dimensions and the drawing bits. The four-dimensional subsystem sets them; the
+// dirt check compares them.
+extern int projection_4d_mode;
+extern int drawing_bits_4d;
+
+// Words of `display` that other subsystems answer ("celtic": the Celtic designer), in
+// registration order; an option that abbreviates one runs its function. They are
+// matched after "query" and before "aug6".
+NamedRegistry<void (*)()>& display_command_words();
 
 // 0 saves the drawing settings into the one slot, 1 restores them (and, with
 // graphics, the drawing set saved with them). A restore before any save changes nothing.

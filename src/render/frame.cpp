@@ -7,12 +7,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "construct/dla.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "core/utilities.h"
-#include "dna/dna.h"
+#include "core/window_requests.h"
 #include "physics/crossings.h"
 #include "render/accbuffer.h"
 #include "render/camera.h"
@@ -23,13 +22,6 @@
 #include "render/stereo.h"
 #include "render/view.h"
 #include "render/vpshow.h"
-#include "scenery/blocks.h"
-#include "scenery/scenery.h"
-#include "sound/procomp.h"
-#include "ui/interaction_modes.h"
-#include "ui/select.h"
-#include "ui/txt_objects.h"
-#include "ui/windows.h"
 
 unsigned int frame_clear_mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 int clear_all_next_frame = 0;
@@ -47,8 +39,7 @@ void* live_crossing_info_buffer = nullptr;
 
 void set_double_buffering(int on) {
     double_buffered = on;
-    if (!graphics_on || !window_table[kViewWindow].open) return;
-    glutSetWindow(window_table[kViewWindow].id);
+    if (!graphics_on || !make_window_current(kViewWindow)) return;
     glDrawBuffer(on ? GL_BACK : GL_FRONT);
     if (prm::Debug) write_text(stderr, on ? "Set to doublebuffering.\n" : "Set to singlebuffering.\n");
 }
@@ -86,7 +77,7 @@ void check_gl_error(const char* where) {
 
 void init_graphics() {
     check_gl_error("init_graphics a");
-    set_interaction_mode(0);
+    graphics_init_listeners().call();
     check_gl_error("init_graphics b1");
     set_double_buffering(1);
     check_gl_error("init_graphics b2");
@@ -145,6 +136,48 @@ static void finish_frame_buffers() {
         glFlush();
 }
 
+// ---------------------------------------------------------------------------
+// The frame's lists
+
+static void draw_silhouette_part() {
+    if (silhouette_on == 1) draw_silhouette_pass();
+}
+
+static void draw_viewport_objects_part() {
+    if (viewport_objects_mode) draw_viewport_objects();
+}
+
+ListenerList<>& frame_scene_parts() {
+    static ListenerList<> parts = [] {
+        ListenerList<> own;
+        own.add("scene", [] { scene_drawer(); }, kFrameScene);
+        own.add("silhouette", draw_silhouette_part, kFrameSilhouette);
+        own.add("specials", draw_specials, kFrameSpecials);
+        own.add("viewport objects", draw_viewport_objects_part, kFrameViewportObjects);
+        return own;
+    }();
+    return parts;
+}
+
+ListenerList<>& frame_overlays() {
+    static ListenerList<> overlays = [] {
+        ListenerList<> own;
+        own.add("specials", draw_overlays, kOverlaySpecials);
+        return own;
+    }();
+    return overlays;
+}
+
+ListenerList<>& frame_start_listeners() {
+    static ListenerList<> listeners;
+    return listeners;
+}
+
+ListenerList<>& graphics_init_listeners() {
+    static ListenerList<> listeners;
+    return listeners;
+}
+
 void view_window_display() {
     if (!prm::Drawing) return;
     if (split_stereo_on == 1) {
@@ -155,7 +188,7 @@ void view_window_display() {
         draw_stereo_pair();
         return;
     }
-    if (query_procomp) set_parameters_ProComp();
+    frame_start_listeners().call();
     if (!graphics_on) {
         draw_knot();
         return;
@@ -163,7 +196,7 @@ void view_window_display() {
     if (live_dt_code_buffer || live_crossing_info_buffer)
         compute_dt_code_quietly(live_dt_code_buffer, live_crossing_info_buffer);
 
-    if (window_table[kViewWindow].open) glutSetWindow(window_table[kViewWindow].id);
+    make_window_current(kViewWindow);
     set_clear_colour_cached((unsigned)prm::background);
     if (clear_all_next_frame) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -178,22 +211,12 @@ void view_window_display() {
     glPushMatrix();
     if (!model_transform_off) apply_model_transform();
     if (clip_plane_on) glEnable(GL_CLIP_PLANE0);
-    if (dna_drawmode) dna_display_hook();
-    scene_drawer();
-    if (silhouette_on == 1) draw_silhouette_pass();
-    if (dna_drawmode) draw_dna_post();
-    draw_specials();
-    if (viewport_objects_mode) draw_viewport_objects();
-    if (dla_visible == 1) draw_dla_cluster();
-    draw_select_mode_overlay();
-    if (scenery_drawing_on == 1) render_scenery();
-    if (blocks_visible) draw_blocks();
+    frame_scene_parts().call();
     if (clip_plane_on) glDisable(GL_CLIP_PLANE0);
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
 
-    draw_overlays();
-    draw_txt_overlay();
+    frame_overlays().call();
     if (accumulation_on) accumulate_frame();
     finish_frame_buffers();
 }
@@ -212,9 +235,9 @@ double glowing_pass_radius(int i, int n, double r0) {
 void glowing_display() {
     if (!prm::Drawing) return;
     const double r0 = prm::cyl_rad;
-    if (query_procomp) set_parameters_ProComp();
+    frame_start_listeners().call();
     if (graphics_on) {
-        if (window_table[kViewWindow].open) glutSetWindow(window_table[kViewWindow].id);
+        make_window_current(kViewWindow);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();

@@ -6,6 +6,7 @@
 // hooks, which is how exports work without windows.
 #pragma once
 
+#include "core/registry.h"
 #include "model/vector.h"
 #include "render/drawing_functions.h"
 #include "render/drawing_hooks.h"
@@ -29,6 +30,43 @@ extern int gl_error_count;
 // Text buffers refilled every frame with the current crossing code (null when unused).
 extern char* live_dt_code_buffer;
 extern void* live_crossing_info_buffer;
+
+// ---------------------------------------------------------------------------
+// The steps of a frame
+//
+// A frame of the view window runs the frame-start listeners, clears the buffers,
+// pushes the model transform, runs the scene parts, pops it and runs the overlays.
+// The scene parts and the overlays are ordered by the ranks below, whatever the order
+// of registration: this file registers its own when a list is first used, the
+// subsystems that own the others from their registration functions. Each part checks
+// its own switch.
+
+// Ranks of the scene parts, drawn in the model transform.
+enum FrameSceneRank {
+    kFrameDnaBefore = 10,  // dna: before the scene
+    kFrameScene = 20,      // scene_drawer
+    kFrameSilhouette = 30,
+    kFrameDnaAfter = 40,  // dna: after the scene
+    kFrameSpecials = 50,
+    kFrameViewportObjects = 60,
+    kFrameDlaCluster = 70,     // construct
+    kFrameSelectOverlay = 80,  // ui: the select-mode highlight
+    kFrameScenery = 90,        // scenery
+    kFrameBlocks = 100,        // scenery
+};
+// Ranks of the overlays, drawn after the model transform is popped.
+enum FrameOverlayRank {
+    kOverlaySpecials = 10,
+    kOverlayTxt = 20,  // ui: the text objects
+};
+
+ListenerList<>& frame_scene_parts();
+ListenerList<>& frame_overlays();
+// Run before the scene of every frame (the glowing display's too, and without
+// graphics; not for the stereo frames, which draw their own).
+ListenerList<>& frame_start_listeners();
+// Run first in init_graphics, before any OpenGL state is set.
+ListenerList<>& graphics_init_listeners();
 
 // Sets the initial OpenGL state of the view window (current when called); start-up
 // calls it once, right after the window opened, and only with graphics.

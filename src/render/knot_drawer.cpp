@@ -6,17 +6,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "construct/delaunay.h"
-#include "construct/graph.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
-#include "dna/dna.h"
-#include "export/qmap.h"
-#include "fourd/fourd.h"
+#include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "model/workspace.h"
 #include "render/bead_layers.h"
@@ -30,10 +26,6 @@
 #include "render/textures.h"
 #include "render/tube_mesh.h"
 #include "render/tube_surface.h"
-#include "scenery/field.h"
-#include "scenery/particles.h"
-#include "scenery/soundwaves.h"
-#include "ui/windows.h"
 
 int drawing_component = -1;
 int drawing_bead = -1;
@@ -56,40 +48,10 @@ double tube_hue_range = 360;
 
 void (*lua_draw_hook)(int phase, int component) = nullptr;
 
-// The bits of knot_drawing_mode, by the layer they switch on.
-enum DrawingModeBit : unsigned int {
-    kSmoothTubes = 0x1,
-    kPlainCylinders = 0x2,
-    kMitredCylinders = 0x4,
-    kPolylines = 0x8,
-    kBeads = 0x10,
-    kBeadPoints = 0x20,
-    kForceArrows = 0x40,
-    kClusterBeads = 0x80,
-    kPlatonicSolids = 0x100,
-    kPathTubes = 0x200,
-    kFourDScene = 0x800,
-    kAnchors = 0x4000,
-    kNothing = 0x8000,
-    kQmapPreview = 0x10000,
-    kFilledProjection = 0x20000,
-    kArrowHeads = 0x40000,
-    kFieldLines = 0x80000,
-    kSoundWaves = 0x100000,
-    kOpenEnds = 0x200000,
-    kTriads = 0x400000,
-    kTubeMesh = 0x800000,
-    kVelocitySpheres = 0x3000000,
-    kQmapSlopes = 0x4000000,
-    kWorkspace = 0x10000000,
-    kDelaunay = 0x20000000,
-    kShadow = 0x40000000,
-};
-
 // Material display lists used here.
 constexpr int kSmoothTubeMaterial = 0;
 constexpr int kBeadMaterial = 1;
-constexpr int kArrowMaterial = 2;
+constexpr int kArrowMaterial = kArrowMaterialList;
 constexpr int kCylinderMaterial = 7;
 
 // ---------------------------------------------------------------------------
@@ -128,7 +90,7 @@ static void choose_tube_material(const Component& k) {
 // Automatic colours before a tube layer: with automatic tube colours, unless the
 // cylinders keep colours of their own.
 static void colour_before_tube_layer() {
-    if (prm::scmode == 2 && (prm::ccmode == 2 || !has_bits(kPlainCylinders | kMitredCylinders)))
+    if (prm::scmode == 2 && (prm::ccmode == 2 || !has_bits(kDrawPlainCylinders | kDrawMitredCylinders)))
         auto_colour_components(1);
 }
 
@@ -191,7 +153,7 @@ static void draw_smooth_tube_layer() {
         use_shader_program(1);
         draw_component_smooth_tube(c);
         use_shader_program(0);
-        if (has_bits(kArrowHeads)) draw_component_arrow_heads(c);
+        if (has_bits(kDrawArrowHeads)) draw_component_arrow_heads(c);
     }
     drawing_component = -1;
 }
@@ -257,7 +219,7 @@ void draw_component_cylinders(int c, bool mitred) {
 }
 
 static void draw_cylinder_layer() {
-    const bool mitred = !has_bits(kPlainCylinders);
+    const bool mitred = !has_bits(kDrawPlainCylinders);
     if (prm::ccmode == 2) auto_colour_components(1);
     if (prm::ccmode == 1 && graphics_on) call_display_list(kCylinderMaterial);
     for (int c = 0; c < component_count; c++) {
@@ -285,30 +247,67 @@ static void draw_bead_layer() {
     drawing_component = -1;
 }
 
-// The layers that each draw one kind of marker or overlay, in their fixed order.
+// ---------------------------------------------------------------------------
+// The layer registries
+
+void (*graph_mode_drawer)() = nullptr;
+bool (*scene_without_beads)() = nullptr;
+
+NamedRegistry<KnotLayer>& tube_layers() {
+    static NamedRegistry<KnotLayer> layers = [] {
+        NamedRegistry<KnotLayer> own;
+        own.add("smooth tubes", KnotLayer{kDrawSmoothTubes, draw_smooth_tube_layer}, kTubeLayerSmooth);
+        own.add("tube mesh", KnotLayer{kDrawTubeMesh, draw_tube_mesh_layer}, kTubeLayerMesh);
+        own.add("path tubes", KnotLayer{kDrawPathTubes, draw_path_tube_layer}, kTubeLayerPath);
+        return own;
+    }();
+    return layers;
+}
+
+static void draw_shadow_layer() { draw_component_shadow(shadow_component); }
+
+static void draw_polyline_layer() {
+    if (prm::scmode == 2 && prm::ccmode == 2) auto_colour_components(1);
+    draw_component_lines();
+}
+
+NamedRegistry<KnotLayer>& single_purpose_layers() {
+    static NamedRegistry<KnotLayer> layers = [] {
+        NamedRegistry<KnotLayer> own;
+        own.add("shadow", KnotLayer{kDrawShadow, draw_shadow_layer}, kLayerShadow);
+        own.add("bead points", KnotLayer{kDrawBeadPoints, draw_bead_points}, kLayerBeadPoints);
+        own.add("cluster beads", KnotLayer{kDrawClusterBeads, draw_cluster_beads}, kLayerClusterBeads);
+        own.add("anchors", KnotLayer{kDrawAnchors, draw_anchors}, kLayerAnchors);
+        // kDrawNothing: a layer without content
+        own.add("polylines", KnotLayer{kDrawPolylines, draw_polyline_layer}, kLayerPolylines);
+        own.add("filled projection", KnotLayer{kDrawFilledProjection, draw_filled_projection},
+                kLayerFilledProjection);
+        own.add("open ends", KnotLayer{kDrawOpenEnds, draw_open_end_spheres}, kLayerOpenEnds);
+        own.add("workspace", KnotLayer{kDrawWorkspace, draw_workspace}, kLayerWorkspace);
+        return own;
+    }();
+    return layers;
+}
+
+static bool layer_on(const KnotLayer& layer) { return layer.mode_bits == 0 || has_bits(layer.mode_bits); }
+
+static void draw_layer(const KnotLayer& layer) {
+    if (layer.material >= 0) call_display_list(layer.material);
+    if (layer.draw) layer.draw();
+}
+
+// The first tube layer whose bits are on.
+static void draw_tube_layer() {
+    for (const auto& item : tube_layers().items())
+        if (item.entry.mode_bits && has_bits(item.entry.mode_bits)) {
+            draw_layer(item.entry);
+            return;
+        }
+}
+
 static void draw_single_purpose_layers() {
-    if (has_bits(kShadow)) draw_component_shadow(shadow_component);
-    if (has_bits(kDelaunay)) draw_delaunay_triangulation();
-    if (has_bits(kBeadPoints)) draw_bead_points();
-    if (has_bits(kClusterBeads)) draw_cluster_beads();
-    if (has_bits(kAnchors)) draw_anchors();
-    // kNothing: the layer is empty
-    if (has_bits(kPolylines)) {
-        if (prm::scmode == 2 && prm::ccmode == 2) auto_colour_components(1);
-        draw_component_lines();
-    }
-    if (has_bits(kQmapPreview)) draw_qmap_preview();
-    if (has_bits(kQmapSlopes)) measure_qmap_edge_slopes();
-    if (has_bits(kFilledProjection)) draw_filled_projection();
-    if (has_bits(kFieldLines)) draw_field_lines();
-    if (has_bits(kSoundWaves)) draw_soundwaves();
-    if (has_bits(kOpenEnds)) draw_open_end_spheres();
-    if (has_bits(kWorkspace)) draw_workspace();
-    if (particles_on == 1) advance_particles();
-    if (has_bits(kTriads)) {
-        call_display_list(kArrowMaterial);
-        draw_bptriads();
-    }
+    for (const auto& item : single_purpose_layers().items())
+        if (layer_on(item.entry)) draw_layer(item.entry);
 }
 
 static void draw_velocity_spheres() {
@@ -342,32 +341,25 @@ void draw_knot() {
     graphics_panic_flag = 0;
     frame_timer_seconds = seconds_since_timer_start();
     if (!tube_resolution_set) clamp_tube_resolution();
-    if (bead_count == 0 && !spin_surface_from_file) return;
+    if (bead_count == 0 && !(scene_without_beads && scene_without_beads())) return;
     prm::npoly = 0;
     if (graph_mode) {
-        draw_graph_edges();
+        if (graph_mode_drawer) graph_mode_drawer();
         return;
     }
     set_texturing(true);
 
-    if (has_bits(kSmoothTubes))
-        draw_smooth_tube_layer();
-    else if (has_bits(kTubeMesh))
-        draw_tube_mesh_layer();
-    else if (has_bits(kPathTubes))
-        draw_path_tube_layer();
-    else if (has_bits(kFourDScene))
-        draw_4d_scene();
+    draw_tube_layer();
 
-    if (has_bits(kPlainCylinders | kMitredCylinders))
+    if (has_bits(kDrawPlainCylinders | kDrawMitredCylinders))
         draw_cylinder_layer();
-    else if (has_bits(kPlatonicSolids))
+    else if (has_bits(kDrawPlatonicSolids))
         draw_platonic_solids_row();
 
-    if (has_bits(kBeads)) draw_bead_layer();
+    if (has_bits(kDrawBeads)) draw_bead_layer();
     draw_single_purpose_layers();
-    if (has_bits(kVelocitySpheres)) draw_velocity_spheres();
-    if (has_bits(kForceArrows)) draw_force_arrows();
+    if (has_bits(kDrawVelocitySpheres)) draw_velocity_spheres();
+    if (has_bits(kDrawForceArrows)) draw_force_arrows();
 
     set_texturing(false);
     prm::locdirty = 0;
@@ -380,7 +372,7 @@ void draw_knot() {
 // Sets dirty and asks the view window for a new frame.
 static void redraw_view() {
     prm::dirty = 1;
-    post_window_redisplay(kViewWindow);
+    request_window_redisplay(kViewWindow);
 }
 
 // One step of timed growth; false once every component is drawn whole.

@@ -6,9 +6,11 @@
 // and arrow heads are display lists. A frame clears `dirty` and `locdirty` at its end.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "core/commands.h"
+#include "core/registry.h"
 
 // Component and bead whose geometry is being emitted (-1 outside a drawing); read by
 // the ring builder, the per-bead colours and the exporters.
@@ -46,6 +48,96 @@ extern double tube_hue_range;
 // Called with (0, -1) before the smooth tubes and (0, c) before each visible component
 // while a Lua draw function is installed; null otherwise.
 extern void (*lua_draw_hook)(int phase, int component);
+
+// The bits of knot_drawing_mode (materials.h), by the layer they switch on.
+enum KnotDrawingBit : unsigned int {
+    kDrawSmoothTubes = 0x1,
+    kDrawPlainCylinders = 0x2,
+    kDrawMitredCylinders = 0x4,
+    kDrawPolylines = 0x8,
+    kDrawBeads = 0x10,
+    kDrawBeadPoints = 0x20,
+    kDrawForceArrows = 0x40,
+    kDrawClusterBeads = 0x80,
+    kDrawPlatonicSolids = 0x100,
+    kDrawPathTubes = 0x200,
+    kDrawFourDScene = 0x800,
+    kDrawAnchors = 0x4000,
+    kDrawNothing = 0x8000,
+    kDrawQmapPreview = 0x10000,
+    kDrawFilledProjection = 0x20000,
+    kDrawArrowHeads = 0x40000,
+    kDrawFieldLines = 0x80000,
+    kDrawSoundWaves = 0x100000,
+    kDrawOpenEnds = 0x200000,
+    kDrawTriads = 0x400000,
+    kDrawTubeMesh = 0x800000,
+    kDrawVelocitySpheres = 0x3000000,
+    kDrawQmapSlopes = 0x4000000,
+    kDrawWorkspace = 0x10000000,
+    kDrawDelaunay = 0x20000000,
+    kDrawShadow = 0x40000000,
+};
+
+// ---------------------------------------------------------------------------
+// The layer registries
+//
+// A frame draws: one tube layer (the first of the tube layers whose bits are on), the
+// cylinders or the Platonic solids, the beads, every single-purpose layer whose bits
+// are on, the velocity spheres and the force arrows. The tube layers and the
+// single-purpose layers are registries: this file registers its own when a registry
+// is first used, and the subsystems that own the others register them from their
+// registration functions. The ranks below fix the drawing order, whatever the order
+// of registration.
+
+// The material list of arrows (material name "a").
+constexpr int kArrowMaterialList = 2;
+
+struct KnotLayer {
+    // Drawn when any of these bits of knot_drawing_mode is on; 0: at every frame (the
+    // layer then decides itself whether it draws).
+    unsigned int mode_bits = 0;
+    std::function<void()> draw;
+    // The material display list called before the layer (primitives.h); -1 for none.
+    int material = -1;
+};
+
+// Ranks of the tube layers; the first whose bits are on is the frame's tube layer.
+enum TubeLayerRank {
+    kTubeLayerSmooth = 10,
+    kTubeLayerMesh = 20,
+    kTubeLayerPath = 30,
+    kTubeLayerFourD = 40,  // the four-dimensional scene (fourd)
+};
+
+// Ranks of the single-purpose layers, each drawing one kind of marker or overlay.
+enum SinglePurposeLayerRank {
+    kLayerShadow = 10,
+    kLayerDelaunay = 20,  // construct
+    kLayerBeadPoints = 30,
+    kLayerClusterBeads = 40,
+    kLayerAnchors = 50,
+    kLayerPolylines = 60,
+    kLayerQmapPreview = 70,  // export
+    kLayerQmapSlopes = 80,   // export
+    kLayerFilledProjection = 90,
+    kLayerFieldLines = 100,  // scenery
+    kLayerSoundWaves = 110,  // scenery
+    kLayerOpenEnds = 120,
+    kLayerWorkspace = 130,
+    kLayerParticles = 140,  // scenery
+    kLayerTriads = 150,     // dna
+};
+
+NamedRegistry<KnotLayer>& tube_layers();
+NamedRegistry<KnotLayer>& single_purpose_layers();
+
+// In graph mode this draws the whole frame in place of the layers; null: graph mode
+// draws nothing.
+extern void (*graph_mode_drawer)();
+// Asked when the link has no beads: true lets the frame go on (a scene that is drawn
+// without beads is loaded); null counts as false.
+extern bool (*scene_without_beads)();
 
 // Draws one frame's worth of the link with the current GL state.
 void draw_knot();

@@ -11,7 +11,7 @@
 #include "core/registration.h"
 #include "core/reset.h"
 #include "core/runtime.h"
-#include "ui/windows.h"
+#include "core/window_requests.h"
 
 std::vector<LightRecord> light_records;
 int current_light = 0;
@@ -24,9 +24,7 @@ static const LightRecord default_light = {{0, 0, 0, 1}, {1, 1, 1, 1}, {1, 1, 1, 
 static const char* const kLightingPreferenceFolder = "Plexorum.app/Contents/Resources";
 static const char* const kLightingPreferenceFile = "macOS_OpenGL_Rendering_Problem_Twosided_Lighting_Workaround";
 
-static void make_view_window_current() {
-    if (window_table[kViewWindow].open) glutSetWindow(window_table[kViewWindow].id);
-}
+static void make_view_window_current() { make_window_current(kViewWindow); }
 
 void switch_light(int index, int on) {
     if (!graphics_on) return;

@@ -15,13 +15,13 @@
 #include "core/registration.h"
 #include "core/reset.h"
 #include "core/runtime.h"
+#include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "render/colours.h"
 #include "render/component_colours.h"
 #include "render/frame.h"
 #include "render/primitives.h"
 #include "render/stereo.h"
-#include "ui/windows.h"
 
 unsigned int knot_drawing_mode = 1;
 
@@ -67,9 +67,7 @@ int material_index(const char* name) {
     return -1;
 }
 
-static void make_view_window_current() {
-    if (window_table[kViewWindow].open) glutSetWindow(window_table[kViewWindow].id);
-}
+static void make_view_window_current() { make_window_current(kViewWindow); }
 
 void compile_material_list(int index) {
     if (!graphics_on || index < 0 || index >= kMaterialListCount) return;
@@ -603,14 +601,15 @@ static COMMAND_HANDLER(zfunction_command) {
 static COMMAND_HANDLER(zbuffer_command) {
     if (!graphics_on) return;
     set_depth_test(ints[0] != 0);
-    post_view_redisplay();
     prm::dirty = 1;
+    request_window_redisplay(kViewWindow);
 }
 
 static COMMAND_HANDLER(backface_command) {
     if (!graphics_on) return;
     set_face_culling(ints[0] != 0);
-    post_view_redisplay();
+    prm::dirty = 1;
+    request_window_redisplay(kViewWindow);
 }
 
 // `mode LETTERS N [M]` and `mode LETTERS all`: the letters of every component in the

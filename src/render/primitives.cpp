@@ -12,8 +12,8 @@
 #include "model/bead_store.h"
 #include "render/drawing_hooks.h"
 #include "render/extras.h"
+#include "render/text_drawing.h"
 #include "render/tube_surface.h"
-#include "ui/text_drawing.h"
 
 unsigned int material_display_lists[kMaterialListCount] = {};
 

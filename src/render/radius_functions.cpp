@@ -12,12 +12,12 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "render/colours.h"
 #include "render/knot_drawer.h"
 #include "render/materials.h"
 #include "render/tube_surface.h"
-#include "ui/windows.h"
 
 int radius_mode = 0;
 int last_coloured_bead = -1;
@@ -296,7 +296,7 @@ void surface_options(CommandWord* words, int*, int nargs) {
         for (int k = 2; k <= nargs; k++)
             if (!compile_radius_word(words[k])) break;
         radius_mode = radius_program.empty() ? 0 : 1;
-        post_window_redisplay(kViewWindow);
+        request_window_redisplay(kViewWindow);
     } else if (std::strcmp(option, "init") == 0) {
         free_radius_program();
     } else if (is_abbreviation_of(option, "colour") || is_abbreviation_of(option, "color")) {
@@ -305,7 +305,7 @@ void surface_options(CommandWord* words, int*, int nargs) {
             unset_colour_entries(0);
         else
             set_bead_colours(words, nargs);
-        post_window_redisplay(kViewWindow);
+        request_window_redisplay(kViewWindow);
     } else {
         report_formatted("!unknown option `%s', choose one of: init radfunc colour", option);
     }

@@ -3,9 +3,10 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
-#include "construct/rigid_motions.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/output.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
+constexpr double kPi = 3.14159265358979323846;
 
 // Right and up axes of the 24 axis-aligned orientations (capital: negative axis).
 const char* const kPresetAxisPairs[24] = {"xy", "xz", "xY", "xZ", "yx", "yz", "yX", "yZ", "zx", "zy", "zX", "zY",
@@ -95,6 +97,41 @@ int parse_angle_fraction(const char* text, double* degrees) {
     }
     *degrees = p * 360.0 / q;
     return 1;
+}
+
+void set_angle_unit(const char* word, double angle, int n) {
+    const char* aw = word ? word : "";
+    if (n > 1) {
+        const size_t length = std::strlen(aw);
+        if (length < 2) {
+            print_output_text("example usages:\nrotate inunits 1d\nrotate inunits 1t\nrotate inunits 1h\n"
+                              "rotate inunits 1r\n");
+            print_output_text("where `1' can be any number and can use `about' instead of `rotate'\n");
+            return;
+        }
+        const char unit = aw[length - 1];
+        if (std::isalpha((unsigned char)unit)) {
+            double factor;
+            switch (unit) {
+                case 'd': factor = 1; break;
+                case 'h': factor = 15; break;
+                case 'r': factor = kDegreesPerRadian; break;
+                case 't': factor = 360; break;
+                default: {
+                    char message[80];
+                    std::snprintf(message, sizeof message, "!unknown unit `%c', use one of :d r h t", unit);
+                    report_message(message);
+                    return;
+                }
+            }
+            const std::string number(aw, length - 1);
+            angle_unit = std::atof(number.c_str()) * factor;
+        } else {
+            angle_unit = angle;
+        }
+    }
+    print_printf("angle units are %f degrees / %f turns / %f hours / %f radians\n", angle_unit, angle_unit / 360,
+                 angle_unit / 15, angle_unit * kPi / 180);
 }
 
 void format_view_matrix_row(char* buffer, size_t size) {
@@ -350,7 +387,7 @@ COMMAND_HANDLER(rotate_command) {
         rotate_view_by_axis("x", 2, values[3] * k);
         view_rotation_changed();
     } else if (!std::strcmp(option, "inunits")) {
-        rotate_link("inunits", words[2], 0, "", values[1], nargs);
+        set_angle_unit(words[2], values[1], nargs);
     } else if (is_abbreviation_of(option, "dir")) {
         rotate_view_to_direction(words[5][0], nargs, values[1], values[2], values[3]);
     } else {

@@ -32,6 +32,13 @@ void rotate_command_worker(const char* word, int count, const double numbers[6])
 // "P/Q" as P / Q of a full turn: 1 with *degrees = P * 360 / Q; 0 after "!badly formed
 // fraction `%s'" or "!denominator of 0 in `%s'".
 int parse_angle_fraction(const char* text, double* degrees);
+// The angle unit of the rotations (angle_unit, view.h), for `rotate inunits` and
+// `about inunits`: with n > 1 the word sets it, a number followed by d (degrees), h
+// (hours, 15 degrees), r (radians) or t (turns), or when it ends in no letter the
+// angle itself; a word shorter than two characters prints the usage, an unknown unit
+// letter reports "!unknown unit `%c', use one of :d r h t". Then prints the unit as
+// degrees, turns, hours and radians.
+void set_angle_unit(const char* word, double angle, int n);
 // "%f %f %f %f %f %f\n": the right and up rows of the rotation.
 void format_view_matrix_row(char* buffer, size_t size);
 

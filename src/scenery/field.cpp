@@ -1,7 +1,12 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "scenery/field.h"
+#include "render/knot_drawer.h"
 
-void register_field_commands() {}
+void register_field_commands() {
+    single_purpose_layers().add("field lines", KnotLayer{kDrawFieldLines, draw_field_lines},
+                                kLayerFieldLines);
+}
 
 #include "scenery/field.h"
 

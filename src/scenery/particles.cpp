@@ -1,7 +1,16 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "scenery/particles.h"
+#include "render/knot_drawer.h"
 
-void register_particle_commands() {}
+// A layer of every frame: it moves and draws the particles while they are on.
+static void particle_layer() {
+    if (particles_on == 1) advance_particles();
+}
+
+void register_particle_commands() {
+    single_purpose_layers().add("particles", KnotLayer{0, particle_layer}, kLayerParticles);
+}
 
 #include "scenery/particles.h"
 

@@ -1,10 +1,19 @@
 #include "core/registration.h"
 #include "core/commands.h"
 #include "construct/centring.h"
+#include "render/frame.h"
 #include "scenery/attached_scenery.h"
+#include "scenery/scenery.h"
 
-// Attached scenery moves with the link when it is centred.
-void register_scenery_commands() { centring_move_listeners().add("attached scenery", scenery_translate); }
+static void draw_scenery_part() {
+    if (scenery_drawing_on == 1) render_scenery();
+}
+
+// Attached scenery moves with the link when it is centred; the scenery is a part of the frame.
+void register_scenery_commands() {
+    centring_move_listeners().add("attached scenery", scenery_translate);
+    frame_scene_parts().add("scenery", draw_scenery_part, kFrameScenery);
+}
 
 #include "scenery/scenery.h"
 

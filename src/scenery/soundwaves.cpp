@@ -1,7 +1,11 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "scenery/soundwaves.h"
+#include "render/knot_drawer.h"
 
-void register_soundwave_commands() {}
+void register_soundwave_commands() {
+    single_purpose_layers().add("sound waves", KnotLayer{kDrawSoundWaves, draw_soundwaves}, kLayerSoundWaves);
+}
 
 #include "scenery/soundwaves.h"
 

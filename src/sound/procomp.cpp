@@ -1,7 +1,14 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "sound/procomp.h"
+#include "render/frame.h"
 
-void register_procomp_commands() {}
+// Each frame starts by reading the channels while they are queried.
+static void read_procomp_at_frame_start() {
+    if (query_procomp) set_parameters_ProComp();
+}
+
+void register_procomp_commands() { frame_start_listeners().add("procomp", read_procomp_at_frame_start); }
 
 #include "sound/procomp.h"
 

@@ -2,7 +2,12 @@
 
 #include "core/commands.h"
 #include "core/registration.h"
+#include "render/frame.h"
+#include "ui/interaction_modes.h"
 
 char* idle_command = nullptr;
 
-void register_idle_commands() {}
+void register_idle_commands() {
+    // a new view window starts in normal navigation
+    graphics_init_listeners().add("interaction mode", [] { set_interaction_mode(0); });
+}

@@ -1,7 +1,11 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "ui/select.h"
+#include "render/frame.h"
 
-void register_select_commands() {}
+void register_select_commands() {
+    frame_scene_parts().add("select overlay", draw_select_mode_overlay, kFrameSelectOverlay);
+}
 
 #include "ui/select.h"
 

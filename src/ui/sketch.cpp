@@ -4,5 +4,3 @@
 void register_sketch_commands() {}
 
 #include "ui/sketch.h"
-
-int sketch_in_progress = 0;

@@ -1,4 +1,6 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "ui/txt_objects.h"
+#include "render/frame.h"
 
-void register_txt_commands() {}
+void register_txt_commands() { frame_overlays().add("txt", draw_txt_overlay, kOverlayTxt); }
