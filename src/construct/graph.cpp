@@ -1,7 +1,9 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "construct/graph.h"
+#include "physics/step_hooks.h"
 
-void register_graph_commands() {}
+void register_graph_commands() { graph_step_hook = graph_relaxation_step; }
 
 #include "construct/graph.h"
 

@@ -102,6 +102,11 @@ int check_for_dirt() {
     return 1;
 }
 
+void redisplay_if_dirty() {
+    check_for_dirt();
+    if (prm::locdirty || prm::dirty) post_window_redisplay(kViewWindow);
+}
+
 // ---------------------------------------------------------------------------
 // Frame clearing
 
