@@ -12,13 +12,14 @@
 
 #include "core/registry.h"
 
+// The points, and who acts there at present.
 enum class StepPoint {
-    kExternalForces,   // among the force terms: after bending, before the end forces
-    kLastForces,       // after the last force term (the mouse pull), before the clusters move
-    kBeforeMoves,      // after the drag force, before the integrator moves the beads
-    kAfterWalls,       // after the walls, before the Lua hook's second call
-    kAfterSplitting,   // after the stuck-component splitting, before the frame of the step
-    kAfterShownFrame,  // with graphics and dstep > 0: after the frame of every dstep-th step
+    kExternalForces,   // among the force terms, after bending, before the end forces: the update plug-in
+    kLastForces,       // after the last force term (the mouse pull), before the clusters move: the rotors
+    kBeforeMoves,      // after the drag force, before the integrator moves the beads: free scenery
+    kAfterWalls,       // after the walls, before the Lua hook's second call: solid scenery
+    kAfterSplitting,   // after the stuck-component splitting, before the frame: centring on the mean
+    kAfterShownFrame,  // with graphics and dstep > 0, after the frame of every dstep-th step: the sound
     kCount
 };
 
