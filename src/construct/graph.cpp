@@ -1,9 +1,13 @@
 #include "core/registration.h"
 #include "core/commands.h"
 #include "construct/graph.h"
+#include "physics/step_hooks.h"
 #include "render/knot_drawer.h"
 
-void register_graph_commands() { graph_mode_drawer = draw_graph_edges; }
+void register_graph_commands() {
+    graph_mode_drawer = draw_graph_edges;
+    graph_step_hook = graph_relaxation_step;
+}
 
 #include "construct/graph.h"
 

@@ -21,6 +21,7 @@
 #include "physics/geometry.h"
 #include "physics/link_extent.h"
 #include "physics/principal_axes.h"
+#include "physics/step_hooks.h"
 #include "render/transform.h"
 #include "render/view.h"
 
@@ -397,4 +398,7 @@ void register_rigid_motion_commands() {
     register_command("scale", scale_command);
     register_command("rotsense", rotsense_command);
     add_reset_hook(reset_rigid_motion_settings, "resetRigidMotions");
+    add_step_hook(StepPoint::kAfterSplitting, "centre_of_mass", [] {
+        if (prm::fixcofm) centre_link("mass");
+    });
 }

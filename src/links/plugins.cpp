@@ -1,7 +1,14 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "core/parameter_table.h"
+#include "links/plugins.h"
+#include "physics/step_hooks.h"
 
-void register_plugin_commands() {}
+void register_plugin_commands() {
+    add_step_hook(StepPoint::kExternalForces, "update_plugin", [] {
+        if (prm::extforce) update_plugin_each_step();
+    });
+}
 
 #include "links/plugins.h"
 

@@ -16,7 +16,7 @@
 #include "model/bead_store.h"
 #include "model/conversions.h"
 #include "physics/relaxation.h"
-#include "render/utility_sphere.h"
+#include "physics/utility_sphere.h"
 
 int rmass_jitter_enabled = 0;
 unsigned char rmass_save_enabled = 0;

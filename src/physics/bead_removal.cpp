@@ -6,7 +6,7 @@
 #include "core/runtime.h"
 #include "model/bead_store.h"
 #include "physics/relaxation.h"
-#include "render/frame.h"
+#include "physics/relaxation_display.h"
 
 int bead_removal_is_clear(int b, int c) {
     const Point saved = bead_positions[b];
@@ -27,7 +27,7 @@ int bead_removal_is_clear(int b, int c) {
             bead_positions[b] = saved;
             return 0;
         }
-        if (prm::animal && graphics_on) display_view_window();
+        if (prm::animal && graphics_on) draw_view_now();
     }
     if (collision_check_move(m, b, next, c) && collision_check_move(m, b, prev, c)) return 1;
     bead_positions[b] = saved;

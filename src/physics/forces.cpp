@@ -14,9 +14,6 @@
 #include "model/bead_store.h"
 #include "physics/relaxation.h"
 #include "physics/relaxation_state.h"
-#include "render/materials.h"
-#include "ui/bead_drag.h"
-#include "ui/select.h"
 
 Point* anchor_positions = nullptr;
 int anchor_capacity = 0;
@@ -25,6 +22,12 @@ int pulled_bead = -1;
 Point pull_vector{};
 int relax_mouse_drag_active = 0;
 int relax_mouse_drag_button = 1;
+int grabbed_bead = -1;
+int ray_drag_active = 0;
+int ray_drag_direction_sign = 1;
+Point drag_ray_direction{0.0, 0.0, -1.0};
+void (*drag_select_mode_hook)(int) = nullptr;
+void (*anchors_taken_hook)() = nullptr;
 
 // The anchors live in the store's spare array when their own table could not be had;
 // that array may move when the store grows, so it is looked up again at every use.
@@ -262,7 +265,7 @@ bool ensure_anchor_table() {
 void set_anchors_from_positions() {
     ensure_anchor_table();
     anchors_captured = 1;
-    if (prm::anchor && (knot_drawing_mode & 0x4000)) prm::dirty = 1;
+    if (anchors_taken_hook) anchors_taken_hook();
     if (prm::verbose) print_output_text("setting anchors...\n");
     for (int i = 0; i < bead_count; i++) anchor_positions[i] = bead_positions[i];
 }
@@ -532,18 +535,11 @@ void add_pull_force() {
     if (pulled_bead >= 0 && pulled_bead < bead_count) bead_forces[pulled_bead] = pull_vector;
 }
 
-void set_pull_force_from_mouse(int x, int y) {
-    Point origin, direction;
-    if (!window_point_to_ray(x, y, origin, direction)) return;
-    if (prm::pupmode != 1 || pulled_bead < 0) pulled_bead = find_bead_along_ray(origin, direction);
-    point_scale(pull_vector, direction, relax_mouse_drag_button == 2 ? -prm::pmag : prm::pmag);
-}
-
 void add_drag_force() {
     static double last_clock = 0.0;
     const double previous = last_clock;
     last_clock = program_clock_now();
-    set_select_mode(1);
+    if (drag_select_mode_hook) drag_select_mode_hook(1);
     if (grabbed_bead < 0 || grabbed_bead >= bead_count) return;
     Point& target = bead_positions[bead_capacity];
     if (ray_drag_active) {

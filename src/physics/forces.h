@@ -10,6 +10,7 @@
 #pragma once
 
 #include "model/vector.h"
+#include "physics/force_inputs.h"
 
 // ---------------------------------------------------------------------------
 // State
@@ -21,13 +22,9 @@ extern Point* anchor_positions;
 extern int anchor_capacity;
 // Unit direction of gravity, (0, -1, 0) at start.
 extern Point gravity_direction;
-// The bead the mouse pulls in relax mode (-1 for none) and the force put on it.
-extern int pulled_bead;
-extern Point pull_vector;
-// Set by the relax-mode mouse handlers from a button press until its release, with
-// the button code (2 for the left button, 1 for the others).
-extern int relax_mouse_drag_active;
-extern int relax_mouse_drag_button;
+// Called when set_anchors_from_positions takes new anchors (the drawing code marks
+// the frame dirty when it shows them); none until it is installed.
+extern void (*anchors_taken_hook)();
 
 // ---------------------------------------------------------------------------
 // Terms (each adds into bead_forces)
@@ -68,10 +65,6 @@ double coulomb_pair_magnitude(const Point& p, const Point& q);
 // value when want_value is set (else 0).
 double symmetry_pair_force(const Point& p0, const Point& p1, const Point& q0, const Point& q1, Point& out_q0,
                            Point& out_q1, bool want_value);
-
-// The relax-mode mouse handlers call this on a press and on every motion while a
-// button is down: chooses the pulled bead and the pull vector from the window point.
-void set_pull_force_from_mouse(int x, int y);
 
 // Makes sure the anchor table holds bead_count entries, marks the anchors as set and
 // copies every bead's position into its anchor (prints "setting anchors..." when

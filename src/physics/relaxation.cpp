@@ -20,14 +20,12 @@
 #include "core/stopwatch.h"
 #include "core/strings.h"
 #include "core/files.h"
+#include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "model/segment.h"
 #include "model/snapshots.h"
 #include "physics/collision_index.h"
-#include "render/frame.h"
-#include "ui/interaction_modes.h"
-#include "ui/panel.h"
-#include "ui/windows.h"
+#include "physics/relaxation_display.h"
 
 int relax_steps_left = 0;
 int relax_bead_limit = 3000;
@@ -42,20 +40,16 @@ static double fps_limit_last_time = 0.0;
 static unsigned char rmsgo_verbose = 1;
 static double rmsgo_start_time = 0.0;
 
-// Interaction modes of the view window while relaxation runs in the idle loop.
-constexpr int kNormalMode = 0;
-constexpr int kRelaxMode = 1;
-constexpr int kFrameLimitedMode = 13;
-
 constexpr int kForever = 2000000000;
 
 // Draws the frame at once, when the step count says this step is shown.
 static void display_if_shown_step() {
-    if (graphics_on && (prm::dstep <= 0 || prm::iteration % prm::dstep == 0)) display_view_window();
+    if (graphics_on && (prm::dstep <= 0 || prm::iteration % prm::dstep == 0)) draw_view_now();
 }
 
 static void draw_panel_before_blocking_run() {
-    if (graphics_on && !exhibit_mode && control_panel_enabled && idle_draws_control_panel) draw_control_panel();
+    if (graphics_on && !exhibit_mode && control_panel_enabled && idle_draws_control_panel_now())
+        draw_control_panel_now();
 }
 
 // ---------------------------------------------------------------------------
@@ -96,7 +90,7 @@ void run_relaxation_steps(int n) {
     if (n < 1) {
         relaxation_running = 0;
         relax_steps_left = 0;
-        set_interaction_mode(kNormalMode);
+        set_relaxation_run_mode(RelaxRunMode::kNone);
         return;
     }
     relaxation_running = 1;
@@ -104,10 +98,10 @@ void run_relaxation_steps(int n) {
     if (relaxation_running) {
         relax_steps_left = n;
         take_undo_snapshot();
-        set_interaction_mode(kRelaxMode);
+        set_relaxation_run_mode(RelaxRunMode::kIdleSteps);
     } else {
         relax_steps_left = 0;
-        set_interaction_mode(kNormalMode);
+        set_relaxation_run_mode(RelaxRunMode::kNone);
     }
 }
 
@@ -115,14 +109,14 @@ void start_frame_limited_relaxation(int n) {
     if (relaxation_handled_without_idle(n)) return;
     relaxation_running = 1;
     relax_steps_left = std::max(n, 1);
-    set_interaction_mode(kFrameLimitedMode);
+    set_relaxation_run_mode(RelaxRunMode::kFrameLimited);
 }
 
 static void finish_idle_relaxation(bool redraw_last) {
-    set_interaction_mode(kNormalMode);
+    set_relaxation_run_mode(RelaxRunMode::kNone);
     relaxation_running = 0;
-    if (redraw_last && graphics_on && prm::dstep >= 22) display_view_window();
-    post_window_redisplay(kPanelWindow);
+    if (redraw_last && graphics_on && prm::dstep >= 22) draw_view_now();
+    request_window_redisplay(kPanelWindow);
 }
 
 void relax_mode_idle() {
@@ -162,10 +156,10 @@ void relax_button_action(int n) {
     if (relaxation_running) {
         relax_steps_left = n;
         take_undo_snapshot();
-        set_interaction_mode(kRelaxMode);
+        set_relaxation_run_mode(RelaxRunMode::kIdleSteps);
     } else {
         relax_steps_left = 0;
-        set_interaction_mode(kNormalMode);
+        set_relaxation_run_mode(RelaxRunMode::kNone);
     }
 }
 
@@ -182,14 +176,6 @@ void panel_delete_button_action() {
         print_output_text("**** If knot seems stuck, try changing `stusplit' to a non-zero value (slider to the right).\n\n");
 }
 
-void redisplay_if_dirty() {
-    check_for_dirt();
-    if (prm::locdirty || prm::dirty) post_window_redisplay(kViewWindow);
-}
-
-// The camera's matrices are recomputed at every frame of the view code as it stands.
-void redisplay_if_dirty_and_view() { redisplay_if_dirty(); }
-
 // `go until` N S: at most max(N, 1) steps or S seconds.
 static void relax_until(int n, double seconds) {
     if (graph_mode) {
@@ -199,7 +185,7 @@ static void relax_until(int n, double seconds) {
     relaxation_running = 1;
     n = std::max(n, 1);
     if (prm::verbose) print_printf("Relaxing for %d iterations or %.1f seconds, whichever is less\n", n, seconds);
-    if (graphics_on && !exhibit_mode) draw_control_panel();
+    if (graphics_on && !exhibit_mode) draw_control_panel_now();
     const double start = program_clock_now();
     for (int k = 0; k < n && relaxation_running; k++) {
         relaxation_step();
@@ -335,7 +321,7 @@ static COMMAND_HANDLER(rmsgo_command) {
     int steps = 0;
     while (compute_displacement_from_saved() < target) {
         relaxation_step();
-        if (graphics_on && (prm::dstep < 1 || prm::iteration % prm::dstep == 0)) display_view_window();
+        if (graphics_on && (prm::dstep < 1 || prm::iteration % prm::dstep == 0)) draw_view_now();
         steps++;
         const double now = program_clock_now();
         if (now - rmsgo_start_time > rmsgo_timeout) {

@@ -4,7 +4,8 @@
 // every bead with the integrator of the dynamics mode (each displacement clamped to
 // the parameter max-dr), refuses single moves that bring one of the moved bead's two
 // segments closer than the parameter close to another segment (collision modes 2
-// and 4), then applies walls, scenery avoidance and the per-step bookkeeping.
+// and 4), then applies walls and the per-step bookkeeping. The subsystems above
+// physics act at fixed points of the step through its hooks (physics/step_hooks.h).
 #pragma once
 
 #include "model/vector.h"
@@ -67,8 +68,8 @@ bool collision_check_move(const Point& p, int b, int n, int c);
 
 // The walls chosen by walindex.
 void apply_wall();
-// Negates the velocity of every bead inside a solid scenery object.
-void avoid_scenery_objects();
+// Negates the velocity of every bead at a point inside (the scenery's solid objects).
+void reverse_velocities_inside(bool (*inside)(const Point& p));
 
 // The module defaults: self-avoidance on for every slot, no pulled bead, power 5,
 // charge 15, tinc 15, hooke 1, damped dynamics, fast collision tests, the damped
@@ -98,9 +99,6 @@ void frame_limited_idle();
 void relax_button_action(int n);
 // The control panel's bead-deletion button.
 void panel_delete_button_action();
-// Posts a redisplay of the view window when dirty or locdirty is set (after the dirt check).
-void redisplay_if_dirty();
-void redisplay_if_dirty_and_view();
 
 // True when no bead's two segments come closer than close to a segment they must
 // avoid (the collision test with every bead at its present position).

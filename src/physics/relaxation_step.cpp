@@ -4,27 +4,21 @@
 #include <cmath>
 #include <limits>
 
-#include "construct/graph.h"
-#include "construct/rigid_motions.h"
 #include "core/exhibit.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/runtime.h"
-#include "links/plugins.h"
+#include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "model/segment.h"
 #include "model/store_edit.h"
 #include "physics/collision_index.h"
 #include "physics/forces.h"
 #include "physics/relaxation.h"
+#include "physics/relaxation_display.h"
 #include "physics/relaxation_state.h"
-#include "render/frame.h"
-#include "render/utility_sphere.h"
-#include "scenery/rotors.h"
-#include "scenery/scenery.h"
-#include "sound/openal.h"
-#include "ui/select.h"
-#include "ui/windows.h"
+#include "physics/step_hooks.h"
+#include "physics/utility_sphere.h"
 
 int relaxation_running = 0;
 double relax_mech = 0.05;
@@ -333,12 +327,12 @@ void add_forces() {
     if (prm::aelecforce) add_aelec_forces();
     if (prm::gravity) add_gravity_forces();
     if (prm::bendforce) add_bend_forces();
-    if (prm::extforce) update_plugin_each_step();
+    run_step_hooks(StepPoint::kExternalForces);
     if (prm::endforce) add_end_forces();
     if (prm::tanforce) add_tangent_forces();
     if (prm::symmforce) add_symmetry_forces();
     if (relax_mouse_drag_active) add_pull_force();
-    if (rotors_on) apply_rotors();
+    run_step_hooks(StepPoint::kLastForces);
 }
 
 // Places bead b on its ray from the centre at the distance; a bead at the centre
@@ -395,9 +389,9 @@ void redraw_after_step() {
     if (!graphics_on) return;
     const bool every_step = prm::dstep <= 0;
     if (!every_step && prm::iteration % prm::dstep != 0) return;
-    if (prm::fredisplay) display_view_window();
-    else post_window_redisplay(kViewWindow);
-    if (!every_step && openal_active) update_openal_listener();
+    if (prm::fredisplay) draw_view_now();
+    else request_window_redisplay(kViewWindow);
+    if (!every_step) run_step_hooks(StepPoint::kAfterShownFrame);
 }
 
 }  // namespace
@@ -414,16 +408,16 @@ void apply_wall() {
     }
 }
 
-void avoid_scenery_objects() {
+void reverse_velocities_inside(bool (*inside)(const Point& p)) {
     for (int i = 0; i < bead_count; i++)
-        if (point_inside_scenery(bead_positions[i])) point_negate(bead_velocities[i], bead_velocities[i]);
+        if (inside(bead_positions[i])) point_negate(bead_velocities[i], bead_velocities[i]);
 }
 
 void relaxation_step() {
     if (!relaxation_running || !program_running) return;
     derive_force_coefficients();
     if (graph_mode) {
-        graph_relaxation_step(1);
+        if (graph_step_hook) graph_step_hook(1);
         return;
     }
     if (relax_step_hook) relax_step_hook();
@@ -435,17 +429,17 @@ void relaxation_step() {
     add_forces();
     cluster_pass();
     if (prm::drag) add_drag_force();
-    else if (select_mode_on) set_select_mode(0);
-    if (scenery_dynamic_default == 1) move_free_scenery();
+    else if (drag_select_mode_hook) drag_select_mode_hook(0);
+    run_step_hooks(StepPoint::kBeforeMoves);
 
     choose_move_function();
     move_beads();
 
     if (prm::wall) apply_wall();
-    if (solid_scenery_present == 1) avoid_scenery_objects();
+    run_step_hooks(StepPoint::kAfterWalls);
     if (lua_relax_hook) lua_relax_hook(1);
     if (prm::stusplit > 0 && prm::iteration % prm::stusplit == 0) split_cylinders("stuck", 0, 0, 1, 0.0);
-    if (prm::fixcofm) centre_link("mass");
+    run_step_hooks(StepPoint::kAfterSplitting);
     redraw_after_step();
 
     if (++prm::iteration >= prm::ittarget) relaxation_running = 0;

@@ -103,6 +103,11 @@ int check_for_dirt() {
     return 1;
 }
 
+void redisplay_if_dirty() {
+    check_for_dirt();
+    if (prm::locdirty || prm::dirty) request_window_redisplay(kViewWindow);
+}
+
 // ---------------------------------------------------------------------------
 // Frame clearing
 

@@ -74,6 +74,8 @@ void init_graphics();
 // Compares the drawing settings with the copy taken at the last check; when any
 // differs sets `dirty` and takes a new copy. Returns `dirty`.
 int check_for_dirt();
+// Posts a redisplay of the view window when dirty or locdirty is set (after the dirt check).
+void redisplay_if_dirty();
 // Chooses the buffers cleared each frame: by letters (c or f colour, d or z depth,
 // n none, t both after a mouse navigation; A clears the view window once and keeps
 // the choice) when the word begins with a letter, else by kind (0 both, 1 depth,

@@ -17,6 +17,7 @@
 #include "core/runtime.h"
 #include "core/window_requests.h"
 #include "model/bead_store.h"
+#include "physics/forces.h"
 #include "render/colours.h"
 #include "render/component_colours.h"
 #include "render/frame.h"
@@ -660,6 +661,10 @@ static COMMAND_HANDLER(mode_command) {
 }
 
 void register_material_commands() {
+    // new anchors change the frame while the anchors are drawn
+    anchors_taken_hook = [] {
+        if (prm::anchor && (knot_drawing_mode & 0x4000)) prm::dirty = 1;
+    };
     register_command("cmode", cmode_command);
     register_command("lmcolour,lmcolor", lmcolour_command);
     register_command("alpha", alpha_command);

@@ -3,6 +3,8 @@
 #include "core/commands.h"
 #include "core/parameter_table.h"
 #include "core/registration.h"
+#include "physics/relaxation_display.h"
+#include "render/frame.h"
 
 Matrix4 view_rotation_matrix{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 const Matrix4 home_view_rotation{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
@@ -16,4 +18,5 @@ void view_rotation_changed() {
     prm::dirty = 1;
 }
 
-void register_view_commands() {}
+// The relaxation runs draw their frames with the view window's display routine.
+void register_view_commands() { relaxation_display.draw_view = display_view_window; }

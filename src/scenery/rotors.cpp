@@ -1,7 +1,13 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "physics/step_hooks.h"
+#include "scenery/rotors.h"
 
-void register_rotor_commands() {}
+void register_rotor_commands() {
+    add_step_hook(StepPoint::kLastForces, "rotors", [] {
+        if (rotors_on) apply_rotors();
+    });
+}
 
 #include "scenery/rotors.h"
 

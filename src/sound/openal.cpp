@@ -1,7 +1,13 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "physics/step_hooks.h"
+#include "sound/openal.h"
 
-void register_openal_commands() {}
+void register_openal_commands() {
+    add_step_hook(StepPoint::kAfterShownFrame, "openal_listener", [] {
+        if (openal_active) update_openal_listener();
+    });
+}
 
 #include "sound/openal.h"
 

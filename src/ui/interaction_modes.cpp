@@ -20,3 +20,11 @@ void set_interaction_mode(int mode) {
         default: glutIdleFunc(nullptr); break;
     }
 }
+
+void set_relaxation_interaction_mode(RelaxRunMode mode) {
+    switch (mode) {
+        case RelaxRunMode::kNone: set_interaction_mode(0); break;
+        case RelaxRunMode::kIdleSteps: set_interaction_mode(1); break;
+        case RelaxRunMode::kFrameLimited: set_interaction_mode(13); break;
+    }
+}

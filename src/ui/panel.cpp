@@ -1,9 +1,16 @@
 #include "core/registration.h"
 #include "core/commands.h"
-
-void register_panel_commands() {}
-
+#include "physics/relaxation_display.h"
+#include "ui/interaction_modes.h"
 #include "ui/panel.h"
+
+// The relaxation runs draw the panel and set the view's interaction mode through the
+// window code.
+void register_panel_commands() {
+    relaxation_display.draw_control_panel = draw_control_panel;
+    relaxation_display.idle_draws_control_panel = [] { return idle_draws_control_panel != 0; };
+    relaxation_display.set_run_mode = set_relaxation_interaction_mode;
+}
 
 int panel_memo_enabled = 1;
 

@@ -5,6 +5,11 @@
 
 void register_select_commands() {
     frame_scene_parts().add("select overlay", draw_select_mode_overlay, kFrameSelectOverlay);
+    // the view enters select mode while the drag force acts, and leaves it after
+    drag_select_mode_hook = [](int on) {
+        if (on) set_select_mode(1);
+        else if (select_mode_on) set_select_mode(0);
+    };
 }
 
 #include "ui/select.h"
@@ -17,9 +22,6 @@ int select_display_flags = 0;
 #include "model/bead_store.h"
 
 int select_mode_on = 0;
-int ray_drag_active = 0;
-int ray_drag_direction_sign = 1;
-Point drag_ray_direction{0.0, 0.0, -1.0};
 
 // The select-mode callbacks come with the selection code; the flag is what the rest
 // of the program reads.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "model/vector.h"
+#include "physics/force_inputs.h"
 
 // The select-mode drawing flags.
 extern int select_display_flags;
@@ -13,11 +14,8 @@ extern int select_mode_on;
 // nothing.
 void set_select_mode(int on);
 
-// The select-mode bead drag along the viewing ray: while ray_drag_active the drag
-// target moves along drag_ray_direction (unit) in the sense ray_drag_direction_sign.
-extern int ray_drag_active;
-extern int ray_drag_direction_sign;
-extern Point drag_ray_direction;
+// The select-mode bead drag along the viewing ray (ray_drag_active and its direction)
+// is the drag force's input: physics/force_inputs.h.
 
 // The ray through a window point: origin and unit direction from the near toward the
 // far plane. False when there is no view to take it from (without graphics).

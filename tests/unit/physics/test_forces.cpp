@@ -15,7 +15,7 @@
 #include "model/bead_store.h"
 #include "physics/forces.h"
 #include "physics/physics_test_support.h"
-#include "render/utility_sphere.h"
+#include "physics/utility_sphere.h"
 
 using physics_test::RelaxationTest;
 using store_test::add_component;

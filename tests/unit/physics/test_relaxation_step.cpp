@@ -11,7 +11,7 @@
 #include "physics/collision_index.h"
 #include "physics/forces.h"
 #include "physics/physics_test_support.h"
-#include "render/utility_sphere.h"
+#include "physics/utility_sphere.h"
 
 using physics_test::positions;
 using physics_test::RelaxationTest;

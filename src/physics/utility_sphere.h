@@ -1,0 +1,8 @@
+// The utility sphere: its radius and centre, the sphere of the relaxation's sphere
+// walls and of the sphere form of setting reciprocal masses.
+#pragma once
+
+#include "model/vector.h"
+
+inline double utility_sphere_radius = 6.0;
+inline Point utility_sphere_centre{};
