@@ -10,23 +10,13 @@
 #include "model/bead_store.h"
 #include "render/component_colours.h"
 
-int knot_fraction_numerator = 0;
-int knot_fraction_denominator = 0;
 int loaded_iteration_count = 0;
-unsigned char reset_bead_masses_flag = 1;
 
 std::string last_saved_file;
 std::string recent_save_names[10];
 int recent_save_next = 0;
 std::string last_day_save = "__not_set";
 std::string day_load_prefix;
-
-void spread_component_hues() {
-    if (component_count <= 0) return;
-    prm::hincr = component_count == 1 ? 180.0 : 360.0 / component_count;
-    auto_colour_components(0);
-    prm::dirty = 1;
-}
 
 void apply_auto_colour_after_load() {
     if (vect_colours_given) return;

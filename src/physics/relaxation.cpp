@@ -23,7 +23,10 @@
 #include "model/bead_store.h"
 #include "model/segment.h"
 #include "model/snapshots.h"
+#include "model/store_listeners.h"
+#include "physics/bead_removal.h"
 #include "physics/collision_index.h"
+#include "physics/relaxation_state.h"
 #include "render/frame.h"
 #include "ui/interaction_modes.h"
 #include "ui/panel.h"
@@ -450,6 +453,8 @@ static COMMAND_HANDLER(snaff_command) {
 COMMAND_HANDLER(rmass_command);
 
 void register_relaxation_commands() {
+    bead_removal_clearance = bead_removal_is_clear;
+    refused_bead_moves = [] { return rejected_move_count; };
     register_command("go", go_command);
     register_command("ago", ago_command);
     register_command("rmsgo", rmsgo_command);

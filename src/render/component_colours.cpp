@@ -10,7 +10,6 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
-#include "io/knot_file_state.h"
 #include "model/bead_store.h"
 #include "model/vector.h"
 #include "render/colours.h"
@@ -29,6 +28,13 @@ void auto_colour_components(int force) {
         double* rgb = component_table[i].rgb;
         colour_function(&rgb[0], &rgb[1], &rgb[2], i * prm::hincr + prm::hstart, prm::saturation, prm::value);
     }
+}
+
+void spread_component_hues() {
+    if (component_count <= 0) return;
+    prm::hincr = component_count == 1 ? 180.0 : 360.0 / component_count;
+    auto_colour_components(0);
+    prm::dirty = 1;
 }
 
 // The colouring mode a colour command changes: the cylinders' while plain cylinders

@@ -30,6 +30,7 @@
 #include "render/textures.h"
 #include "render/tube_mesh.h"
 #include "render/tube_surface.h"
+#include "render/workspace_drawing.h"
 #include "scenery/field.h"
 #include "scenery/particles.h"
 #include "scenery/soundwaves.h"
