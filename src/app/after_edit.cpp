@@ -13,9 +13,9 @@
 #include "ui/txt_objects.h"
 
 void run_after_edit_sequence() {
-    spin_plane_valid = 0;    // fourd: the spin plane belonged to the old link
-    anchors_captured = 0;    // physics: the anchor force takes its targets again
-    forget_knot_fraction();  // model
+    spin_plane_valid = 0;       // fourd: the spin plane belonged to the old link
+    anchors_captured = 0;       // physics: the anchor force takes its targets again
+    forget_knot_fraction();     // model
     settle_store_after_edit();  // model: zvareset; dirty and locdirty
     if (graphics_on && proximity_map_window_open) refresh_proximity_map(1);  // physics
     // io: an iteration count read from a file becomes the current one, once

@@ -6,8 +6,8 @@
 
 #include "core/output.h"
 #include "core/parameters.h"
-#include "model/current_link.h"
 #include "model/bead_store.h"
+#include "model/current_link.h"
 #include "model/filament_geometry.h"
 #include "model/knot_ops.h"
 #include "model/scene_meta.h"

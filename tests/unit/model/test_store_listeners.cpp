@@ -45,15 +45,17 @@ struct Renumbering : ::testing::Test {
     // The one map the edit reported: one entry per old bead, the given old beads
     // deleted, every other one at a distinct new index that holds its position.
     ::testing::AssertionResult one_map_deleting(const std::set<int>& deleted) {
-        if (maps_seen.size() != 1) return ::testing::AssertionFailure() << maps_seen.size() << " maps reported";
+        if (maps_seen.size() != 1)
+            return ::testing::AssertionFailure() << maps_seen.size() << " maps reported";
         const BeadRenumbering& map = maps_seen.front();
         if (map.size() != old_positions.size())
-            return ::testing::AssertionFailure() << "map of " << map.size() << " entries for "
-                                                 << old_positions.size() << " old beads";
+            return ::testing::AssertionFailure()
+                   << "map of " << map.size() << " entries for " << old_positions.size() << " old beads";
         std::set<int> targets;
         for (int b = 0; b < (int)map.size(); b++) {
             if (deleted.count(b)) {
-                if (map[b] != -1) return ::testing::AssertionFailure() << "deleted bead " << b << " -> " << map[b];
+                if (map[b] != -1)
+                    return ::testing::AssertionFailure() << "deleted bead " << b << " -> " << map[b];
                 continue;
             }
             const int n = map[b];
@@ -149,7 +151,8 @@ TEST(StoreListeners, OrderAndDuplicateNames) {
     ListenerList<const BeadRenumbering&> list;
     EXPECT_TRUE(list.add("first", [&](const BeadRenumbering&) { calls += "1"; }));
     EXPECT_TRUE(list.add("second", [&](const BeadRenumbering&) { calls += "2"; }));
-    EXPECT_TRUE(list.add("early", [&](const BeadRenumbering&) { calls += "0"; }, -1));
+    EXPECT_TRUE(list.add(
+        "early", [&](const BeadRenumbering&) { calls += "0"; }, -1));
     EXPECT_FALSE(list.add("first", [&](const BeadRenumbering&) { calls += "x"; }));
     list.call({});
     EXPECT_EQ(calls, "012");
