@@ -392,7 +392,7 @@ void compact_beads(const int32_t* remove) {
             int run_end = b;
             while (run_end + 1 <= k.last_bead && !remove[run_end + 1]) run_end++;
             const int n = run_end - b + 1;
-            for (int k = 0; k < n; k++) old_to_new[b + k] = total + k;
+            for (int i = 0; i < n; i++) old_to_new[b + i] = total + i;
             move_bead_slots(total, b, n);
             total += n;
             b = run_end + 1;
