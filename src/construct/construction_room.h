@@ -1,5 +1,5 @@
-// Making room in the bead store before a construction appends to it, and turning the
-// positions a construction wrote behind the used beads into a new component.
+// Turning the positions a construction wrote behind the used beads into a new
+// component; the room for them comes from reserve_construction_space (model/store_room.h).
 //
 // The standard sequence of a construction: check the arguments; reserve room (with
 // replace = the parameter new); take an undo snapshot where the construction wants
@@ -7,17 +7,7 @@
 // positions into bead_positions[bead_count ...]; append each component in order.
 #pragma once
 
-// True when the store can take new_beads more beads and new_components more
-// components (growing it when needed); false after a report. With replace the
-// current counts are not added (the construction deletes everything first).
-// Negative counts: "!too few new beads" / "!too few new components". A need of at
-// least twice the present capacity: "!too many beads (%d) to make construction" or
-// the same for components. Growth keeps the current link; a refusal on components
-// may leave a bead store that has already grown.
-bool reserve_construction_space(int new_beads, int new_components, bool replace);
-// The same for counts computed in 64 bits (a construction whose size formula can
-// exceed the int range); the reports show the full count.
-bool reserve_construction_space_wide(long long new_beads, long long new_components, bool replace);
+#include "model/store_room.h"  // reserve_construction_space
 
 // Appends one component made of the nbeads positions already written at slots
 // bead_count .. bead_count + nbeads - 1 (closed 1: closed, 0: open). The record gets

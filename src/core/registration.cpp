@@ -124,6 +124,7 @@ void register_all_commands() {
     register_worm_commands();
     register_crossing_commands();
     register_xsection_commands();
+    register_after_edit_commands();
     register_command("cdinfo", print_command_statistics);
     register_command("cdclear", clear_command_statistics);
 }

@@ -122,3 +122,4 @@ void register_window_commands();  // src/ui/windows.cpp
 void register_worm_commands();  // src/dna/worm.cpp
 void register_crossing_commands();  // src/physics/crossings.cpp
 void register_xsection_commands();  // src/render/xsection.cpp
+void register_after_edit_commands();  // src/app/after_edit.cpp

@@ -9,8 +9,7 @@
 #include "core/parameters.h"
 #include "io/byte_order.h"
 #include "io/knot_file_state.h"
-#include "io/knot_name.h"
-#include "physics/relaxation_state.h"
+#include "model/current_link.h"
 #include "render/materials.h"
 #include "render/view.h"
 

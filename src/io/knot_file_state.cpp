@@ -10,10 +10,7 @@
 #include "model/bead_store.h"
 #include "render/component_colours.h"
 
-int knot_fraction_numerator = 0;
-int knot_fraction_denominator = 0;
 int loaded_iteration_count = 0;
-unsigned char reset_bead_masses_flag = 1;
 
 std::string last_saved_file;
 std::string recent_save_names[10];

@@ -3,19 +3,10 @@
 
 #include <string>
 
-#include "render/component_colours.h"
-
-// The rational-knot fraction of the current link (0/0 when none).
-extern int knot_fraction_numerator;
-extern int knot_fraction_denominator;
 // Iteration count read from a knot file's Iter section (0 after a plain load); the
 // after-edit reset copies it into the parameter iteration and clears it.
 extern int loaded_iteration_count;
-// 1 unless a file just supplied reciprocal masses; the after-edit reset then keeps
-// them once and sets the flag again.
-extern unsigned char reset_bead_masses_flag;
 
-// spread_component_hues: with the component colours (render/component_colours.h).
 // Prints the text without its surrounding white space, then a newline.
 void print_trimmed_line(const char* text);
 

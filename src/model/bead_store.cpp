@@ -13,13 +13,9 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
-#include "fourd/spin_state.h"
-#include "io/knot_file_state.h"
 #include "model/conversions.h"
-#include "physics/relaxation_state.h"
-#include "ui/bead_drag.h"
-#include "ui/component_panel.h"
-#include "ui/txt_objects.h"
+#include "model/current_link.h"
+#include "model/store_listeners.h"
 
 int bead_count = 0;
 int component_count = 0;
@@ -36,6 +32,8 @@ int32_t* bead_next = nullptr;
 int32_t* bead_marks = nullptr;
 int8_t* bead_flags = nullptr;
 Component* component_table = nullptr;
+int cluster_count = 0;
+unsigned char reset_bead_masses_flag = 1;
 
 int graph_representation = 1;
 uint16_t* graph_adjacency_matrix = nullptr;
@@ -329,19 +327,13 @@ void rebuild_neighbour_arrays() {
     write_store_mirrors();
 }
 
-void reset_after_edit() {
-    spin_plane_valid = 0;
-    anchors_captured = 0;
-    knot_fraction_numerator = knot_fraction_denominator = 0;
+void settle_store_after_edit() {
     if (prm::zvareset && bead_count > 0) zero_velocities_and_forces();
     prm::locdirty = 1;
     prm::dirty = 1;
-    if (graphics_on && proximity_map_window_open) refresh_proximity_map(1);
-    prm::iteration = loaded_iteration_count;
-    loaded_iteration_count = 0;
-    write_store_mirrors();
-    delete_temporary_txt_objects();
-    rejected_move_count = 0;
+}
+
+void reset_bead_masses_after_edit() {
     // An empty link has no range to set; asking for one would be an error report.
     if (reset_bead_masses_flag && bead_count > 0) {
         const int saved = supersilent_mode;
@@ -350,7 +342,20 @@ void reset_after_edit() {
         supersilent_mode = saved;
     }
     reset_bead_masses_flag = 1;
-    update_component_panel();
+}
+
+void run_model_after_edit_steps() {
+    forget_knot_fraction();
+    settle_store_after_edit();
+    write_store_mirrors();
+    reset_bead_masses_after_edit();
+}
+
+void reset_after_edit() {
+    if (after_edit_sequence)
+        after_edit_sequence();
+    else
+        run_model_after_edit_steps();
 }
 
 // ---------------------------------------------------------------------------
@@ -358,6 +363,7 @@ void reset_after_edit() {
 
 void remove_bead_slot(int b) {
     if (b < 0 || b >= bead_count) return;
+    const BeadRenumbering old_to_new = renumbering_deleting_range(bead_count, b, 1);
     move_bead_slots(b, b + 1, bead_count - 1 - b);
     for (int c = 0; c < component_count; c++) {
         Component& k = component_table[c];
@@ -367,9 +373,11 @@ void remove_bead_slot(int b) {
     bead_count--;
     drop_empty_components();
     rebuild_neighbour_arrays();
+    notify_bead_renumbering(old_to_new);
 }
 
 void compact_beads(const int32_t* remove) {
+    BeadRenumbering old_to_new(bead_count, -1);
     int total = 0;
     for (int c = 0; c < component_count; c++) {
         Component& k = component_table[c];
@@ -384,6 +392,7 @@ void compact_beads(const int32_t* remove) {
             int run_end = b;
             while (run_end + 1 <= k.last_bead && !remove[run_end + 1]) run_end++;
             const int n = run_end - b + 1;
+            for (int i = 0; i < n; i++) old_to_new[b + i] = total + i;
             move_bead_slots(total, b, n);
             total += n;
             b = run_end + 1;
@@ -394,6 +403,7 @@ void compact_beads(const int32_t* remove) {
     bead_count = total;
     drop_empty_components();
     rebuild_neighbour_arrays();
+    notify_bead_renumbering(old_to_new);
 }
 
 void carry_bead_data(const std::vector<BeadDataSource>& sources) {
@@ -550,10 +560,9 @@ void permute_bead_vectors(Point*& array, const std::vector<int>& map) {
 }
 }  // namespace
 
-void montonize() {
+void montonize(int beads_before) {
     std::vector<int> new_to_old;
     new_to_old.reserve(bead_count);
-    std::vector<int> old_to_new;
     bool consistent = component_count > 0 || bead_count == 0;
     if (component_count > 0) {
         std::vector<Component> ranges(component_table, component_table + component_count);
@@ -607,12 +616,11 @@ void montonize() {
         for (int k = 0; k < bead_count; k++) flags[k] = bead_flags[new_to_old[k]];
         std::memcpy(bead_flags, flags.data(), bead_count);
     }
-    if (grabbed_bead >= 0 && grabbed_bead < bead_count) {
-        for (int k = 0; k < bead_count; k++)
-            if (new_to_old[k] == grabbed_bead) {
-                grabbed_bead = k;
-                break;
-            }
-    }
     rebuild_neighbour_arrays();
+    // Beads the edit inserted (slots from beads_before on) have no old number.
+    const int old_count = beads_before < 0 || beads_before > bead_count ? bead_count : beads_before;
+    BeadRenumbering old_to_new(old_count, -1);
+    for (int k = 0; k < bead_count; k++)
+        if (new_to_old[k] < old_count) old_to_new[new_to_old[k]] = k;
+    notify_bead_renumbering(old_to_new);
 }

@@ -83,6 +83,8 @@ extern int32_t* bead_marks;
 // cluster code, null until allocate_cluster_array. bead_capacity entries.
 extern int8_t* bead_flags;
 extern Component* component_table;
+// Number of bead clusters (their per-bead bytes are bead_flags); `delete all` clears it.
+extern int cluster_count;
 
 // Graph-mode edge storage, grown together with the bead arrays while graph_mode
 // is set: representation 1 is the packed adjacency matrix ((capacity + 5)^2
@@ -136,11 +138,23 @@ void release_store();
 // ---------------------------------------------------------------------------
 // After an edit
 
-// The clean-up every structural edit ends with: derived state cleared, velocities
-// and forces zeroed when zvareset is on, dirty and locdirty raised, nbeads and
-// ncomps written, reciprocal masses back to 1.0 unless a file supplied them,
-// component panel refreshed.
+// The clean-up every structural edit ends with: the installed after-edit sequence
+// (model/store_listeners.h), which clears the derived state of every library, or the
+// model's own steps alone when none is installed.
 void reset_after_edit();
+// The model's steps of the clean-up, in their order: forget_knot_fraction
+// (model/current_link.h), settle_store_after_edit, write_store_mirrors,
+// reset_bead_masses_after_edit.
+void run_model_after_edit_steps();
+// Velocities and forces zeroed when zvareset is on (and there are beads); dirty and
+// locdirty raised.
+void settle_store_after_edit();
+// Reciprocal masses back to 1.0 unless a file has just supplied them
+// (reset_bead_masses_flag 0), which keeps them once; the flag is set again.
+void reset_bead_masses_after_edit();
+// 1 unless a file just supplied reciprocal masses; reset_bead_masses_after_edit then
+// keeps them once and sets the flag again.
+extern unsigned char reset_bead_masses_flag;
 void zero_velocities_and_forces();
 // prev/next of every component (then nbeads and ncomps written).
 void rebuild_neighbour_arrays();
@@ -156,13 +170,13 @@ void write_store_mirrors();
 // behind it, its component loses one bead (a component left with no bead is
 // removed with its record), later components shift down, bead_count drops, the
 // neighbour arrays are rebuilt. No checks, no snapshot, no flags: callers
-// (delete_bead) decide whether the bead may go.
+// (delete_bead) decide whether the bead may go. The renumber listeners are told.
 void remove_bead_slot(int b);
 // Removes every bead b whose remove[b] is non-zero (bead_count entries), keeping
 // the others in order and moving every per-bead array together; each component
 // keeps its surviving beads (a component left with none is removed with its
-// record), bead_count drops, the neighbour arrays are rebuilt. remove may be
-// bead_marks itself.
+// record), bead_count drops, the neighbour arrays are rebuilt and the renumber
+// listeners are told. remove may be bead_marks itself.
 void compact_beads(const int32_t* remove);
 
 // Where a bead's per-bead data (everything but its position and neighbours) comes
@@ -310,6 +324,9 @@ inline void sum_over_edge_pairs_between_components(F&& fn, double& a, double& b)
 // Renumbers the beads so that each component's beads are consecutive in the order
 // of its bead_next chain from its first bead; every per-bead array (positions,
 // velocities, forces, reciprocal masses, cluster bytes) is permuted together and
-// the held drag bead follows. Chains that do not account for exactly bead_count
-// beads print "montonize(): index (%d) != number_of_beads (%d)\n" and delete all.
-void montonize();
+// the renumber listeners are told (the held drag bead follows through them). Slots
+// from beads_before on hold beads the edit has just inserted, which have no old
+// number (-1: every slot held a bead before). Chains that do not account for exactly
+// bead_count beads print "montonize(): index (%d) != number_of_beads (%d)\n" and
+// delete all.
+void montonize(int beads_before = -1);

@@ -6,14 +6,13 @@
 
 #include "core/output.h"
 #include "core/parameters.h"
-#include "io/knot_name.h"
 #include "model/bead_store.h"
+#include "model/current_link.h"
 #include "model/filament_geometry.h"
 #include "model/knot_ops.h"
 #include "model/scene_meta.h"
 #include "model/snapshots.h"
-#include "physics/bead_removal.h"
-#include "tangles/tangle_holder_records.h"
+#include "model/store_listeners.h"
 
 // ---- scene to knot
 
@@ -141,13 +140,6 @@ int find_component_of_bead(int bead) {
 
 int delete_bead(int bead) { return delete_bead_with_option(bead, 0); }
 
-static bool bead_is_held(int bead) {
-    for (int h = 0; h < tangle_holder_count; h++)
-        for (int k = 0; k < 4; k++)
-            if (tangle_holders[h].beads[k] == bead) return true;
-    return false;
-}
-
 int delete_bead_with_option(int bead, int option) {
     if (bead < 0 || bead >= bead_count) return 0;
     take_undo_snapshot();
@@ -157,14 +149,12 @@ int delete_bead_with_option(int bead, int option) {
     if (comp.last_bead - comp.first_bead < prm::dbmin) return 0;
     if (option == 0) {
         const bool open_end = !comp.closed && (bead == comp.first_bead || bead == comp.last_bead);
-        if (!open_end && !bead_removal_is_clear(bead, c)) return 0;
+        if (!open_end && bead_removal_clearance && !bead_removal_clearance(bead, c)) return 0;
     }
     if (bead_is_held(bead)) return 0;
-    // Every per-bead array moves with its bead; the component ranges follow.
+    // Every per-bead array moves with its bead; the component ranges and the holders of
+    // bead numbers (through the renumber listeners) follow.
     remove_bead_slot(bead);
-    for (int h = 0; h < tangle_holder_count; h++)
-        for (int k = 0; k < 4; k++)
-            if (tangle_holders[h].beads[k] > bead) tangle_holders[h].beads[k]--;
     write_store_mirrors();
     prm::locdirty = 1;
     prm::dirty = 1;

@@ -34,9 +34,9 @@ void filament_to_scenery(const Knot& knot);
 int find_component_of_bead(int bead);
 // delete_bead_with_option(bead, 0).
 int delete_bead(int bead);
-// Removes one bead; option 0 also asks the clearance test for interior beads. 1 when
-// deleted; 0 (silently) for a bad index, a component of dbmin beads or fewer, a failed
-// clearance test or a bead held by a tangle holder.
+// Removes one bead; option 0 also asks the clearance test (bead_removal_clearance) for
+// interior beads. 1 when deleted; 0 (silently) for a bad index, a component of dbmin
+// beads or fewer, a failed clearance test or a held bead (bead_holders).
 int delete_bead_with_option(int bead, int option);
 // Sets the reciprocal mass of beads min(a,b)..max(a,b); reports "!bad value (%d) for bead
 // number" and changes nothing when the range leaves the store.

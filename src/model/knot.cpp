@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "io/knot_object_file.h"
-
 // ---- BKnot: the interface's default bodies do nothing
 
 void BKnot::for_each_filament(FilamentCallback, void*) {}
@@ -93,9 +91,3 @@ void Knot::finish_filaments() {
     for (Filament& f : filaments)
         if (f.attributes & 1) close_filament(f);
 }
-
-// ---- binary knot files
-
-bool read_binary_knot(FILE* file, BKnot& knot) { return read_knot_object_file(file, knot); }
-
-bool write_binary_knot(FILE* file, Knot& knot, int mode) { return write_knot_object_file(file, knot, mode); }

@@ -75,9 +75,3 @@ class InternalKnot : public Knot {
 // The target releases its own name, map and filaments and takes the source's; the source
 // is left with an empty name, an empty map and no filaments.
 void knot_move_assign(Knot& target, Knot& source);
-
-// Fills any BKnot from an open file positioned at a binary knot; true only when the end
-// section was reached.
-bool read_binary_knot(FILE* file, BKnot& knot);
-// Writes the knot to an open file: mode 0 single-precision, 1 double-precision coordinates.
-bool write_binary_knot(FILE* file, Knot& knot, int mode);

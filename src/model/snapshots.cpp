@@ -9,11 +9,10 @@
 #include "core/random.h"
 #include "core/scripts.h"
 #include "core/stopwatch.h"
-#include "io/knot_file_state.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
 #include "model/knot_ops.h"
-#include "tangles/tangle_holder_reset.h"
+#include "model/store_listeners.h"
 
 std::map<std::string, Snapshot> snapshot_map;
 int undo_counter = 0;
@@ -82,7 +81,7 @@ bool restore_snapshot(const char* name, bool merge, bool complain, bool make_red
         if (!knot_to_scene(source->knot)) return false;
         prm::hincr = source->saved_hincr;
     }
-    spread_component_hues();
+    spread_hues_after_edit();
     return true;
 }
 
@@ -126,7 +125,7 @@ void undo_backend(const char* word) {
         print_printf("T = %f, look back = %d, value = %d\n", program_clock_now(), undo_look_back, index);
     const std::string name = "undo" + std::to_string(index);
     restore_snapshot(name.c_str(), false, false, true);
-    clear_tangle_holders();
+    undo_listeners.call();
 }
 
 COMMAND_HANDLER(undo_command) { undo_backend(nargs >= 1 ? words[1] : ""); }

@@ -37,14 +37,15 @@ bool take_undo_snapshot();
 // Puts the named snapshot back into the scene (merge appends its components, named
 // "... (copy)", to a non-empty scene); make_redo first saves the scene as "redo".
 // False when the name is unknown ("!`%s' not found (M)" when complain is set and
-// verbose is not 0); the scene is then unchanged.
+// verbose is not 0); the scene is then unchanged. The hues are spread afterwards
+// (spread_hues_after_edit).
 bool restore_snapshot(const char* name, bool merge, bool complain, bool make_redo);
 // One line per snapshot: name, configuration string, age.
 void list_snapshots();
 // Removes every snapshot, resets the undo state and empties the internal files.
 void clear_snapshots();
 // The `undo` command: "list", "init", or a step back (repeats within a second go
-// further back).
+// further back); a step back then calls the undo listeners (model/store_listeners.h).
 void undo_backend(const char* word);
 
 // `undo [list | init]`

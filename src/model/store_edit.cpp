@@ -7,22 +7,19 @@
 #include <cstring>
 #include <vector>
 
-#include "construct/construction_room.h"
-#include "construct/reaping.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
-#include "io/knot_file_state.h"
+#include "model/bead_angles.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
 #include "model/knot.h"
 #include "model/knot_ops.h"
 #include "model/segment.h"
 #include "model/snapshots.h"
-#include "physics/bead_angles.h"
-#include "physics/relaxation_state.h"
-#include "tangles/tangle_holder_records.h"
+#include "model/store_listeners.h"
+#include "model/store_room.h"
 
 namespace {
 
@@ -59,6 +56,8 @@ std::vector<BeadDataSource> sources_of_kept_range(int from, int count) {
     for (int k = 0; k < count; k++) s[k] = {from + k, -1, 0.0};
     return s;
 }
+
+int refused_moves() { return refused_bead_moves ? refused_bead_moves() : 0; }
 
 }  // namespace
 
@@ -224,16 +223,18 @@ void delete_components(int index, const char* word, int nargs) {
             component_table[c].flags = 0;
             component_table[c].name[0] = 0;
         }
+        const int old_count = bead_count;
         bead_count = 0;
         component_count = 0;
-        tangle_holder_count = 0;
         cluster_count = 0;
+        notify_bead_renumbering(BeadRenumbering(old_count, -1));
         reset_after_edit();
         return;
     }
     if (is_abbreviation_of(word, "last")) index = component_count - 1;
     if (index < 0 || index >= component_count) return;
     take_undo_snapshot();
+    const int old_count = bead_count;
     const int first = component_table[index].first_bead;
     const int removed = component_bead_count(index);
     const int expected = bead_count - removed;
@@ -246,8 +247,11 @@ void delete_components(int index, const char* word, int nargs) {
         std::vector<BeadDataSource> sources(bead_count);
         for (int k = 0; k < bead_count; k++) sources[k] = {k < first ? k : k + removed, -1, 0.0};
         carry_bead_data(sources);
+        notify_bead_renumbering(renumbering_deleting_range(old_count, first, removed));
+    } else {
+        notify_bead_renumbering(BeadRenumbering(old_count, -1));
     }
-    spread_component_hues();
+    spread_hues_after_edit();
     prm::dirty = 1;
     reset_after_edit();
 }
@@ -270,13 +274,44 @@ void keep_only_component(int index, int nargs) {
         return;
     }
     take_undo_snapshot();
+    const int old_count = bead_count;
     const int first = component_table[index].first_bead;
     const int count = component_bead_count(index);
     Knot knot;
     scene_to_knot(knot);
     keep_only_filament(knot, index);
     if (!knot_to_scene(knot)) return;
-    if (bead_count == count) carry_bead_data(sources_of_kept_range(first, count));
+    if (bead_count == count) {
+        carry_bead_data(sources_of_kept_range(first, count));
+        notify_bead_renumbering(renumbering_keeping_range(old_count, first, count));
+    } else {
+        notify_bead_renumbering(BeadRenumbering(old_count, -1));
+    }
+}
+
+void delete_open_components() {
+    if (component_count <= 0) {
+        print_output_text("nothing to reap\n");
+        return;
+    }
+    take_undo_snapshot();
+    const int old_count = bead_count;
+    BeadRenumbering old_to_new(old_count, -1);
+    int kept = 0;
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        if (!k.closed) continue;
+        for (int b = k.first_bead; b <= k.last_bead; b++) old_to_new[b] = kept++;
+    }
+    Knot knot;
+    scene_to_knot(knot);
+    const size_t before = knot.filaments.size();
+    knot.filaments.remove_if([](const Filament& f) { return !f.closed; });
+    if (knot.filaments.size() == before) return;
+    if (!knot_to_scene(knot)) return;
+    notify_bead_renumbering(bead_count == kept ? old_to_new : BeadRenumbering(old_count, -1));
+    spread_hues_after_edit();
+    prm::dirty = 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -364,11 +399,18 @@ void split_components_redux(int n) {
             for (int s = 1; s < n; s++) sources.push_back({b, bead_next[b], (double)s / n});
         }
     }
+    const int old_count = bead_count;
     Knot knot;
     scene_to_knot(knot);
     subdivide_edges_in_knot(knot, n);
     if (!knot_to_scene(knot)) return;
-    if ((size_t)bead_count == sources.size()) carry_bead_data(sources);
+    BeadRenumbering old_to_new(old_count, -1);
+    if ((size_t)bead_count == sources.size()) {
+        carry_bead_data(sources);
+        for (size_t k = 0; k < sources.size(); k++)
+            if (sources[k].b < 0) old_to_new[sources[k].a] = (int)k;
+    }
+    notify_bead_renumbering(old_to_new);
     raise_dirty_flags();
 }
 
@@ -381,11 +423,11 @@ void split_cylinders(const char* word, int second_number, int third_number, int 
     if (bead_count <= 0 || bead_count > prm::maxsplit) return;
     std::fill(bead_marks, bead_marks + bead_count, 0);
     if (is_abbreviation_of(word, "stuck")) {
-        if (rejected_move_count <= 0) return;
+        if (refused_moves() <= 0) return;
         mark_stuck_edges();
     } else if (is_abbreviation_of(word, "cylinder")) {
         if (second_number < 0 || nargs < 2 || second_number >= bead_count) {
-            print_trimmed_line("split cyl <<cylinder number>> [<<number new beads>>]");
+            print_output_text("split cyl <<cylinder number>> [<<number new beads>>]\n");
             return;
         }
         bead_marks[second_number] = nargs < 3 ? 1 : third_number;
@@ -394,7 +436,7 @@ void split_cylinders(const char* word, int second_number, int third_number, int 
         if (is_abbreviation_of(word, "maxaccel")) {
             mark_beads_with_most_force(count);
         } else if (is_abbreviation_of(word, "smaxaccel")) {
-            if (rejected_move_count <= 0) {
+            if (refused_moves() <= 0) {
                 print_output_text("ignoring...\n");
                 return;
             }
@@ -423,6 +465,7 @@ void split_cylinders(const char* word, int second_number, int third_number, int 
     if (total <= 0) return;
     if (!reserve_construction_space((int)std::min<long long>(total, INT_MAX - 1 - bead_count), 0, false)) return;
     take_undo_snapshot();
+    const int old_count = bead_count;
     int next_free = bead_count;
     const double min_piece = prm::minsplitfactor * prm::close;
     for (int c = 0; c < component_count; c++)
@@ -436,6 +479,6 @@ void split_cylinders(const char* word, int second_number, int third_number, int 
             }
         }
     bead_count = next_free;
-    montonize();
+    montonize(old_count);
     prm::dirty = 1;
 }

@@ -5,7 +5,8 @@
 // Whole-component deletions and the even split go through a knot: scene_to_knot,
 // change the knot, knot_to_scene. Edits that change many beads take an undo
 // snapshot first. Every refused edit (bad word, bad index, no room) reports and
-// leaves the store exactly as it was.
+// leaves the store exactly as it was. Every edit that renumbers or deletes beads
+// tells the renumber listeners (model/store_listeners.h).
 #pragma once
 
 #include <cstdint>
@@ -33,6 +34,9 @@ int bead_with_least_force(double* magnitude = nullptr);
 // nargs < 1 "needs an argument"; word a prefix of "all": everything; "last" the
 // last component; else component index (out of range: nothing).
 void delete_components(int index, const char* word, int nargs);
+// Deletes every open component through the knot model (after an undo snapshot);
+// "nothing to reap" without components.
+void delete_open_components();
 // Deletes every component whose selected bit is set (keep_selected 0) or clear
 // (keep_selected non-zero).
 void delete_selected_components(int keep_selected);

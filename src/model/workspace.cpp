@@ -15,7 +15,6 @@
 #include "model/conversions.h"
 #include "model/filament_geometry.h"
 #include "model/knot_ops.h"
-#include "render/primitives.h"
 
 Knot workspace_knot;
 Filament medial_axis;
@@ -197,28 +196,6 @@ std::vector<WorkspacePrimitive> filament_primitives(const Filament& f) {
     for (const Edge& e : f.edges) out.push_back({true, e.start_vertex.position, {}});
     if (!f.closed && !f.edges.empty()) out.push_back({true, f.edges.back().end_vertex.position, {}});
     return out;
-}
-
-void draw_filament(const Filament& f) {
-    if (f.skip_drawing) return;
-    const std::vector<WorkspacePrimitive> parts = filament_primitives(f);
-    call_display_list(workspace_edge_material);
-    for (const WorkspacePrimitive& p : parts)
-        if (!p.sphere) draw_cylinder_between(p.a, p.b, workspace_edge_radius);
-    call_display_list(workspace_vertex_material);
-    for (const WorkspacePrimitive& p : parts)
-        if (p.sphere) draw_bead_sphere(p.a, workspace_vertex_radius);
-}
-
-void draw_workspace() {
-    workspace_edge_material = 7;
-    workspace_vertex_material = 1;
-    workspace_edge_radius = workspace_vertex_radius = 0.05;
-    for (const Filament& f : workspace_knot.filaments) draw_filament(f);
-    workspace_edge_radius = workspace_vertex_radius = 0.07;
-    workspace_vertex_material = 4;
-    workspace_edge_material = 10;
-    if (vertex_count(medial_axis) >= 1) draw_filament(medial_axis);
 }
 
 // ---- building links point by point

@@ -17,7 +17,7 @@ extern Knot workspace_knot;
 extern Filament medial_axis;
 // 1 while the tracer prints its progress; 1 from the first completed trace (`copy A`) on.
 extern unsigned char axis_chatty;
-// Drawing values of draw_workspace: material display lists and radii of the edge
+// Drawing values of draw_workspace (render/workspace_drawing.h): material display lists and radii of the edge
 // cylinders and vertex spheres.
 extern int workspace_edge_material;
 extern double workspace_edge_radius;
@@ -55,16 +55,13 @@ int trace_medial_axis(const Filament& boundary);
 void report_workspace_sanity();
 void print_axis_distances();
 
-// What draw_filament draws for a filament: one cylinder per edge, and spheres.
+// What draw_filament (render/workspace_drawing.h) draws for a filament: one cylinder
+// per edge, and spheres.
 struct WorkspacePrimitive {
     bool sphere;  // else a cylinder from a to b
     Point a, b;
 };
 std::vector<WorkspacePrimitive> filament_primitives(const Filament& f);
-void draw_filament(const Filament& f);
-// Draws the workspace knot's filaments and the axis (called by the knot drawing while
-// the drawing-mode letter n is set).
-void draw_workspace();
 
 // Builds a link with one component added, point by point: flags 1 begins (the current
 // components are read into added_component_knot), 2 adds a point, 4 finishes and loads

@@ -24,8 +24,11 @@
 #include "model/bead_store.h"
 #include "model/segment.h"
 #include "model/snapshots.h"
+#include "model/store_listeners.h"
+#include "physics/bead_removal.h"
 #include "physics/collision_index.h"
 #include "physics/relaxation_display.h"
+#include "physics/relaxation_state.h"
 
 int relax_steps_left = 0;
 int relax_bead_limit = 3000;
@@ -436,6 +439,8 @@ static COMMAND_HANDLER(snaff_command) {
 COMMAND_HANDLER(rmass_command);
 
 void register_relaxation_commands() {
+    bead_removal_clearance = bead_removal_is_clear;
+    refused_bead_moves = [] { return rejected_move_count; };
     register_command("go", go_command);
     register_command("ago", ago_command);
     register_command("rmsgo", rmsgo_command);

@@ -6,7 +6,6 @@
 
 int anchors_captured = 0;
 int rejected_move_count = 0;
-int cluster_count = 0;
 int proximity_map_window_open = 0;
 
 // Placeholder bodies: the proximity map comes with the measures; its window never opens yet.

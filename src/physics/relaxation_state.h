@@ -6,8 +6,6 @@
 extern int anchors_captured;
 // Bead moves refused by the collision test in the current relaxation step.
 extern int rejected_move_count;
-// Number of bead clusters (their per-bead bytes are the store's bead_flags).
-extern int cluster_count;
 // Set while the proximity-map window is open.
 extern int proximity_map_window_open;
 

@@ -22,6 +22,11 @@ void auto_colour_components(int force);
 // dirty is set. Nothing with no components.
 void spread_component_hues();
 
+// Spreads the hues over the components: hincr becomes 180 for one component and
+// 360 / count otherwise, the components are coloured automatically (not forced) and
+// dirty is set. Nothing with no components.
+void spread_component_hues();
+
 // `colour` (also `color`): names, the database, the colour chart and the colours of
 // components; every other form goes to set_component_colours.
 COMMAND_HANDLER(colour_command);

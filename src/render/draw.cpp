@@ -1,12 +1,14 @@
 #include "core/commands.h"
 #include "core/registration.h"
 #include "core/reset.h"
+#include "model/store_listeners.h"
 #include "render/bead_layers.h"
 #include "render/component_colours.h"
 #include "render/drawing_state.h"
 #include "render/knot_drawer.h"
 
 void register_draw_commands() {
+    component_hue_spreader = spread_component_hues;
     register_command("colour,color", colour_command);
     register_command("arrow", arrow_command);
     register_command("sbuffer,sbuff", sbuffer_command);

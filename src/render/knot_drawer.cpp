@@ -26,6 +26,7 @@
 #include "render/textures.h"
 #include "render/tube_mesh.h"
 #include "render/tube_surface.h"
+#include "render/workspace_drawing.h"
 
 int drawing_component = -1;
 int drawing_bead = -1;

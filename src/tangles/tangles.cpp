@@ -1,4 +1,5 @@
 #include "core/registration.h"
 #include "core/commands.h"
+#include "tangles/tangle_holder_renumbering.h"
 
-void register_tangle_commands() {}
+void register_tangle_commands() { install_tangle_holder_listeners(); }

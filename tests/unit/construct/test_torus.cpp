@@ -12,7 +12,7 @@
 #include "construct/torus.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
-#include "io/knot_name.h"
+#include "model/current_link.h"
 #include "model/store_test_support.h"
 #include "printed_text.h"
 

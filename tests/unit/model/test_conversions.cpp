@@ -11,13 +11,14 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
-#include "io/knot_name.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
+#include "model/current_link.h"
 #include "model/filament_geometry.h"
 #include "model/knot_ops.h"
 #include "model/scene_meta.h"
 #include "tangles/tangle_holder_records.h"
+#include "tangles/tangle_holder_renumbering.h"
 
 namespace {
 
@@ -336,6 +337,7 @@ TEST_F(ConversionTest, DeletingOneBead) {
 }
 
 TEST_F(ConversionTest, TangleHoldersKeepTheirBeads) {
+    install_tangle_holder_listeners();  // the tangles' registration at start-up
     fill_store({{8, true}, {8, true}});
     TangleHolder holders[1] = {{{2, 3, 10, 12}}};
     tangle_holders = holders;

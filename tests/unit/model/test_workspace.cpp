@@ -8,12 +8,13 @@
 
 #include "core/output.h"
 #include "core/parameters.h"
-#include "io/knot_name.h"
 #include "model/conversions.h"
+#include "model/current_link.h"
 #include "model/filament_geometry.h"
 #include "model/knot_ops.h"
 #include "model/store_test_support.h"
 #include "model/workspace.h"
+#include "render/workspace_drawing.h"
 
 using namespace store_test;
 

@@ -1,4 +1,4 @@
-#include "physics/bead_angles.h"
+#include "model/bead_angles.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,0 +1,39 @@
+#include "app/after_edit.h"
+
+#include "core/parameters.h"
+#include "core/registration.h"
+#include "core/runtime.h"
+#include "fourd/spin_state.h"
+#include "io/knot_file_state.h"
+#include "model/bead_store.h"
+#include "model/current_link.h"
+#include "physics/relaxation_state.h"
+#include "ui/bead_drag.h"
+#include "ui/component_panel.h"
+#include "ui/txt_objects.h"
+
+void run_after_edit_sequence() {
+    spin_plane_valid = 0;       // fourd: the spin plane belonged to the old link
+    anchors_captured = 0;       // physics: the anchor force takes its targets again
+    forget_knot_fraction();     // model
+    settle_store_after_edit();  // model: zvareset; dirty and locdirty
+    if (graphics_on && proximity_map_window_open) refresh_proximity_map(1);  // physics
+    // io: an iteration count read from a file becomes the current one, once
+    prm::iteration = loaded_iteration_count;
+    loaded_iteration_count = 0;
+    write_store_mirrors();           // model: nbeads, ncomps
+    delete_temporary_txt_objects();  // ui
+    rejected_move_count = 0;         // physics
+    reset_bead_masses_after_edit();  // model
+    update_component_panel();        // ui
+}
+
+void follow_grabbed_bead(const BeadRenumbering& old_to_new) {
+    if (grabbed_bead < 0 || grabbed_bead >= (int)old_to_new.size()) return;
+    grabbed_bead = old_to_new[grabbed_bead];
+}
+
+void register_after_edit_commands() {
+    after_edit_sequence = run_after_edit_sequence;
+    bead_renumber_listeners.add("grabbed bead", follow_grabbed_bead);
+}

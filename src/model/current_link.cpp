@@ -1,0 +1,9 @@
+#include "model/current_link.h"
+
+char* knot_name = nullptr;
+int knot_name_label = 0;
+
+int knot_fraction_numerator = 0;
+int knot_fraction_denominator = 0;
+
+void forget_knot_fraction() { knot_fraction_numerator = knot_fraction_denominator = 0; }
