@@ -1,14 +1,14 @@
-#include "core/registration.h"
 #include "core/commands.h"
+#include "core/output.h"
+#include "links/lua_glue.h"
 
 // Scripts ending in ".lua" are handed to "lua run"; it answers quietly until Lua is embedded.
 static COMMAND_HANDLER(lua_stand_in) {}
 
 void register_lua_commands() {
+    set_output_capture_sink(append_to_output_capture);
     register_command("lua", lua_stand_in);
 }
-
-#include "links/lua_glue.h"
 
 // No Lua capture exists yet; printed text never reaches here.
 void append_to_output_capture(const char*) {}

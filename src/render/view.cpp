@@ -2,7 +2,6 @@
 
 #include "core/commands.h"
 #include "core/parameter_table.h"
-#include "core/registration.h"
 
 Matrix4 view_rotation_matrix{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
 const Matrix4 home_view_rotation{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
