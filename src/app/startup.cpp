@@ -122,7 +122,9 @@ static const char* const flag_table[] = {
 constexpr int kFlagCount = (int)(sizeof flag_table / sizeof flag_table[0]);
 
 // -args and -singlebuffer set nothing: they report when their word is read.
-static bool reports_at_once(const char* flag) { return !std::strcmp(flag, "-args") || !std::strcmp(flag, "-singlebuffer"); }
+static bool reports_at_once(const char* flag) {
+    return !std::strcmp(flag, "-args") || !std::strcmp(flag, "-singlebuffer");
+}
 
 static void print_arguments(int argc, char** argv) {
     for (int k = 0; k < argc; k++) {

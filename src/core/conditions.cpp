@@ -437,14 +437,12 @@ bool add_if_condition_word(const char* name, int min_length, bool (*holds)(), in
     return holds && if_word_registry().add(name, IfConditionWord{min_length, holds}, rank);
 }
 
-bool add_keyword_value(const char* name, KeywordMatch match, int min_length, double (*measure)(const char* word),
-                       int rank) {
+bool add_keyword_value(const char* name, KeywordMatch match, int min_length, KeywordMeasure measure, int rank) {
     if (!measure || match == KeywordMatch::pattern) return false;
     return keyword_registry().add(name, KeywordValue{match, min_length, nullptr, measure}, rank);
 }
 
-bool add_keyword_pattern(const char* name, bool (*matches)(const char* word), double (*measure)(const char* word),
-                         int rank) {
+bool add_keyword_pattern(const char* name, KeywordPattern matches, KeywordMeasure measure, int rank) {
     if (!matches || !measure) return false;
     return keyword_registry().add(name, KeywordValue{KeywordMatch::pattern, 0, matches, measure}, rank);
 }
@@ -504,7 +502,8 @@ static void add_program_condition_words() {
     add_if_condition_word("composed", 4, [] { return true; }, 200);
     add_if_condition_word("oal", 3, [] { return true; }, 220);
 
-    add_keyword_value("PXbuild", KeywordMatch::abbreviation, 0, [](const char*) { return (double)build_number; }, 10);
+    add_keyword_value(
+        "PXbuild", KeywordMatch::abbreviation, 0, [](const char*) { return (double)build_number; }, 10);
     add_keyword_value("T", KeywordMatch::exact, 0, [](const char*) { return seconds_since_timer_start(); }, 20);
     add_keyword_value("Tmax", KeywordMatch::exact, 0, [](const char*) { return tmax_deadline; }, 30);
 }

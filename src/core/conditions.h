@@ -28,16 +28,18 @@ enum class KeywordMatch {
     abbreviation_ignoring_case,  // ... ignoring case, with at least min_length characters
     pattern,                     // the entry's matches(word) decides
 };
+// The value of a keyword now; the word is the one the user gave.
+using KeywordMeasure = double (*)(const char* word);
+using KeywordPattern = bool (*)(const char* word);
 struct KeywordValue {
     KeywordMatch match;
     int min_length;
-    bool (*matches)(const char* word);   // for KeywordMatch::pattern
-    double (*measure)(const char* word);  // the value now; the word is the one the user gave
+    KeywordPattern matches;  // for KeywordMatch::pattern
+    KeywordMeasure measure;
 };
-bool add_keyword_value(const char* name, KeywordMatch match, int min_length, double (*measure)(const char* word),
+bool add_keyword_value(const char* name, KeywordMatch match, int min_length, KeywordMeasure measure,
                        int rank);
-bool add_keyword_pattern(const char* name, bool (*matches)(const char* word), double (*measure)(const char* word),
-                         int rank);
+bool add_keyword_pattern(const char* name, KeywordPattern matches, KeywordMeasure measure, int rank);
 
 // `until COND [VALUE] COMMAND`: COND names the entry when it abbreviates the name (case
 // counts). holds gets the integer and the real value of the word after COND.

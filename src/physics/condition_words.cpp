@@ -72,7 +72,8 @@ void add_physics_condition_words() {
 
     add_until_condition("safe", [](int, double) { return is_position_safe(); }, 10);
     add_until_condition("unsafe", [](int, double) { return !is_position_safe(); }, 20);
-    add_until_condition("degenerate", [](int, double) { return find_closest_nonadjacent_segments() == 0; }, 30);
+    add_until_condition(
+        "degenerate", [](int, double) { return find_closest_nonadjacent_segments() == 0; }, 30);
     add_until_condition("knotted", [](int, double) { return determinant_is_not_one(); }, 40);
     add_until_condition("insphere", [](int, double v) { return max_bead_distance_from_origin() < v; }, 50);
     add_until_condition("thickerthan", [](int, double v) { return compute_absolute_thickness() >= v; }, 60);
