@@ -9,7 +9,7 @@
 
 #include "core/interpreter.h"
 #include "core/parameters.h"
-#include "core/registration.h"
+#include "app/registration.h"
 #include "core/runtime.h"
 
 static void set_up_once() {

@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 #include "celtic/celtic.h"
 #include "render/drawing_state.h"

@@ -4,7 +4,6 @@
 
 #include "core/commands.h"
 #include "core/output.h"
-#include "core/registration.h"
 #include "model/bead_store.h"
 #include "model/store_edit.h"
 

@@ -3,7 +3,6 @@
 #include "construct/torus.h"
 #include "core/commands.h"
 #include "core/output.h"
-#include "core/registration.h"
 #include "core/reset.h"
 #include "model/conversions.h"
 #include "model/knot.h"

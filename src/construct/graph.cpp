@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 #include "construct/graph.h"
 #include "physics/step_hooks.h"

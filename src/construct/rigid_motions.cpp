@@ -12,7 +12,6 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
-#include "core/registration.h"
 #include "core/reset.h"
 #include "core/runtime.h"
 #include "model/bead_store.h"

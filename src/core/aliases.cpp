@@ -6,7 +6,6 @@
 
 #include "core/interpreter.h"
 #include "core/output.h"
-#include "core/registration.h"
 #include "core/runtime.h"
 #include "core/strings.h"
 

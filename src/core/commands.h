@@ -30,7 +30,6 @@ using CommandHandler = void (*)(CommandWord* words, int* ints, double* doubles, 
 // Registers each word of a comma-separated list ("rotate,rota,rot") for one handler;
 // a word registered again gets the new handler and a fresh use count.
 void register_command(const char* names, CommandHandler handler);
-void register_all_commands();
 
 // Looks word 0 up and runs its handler; false exactly when the word is unknown.
 bool dispatch_command(const std::string& word, CommandWord* words, int* ints, double* doubles,

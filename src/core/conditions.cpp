@@ -12,21 +12,10 @@
 #include "core/parameter_table.h"
 #include "core/parameters.h"
 #include "core/random.h"
-#include "core/registration.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
 #include "core/system_info.h"
 #include "core/timed_commands.h"
-#include "io/sequence.h"
-#include "lattice/bfacf.h"
-#include "model/bead_store.h"
-#include "physics/crossings.h"
-#include "physics/energy.h"
-#include "physics/geometry.h"
-#include "physics/relaxation.h"
-#include "render/accbuffer.h"
-#include "render/stereo.h"
-#include "ui/idle.h"
 
 namespace {
 
@@ -106,60 +95,30 @@ void run_hook(const std::optional<std::string>& hook) {
     run_command_if_set(command.c_str());
 }
 
-enum class UntilCondition {
-    safe, unsafe, degenerate, knotted, insphere, thickerthan, athickerthan, energy, acn, xing, lxing, ncomps,
-    nbeadslt, ltdiameter, gtdiameter, Ncomps, Nbeads, Nxings, NxingsLE, seqend, unknown
-};
-
-// The loop conditions in the order their names are tried.
-const struct {
-    const char* name;
-    UntilCondition condition;
-} until_conditions[] = {
-    {"safe", UntilCondition::safe},         {"unsafe", UntilCondition::unsafe},
-    {"degenerate", UntilCondition::degenerate}, {"knotted", UntilCondition::knotted},
-    {"insphere", UntilCondition::insphere}, {"thickerthan", UntilCondition::thickerthan},
-    {"athickerthan", UntilCondition::athickerthan}, {"energy", UntilCondition::energy},
-    {"acn", UntilCondition::acn},           {"xing", UntilCondition::xing},
-    {"lxing", UntilCondition::lxing},       {"ncomps", UntilCondition::ncomps},
-    {"nbeadslt", UntilCondition::nbeadslt}, {"ltdiameter", UntilCondition::ltdiameter},
-    {"gtdiameter", UntilCondition::gtdiameter}, {"Ncomps", UntilCondition::Ncomps},
-    {"Nbeads", UntilCondition::Nbeads},     {"Nxings", UntilCondition::Nxings},
-    {"NxingsLE", UntilCondition::NxingsLE}, {"seqend", UntilCondition::seqend},
-};
-
-UntilCondition find_until_condition(const char* word) {
-    for (const auto& entry : until_conditions)
-        if (is_abbreviation_of(word, entry.name)) return entry.condition;
-    return UntilCondition::unknown;
+// The registries (function-local, so that they exist before any registration).
+NamedRegistry<IfConditionWord>& if_word_registry() {
+    static NamedRegistry<IfConditionWord> registry;
+    return registry;
+}
+NamedRegistry<KeywordValue>& keyword_registry() {
+    static NamedRegistry<KeywordValue> registry;
+    return registry;
+}
+NamedRegistry<UntilCondition>& until_registry() {
+    static NamedRegistry<UntilCondition> registry;
+    return registry;
 }
 
-// Whether the loop condition holds now; the measures are taken afresh each time.
-bool until_condition_holds(UntilCondition condition, int count, double value) {
-    switch (condition) {
-        case UntilCondition::safe: return is_position_safe();
-        case UntilCondition::unsafe: return !is_position_safe();
-        case UntilCondition::degenerate: return find_closest_nonadjacent_segments() == 0;
-        case UntilCondition::knotted: return determinant_is_not_one();
-        case UntilCondition::insphere: return max_bead_distance_from_origin() < value;
-        case UntilCondition::thickerthan: return compute_absolute_thickness() >= value;
-        case UntilCondition::athickerthan: return compute_min_edge_distance() >= value;
-        case UntilCondition::energy: return current_energy_function() <= value;
-        case UntilCondition::acn:
-        case UntilCondition::xing: return compute_writhe_midpoint() <= value;
-        case UntilCondition::lxing: return compute_writhe_midpoint() >= value;
-        case UntilCondition::ncomps:
-        case UntilCondition::Ncomps: return component_count == count;
-        case UntilCondition::nbeadslt: return bead_count < count;
-        case UntilCondition::ltdiameter: return compute_radius_of_gyration() < value;
-        case UntilCondition::gtdiameter: return compute_radius_of_gyration() > value;
-        case UntilCondition::Nbeads: return bead_count == count;
-        case UntilCondition::Nxings: return count_current_crossings() == count;
-        case UntilCondition::NxingsLE: return count_current_crossings() <= count;
-        case UntilCondition::seqend: return sequence_at_end;
-        case UntilCondition::unknown: break;
+bool keyword_matches(const NamedRegistry<KeywordValue>::Item& item, const char* word) {
+    const KeywordValue& k = item.entry;
+    switch (k.match) {
+        case KeywordMatch::exact: return item.name == word;
+        case KeywordMatch::abbreviation: return is_abbreviation_of(word, item.name.c_str());
+        case KeywordMatch::abbreviation_ignoring_case:
+            return is_abbreviation_ignoring_case_min(word, item.name.c_str(), k.min_length);
+        case KeywordMatch::pattern: return k.matches && k.matches(word);
     }
-    return true;
+    return false;
 }
 
 void run_until_loop(const std::string& condition_word, const std::string& command, int count, double value) {
@@ -180,18 +139,19 @@ void run_until_loop(const std::string& condition_word, const std::string& comman
         until_state.trials++;
     }
 
-    const UntilCondition condition = find_until_condition(condition_word.c_str());
+    // a copy: the commands of the loop may change the registry
+    const auto* found = find_until_condition(condition_word.c_str());
+    const UntilCondition condition = found ? found->entry : UntilCondition{};
     bool achieved = false;
-    if (condition == UntilCondition::unknown) {
+    if (!found) {
         report_formatted("!Unknown condition `%s' (choose from: safe, unsafe, thickerthan <value>, energy <value>, "
                          "xing <value>, Ncomps N, Nbeads N, degenerate)",
                          condition_word.c_str());
-    } else if ((condition == UntilCondition::ltdiameter || condition == UntilCondition::gtdiameter) && value <= 0) {
+    } else if (condition.accepts && !condition.accepts(value)) {
         // Nothing was tried, so nothing counts as achieved.
-        report_formatted_real("diameter (%f) must be positive", value);
     } else {
         for (;;) {
-            if (until_condition_holds(condition, count, value)) break;
+            if (condition.holds(count, value)) break;
             if (!program_running) break;
             if (!until_may_continue()) break;
             execute_command_string(command.c_str());
@@ -208,59 +168,6 @@ void run_until_loop(const std::string& condition_word, const std::string& comman
     }
     until_state.running_command.reset();
     until_state.condition_word.clear();
-}
-
-// ---------------------------------------------------------------------------
-// Single-word conditions
-
-enum class WordCondition {
-    knotmode, linux_platform, macos, win32, dcv, unix_platform, safe, two_sap, compsep, unsafe, tight, anaglyph,
-    stereo, sstereo, exhibit, relaxing, idling, composed, accbuffon, oal
-};
-
-const struct {
-    const char* name;
-    int min;
-    WordCondition condition;
-} word_conditions[] = {
-    {"knotmode", 4, WordCondition::knotmode},   {"linux", 4, WordCondition::linux_platform},
-    {"macos", 4, WordCondition::macos},         {"macosx", 4, WordCondition::macos},
-    {"win32", 4, WordCondition::win32},         {"dcv", 3, WordCondition::dcv},
-    {"unix", 4, WordCondition::unix_platform},  {"safe", 4, WordCondition::safe},
-    {"2sap", 4, WordCondition::two_sap},        {"compsep", 4, WordCondition::compsep},
-    {"unsafe", 4, WordCondition::unsafe},       {"tight", 5, WordCondition::tight},
-    {"taut", 4, WordCondition::tight},          {"anaglyph", 4, WordCondition::anaglyph},
-    {"stereo", 4, WordCondition::stereo},       {"sstereo", 4, WordCondition::sstereo},
-    {"exhibit", 4, WordCondition::exhibit},     {"relaxing", 4, WordCondition::relaxing},
-    {"idling", 4, WordCondition::idling},       {"composed", 4, WordCondition::composed},
-    {"accbuffon", 4, WordCondition::accbuffon}, {"oal", 3, WordCondition::oal},
-};
-
-bool word_condition_holds(WordCondition condition) {
-    switch (condition) {
-        case WordCondition::knotmode: return graph_mode == 0;
-        // The program runs on Linux.
-        case WordCondition::linux_platform: return true;
-        case WordCondition::macos: return false;
-        case WordCondition::win32: return false;
-        case WordCondition::dcv: return false;
-        case WordCondition::unix_platform: return true;
-        case WordCondition::safe: return is_position_safe();
-        case WordCondition::two_sap: return components_share_bounding_box();
-        case WordCondition::compsep: return components_separated();
-        case WordCondition::unsafe: return !is_position_safe();
-        case WordCondition::tight: return bfacf_knot_is_tight();
-        case WordCondition::anaglyph: return anaglyph_on != 0;
-        case WordCondition::stereo: return anaglyph_on != 0 || hardware_stereo_on != 0;
-        case WordCondition::sstereo: return split_stereo_on != 0;
-        case WordCondition::exhibit: return exhibit_mode != 0;
-        case WordCondition::relaxing: return relaxation_running != 0;
-        case WordCondition::idling: return idle_command != nullptr;
-        case WordCondition::composed: return true;
-        case WordCondition::accbuffon: return accumulation_on != 0;
-        case WordCondition::oal: return true;
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -416,9 +323,8 @@ void run_until_command(const char* w1, const char* w2, const char* w3, int int2,
 }
 
 int evaluate_condition_word(const char* word, const char* if_true, const char* if_false) {
-    for (const auto& entry : word_conditions) {
-        if (!is_abbreviation_ignoring_case_min(word, entry.name, entry.min)) continue;
-        run_command_if_set(word_condition_holds(entry.condition) ? if_true : if_false);
+    if (const auto* found = find_if_condition_word(word)) {
+        run_command_if_set(found->entry.holds() ? if_true : if_false);
         return 0;
     }
     report_formatted("!unknown condition `%s', choose from: safe  unsafe  stereo  anaglyph  relaxing  idling  linux  "
@@ -428,53 +334,8 @@ int evaluate_condition_word(const char* word, const char* if_true, const char* i
 }
 
 bool evaluate_keyword_value(const char* word, double* out) {
-    if (is_abbreviation_of(word, "PXbuild")) {
-        *out = build_number;
-        return true;
-    }
-    if (!std::strcmp(word, "T")) {
-        *out = seconds_since_timer_start();
-        return true;
-    }
-    if (!std::strcmp(word, "Tmax")) {
-        *out = tmax_deadline;
-        return true;
-    }
-    if (is_abbreviation_ignoring_case_min(word, "thickness", 4)) {
-        *out = compute_absolute_thickness();
-        return true;
-    }
-    if (is_abbreviation_ignoring_case_min(word, "mindist", 4)) {
-        *out = find_closest_nonadjacent_segments();
-        return true;
-    }
-    if (is_abbreviation_ignoring_case_min(word, "athickness", 4)) {
-        *out = compute_min_edge_distance();
-        return true;
-    }
-    if (is_abbreviation_ignoring_case_min(word, "ltdiameter", 4) ||
-        is_abbreviation_ignoring_case_min(word, "gtdiameter", 4)) {
-        *out = compute_radius_of_gyration();
-        return true;
-    }
-    if (is_abbreviation_ignoring_case_min(word, "ncomps", 4)) {
-        *out = component_count;
-        return true;
-    }
-    if (is_abbreviation_ignoring_case_min(word, "nbeads", 4)) {
-        *out = bead_count;
-        return true;
-    }
-    if (is_abbreviation_ignoring_case_min(word, "xings", 4) || is_abbreviation_ignoring_case_min(word, "nxings", 4)) {
-        *out = count_current_crossings();
-        return true;
-    }
-    // xmax, xmin, ymax, ... : four characters, an axis letter and "m" first.
-    if (std::strlen(word) == 4 && std::strchr("xyz", word[0]) && word[1] == 'm') {
-        Point high, low;
-        compute_link_bounding_box(high, low);
-        const Point& corner = word[3] == 'x' ? high : low;
-        *out = word[0] == 'x' ? corner.x : word[0] == 'y' ? corner.y : corner.z;
+    if (const auto* found = find_keyword_value(word)) {
+        *out = found->entry.measure(word);
         return true;
     }
     if (query_parameter_value(word, -1, out) > 0) return true;
@@ -494,14 +355,6 @@ void run_if_file_exists(const char* file, const char* if_exists, const char* if_
     FILE* f = std::fopen(file, "r");
     if (f) std::fclose(f);
     run_command_if_set(f ? if_exists : if_not);
-}
-
-bool components_share_bounding_box() {
-    if (component_count != 2) return false;
-    Point high0, low0, high1, low1;
-    compute_component_bounding_box(high0, low0, 0);
-    compute_component_bounding_box(high1, low1, 1);
-    return points_nearly_equal(high0, high1) && points_nearly_equal(low0, low1);
 }
 
 void run_if_command(const char* w1, const char* w2, const char* w3, const char* w4, const char* w5, const char* w6,
@@ -577,4 +430,85 @@ COMMAND_HANDLER(until_command) {
 
 COMMAND_HANDLER(while_command) { report_message("!not implemented yet!"); }
 
-void register_while_commands() { register_command("while,do", while_command); }
+// ---------------------------------------------------------------------------
+// The registries
+
+bool add_if_condition_word(const char* name, int min_length, bool (*holds)(), int rank) {
+    return holds && if_word_registry().add(name, IfConditionWord{min_length, holds}, rank);
+}
+
+bool add_keyword_value(const char* name, KeywordMatch match, int min_length, KeywordMeasure measure, int rank) {
+    if (!measure || match == KeywordMatch::pattern) return false;
+    return keyword_registry().add(name, KeywordValue{match, min_length, nullptr, measure}, rank);
+}
+
+bool add_keyword_pattern(const char* name, KeywordPattern matches, KeywordMeasure measure, int rank) {
+    if (!matches || !measure) return false;
+    return keyword_registry().add(name, KeywordValue{KeywordMatch::pattern, 0, matches, measure}, rank);
+}
+
+bool add_until_condition(const char* name, bool (*holds)(int count, double value), int rank,
+                         bool (*accepts)(double value)) {
+    return holds && until_registry().add(name, UntilCondition{holds, accepts}, rank);
+}
+
+const NamedRegistry<IfConditionWord>& if_condition_words() { return if_word_registry(); }
+const NamedRegistry<KeywordValue>& keyword_values() { return keyword_registry(); }
+const NamedRegistry<UntilCondition>& until_conditions() { return until_registry(); }
+
+const NamedRegistry<IfConditionWord>::Item* find_if_condition_word(const char* word) {
+    for (const auto& item : if_word_registry().items())
+        if (is_abbreviation_ignoring_case_min(word, item.name.c_str(), item.entry.min_length)) return &item;
+    return nullptr;
+}
+
+const NamedRegistry<KeywordValue>::Item* find_keyword_value(const char* word) {
+    for (const auto& item : keyword_registry().items())
+        if (keyword_matches(item, word)) return &item;
+    return nullptr;
+}
+
+const NamedRegistry<UntilCondition>::Item* find_until_condition(const char* word) {
+    for (const auto& item : until_registry().items())
+        if (is_abbreviation_of(word, item.name.c_str())) return &item;
+    return nullptr;
+}
+
+// The words of the program itself. The ranks place every word of every owner in the
+// order the words are tried (ranks step by 10):
+//   if WORD:  knotmode 10, linux 20, macos 30, macosx 40, win32 50, dcv 60, unix 70,
+//             safe 80, 2sap 90, compsep 100, unsafe 110 (physics), tight 120, taut 130
+//             (lattice), anaglyph 140, stereo 150 (render), sstereo 160, exhibit 170,
+//             relaxing 180 (physics), idling 190 (ui), composed 200, accbuffon 210
+//             (render), oal 220;
+//   keywords: PXbuild 10, T 20, Tmax 30, thickness 40, mindist 50, athickness 60,
+//             ltdiameter 70, gtdiameter 80 (physics), ncomps 90, nbeads 100 (model),
+//             xings 110, nxings 120, xmax ... zmin 130 (physics), then any parameter;
+//   until:    safe 10, unsafe 20, degenerate 30, knotted 40, insphere 50, thickerthan 60,
+//             athickerthan 70, energy 80, acn 90, xing 100, lxing 110 (physics), ncomps
+//             120, nbeadslt 130 (model), ltdiameter 140, gtdiameter 150 (physics), Ncomps
+//             160, Nbeads 170 (model), Nxings 180, NxingsLE 190 (physics), seqend 200 (io).
+static void add_program_condition_words() {
+    // The program runs on Linux.
+    add_if_condition_word("knotmode", 4, [] { return graph_mode == 0; }, 10);
+    add_if_condition_word("linux", 4, [] { return true; }, 20);
+    add_if_condition_word("macos", 4, [] { return false; }, 30);
+    add_if_condition_word("macosx", 4, [] { return false; }, 40);
+    add_if_condition_word("win32", 4, [] { return false; }, 50);
+    add_if_condition_word("dcv", 3, [] { return false; }, 60);
+    add_if_condition_word("unix", 4, [] { return true; }, 70);
+    add_if_condition_word("sstereo", 4, [] { return split_stereo_on != 0; }, 160);
+    add_if_condition_word("exhibit", 4, [] { return exhibit_mode != 0; }, 170);
+    add_if_condition_word("composed", 4, [] { return true; }, 200);
+    add_if_condition_word("oal", 3, [] { return true; }, 220);
+
+    add_keyword_value(
+        "PXbuild", KeywordMatch::abbreviation, 0, [](const char*) { return (double)build_number; }, 10);
+    add_keyword_value("T", KeywordMatch::exact, 0, [](const char*) { return seconds_since_timer_start(); }, 20);
+    add_keyword_value("Tmax", KeywordMatch::exact, 0, [](const char*) { return tmax_deadline; }, 30);
+}
+
+void register_while_commands() {
+    register_command("while,do", while_command);
+    add_program_condition_words();
+}

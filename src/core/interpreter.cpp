@@ -15,7 +15,6 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
-#include "core/registration.h"
 #include "core/runtime.h"
 #include "core/scripts.h"
 #include "core/stopwatch.h"

@@ -12,10 +12,6 @@
 #include "core/parameters.h"
 #include "core/random.h"
 #include "core/runtime.h"
-#include "model/vector.h"
-#include "sound/speech.h"
-#include "ui/console.h"
-#include "links/lua_glue.h"
 
 char message_buffer[kMessageBufferSize];
 char output_line_buffer[kMessageBufferSize];
@@ -29,6 +25,11 @@ unsigned char output_capture_active = 0;
 int complaint_count = 0;
 std::string panic_exit_file_name = "Plexorum-panick-exit.txt";
 std::string panic_message = "some sort of error";
+
+static TextSink printed_text_sink = nullptr;
+static TextSink output_capture_sink = nullptr;
+static void (*printed_columns_switch)(bool) = nullptr;
+static void (*fatal_message_speaker)(const char*, bool) = nullptr;
 
 // The first characters of the last report of two or more characters (not terminated).
 static char last_report_prefix[9];
@@ -62,9 +63,9 @@ void print_output_text(const char* text) {
     if (echo_file) write_text(echo_file, text);
     if (log_file) write_text(log_file, text);
     if (output_capture_active) {
-        append_to_output_capture(text);
-    } else if (graphics_on) {
-        console_print(text);
+        if (output_capture_sink) output_capture_sink(text);
+    } else if (graphics_on && printed_text_sink) {
+        printed_text_sink(text);
     } else {
         write_text(stdout, text);
     }
@@ -115,8 +116,6 @@ void report_formatted_two_ints(const char* format, int a, int b) { report_printf
 void report_formatted_real(const char* format, double value) { report_printf(format, value); }
 #pragma GCC diagnostic pop
 
-void print_point(char*, const Point& p) { print_printf("%f %f %f", p.x, p.y, p.z); }
-
 void print_if_verbose(const char* text) {
     if (prm::verbose) print_output_text(text);
 }
@@ -140,7 +139,7 @@ void print_line_or_none(const char* text) {
         std::fclose(f);
     }
     // The message is spoken directly, never as a command line: its text could hold ";" or "<".
-    speak_text(message, true);
+    if (fatal_message_speaker) fatal_message_speaker(message, true);
     sleep(3);
     std::fflush(nullptr);
     _exit(1022);
@@ -274,3 +273,16 @@ bool has_short_extension(const char* name) {
     }
     return false;
 }
+
+// ---------------------------------------------------------------------------
+// The sinks
+
+void set_printed_text_sink(TextSink sink) { printed_text_sink = sink; }
+void set_output_capture_sink(TextSink sink) { output_capture_sink = sink; }
+void set_printed_columns_switch(void (*set_columns)(bool)) { printed_columns_switch = set_columns; }
+
+void print_in_columns(bool on) {
+    if (printed_columns_switch) printed_columns_switch(on);
+}
+
+void set_fatal_message_speaker(void (*speak)(const char*, bool)) { fatal_message_speaker = speak; }

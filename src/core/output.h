@@ -3,8 +3,6 @@
 #include <cstdio>
 #include <string>
 
-struct Point;
-
 constexpr int kMessageBufferSize = 800;
 constexpr int kFormatBufferSize = 400;
 // Longest text print_output_text accepts.
@@ -23,6 +21,23 @@ extern int complaint_count;
 extern std::string panic_exit_file_name;
 extern std::string panic_message;
 
+// Where printed text goes after the recording, echo and log files: to the output capture
+// while output_capture_active, else with graphics to the printed-text sink, else to
+// standard output. The owners install their sinks at start-up: the windows the console
+// (which itself sends text to standard output while the command window is closed), Lua
+// its capture. Until a sink is installed, its text goes to standard output (the capture's
+// is dropped).
+using TextSink = void (*)(const char* text);
+void set_printed_text_sink(TextSink sink);
+void set_output_capture_sink(TextSink sink);
+// Listings printed in columns (the parameter list): the console lines them up while the
+// switch is on. The windows install the switch with the console.
+void set_printed_columns_switch(void (*set_columns)(bool on));
+void print_in_columns(bool on);
+// How the fatal-error exit speaks its message (the sound subsystem installs it); silent
+// until then.
+void set_fatal_message_speaker(void (*speak)(const char* text, bool background));
+
 // Prints a text (no newline added); texts of 399 characters or more are refused.
 void print_output_text(const char* text);
 // Prints a string of any length, cutting long ones into halves.
@@ -35,7 +50,6 @@ void print_formatted(const char* format, const char* text);
 void print_formatted_int(const char* format, int value);
 void print_formatted_with_int(const char* format, int value);
 void print_formatted_real(const char* format, double value);
-void print_point(char* unused_buffer, const Point& p);
 void print_if_verbose(const char* text);
 void print_line_or_none(const char* text);
 

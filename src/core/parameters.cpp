@@ -7,9 +7,7 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/random.h"
-#include "core/registration.h"
 #include "core/runtime.h"
-#include "ui/console.h"
 
 #include "core/parameter_table.inc"
 
@@ -190,9 +188,9 @@ int query_parameter_value(const char* name, int mode, double* out) { return prin
 COMMAND_HANDLER(param_command) {
     double value;
     if (nargs == 0) {
-        console_column_mode = 1;
+        print_in_columns(true);
         print_parameters("", "", 0, &value);
-        console_column_mode = 0;
+        print_in_columns(false);
         return;
     }
     std::string prefix = words[1];

@@ -10,7 +10,6 @@
 #include "core/output.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
-#include "model/vector.h"
 
 double floor_modulo(double a, double b) { return a - std::floor(a / b) * b; }
 
@@ -274,19 +273,6 @@ void matrix4_transpose(double dst[16], const double src[16]) {
     for (int i = 0; i < 4; i++)
         for (int j = 0; j < 4; j++) t[4 * j + i] = src[4 * i + j];
     std::memcpy(dst, t, sizeof t);
-}
-
-void matrix4_from_axes(double out[16], const Point& x, const Point& y) {
-    Point z{x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x};
-    const Point* axes[3] = {&x, &y, &z};
-    for (int j = 0; j < 3; j++) {
-        out[4 * j + 0] = axes[j]->x;
-        out[4 * j + 1] = axes[j]->y;
-        out[4 * j + 2] = axes[j]->z;
-        out[4 * j + 3] = 0;
-    }
-    out[12] = out[13] = out[14] = 0;
-    out[15] = 1;
 }
 
 static std::string matrix4_text(const double m[16]) {

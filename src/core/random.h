@@ -3,8 +3,6 @@
 #include <cstdint>
 #include <string>
 
-struct Point;
-
 // ---- numbers
 
 // a - floor(a / b) * b: the sign of b; b = 0 gives not-a-number.
@@ -79,8 +77,6 @@ void matrix3_print(const Matrix3& m);
 // ---- 4x4 matrices: sixteen doubles, column-major (element (row i, column j) at 4j + i)
 
 void matrix4_transpose(double dst[16], const double src[16]);
-// Columns x, y, x cross y (fourth element 0) and (0, 0, 0, 1).
-void matrix4_from_axes(double out[16], const Point& x, const Point& y);
 // Through the print routine, one row per line ("%.4f " each), then an empty line.
 void matrix4_print(const double m[16]);
 void matrix4_print_stdout(const double m[16]);

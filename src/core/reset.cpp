@@ -1,44 +1,15 @@
 #include "core/reset.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <set>
-#include <string>
 
-#include "core/aliases.h"
-#include "core/conditions.h"
-#include "core/home.h"
-#include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
-#include "core/runtime.h"
-#include "core/scripts.h"
-#include "core/stopwatch.h"
-#include "core/timed_commands.h"
-#include "model/bead_store.h"
-#include "model/conversions.h"
-#include "model/current_link.h"
-#include "model/snapshots.h"
-#include "model/store_edit.h"
-#include "physics/relaxation.h"
-#include "render/camera.h"
-#include "render/component_colours.h"
-#include "render/frame.h"
-#include "render/materials.h"
-#include "render/stereo.h"
-#include "tangles/tangle_holder_records.h"
-#include "ui/idle.h"
-#include "ui/line_editor.h"
-#include "ui/windows.h"
 
-// Functions of modules whose state the sequence below does not know; no order.
+// Functions of modules whose state the reset sequence does not know; no order.
 static std::set<void (*)()>& reset_hooks() {
     static std::set<void (*)()> hooks;
     return hooks;
 }
-
-// Once set by `reset keepview`, later resets leave the viewport and camera alone.
-static bool keep_view = false;
 
 void add_reset_hook(void (*hook)(), const char* name) {
     if (!reset_hooks().insert(hook).second) return;
@@ -47,90 +18,4 @@ void add_reset_hook(void (*hook)(), const char* name) {
 
 void run_reset_hooks() {
     for (void (*hook)() : reset_hooks()) hook();
-}
-
-// The view window's drawing state back to its start (the camera follows later,
-// unless the view is kept).
-static void reset_view_window() {
-    if (!window_table[0].open) return;
-    select_drawing_function("normal");
-    set_frame_clear_mask(0, "zf", 4, 1);
-    set_double_buffering(1);
-}
-
-int reset_program_state(const char* option_text) {
-    const char* option = option_text ? option_text : "";
-    if (is_abbreviation_of(option, "keepview")) {
-        keep_view = true;
-        write_text(stdout, "not allowing change of view parameters in reset\n");
-        return 1;
-    }
-    run_reset_hooks();
-
-    clear_named_timers();
-    clear_snapshots();
-    bad_input_line_count = 0;
-    frames_since_input = 0;
-    if (is_abbreviation_of(option, "sliders")) {
-        post_window_redisplay(1);
-        return 1;
-    }
-
-    reset_aliases();
-    bool delete_link = is_abbreviation_of(option, "all") || is_abbreviation_of(option, "dclean");
-    if (delete_link) {
-        delete_components(0, "all", 1);
-        temporary_location.clear();
-    }
-    replace_heap_string(&knot_name, nullptr);
-    prm::silent = 1;
-
-    knot_drawing_mode = 1;
-    tangle_holder_count = 0;
-    reset_until_settings();
-    // Every bead's reciprocal mass back to 1 (nothing to do on an empty link).
-    if (bead_count > 0) set_bead_rmass_range(0, bead_count - 1, 1.0);
-    knot_fraction_numerator = 0;
-    knot_fraction_denominator = 0;
-
-    if (graphics_on) {
-        cancel_timed_events_below_priority(0, true);
-        execute_command_string("vport map 1 0");
-        reset_view_window();
-    } else {
-        select_drawing_function("nothing");
-    }
-
-    scripts_enabled = 1;
-    replace_heap_string(&idle_command, nullptr);
-    reset_relaxation_defaults();
-    execute_command_string("colour init");
-
-    int saved_panic = prm::panic, saved_duc = prm::duc;
-    reset_parameters();
-    if (hardware_stereo_on || anaglyph_on || cursor_hidden) default_background = 0;
-    prm::panic = saved_panic;
-    prm::duc = saved_duc;
-    prm::background = default_background;
-    if (graphics_on && !keep_view) reset_camera_defaults();
-    spread_component_hues();
-
-    bool clean = is_abbreviation_of(option, "clean") || is_abbreviation_of(option, "dclean");
-    if (clean) {
-        check_for_dirt();
-        prm::dirty = 0;
-    }
-
-    relaxation_running = 0;
-    // The user's own additions to every reset, when the alias is defined.
-    if (!alias_dictionary.has(".user-reset")) return 1;
-    prm::silent = 1;
-    int status = execute_command_string(".user-reset");
-    prm::silent = 0;
-    return status;
-}
-
-COMMAND_HANDLER(reset_command) {
-    std::string option = nargs >= 1 ? words[1] : "";
-    reset_program_state(option.c_str());
 }

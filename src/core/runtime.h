@@ -35,9 +35,16 @@ extern int default_background;
 extern unsigned int glut_display_mode;
 extern int keep_start_folder;
 
-int start_program(int argc, char** argv);
+// Ends the program: the exit steps that start-up installed (the closing message, the
+// log, the exhibit log, the saved preferences), then flushes every stream and exits with 0.
 [[noreturn]] void exit_program();
+void set_exit_steps(void (*steps)());
+// With graphics, while a script or standard input is read: checks the drawing settings
+// for changes and redraws the view window when they made it dirty.
 void check_if_redraw_needed();
+// The check of the drawing settings that sets `dirty` (the frame code installs it);
+// nothing is checked before.
+void set_dirt_check(int (*check)());
 
 // Runs an external program from an argument vector (never through a shell) and
 // waits for it; refused in secure mode. Returns the exit status, -1 when it could not run.

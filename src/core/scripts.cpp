@@ -11,7 +11,6 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
-#include "core/registration.h"
 #include "core/resources.h"
 #include "core/runtime.h"
 #include "core/strings.h"

@@ -13,11 +13,9 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
-#include "core/registration.h"
 #include "core/runtime.h"
 #include "core/strings.h"
-#include "ui/keyboard.h"
-#include "ui/windows.h"
+#include "core/window_requests.h"
 
 // Bits of TimedEvent::flags.
 enum : int {
@@ -324,7 +322,7 @@ void fire_timed_event(int slot) {
         return;
     }
     if (!(e.flags & kEventIgnored)) {
-        post_window_redisplay(0);
+        request_window_redisplay(kViewWindow);
         timed_event_fired = true;
         // the slot keeps its text: the interpreter works on a copy, a repeat needs the original
         if (e.skip_first)
@@ -369,11 +367,8 @@ COMMAND_HANDLER(tfunction_command) {
 COMMAND_HANDLER(tmax_command) { tmax_deadline = program_clock_now() + (nargs >= 1 ? doubles[0] : 0); }
 
 void register_timer_commands() {
-    register_command("demo", demo_command);
     register_command("tfunction,tfunc,tfun", tfunction_command);
     register_command("tmax", tmax_command);
     register_command("timer", timer_command);
     register_command("minterrupt", minterrupt_command);
-    register_command("fullscreen,full", fullscreen_command);
-    register_command("bindkey,bind", bindkey_command);
 }

@@ -3,7 +3,6 @@
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/output.h"
-#include "core/registration.h"
 #include "core/strings.h"
 
 static std::deque<TypedLine> history;

@@ -1,6 +1,7 @@
-// Small housekeeping commands (util, pwd, cd, nap, seed, date, explode, tempfile,
-// which, rmsd) and helpers the whole program calls. The duration text and the UTC
-// time stamp are format_duration and format_utc_timestamp of core/random.h.
+// Helpers the whole program calls: on/off switches, optional texts, OpenGL information.
+// The housekeeping commands (util, pwd, cd, nap, seed, date, explode, tempfile, which,
+// rmsd) are app/utilities.h. The duration text and the UTC time stamp are
+// format_duration and format_utc_timestamp of core/random.h.
 #pragma once
 
 #include <string>
@@ -21,10 +22,6 @@ bool string_contains_char(const char* text, char c);
 bool string_contains_dot(const char* text);
 bool string_contains_colon(const char* text);
 
-// When bit 0 of knot_drawing_mode is set, draws beads and cylinders instead (mode 18);
-// used before showing large generated links.
-void switch_sphere_style_to_cylinders();
-
 // Ackermann's function A(m, n); 0 when m is negative, or when n is negative and m positive.
 long long ackermann(long long m, long long n);
 
@@ -32,15 +29,8 @@ long long ackermann(long long m, long long n);
 // graphics returns at once.
 void busy_wait_seconds(double seconds);
 
-// The root mean square distance between corresponding beads of the two components
-// of an equal-sized pair, printed with "%f\n".
-void print_component_rms_distance();
-
 // Set by print_gl_info: whether the accumulation buffer has at least 8 green bits.
 extern int hardware_accumulation_buffer;
 // Back end of `GLinfo`: the OpenGL strings; with a word starting "ext" the extensions,
 // with any other word the buffer sizes and limits. Prints a line without graphics.
 void print_gl_info(int nargs, const char* option);
-// Back end of `glmatrix`: the projection, model-view and view rotation matrices
-// (nothing without graphics).
-void print_gl_matrices();

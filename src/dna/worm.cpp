@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "dna/dna.h"

@@ -5,7 +5,6 @@
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/output.h"
-#include "core/registration.h"
 #include "io/knot_file_state.h"
 #include "io/load.h"
 

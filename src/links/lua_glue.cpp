@@ -1,5 +1,5 @@
-#include "core/registration.h"
 #include "core/commands.h"
+#include "core/output.h"
 #include "links/lua_glue.h"
 #include "ui/input_hooks.h"
 
@@ -7,13 +7,12 @@
 static COMMAND_HANDLER(lua_stand_in) {}
 
 void register_lua_commands() {
+    set_output_capture_sink(append_to_output_capture);
     register_command("lua", lua_stand_in);
     // The Lua keyboard and resize functions hear the windows through ui's input slots.
     special_key_hook = call_lua_special_key_func;
     view_resize_hook = lua_resize_hook;
 }
-
-#include "links/lua_glue.h"
 
 // No Lua capture exists yet; printed text never reaches here.
 void append_to_output_capture(const char*) {}

@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 #include "core/parameter_table.h"
 #include "links/plugins.h"

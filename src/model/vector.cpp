@@ -35,6 +35,8 @@ void init_triad_and_print(Triad& t) {
     print_to_stdout("u [0] is %f\n", t.u.x);
 }
 
+void print_point(char*, const Point& p) { print_printf("%f %f %f", p.x, p.y, p.z); }
+
 // ---------------------------------------------------------------------------
 // 4x4 matrices
 
@@ -47,6 +49,19 @@ void matrix4_multiply(Matrix4& out, const Matrix4& a, const Matrix4& b) {
 }
 
 void matrix4_multiply_gl(Matrix4& p, const Matrix4& q) { matrix4_multiply(p, p, q); }
+
+void matrix4_from_axes(double out[16], const Point& x, const Point& y) {
+    Point z{x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x};
+    const Point* axes[3] = {&x, &y, &z};
+    for (int j = 0; j < 3; j++) {
+        out[4 * j + 0] = axes[j]->x;
+        out[4 * j + 1] = axes[j]->y;
+        out[4 * j + 2] = axes[j]->z;
+        out[4 * j + 3] = 0;
+    }
+    out[12] = out[13] = out[14] = 0;
+    out[15] = 1;
+}
 
 void matrix4_rotation_degrees(Matrix4& out, double degrees, const Point& axis) {
     Matrix4 r;

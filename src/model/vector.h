@@ -110,6 +110,8 @@ inline void set_standard_triad(Triad& t) { set_standard_triad(t.u, t.v, t.w); }
 // Copies the standard frame into t and writes "u [0] is %f\n" with u.x to
 // standard output.
 void init_triad_and_print(Triad& t);
+// Prints "X Y Z" ("%f %f %f", no newline) through the print routine; the buffer is unused.
+void print_point(char* unused_buffer, const Point& p);
 
 // ---------------------------------------------------------------------------
 // Arithmetic
@@ -357,6 +359,8 @@ void matrix4_multiply_gl(Matrix4& p, const Matrix4& q);
 // The matrix glRotated(degrees, axis) builds (the axis is normalised; a zero axis
 // gives the identity).
 void matrix4_rotation_degrees(Matrix4& out, double degrees, const Point& axis);
+// Columns x, y, x cross y (fourth element 0) and (0, 0, 0, 1).
+void matrix4_from_axes(double out[16], const Point& x, const Point& y);
 // Columns a, b, c (c := unit(a x b), b := unit(c x a), a := b x c) interpolated
 // between the first two columns of m0 and m1; zero translation, element 15 = 1.
 void interpolate_frame_matrix(Matrix4& out, const Matrix4& m0, const Matrix4& m1, double t);

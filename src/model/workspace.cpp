@@ -10,8 +10,8 @@
 
 #include "core/output.h"
 #include "core/parameters.h"
-#include "core/registration.h"
 #include "model/bead_store.h"
+#include "model/condition_words.h"
 #include "model/conversions.h"
 #include "model/filament_geometry.h"
 #include "model/knot_ops.h"
@@ -384,6 +384,7 @@ COMMAND_HANDLER(iquery_command) {
 }
 
 void register_workspace_commands() {
+    add_model_condition_words();
     register_command("copy", copy_command);
     register_command("ijoin,ij", ijoin_command);
     register_command("iquery,iq", iquery_command);

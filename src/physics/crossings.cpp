@@ -4,7 +4,6 @@
 #include <numbers>
 
 #include "core/commands.h"
-#include "core/registration.h"
 #include "model/bead_store.h"
 #include "model/segment.h"
 

@@ -1,7 +1,6 @@
 #include "physics/energy.h"
 
 #include "core/commands.h"
-#include "core/registration.h"
 #include "model/bead_store.h"
 #include "model/segment.h"
 

@@ -9,7 +9,6 @@
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/random.h"
-#include "core/registration.h"
 #include "core/stopwatch.h"
 #include "model/bead_store.h"
 #include "physics/relaxation.h"

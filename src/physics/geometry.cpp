@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "core/commands.h"
-#include "core/registration.h"
 #include "model/bead_store.h"
 #include "model/segment.h"
+#include "physics/condition_words.h"
 
 int thickness_edge_first = 0;
 int thickness_edge_second = 0;
@@ -83,4 +83,4 @@ double max_bead_distance_from_origin() {
     return best;
 }
 
-void register_geometry_commands() {}
+void register_geometry_commands() { add_physics_condition_words(); }

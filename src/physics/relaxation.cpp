@@ -15,7 +15,6 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
-#include "core/registration.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
 #include "core/strings.h"

@@ -1,10 +1,11 @@
 #include "core/commands.h"
-#include "core/registration.h"
 #include "core/reset.h"
+#include "core/runtime.h"
 #include "model/store_listeners.h"
 #include "render/bead_layers.h"
 #include "render/component_colours.h"
 #include "render/drawing_state.h"
+#include "render/frame.h"
 #include "render/knot_drawer.h"
 
 void register_draw_commands() {
@@ -21,4 +22,5 @@ void register_draw_commands() {
     register_command("nonprop", nonproportional_scale_command);
     add_reset_hook(init_arrow_head_defaults, "init_arrow_head_defaults");
     add_reset_hook(reset_frame_settings, "reset_frame_settings");
+    set_dirt_check(check_for_dirt);
 }

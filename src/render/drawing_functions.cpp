@@ -8,7 +8,6 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
-#include "core/registration.h"
 #include "core/runtime.h"
 #include "core/window_requests.h"
 #include "render/drawing_hooks.h"

@@ -5,7 +5,6 @@
 #include "core/commands.h"
 #include "core/output.h"
 #include "core/parameters.h"
-#include "core/registration.h"
 #include "physics/relaxation.h"
 #include "render/tube_surface.h"
 

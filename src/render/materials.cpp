@@ -12,7 +12,6 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
-#include "core/registration.h"
 #include "core/reset.h"
 #include "core/runtime.h"
 #include "core/window_requests.h"

@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 
 void register_profile_commands() {}

@@ -1,5 +1,4 @@
 #include "core/commands.h"
-#include "core/registration.h"
 #include "core/reset.h"
 #include "render/radius_functions.h"
 

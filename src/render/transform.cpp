@@ -12,7 +12,6 @@
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/random.h"
-#include "core/registration.h"
 #include "core/runtime.h"
 #include "model/bead_store.h"
 #include "render/view.h"

@@ -2,7 +2,6 @@
 
 #include "core/commands.h"
 #include "core/parameter_table.h"
-#include "core/registration.h"
 #include "physics/relaxation_display.h"
 #include "render/frame.h"
 

@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 #include "io/knot_file.h"
 #include "render/frame.h"

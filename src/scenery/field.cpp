@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 #include "scenery/field.h"
 #include "render/knot_drawer.h"

@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 #include "construct/centring.h"
 #include "physics/relaxation.h"

@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 #include "physics/step_hooks.h"
 #include "sound/openal.h"

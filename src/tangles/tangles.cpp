@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 #include "tangles/tangle_holder_renumbering.h"
 

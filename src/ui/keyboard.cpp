@@ -213,3 +213,8 @@ COMMAND_HANDLER(bindkey_command) {
 }
 
 COMMAND_HANDLER(fullscreen_command) { toggle_fullscreen(nargs >= 1 ? words[1] : ""); }
+
+void register_keyboard_commands() {
+    register_command("fullscreen,full", fullscreen_command);
+    register_command("bindkey,bind", bindkey_command);
+}

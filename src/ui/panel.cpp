@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 #include "physics/relaxation_display.h"
 #include "ui/interaction_modes.h"

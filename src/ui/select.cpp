@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 #include "ui/select.h"
 #include "render/frame.h"

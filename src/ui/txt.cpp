@@ -1,4 +1,3 @@
-#include "core/registration.h"
 #include "core/commands.h"
 #include "ui/txt_objects.h"
 #include "render/frame.h"

@@ -17,7 +17,6 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
-#include "core/registration.h"
 #include "core/resources.h"
 #include "core/runtime.h"
 #include "render/frame.h"
@@ -593,5 +592,7 @@ void register_window_commands() {
     service.size = window_slot_size;
     service.view_aspect = [] { return view_aspect_ratio; };
     install_window_service(service);
+    set_printed_text_sink(console_print);
+    set_printed_columns_switch([](bool on) { console_column_mode = on ? 1 : 0; });
     register_command("vport", vport_stand_in);
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/exhibit.h"
 #include "core/exhibit.h"
 #include "core/home.h"
 #include "core/interpreter.h"

@@ -18,6 +18,7 @@
 #include "core/home.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
+#include "app/resources.h"
 #include "core/resources.h"
 #include "io/zoo.h"
 #include "ui/edit.h"

@@ -7,7 +7,7 @@
 
 #include "core/commands.h"
 #include "core/home.h"
-#include "core/registration.h"
+#include "app/registration.h"
 #include "core/strings.h"
 
 namespace {

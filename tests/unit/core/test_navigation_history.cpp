@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/navigation_history.h"
+#include "app/navigation_history.h"
 #include "core/parameters.h"
 #include "core/stopwatch.h"
 #include "model/knot_ops.h"

@@ -12,7 +12,7 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
-#include "core/registration.h"
+#include "app/registration.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"

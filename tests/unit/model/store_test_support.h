@@ -11,7 +11,7 @@
 
 #include "core/interpreter.h"
 #include "core/parameters.h"
-#include "core/registration.h"
+#include "app/registration.h"
 #include "core/runtime.h"
 #include "model/bead_store.h"
 #include "model/snapshots.h"

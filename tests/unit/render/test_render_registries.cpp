@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/registration.h"
+#include "app/registration.h"
 #include "core/runtime.h"
 #include "render/drawing_state.h"
 #include "render/frame.h"

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "core/system_info.h"
@@ -33,6 +34,7 @@ struct HeadlessCommandWindow : ::testing::Test {
         window_table[kCommandWindow].open = 1;
         console_active = 1;
         console_column_mode = 0;
+        set_printed_text_sink(console_print);  // as the windows' registration does at start-up
         set_prompt_text("Plexorum> ", 1);
         clear_console();
     }

@@ -1,10 +1,12 @@
+// The commands of the core files that need the layers above core to be registered:
+// `reset` runs the whole reset sequence and `undo` restores a snapshot of the link.
+#include "app/reset.h"
+#include "app/system_info.h"
+#include "app/utilities.h"
 #include "core/commands.h"
 #include "core/home.h"
 #include "core/output.h"
-#include "core/registration.h"
-#include "core/reset.h"
 #include "core/scripts.h"
-#include "core/system_info.h"
 #include "core/utilities.h"
 #include "model/snapshots.h"
 

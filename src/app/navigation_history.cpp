@@ -1,4 +1,4 @@
-#include "core/navigation_history.h"
+#include "app/navigation_history.h"
 
 #include <cstdio>
 #include <string>
@@ -8,7 +8,6 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
-#include "core/registration.h"
 #include "core/stopwatch.h"
 #include "model/snapshots.h"
 #include "ui/interaction_modes.h"

@@ -3,9 +3,12 @@
 // them in this order.
 #pragma once
 
+// Enters every command word, in the order below; start-up calls it first.
+void register_all_commands();
+
 void register_4d_commands();  // src/fourd/fourd.cpp
 void register_accbuffer_commands();  // src/render/accbuffer.cpp
-void register_system_commands();  // src/core/system_info.cpp
+void register_system_commands();  // src/app/system_info.cpp
 void register_anaglyph_commands();  // src/render/anaglyph.cpp
 void register_star_commands();  // src/scenery/stars.cpp
 void register_trough_commands();  // src/render/trough.cpp
@@ -30,7 +33,8 @@ void register_energy_commands();  // src/physics/energy.cpp
 void register_entangling_commands();  // src/devtools/entangling.cpp
 void register_eqclass_commands();  // src/lattice/eqclass.cpp
 void register_timer_commands();  // src/core/timed_commands.cpp
-void register_exhibit_commands();  // src/core/exhibit.cpp
+void register_keyboard_commands();  // src/ui/keyboard.cpp
+void register_exhibit_commands();  // src/app/exhibit.cpp
 void register_export_commands();  // src/export/surface_export.cpp
 void register_extras_commands();  // src/render/extras.cpp
 void register_field_commands();  // src/scenery/field.cpp
@@ -39,15 +43,15 @@ void register_force_commands();  // src/physics/forces.cpp
 void register_frame_commands();  // src/export/frames.cpp
 void register_geometry_commands();  // src/physics/geometry.cpp
 void register_glsl_commands();  // src/render/glsl.cpp
-void register_core_file_commands();  // src/core/core_files.cpp
+void register_core_file_commands();  // src/app/core_files.cpp
 void register_graph_commands();  // src/construct/graph.cpp
 void register_group_commands();  // src/scenery/groups.cpp
 void register_help_commands();  // src/ui/help.cpp
-void register_history_command();  // src/core/navigation_history.cpp
+void register_history_command();  // src/app/navigation_history.cpp
 void register_rigid_motion_commands();  // src/construct/rigid_motions.cpp
 void register_identify_commands();  // src/physics/identify.cpp
 void register_image_output_commands();  // src/export/image_output.cpp
-void register_startup_commands();  // src/core/startup.cpp
+void register_startup_commands();  // src/app/startup.cpp
 void register_internal_file_commands();  // src/core/scripts.cpp
 void register_io_commands();  // src/io/io.cpp
 void register_bfacf_commands();  // src/lattice/bfacf.cpp
@@ -110,8 +114,8 @@ void register_trackmouse_commands();  // src/ui/trackmouse.cpp
 void register_transform_commands();  // src/render/transform.cpp
 void register_trivalent_commands();  // src/devtools/trivalent.cpp
 void register_txt_commands();  // src/ui/txt.cpp
-void register_utility_commands();  // src/core/utilities.cpp
-void register_version_commands();  // src/core/system_info.cpp
+void register_utility_commands();  // src/app/utilities.cpp
+void register_version_commands();  // src/app/system_info.cpp
 void register_video_commands();  // src/export/video.cpp
 void register_view_commands();  // src/render/view.cpp
 void register_vpshow_commands();  // src/render/vpshow.cpp

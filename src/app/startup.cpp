@@ -1,5 +1,8 @@
+// Start-up and the end of the program: the command-line options, the start-up sequence
+// of every subsystem in its order, and the steps of the exit.
+#include "app/startup.h"
+
 #include <GL/freeglut.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
@@ -8,6 +11,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/exhibit.h"
+#include "app/registration.h"
+#include "app/resources.h"
 #include "core/commands.h"
 #include "core/exhibit.h"
 #include "core/files.h"
@@ -16,7 +22,6 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
-#include "core/registration.h"
 #include "core/resources.h"
 #include "core/runtime.h"
 #include "core/scripts.h"
@@ -27,128 +32,12 @@
 #include "physics/relaxation.h"
 #include "render/extras.h"
 #include "render/frame.h"
+#include "render/parameter_animation.h"
 #include "sound/speech.h"
 #include "tangles/tangle_holders.h"
 #include "ui/line_editor.h"
 #include "ui/menus.h"
 #include "ui/windows.h"
-
-int graphics_on = 1;
-int stdin_mode = 0;
-int echo_input_lines = 0;
-int nop_at_end_of_input = 0;
-int log_requested = 0;
-int secure_mode = 0;
-int supersilent_mode = 0;
-int& graph_mode = prm::HVA;
-char shm_child_mode = 0;
-int exhibit_mode = 0;
-int control_panel_enabled = 1;
-int open_monitor_window = 1;
-char cursor_hidden = 0;
-int root_window_mode = 0;
-int tile_mode = 0, tile_columns = 0, tile_rows = 0, tile_index = -1;
-char split_stereo_on = 0, panel_in_view_window = 0, split_stereo_option = 0;
-int hardware_stereo_on = 0;
-char* requested_start_folder = nullptr;
-char* start_command = nullptr;
-char* home_variable = nullptr;
-char* user_name = nullptr;
-char* host_name = nullptr;
-std::string start_folder;
-unsigned char started_from_command_line = 0;
-unsigned char started_in_system_folder = 0;
-int program_running = 1;
-int main_loop_running = 0;
-unsigned char home_found = 0;
-int default_background = 0;
-// double buffer (2) and depth buffer (16); -stencil, -accum and -stereo add theirs
-unsigned int glut_display_mode = GLUT_DOUBLE | GLUT_DEPTH;
-int keep_start_folder = 0;
-std::string system_opener = "xdg-open";
-
-static int screen_width_override = 0, screen_height_override = 0;
-
-// ---------------------------------------------------------------------------
-// Secure mode and external programs
-
-bool secure_mode_refuses(const char* action) {
-    if (!secure_mode) return false;
-    report_formatted("!not allowed in secure mode: %s", action);
-    return true;
-}
-
-static pid_t spawn_program(const char* const* argv) {
-    pid_t pid = fork();
-    if (pid == 0) {
-        execvp(argv[0], const_cast<char* const*>(argv));
-        _exit(127);
-    }
-    return pid;
-}
-
-static void trace_command(const char* const* argv) {
-    if (!prm::Debug) return;
-    std::string line = "-->";
-    for (int i = 0; argv[i]; i++) {
-        if (i) line += ' ';
-        line += argv[i];
-    }
-    line += "<--\n";
-    print_output_string(line);
-}
-
-int run_system_command(const char* const* argv) {
-    if (secure_mode || !argv || !argv[0]) {
-        report_message("!system() returned error code");
-        return -1;
-    }
-    trace_command(argv);
-    std::fflush(nullptr);
-    pid_t pid = spawn_program(argv);
-    int status = -1;
-    if (pid < 0 || waitpid(pid, &status, 0) < 0) {
-        report_message("!system() returned error code");
-        return -1;
-    }
-    int result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    if (result == 127) {
-        report_message("!system() returned error code");
-        return -1;
-    }
-    if (prm::Debug) print_printf("system() returned %d\n", result);
-    return result;
-}
-
-// Starts a program without waiting for it (the child is reaped when it ends).
-int run_program_in_background(const char* const* argv) {
-    if (secure_mode || !argv || !argv[0]) {
-        report_message("!system() returned error code");
-        return -1;
-    }
-    trace_command(argv);
-    std::fflush(nullptr);
-    signal(SIGCHLD, SIG_IGN);
-    return spawn_program(argv) < 0 ? -1 : 0;
-}
-
-int screen_height_or_override(int h) {
-    if (h) {
-        screen_height_override = h;
-        return 0;
-    }
-    if (screen_height_override) return screen_height_override;
-    return graphics_on ? glutGet(GLUT_SCREEN_HEIGHT) : 0;
-}
-
-int screen_width_or_override(int w) {
-    if (w) {
-        screen_width_override = w;
-        return 0;
-    }
-    if (screen_width_override) return screen_width_override;
-    return graphics_on ? glutGet(GLUT_SCREEN_WIDTH) : 0;
-}
 
 // ---------------------------------------------------------------------------
 // Command-line options
@@ -220,18 +109,38 @@ static void set_flag(const char* flag, const char* word) {
     }
 }
 
-// Flags in table order: a short word selects every flag it abbreviates, and the
-// later of two contradicting flags wins.
+// The flags. A word selects every flag it abbreviates; the selected flags are applied
+// after all the words were read, in the order of this table, so the later of two
+// contradicting flags (-nographics, -dographics; -root, -noroot) wins whatever the
+// order of the words.
 static const char* const flag_table[] = {
     "-stencil", "-accum",   "-ortho",      "-keepdir",     "-echo", "-nopanel", "-vjmode",     "-nomonitor",
     "-exhibit", "-shm",     "-args",       "-securely",    "-silent", "-supersilent", "-Dnop", "-nographics",
     "-dographics", "-duc",  "-graphmode",  "-molmode",     "-debug", "-stdin",  "-singlebuffer", "-sstereo",
     "-stereo",  "-root",    "-noroot",     "-log",
 };
+constexpr int kFlagCount = (int)(sizeof flag_table / sizeof flag_table[0]);
+
+// -args and -singlebuffer set nothing: they report when their word is read.
+static bool reports_at_once(const char* flag) {
+    return !std::strcmp(flag, "-args") || !std::strcmp(flag, "-singlebuffer");
+}
+
+static void print_arguments(int argc, char** argv) {
+    for (int k = 0; k < argc; k++) {
+        char line[600];
+        snprintf(line, sizeof line, "%d: %s\n", k, argv[k]);
+        write_text(stdout, line);
+    }
+}
 
 static int leading_int(const char* s) { return std::atoi(s); }
 
+// The options with values are taken in the order of the words, each consuming its
+// values; the flags are collected (each with the first word that selected it) and
+// applied at the end in table order.
 static void parse_options(int argc, char** argv) {
+    const char* selected_by[kFlagCount] = {};
     for (int i = 1; i < argc; i++) {
         const char* w = argv[i];
         int following = argc - 1 - i;
@@ -276,19 +185,19 @@ static void parse_options(int argc, char** argv) {
                 continue;
             }
         }
-        for (const char* flag : flag_table) {
+        for (int k = 0; k < kFlagCount; k++) {
+            const char* flag = flag_table[k];
             if (!is_abbreviation_of(w, flag)) continue;
-            if (!std::strcmp(flag, "-args")) {
-                for (int k = 0; k < argc; k++) {
-                    char line[600];
-                    snprintf(line, sizeof line, "%d: %s\n", k, argv[k]);
-                    write_text(stdout, line);
-                }
-            } else {
+            if (!std::strcmp(flag, "-args"))
+                print_arguments(argc, argv);
+            else if (reports_at_once(flag))
                 set_flag(flag, w);
-            }
+            else if (!selected_by[k])
+                selected_by[k] = w;
         }
     }
+    for (int k = 0; k < kFlagCount; k++)
+        if (selected_by[k]) set_flag(flag_table[k], selected_by[k]);
 }
 
 // ---------------------------------------------------------------------------
@@ -356,16 +265,22 @@ static void read_host_name() {
     host_name = copy_text(buffer);
 }
 
-void enter_main_loop() {
-    debug_trace(" glutMainLoop \n");
-    main_loop_running = 1;
-    glutMainLoop();
-    // freeglut returns when its last window closes
-    exit_program();
+// The steps of the program's end, in order; exit_program then flushes every stream
+// and exits.
+static void run_exit_steps() {
+    if (prm::verbose) print_formatted("\n\nExiting %s\n\n", "Plexorum");
+    if (log_file) {
+        std::fclose(log_file);
+        log_file = nullptr;
+        write_text(stderr, "\n\n *** Log file written to `PXput.log'\n\n");
+    }
+    if (exhibit_mode) write_exhibit_log(false);
+    if (graphics_on) write_gui_preferences();
 }
 
 int start_program(int argc, char** argv) {
     stopwatch_restart(program_clock);
+    set_exit_steps(run_exit_steps);
     register_all_commands();
 
     home_variable = copy_text(std::getenv("HOME"));
@@ -386,6 +301,9 @@ int start_program(int argc, char** argv) {
     if (const char* opener = std::getenv("PLEXORUM_OPENER")) system_opener = opener;
 
     if (argc >= 2) parse_options(argc, argv);
+    // what the hang-up and user signals stop, besides script reading
+    add_mild_interrupt_flag(&relaxation_running);
+    add_mild_interrupt_flag(&parameter_animation_running);
     install_signal_handlers();
     set_sRand(prm::Debug);
     set_prompt_text(shm_child_mode ? "Plexorum-shm> " : "Plexorum> ", 1);
@@ -466,33 +384,6 @@ int start_program(int argc, char** argv) {
     run_stdin_command_loop();
     program_running = 0;
     exit_program();
-}
-
-// ---------------------------------------------------------------------------
-// Shutdown
-
-void exit_program() {
-    if (prm::verbose) print_formatted("\n\nExiting %s\n\n", "Plexorum");
-    if (log_file) {
-        std::fclose(log_file);
-        log_file = nullptr;
-        write_text(stderr, "\n\n *** Log file written to `PXput.log'\n\n");
-    }
-    if (exhibit_mode) write_exhibit_log(false);
-    if (graphics_on) write_gui_preferences();
-    std::fflush(nullptr);
-    std::exit(0);
-}
-
-void check_if_redraw_needed() {
-    if (!graphics_on) return;
-    if (!reading_script && !stdin_mode) return;
-    if (prm::Debug > 10) print_output_text("check_if_redraw_needed is checking for dirt ... ");
-    check_for_dirt();
-    if (prm::dirty) {
-        if (prm::Debug > 10) print_output_text("Found some.\n");
-        post_window_redisplay(0);
-    }
 }
 
 // ---------------------------------------------------------------------------

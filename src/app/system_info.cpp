@@ -1,0 +1,368 @@
+#include "app/system_info.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <string>
+
+#include "app/resources.h"
+#include "core/commands.h"
+#include "core/home.h"
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/random.h"
+#include "core/resources.h"
+#include "core/runtime.h"
+#include "core/strings.h"
+#include "core/system_info.h"
+#include "core/timed_commands.h"
+#include "core/utilities.h"
+#include "physics/relaxation.h"
+#include "render/stereo.h"
+#include "ui/windows.h"
+
+// The build's date and machine come from the build system.
+#ifndef PLEXORUM_BUILD_DATE
+#define PLEXORUM_BUILD_DATE "an unknown date"
+#endif
+#ifndef PLEXORUM_BUILD_HOST
+#define PLEXORUM_BUILD_HOST ""
+#endif
+#ifndef PLEXORUM_WEB_SITE
+#define PLEXORUM_WEB_SITE "https://plexorum.org"
+#endif
+
+double permanent_nonproportional_scale[3] = {1, 1, 1};
+
+// ---------------------------------------------------------------------------
+// The build
+
+// Host-name prefixes that stand for a group of build machines, with their nickname;
+// none are configured in this build.
+struct HostPrefixNickname {
+    const char* prefix;
+    const char* nickname;
+};
+static const HostPrefixNickname kHostPrefixNicknames[] = {{nullptr, nullptr}};
+
+const char* build_host_nickname() {
+    static const std::string host = PLEXORUM_BUILD_HOST;
+    for (const HostPrefixNickname& p : kHostPrefixNicknames)
+        if (p.prefix && string_starts_with(host, p.prefix)) return p.nickname;
+    // the build machine is known by its own name
+    static const std::map<std::string, std::string> build_hosts = {{PLEXORUM_BUILD_HOST, PLEXORUM_BUILD_HOST}};
+    auto it = build_hosts.find(host);
+    if (host.empty() || it == build_hosts.end()) return "an unknown computer!";
+    return it->second.c_str();
+}
+
+// ---------------------------------------------------------------------------
+// version, arch, prompt
+
+static void print_version() {
+    std::string text = "Plexorum ";
+    char number[32];
+    std::snprintf(number, sizeof number, "%.3f", program_version);
+    text += number;
+    text += " (build " + std::to_string(build_number) + build_suffix;
+    if (std::strlen(architecture_name()) > 2) text += std::string(" ") + architecture_name();
+    text += ")\n";
+    // "on NICKNAME" is followed by a separating blank and an empty place text
+    text += std::string("Compiled at ") + PLEXORUM_BUILD_DATE + " on " + build_host_nickname() + "  \n";
+    text += "Plexorum Home Directory: " + installation_folder + "\n";
+    text += "Plexorum Resource Directory: " + resource_folder + "  \n";
+    print_output_string(text);
+}
+
+// `version` [s]: the version block, or "BUILD ARCH" with the one argument s.
+static COMMAND_HANDLER(version_command) {
+    if (nargs == 1 && !std::strcmp(words[1], "s")) {
+        print_output_string(std::to_string(build_number) + " " + architecture_name() + "\n");
+    } else if (nargs == 1) {
+        print_output_string(std::string("unknown option `") + words[1] + "'\n");
+    } else {
+        print_version();
+    }
+}
+
+static COMMAND_HANDLER(arch_command) {
+    print_output_string(std::string(platform_name()) + " " + architecture_name() + "\n");
+}
+
+// `prompt TEXT`: the text shown before each line read from standard input; no
+// argument leaves no prompt.
+static COMMAND_HANDLER(prompt_command) { set_prompt_text(nargs >= 1 ? words[1] : "", 1); }
+
+// ---------------------------------------------------------------------------
+// age, hostname, pid, window-listing words, NONPROP, chkmouse
+
+// The program's birth, 1992-05-29 20:25:11 UTC, in seconds after the epoch.
+constexpr double kBirthSeconds = 707171111;
+constexpr double kAgeMilestoneSeconds = 1041372288;
+
+static COMMAND_HANDLER(age_command) {
+    const double age = (double)std::time(nullptr) - kBirthSeconds;
+    print_output_string("I am " + format_duration(age) + " old!\n");
+    if (nargs >= 1) {
+        char line[120];
+        std::snprintf(line, sizeof line, "%f  %.1f minutes\n", age, (kAgeMilestoneSeconds - age) / 60);
+        write_text(stdout, line);
+    }
+}
+
+static COMMAND_HANDLER(hostname_command) {
+    if (host_name && *host_name)
+        print_output_string(std::string(host_name) + "\n");
+    else
+        print_output_text("not set\n");
+}
+
+static COMMAND_HANDLER(pid_command) { print_printf("%d\n", (int)getpid()); }
+
+// The first words of the window-information lines: a listing fed back as commands
+// does nothing.
+static COMMAND_HANDLER(window_listing_word_command) {
+    if (prm::Debug) print_output_string(std::string(">> ") + words[0] + "\n");
+}
+
+COMMAND_HANDLER(nonprop_command) {
+    if (nargs != 3) {
+        print_output_text("usage: NONPROP x y z\n");
+        return;
+    }
+    for (int k = 0; k < 3; k++) permanent_nonproportional_scale[k] = doubles[k];
+    print_printf("PERMANENT non-proportional scaling set to %f, %f, %f\n", doubles[0], doubles[1], doubles[2]);
+}
+
+COMMAND_HANDLER(chkmouse_command) {}
+
+// ---------------------------------------------------------------------------
+// www
+
+// Decodes %XX escapes of a file: address.
+static std::string percent_decoded(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); i++) {
+        if (text[i] == '%' && i + 2 < text.size() && std::isxdigit((unsigned char)text[i + 1]) &&
+            std::isxdigit((unsigned char)text[i + 2])) {
+            out += (char)std::strtol(text.substr(i + 1, 2).c_str(), nullptr, 16);
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+// The path of a file: address ("file:///p", "file://localhost/p", "file:/p", "file:p"),
+// or empty when it names another host.
+static std::string file_url_path(const std::string& url) {
+    std::string rest = url.substr(5);
+    if (string_starts_with(rest, "//")) {
+        rest = rest.substr(2);
+        size_t slash = rest.find('/');
+        std::string host = slash == std::string::npos ? rest : rest.substr(0, slash);
+        if (!host.empty() && host != "localhost") return "";
+        rest = slash == std::string::npos ? "" : rest.substr(slash);
+    }
+    return percent_decoded(rest);
+}
+
+static std::string resolved_path(const std::string& path) {
+    if (path.empty()) return "";
+    char buffer[PATH_MAX];
+    if (!realpath(path.c_str(), buffer)) return "";
+    return buffer;
+}
+
+// Local files are opened only from the folders of the program's own documents: the
+// home's doc and demos folders and the preferences folder. Returns the resolved path,
+// or empty after a report that names the file as the user gave it.
+static std::string allowed_local_file(const std::string& path, const std::string& given) {
+    const std::string file = resolved_path(path);
+    if (file.empty()) {
+        report_formatted("!can't find file `%s'", given.c_str());
+        return "";
+    }
+    struct stat st {};
+    if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        std::string folders[3];
+        if (!installation_folder.empty()) {
+            folders[0] = resolved_path(installation_folder + "/doc");
+            folders[1] = resolved_path(installation_folder + "/demos");
+        }
+        folders[2] = resolved_path(preferences_folder);
+        for (const std::string& folder : folders)
+            if (!folder.empty() && string_starts_with(file, folder + "/")) return file;
+    }
+    report_formatted("!not opening `%s': only files of the home's doc and demos folders and of the "
+                     "preferences folder are opened",
+                     given.c_str());
+    return "";
+}
+
+static bool starts_with_ignoring_case(const std::string& text, const char* prefix) {
+    return lowercase_string(text.substr(0, std::strlen(prefix))) == prefix;
+}
+
+static void start_opener(const std::string& target) {
+    if (secure_mode_refuses("starting the system opener")) return;
+    const char* argv[] = {system_opener.c_str(), target.c_str(), nullptr};
+    run_system_command(argv);
+}
+
+void open_url(const char* first, const char* second, int nargs) {
+    if (nargs == 1 && !std::strcmp(first, "nowarn")) {
+        www_no_warning = 1;
+        print_output_text("\n\n*** Not showing this warning ever again!\n\n");
+    } else if (nargs == 1) {
+        const std::string url = first;
+        std::string target;
+        if (string_starts_with(url, "file:")) {
+            target = allowed_local_file(file_url_path(url), url);
+            if (target.empty()) return;
+        } else if (starts_with_ignoring_case(url, "http://") || starts_with_ignoring_case(url, "https://")) {
+            target = url;
+        } else {
+            target = "http://" + url;
+        }
+        print_output_string("\n\nStarting your default web browser and going to `" + url +
+                            "'  ...\nThis might take a few moments ...\n\t");
+        start_opener(target);
+    } else if (nargs == 2) {
+        std::string path = second;
+        const std::string given = path;
+        if (!std::strcmp(first, "demos:")) path = installation_folder + "/demos/" + path;
+        const std::string target = allowed_local_file(path, given);
+        if (target.empty()) return;
+        print_output_string("\n\nOpening the local file `" + given + "' with default application ...\n\t");
+        start_opener(target);
+    }
+}
+
+static COMMAND_HANDLER(www_command) { open_url(words[1], words[2], nargs); }
+
+void show_tutorial_page(const char* name) {
+    const std::string line = std::string("www \"") + PLEXORUM_WEB_SITE + "/tut/" + name + "\"";
+    execute_command_string(line.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// require
+
+bool require_conditions(CommandWord* words, int* ints, int nargs) {
+    bool result = true;
+    std::string failure_command;
+    bool have_failure_command = false;
+    // the integer value of word k, 0 when there is no such word
+    auto int_of = [&](int k) { return k <= nargs ? ints[k - 1] : 0; };
+    for (int k = 1; k <= nargs; k++) {
+        const char* w = words[k];
+        if (is_abbreviation_ignoring_case(w, "PXbuild")) {
+            const int least = int_of(++k);
+            if (build_number < least) {
+                report_formatted_two_ints("!requires Plexorum build number of at least %d,\n     you are running %d",
+                                          least, build_number);
+                result = false;
+            }
+        } else if (is_abbreviation_ignoring_case(w, "cPanelTabLayout")) {
+            const int layout = int_of(++k);
+            if (layout != 7) {
+                if (prm::Debug) report_formatted_two_ints("!requires Control Panel tab layout %d, you have %d", layout, 7);
+                result = false;
+            }
+        } else if (is_abbreviation_of(w, "winsize")) {
+            const int width = int_of(k + 1), height = int_of(k + 2);
+            k += 2;
+            const WindowRecord& view = window_table[kViewWindow];
+            if (!graphics_on) {
+                report_message("must be in graphics mode");
+                result = false;
+            } else if (view.width != width || view.height != height) {
+                report_printf("!requires view window dimensions of %dx%d, you have %dx%d", width, height, view.width,
+                              view.height);
+                result = false;
+            }
+        } else if (is_abbreviation_of(w, "nonanaglyph")) {
+            if (anaglyph_on) result = false;
+        } else if (is_abbreviation_of(w, "safe")) {
+            if (!is_position_safe()) result = false;
+        } else if (is_abbreviation_of(w, "video")) {
+            report_message("!Requires support for video");
+            result = false;
+        } else if (is_abbreviation_of(w, "audio")) {
+            report_message("!Requires support for audio");
+            result = false;
+        } else if (is_abbreviation_of(w, "midi")) {
+        } else if (is_abbreviation_of(w, "nopendingtfuncs")) {
+            double seconds = 0;
+            if (timed_events_pending_time(&seconds)) {
+                report_formatted_real("!not possible due a technical limitation, please try again in %f seconds",
+                                      seconds);
+                result = false;
+            }
+        } else if (is_abbreviation_of(w, "accbuff")) {
+            if (!graphics_on) result = false;
+        } else if (is_abbreviation_of(w, "hwaccbuff")) {
+            if (!graphics_on) {
+                result = false;
+            } else if (!hardware_accumulation_buffer) {
+                report_message("!Requires graphics hardware support for the accumulation buffer");
+                result = false;
+            }
+        } else if (is_abbreviation_of(w, "notexist")) {
+            if (k + 1 > nargs) {
+                report_message("!needs a file name");
+                result = false;
+                break;
+            }
+            const char* file = words[++k];
+            struct stat st {};
+            if (stat(file, &st) == 0) {
+                report_formatted("!file `%s' exists", file);
+                result = false;
+            }
+        } else if (is_abbreviation_of(w, "ifnot")) {
+            if (k + 1 <= nargs) {
+                failure_command = words[++k];
+                have_failure_command = true;
+            }
+        } else {
+            report_formatted("!unknown option `%s'", w);
+        }
+    }
+    if (!result && have_failure_command) execute_command_string(failure_command.c_str());
+    return result;
+}
+
+// `require WORD ...`: a requirement that does not hold stops the script that runs it.
+static COMMAND_HANDLER(require_command) {
+    const bool result = require_conditions(words, ints, nargs);
+    command_status = result ? 1 : 0;
+}
+
+// ---------------------------------------------------------------------------
+
+void register_system_commands() {
+    register_command("age", age_command);
+    register_command("www", www_command);
+    register_command("require", require_command);
+    register_command("guipref", guipref_command);
+    register_command("pid", pid_command);
+    register_command("hostname", hostname_command);
+    register_command("Screen,view:,cpanel:,command:", window_listing_word_command);
+}
+
+void register_version_commands() {
+    register_command("prompt", prompt_command);
+    register_command("version,vers", version_command);
+    register_command("arch", arch_command);
+}

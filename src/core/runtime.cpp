@@ -1,0 +1,166 @@
+#include "core/runtime.h"
+
+#include <GL/freeglut.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/scripts.h"
+#include "core/window_requests.h"
+
+int graphics_on = 1;
+int stdin_mode = 0;
+int echo_input_lines = 0;
+int nop_at_end_of_input = 0;
+int log_requested = 0;
+int secure_mode = 0;
+int supersilent_mode = 0;
+int& graph_mode = prm::HVA;
+char shm_child_mode = 0;
+int exhibit_mode = 0;
+int control_panel_enabled = 1;
+int open_monitor_window = 1;
+char cursor_hidden = 0;
+int root_window_mode = 0;
+int tile_mode = 0, tile_columns = 0, tile_rows = 0, tile_index = -1;
+char split_stereo_on = 0, panel_in_view_window = 0, split_stereo_option = 0;
+int hardware_stereo_on = 0;
+char* requested_start_folder = nullptr;
+char* start_command = nullptr;
+char* home_variable = nullptr;
+char* user_name = nullptr;
+char* host_name = nullptr;
+std::string start_folder;
+unsigned char started_from_command_line = 0;
+unsigned char started_in_system_folder = 0;
+int program_running = 1;
+int main_loop_running = 0;
+unsigned char home_found = 0;
+int default_background = 0;
+// double buffer (2) and depth buffer (16); -stencil, -accum and -stereo add theirs
+unsigned int glut_display_mode = GLUT_DOUBLE | GLUT_DEPTH;
+int keep_start_folder = 0;
+std::string system_opener = "xdg-open";
+
+static int screen_width_override = 0, screen_height_override = 0;
+
+// ---------------------------------------------------------------------------
+// Secure mode and external programs
+
+bool secure_mode_refuses(const char* action) {
+    if (!secure_mode) return false;
+    report_formatted("!not allowed in secure mode: %s", action);
+    return true;
+}
+
+static pid_t spawn_program(const char* const* argv) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        execvp(argv[0], const_cast<char* const*>(argv));
+        _exit(127);
+    }
+    return pid;
+}
+
+static void trace_command(const char* const* argv) {
+    if (!prm::Debug) return;
+    std::string line = "-->";
+    for (int i = 0; argv[i]; i++) {
+        if (i) line += ' ';
+        line += argv[i];
+    }
+    line += "<--\n";
+    print_output_string(line);
+}
+
+int run_system_command(const char* const* argv) {
+    if (secure_mode || !argv || !argv[0]) {
+        report_message("!system() returned error code");
+        return -1;
+    }
+    trace_command(argv);
+    std::fflush(nullptr);
+    pid_t pid = spawn_program(argv);
+    int status = -1;
+    if (pid < 0 || waitpid(pid, &status, 0) < 0) {
+        report_message("!system() returned error code");
+        return -1;
+    }
+    int result = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (result == 127) {
+        report_message("!system() returned error code");
+        return -1;
+    }
+    if (prm::Debug) print_printf("system() returned %d\n", result);
+    return result;
+}
+
+// Starts a program without waiting for it (the child is reaped when it ends).
+int run_program_in_background(const char* const* argv) {
+    if (secure_mode || !argv || !argv[0]) {
+        report_message("!system() returned error code");
+        return -1;
+    }
+    trace_command(argv);
+    std::fflush(nullptr);
+    signal(SIGCHLD, SIG_IGN);
+    return spawn_program(argv) < 0 ? -1 : 0;
+}
+
+int screen_height_or_override(int h) {
+    if (h) {
+        screen_height_override = h;
+        return 0;
+    }
+    if (screen_height_override) return screen_height_override;
+    return graphics_on ? glutGet(GLUT_SCREEN_HEIGHT) : 0;
+}
+
+int screen_width_or_override(int w) {
+    if (w) {
+        screen_width_override = w;
+        return 0;
+    }
+    if (screen_width_override) return screen_width_override;
+    return graphics_on ? glutGet(GLUT_SCREEN_WIDTH) : 0;
+}
+
+// ---------------------------------------------------------------------------
+// The main loop, the redraw check and the end of the program
+
+static void (*exit_steps)() = nullptr;
+static int (*dirt_check)() = nullptr;
+
+void set_exit_steps(void (*steps)()) { exit_steps = steps; }
+void set_dirt_check(int (*check)()) { dirt_check = check; }
+
+void enter_main_loop() {
+    if (prm::Debug) write_text(stdout, " glutMainLoop \n");
+    main_loop_running = 1;
+    glutMainLoop();
+    // freeglut returns when its last window closes
+    exit_program();
+}
+
+void exit_program() {
+    if (exit_steps) exit_steps();
+    std::fflush(nullptr);
+    std::exit(0);
+}
+
+void check_if_redraw_needed() {
+    if (!graphics_on) return;
+    if (!reading_script && !stdin_mode) return;
+    if (prm::Debug > 10) print_output_text("check_if_redraw_needed is checking for dirt ... ");
+    if (dirt_check) dirt_check();
+    if (prm::dirty) {
+        if (prm::Debug > 10) print_output_text("Found some.\n");
+        request_window_redisplay(kViewWindow);
+    }
+}

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The flags of the command line apply in the order of the flag table, whatever the order
+# of the words: -dographics comes after -nographics in the table, so any mix of the two
+# leaves graphics on. A word selects every flag it abbreviates ("-d" selects -dographics,
+# -duc and -debug). Without a display the program with graphics stops at the start of
+# the windows, after its -debug line has told which way it runs.
+set -u
+bin=$1; src=$2
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+passed=0 failed=0
+check() {  # check EXPECTED WORD...: EXPECTED is "with" or "without"
+  local expected=$1; shift
+  got=$(cd "$tmp" && env -i HOME="$tmp" PATH=/usr/bin:/bin PLEXORUM_HOME="$src/home" LC_ALL=C \
+        "$bin" "$@" < /dev/null 2>&1 | grep -o '^Running with\(out\)\? graphics' | head -1)
+  if [ "$got" = "Running $expected graphics" ]; then
+    passed=$((passed + 1))
+  else
+    echo "FAIL: $*: '$got', expected graphics $expected"
+    failed=$((failed + 1))
+  fi
+}
+check without -nographics -debug
+check with -dographics -debug
+check with -dographics -nographics -debug
+check with -nographics -dographics -debug
+check with -debug -nographics -dographics
+check with -nog -dog -debug
+check with -dog -nog -debug
+check with -d -nographics
+check with -nographics -d
+# values are taken in word order: the word after -start is its line, not a flag
+check without -nographics -debug -start -dographics
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]

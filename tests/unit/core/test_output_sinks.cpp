@@ -1,0 +1,106 @@
+// Where printed text goes: the recording file always, then (unless silent) the echo and
+// log files, then exactly one of the output capture, the printed-text sink (with
+// graphics) and standard output.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/runtime.h"
+
+namespace {
+
+std::string console_text, capture_text;
+
+struct OutputSinks : ::testing::Test {
+    int saved_graphics = graphics_on;
+    void SetUp() override {
+        reset_parameters();
+        prm::silent = 0;
+        console_text.clear();
+        capture_text.clear();
+        set_printed_text_sink([](const char* t) { console_text += t; });
+        set_output_capture_sink([](const char* t) { capture_text += t; });
+    }
+    void TearDown() override {
+        set_printed_text_sink(nullptr);
+        set_output_capture_sink(nullptr);
+        output_capture_active = 0;
+        graphics_on = saved_graphics;
+    }
+    static std::string file_text(FILE* f) {
+        std::fflush(f);
+        std::rewind(f);
+        std::string s;
+        char buffer[256];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) s.append(buffer, n);
+        std::fclose(f);
+        return s;
+    }
+};
+
+TEST_F(OutputSinks, EachTextReachesOneFinalSink) {
+    const struct {
+        int graphics, capture, silent;
+        const char *console, *capture_seen, *stdout_seen;
+    } cases[] = {
+        {0, 0, 0, "", "", "t"},  // without graphics: standard output
+        {1, 0, 0, "t", "", ""},  // with graphics: the printed-text sink
+        {1, 1, 0, "", "t", ""},  // the capture takes it from both
+        {0, 1, 0, "", "t", ""},
+        {1, 0, 1, "", "", ""},   // silent: only the recording file
+        {1, 1, 1, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.graphics << c.capture << c.silent);
+        graphics_on = c.graphics;
+        output_capture_active = (unsigned char)c.capture;
+        prm::silent = c.silent;
+        console_text.clear();
+        capture_text.clear();
+        FILE *rec = std::tmpfile(), *echo = std::tmpfile(), *log = std::tmpfile();
+        recording_file = rec;
+        echo_file = echo;
+        log_file = log;
+        testing::internal::CaptureStdout();
+        print_output_text("t");
+        const std::string out = testing::internal::GetCapturedStdout();
+        recording_file = echo_file = log_file = nullptr;
+        prm::silent = 0;
+        EXPECT_EQ(console_text, c.console);
+        EXPECT_EQ(capture_text, c.capture_seen);
+        EXPECT_EQ(out, c.stdout_seen);
+        EXPECT_EQ(file_text(rec), "t");
+        EXPECT_EQ(file_text(echo), c.silent ? "" : "t");
+        EXPECT_EQ(file_text(log), c.silent ? "" : "t");
+    }
+}
+
+// Before the windows install their sink, printing with graphics goes to standard output;
+// a capture without its collector drops the text.
+TEST_F(OutputSinks, WithoutSinksTextGoesToStandardOutput) {
+    set_printed_text_sink(nullptr);
+    set_output_capture_sink(nullptr);
+    graphics_on = 1;
+    testing::internal::CaptureStdout();
+    print_output_text("plain\n");
+    output_capture_active = 1;
+    print_output_text("dropped\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "plain\n");
+}
+
+TEST_F(OutputSinks, ColumnListingsSwitchTheInstalledSwitch) {
+    static std::string calls;
+    calls.clear();
+    print_in_columns(true);  // nothing installed: nothing happens
+    set_printed_columns_switch([](bool on) { calls += on ? "on " : "off "; });
+    print_in_columns(true);
+    print_in_columns(false);
+    set_printed_columns_switch(nullptr);
+    EXPECT_EQ(calls, "on off ");
+}
+
+}  // namespace
