@@ -81,40 +81,36 @@ void print_output_string(const std::string& text) {
     print_output_text(text.c_str());
 }
 
-void print_printf(const char* format, ...) {
-    va_list ap;
-    va_start(ap, format);
+// Formats into the format buffer (cut at its size), then prints or reports the text.
+static void print_or_report_formatted(bool report, const char* format, va_list ap) __attribute__((format(printf, 2, 0)));
+static void print_or_report_formatted(bool report, const char* format, va_list ap) {
     char buffer[kFormatBufferSize];
     vsnprintf(buffer, sizeof buffer, format, ap);
-    va_end(ap);
     std::memcpy(format_buffer, buffer, sizeof buffer);
-    print_output_text(buffer);
+    if (report)
+        report_message(buffer);
+    else
+        print_output_text(buffer);
 }
 
-void report_printf(const char* format, ...) {
-    va_list ap;
-    va_start(ap, format);
-    char buffer[kFormatBufferSize];
-    vsnprintf(buffer, sizeof buffer, format, ap);
-    va_end(ap);
-    std::memcpy(format_buffer, buffer, sizeof buffer);
-    report_message(buffer);
-}
-
-// The single-argument helpers take a caller's format; the attribute-free wrappers
-// keep g++ from checking formats that are only known at the call.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-#pragma GCC diagnostic ignored "-Wformat-security"
-void print_formatted(const char* format, const char* text) { print_printf(format, text); }
-void print_formatted_int(const char* format, int value) { print_printf(format, value); }
-void print_formatted_with_int(const char* format, int value) { print_printf(format, value); }
-void print_formatted_real(const char* format, double value) { print_printf(format, value); }
-void report_formatted(const char* format, const char* text) { report_printf(format, text); }
-void report_formatted_int(const char* format, int value) { report_printf(format, value); }
-void report_formatted_two_ints(const char* format, int a, int b) { report_printf(format, a, b); }
-void report_formatted_real(const char* format, double value) { report_printf(format, value); }
-#pragma GCC diagnostic pop
+#define PLEXORUM_FORMATTED_OUTPUT(name, report)              \
+    void name(const char* format, ...) {                     \
+        va_list ap;                                          \
+        va_start(ap, format);                                \
+        print_or_report_formatted(report, format, ap);       \
+        va_end(ap);                                          \
+    }
+PLEXORUM_FORMATTED_OUTPUT(print_printf, false)
+PLEXORUM_FORMATTED_OUTPUT(print_formatted, false)
+PLEXORUM_FORMATTED_OUTPUT(print_formatted_int, false)
+PLEXORUM_FORMATTED_OUTPUT(print_formatted_with_int, false)
+PLEXORUM_FORMATTED_OUTPUT(print_formatted_real, false)
+PLEXORUM_FORMATTED_OUTPUT(report_printf, true)
+PLEXORUM_FORMATTED_OUTPUT(report_formatted, true)
+PLEXORUM_FORMATTED_OUTPUT(report_formatted_int, true)
+PLEXORUM_FORMATTED_OUTPUT(report_formatted_two_ints, true)
+PLEXORUM_FORMATTED_OUTPUT(report_formatted_real, true)
+#undef PLEXORUM_FORMATTED_OUTPUT
 
 void print_if_verbose(const char* text) {
     if (prm::verbose) print_output_text(text);

@@ -46,19 +46,20 @@ void print_output_string(const std::string& text);
 void print_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void report_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-void print_formatted(const char* format, const char* text);
-void print_formatted_int(const char* format, int value);
-void print_formatted_with_int(const char* format, int value);
-void print_formatted_real(const char* format, double value);
+// The same under the names of their usual arguments (a text, an int, a real).
+void print_formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void print_formatted_int(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void print_formatted_with_int(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void print_formatted_real(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void print_if_verbose(const char* text);
 void print_line_or_none(const char* text);
 
 // The reporter: a message starting with "!" is an error, shown as " *** message".
 void report_message(const char* message);
-void report_formatted(const char* format, const char* text);
-void report_formatted_int(const char* format, int value);
-void report_formatted_two_ints(const char* format, int a, int b);
-void report_formatted_real(const char* format, double value);
+void report_formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void report_formatted_int(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void report_formatted_two_ints(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void report_formatted_real(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void report_error_at_line(const char* message, int line, const char* file);
 
 [[noreturn]] void panic_exit(const char* reason);

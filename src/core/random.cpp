@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <iomanip>
+#include <sstream>
 
 #include "core/output.h"
 #include "core/runtime.h"
@@ -310,9 +312,14 @@ std::string format_time_now(const char* format, bool utc) {
         gmtime_r(&now, &parts);
     else
         localtime_r(&now, &parts);
-    char buffer[102];
-    if (std::strftime(buffer, sizeof buffer, format, &parts) == 0) buffer[0] = 0;
-    return buffer;
+    // The pattern may be the user's (`date`): put_time reads no argument list, so any
+    // text is safe; a result of 102 characters or more is left empty, as strftime's
+    // buffer would be.
+    std::ostringstream text;
+    text << std::put_time(&parts, format);
+    std::string result = text.str();
+    if (result.size() >= 102) result.clear();
+    return result;
 }
 
 std::string format_current_date(bool utc) { return format_time_now("%a %e %b %Y %T %Z", utc); }

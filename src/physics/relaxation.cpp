@@ -293,8 +293,9 @@ static void go_worker(bool blocking, CommandWord* words, int* ints, double* doub
 static COMMAND_HANDLER(go_command) { go_worker(false, words, ints, doubles, nargs); }
 static COMMAND_HANDLER(ago_command) { go_worker(true, words, ints, doubles, nargs); }
 
-static void print_step_count(const char* format, int steps) {
-    print_printf(format, format_count_noun(steps, "step").c_str());
+// Prints the words before it, then the count of steps ("12 steps") and a newline.
+static void print_step_count(const char* before, int steps) {
+    print_printf("%s%s\n", before, format_count_noun(steps, "step").c_str());
 }
 
 static COMMAND_HANDLER(rmsgo_command) {
@@ -327,7 +328,7 @@ static COMMAND_HANDLER(rmsgo_command) {
         steps++;
         const double now = program_clock_now();
         if (now - rmsgo_start_time > rmsgo_timeout) {
-            if (rmsgo_verbose == 1) print_step_count("timed out after %s\n", steps);
+            if (rmsgo_verbose == 1) print_step_count("timed out after ", steps);
             relaxation_running = 0;
             return;
         }
@@ -340,7 +341,7 @@ static COMMAND_HANDLER(rmsgo_command) {
         }
     }
     relaxation_running = 0;
-    if (rmsgo_verbose == 1) print_step_count("%s\n", steps);
+    if (rmsgo_verbose == 1) print_step_count("", steps);
 }
 
 static COMMAND_HANDLER(safe_command) {

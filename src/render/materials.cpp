@@ -218,13 +218,11 @@ void set_colour_mode(bool word_is_text, int option, int count, const double* num
         case 1:
         case 2:
         case 3: {
-            static const char* const formats[3] = {"phases = (%.3f, %.3f, %.3f).\n",
-                                                   "frequencies = (%.3f, %.3f, %.3f).\n",
-                                                   "amplitudes = (%.3f, %.3f, %.3f).\n"};
+            static const char* const names[3] = {"phases", "frequencies", "amplitudes"};
             double* triple = option == 1 ? colour_phases : option == 2 ? colour_frequencies : colour_amplitudes;
             colour_function = sine_colour_function;
             set_triple(triple, count, numbers);
-            if (prm::verbose) print_printf(formats[option - 1], triple[0], triple[1], triple[2]);
+            if (prm::verbose) print_printf("%s = (%.3f, %.3f, %.3f).\n", names[option - 1], triple[0], triple[1], triple[2]);
             break;
         }
         case -1:
