@@ -165,8 +165,8 @@ static void parse_options(int argc, char** argv) {
                     i += 2;
                     continue;
                 }
-                case 1:  // -notify: notifications between running copies come with the links to
-                    // other programs
+                case 1:  // -notify
+                    // notifications between running copies come with the links to other programs
                     i += 2;
                     continue;
                 default:

@@ -182,13 +182,13 @@ COMMAND_HANDLER(rmass_command) {
             break;
         case 2:
             switch (match_option(w, {"all", "insphere", "outsphere"})) {
-                case 0:
+                case 0:  // all
                     set_bead_rmass_range(0, bead_count - 1, doubles[1]);
                     break;
-                case 1:
+                case 1:  // insphere
                     set_rmass_by_sphere(true, doubles[1]);
                     break;
-                case 2:
+                case 2:  // outsphere
                     set_rmass_by_sphere(false, doubles[1]);
                     break;
                 default:

@@ -230,16 +230,16 @@ COMMAND_HANDLER(arrow_command) {
     const int option =
         match_option(words[1], {"base", "height", "offset", "slices", "stacks", "N", "cap", "reset", "init"});
     switch (option) {
-        case 0:
+        case 0:  // base
             a.base0 = first, a.base1 = second;
             break;
-        case 1:
+        case 1:  // height
             a.height0 = first, a.height1 = second;
             break;
-        case 2:
+        case 2:  // offset
             a.offset0 = first, a.offset1 = second;
             break;
-        case 3:
+        case 3:  // slices
             a.slices = value < 3 ? 2 : std::min(value, 50);
             break;
         case 4:  // stacks: a negative count means none
@@ -249,7 +249,7 @@ COMMAND_HANDLER(arrow_command) {
             a.spacing = value < 2 ? 1 : value;
             shape_changed = false;
             break;
-        case 6:
+        case 6:  // cap
             a.cap = value;
             break;
         case 7:  // reset
