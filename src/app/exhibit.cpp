@@ -11,6 +11,7 @@
 
 #include "core/exhibit.h"
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
@@ -263,36 +264,44 @@ static void exhibit_pointer_motion(int, int) {
 
 COMMAND_HANDLER(exhibit_command) {
     if (nargs < 1) return;
-    const char* option = words[1];
-    if (is_abbreviation_of(option, "interrupt")) {
-        if (nargs >= 2) {
-            exhibit_interrupt_action = words[2];
-            have_interrupt_action = true;
-            if (graphics_on && window_table[kViewWindow].open) {
-                glutSetWindow(window_table[kViewWindow].id);
-                glutPassiveMotionFunc(exhibit_pointer_motion);
+    switch (match_option(words[1], {"interrupt", "restart", "test", "fullscreen"})) {
+        case 0:  // interrupt
+            if (nargs >= 2) {
+                exhibit_interrupt_action = words[2];
+                have_interrupt_action = true;
+                if (graphics_on && window_table[kViewWindow].open) {
+                    glutSetWindow(window_table[kViewWindow].id);
+                    glutPassiveMotionFunc(exhibit_pointer_motion);
+                }
+                write_text(stdout,
+                           ("Exhibit interrupt action set to `" + exhibit_interrupt_action + "'.\n").c_str());
+            } else if (graphics_on && glutGetWindow()) {
+                glutPassiveMotionFunc(nullptr);
             }
-            write_text(stdout, ("Exhibit interrupt action set to `" + exhibit_interrupt_action + "'.\n").c_str());
-        } else if (graphics_on && glutGetWindow()) {
-            glutPassiveMotionFunc(nullptr);
+            break;
+        case 1: {  // restart
+            if (nargs < 2) return;
+            exhibit_restart_action = words[2];
+            if (nargs >= 3) exhibit_restart_first = doubles[2];
+            if (nargs >= 4) exhibit_restart_delay = doubles[3];
+            char delay[64];
+            snprintf(delay, sizeof delay, "', after a delay of %.1f seconds.\n", exhibit_restart_delay);
+            write_text(stdout, ("Exhibit restart action set to `" + exhibit_restart_action + delay).c_str());
+            break;
         }
-    } else if (is_abbreviation_of(option, "restart")) {
-        if (nargs < 2) return;
-        exhibit_restart_action = words[2];
-        if (nargs >= 3) exhibit_restart_first = doubles[2];
-        if (nargs >= 4) exhibit_restart_delay = doubles[3];
-        char delay[64];
-        snprintf(delay, sizeof delay, "', after a delay of %.1f seconds.\n", exhibit_restart_delay);
-        write_text(stdout, ("Exhibit restart action set to `" + exhibit_restart_action + delay).c_str());
-    } else if (is_abbreviation_of(option, "test")) {
-        if (run_script_file("../exhibits/ExhibitTest.pxs")) execute_command_string("panel set DemoA 10");
-    } else if (is_abbreviation_of(option, "fullscreen")) {
-        if (nargs < 2) return;
-        if (is_abbreviation_of(words[2], "go")) {
-            if (!fullscreen_vetoed) execute_command_string("fullscreen");
-        } else {
-            fullscreen_vetoed = ints[1] == 0;
-        }
+        case 2:  // test
+            if (run_script_file("../exhibits/ExhibitTest.pxs")) execute_command_string("panel set DemoA 10");
+            break;
+        case 3:  // fullscreen
+            if (nargs < 2) return;
+            if (is_abbreviation_of(words[2], "go")) {
+                if (!fullscreen_vetoed) execute_command_string("fullscreen");
+            } else {
+                fullscreen_vetoed = ints[1] == 0;
+            }
+            break;
+        default:
+            break;
     }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
@@ -238,31 +239,41 @@ void store_view_in_history_entry() {
 
 COMMAND_HANDLER(history_command) {
     const char* word = nargs >= 1 ? words[1] : "";
-    if (is_abbreviation_of(word, "save")) {
-        if (history_enabled == 0) {
-            print_output_text("History not enabled.\n");
-        } else if (nargs < 2) {
-            if (record_snapshot_in_navigation_history()) print_output_text("Current knot saved to history\n");
-        } else {
-            const std::string command = words[2];
-            if (add_navigation_history_entry(kHistoryCommand, command.c_str()))
-                print_output_string("Command `" + command + "' saved to history\n");
-        }
-    } else if (is_abbreviation_of(word, "delete")) {
-        if (history_enabled == 1 && nargs >= 2 && is_abbreviation_of(words[2], "last")) delete_newest_entry();
-    } else if (is_abbreviation_of(word, "get")) {
-        if (nargs >= 2 && (kinds[1] & kKindInteger)) {
-            NavigationHistoryEntry* e = find_navigation_history_entry(ints[1]);
-            if (e) retrieve_history(e);
-        }
-    } else if (is_abbreviation_of(word, "update")) {
-        store_view_in_history_entry();
-    } else if (is_abbreviation_of(word, "on")) {
-        history_enabled = 1;
-    } else if (is_abbreviation_of(word, "off")) {
-        history_enabled = 0;
-    } else {
-        print_listing();
+    switch (match_option(word, {"save", "delete", "get", "update", "on", "off"})) {
+        case 0:  // save
+            if (history_enabled == 0) {
+                print_output_text("History not enabled.\n");
+            } else if (nargs < 2) {
+                if (record_snapshot_in_navigation_history())
+                    print_output_text("Current knot saved to history\n");
+            } else {
+                const std::string command = words[2];
+                if (add_navigation_history_entry(kHistoryCommand, command.c_str()))
+                    print_output_string("Command `" + command + "' saved to history\n");
+            }
+            break;
+        case 1:  // delete
+            if (history_enabled == 1 && nargs >= 2 && is_abbreviation_of(words[2], "last"))
+                delete_newest_entry();
+            break;
+        case 2:  // get
+            if (nargs >= 2 && (kinds[1] & kKindInteger)) {
+                NavigationHistoryEntry* e = find_navigation_history_entry(ints[1]);
+                if (e) retrieve_history(e);
+            }
+            break;
+        case 3:  // update
+            store_view_in_history_entry();
+            break;
+        case 4:  // on
+            history_enabled = 1;
+            break;
+        case 5:  // off
+            history_enabled = 0;
+            break;
+        default:
+            print_listing();
+            break;
     }
 }
 

@@ -8,6 +8,7 @@
 #include "core/conditions.h"
 #include "core/home.h"
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/reset.h"
@@ -44,8 +45,10 @@ static void reset_view_window() {
 }
 
 int reset_program_state(const char* option_text) {
-    const char* option = option_text ? option_text : "";
-    if (is_abbreviation_of(option, "keepview")) {
+    // The first letters differ, so a word abbreviates one option at most.
+    enum { kKeepView, kSliders, kAll, kClean, kDclean };
+    const int option = match_option(option_text, {"keepview", "sliders", "all", "clean", "dclean"});
+    if (option == kKeepView) {
         keep_view = true;
         write_text(stdout, "not allowing change of view parameters in reset\n");
         return 1;
@@ -56,13 +59,13 @@ int reset_program_state(const char* option_text) {
     clear_snapshots();
     bad_input_line_count = 0;
     frames_since_input = 0;
-    if (is_abbreviation_of(option, "sliders")) {
+    if (option == kSliders) {
         post_window_redisplay(1);
         return 1;
     }
 
     reset_aliases();
-    bool delete_link = is_abbreviation_of(option, "all") || is_abbreviation_of(option, "dclean");
+    bool delete_link = option == kAll || option == kDclean;
     if (delete_link) {
         delete_components(0, "all", 1);
         temporary_location.clear();
@@ -100,7 +103,7 @@ int reset_program_state(const char* option_text) {
     if (graphics_on && !keep_view) reset_camera_defaults();
     spread_component_hues();
 
-    bool clean = is_abbreviation_of(option, "clean") || is_abbreviation_of(option, "dclean");
+    bool clean = option == kClean || option == kDclean;
     if (clean) {
         check_for_dirt();
         prm::dirty = 0;

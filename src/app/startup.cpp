@@ -19,6 +19,7 @@
 #include "core/files.h"
 #include "core/home.h"
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
@@ -154,35 +155,40 @@ static void parse_options(int argc, char** argv) {
             continue;
         }
         if (following >= 2) {
-            if (is_abbreviation_of(w, "-par")) {
-                int iv = 0;
-                double rv = 0;
-                parse_word_value(argv[i + 2], &iv, &rv);
-                set_parameter_by_name(argv[i + 1], iv, rv);
-                if (prm::verbose) print_printf("\nSetting %s to %s\n", argv[i + 1], argv[i + 2]);
-                i += 2;
-                continue;
-            }
-            if (is_abbreviation_of(w, "-notify")) {
-                // notifications between running copies come with the links to other programs
-                i += 2;
-                continue;
+            switch (match_option(w, {"-par", "-notify"})) {
+                case 0: {  // -par NAME VALUE
+                    int iv = 0;
+                    double rv = 0;
+                    parse_word_value(argv[i + 2], &iv, &rv);
+                    set_parameter_by_name(argv[i + 1], iv, rv);
+                    if (prm::verbose) print_printf("\nSetting %s to %s\n", argv[i + 1], argv[i + 2]);
+                    i += 2;
+                    continue;
+                }
+                case 1:  // -notify
+                    // notifications between running copies come with the links to other programs
+                    i += 2;
+                    continue;
+                default:
+                    break;
             }
         }
         if (following >= 1) {
-            if (is_abbreviation_of(w, "-font") || is_abbreviation_of(w, "-fpath")) {
-                i += 1;
-                continue;
-            }
-            if (is_abbreviation_of(w, "-folder")) {
-                requested_start_folder = copy_text(argv[i + 1]);
-                i += 1;
-                continue;
-            }
-            if (is_abbreviation_of(w, "-start")) {
-                start_command = copy_text(argv[i + 1]);
-                i += 1;
-                continue;
+            switch (match_option(w, {"-font", "-fpath", "-folder", "-start"})) {
+                case 0:  // -font
+                case 1:  // -fpath
+                    i += 1;
+                    continue;
+                case 2:  // -folder
+                    requested_start_folder = copy_text(argv[i + 1]);
+                    i += 1;
+                    continue;
+                case 3:  // -start
+                    start_command = copy_text(argv[i + 1]);
+                    i += 1;
+                    continue;
+                default:
+                    break;
             }
         }
         for (int k = 0; k < kFlagCount; k++) {

@@ -16,6 +16,7 @@
 #include "core/commands.h"
 #include "core/home.h"
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
@@ -273,70 +274,91 @@ bool require_conditions(CommandWord* words, int* ints, int nargs) {
                                           least, build_number);
                 result = false;
             }
-        } else if (is_abbreviation_ignoring_case(w, "cPanelTabLayout")) {
+            continue;
+        }
+        if (is_abbreviation_ignoring_case(w, "cPanelTabLayout")) {
             const int layout = int_of(++k);
             if (layout != 7) {
                 if (prm::Debug) report_formatted_two_ints("!requires Control Panel tab layout %d, you have %d", layout, 7);
                 result = false;
             }
-        } else if (is_abbreviation_of(w, "winsize")) {
-            const int width = int_of(k + 1), height = int_of(k + 2);
-            k += 2;
-            const WindowRecord& view = window_table[kViewWindow];
-            if (!graphics_on) {
-                report_message("must be in graphics mode");
-                result = false;
-            } else if (view.width != width || view.height != height) {
-                report_printf("!requires view window dimensions of %dx%d, you have %dx%d", width, height, view.width,
-                              view.height);
-                result = false;
-            }
-        } else if (is_abbreviation_of(w, "nonanaglyph")) {
-            if (anaglyph_on) result = false;
-        } else if (is_abbreviation_of(w, "safe")) {
-            if (!is_position_safe()) result = false;
-        } else if (is_abbreviation_of(w, "video")) {
-            report_message("!Requires support for video");
-            result = false;
-        } else if (is_abbreviation_of(w, "audio")) {
-            report_message("!Requires support for audio");
-            result = false;
-        } else if (is_abbreviation_of(w, "midi")) {
-        } else if (is_abbreviation_of(w, "nopendingtfuncs")) {
-            double seconds = 0;
-            if (timed_events_pending_time(&seconds)) {
-                report_formatted_real("!not possible due a technical limitation, please try again in %f seconds",
-                                      seconds);
-                result = false;
-            }
-        } else if (is_abbreviation_of(w, "accbuff")) {
-            if (!graphics_on) result = false;
-        } else if (is_abbreviation_of(w, "hwaccbuff")) {
-            if (!graphics_on) {
-                result = false;
-            } else if (!hardware_accumulation_buffer) {
-                report_message("!Requires graphics hardware support for the accumulation buffer");
-                result = false;
-            }
-        } else if (is_abbreviation_of(w, "notexist")) {
-            if (k + 1 > nargs) {
-                report_message("!needs a file name");
-                result = false;
+            continue;
+        }
+        switch (match_option_or_report(w,
+                                       {"winsize", "nonanaglyph", "safe", "video", "audio", "midi",
+                                        "nopendingtfuncs", "accbuff", "hwaccbuff", "notexist", "ifnot"},
+                                       "!unknown option `%s'", w)) {
+            case 0: {  // winsize
+                const int width = int_of(k + 1), height = int_of(k + 2);
+                k += 2;
+                const WindowRecord& view = window_table[kViewWindow];
+                if (!graphics_on) {
+                    report_message("must be in graphics mode");
+                    result = false;
+                } else if (view.width != width || view.height != height) {
+                    report_printf("!requires view window dimensions of %dx%d, you have %dx%d", width, height,
+                                  view.width, view.height);
+                    result = false;
+                }
                 break;
             }
-            const char* file = words[++k];
-            struct stat st {};
-            if (stat(file, &st) == 0) {
-                report_formatted("!file `%s' exists", file);
+            case 1:  // nonanaglyph
+                if (anaglyph_on) result = false;
+                break;
+            case 2:  // safe
+                if (!is_position_safe()) result = false;
+                break;
+            case 3:  // video
+                report_message("!Requires support for video");
                 result = false;
+                break;
+            case 4:  // audio
+                report_message("!Requires support for audio");
+                result = false;
+                break;
+            case 5:  // midi
+                break;
+            case 6: {  // nopendingtfuncs
+                double seconds = 0;
+                if (timed_events_pending_time(&seconds)) {
+                    report_formatted_real(
+                        "!not possible due a technical limitation, please try again in %f seconds", seconds);
+                    result = false;
+                }
+                break;
             }
-        } else if (is_abbreviation_of(w, "ifnot")) {
-            if (k + 1 <= nargs) {
-                failure_command = words[++k];
-                have_failure_command = true;
+            case 7:  // accbuff
+                if (!graphics_on) result = false;
+                break;
+            case 8:  // hwaccbuff
+                if (!graphics_on) {
+                    result = false;
+                } else if (!hardware_accumulation_buffer) {
+                    report_message("!Requires graphics hardware support for the accumulation buffer");
+                    result = false;
+                }
+                break;
+            case 9: {  // notexist FILE
+                if (!require_arguments(nargs, k + 1, "!needs a file name")) {
+                    result = false;  // the last word: the loop ends here
+                    break;
+                }
+                const char* file = words[++k];
+                struct stat st {};
+                if (stat(file, &st) == 0) {
+                    report_formatted("!file `%s' exists", file);
+                    result = false;
+                }
+                break;
             }
-        } else {
-            report_formatted("!unknown option `%s'", w);
+            case 10:  // ifnot [COMMAND]
+                if (k + 1 <= nargs) {
+                    failure_command = words[++k];
+                    have_failure_command = true;
+                }
+                break;
+            default:
+                break;
         }
     }
     if (!result && have_failure_command) execute_command_string(failure_command.c_str());

@@ -6,6 +6,7 @@
 
 #include "construct/rigid_motions.h"
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "model/bead_store.h"
@@ -391,36 +392,48 @@ void fitto_command_worker(CommandWord* words, const int* ints, const double* dou
     const int np_axis = (!std::strncmp(word, "np", 2) && word[3] == 0) ? axis_index(word[2]) : -1;
     if (axis >= 0) {
         fit_link_in_box(true, axis, axis, axis, s);
-    } else if (is_abbreviation_of(word, "radius")) {
-        scale_knot_to_radius(true, s);
-    } else if (is_abbreviation_of(word, "sphere")) {
-        project_beads_to_sphere(true, s);
-    } else if (is_abbreviation_of(word, "mindist")) {
-        const double m = find_closest_nonadjacent_segments();
-        if (m == 0) {
-            report_message("!can't fit because shortest distance is zero!");
-            return;
-        }
-        scale_to_measure(s == 0 ? 1.02 * prm::close : s, m);
-    } else if (is_abbreviation_of(word, "length") || is_abbreviation_of(word, "avlength") ||
-               is_abbreviation_of(word, "thickness")) {
-        if (s <= 0) {
-            report_formatted_real("!needs a positive argument, not %f", s);
-            return;
-        }
-        if (word[0] == 'l') {
-            scale_to_measure(s, total_link_length());
-        } else if (word[0] == 'a') {
-            int edges = 0;
-            for (int c = 0; c < component_count; c++)
-                edges += component_table[c].last_bead - component_table[c].first_bead + (component_table[c].closed ? 1 : 0);
-            if (edges > 0) scale_to_measure(s, total_link_length() / edges);
-        } else {
-            scale_to_measure(s, compute_absolute_thickness());
-        }
-    } else if (np_axis >= 0) {
-        fit_link_in_box(false, np_axis, np_axis, np_axis, s);
     } else {
-        report_message(kUnknown);
+        switch (match_option(word, {"radius", "sphere", "mindist", "length", "avlength", "thickness"})) {
+            case 0:  // radius
+                scale_knot_to_radius(true, s);
+                break;
+            case 1:  // sphere
+                project_beads_to_sphere(true, s);
+                break;
+            case 2: {  // mindist
+                const double m = find_closest_nonadjacent_segments();
+                if (m == 0) {
+                    report_message("!can't fit because shortest distance is zero!");
+                    return;
+                }
+                scale_to_measure(s == 0 ? 1.02 * prm::close : s, m);
+                break;
+            }
+            case 3:  // length
+            case 4:  // avlength
+            case 5:  // thickness
+                if (s <= 0) {
+                    report_formatted_real("!needs a positive argument, not %f", s);
+                    return;
+                }
+                if (word[0] == 'l') {
+                    scale_to_measure(s, total_link_length());
+                } else if (word[0] == 'a') {
+                    int edges = 0;
+                    for (int c = 0; c < component_count; c++)
+                        edges += component_table[c].last_bead - component_table[c].first_bead +
+                                 (component_table[c].closed ? 1 : 0);
+                    if (edges > 0) scale_to_measure(s, total_link_length() / edges);
+                } else {
+                    scale_to_measure(s, compute_absolute_thickness());
+                }
+                break;
+            default:
+                if (np_axis >= 0)
+                    fit_link_in_box(false, np_axis, np_axis, np_axis, s);
+                else
+                    report_message(kUnknown);
+                break;
+        }
     }
 }

@@ -10,6 +10,7 @@
 #include "construct/centring.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/reset.h"
@@ -322,10 +323,7 @@ void rotate_link(const char* axis_word, const char* angle_word, int component, c
         set_angle_unit(aw, angle, n);
         return;
     }
-    if (n <= 1) {
-        report_message("needs more arguments");
-        return;
-    }
+    if (!require_arguments(n, 2, "needs more arguments")) return;
     const double degrees = angle_unit * angle;
     int kind = 0;
     switch (axis_word[0] ? axis_word[1] : 0) {

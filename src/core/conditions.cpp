@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/parameters.h"
@@ -264,61 +265,52 @@ void run_until_command(const char* w1, const char* w2, const char* w3, int int2,
     // The words live in the shared command buffers, which the loop's commands overwrite.
     const std::string word1 = w1, word2 = w2, word3 = w3;
 
-    if (is_abbreviation_of(w1, "timelimit")) {
-        if (nargs == 1) {
-            print_time_limit_line();
-        } else if (word2 == "no") {
-            report_message("!bad usage");
-        } else if (kind2 == kKindText && word2 != "none") {
-            report_formatted("!unknown option `%s'", word2.c_str());
-        } else if (kind2 == kKindText) {
-            until_state.time_limit = kUnlimitedTime;
-            print_output_text("until time is unlimited\n");
-        } else {
-            until_state.time_limit = real2 <= 0 ? kGraphicsTimeLimit : real2;
-            print_time_limit_line();
-        }
-        return;
-    }
-    if (is_abbreviation_of(w1, "trialslimit")) {
-        until_state.trials_limit = int2 < 1 ? kNoLimit : int2;
-        print_output_string(format_string("Trials limit set to %d trials.\n", until_state.trials_limit));
-        return;
-    }
-    if (is_abbreviation_of(w1, "complaintslimit")) {
-        until_state.complaints_limit = int2 < 0 ? kNoLimit : int2;
-        print_output_string(format_string("Complaints limit set to %d complaints.\n", until_state.complaints_limit));
-        return;
-    }
-    if (is_abbreviation_of(w1, "verbose")) {
-        until_state.verbose = int2 != 0;
-        print_output_string(std::string("Verbose: ") + yes_no(until_state.verbose));
-        return;
-    }
-    if (is_abbreviation_of(w1, "once")) {
-        until_state.once = int2 != 0;
-        print_output_string(std::string("Do at least once: ") + yes_no(until_state.once));
-        return;
-    }
-    if (is_abbreviation_of(w1, "execute")) {
-        std::optional<std::string>* slot = nullptr;
-        if (is_abbreviation_of(w2, "success"))
-            slot = &until_state.success_command;
-        else if (is_abbreviation_of(w2, "timeout"))
-            slot = &until_state.timeout_command;
-        else if (is_abbreviation_of(w2, "trialsout"))
-            slot = &until_state.trialsout_command;
-        if (!slot) {
-            report_message("!unknown option, choose from: success  timeout  trialsout");
+    switch (match_option(w1, {"timelimit", "trialslimit", "complaintslimit", "verbose", "once", "execute"})) {
+        case 0:  // timelimit
+            if (nargs == 1) {
+                print_time_limit_line();
+            } else if (word2 == "no") {
+                report_message("!bad usage");
+            } else if (kind2 == kKindText && word2 != "none") {
+                report_formatted("!unknown option `%s'", word2.c_str());
+            } else if (kind2 == kKindText) {
+                until_state.time_limit = kUnlimitedTime;
+                print_output_text("until time is unlimited\n");
+            } else {
+                until_state.time_limit = real2 <= 0 ? kGraphicsTimeLimit : real2;
+                print_time_limit_line();
+            }
+            return;
+        case 1:  // trialslimit
+            until_state.trials_limit = int2 < 1 ? kNoLimit : int2;
+            print_output_string(format_string("Trials limit set to %d trials.\n", until_state.trials_limit));
+            return;
+        case 2:  // complaintslimit
+            until_state.complaints_limit = int2 < 0 ? kNoLimit : int2;
+            print_output_string(
+                format_string("Complaints limit set to %d complaints.\n", until_state.complaints_limit));
+            return;
+        case 3:  // verbose
+            until_state.verbose = int2 != 0;
+            print_output_string(std::string("Verbose: ") + yes_no(until_state.verbose));
+            return;
+        case 4:  // once
+            until_state.once = int2 != 0;
+            print_output_string(std::string("Do at least once: ") + yes_no(until_state.once));
+            return;
+        case 5: {  // execute
+            std::optional<std::string>* const slots[] = {
+                &until_state.success_command, &until_state.timeout_command, &until_state.trialsout_command};
+            const int slot =
+                match_option_or_report(w2, {"success", "timeout", "trialsout"},
+                                       "!unknown option, choose from: success  timeout  trialsout");
+            if (slot >= 0) *slots[slot] = nargs >= 3 ? word3 : std::string();
             return;
         }
-        *slot = nargs >= 3 ? word3 : std::string();
-        return;
+        default:
+            break;
     }
-    if (nargs == 1) {
-        report_message("!needs more parameters");
-        return;
-    }
+    if (!require_arguments(nargs, 2, "!needs more parameters")) return;
     run_until_loop(word1, nargs == 3 ? word3 : word2, int2, real2);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/options.h"
 #include "core/output.h"
 
 float program_version = 1.022f;
@@ -16,10 +17,7 @@ static std::string prompt = "Plexorum> ";
 const char* prompt_text() { return prompt.c_str(); }
 
 void set_prompt_text(const char* text, int count) {
-    if (count < 1) {
-        report_message("!needs an argument");
-        return;
-    }
+    if (!require_arguments(count, 1, "!needs an argument")) return;
     prompt = text;
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/commands.h"
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "io/knot_file_state.h"
 #include "io/load.h"
@@ -30,11 +31,8 @@ COMMAND_HANDLER(load_command) {
         return;
     }
     if (nargs == 2) {
-        if (is_abbreviation_of(words[1], "combine") || is_abbreviation_of(words[1], "osum")) {
+        if (match_option_or_report(words[1], {"combine", "osum"}, "!unknown option `%s' (2)", words[1]) >= 0)
             load_command_worker(words[1], words[2], 2);
-            return;
-        }
-        report_formatted("!unknown option `%s' (2)", words[1]);
         return;
     }
     report_formatted_int("!bad number (%d) of arguments", nargs);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
@@ -248,12 +249,18 @@ int allocate_components(int n, int nargs) {
 
 void allocate_command_backend(const char* word, int first_value, int second_value, int nargs) {
     // Growth keeps the link in place, so no copy of it is needed around the call.
-    if (is_abbreviation_of(word, "components") || is_abbreviation_of(word, "comps"))
-        allocate_components(second_value, nargs - 1);
-    else if (is_abbreviation_of(word, "beads"))
-        allocate_beads(second_value, nargs - 1);
-    else
-        allocate_beads(first_value, nargs);
+    switch (match_option(word, {"components", "comps", "beads"})) {
+        case 0:  // components
+        case 1:  // comps
+            allocate_components(second_value, nargs - 1);
+            break;
+        case 2:  // beads
+            allocate_beads(second_value, nargs - 1);
+            break;
+        default:
+            allocate_beads(first_value, nargs);
+            break;
+    }
 }
 
 int allocate_cluster_array() {
@@ -452,9 +459,9 @@ bool bead_is_open_end(int b) {
 }
 
 int component_index_from_word(const char* word, int value) {
-    if (is_abbreviation_of(word, "last")) return component_count - 1;
-    if (is_abbreviation_of(word, "ntlast")) return component_count - 2;
-    return value;
+    // the last component, or the next to last
+    const int from_end = match_option(word, {"last", "ntlast"});
+    return from_end < 0 ? value : component_count - 1 - from_end;
 }
 
 namespace {

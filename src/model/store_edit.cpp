@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
@@ -66,19 +67,20 @@ int refused_moves() { return refused_bead_moves ? refused_bead_moves() : 0; }
 
 void set_components_closed(int value, const char* option, const char* second_word, int first_number,
                            int second_number, int third_number, int nargs) {
-    if (is_abbreviation_of(option, "all")) {
-        set_closed_range(value, 0, component_count - 1);
-        return;
-    }
-    if (is_abbreviation_of(option, "info")) {
-        for (int c = 0; c < component_count; c++)
-            print_printf("%s %d\n", component_table[c].closed ? "close" : "open", c);
-        return;
-    }
-    if (is_abbreviation_of(option, "toggle")) {
-        for (int c = 0; c < component_count; c++) component_table[c].closed = !component_table[c].closed;
-        raise_dirty_flags();
-        return;
+    switch (match_option(option, {"all", "info", "toggle"})) {
+        case 0:  // all
+            set_closed_range(value, 0, component_count - 1);
+            return;
+        case 1:  // info
+            for (int c = 0; c < component_count; c++)
+                print_printf("%s %d\n", component_table[c].closed ? "close" : "open", c);
+            return;
+        case 2:  // toggle
+            for (int c = 0; c < component_count; c++) component_table[c].closed = !component_table[c].closed;
+            raise_dirty_flags();
+            return;
+        default:
+            break;
     }
     if (nargs == 0) {
         for (int c = 0; c < component_count; c++) {
@@ -174,49 +176,59 @@ int bead_with_least_force(double* magnitude) {
 int delete_beads_by_policy(int which, int which2, const char* what, int nargs, double x) {
     if (!what) what = "";
     if (prm::Debug) std::fprintf(stderr, "which = %d, which2 = %d, what = %s\n", which, which2, what);
+    // `us-bead` (the whole word): the bead form without the clearance test
     const bool us_bead = std::strcmp(what, "us-bead") == 0;
-    if (is_abbreviation_of(what, "bead") || us_bead) {
-        if (nargs == 2)
-            delete_bead_with_option(which2, us_bead ? 1 : 0);
-        else
-            report_message("!missing bead number");
-    } else if (is_abbreviation_of(what, "minaccel")) {
-        const int b = bead_count < 2 ? 0 : bead_with_least_force();
-        delete_bead(b);
-    } else if (is_abbreviation_of(what, "downto")) {
-        int target = which2;
-        if (which2 < 0) {
-            target = bead_count + which2;
-            if (target < 6) target = 5;
+    const int option =
+        us_bead ? 0
+                : match_option(what, {"bead", "minaccel", "downto", "rrobin", "open", "random", "collapse"});
+    switch (option) {
+        case 0:  // bead
+            if (nargs == 2)
+                delete_bead_with_option(which2, us_bead ? 1 : 0);
+            else
+                report_message("!missing bead number");
+            break;
+        case 1:  // minaccel
+            delete_bead(bead_count < 2 ? 0 : bead_with_least_force());
+            break;
+        case 2: {  // downto
+            int target = which2;
+            if (which2 < 0) {
+                target = bead_count + which2;
+                if (target < 6) target = 5;
+            }
+            if (prm::dbfail > 0 && bead_count > target) {
+                int failures = 0;
+                while (failures < prm::dbfail && bead_count > target)
+                    if (!delete_bead(random_integer(0, bead_count))) failures++;
+            }
+            break;
         }
-        if (prm::dbfail > 0 && bead_count > target) {
-            int failures = 0;
-            while (failures < prm::dbfail && bead_count > target)
-                if (!delete_bead(random_integer(0, bead_count))) failures++;
-        }
-    } else if (is_abbreviation_of(what, "rrobin")) {
-        if (bead_count > 0) {
-            const int start = random_integer(0, bead_count);
-            for (int i = 0; i < bead_count; i++) delete_bead((start + i) % bead_count);
-        }
-    } else if (is_abbreviation_of(what, "open")) {
-        delete_open_components();
-    } else if (is_abbreviation_of(what, "random")) {
-        if (component_count > 0) delete_components(random_integer(0, component_count), " ", 1);
-    } else if (is_abbreviation_of(what, "collapse")) {
-        collapse_straight_beads(nargs, x);
-    } else {
-        delete_components(which, what, nargs);
+        case 3:  // rrobin
+            if (bead_count > 0) {
+                const int start = random_integer(0, bead_count);
+                for (int i = 0; i < bead_count; i++) delete_bead((start + i) % bead_count);
+            }
+            break;
+        case 4:  // open
+            delete_open_components();
+            break;
+        case 5:  // random
+            if (component_count > 0) delete_components(random_integer(0, component_count), " ", 1);
+            break;
+        case 6:  // collapse
+            collapse_straight_beads(nargs, x);
+            break;
+        default:
+            delete_components(which, what, nargs);
+            break;
     }
     write_store_mirrors();
     return component_count;
 }
 
 void delete_components(int index, const char* word, int nargs) {
-    if (nargs < 1) {
-        report_message("needs an argument");
-        return;
-    }
+    if (!require_arguments(nargs, 1, "needs an argument")) return;
     if (is_abbreviation_of(word, "all")) {
         take_undo_snapshot();
         for (int c = 0; c < component_count; c++) {
@@ -265,10 +277,7 @@ void delete_selected_components(int keep_selected) {
 }
 
 void keep_only_component(int index, int nargs) {
-    if (nargs == 0) {
-        report_message("!needs an argument");
-        return;
-    }
+    if (!require_arguments(nargs, 1, "!needs an argument")) return;
     if (index < 0 || index >= component_count) {
         report_formatted_int("!invalid parameter `%d", index);
         return;
@@ -422,34 +431,40 @@ void split_cylinders(const char* word, int second_number, int third_number, int 
     }
     if (bead_count <= 0 || bead_count > prm::maxsplit) return;
     std::fill(bead_marks, bead_marks + bead_count, 0);
-    if (is_abbreviation_of(word, "stuck")) {
-        if (refused_moves() <= 0) return;
-        mark_stuck_edges();
-    } else if (is_abbreviation_of(word, "cylinder")) {
-        if (second_number < 0 || nargs < 2 || second_number >= bead_count) {
-            print_output_text("split cyl <<cylinder number>> [<<number new beads>>]\n");
-            return;
-        }
-        bead_marks[second_number] = nargs < 3 ? 1 : third_number;
-    } else {
-        const int count = nargs >= 2 ? second_number : 1;
-        if (is_abbreviation_of(word, "maxaccel")) {
+    const int count = nargs >= 2 ? second_number : 1;  // of the beads with the most force
+    switch (match_option(word, {"stuck", "cylinder", "maxaccel", "smaxaccel"})) {
+        case 0:  // stuck
+            if (refused_moves() <= 0) return;
+            mark_stuck_edges();
+            break;
+        case 1:  // cylinder
+            if (second_number < 0 || nargs < 2 || second_number >= bead_count) {
+                print_output_text("split cyl <<cylinder number>> [<<number new beads>>]\n");
+                return;
+            }
+            bead_marks[second_number] = nargs < 3 ? 1 : third_number;
+            break;
+        case 2:  // maxaccel
             mark_beads_with_most_force(count);
-        } else if (is_abbreviation_of(word, "smaxaccel")) {
+            break;
+        case 3:  // smaxaccel
             if (refused_moves() <= 0) {
                 print_output_text("ignoring...\n");
                 return;
             }
             mark_beads_with_most_force(count);
-        } else if (nargs == 1) {
-            if (!(x > 0)) {
-                report_message("!provide a splitting length above 0");
-                return;
+            break;
+        default:
+            if (nargs == 1) {
+                if (!(x > 0)) {
+                    report_message("!provide a splitting length above 0");
+                    return;
+                }
+                mark_edges_by_length(x);
+            } else {
+                std::fill(bead_marks, bead_marks + bead_count, 1);
             }
-            mark_edges_by_length(x);
-        } else {
-            std::fill(bead_marks, bead_marks + bead_count, 1);
-        }
+            break;
     }
     for (int c = 0; c < component_count; c++)
         if (!component_table[c].closed) bead_marks[component_table[c].last_bead] = 0;

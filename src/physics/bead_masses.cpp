@@ -10,6 +10,7 @@
 #include "core/commands.h"
 #include "core/files.h"
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/runtime.h"
@@ -180,10 +181,20 @@ COMMAND_HANDLER(rmass_command) {
             if (!rmass_single_word(w)) return;
             break;
         case 2:
-            if (is_abbreviation_of(w, "all")) set_bead_rmass_range(0, bead_count - 1, doubles[1]);
-            else if (is_abbreviation_of(w, "insphere")) set_rmass_by_sphere(true, doubles[1]);
-            else if (is_abbreviation_of(w, "outsphere")) set_rmass_by_sphere(false, doubles[1]);
-            else set_bead_rmass_range(ints[0], ints[0], doubles[1]);
+            switch (match_option(w, {"all", "insphere", "outsphere"})) {
+                case 0:  // all
+                    set_bead_rmass_range(0, bead_count - 1, doubles[1]);
+                    break;
+                case 1:  // insphere
+                    set_rmass_by_sphere(true, doubles[1]);
+                    break;
+                case 2:  // outsphere
+                    set_rmass_by_sphere(false, doubles[1]);
+                    break;
+                default:
+                    set_bead_rmass_range(ints[0], ints[0], doubles[1]);
+                    break;
+            }
             break;
         case 3:
             if (!option) set_bead_rmass_range(ints[0], ints[1], doubles[2]);

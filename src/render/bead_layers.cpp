@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
@@ -223,30 +224,41 @@ COMMAND_HANDLER(arrow_command) {
         return;
     }
     ArrowHeadSettings& a = arrow_head;
-    const char* option = words[1];
     const double first = doubles[1], second = doubles[2];
     const int value = ints[1];
     bool shape_changed = true;
-    if (is_abbreviation_of(option, "base")) {
-        a.base0 = first, a.base1 = second;
-    } else if (is_abbreviation_of(option, "height")) {
-        a.height0 = first, a.height1 = second;
-    } else if (is_abbreviation_of(option, "offset")) {
-        a.offset0 = first, a.offset1 = second;
-    } else if (is_abbreviation_of(option, "slices")) {
-        a.slices = value < 3 ? 2 : std::min(value, 50);
-    } else if (is_abbreviation_of(option, "stacks")) {
-        // a negative count of stacks means none
-        a.stacks = std::clamp(value, 0, 20);
-    } else if (is_abbreviation_of(option, "N")) {
-        a.spacing = value < 2 ? 1 : value;
-        shape_changed = false;
-    } else if (is_abbreviation_of(option, "cap")) {
-        a.cap = value;
-    } else if (is_abbreviation_of(option, "reset") || is_abbreviation_of(option, "init")) {
-        init_arrow_head_defaults();
-    } else {
-        shape_changed = false;
+    const int option =
+        match_option(words[1], {"base", "height", "offset", "slices", "stacks", "N", "cap", "reset", "init"});
+    switch (option) {
+        case 0:  // base
+            a.base0 = first, a.base1 = second;
+            break;
+        case 1:  // height
+            a.height0 = first, a.height1 = second;
+            break;
+        case 2:  // offset
+            a.offset0 = first, a.offset1 = second;
+            break;
+        case 3:  // slices
+            a.slices = value < 3 ? 2 : std::min(value, 50);
+            break;
+        case 4:  // stacks: a negative count means none
+            a.stacks = std::clamp(value, 0, 20);
+            break;
+        case 5:  // N
+            a.spacing = value < 2 ? 1 : value;
+            shape_changed = false;
+            break;
+        case 6:  // cap
+            a.cap = value;
+            break;
+        case 7:  // reset
+        case 8:  // init
+            init_arrow_head_defaults();
+            break;
+        default:
+            shape_changed = false;
+            break;
     }
     if (shape_changed) arrow_head_list_stale = 1;
     prm::dirty = 1;

@@ -6,6 +6,7 @@
 
 #include "core/commands.h"
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
@@ -72,10 +73,7 @@ bool select_drawing_function(const char* name) {
 // `draw NAME [numbers]`
 
 static COMMAND_HANDLER(draw_command) {
-    if (nargs < 1) {
-        report_message("!needs at least one argument");
-        return;
-    }
+    if (!require_arguments(nargs, 1, "!needs at least one argument")) return;
     if (nargs == 1) {
         exporter_sets_allowed = 0;
         select_drawing_function(words[1]);

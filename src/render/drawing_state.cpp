@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
@@ -310,13 +311,18 @@ COMMAND_HANDLER(display_command) {
             draw_view_window_forced();
         }
     } else if (nargs == 2) {
-        if (is_abbreviation_of(option, "limit")) {
-            // a rate of 0 or less means no limit
-            display_min_interval = doubles[1] > 0 ? 1.0 / doubles[1] : -1;
-        } else if (is_abbreviation_of(option, "refresh")) {
-            const int every = ints[1] < 1 ? 1 : ints[1];
-            if (display_refresh_counter % every == 0) request_window_redisplay(kViewWindow);
-            display_refresh_counter++;
+        switch (match_option(option, {"limit", "refresh"})) {
+            case 0:  // limit: a rate of 0 or less means no limit
+                display_min_interval = doubles[1] > 0 ? 1.0 / doubles[1] : -1;
+                break;
+            case 1: {  // refresh
+                const int every = ints[1] < 1 ? 1 : ints[1];
+                if (display_refresh_counter % every == 0) request_window_redisplay(kViewWindow);
+                display_refresh_counter++;
+                break;
+            }
+            default:
+                break;
         }
     }
 }

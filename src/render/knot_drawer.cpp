@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
@@ -394,27 +395,34 @@ static bool grow_partial_drawing() {
 COMMAND_HANDLER(head_command) {
     if (!graphics_on) return;
     partial_drawing_on = 1;
-    const char* option = words[1];
-    if (is_abbreviation_of(option, "init") || is_abbreviation_of(option, "off")) {
-        partial_drawing_on = 0;
-    } else if (is_abbreviation_of(option, "tset")) {
-        if (ints[1] != 0)
-            partial_growth_rate = doubles[1];
-        else
-            partial_growth_rate = component_count > 0 ? component_bead_count(0) : 0;
-        if (doubles[2] != 0) partial_growth_period = doubles[2];
-        partial_growth_start = program_clock_now();
-        if (prm::verbose > 1)
-            print_printf("drawing %.2f beads every %.2f seconds\n", partial_growth_rate, partial_growth_period);
-        if (nargs > 3) partial_growth_command = words[4];
-    } else if (is_abbreviation_of(option, "tdraw")) {
-        if (grow_partial_drawing()) {
-            redraw_view();
-            return;
-        }
-    } else {
-        partial_drawing_beads = ints[0];
-        if (prm::verbose > 1) print_formatted_int("drawing only first %d beads of each component\n", ints[0]);
+    switch (match_option(words[1], {"init", "off", "tset", "tdraw"})) {
+        case 0:  // init
+        case 1:  // off
+            partial_drawing_on = 0;
+            break;
+        case 2:  // tset
+            if (ints[1] != 0)
+                partial_growth_rate = doubles[1];
+            else
+                partial_growth_rate = component_count > 0 ? component_bead_count(0) : 0;
+            if (doubles[2] != 0) partial_growth_period = doubles[2];
+            partial_growth_start = program_clock_now();
+            if (prm::verbose > 1)
+                print_printf("drawing %.2f beads every %.2f seconds\n", partial_growth_rate,
+                             partial_growth_period);
+            if (nargs > 3) partial_growth_command = words[4];
+            break;
+        case 3:  // tdraw
+            if (grow_partial_drawing()) {
+                redraw_view();
+                return;
+            }
+            break;
+        default:
+            partial_drawing_beads = ints[0];
+            if (prm::verbose > 1)
+                print_formatted_int("drawing only first %d beads of each component\n", ints[0]);
+            break;
     }
     redraw_view();
 }
