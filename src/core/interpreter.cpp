@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,11 +30,37 @@
 
 void timer_command_worker(const char* option, const char* name, const char* text, int nargs);
 
-// The tokenised line: every command line overwrites these.
-CommandWord command_words[kCommandWordCount];
-int command_ints[kCommandWordCount];
-double command_doubles[kCommandWordCount];
-signed char command_kinds[kCommandWordCount];
+// The tokenised words of one command line, in the layout the handlers take.
+struct CommandLineWords {
+    CommandWord words[kCommandWordCount];
+    int ints[kCommandWordCount];
+    double doubles[kCommandWordCount];
+    signed char kinds[kCommandWordCount];
+};
+
+// One set of words for each nesting depth of execute_command_line: a line run while
+// another line's handler works (an alias, a script, a timer, a button) tokenises into
+// the next set and leaves its caller's words alone. Aliases alone nest 200 deep, so
+// the sets live on the heap; each is made the first time its depth is reached and kept
+// (a handler may still hold pointers into it), so only the first visit allocates.
+static std::vector<std::unique_ptr<CommandLineWords>> line_words_pool;
+static int line_depth = 0;
+
+static CommandLineWords& line_words_at(int depth) {
+    if ((size_t)depth < line_words_pool.size() && line_words_pool[(size_t)depth])
+        return *line_words_pool[(size_t)depth];
+    if ((size_t)depth >= line_words_pool.size()) line_words_pool.resize((size_t)depth + 1);
+    line_words_pool[(size_t)depth] = std::make_unique<CommandLineWords>();
+    return *line_words_pool[(size_t)depth];
+}
+
+// Holds one depth for the line being run; the lines its handler runs go one deeper.
+struct LineDepthGuard {
+    LineDepthGuard() { ++line_depth; }
+    ~LineDepthGuard() { --line_depth; }
+    LineDepthGuard(const LineDepthGuard&) = delete;
+    LineDepthGuard& operator=(const LineDepthGuard&) = delete;
+};
 
 int command_status = 1;
 unsigned char last_word_quoted = 0;
@@ -433,12 +460,12 @@ static int find_assignment(const char* line) {
     return -1;
 }
 
-// Splits the line into the command buffers; returns the argument count, or -1 after a report.
-static int split_into_words(const char* line) {
-    for (int i = 0; i < kCommandWordCount; i++) command_words[i][0] = 0;
-    std::memset(command_ints, 0, sizeof command_ints);
-    std::memset(command_doubles, 0, sizeof command_doubles);
-    std::memset(command_kinds, 0, sizeof command_kinds);
+// Splits the line into the word set; returns the argument count, or -1 after a report.
+static int split_into_words(const char* line, CommandLineWords& out) {
+    for (int i = 0; i < kCommandWordCount; i++) out.words[i][0] = 0;
+    std::memset(out.ints, 0, sizeof out.ints);
+    std::memset(out.doubles, 0, sizeof out.doubles);
+    std::memset(out.kinds, 0, sizeof out.kinds);
     int count = 0;
     int i = 0;
     bool last_empty = false;
@@ -464,8 +491,8 @@ static int split_into_words(const char* line) {
             report_message("!Error on command line!");
             return -1;
         }
-        std::memcpy(command_words[count], line + start, (size_t)length);
-        command_words[count][length] = 0;
+        std::memcpy(out.words[count], line + start, (size_t)length);
+        out.words[count][length] = 0;
         last_empty = length == 0;
         count++;
         if (line[i] == 0 || line[i] == '\n') break;
@@ -512,8 +539,7 @@ int execute_command_line(char* line) {
         }
         std::string name(line + start, (size_t)(i - start));
         if (name.size() > (size_t)kMaxWordLength) name.resize(kMaxWordLength);
-        std::memcpy(command_words[0], name.c_str(), name.size() + 1);
-        run_script_file(command_words[0]);
+        run_script_file(name.c_str());
         return 1;
     }
     if (echo_input_lines) print_printf("%s\n", line);
@@ -543,18 +569,20 @@ int execute_command_line(char* line) {
     int eq = find_assignment(line);
     if (eq >= 0) return run_assignment(line, eq);
 
-    int nargs = split_into_words(line);
+    CommandLineWords& w = line_words_at(line_depth);
+    LineDepthGuard depth;
+    int nargs = split_into_words(line, w);
     if (nargs < 0) return 1;
     for (int k = 1; k <= nargs; k++) {
-        command_kinds[k - 1] = parse_word_value(command_words[k], &command_ints[k - 1], &command_doubles[k - 1]);
-        if (command_words[k][0] == '\\') {
-            if (command_kinds[k - 1] == kKindReal)
-                snprintf(command_words[k], kWordSlotSize, "%f", command_doubles[k - 1]);
-            else if (command_kinds[k - 1] == kKindInteger)
-                snprintf(command_words[k], kWordSlotSize, "%d", command_ints[k - 1]);
+        w.kinds[k - 1] = parse_word_value(w.words[k], &w.ints[k - 1], &w.doubles[k - 1]);
+        if (w.words[k][0] == '\\') {
+            if (w.kinds[k - 1] == kKindReal)
+                snprintf(w.words[k], kWordSlotSize, "%f", w.doubles[k - 1]);
+            else if (w.kinds[k - 1] == kKindInteger)
+                snprintf(w.words[k], kWordSlotSize, "%d", w.ints[k - 1]);
         }
     }
-    return execute_command_words(command_words, command_ints, command_doubles, command_kinds, nargs);
+    return execute_command_words(w.words, w.ints, w.doubles, w.kinds, nargs);
 }
 
 int execute_command_string(const char* line) {

@@ -2,11 +2,6 @@
 #pragma once
 #include "core/commands.h"
 
-extern CommandWord command_words[kCommandWordCount];
-extern int command_ints[kCommandWordCount];
-extern double command_doubles[kCommandWordCount];
-extern signed char command_kinds[kCommandWordCount];
-
 extern int command_status;
 extern unsigned char last_word_quoted;
 extern int bad_input_line_count;
@@ -14,7 +9,9 @@ extern int repeat_continue;
 extern unsigned char lua_line_mode;
 extern double previous_elapsed_mark;
 
-// Runs one line, modified in place; 0 asks the caller to stop.
+// Runs one line, modified in place; 0 asks the caller to stop. Each nesting depth
+// tokenises into its own word set: the words, values and kinds a handler was given stay
+// as they were while the lines it runs (aliases, scripts, timers...) work.
 int execute_command_line(char* line);
 // Runs a copy of a line of any length.
 int execute_command_string(const char* line);
