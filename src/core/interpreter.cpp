@@ -22,13 +22,7 @@
 #include "core/stopwatch.h"
 #include "core/exhibit.h"
 #include "core/system_info.h"
-#include "links/lua_glue.h"
-#include "model/bead_store.h"
-#include "render/colours.h"
-#include "tangles/tangle_holders.h"
-#include "ui/console.h"
-
-void timer_command_worker(const char* option, const char* name, const char* text, int nargs);
+#include "core/stopwatch.h"
 
 // The tokenised words of one command line, in the layout the handlers take.
 struct CommandLineWords {
@@ -69,6 +63,19 @@ int repeat_continue = 1;
 unsigned char lua_line_mode = 0;
 double previous_elapsed_mark = 0;
 
+void (*lua_line_runner)(const char* line) = nullptr;
+void (*short_abbreviation_warning_sink)(const char* text) = nullptr;
+
+NamedRegistry<NamedConstantReader>& named_constants() {
+    static NamedRegistry<NamedConstantReader> registry;
+    return registry;
+}
+
+NamedRegistry<AssignmentTextSetter>& assignment_text_setters() {
+    static NamedRegistry<AssignmentTextSetter> registry;
+    return registry;
+}
+
 // Non-ASCII lines rejected before the program gives up on its input.
 constexpr int kBadLinesTolerated = 41;
 constexpr int kMaxRepeatWithGraphics = 10000000;
@@ -88,7 +95,10 @@ void warn_short_abbreviation(const char* word, int word_length, const char* name
     char text[kMessageBufferSize];
     snprintf(text, sizeof text, "\n\n\nlength of `%s' (%d) is < 4, should match length of `%s' (%d)\n\n", word,
              word_length, name, name_length);
-    console_print(text);
+    if (short_abbreviation_warning_sink)
+        short_abbreviation_warning_sink(text);
+    else
+        write_text(stdout, text);
 }
 
 bool is_abbreviation_warning_short(const char* word, const char* name) {
@@ -154,20 +164,19 @@ static bool read_leading_int(const char* s, int* out) {
 }
 
 bool named_constant_value(const char* name, int* out) {
-    if (!std::strcmp(name, "nb")) {
-        *out = bead_count;
-    } else if (!std::strcmp(name, "nbm1")) {
-        *out = bead_count - 1;
-    } else if (!std::strcmp(name, "nc")) {
-        *out = component_count;
-    } else if (!std::strcmp(name, "ncm1")) {
-        *out = component_count - 1;
-    } else {
-        report_formatted("!Unknown constant `%s'.", name);
-        *out = 0;
-        return false;
+    if (const NamedConstantReader* reader = named_constants().find(name)) {
+        *out = (*reader)();
+        return true;
     }
-    return true;
+    report_formatted("!Unknown constant `%s'.", name);
+    *out = 0;
+    return false;
+}
+
+// A registered constant, 0 when none of that name is registered.
+static int constant_or_zero(const char* name) {
+    const NamedConstantReader* reader = named_constants().find(name);
+    return reader ? (*reader)() : 0;
 }
 
 void random_integer_from_spec(const char* spec, int* out) {
@@ -347,12 +356,12 @@ signed char parse_word_value(const char* word, int* int_out, double* real_out) {
             }
             case 'r':
                 if (word[2] == 'b' && word[3] == 0) {
-                    *int_out = random_integer(0, bead_count);
+                    *int_out = random_integer(0, constant_or_zero("nb"));
                     *real_out = *int_out;
                     return kKindInteger;
                 }
                 if (word[2] == 'c' && word[3] == 0) {
-                    *int_out = random_integer(0, component_count);
+                    *int_out = random_integer(0, constant_or_zero("nc"));
                     *real_out = *int_out;
                     return kKindInteger;
                 }
@@ -436,11 +445,8 @@ static int run_assignment(char* line, int eq) {
         int_value = round_to_int(real_value);
     }
     set_parameter_by_name(name.c_str(), int_value, real_value);
-    if (is_abbreviation_of(name.c_str(), "background")) {
-        int r, g, b, a = 255;
-        if (parse_colour_spec(value.c_str(), &r, &g, &b, &a))
-            prm::background = (int)((unsigned)a << 24 | (unsigned)b << 16 | (unsigned)g << 8 | (unsigned)r);
-    }
+    for (const auto& setter : assignment_text_setters().items())
+        if (is_abbreviation_of(name.c_str(), setter.name.c_str())) setter.entry(value.c_str());
     return 1;
 }
 
@@ -503,7 +509,7 @@ static int split_into_words(const char* line, CommandLineWords& out) {
 
 int execute_command_line(char* line) {
     if (lua_line_mode) {
-        run_lua_mode_line(line);
+        if (lua_line_runner) lua_line_runner(line);
         return 1;
     }
     int length = strip_trailing_control_characters(line);
@@ -739,7 +745,6 @@ static COMMAND_HANDLER(luxo_command) {
     prm::ncurve = prm::lxncurve;
 }
 
-static COMMAND_HANDLER(zangle_command) { load_knot_by_fraction(words[1]); }
 static COMMAND_HANDLER(pxpid_command) { print_printf("%d\n", (int)getpid()); }
 static COMMAND_HANDLER(wand_command) {}
 static COMMAND_HANDLER(joy_command) { print_output_text("no joy found\n"); }
@@ -747,7 +752,6 @@ static COMMAND_HANDLER(joy_command) { print_output_text("no joy found\n"); }
 void register_small_commands() {
     register_command("cheapo", cheapo_command);
     register_command("luxo", luxo_command);
-    register_command("zangle", zangle_command);
     register_command("PXpid", pxpid_command);
     register_command("wand", wand_command);
     register_command("joy", joy_command);

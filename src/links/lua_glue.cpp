@@ -1,14 +1,16 @@
-#include "core/registration.h"
+#include "links/lua_glue.h"
+
 #include "core/commands.h"
+#include "core/interpreter.h"
+#include "core/registration.h"
 
 // Scripts ending in ".lua" are handed to "lua run"; it answers quietly until Lua is embedded.
 static COMMAND_HANDLER(lua_stand_in) {}
 
 void register_lua_commands() {
     register_command("lua", lua_stand_in);
+    lua_line_runner = run_lua_mode_line;
 }
-
-#include "links/lua_glue.h"
 
 // No Lua capture exists yet; printed text never reaches here.
 void append_to_output_capture(const char*) {}

@@ -1,11 +1,12 @@
-#include "core/registration.h"
-#include "core/commands.h"
-
-void register_tholder_commands() {}
-
 #include "tangles/tangle_holders.h"
 
+#include "core/commands.h"
 #include "core/output.h"
+#include "core/registration.h"
+
+static COMMAND_HANDLER(zangle_command) { load_knot_by_fraction(words[1]); }
+
+void register_tholder_commands() { register_command("zangle", zangle_command); }
 
 // The holders themselves come with the tangle subsystem.
 void allocate_tangle_holders(int n) {

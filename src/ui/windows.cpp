@@ -593,5 +593,6 @@ void register_window_commands() {
     service.size = window_slot_size;
     service.view_aspect = [] { return view_aspect_ratio; };
     install_window_service(service);
+    short_abbreviation_warning_sink = console_print;
     register_command("vport", vport_stand_in);
 }
