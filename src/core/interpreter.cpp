@@ -429,7 +429,12 @@ static int run_assignment(char* line, int eq) {
     parse_word_value(value.c_str(), &int_value, &real_value);
     if (op) {
         double current = 0;
-        query_parameter_value(name.c_str(), -1, &current);
+        // A recording file takes the lines of the silent listing too, so while one is
+        // open the value is read through the listing as ever; otherwise directly.
+        if (recording_file)
+            query_parameter_value(name.c_str(), -1, &current);
+        else
+            parameter_value_by_prefix(name.c_str(), &current);
         switch (op) {
             case '+': real_value = current + real_value; break;
             case '-': real_value = current - real_value; break;
@@ -699,6 +704,7 @@ void repeat_command_line(const char* line) {
 // it enters the main loop; without, it sleeps until a signal arrives and runs due
 // interrupt scripts at each wake-up.
 [[noreturn]] static void wait_after_end_of_input() {
+    flush_standard_output();
     if (graphics_on) enter_main_loop();
     // The interrupt signals stay blocked except inside sigsuspend, so that none
     // arriving between the check and the wait is lost.
@@ -709,14 +715,34 @@ void repeat_command_line(const char* line) {
     sigprocmask(SIG_BLOCK, &interrupts, &previous);
     for (;;) {
         run_pending_interrupt_scripts();
+        flush_standard_output();
         sigsuspend(&previous);
     }
 }
 
+// True when a whole line of standard input waits in stdio's buffer, so that reading it
+// cannot block. glibc keeps the unread bytes between _IO_read_ptr and _IO_read_end;
+// elsewhere the answer is always "maybe not".
+static bool input_line_waiting() {
+#if defined(__GLIBC__)
+    const char* next = stdin->_IO_read_ptr;
+    const char* end = stdin->_IO_read_end;
+    return next && next < end && std::memchr(next, '\n', (size_t)(end - next)) != nullptr;
+#else
+    return false;
+#endif
+}
+
 void run_stdin_command_loop() {
+    // From a pipe or a file the prompts gather with the output in stdio's buffer (one
+    // system call a line would be most of the time a piped run takes); it is written out
+    // before the loop may wait for input, so whoever feeds the lines sees every answer
+    // first. Typed input keeps the text-by-text writes.
+    set_standard_output_buffered(!isatty(STDIN_FILENO));
     char input_line[kStdinLineSize];
     for (;;) {
         print_output_text(prompt_text());
+        if (!input_line_waiting()) flush_standard_output();
         if (!std::fgets(input_line, sizeof input_line, stdin)) {
             if (nop_at_end_of_input) {
                 char nop[] = "nop";
@@ -725,11 +751,12 @@ void run_stdin_command_loop() {
             }
             char stop[] = "stop";
             execute_command_line(stop);
-            return;
+            break;
         }
         run_pending_interrupt_scripts();
-        if (!execute_command_line(input_line)) return;
+        if (!execute_command_line(input_line)) break;
     }
+    set_standard_output_buffered(false);
 }
 
 // ---------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/strings.h"
 #include "dna/dna.h"
 #include "io/byte_order.h"
 #include "io/knot_file_state.h"
@@ -439,7 +440,7 @@ int dispatch_section(FILE* f, StagedLink& link, const char* tag) {
         auto it = owner_readers().find(std::string(tag, 4));
         if (it != owner_readers().end() && it->second) return it->second(f, link);
     } else if (prm::Debug) {
-        std::fprintf(stderr, "\nunknown Section -->%s<--\n", tag);
+        write_text(stderr, format_string("\nunknown Section -->%s<--\n", tag).c_str());
     }
     return skip_unknown_section(f, tag);
 }
