@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/aliases.h"
+#include "core/exhibit.h"
 #include "core/files.h"
 #include "core/output.h"
 #include "core/parameters.h"
@@ -20,9 +21,7 @@
 #include "core/runtime.h"
 #include "core/scripts.h"
 #include "core/stopwatch.h"
-#include "core/exhibit.h"
 #include "core/system_info.h"
-#include "core/stopwatch.h"
 
 // The tokenised words of one command line, in the layout the handlers take.
 struct CommandLineWords {

@@ -23,12 +23,14 @@ static const ParameterRow* find_row(const char* key) {
     static const std::vector<const ParameterRow*> sorted = [] {
         std::vector<const ParameterRow*> rows;
         for (const auto& row : parameter_rows) rows.push_back(&row);
-        std::stable_sort(rows.begin(), rows.end(),
-                         [](const ParameterRow* a, const ParameterRow* b) { return std::strcmp(a->key, b->key) < 0; });
+        std::stable_sort(rows.begin(), rows.end(), [](const ParameterRow* a, const ParameterRow* b) {
+            return std::strcmp(a->key, b->key) < 0;
+        });
         return rows;
     }();
-    auto it = std::lower_bound(sorted.begin(), sorted.end(), key,
-                               [](const ParameterRow* row, const char* k) { return std::strcmp(row->key, k) < 0; });
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key, [](const ParameterRow* row, const char* k) {
+        return std::strcmp(row->key, k) < 0;
+    });
     return it != sorted.end() && !std::strcmp((*it)->key, key) ? *it : nullptr;
 }
 
@@ -213,8 +215,9 @@ static const std::vector<const ParameterRow*>& listed_rows_by_key() {
         std::vector<const ParameterRow*> rows;
         for (const auto& row : parameter_rows)
             if (row.listed) rows.push_back(&row);
-        std::sort(rows.begin(), rows.end(),
-                  [](const ParameterRow* a, const ParameterRow* b) { return std::strcmp(a->key, b->key) < 0; });
+        std::sort(rows.begin(), rows.end(), [](const ParameterRow* a, const ParameterRow* b) {
+            return std::strcmp(a->key, b->key) < 0;
+        });
         return rows;
     }();
     return sorted;
@@ -225,8 +228,9 @@ bool parameter_value_by_prefix(const char* prefix, double* out) {
     if (!prefix || !*prefix) return false;
     const auto& rows = listed_rows_by_key();
     const size_t n = std::strlen(prefix);
-    auto it = std::lower_bound(rows.begin(), rows.end(), prefix,
-                               [](const ParameterRow* row, const char* p) { return std::strcmp(row->key, p) < 0; });
+    auto it = std::lower_bound(rows.begin(), rows.end(), prefix, [](const ParameterRow* row, const char* p) {
+        return std::strcmp(row->key, p) < 0;
+    });
     const ParameterRow* last = nullptr;  // the latest in listing order
     for (; it != rows.end() && !std::strncmp((*it)->key, prefix, n); ++it)
         if (!last || *it > last) last = *it;

@@ -176,7 +176,8 @@ int bead_with_least_force(double* magnitude) {
 int delete_beads_by_policy(int which, int which2, const char* what, int nargs, double x) {
     if (!what) what = "";
     if (prm::Debug)
-        write_text(stderr, format_string("which = %d, which2 = %d, what = %s\n", which, which2, what).c_str());
+        write_text(stderr,
+                   format_string("which = %d, which2 = %d, what = %s\n", which, which2, what).c_str());
     const bool us_bead = std::strcmp(what, "us-bead") == 0;
     if (is_abbreviation_of(what, "bead") || us_bead) {
         if (nargs == 2)

@@ -1,12 +1,12 @@
 // Word values and prefix matching of the command-line interpreter.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "core/aliases.h"
