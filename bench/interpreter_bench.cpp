@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/interpreter.h"
 #include "core/parameters.h"
@@ -41,7 +43,7 @@ static void BM_repeat_million_nops(benchmark::State& state) {
 }
 BENCHMARK(BM_repeat_million_nops)->Unit(benchmark::kMillisecond);
 
-// An assignment with a compound operator (query, arithmetic, set by prefix).
+// An assignment with a compound operator (read by prefix, arithmetic, set by prefix).
 static void BM_compound_assignment(benchmark::State& state) {
     set_up_once();
     char line[32];
@@ -49,8 +51,62 @@ static void BM_compound_assignment(benchmark::State& state) {
         std::strcpy(line, "par0+=1");
         execute_command_line(line);
     }
+    state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_compound_assignment);
+
+// A plain assignment, the yardstick of the compound one.
+static void BM_plain_assignment(benchmark::State& state) {
+    set_up_once();
+    char line[32];
+    for (auto _ : state) {
+        std::strcpy(line, "i = 1");
+        execute_command_line(line);
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_plain_assignment);
+
+// A script on standard input, as `plexorum -nographics < file > /dev/null` runs it: the
+// prompt, the read and the line, 100000 lines a round.
+static void run_script_on_stdin(benchmark::State& state, const char* line) {
+    set_up_once();
+    constexpr int kLines = 100000;
+    char path[] = "/tmp/plexorum-bench-XXXXXX";
+    int fd = mkstemp(path);
+    if (fd < 0) {
+        state.SkipWithError("no temporary file");
+        return;
+    }
+    std::string text;
+    for (int i = 0; i < kLines; i++) (text += line) += '\n';
+    if (write(fd, text.data(), text.size()) != (ssize_t)text.size()) state.SkipWithError("short write");
+    close(fd);
+
+    std::fflush(stdout);
+    int saved_out = dup(1), saved_in = dup(0);
+    int devnull = open("/dev/null", O_WRONLY);
+    int script = open(path, O_RDONLY);
+    dup2(devnull, 1);
+    dup2(script, 0);
+    for (auto _ : state) {
+        std::fseek(stdin, 0, SEEK_SET);
+        run_stdin_command_loop();
+    }
+    std::fflush(stdout);
+    dup2(saved_out, 1);
+    dup2(saved_in, 0);
+    std::clearerr(stdin);
+    for (int d : {devnull, script, saved_out, saved_in}) close(d);
+    unlink(path);
+    state.SetItemsProcessed(state.iterations() * kLines);
+}
+
+static void BM_stdin_nop_lines(benchmark::State& state) { run_script_on_stdin(state, "nop"); }
+BENCHMARK(BM_stdin_nop_lines)->Unit(benchmark::kMillisecond);
+
+static void BM_stdin_compound_assignments(benchmark::State& state) { run_script_on_stdin(state, "par0+=1"); }
+BENCHMARK(BM_stdin_compound_assignments)->Unit(benchmark::kMillisecond);
 
 // Printing a text: one write call per text to the terminal (here /dev/null).
 static void BM_print_text(benchmark::State& state) {

@@ -7,10 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "core/aliases.h"
+#include "core/exhibit.h"
 #include "core/files.h"
 #include "core/output.h"
 #include "core/parameters.h"
@@ -18,21 +20,39 @@
 #include "core/runtime.h"
 #include "core/scripts.h"
 #include "core/stopwatch.h"
-#include "core/exhibit.h"
 #include "core/system_info.h"
-#include "links/lua_glue.h"
-#include "model/bead_store.h"
-#include "render/colours.h"
-#include "tangles/tangle_holders.h"
-#include "ui/console.h"
 
-void timer_command_worker(const char* option, const char* name, const char* text, int nargs);
+// The tokenised words of one command line, in the layout the handlers take.
+struct CommandLineWords {
+    CommandWord words[kCommandWordCount];
+    int ints[kCommandWordCount];
+    double doubles[kCommandWordCount];
+    signed char kinds[kCommandWordCount];
+};
 
-// The tokenised line: every command line overwrites these.
-CommandWord command_words[kCommandWordCount];
-int command_ints[kCommandWordCount];
-double command_doubles[kCommandWordCount];
-signed char command_kinds[kCommandWordCount];
+// One set of words for each nesting depth of execute_command_line: a line run while
+// another line's handler works (an alias, a script, a timer, a button) tokenises into
+// the next set and leaves its caller's words alone. Aliases alone nest 200 deep, so
+// the sets live on the heap; each is made the first time its depth is reached and kept
+// (a handler may still hold pointers into it), so only the first visit allocates.
+static std::vector<std::unique_ptr<CommandLineWords>> line_words_pool;
+static int line_depth = 0;
+
+static CommandLineWords& line_words_at(int depth) {
+    if ((size_t)depth < line_words_pool.size() && line_words_pool[(size_t)depth])
+        return *line_words_pool[(size_t)depth];
+    if ((size_t)depth >= line_words_pool.size()) line_words_pool.resize((size_t)depth + 1);
+    line_words_pool[(size_t)depth] = std::make_unique<CommandLineWords>();
+    return *line_words_pool[(size_t)depth];
+}
+
+// Holds one depth for the line being run; the lines its handler runs go one deeper.
+struct LineDepthGuard {
+    LineDepthGuard() { ++line_depth; }
+    ~LineDepthGuard() { --line_depth; }
+    LineDepthGuard(const LineDepthGuard&) = delete;
+    LineDepthGuard& operator=(const LineDepthGuard&) = delete;
+};
 
 int command_status = 1;
 unsigned char last_word_quoted = 0;
@@ -40,6 +60,19 @@ int bad_input_line_count = 0;
 int repeat_continue = 1;
 unsigned char lua_line_mode = 0;
 double previous_elapsed_mark = 0;
+
+void (*lua_line_runner)(const char* line) = nullptr;
+void (*short_abbreviation_warning_sink)(const char* text) = nullptr;
+
+NamedRegistry<NamedConstantReader>& named_constants() {
+    static NamedRegistry<NamedConstantReader> registry;
+    return registry;
+}
+
+NamedRegistry<AssignmentTextSetter>& assignment_text_setters() {
+    static NamedRegistry<AssignmentTextSetter> registry;
+    return registry;
+}
 
 // Non-ASCII lines rejected before the program gives up on its input.
 constexpr int kBadLinesTolerated = 41;
@@ -60,7 +93,10 @@ void warn_short_abbreviation(const char* word, int word_length, const char* name
     char text[kMessageBufferSize];
     snprintf(text, sizeof text, "\n\n\nlength of `%s' (%d) is < 4, should match length of `%s' (%d)\n\n", word,
              word_length, name, name_length);
-    console_print(text);
+    if (short_abbreviation_warning_sink)
+        short_abbreviation_warning_sink(text);
+    else
+        write_text(stdout, text);
 }
 
 bool is_abbreviation_warning_short(const char* word, const char* name) {
@@ -126,20 +162,19 @@ static bool read_leading_int(const char* s, int* out) {
 }
 
 bool named_constant_value(const char* name, int* out) {
-    if (!std::strcmp(name, "nb")) {
-        *out = bead_count;
-    } else if (!std::strcmp(name, "nbm1")) {
-        *out = bead_count - 1;
-    } else if (!std::strcmp(name, "nc")) {
-        *out = component_count;
-    } else if (!std::strcmp(name, "ncm1")) {
-        *out = component_count - 1;
-    } else {
-        report_formatted("!Unknown constant `%s'.", name);
-        *out = 0;
-        return false;
+    if (const NamedConstantReader* reader = named_constants().find(name)) {
+        *out = (*reader)();
+        return true;
     }
-    return true;
+    report_formatted("!Unknown constant `%s'.", name);
+    *out = 0;
+    return false;
+}
+
+// A registered constant, 0 when none of that name is registered.
+static int constant_or_zero(const char* name) {
+    const NamedConstantReader* reader = named_constants().find(name);
+    return reader ? (*reader)() : 0;
 }
 
 void random_integer_from_spec(const char* spec, int* out) {
@@ -319,12 +354,12 @@ signed char parse_word_value(const char* word, int* int_out, double* real_out) {
             }
             case 'r':
                 if (word[2] == 'b' && word[3] == 0) {
-                    *int_out = random_integer(0, bead_count);
+                    *int_out = random_integer(0, constant_or_zero("nb"));
                     *real_out = *int_out;
                     return kKindInteger;
                 }
                 if (word[2] == 'c' && word[3] == 0) {
-                    *int_out = random_integer(0, component_count);
+                    *int_out = random_integer(0, constant_or_zero("nc"));
                     *real_out = *int_out;
                     return kKindInteger;
                 }
@@ -392,7 +427,12 @@ static int run_assignment(char* line, int eq) {
     parse_word_value(value.c_str(), &int_value, &real_value);
     if (op) {
         double current = 0;
-        query_parameter_value(name.c_str(), -1, &current);
+        // A recording file takes the lines of the silent listing too, so while one is
+        // open the value is read through the listing as ever; otherwise directly.
+        if (recording_file)
+            query_parameter_value(name.c_str(), -1, &current);
+        else
+            parameter_value_by_prefix(name.c_str(), &current);
         switch (op) {
             case '+': real_value = current + real_value; break;
             case '-': real_value = current - real_value; break;
@@ -408,11 +448,8 @@ static int run_assignment(char* line, int eq) {
         int_value = round_to_int(real_value);
     }
     set_parameter_by_name(name.c_str(), int_value, real_value);
-    if (is_abbreviation_of(name.c_str(), "background")) {
-        int r, g, b, a = 255;
-        if (parse_colour_spec(value.c_str(), &r, &g, &b, &a))
-            prm::background = (int)((unsigned)a << 24 | (unsigned)b << 16 | (unsigned)g << 8 | (unsigned)r);
-    }
+    for (const auto& setter : assignment_text_setters().items())
+        if (is_abbreviation_of(name.c_str(), setter.name.c_str())) setter.entry(value.c_str());
     return 1;
 }
 
@@ -432,12 +469,12 @@ static int find_assignment(const char* line) {
     return -1;
 }
 
-// Splits the line into the command buffers; returns the argument count, or -1 after a report.
-static int split_into_words(const char* line) {
-    for (int i = 0; i < kCommandWordCount; i++) command_words[i][0] = 0;
-    std::memset(command_ints, 0, sizeof command_ints);
-    std::memset(command_doubles, 0, sizeof command_doubles);
-    std::memset(command_kinds, 0, sizeof command_kinds);
+// Splits the line into the word set; returns the argument count, or -1 after a report.
+static int split_into_words(const char* line, CommandLineWords& out) {
+    for (int i = 0; i < kCommandWordCount; i++) out.words[i][0] = 0;
+    std::memset(out.ints, 0, sizeof out.ints);
+    std::memset(out.doubles, 0, sizeof out.doubles);
+    std::memset(out.kinds, 0, sizeof out.kinds);
     int count = 0;
     int i = 0;
     bool last_empty = false;
@@ -463,8 +500,8 @@ static int split_into_words(const char* line) {
             report_message("!Error on command line!");
             return -1;
         }
-        std::memcpy(command_words[count], line + start, (size_t)length);
-        command_words[count][length] = 0;
+        std::memcpy(out.words[count], line + start, (size_t)length);
+        out.words[count][length] = 0;
         last_empty = length == 0;
         count++;
         if (line[i] == 0 || line[i] == '\n') break;
@@ -475,7 +512,7 @@ static int split_into_words(const char* line) {
 
 int execute_command_line(char* line) {
     if (lua_line_mode) {
-        run_lua_mode_line(line);
+        if (lua_line_runner) lua_line_runner(line);
         return 1;
     }
     int length = strip_trailing_control_characters(line);
@@ -511,8 +548,7 @@ int execute_command_line(char* line) {
         }
         std::string name(line + start, (size_t)(i - start));
         if (name.size() > (size_t)kMaxWordLength) name.resize(kMaxWordLength);
-        std::memcpy(command_words[0], name.c_str(), name.size() + 1);
-        run_script_file(command_words[0]);
+        run_script_file(name.c_str());
         return 1;
     }
     if (echo_input_lines) print_printf("%s\n", line);
@@ -542,18 +578,20 @@ int execute_command_line(char* line) {
     int eq = find_assignment(line);
     if (eq >= 0) return run_assignment(line, eq);
 
-    int nargs = split_into_words(line);
+    CommandLineWords& w = line_words_at(line_depth);
+    LineDepthGuard depth;
+    int nargs = split_into_words(line, w);
     if (nargs < 0) return 1;
     for (int k = 1; k <= nargs; k++) {
-        command_kinds[k - 1] = parse_word_value(command_words[k], &command_ints[k - 1], &command_doubles[k - 1]);
-        if (command_words[k][0] == '\\') {
-            if (command_kinds[k - 1] == kKindReal)
-                snprintf(command_words[k], kWordSlotSize, "%f", command_doubles[k - 1]);
-            else if (command_kinds[k - 1] == kKindInteger)
-                snprintf(command_words[k], kWordSlotSize, "%d", command_ints[k - 1]);
+        w.kinds[k - 1] = parse_word_value(w.words[k], &w.ints[k - 1], &w.doubles[k - 1]);
+        if (w.words[k][0] == '\\') {
+            if (w.kinds[k - 1] == kKindReal)
+                snprintf(w.words[k], kWordSlotSize, "%f", w.doubles[k - 1]);
+            else if (w.kinds[k - 1] == kKindInteger)
+                snprintf(w.words[k], kWordSlotSize, "%d", w.ints[k - 1]);
         }
     }
-    return execute_command_words(command_words, command_ints, command_doubles, command_kinds, nargs);
+    return execute_command_words(w.words, w.ints, w.doubles, w.kinds, nargs);
 }
 
 int execute_command_string(const char* line) {
@@ -664,6 +702,7 @@ void repeat_command_line(const char* line) {
 // it enters the main loop; without, it sleeps until a signal arrives and runs due
 // interrupt scripts at each wake-up.
 [[noreturn]] static void wait_after_end_of_input() {
+    flush_standard_output();
     if (graphics_on) enter_main_loop();
     // The interrupt signals stay blocked except inside sigsuspend, so that none
     // arriving between the check and the wait is lost.
@@ -674,14 +713,34 @@ void repeat_command_line(const char* line) {
     sigprocmask(SIG_BLOCK, &interrupts, &previous);
     for (;;) {
         run_pending_interrupt_scripts();
+        flush_standard_output();
         sigsuspend(&previous);
     }
 }
 
+// True when a whole line of standard input waits in stdio's buffer, so that reading it
+// cannot block. glibc keeps the unread bytes between _IO_read_ptr and _IO_read_end;
+// elsewhere the answer is always "maybe not".
+static bool input_line_waiting() {
+#if defined(__GLIBC__)
+    const char* next = stdin->_IO_read_ptr;
+    const char* end = stdin->_IO_read_end;
+    return next && next < end && std::memchr(next, '\n', (size_t)(end - next)) != nullptr;
+#else
+    return false;
+#endif
+}
+
 void run_stdin_command_loop() {
+    // From a pipe or a file the prompts gather with the output in stdio's buffer (one
+    // system call a line would be most of the time a piped run takes); it is written out
+    // before the loop may wait for input, so whoever feeds the lines sees every answer
+    // first. Typed input keeps the text-by-text writes.
+    set_standard_output_buffered(!isatty(STDIN_FILENO));
     char input_line[kStdinLineSize];
     for (;;) {
         print_output_text(prompt_text());
+        if (!input_line_waiting()) flush_standard_output();
         if (!std::fgets(input_line, sizeof input_line, stdin)) {
             if (nop_at_end_of_input) {
                 char nop[] = "nop";
@@ -690,11 +749,12 @@ void run_stdin_command_loop() {
             }
             char stop[] = "stop";
             execute_command_line(stop);
-            return;
+            break;
         }
         run_pending_interrupt_scripts();
-        if (!execute_command_line(input_line)) return;
+        if (!execute_command_line(input_line)) break;
     }
+    set_standard_output_buffered(false);
 }
 
 // ---------------------------------------------------------------------------
@@ -710,7 +770,6 @@ static COMMAND_HANDLER(luxo_command) {
     prm::ncurve = prm::lxncurve;
 }
 
-static COMMAND_HANDLER(zangle_command) { load_knot_by_fraction(words[1]); }
 static COMMAND_HANDLER(pxpid_command) { print_printf("%d\n", (int)getpid()); }
 static COMMAND_HANDLER(wand_command) {}
 static COMMAND_HANDLER(joy_command) { print_output_text("no joy found\n"); }
@@ -718,7 +777,6 @@ static COMMAND_HANDLER(joy_command) { print_output_text("no joy found\n"); }
 void register_small_commands() {
     register_command("cheapo", cheapo_command);
     register_command("luxo", luxo_command);
-    register_command("zangle", zangle_command);
     register_command("PXpid", pxpid_command);
     register_command("wand", wand_command);
     register_command("joy", joy_command);

@@ -1,11 +1,7 @@
 // The command-line interpreter: every command line of the program runs through here.
 #pragma once
 #include "core/commands.h"
-
-extern CommandWord command_words[kCommandWordCount];
-extern int command_ints[kCommandWordCount];
-extern double command_doubles[kCommandWordCount];
-extern signed char command_kinds[kCommandWordCount];
+#include "core/registry.h"
 
 extern int command_status;
 extern unsigned char last_word_quoted;
@@ -14,7 +10,28 @@ extern int repeat_continue;
 extern unsigned char lua_line_mode;
 extern double previous_elapsed_mark;
 
-// Runs one line, modified in place; 0 asks the caller to stop.
+// The seams through which the interpreter reaches the libraries above it; each owner
+// fills its own from its registration function.
+//
+// In Lua line mode every line goes to the Lua runner (the Lua glue sets it); while none
+// is set such a line is dropped.
+extern void (*lua_line_runner)(const char* line);
+// The integer constants of "\cNAME" (nb, nc, ...), by exact name. "\rb" and "\rc" draw
+// a random bead or component below the constants "nb" and "nc".
+using NamedConstantReader = int (*)();
+NamedRegistry<NamedConstantReader>& named_constants();
+// Parameters whose assignment also reads its value as text, like the colour name of
+// `background=`: after NAME=VALUE has set the number, the setter of every entry whose
+// name NAME abbreviates gets the value text.
+using AssignmentTextSetter = void (*)(const char* value);
+NamedRegistry<AssignmentTextSetter>& assignment_text_setters();
+// Where the warning about a short abbreviation goes (the command-window console);
+// standard output while none is set.
+extern void (*short_abbreviation_warning_sink)(const char* text);
+
+// Runs one line, modified in place; 0 asks the caller to stop. Each nesting depth
+// tokenises into its own word set: the words, values and kinds a handler was given stay
+// as they were while the lines it runs (aliases, scripts, timers...) work.
 int execute_command_line(char* line);
 // Runs a copy of a line of any length.
 int execute_command_string(const char* line);

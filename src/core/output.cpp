@@ -35,10 +35,25 @@ static void (*fatal_message_speaker)(const char*, bool) = nullptr;
 static char last_report_prefix[9];
 static bool in_fatal_exit = false;
 
+static bool stdout_buffered = false;
+
+void set_standard_output_buffered(bool on) {
+    if (!on) std::fflush(stdout);
+    stdout_buffered = on;
+}
+
+void flush_standard_output() { std::fflush(stdout); }
+
 void write_text(FILE* f, const char* text) {
     size_t n = std::strlen(text);
+    if (f == stdout && stdout_buffered) {
+        std::fwrite(text, 1, n, stdout);
+        return;
+    }
     if (f == stdout || f == stderr) {
-        // one write per text, straight to the descriptor
+        // one write per text, straight to the descriptor, after what stdio holds for
+        // it (and, for standard error, for standard output)
+        if (f == stderr) std::fflush(stdout);
         std::fflush(f);
         const char* p = text;
         while (n > 0) {
@@ -135,6 +150,7 @@ void print_line_or_none(const char* text) {
         std::fclose(f);
     }
     // The message is spoken directly, never as a command line: its text could hold ";" or "<".
+    flush_standard_output();
     if (fatal_message_speaker) fatal_message_speaker(message, true);
     sleep(3);
     std::fflush(nullptr);

@@ -73,5 +73,12 @@ void append_suffix_unless_present(const char* suffix, char* text);
 bool is_all_digits(const char* text);
 bool has_short_extension(const char* name);
 
-// Writes text to a stream with one call (standard output and files alike).
+// Writes text to a stream with one call (standard output and files alike). Text for
+// standard error comes after everything written to standard output before it.
 void write_text(FILE* f, const char* text);
+// While buffering is on (the input loop turns it on when standard input is no terminal),
+// text for standard output gathers in stdio's buffer instead of being written text by
+// text; flush_standard_output writes it out. Whatever must stay in order with it flushes
+// first: writes to standard error, external programs, waits, the end of the program.
+void set_standard_output_buffered(bool on);
+void flush_standard_output();

@@ -1,8 +1,11 @@
 #include "core/parameters.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/interpreter.h"
 #include "core/output.h"
@@ -13,10 +16,20 @@
 
 constexpr size_t kParameterCount = sizeof parameter_rows / sizeof parameter_rows[0];
 
+// Every row sorted by key (rows of one key keep their table order), for the exact lookup.
 static const ParameterRow* find_row(const char* key) {
-    for (const auto& row : parameter_rows)
-        if (!std::strcmp(row.key, key)) return &row;
-    return nullptr;
+    static const std::vector<const ParameterRow*> sorted = [] {
+        std::vector<const ParameterRow*> rows;
+        for (const auto& row : parameter_rows) rows.push_back(&row);
+        std::stable_sort(rows.begin(), rows.end(), [](const ParameterRow* a, const ParameterRow* b) {
+            return std::strcmp(a->key, b->key) < 0;
+        });
+        return rows;
+    }();
+    auto it = std::lower_bound(sorted.begin(), sorted.end(), key, [](const ParameterRow* row, const char* k) {
+        return std::strcmp(row->key, k) < 0;
+    });
+    return it != sorted.end() && !std::strcmp((*it)->key, key) ? *it : nullptr;
 }
 
 void reset_parameters() {
@@ -103,10 +116,19 @@ static void store_with_partners(const char* key, int int_value, double real_valu
     if (!std::strcmp(key, "label-mode")) prm::dirty = 1;
 }
 
+// The entries of set_order by first character, each list in set order.
+static const std::vector<const char*>& set_order_starting_with(char first) {
+    static const auto lists = [] {
+        std::array<std::vector<const char*>, 256> by_first;
+        for (const char* entry : set_order) by_first[(unsigned char)entry[0]].push_back(entry);
+        return by_first;
+    }();
+    return lists[(unsigned char)first];
+}
+
 void set_parameter_by_name(const char* name, int int_value, double real_value) {
     const char* chosen = nullptr;
-    for (const char* entry : set_order) {
-        if (entry[0] != name[0]) continue;
+    for (const char* entry : set_order_starting_with(name[0])) {
         const char* bar = std::strchr(entry, '|');
         if (bar) {
             // one test for a pair of keys: the first that the name abbreviates
@@ -184,6 +206,36 @@ int print_parameters(const char* prefix, const char* option, int mode, double* o
 }
 
 int query_parameter_value(const char* name, int mode, double* out) { return print_parameters(name, "", mode, out); }
+
+// The listed rows sorted by key: the keys that begin with a prefix form one run in it.
+static const std::vector<const ParameterRow*>& listed_rows_by_key() {
+    static const std::vector<const ParameterRow*> sorted = [] {
+        std::vector<const ParameterRow*> rows;
+        for (const auto& row : parameter_rows)
+            if (row.listed) rows.push_back(&row);
+        std::sort(rows.begin(), rows.end(), [](const ParameterRow* a, const ParameterRow* b) {
+            return std::strcmp(a->key, b->key) < 0;
+        });
+        return rows;
+    }();
+    return sorted;
+}
+
+bool parameter_value_by_prefix(const char* prefix, double* out) {
+    *out = 0;
+    if (!prefix || !*prefix) return false;
+    const auto& rows = listed_rows_by_key();
+    const size_t n = std::strlen(prefix);
+    auto it = std::lower_bound(rows.begin(), rows.end(), prefix, [](const ParameterRow* row, const char* p) {
+        return std::strcmp(row->key, p) < 0;
+    });
+    const ParameterRow* last = nullptr;  // the latest in listing order
+    for (; it != rows.end() && !std::strncmp((*it)->key, prefix, n); ++it)
+        if (!last || *it > last) last = *it;
+    if (!last) return false;
+    *out = last->real_store ? *last->real_store : *last->int_store;
+    return true;
+}
 
 COMMAND_HANDLER(param_command) {
     double value;

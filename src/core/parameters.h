@@ -20,6 +20,10 @@ void reset_parameters();
 void set_parameter_by_name(const char* name, int int_value, double real_value);
 int print_parameters(const char* prefix, const char* option, int mode, double* out);
 int query_parameter_value(const char* name, int mode, double* out);
+// The value that query_parameter_value(prefix, -1, out) finds, read without the silent
+// listing: that of the last listed key, in listing order, that the prefix abbreviates.
+// False (and 0) when the prefix abbreviates none.
+bool parameter_value_by_prefix(const char* prefix, double* out);
 COMMAND_HANDLER(param_command);
 COMMAND_HANDLER(init_command);
 // The listed keys in listing order.

@@ -300,6 +300,7 @@ void read_program_clock(double* seconds) { *seconds = program_clock_now(); }
 
 void pause_seconds(double s) {
     if (!graphics_on) return;
+    flush_standard_output();
     double until = program_clock_now() + s;
     while (program_clock_now() < until) {
     }

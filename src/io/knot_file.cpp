@@ -7,6 +7,7 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/strings.h"
 #include "io/byte_order.h"
 #include "io/knot_file_state.h"
 #include "model/current_link.h"
@@ -418,7 +419,8 @@ NamedRegistry<KnotSectionReader>& readers() {
 
 int dispatch_section(FILE* f, StagedLink& link, const char* tag) {
     if (const KnotSectionReader* reader = readers().find(std::string(tag, 4))) return (*reader)(f, link);
-    if (!is_reserved_owner_tag(tag) && prm::Debug) std::fprintf(stderr, "\nunknown Section -->%s<--\n", tag);
+    if (!is_reserved_owner_tag(tag) && prm::Debug)
+        write_text(stderr, format_string("\nunknown Section -->%s<--\n", tag).c_str());
     return skip_unknown_section(f, tag);
 }
 

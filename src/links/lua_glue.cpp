@@ -1,6 +1,8 @@
-#include "core/commands.h"
-#include "core/output.h"
 #include "links/lua_glue.h"
+
+#include "core/commands.h"
+#include "core/interpreter.h"
+#include "core/output.h"
 #include "ui/input_hooks.h"
 
 // Scripts ending in ".lua" are handed to "lua run"; it answers quietly until Lua is embedded.
@@ -12,6 +14,7 @@ void register_lua_commands() {
     // The Lua keyboard and resize functions hear the windows through ui's input slots.
     special_key_hook = call_lua_special_key_func;
     view_resize_hook = lua_resize_hook;
+    lua_line_runner = run_lua_mode_line;
 }
 
 // No Lua capture exists yet; printed text never reaches here.

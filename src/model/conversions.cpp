@@ -6,6 +6,7 @@
 
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/strings.h"
 #include "model/bead_store.h"
 #include "model/current_link.h"
 #include "model/filament_geometry.h"
@@ -144,7 +145,7 @@ int delete_bead_with_option(int bead, int option) {
     if (bead < 0 || bead >= bead_count) return 0;
     take_undo_snapshot();
     const int c = find_component_of_bead(bead);
-    if (prm::Debug) std::fprintf(stderr, "Trying to delete bead #%d.\n", bead);
+    if (prm::Debug) write_text(stderr, format_string("Trying to delete bead #%d.\n", bead).c_str());
     const Component& comp = component_table[c];
     if (comp.last_bead - comp.first_bead < prm::dbmin) return 0;
     if (option == 0) {

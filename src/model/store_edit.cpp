@@ -12,6 +12,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
+#include "core/strings.h"
 #include "model/bead_angles.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
@@ -175,7 +176,9 @@ int bead_with_least_force(double* magnitude) {
 
 int delete_beads_by_policy(int which, int which2, const char* what, int nargs, double x) {
     if (!what) what = "";
-    if (prm::Debug) std::fprintf(stderr, "which = %d, which2 = %d, what = %s\n", which, which2, what);
+    if (prm::Debug)
+        write_text(stderr,
+                   format_string("which = %d, which2 = %d, what = %s\n", which, which2, what).c_str());
     // `us-bead` (the whole word): the bead form without the clearance test
     const bool us_bead = std::strcmp(what, "us-bead") == 0;
     const int option =

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "model/bead_store.h"
@@ -388,4 +389,9 @@ void register_workspace_commands() {
     register_command("copy", copy_command);
     register_command("ijoin,ij", ijoin_command);
     register_command("iquery,iq", iquery_command);
+    // "\cnb" and friends, and the ranges of "\rb" and "\rc"
+    named_constants().add("nb", [] { return bead_count; });
+    named_constants().add("nbm1", [] { return bead_count - 1; });
+    named_constants().add("nc", [] { return component_count; });
+    named_constants().add("ncm1", [] { return component_count - 1; });
 }

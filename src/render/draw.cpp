@@ -1,12 +1,22 @@
 #include "core/commands.h"
+#include "core/interpreter.h"
+#include "core/parameters.h"
 #include "core/reset.h"
 #include "core/runtime.h"
 #include "model/store_listeners.h"
 #include "render/bead_layers.h"
+#include "render/colours.h"
 #include "render/component_colours.h"
 #include "render/drawing_state.h"
 #include "render/frame.h"
 #include "render/knot_drawer.h"
+
+// `background=COLOUR` also takes a colour name or specification, packed as 0xAABBGGRR.
+static void set_background_from_text(const char* value) {
+    int r, g, b, a = 255;
+    if (parse_colour_spec(value, &r, &g, &b, &a))
+        prm::background = (int)((unsigned)a << 24 | (unsigned)b << 16 | (unsigned)g << 8 | (unsigned)r);
+}
 
 void register_draw_commands() {
     component_hue_spreader = spread_component_hues;
@@ -23,4 +33,5 @@ void register_draw_commands() {
     add_reset_hook(init_arrow_head_defaults, "init_arrow_head_defaults");
     add_reset_hook(reset_frame_settings, "reset_frame_settings");
     set_dirt_check(check_for_dirt);
+    assignment_text_setters().add("background", set_background_from_text);
 }

@@ -594,5 +594,6 @@ void register_window_commands() {
     install_window_service(service);
     set_printed_text_sink(console_print);
     set_printed_columns_switch([](bool on) { console_column_mode = on ? 1 : 0; });
+    short_abbreviation_warning_sink = console_print;
     register_command("vport", vport_stand_in);
 }

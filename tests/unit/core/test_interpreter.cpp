@@ -1,11 +1,20 @@
 // Word values and prefix matching of the command-line interpreter.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
 
+#include "core/aliases.h"
 #include "core/interpreter.h"
 #include "core/parameters.h"
+#include "app/registration.h"
 #include "core/runtime.h"
+#include "core/scripts.h"
 
 namespace {
 
@@ -84,6 +93,141 @@ TEST(ArgumentKinds, MaskAndBounds) {
     EXPECT_FALSE(check_argument_kinds(kinds, 0, 2, 3, kKindInteger | kKindReal));
     EXPECT_FALSE(check_argument_kinds(kinds, 0, 3, 3, 7));
     EXPECT_TRUE(check_argument_kinds(kinds, 2, 1, 3, 0));
+}
+
+// A handler that runs a line and then reads its own words again, as `if`, `until`,
+// `record` and the alias expansion do: the line it runs (and every line that one runs)
+// must leave the handler's words, values and kinds as they were.
+struct WordsSeen {
+    std::vector<std::string> words;
+    std::vector<int> ints;
+    std::vector<double> doubles;
+    std::vector<signed char> kinds;
+};
+
+// The words with their values and kinds, one line, for comparison and failure messages.
+std::string describe(const WordsSeen& seen) {
+    std::string text = seen.words[0];
+    for (size_t k = 1; k < seen.words.size(); k++)
+        text += " [" + seen.words[k] + " " + std::to_string(seen.ints[k - 1]) + " " +
+                std::to_string(seen.doubles[k - 1]) + " " + std::to_string(seen.kinds[k - 1]) + "]";
+    return text;
+}
+
+WordsSeen copy_words(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs) {
+    WordsSeen seen;
+    for (int k = 0; k <= nargs; k++) seen.words.push_back(words[k]);
+    seen.ints.assign(ints, ints + nargs);
+    seen.doubles.assign(doubles, doubles + nargs);
+    seen.kinds.assign(kinds, kinds + nargs);
+    return seen;
+}
+
+// The probe named with "first" runs outer_line, every other probe inner_line.
+std::string outer_line, inner_line;
+struct ProbeRun {
+    WordsSeen before, after;
+};
+std::vector<ProbeRun> probe_runs;  // in the order the probes finished
+
+COMMAND_HANDLER(probe_words_command) {
+    WordsSeen before = copy_words(words, ints, doubles, kinds, nargs);
+    execute_command_string(std::strcmp(words[1], "first") == 0 ? outer_line.c_str() : inner_line.c_str());
+    probe_runs.push_back({before, copy_words(words, ints, doubles, kinds, nargs)});
+}
+
+struct NestedLines : ::testing::Test {
+    void SetUp() override {
+        static bool registered = false;
+        if (!registered) {
+            graphics_on = 0;
+            register_all_commands();
+            register_command("probe-words", probe_words_command);
+            registered = true;
+        }
+        reset_parameters();
+        probe_runs.clear();
+        inner_line = "echo from the inner probe 4 3.5 x";
+        saved_running = program_running;
+        saved_scripts = scripts_enabled;
+        program_running = 1;  // scripts read their lines only while the program runs
+        scripts_enabled = 1;
+    }
+    void TearDown() override {
+        program_running = saved_running;
+        scripts_enabled = saved_scripts;
+    }
+    int saved_running = 0, saved_scripts = 0;
+};
+
+// Every probe must find its words as they were before the line it ran.
+void expect_words_kept() {
+    ASSERT_FALSE(probe_runs.empty());
+    for (const ProbeRun& run : probe_runs) EXPECT_EQ(describe(run.before), describe(run.after));
+}
+
+TEST_F(NestedLines, ALineRunByAHandlerLeavesTheHandlersWords) {
+    // an internal file read with "<:": a script, whose last line nests once more
+    clear_internal_files();
+    uint32_t script = create_internal_file("nested-probe");
+    append_line_to_internal_file(script, "echo from the script 9 8 7 6 5 4 3 2 1");
+    append_line_to_internal_file(script, "probe-words inner 2.5");
+    close_internal_file(script);
+    alias_dictionary.set("many-words", "echo $0 $1 a b c d e f g h 1.5 7 off");
+    char record_stem[] = "/tmp/plexorum-nested-record-XXXXXX";
+    int fd = mkstemp(record_stem);
+    ASSERT_GE(fd, 0);
+    close(fd);
+
+    const struct {
+        std::string line;
+        size_t probes;
+    } cases[] = {
+        {"echo x y z 1 2 3 4 5 6 7 8 9", 1},  // a plain line
+        {"many-words 11 12", 1},              // an alias and its expansion
+        {"#3 echo again 0.5 1/4 no", 1},      // a repeat
+        {"nop 1 2; echo p q r 44", 1},        // a split line
+        {"record " + std::string(record_stem) + " \"echo recorded 3 2 1\"", 1},
+        {"<:nested-probe", 2},
+        {"if 1 < 2 then \"echo then taken 5 6\" else \"nop\"", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        outer_line = c.line;
+        probe_runs.clear();
+        ::testing::internal::CaptureStdout();
+        execute_command_string("probe-words first 42 3.25 \\cnb on 1/2 \"a quoted word\"");
+        const std::string out = ::testing::internal::GetCapturedStdout();
+        EXPECT_EQ(probe_runs.size(), c.probes) << out;
+        expect_words_kept();
+        const WordsSeen& outer = probe_runs.back().after;
+        ASSERT_EQ(outer.words.size(), 8u);
+        EXPECT_EQ(outer.words[1], "first");
+        EXPECT_EQ(outer.words[7], "a quoted word");
+        EXPECT_EQ(outer.ints[1], 42);
+        EXPECT_EQ(outer.doubles[2], 3.25);
+        EXPECT_EQ(outer.kinds[6], kKindText);
+    }
+    clear_internal_files();
+    std::remove(record_stem);
+    std::remove((std::string(record_stem) + ".txt").c_str());
+    alias_dictionary.remove_prefix("many-words");
+}
+
+// An alias that runs a probe that runs the alias again nests until the alias depth
+// bound stops it; every probe on the way, 200 deep, finds its own words.
+TEST_F(NestedLines, DeepAliasChainsKeepEveryLevelsWords) {
+    alias_dictionary.set("chain", "probe-words $0 7");
+    outer_line = inner_line = "chain deeper";
+    ::testing::internal::CaptureStdout();
+    execute_command_string("probe-words first 0");
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("nested more than 200 deep"), std::string::npos);
+    EXPECT_GE(probe_runs.size(), 200u);
+    expect_words_kept();
+    EXPECT_EQ(probe_runs.back().after.words[1], "first");
+    EXPECT_EQ(probe_runs.front().after.words[1], "deeper");
+    alias_dictionary.remove_prefix("chain");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/parameters.h"
 #include "core/runtime.h"
@@ -45,6 +46,27 @@ TEST(Parameters, SharedStoresAndSideEffects) {
     set_parameter_by_name("t", 9, 9.0);
     EXPECT_EQ(prm::thermalforce, 9.0);
     EXPECT_EQ(prm::itw, 0);
+}
+
+// The direct read finds what the silent listing finds, for every prefix of every key
+// (the last listed key of the prefix wins: "i" reads the last key starting with "i"),
+// with each key given a value of its own so that a wrong row shows.
+TEST(Parameters, PrefixReadAgreesWithTheSilentListing) {
+    reset_parameters();
+    int count = 0;
+    const char* const* keys = parameter_keys_for_tests(&count);
+    for (int i = 0; i < count; i++) set_parameter_by_name(keys[i], i + 1, i + 1.5);
+    std::vector<std::string> prefixes = {"", "zz", "par0x", "Z", "~", "bead-radiusx"};
+    for (int i = 0; i < count; i++)
+        for (size_t n = 1; n <= std::strlen(keys[i]); n++) prefixes.emplace_back(keys[i], n);
+    for (const std::string& prefix : prefixes) {
+        SCOPED_TRACE(prefix);
+        double listed = -1, direct = -1;
+        const int matches = query_parameter_value(prefix.c_str(), -1, &listed);
+        EXPECT_EQ(parameter_value_by_prefix(prefix.c_str(), &direct), matches > 0);
+        EXPECT_EQ(direct, listed);
+    }
+    reset_parameters();
 }
 
 TEST(Parameters, DefaultsOfNote) {
