@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Runs one end-to-end script: feeds TOPIC.pxs to plexorum on standard input in a fresh
-# folder and compares what a user sees with TOPIC.out.
+# folder and compares what a user sees with TOPIC.out. Plexorum runs with -echo, so each
+# input line stands in TOPIC.out above what it printed.
 #
 # Optional files beside the script:
-#   TOPIC.args    options for plexorum (default: -nographics)
+#   TOPIC.args    options for plexorum (default: -nographics); -echo is added after them
+#   TOPIC.noecho  present: no -echo is added (the file says why, e.g. the output lists the
+#                 program's own arguments)
 #   TOPIC.env     extra environment lines NAME=VALUE (@TMP@, @FIXTURES@, @SRC@ expanded)
 #   TOPIC.setup   bash commands run in the fresh folder before plexorum starts
 #   TOPIC.files   names of files the script writes; their contents are appended
@@ -23,6 +26,9 @@ expand() { sed -e "s|@TMP@|$tmp|g" -e "s|@FIXTURES@|$fixtures|g" -e "s|@SRC@|$sr
 args=(-nographics)
 if [ -f "$base.args" ]; then
   read -r -a args < <(expand < "$base.args")
+fi
+if [ ! -f "$base.noecho" ] && [[ " ${args[*]} " != *" -echo "* ]]; then
+  args+=(-echo)
 fi
 envs=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C
       PLEXORUM_HOME="$src/home" HOSTNAME=testhost)

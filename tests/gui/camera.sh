@@ -5,5 +5,5 @@
 # beads to the window and back, and the projection setters.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
-run_window_unit_tests 'CameraWindow.*' 8 camera
+run_window_unit_tests render 'CameraWindow.*' 8 camera
 finish

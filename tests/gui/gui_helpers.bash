@@ -116,14 +116,14 @@ screenshot() {
   if [ -n "${PLEXORUM_GUI_SHOTS:-}" ] && [ -d "$PLEXORUM_GUI_SHOTS" ]; then cp "$1" "$PLEXORUM_GUI_SHOTS/"; fi
 }
 
-# run_window_unit_tests FILTER COUNT WHAT: runs the unit tests that need a real view
-# window (PLEXORUM_GUI_UNIT=1) under this display and checks that all COUNT of them ran
-# and passed, none skipped. The test program is not the workbench, so its run is
+# run_window_unit_tests SUBSYSTEM FILTER COUNT WHAT: runs the unit tests of
+# plexorum_unit_SUBSYSTEM that need a real view window (PLEXORUM_GUI_UNIT=1) under this
+# display and checks that all COUNT of them ran and passed, none skipped. The test program is not the workbench, so its run is
 # bounded by a timed kill instead of `exit force`.
 run_window_unit_tests() {
-  local filter=$1 count=$2 what=$3
+  local sub=$1 filter=$2 count=$3 what=$4
   local unit
-  unit="$(dirname "$bin")/tests/plexorum_unit"
+  unit="$(dirname "$bin")/tests/plexorum_unit_$sub"
   if [ ! -x "$unit" ]; then
     fail "no unit-test program at $unit"
     return

@@ -5,11 +5,12 @@
 # command window shows the prompt with its cursor.
 set -u
 
-# The runner's server has the wrong size: run once per screen size, each on its own.
+# The runner's server has the wrong size: run once per screen size, each on a server of
+# its own started the runner's way.
 if [ -z "${PX_SCREEN_SIZE:-}" ]; then
   rc=0
   for size in 1366x768 1600x1200; do
-    PX_SCREEN_SIZE=$size xvfb-run -a -s "-screen 0 ${size}x24 -nolisten tcp" bash "$0" "$@" || rc=1
+    PX_SCREEN_SIZE=$size PLEXORUM_GUI_SCREEN=${size}x24 bash "$(dirname "$0")/run_under_xvfb.sh" "$0" "$@" || rc=1
   done
   exit $rc
 fi
