@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -621,11 +622,11 @@ int execute_command_line_securely(const char* line) {
     return status;
 }
 
-int execute_formatted_command(const char* format, int value) {
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    snprintf(message_buffer, sizeof message_buffer, format, value);
-#pragma GCC diagnostic pop
+int execute_formatted_command(const char* format, ...) {
+    va_list ap;
+    va_start(ap, format);
+    vsnprintf(message_buffer, sizeof message_buffer, format, ap);
+    va_end(ap);
     return execute_command_string(message_buffer);
 }
 

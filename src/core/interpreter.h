@@ -38,7 +38,8 @@ int execute_command_string(const char* line);
 int execute_command_line_silently(const char* line);
 // Runs a line with secure mode on for its duration (lines stored in knot files).
 int execute_command_line_securely(const char* line);
-int execute_formatted_command(const char* format, int value);
+// Formats a line (printf-style, at most the message buffer long) and runs it.
+int execute_formatted_command(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int execute_command_words(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs);
 void repeat_command_line(const char* line);
 void run_stdin_command_loop();

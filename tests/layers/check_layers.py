@@ -30,6 +30,8 @@ def allowed(user, used):
     return used == user or rank[used] < rank[user] or (user, used) in uses
 
 
+# The top layer composes the others: it links every library, whatever it includes.
+top = max(rank, key=lambda lib: rank[lib])
 breaches = []
 src = os.path.join(root, "src")
 for sub in sorted(os.listdir(src)):
@@ -39,6 +41,7 @@ for sub in sorted(os.listdir(src)):
     if sub not in rank:
         breaches.append("src/%s: not in tools/layers.txt" % sub)
         continue
+    included, linked = set(), set()
     for name in sorted(os.listdir(folder)):
         path = os.path.join(folder, name)
         with open(path, errors="replace") as f:
@@ -46,13 +49,24 @@ for sub in sorted(os.listdir(src)):
         if name == "CMakeLists.txt":
             for m in re.finditer(r"target_link_libraries\s*\(([^)]*)\)", text):
                 for lib in re.findall(r"\bpx_([a-z0-9_]+)", m.group(1)):
-                    if lib in rank and lib != sub and not allowed(sub, lib):
-                        breaches.append("src/%s/CMakeLists.txt links px_%s" % (sub, lib))
+                    if lib in rank and lib != sub:
+                        linked.add(lib)
+                        if not allowed(sub, lib):
+                            breaches.append("src/%s/CMakeLists.txt links px_%s" % (sub, lib))
             continue
         for n, line in enumerate(text.splitlines(), 1):
             m = re.match(r'\s*#\s*include\s*"([a-z0-9_]+)/', line)
-            if m and m.group(1) in rank and not allowed(sub, m.group(1)):
+            if not m or m.group(1) not in rank or m.group(1) == sub:
+                continue
+            included.add(m.group(1))
+            if not allowed(sub, m.group(1)):
                 breaches.append("src/%s/%s:%d includes %s" % (sub, name, n, line.split('"')[1]))
+    # each library links exactly the libraries whose headers it includes
+    wanted = set(rank) - {sub} if sub == top else included
+    for lib in sorted(wanted - linked):
+        breaches.append("src/%s/CMakeLists.txt does not link px_%s, which it uses" % (sub, lib))
+    for lib in sorted(linked - wanted):
+        breaches.append("src/%s/CMakeLists.txt links px_%s, which it does not use" % (sub, lib))
 
 main = os.path.join(src, "main.cpp")
 if os.path.exists(main):
