@@ -9,9 +9,9 @@
 #include <cstring>
 #include <string>
 
+#include "app/registration.h"
 #include "core/interpreter.h"
 #include "core/parameters.h"
-#include "app/registration.h"
 #include "core/runtime.h"
 
 static void set_up_once() {

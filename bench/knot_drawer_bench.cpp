@@ -86,7 +86,9 @@ void run_frames(benchmark::State& state, unsigned int mode, bool closed) {
 void BM_knot_drawer_smooth_tubes(benchmark::State& state) { run_frames(state, 0x1, true); }
 BENCHMARK(BM_knot_drawer_smooth_tubes)->Arg(3000)->Unit(benchmark::kMillisecond);
 
-void BM_knot_drawer_open_tube_cylinders_beads(benchmark::State& state) { run_frames(state, 0x1 | 0x2 | 0x10, false); }
+void BM_knot_drawer_open_tube_cylinders_beads(benchmark::State& state) {
+    run_frames(state, 0x1 | 0x2 | 0x10, false);
+}
 BENCHMARK(BM_knot_drawer_open_tube_cylinders_beads)->Arg(3000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

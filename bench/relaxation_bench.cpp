@@ -24,8 +24,7 @@ void build_trefoil(int n, double edge) {
         return Point{std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t), -std::sin(3 * t)};
     };
     double length = 0;
-    for (int k = 0; k < n; k++)
-        length += point_distance(at(2 * M_PI * k / n), at(2 * M_PI * (k + 1) / n));
+    for (int k = 0; k < n; k++) length += point_distance(at(2 * M_PI * k / n), at(2 * M_PI * (k + 1) / n));
     const double s = edge * n / length;
     for (int k = 0; k < n; k++) point_scale(bead_positions[k], at(2 * M_PI * k / n), s);
     Component& c = component_table[0];
@@ -45,16 +44,24 @@ void BM_RelaxationStep(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         relaxation_running = 1;
         relaxation_step();
-        milliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        milliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(bead_positions[0]);
     }
     const double pairs = 0.5 * n * (n - 1.0);
     state.counters["ms_per_step"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
-    state.counters["pairs_per_s"] = benchmark::Counter(pairs * state.iterations(), benchmark::Counter::kIsRate);
+    state.counters["pairs_per_s"] =
+        benchmark::Counter(pairs * state.iterations(), benchmark::Counter::kIsRate);
     program_running = 0;
     relaxation_running = 0;
 }
 
 }  // namespace
 
-BENCHMARK(BM_RelaxationStep)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RelaxationStep)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(3000)
+    ->Unit(benchmark::kMillisecond);

@@ -1,7 +1,7 @@
 #include "app/after_edit.h"
 
-#include "core/parameters.h"
 #include "app/registration.h"
+#include "core/parameters.h"
 #include "core/runtime.h"
 #include "fourd/spin_state.h"
 #include "io/knot_file_state.h"

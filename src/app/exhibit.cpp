@@ -300,8 +300,7 @@ COMMAND_HANDLER(exhibit_command) {
                 fullscreen_vetoed = ints[1] == 0;
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -271,9 +271,7 @@ COMMAND_HANDLER(history_command) {
         case 5:  // off
             history_enabled = 0;
             break;
-        default:
-            print_listing();
-            break;
+        default: print_listing(); break;
     }
 }
 

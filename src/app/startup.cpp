@@ -115,10 +115,10 @@ static void set_flag(const char* flag, const char* word) {
 // contradicting flags (-nographics, -dographics; -root, -noroot) wins whatever the
 // order of the words.
 static const char* const flag_table[] = {
-    "-stencil", "-accum",   "-ortho",      "-keepdir",     "-echo", "-nopanel", "-vjmode",     "-nomonitor",
-    "-exhibit", "-shm",     "-args",       "-securely",    "-silent", "-supersilent", "-Dnop", "-nographics",
-    "-dographics", "-duc",  "-graphmode",  "-molmode",     "-debug", "-stdin",  "-singlebuffer", "-sstereo",
-    "-stereo",  "-root",    "-noroot",     "-log",
+    "-stencil",   "-accum",        "-ortho",      "-keepdir", "-echo",      "-nopanel", "-vjmode",
+    "-nomonitor", "-exhibit",      "-shm",        "-args",    "-securely",  "-silent",  "-supersilent",
+    "-Dnop",      "-nographics",   "-dographics", "-duc",     "-graphmode", "-molmode", "-debug",
+    "-stdin",     "-singlebuffer", "-sstereo",    "-stereo",  "-root",      "-noroot",  "-log",
 };
 constexpr int kFlagCount = (int)(sizeof flag_table / sizeof flag_table[0]);
 
@@ -169,8 +169,7 @@ static void parse_options(int argc, char** argv) {
                     // notifications between running copies come with the links to other programs
                     i += 2;
                     continue;
-                default:
-                    break;
+                default: break;
             }
         }
         if (following >= 1) {
@@ -187,8 +186,7 @@ static void parse_options(int argc, char** argv) {
                     start_command = copy_text(argv[i + 1]);
                     i += 1;
                     continue;
-                default:
-                    break;
+                default: break;
             }
         }
         for (int k = 0; k < kFlagCount; k++) {
@@ -231,16 +229,17 @@ static void choose_working_folder() {
         std::string target = home_variable ? std::string(home_variable) + "/Desktop" : "../../../";
         if (chdir(target.c_str()) != 0) {
         }
-        snprintf(line, sizeof line, "after chdir (%s), cwd is %s\n", target.c_str(), current_folder().c_str());
+        snprintf(line, sizeof line, "after chdir (%s), cwd is %s\n", target.c_str(),
+                 current_folder().c_str());
         debug_trace(line);
     }
     if (started_from_command_line || keep_start_folder) {
         if (prm::Debug) {
-            snprintf(line, sizeof line,
-                     "%schanging working directory back to initial directory `%s'\n",
+            snprintf(line, sizeof line, "%schanging working directory back to initial directory `%s'\n",
                      started_from_command_line ? "Plexorum started from command line so " : "",
                      start_folder.c_str());
-            if (!started_from_command_line) write_text(stderr, "Plexorum started by clicking on an icon of some kind\n");
+            if (!started_from_command_line)
+                write_text(stderr, "Plexorum started by clicking on an icon of some kind\n");
             write_text(stderr, line);
         }
         if (chdir(start_folder.c_str()) != 0) {
@@ -255,7 +254,8 @@ static void choose_working_folder() {
         }
     }
     std::string now = current_folder();
-    if (now == "/Applications" || now == "/Applications/Utilities" || now == "/Applications/Plexorum" || now == "/")
+    if (now == "/Applications" || now == "/Applications/Utilities" || now == "/Applications/Plexorum" ||
+        now == "/")
         started_in_system_folder = 1;
 }
 
@@ -329,7 +329,8 @@ int start_program(int argc, char** argv) {
         write_text(stdout, line);
     }
     if (graph_mode && prm::verbose) print_output_text("\nEntering graph mode. \n\n");
-    if (secure_mode && prm::verbose) print_output_text("Plexorum running in secure mode, system calls are disabled.\n");
+    if (secure_mode && prm::verbose)
+        print_output_text("Plexorum running in secure mode, system calls are disabled.\n");
     set_build_suffix("m");
 
     allocate_beads(20000, 1);
@@ -436,7 +437,8 @@ static COMMAND_HANDLER(triptych_command) {
         glutSetWindow(window_table[0].id);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        double aspect = (double)window_table[0].width / (3.0 * (window_table[0].height ? window_table[0].height : 1));
+        double aspect =
+            (double)window_table[0].width / (3.0 * (window_table[0].height ? window_table[0].height : 1));
         gluPerspective(45.0, aspect, 1.0, 44.0);
         glMatrixMode(GL_MODELVIEW);
     }

@@ -59,7 +59,8 @@ const char* build_host_nickname() {
     for (const HostPrefixNickname& p : kHostPrefixNicknames)
         if (p.prefix && string_starts_with(host, p.prefix)) return p.nickname;
     // the build machine is known by its own name
-    static const std::map<std::string, std::string> build_hosts = {{PLEXORUM_BUILD_HOST, PLEXORUM_BUILD_HOST}};
+    static const std::map<std::string, std::string> build_hosts = {
+        {PLEXORUM_BUILD_HOST, PLEXORUM_BUILD_HOST}};
     auto it = build_hosts.find(host);
     if (host.empty() || it == build_hosts.end()) return "an unknown computer!";
     return it->second.c_str();
@@ -140,7 +141,8 @@ COMMAND_HANDLER(nonprop_command) {
         return;
     }
     for (int k = 0; k < 3; k++) permanent_nonproportional_scale[k] = doubles[k];
-    print_printf("PERMANENT non-proportional scaling set to %f, %f, %f\n", doubles[0], doubles[1], doubles[2]);
+    print_printf("PERMANENT non-proportional scaling set to %f, %f, %f\n", doubles[0], doubles[1],
+                 doubles[2]);
 }
 
 COMMAND_HANDLER(chkmouse_command) {}
@@ -204,9 +206,10 @@ static std::string allowed_local_file(const std::string& path, const std::string
         for (const std::string& folder : folders)
             if (!folder.empty() && string_starts_with(file, folder + "/")) return file;
     }
-    report_formatted("!not opening `%s': only files of the home's doc and demos folders and of the "
-                     "preferences folder are opened",
-                     given.c_str());
+    report_formatted(
+        "!not opening `%s': only files of the home's doc and demos folders and of the "
+        "preferences folder are opened",
+        given.c_str());
     return "";
 }
 
@@ -270,8 +273,9 @@ bool require_conditions(CommandWord* words, int* ints, int nargs) {
         if (is_abbreviation_ignoring_case(w, "PXbuild")) {
             const int least = int_of(++k);
             if (build_number < least) {
-                report_formatted_two_ints("!requires Plexorum build number of at least %d,\n     you are running %d",
-                                          least, build_number);
+                report_formatted_two_ints(
+                    "!requires Plexorum build number of at least %d,\n     you are running %d", least,
+                    build_number);
                 result = false;
             }
             continue;
@@ -279,7 +283,9 @@ bool require_conditions(CommandWord* words, int* ints, int nargs) {
         if (is_abbreviation_ignoring_case(w, "cPanelTabLayout")) {
             const int layout = int_of(++k);
             if (layout != 7) {
-                if (prm::Debug) report_formatted_two_ints("!requires Control Panel tab layout %d, you have %d", layout, 7);
+                if (prm::Debug)
+                    report_formatted_two_ints("!requires Control Panel tab layout %d, you have %d", layout,
+                                              7);
                 result = false;
             }
             continue;
@@ -357,8 +363,7 @@ bool require_conditions(CommandWord* words, int* ints, int nargs) {
                     have_failure_command = true;
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
     if (!result && have_failure_command) execute_command_string(failure_command.c_str());

@@ -44,7 +44,8 @@ void print_component_rms_distance() {
     // The first component holds the first half of the store, the second the rest.
     const int pairs = bead_count / 2;
     double sum = 0;
-    for (int i = 0; i < pairs; i++) sum += point_distance_squared(bead_positions[i], bead_positions[i + pairs]);
+    for (int i = 0; i < pairs; i++)
+        sum += point_distance_squared(bead_positions[i], bead_positions[i + pairs]);
     print_printf("%f\n", std::sqrt(sum / pairs));
 }
 
@@ -152,8 +153,9 @@ static COMMAND_HANDLER(seed_command) {
         random_restore_state(saved_random_state);
         if (prm::verbose >= 2) print_output_text("random number seed popped\n");
     } else {
-        print_output_text("sets the seed for the random number generator\n\nusage:\n  seed INTEGER\n"
-                          "    to set the seed to INTEGER\n  seed push|pop\n    to push or pop the value of the seed\n");
+        print_output_text(
+            "sets the seed for the random number generator\n\nusage:\n  seed INTEGER\n"
+            "    to set the seed to INTEGER\n  seed push|pop\n    to push or pop the value of the seed\n");
     }
 }
 

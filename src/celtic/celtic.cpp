@@ -1,5 +1,5 @@
-#include "core/commands.h"
 #include "celtic/celtic.h"
+#include "core/commands.h"
 #include "render/drawing_state.h"
 
 void register_celtic_commands() { display_command_words().add("celtic", celtic_display); }

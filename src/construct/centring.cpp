@@ -249,7 +249,8 @@ void translate_command_worker(CommandWord* words, const int* ints, const double*
             report_formatted_int("!No component with index number `%d'", n);
             return;
         }
-        const Point& end = bead_positions[word1[0] == 'b' ? component_table[n].first_bead : component_table[n].last_bead];
+        const Point& end =
+            bead_positions[word1[0] == 'b' ? component_table[n].first_bead : component_table[n].last_bead];
         translate_link(doubles[2] - end.x, doubles[3] - end.y, doubles[4] - end.z);
         return;
     }
@@ -352,8 +353,9 @@ void fit_link_in_box(bool uniform, int i, int j, int k, double size) {
     }
     Point hi, lo;
     centre_link("", &hi, &lo);
-    const double h = std::max({(coordinate(hi, i) - coordinate(lo, i)) / 2, (coordinate(hi, j) - coordinate(lo, j)) / 2,
-                               (coordinate(hi, k) - coordinate(lo, k)) / 2});
+    const double h =
+        std::max({(coordinate(hi, i) - coordinate(lo, i)) / 2, (coordinate(hi, j) - coordinate(lo, j)) / 2,
+                  (coordinate(hi, k) - coordinate(lo, k)) / 2});
     if (h <= 0) return;
     const double f = size / h;
     take_undo_snapshot();
@@ -365,8 +367,8 @@ void fit_link_in_box(bool uniform, int i, int j, int k, double size) {
 
 void fit_link_to_size(bool given, double size) { fit_link_in_box(true, 0, 1, 2, given ? size : 1.5); }
 
-void fitto_command_worker(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
-                          int nargs) {
+void fitto_command_worker(CommandWord* words, const int* ints, const double* doubles,
+                          const signed char* kinds, int nargs) {
     if (component_count <= 0) return;
     const char* word = words[1];
     if (nargs >= 1 && (is_abbreviation_of(word, "natsize") || is_abbreviation_of(word, "snatsize"))) {

@@ -54,5 +54,5 @@ void fit_link_in_box(bool uniform, int i, int j, int k, double size);
 // fit_link_in_box (true, 0, 1, 2, size or 1.5 when not given).
 void fit_link_to_size(bool given, double size);
 // The `fitto` command (argument k is words[k], ints[k - 1], doubles[k - 1]).
-void fitto_command_worker(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
-                          int nargs);
+void fitto_command_worker(CommandWord* words, const int* ints, const double* doubles,
+                          const signed char* kinds, int nargs);

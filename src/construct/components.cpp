@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kSelectorWords[] = {"all",  "bead",   "us-bead", "minaccel", "downto",  "down", "rrob",
+const char* const kSelectorWords[] = {"all",    "bead", "us-bead", "minaccel", "downto",  "down", "rrob",
                                       "rrobin", "open", "random",  "collapse", "largest", "last", "toggle"};
 
 bool is_selector_word(const char* word) {
@@ -25,21 +25,21 @@ COMMAND_HANDLER(delete_command) {
     if (first_word_is_text(kinds, nargs)) {
         int index;
         switch (find_component_by_name(words[1], &index)) {
-            case ComponentLookup::found:
-                delete_beads_by_policy(index, 0, "", 1, 0.0);
-                return;
-            case ComponentLookup::not_found:
-                return;
-            case ComponentLookup::selector:
-                break;
+            case ComponentLookup::found: delete_beads_by_policy(index, 0, "", 1, 0.0); return;
+            case ComponentLookup::not_found: return;
+            case ComponentLookup::selector: break;
         }
     }
     delete_beads_by_policy(ints[0], ints[1], words[1], nargs, doubles[1]);
 }
 
 // `close` / `open`: all | info | toggle | A to B | N | A B | (list)
-COMMAND_HANDLER(close_command) { set_components_closed(1, words[1], words[2], ints[0], ints[1], ints[2], nargs); }
-COMMAND_HANDLER(open_command) { set_components_closed(0, words[1], words[2], ints[0], ints[1], ints[2], nargs); }
+COMMAND_HANDLER(close_command) {
+    set_components_closed(1, words[1], words[2], ints[0], ints[1], ints[2], nargs);
+}
+COMMAND_HANDLER(open_command) {
+    set_components_closed(0, words[1], words[2], ints[0], ints[1], ints[2], nargs);
+}
 
 // `allocate,alloc,all,allo` [beads | comps] N
 COMMAND_HANDLER(allocate_command) { allocate_command_backend(words[1], ints[0], ints[1], nargs); }

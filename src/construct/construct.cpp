@@ -55,7 +55,8 @@ COMMAND_HANDLER(join_command) {
 
 // `torus,toru` [P [Q [N [R [d [phi [rot]]]]]]] | function K | number K
 COMMAND_HANDLER(torus_command) {
-    construct_torus_knot(words[1], ints[0], ints[1], ints[2], nargs, doubles[3], doubles[4], doubles[5], doubles[6]);
+    construct_torus_knot(words[1], ints[0], ints[1], ints[2], nargs, doubles[3], doubles[4], doubles[5],
+                         doubles[6]);
 }
 
 // `unknot` [N [R [NX NY NZ]]] | N R X Y Z random | N R X Y Z NX NY NZ (X Y Z or grid S K)

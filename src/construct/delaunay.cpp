@@ -1,5 +1,5 @@
-#include "core/commands.h"
 #include "construct/delaunay.h"
+#include "core/commands.h"
 #include "render/knot_drawer.h"
 
 void register_delaunay_commands() {

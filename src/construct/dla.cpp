@@ -1,5 +1,5 @@
-#include "core/commands.h"
 #include "construct/dla.h"
+#include "core/commands.h"
 #include "render/frame.h"
 
 static void draw_visible_dla_cluster() {

@@ -1,5 +1,5 @@
-#include "core/commands.h"
 #include "construct/graph.h"
+#include "core/commands.h"
 #include "physics/step_hooks.h"
 #include "render/knot_drawer.h"
 

@@ -38,14 +38,21 @@ Point saved_u, saved_v, saved_w;
 bool axes_saved = false;
 
 void print_sense_line() {
-    print_printf("rotation senses set to %c %c %c\n", rotation_senses[0], rotation_senses[1], rotation_senses[2]);
+    print_printf("rotation senses set to %c %c %c\n", rotation_senses[0], rotation_senses[1],
+                 rotation_senses[2]);
 }
 
 int axis_from_character(char c) {
     switch (c) {
-        case 'x': case 'X': case '0': return 0;
-        case 'y': case 'Y': case '1': return 1;
-        case 'z': case 'Z': case '2': return 2;
+        case 'x':
+        case 'X':
+        case '0': return 0;
+        case 'y':
+        case 'Y':
+        case '1': return 1;
+        case 'z':
+        case 'Z':
+        case '2': return 2;
         default: return -1;
     }
 }
@@ -59,7 +66,8 @@ void beads_to_frame(const Point& u, const Point& v, const Point& w) {
 
 // Every bead (a, b, c) becomes a u + b v + c w.
 void beads_from_frame(const Point& u, const Point& v, const Point& w) {
-    for (int b = 0; b < bead_count; b++) point_from_frame_coords(bead_positions[b], bead_positions[b], u, v, w);
+    for (int b = 0; b < bead_count; b++)
+        point_from_frame_coords(bead_positions[b], bead_positions[b], u, v, w);
     prm::locdirty = 1;
     prm::dirty = 1;
 }
@@ -238,8 +246,9 @@ COMMAND_HANDLER(align_command) {
     } else if (is_abbreviation_of(word, "cyl")) {
         edge_alignment(false, ints[1], nargs - 1, doubles);
     } else {
-        report_formatted("!unknown option `%s' (choose from: triangle axes ncaxes save tosaved stick xing bead cyl)",
-                         word);
+        report_formatted(
+            "!unknown option `%s' (choose from: triangle axes ncaxes save tosaved stick xing bead cyl)",
+            word);
     }
 }
 
@@ -356,7 +365,8 @@ void rotate_link(const char* axis_word, const char* angle_word, int component, c
     prm::dirty = 1;
 }
 
-void rotate_link_about_axis(const char* axis_word, int component, const char* component_word, int n, double angle) {
+void rotate_link_about_axis(const char* axis_word, int component, const char* component_word, int n,
+                            double angle) {
     rotate_link(axis_word, "", component, component_word, angle, n);
 }
 

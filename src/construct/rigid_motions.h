@@ -21,7 +21,8 @@ bool rotate_component(int c, char axis, int centre_kind, double degrees);
 void rotate_link(const char* axis_word, const char* angle_word, int component, const char* component_word,
                  double angle, int n);
 // rotate_link with an empty angle word.
-void rotate_link_about_axis(const char* axis_word, int component, const char* component_word, int n, double angle);
+void rotate_link_about_axis(const char* axis_word, int component, const char* component_word, int n,
+                            double angle);
 // The `rotsense` command: "reset", or an axis and R or L; prints the sense line.
 void set_rotation_sense(const char* axis_word, const char* sense_word, int n);
 // 'R' or 'L' for axis 0 (x), 1 (y), 2 (z).

@@ -67,21 +67,11 @@ ProfileFunction profile_sin = plain_sin;
 
 void select_torus_profile(int n) {
     switch (n) {
-        case 0:
-            profile_cos = plain_cos, profile_sin = plain_sin;
-            break;
-        case 1:
-            profile_cos = triangle_wave_cos, profile_sin = triangle_wave_sin;
-            break;
-        case 2:
-            profile_cos = square_wave_cos, profile_sin = square_wave_sin;
-            break;
-        case 3:
-            profile_cos = chirp_wave_cos, profile_sin = chirp_wave_sin;
-            break;
-        default:
-            report_formatted_int("!unknown option `%d'", n);
-            break;
+        case 0: profile_cos = plain_cos, profile_sin = plain_sin; break;
+        case 1: profile_cos = triangle_wave_cos, profile_sin = triangle_wave_sin; break;
+        case 2: profile_cos = square_wave_cos, profile_sin = square_wave_sin; break;
+        case 3: profile_cos = chirp_wave_cos, profile_sin = chirp_wave_sin; break;
+        default: report_formatted_int("!unknown option `%d'", n); break;
     }
 }
 
@@ -178,8 +168,8 @@ void construct_unknot_from_arguments(CommandWord* words, const int* ints, const 
     construct_unknot((int)std::min<long long>(n, INT_MAX), u, v, centre, radius);
 }
 
-void construct_torus_knot(const char* word, int p_given, int q_given, int nbeads, int nargs, double R, double d,
-                          double phi, double rot) {
+void construct_torus_knot(const char* word, int p_given, int q_given, int nbeads, int nargs, double R,
+                          double d, double phi, double rot) {
     if (is_abbreviation_of(word, "function")) {
         select_torus_profile(q_given);
         return;
@@ -192,30 +182,17 @@ void construct_torus_knot(const char* word, int p_given, int q_given, int nbeads
     bool automatic = false;
     // Defaults by argument count; each count also takes the defaults of the counts after it.
     switch (nargs) {
-        case 0:
-            p = random_in_closed_range(2, 8);
-            [[fallthrough]];
-        case 1:
-            q = random_in_closed_range(p, 3 * p);
-            [[fallthrough]];
-        case 2:
-            nbeads = prm::N_torus;
-            [[fallthrough]];
+        case 0: p = random_in_closed_range(2, 8); [[fallthrough]];
+        case 1: q = random_in_closed_range(p, 3 * p); [[fallthrough]];
+        case 2: nbeads = prm::N_torus; [[fallthrough]];
         case 3:
             automatic = nbeads <= 0;
             R = prm::R_torus;
             [[fallthrough]];
-        case 4:
-            d = prm::d_torus;
-            [[fallthrough]];
-        case 5:
-            phi = prm::phi_torus;
-            [[fallthrough]];
-        case 6:
-            rot = prm::rot_torus;
-            break;
-        default:
-            break;
+        case 4: d = prm::d_torus; [[fallthrough]];
+        case 5: phi = prm::phi_torus; [[fallthrough]];
+        case 6: rot = prm::rot_torus; break;
+        default: break;
     }
     if (nargs >= 2 && word && std::string(word) == "number") {
         const long long k = q_given;
@@ -282,7 +259,8 @@ void construct_torus_knot(const char* word, int p_given, int q_given, int nbeads
         const double a = 2 * kPi * t * (double)P + rot_rad;
         const double b = 2 * kPi * t * (double)Q + phi_rad;
         const double r = profile_cos(b) * d + R;
-        point_set(bead_positions[bead_count + j], r * std::cos(a), r * std::sin(a), sign * d * profile_sin(b));
+        point_set(bead_positions[bead_count + j], r * std::cos(a), r * std::sin(a),
+                  sign * d * profile_sin(b));
     }
     const int first_new = component_count;
     for (long long k = 0; k < m; k++) add_component_from_new_beads((int)per_component, 1);

@@ -33,8 +33,8 @@ void construct_unknot_from_arguments(CommandWord* words, const int* ints, const 
 
 // `torus` [P [Q [N [R [d [phi [rot]]]]]]], `torus` function K, `torus` number K.
 // word is the text of the first argument; phi and rot are in degrees.
-void construct_torus_knot(const char* word, int p, int q, int nbeads, int nargs, double R, double d, double phi,
-                          double rot);
+void construct_torus_knot(const char* word, int p, int q, int nbeads, int nargs, double R, double d,
+                          double phi, double rot);
 // Deletes every component and builds torus knot number n of the enumeration (n <= 0:
 // a random type) with the automatic bead count; p and q get the type built. panic
 // is left as it was.

@@ -45,7 +45,8 @@ void StringDictionary::remove_temporary() {
 
 void StringDictionary::remove_prefix(const std::string& prefix) {
     if (prefix.empty()) return;
-    std::erase_if(entries_, [&](const auto& item) { return item.first.compare(0, prefix.size(), prefix) == 0; });
+    std::erase_if(entries_,
+                  [&](const auto& item) { return item.first.compare(0, prefix.size(), prefix) == 0; });
 }
 
 std::string StringDictionary::list(const std::string& prefix, const std::string& noun) const {
@@ -115,7 +116,9 @@ void expand_alias(const std::string& alias_text, CommandWord* words, int nargs) 
 // ---------------------------------------------------------------------------
 // The `alias` command
 
-static void list_aliases(const std::string& prefix) { print_output_string(alias_dictionary.list(prefix, "alias")); }
+static void list_aliases(const std::string& prefix) {
+    print_output_string(alias_dictionary.list(prefix, "alias"));
+}
 
 static void define_alias(const std::string& name, std::string text, bool temporary) {
     if (secure_mode_refuses("defining aliases")) return;

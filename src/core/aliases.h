@@ -7,7 +7,7 @@
 // A map from names (exact, case-sensitive) to texts, each entry with a temporary
 // flag. Iteration follows the hash map's own order; listings are not sorted.
 class StringDictionary {
-public:
+  public:
     struct Entry {
         std::string value;
         bool temporary = false;
@@ -15,7 +15,9 @@ public:
 
     void set(const std::string& name, const std::string& value, bool temporary);
     void set(const std::string& name, const std::string& value) { set(name, value, false); }
-    void set(const std::string& name, const char* value) { set(name, std::string(value ? value : ""), false); }
+    void set(const std::string& name, const char* value) {
+        set(name, std::string(value ? value : ""), false);
+    }
     void set(const std::string& name, double value);  // written as by "%f"
     void set(const std::string& name, long value);
     void set(const std::string& name, int value) { set(name, static_cast<long>(value)); }
@@ -40,7 +42,7 @@ public:
     void sort() {}
     void map() {}
 
-private:
+  private:
     std::unordered_map<std::string, Entry> entries_;
 };
 

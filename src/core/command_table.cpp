@@ -38,8 +38,8 @@ void register_command(const char* names, CommandHandler handler) {
 
 bool is_registered_command(const std::string& word) { return command_table.count(word) != 0; }
 
-bool dispatch_command(const std::string& word, CommandWord* words, int* ints, double* doubles, signed char* kinds,
-                      int nargs) {
+bool dispatch_command(const std::string& word, CommandWord* words, int* ints, double* doubles,
+                      signed char* kinds, int nargs) {
     if (!word.empty() && word[0] == '!') {
         recall_history_command(word);
         return true;

@@ -19,12 +19,13 @@ constexpr signed char kKindBadRandom = -128;
 
 // Argument k (1..nargs) is words[k]; its integer, real value and kind are at
 // ints[k-1], doubles[k-1], kinds[k-1].
-using CommandHandler = void (*)(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs);
+using CommandHandler = void (*)(CommandWord* words, int* ints, double* doubles, signed char* kinds,
+                                int nargs);
 
 // Declares or defines a handler; unused arguments are fine in every handler.
-#define COMMAND_HANDLER(name)                                                                  \
-    void name([[maybe_unused]] CommandWord* words, [[maybe_unused]] int* ints,               \
-              [[maybe_unused]] double* doubles, [[maybe_unused]] signed char* kinds,         \
+#define COMMAND_HANDLER(name)                                                        \
+    void name([[maybe_unused]] CommandWord* words, [[maybe_unused]] int* ints,       \
+              [[maybe_unused]] double* doubles, [[maybe_unused]] signed char* kinds, \
               [[maybe_unused]] int nargs)
 
 // Registers each word of a comma-separated list ("rotate,rota,rot") for one handler;

@@ -72,7 +72,8 @@ const char* yes_no(bool flag) { return flag ? "yes\n" : "no\n"; }
 void list_until_settings() {
     print_time_limit_line();
     print_output_string(format_string("Trials limit set to %d trials.\n", until_state.trials_limit));
-    print_output_string(format_string("Complaints limit set to %d complaints.\n", until_state.complaints_limit));
+    print_output_string(
+        format_string("Complaints limit set to %d complaints.\n", until_state.complaints_limit));
     print_output_string(std::string("Do at least once: ") + yes_no(until_state.once));
     print_output_string(std::string("Verbose: ") + yes_no(until_state.verbose));
     const struct {
@@ -145,9 +146,10 @@ void run_until_loop(const std::string& condition_word, const std::string& comman
     const UntilCondition condition = found ? found->entry : UntilCondition{};
     bool achieved = false;
     if (!found) {
-        report_formatted("!Unknown condition `%s' (choose from: safe, unsafe, thickerthan <value>, energy <value>, "
-                         "xing <value>, Ncomps N, Nbeads N, degenerate)",
-                         condition_word.c_str());
+        report_formatted(
+            "!Unknown condition `%s' (choose from: safe, unsafe, thickerthan <value>, energy <value>, "
+            "xing <value>, Ncomps N, Nbeads N, degenerate)",
+            condition_word.c_str());
     } else if (condition.accepts && !condition.accepts(value)) {
         // Nothing was tried, so nothing counts as achieved.
     } else {
@@ -163,9 +165,9 @@ void run_until_loop(const std::string& condition_word, const std::string& comman
     if (achieved) {
         run_hook(until_state.success_command);
         if (until_state.verbose)
-            print_output_string(format_string("condition `%s' achieved after %s, %d trials\n", condition_word.c_str(),
-                                            format_duration(program_clock_now() - until_state.start_time).c_str(),
-                                            until_state.trials));
+            print_output_string(format_string(
+                "condition `%s' achieved after %s, %d trials\n", condition_word.c_str(),
+                format_duration(program_clock_now() - until_state.start_time).c_str(), until_state.trials));
     }
     until_state.running_command.reset();
     until_state.condition_word.clear();
@@ -180,8 +182,9 @@ Relation find_relation(const char* word) {
     static const struct {
         const char* text;
         Relation relation;
-    } relations[] = {{"<", Relation::less},     {"<=", Relation::less_equal},  {"==", Relation::equal},
-                     {"!=", Relation::not_equal}, {">", Relation::greater}, {">=", Relation::greater_equal}};
+    } relations[] = {{"<", Relation::less},    {"<=", Relation::less_equal},
+                     {"==", Relation::equal},  {"!=", Relation::not_equal},
+                     {">", Relation::greater}, {">=", Relation::greater_equal}};
     for (const auto& r : relations)
         if (!std::strcmp(word, r.text)) return r.relation;
     return Relation::unknown;
@@ -229,9 +232,10 @@ bool until_may_continue() {
     const std::string& command = *until_state.running_command;
     const double now = program_clock_now();
     if (now > until_state.deadline) {
-        print_output_string(format_string("Until operation `%s' aborted after %.1f seconds (%d trials), condition not "
-                                        "achieved.\n",
-                                        command.c_str(), until_state.time_limit, until_state.trials));
+        print_output_string(
+            format_string("Until operation `%s' aborted after %.1f seconds (%d trials), condition not "
+                          "achieved.\n",
+                          command.c_str(), until_state.time_limit, until_state.trials));
         until_state.aborted = true;
         run_hook(until_state.timeout_command);
         return false;
@@ -243,20 +247,22 @@ bool until_may_continue() {
     const double elapsed = now - until_state.start_time;
     until_state.aborted = true;
     if (until_state.trials < until_state.trials_limit) {
-        print_output_string(format_string("Until operation `%s' aborted because of too many complaints (%d) after %d "
-                                        "trials / %.1f seconds, condition not achieved.\n",
-                                        command.c_str(), complaint_count, until_state.trials, elapsed));
+        print_output_string(
+            format_string("Until operation `%s' aborted because of too many complaints (%d) after %d "
+                          "trials / %.1f seconds, condition not achieved.\n",
+                          command.c_str(), complaint_count, until_state.trials, elapsed));
         return false;
     }
-    print_output_string(format_string("Until operation `%s' aborted after %d trials (%.1f seconds), condition not "
-                                    "achieved.\n",
-                                    command.c_str(), until_state.trials, elapsed));
+    print_output_string(
+        format_string("Until operation `%s' aborted after %d trials (%.1f seconds), condition not "
+                      "achieved.\n",
+                      command.c_str(), until_state.trials, elapsed));
     run_hook(until_state.trialsout_command);
     return false;
 }
 
-void run_until_command(const char* w1, const char* w2, const char* w3, int int2, signed char kind2, double real2,
-                       int nargs) {
+void run_until_command(const char* w1, const char* w2, const char* w3, int int2, signed char kind2,
+                       double real2, int nargs) {
     prepare_until_settings();
     if (nargs == 0) {
         list_until_settings();
@@ -307,8 +313,7 @@ void run_until_command(const char* w1, const char* w2, const char* w3, int int2,
             if (slot >= 0) *slots[slot] = nargs >= 3 ? word3 : std::string();
             return;
         }
-        default:
-            break;
+        default: break;
     }
     if (!require_arguments(nargs, 2, "!needs more parameters")) return;
     run_until_loop(word1, nargs == 3 ? word3 : word2, int2, real2);
@@ -319,9 +324,10 @@ int evaluate_condition_word(const char* word, const char* if_true, const char* i
         run_command_if_set(found->entry.holds() ? if_true : if_false);
         return 0;
     }
-    report_formatted("!unknown condition `%s', choose from: safe  unsafe  stereo  anaglyph  relaxing  idling  linux  "
-                     "win32  macos  accbuffon  oal  2sap",
-                     word);
+    report_formatted(
+        "!unknown condition `%s', choose from: safe  unsafe  stereo  anaglyph  relaxing  idling  linux  "
+        "win32  macos  accbuffon  oal  2sap",
+        word);
     return 1;
 }
 
@@ -331,9 +337,10 @@ bool evaluate_keyword_value(const char* word, double* out) {
         return true;
     }
     if (query_parameter_value(word, -1, out) > 0) return true;
-    report_formatted("!Unknown keyword `%s', choose from: PXbuild  T  Tmax  thickness  athickness  mindist  "
-                     "ltdiameter  gtdiameter  <<parameter name>>",
-                     word);
+    report_formatted(
+        "!Unknown keyword `%s', choose from: PXbuild  T  Tmax  thickness  athickness  mindist  "
+        "ltdiameter  gtdiameter  <<parameter name>>",
+        word);
     return false;
 }
 
@@ -349,11 +356,12 @@ void run_if_file_exists(const char* file, const char* if_exists, const char* if_
     run_command_if_set(f ? if_exists : if_not);
 }
 
-void run_if_command(const char* w1, const char* w2, const char* w3, const char* w4, const char* w5, const char* w6,
-                    const char* w7, signed char kind1, signed char kind3, double value1, double value3, int n) {
+void run_if_command(const char* w1, const char* w2, const char* w3, const char* w4, const char* w5,
+                    const char* w6, const char* w7, signed char kind1, signed char kind3, double value1,
+                    double value3, int n) {
     if (prm::Debug)
-        write_text(stdout, format_string("|%s|%s|%s|%s|%s|%s|%s|\n%f %f\n%d\n", w1, w2, w3, w4, w5, w6, w7, value1,
-                                       value3, n)
+        write_text(stdout, format_string("|%s|%s|%s|%s|%s|%s|%s|\n%f %f\n%d\n", w1, w2, w3, w4, w5, w6, w7,
+                                         value1, value3, n)
                                .c_str());
     // The words live in the shared command buffers, which the commands run here overwrite.
     const std::string a = w1, op = w2, b = w3, then_word = w4, command = w5, else_word = w6, command2 = w7;
@@ -410,8 +418,8 @@ void run_if_command(const char* w1, const char* w2, const char* w3, const char* 
 
 COMMAND_HANDLER(if_command) {
     auto word = [&](int i) -> const char* { return i <= nargs ? words[i] : ""; };
-    run_if_command(word(1), word(2), word(3), word(4), word(5), word(6), word(7), kinds[0], kinds[2], doubles[0],
-                   doubles[2], nargs);
+    run_if_command(word(1), word(2), word(3), word(4), word(5), word(6), word(7), kinds[0], kinds[2],
+                   doubles[0], doubles[2], nargs);
 }
 
 COMMAND_HANDLER(until_command) {
@@ -429,7 +437,8 @@ bool add_if_condition_word(const char* name, int min_length, bool (*holds)(), in
     return holds && if_word_registry().add(name, IfConditionWord{min_length, holds}, rank);
 }
 
-bool add_keyword_value(const char* name, KeywordMatch match, int min_length, KeywordMeasure measure, int rank) {
+bool add_keyword_value(const char* name, KeywordMatch match, int min_length, KeywordMeasure measure,
+                       int rank) {
     if (!measure || match == KeywordMatch::pattern) return false;
     return keyword_registry().add(name, KeywordValue{match, min_length, nullptr, measure}, rank);
 }
@@ -482,22 +491,35 @@ const NamedRegistry<UntilCondition>::Item* find_until_condition(const char* word
 //             160, Nbeads 170 (model), Nxings 180, NxingsLE 190 (physics), seqend 200 (io).
 static void add_program_condition_words() {
     // The program runs on Linux.
-    add_if_condition_word("knotmode", 4, [] { return graph_mode == 0; }, 10);
-    add_if_condition_word("linux", 4, [] { return true; }, 20);
-    add_if_condition_word("macos", 4, [] { return false; }, 30);
-    add_if_condition_word("macosx", 4, [] { return false; }, 40);
-    add_if_condition_word("win32", 4, [] { return false; }, 50);
-    add_if_condition_word("dcv", 3, [] { return false; }, 60);
-    add_if_condition_word("unix", 4, [] { return true; }, 70);
-    add_if_condition_word("sstereo", 4, [] { return split_stereo_on != 0; }, 160);
-    add_if_condition_word("exhibit", 4, [] { return exhibit_mode != 0; }, 170);
-    add_if_condition_word("composed", 4, [] { return true; }, 200);
-    add_if_condition_word("oal", 3, [] { return true; }, 220);
+    add_if_condition_word(
+        "knotmode", 4, [] { return graph_mode == 0; }, 10);
+    add_if_condition_word(
+        "linux", 4, [] { return true; }, 20);
+    add_if_condition_word(
+        "macos", 4, [] { return false; }, 30);
+    add_if_condition_word(
+        "macosx", 4, [] { return false; }, 40);
+    add_if_condition_word(
+        "win32", 4, [] { return false; }, 50);
+    add_if_condition_word(
+        "dcv", 3, [] { return false; }, 60);
+    add_if_condition_word(
+        "unix", 4, [] { return true; }, 70);
+    add_if_condition_word(
+        "sstereo", 4, [] { return split_stereo_on != 0; }, 160);
+    add_if_condition_word(
+        "exhibit", 4, [] { return exhibit_mode != 0; }, 170);
+    add_if_condition_word(
+        "composed", 4, [] { return true; }, 200);
+    add_if_condition_word(
+        "oal", 3, [] { return true; }, 220);
 
     add_keyword_value(
         "PXbuild", KeywordMatch::abbreviation, 0, [](const char*) { return (double)build_number; }, 10);
-    add_keyword_value("T", KeywordMatch::exact, 0, [](const char*) { return seconds_since_timer_start(); }, 20);
-    add_keyword_value("Tmax", KeywordMatch::exact, 0, [](const char*) { return tmax_deadline; }, 30);
+    add_keyword_value(
+        "T", KeywordMatch::exact, 0, [](const char*) { return seconds_since_timer_start(); }, 20);
+    add_keyword_value(
+        "Tmax", KeywordMatch::exact, 0, [](const char*) { return tmax_deadline; }, 30);
 }
 
 void register_while_commands() {

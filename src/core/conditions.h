@@ -69,8 +69,8 @@ void run_if_command(const char* w1, const char* w2, const char* w3, const char* 
                     double value3, int n);
 // `until` with its settings words, or `until` COND [VALUE] COMMAND: runs COMMAND until
 // the condition holds or a limit stops the loop. int2/kind2/real2 belong to word 2.
-void run_until_command(const char* w1, const char* w2, const char* w3, int int2, signed char kind2, double real2,
-                       int nargs);
+void run_until_command(const char* w1, const char* w2, const char* w3, int int2, signed char kind2,
+                       double real2, int nargs);
 
 // The single-word conditions (safe, unsafe, stereo, linux, ...): runs if_true when the
 // condition holds, else if_false. Returns 0 when the word is a condition, 1 (after a

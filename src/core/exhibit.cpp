@@ -57,12 +57,14 @@ static_assert(std::atomic<int>::is_always_lock_free && std::atomic<bool>::is_alw
 
 static void publish_interrupt_script_name() {
     const int next = 1 - interrupt_name_slot.load();
-    snprintf(interrupt_name_slots[next], sizeof interrupt_name_slots[next], "%s%02d", interrupt_prefix.c_str(),
-             interrupt_number);
+    snprintf(interrupt_name_slots[next], sizeof interrupt_name_slots[next], "%s%02d",
+             interrupt_prefix.c_str(), interrupt_number);
     interrupt_name_slot.store(next);
 }
 
-static std::string current_interrupt_script_name() { return interrupt_name_slots[interrupt_name_slot.load()]; }
+static std::string current_interrupt_script_name() {
+    return interrupt_name_slots[interrupt_name_slot.load()];
+}
 
 void set_interrupt_script(int show, const char* prefix, int number, int nargs) {
     if (nargs < 1 || !prefix) {

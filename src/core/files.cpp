@@ -79,8 +79,8 @@ int create_next_temporary_file(std::string& name_out) {
     const std::string host = host_name_for_files();
     for (int tries = 0; tries < 100; ++tries) {
         char name[1100];
-        std::snprintf(name, sizeof name, "%s/PX%d%s%02d", scratch_folder.c_str(), static_cast<int>(::getpid()),
-                      host.c_str(), temporary_file_counter);
+        std::snprintf(name, sizeof name, "%s/PX%d%s%02d", scratch_folder.c_str(),
+                      static_cast<int>(::getpid()), host.c_str(), temporary_file_counter);
         temporary_file_counter = (temporary_file_counter + 1) % 100;
         int fd = create_exclusively(name);
         if (fd >= 0) {
@@ -142,7 +142,8 @@ int open_file_on_path(const char* name, const char* mode, FILE** out) {
             if (name[0] == '/') {
                 candidates.emplace_back(name);
             } else {
-                for (const std::string& folder : path) candidates.push_back(folder == "." ? std::string(name) : folder + "/" + name);
+                for (const std::string& folder : path)
+                    candidates.push_back(folder == "." ? std::string(name) : folder + "/" + name);
             }
         }
         for (const std::string& candidate : candidates) {
@@ -154,7 +155,8 @@ int open_file_on_path(const char* name, const char* mode, FILE** out) {
             Attempt a = try_candidate(candidate, open_mode, writing, out);
             if (a == Attempt::refused) return 0;
             if (prm::Debug > 999)
-                write_text(stdout, ((a == Attempt::opened ? "found `" : "not found `") + candidate + "'\n").c_str());
+                write_text(stdout,
+                           ((a == Attempt::opened ? "found `" : "not found `") + candidate + "'\n").c_str());
             if (a == Attempt::opened) {
                 opened = true;
                 found = candidate;
@@ -318,7 +320,10 @@ void remove_temporary_files(const char* prefix) {
     if (!dir) return;
     while (struct dirent* entry = ::readdir(dir)) {
         if (std::strncmp(entry->d_name, stem.c_str(), stem.size()) != 0) continue;
-        const std::string path = (slash == std::string::npos ? std::string() : folder == "/" ? "/" : folder + "/") + entry->d_name;
+        const std::string path = (slash == std::string::npos ? std::string()
+                                  : folder == "/"            ? "/"
+                                                             : folder + "/") +
+                                 entry->d_name;
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) continue;
         if (::unlink(path.c_str()) == 0) temporary_names_made.erase(path);

@@ -113,10 +113,12 @@ bool check_versions_file(FILE* versions) {
     std::string text;
     char chunk[256];
     size_t got;
-    while (text.size() < 4096 && (got = std::fread(chunk, 1, sizeof chunk, versions)) > 0) text.append(chunk, got);
+    while (text.size() < 4096 && (got = std::fread(chunk, 1, sizeof chunk, versions)) > 0)
+        text.append(chunk, got);
     size_t pos = 0;
     int least_build = 0;
-    if (!read_free_format_int(text, &pos, &format_version) || !read_free_format_int(text, &pos, &least_build)) {
+    if (!read_free_format_int(text, &pos, &format_version) ||
+        !read_free_format_int(text, &pos, &least_build)) {
         print_output_text("\n **** Badly formed versions file!\n");
         return true;
     }
@@ -125,16 +127,17 @@ bool check_versions_file(FILE* versions) {
         print_printf(" **** your version is %d, Plexorum needs %d.\n", format_version, kLeastFormatVersion);
         print_output_string("\n      Found Plexorum home at `" + installation_folder +
                             "',\n      perhaps this is not the correct location?\n");
-        print_output_text("      Try setting/unsetting the PLEXORUM_HOME environment variable,\n"
-                          "      or set it to the correct location.\n");
+        print_output_text(
+            "      Try setting/unsetting the PLEXORUM_HOME environment variable,\n"
+            "      or set it to the correct location.\n");
         print_output_text("      If you haven't updated your installation for a while, try\n");
         print_output_text("      downloading a new version from the download site.\n");
         return true;
     }
     if (least_build > build_number) {
         print_output_text("\n **** Your Plexorum executable is out of date,\n");
-        print_printf(" **** your version is build #%d, the distribution needs at least build #%d.\n", build_number,
-                     least_build);
+        print_printf(" **** your version is build #%d, the distribution needs at least build #%d.\n",
+                     build_number, least_build);
         return true;
     }
     return false;
@@ -143,11 +146,14 @@ bool check_versions_file(FILE* versions) {
 int try_home_candidate(const char* folder) {
     if (!folder) return 0;
     const bool debug = prm::Debug != 0;
-    if (debug) print_output_string(std::string("\nTrying to find ") + kProductName + " home at >" + folder + "<\nby looking for >");
+    if (debug)
+        print_output_string(std::string("\nTrying to find ") + kProductName + " home at >" + folder +
+                            "<\nby looking for >");
     // The versions file's name carries the build number: resource/PXversions-5099.txt.
     char file_name[64];
     std::snprintf(file_name, sizeof file_name, "resource/PXversions-%d.txt", build_number);
-    const std::string name = std::strcmp(folder, ".") == 0 ? std::string(file_name) : std::string(folder) + "/" + file_name;
+    const std::string name =
+        std::strcmp(folder, ".") == 0 ? std::string(file_name) : std::string(folder) + "/" + file_name;
     if (debug) print_output_string(name + "<   ");
     FILE* versions = std::fopen(name.c_str(), "r");
     if (!versions) {
@@ -171,7 +177,8 @@ bool find_Plexorum_home() {
         write_text(stdout, ">>> find_Plexorum_home()\n");
         print_printf("Looking for %s home directory.\n", kProductName);
         if (env_home)
-            print_output_string(std::string("PLEXORUM_HOME environment variable set to `") + env_home + "'.\n");
+            print_output_string(std::string("PLEXORUM_HOME environment variable set to `") + env_home +
+                                "'.\n");
         else
             print_output_text("PLEXORUM_HOME environment variable not set.\n");
     }
@@ -183,11 +190,13 @@ bool find_Plexorum_home() {
     if (env_home) candidates.emplace_back(env_home, "*** found home at PLEXORUM_HOME\n");
     if (!exe_folder.empty()) {
         candidates.emplace_back(exe_folder, "*** found home in application bundle\n");
-        candidates.emplace_back(parent_folder(exe_folder) + "/share/plexorum", "*** found home in application bundle\n");
+        candidates.emplace_back(parent_folder(exe_folder) + "/share/plexorum",
+                                "*** found home in application bundle\n");
     }
     candidates.emplace_back("/Applications/Plexorum/Plexorum.app/Contents/Resources",
                             "*** found home in /Applications/Plexorum folder\n");
-    candidates.emplace_back("/Applications/Plexorum.app/Contents/Resources", "*** found home in /Applications folder\n");
+    candidates.emplace_back("/Applications/Plexorum.app/Contents/Resources",
+                            "*** found home in /Applications folder\n");
 
     bool found = false;
     for (const auto& [folder, announcement] : candidates) {
@@ -205,14 +214,15 @@ bool find_Plexorum_home() {
                       "or install the %s distribution if you haven't already.\n",
                       kProductName);
         write_text(stdout, hint);
-        std::snprintf(hint, sizeof hint, "Rerun %s with the -debug flag to see where %s\nlooks for its home.\n",
-                      kProductName, kProductName);
+        std::snprintf(hint, sizeof hint,
+                      "Rerun %s with the -debug flag to see where %s\nlooks for its home.\n", kProductName,
+                      kProductName);
         write_text(stdout, hint);
         exit_program();
     }
     if (debug)
-        print_output_string("Found home: >" + installation_folder + "<\nresource directory: >" + resource_folder +
-                            "<\n");
+        print_output_string("Found home: >" + installation_folder + "<\nresource directory: >" +
+                            resource_folder + "<\n");
     set_up_search_paths();
     return true;
 }
@@ -231,7 +241,8 @@ void set_up_search_paths() {
     if (prm::Debug) print_output_string("Found path: >.|" + reads + "<\n");
     add_to_search_path(reads.c_str(), 'r');
 
-    const std::string executables = resource_folder + "/" + kPlatformFolder + "|" + resource_folder + "/generic";
+    const std::string executables =
+        resource_folder + "/" + kPlatformFolder + "|" + resource_folder + "/generic";
     add_to_search_path(executables.c_str(), 'x');
 
     if (is_folder("/Library/Plexorum/plugins")) add_to_search_path("/Library/Plexorum/plugins", 'x');

@@ -92,8 +92,8 @@ bool is_abbreviation_of(const char* word, const char* name) {
 void warn_short_abbreviation(const char* word, int word_length, const char* name, int name_length) {
     if (program_clock_seconds() < 10.0) return;
     char text[kMessageBufferSize];
-    snprintf(text, sizeof text, "\n\n\nlength of `%s' (%d) is < 4, should match length of `%s' (%d)\n\n", word,
-             word_length, name, name_length);
+    snprintf(text, sizeof text, "\n\n\nlength of `%s' (%d) is < 4, should match length of `%s' (%d)\n\n",
+             word, word_length, name, name_length);
     if (short_abbreviation_warning_sink)
         short_abbreviation_warning_sink(text);
     else
@@ -269,7 +269,9 @@ void elapsed_time_value(const char* text, double* out) {
     previous_elapsed_mark = now;
 }
 
-static bool is_numeric_character(char c) { return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e'; }
+static bool is_numeric_character(char c) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == 'e';
+}
 
 signed char parse_word_value(const char* word, int* int_out, double* real_out) {
     // Numbers: only digits, signs and "e", with at most one "."
@@ -298,7 +300,7 @@ signed char parse_word_value(const char* word, int* int_out, double* real_out) {
     static const struct {
         const char* word;
         int value;
-    } booleans[] = {{"o", 1}, {"on", 1}, {"t", 1}, {"tr", 1}, {"tru", 1}, {"true", 1},
+    } booleans[] = {{"o", 1}, {"on", 1}, {"t", 1},   {"tr", 1}, {"tru", 1}, {"true", 1},
                     {"y", 1}, {"ye", 1}, {"yes", 1}, {"of", 0}, {"off", 0}};
     for (const auto& b : booleans) {
         if (!std::strcmp(word, b.word)) {
@@ -380,11 +382,8 @@ signed char parse_word_value(const char* word, int* int_out, double* real_out) {
                     return kKindReal;
                 }
                 return kKindText;
-            case 'E':
-                timer_command_worker("write", word, "", 2);
-                return kKindText;
-            default:
-                return kKindText;
+            case 'E': timer_command_worker("write", word, "", 2); return kKindText;
+            default: return kKindText;
         }
     }
     return kKindText;

@@ -15,7 +15,8 @@ int match_option(const char* word, std::initializer_list<const char*> options) {
     return -1;
 }
 
-int match_option_or_report(const char* word, std::initializer_list<const char*> options, const char* format, ...) {
+int match_option_or_report(const char* word, std::initializer_list<const char*> options, const char* format,
+                           ...) {
     int index = match_option(word, options);
     if (index >= 0) return index;
     char text[kFormatBufferSize];

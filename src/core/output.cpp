@@ -97,7 +97,8 @@ void print_output_string(const std::string& text) {
 }
 
 // Formats into the format buffer (cut at its size), then prints or reports the text.
-static void print_or_report_formatted(bool report, const char* format, va_list ap) __attribute__((format(printf, 2, 0)));
+static void print_or_report_formatted(bool report, const char* format, va_list ap)
+    __attribute__((format(printf, 2, 0)));
 static void print_or_report_formatted(bool report, const char* format, va_list ap) {
     char buffer[kFormatBufferSize];
     vsnprintf(buffer, sizeof buffer, format, ap);
@@ -108,12 +109,12 @@ static void print_or_report_formatted(bool report, const char* format, va_list a
         print_output_text(buffer);
 }
 
-#define PLEXORUM_FORMATTED_OUTPUT(name, report)              \
-    void name(const char* format, ...) {                     \
-        va_list ap;                                          \
-        va_start(ap, format);                                \
-        print_or_report_formatted(report, format, ap);       \
-        va_end(ap);                                          \
+#define PLEXORUM_FORMATTED_OUTPUT(name, report)        \
+    void name(const char* format, ...) {               \
+        va_list ap;                                    \
+        va_start(ap, format);                          \
+        print_or_report_formatted(report, format, ap); \
+        va_end(ap);                                    \
     }
 PLEXORUM_FORMATTED_OUTPUT(print_printf, false)
 PLEXORUM_FORMATTED_OUTPUT(print_formatted, false)

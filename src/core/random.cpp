@@ -354,8 +354,8 @@ std::string format_utc_timestamp() {
     std::tm t{};
     gmtime_r(&now, &t);
     char buffer[64];
-    snprintf(buffer, sizeof buffer, "%d-%02d-%02d %02d:%02d:%02d UTC", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
-             t.tm_hour, t.tm_min, t.tm_sec);
+    snprintf(buffer, sizeof buffer, "%d-%02d-%02d %02d:%02d:%02d UTC", t.tm_year + 1900, t.tm_mon + 1,
+             t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
     return buffer;
 }
 
@@ -381,5 +381,6 @@ void complain_about_stray_keypress() {
     // the 4th call and every 5th after it; the 13th and every 14th after it
     if (hint_calls >= 4 && (hint_calls - 4) % 5 == 0)
         print_output_text("\nMaybe you want to be typing into the command window?\n\n");
-    if (anger_calls >= 13 && (anger_calls - 13) % 14 == 0) report_message("!Approaching maximum anger level!");
+    if (anger_calls >= 13 && (anger_calls - 13) % 14 == 0)
+        report_message("!Approaching maximum anger level!");
 }

@@ -13,7 +13,7 @@
 // ranks first, equal ranks in registration order). A second entry of one name is refused.
 template <typename Entry>
 class NamedRegistry {
-public:
+  public:
     struct Item {
         std::string name;
         int rank;
@@ -49,7 +49,7 @@ public:
     size_t size() const { return items_.size(); }
     void clear() { items_.clear(); }
 
-private:
+  private:
     std::vector<Item> items_;
 };
 
@@ -57,7 +57,7 @@ private:
 // listener of one name is refused and the order is visible in tests.
 template <typename... Args>
 class ListenerList {
-public:
+  public:
     using Listener = std::function<void(Args...)>;
     bool add(const std::string& name, Listener listener, int rank = 0) {
         return registry_.add(name, std::move(listener), rank);
@@ -69,6 +69,6 @@ public:
     const auto& items() const { return registry_.items(); }
     size_t size() const { return registry_.size(); }
 
-private:
+  private:
     NamedRegistry<Listener> registry_;
 };

@@ -140,14 +140,18 @@ std::string escape_command_specials(const char* text) {
 
 std::string window_layout_file_name(int width, int height) {
     char name[100];
-    std::snprintf(name, sizeof name, "%s_%s_%dx%d.pxs", "winlayout", build_suffix ? build_suffix : "", width, height);
+    std::snprintf(name, sizeof name, "%s_%s_%dx%d.pxs", "winlayout", build_suffix ? build_suffix : "", width,
+                  height);
     return name;
 }
 
 void read_resource_files() {
     if (prm::Debug) write_text(stdout, "\nLooking for `plexorumrc.pxs' files...\n");
-    if (!run_command_file_in_folder(resource_folder.empty() ? nullptr : resource_folder.c_str(), kResourceFileName))
-        write_text(stderr, "\n  *** `plexorumrc.pxs' file not found!\n  *** Plexorum may not be properly installed.\n");
+    if (!run_command_file_in_folder(resource_folder.empty() ? nullptr : resource_folder.c_str(),
+                                    kResourceFileName))
+        write_text(
+            stderr,
+            "\n  *** `plexorumrc.pxs' file not found!\n  *** Plexorum may not be properly installed.\n");
     if (!preferences_folder.empty()) {
         if (!run_command_file_in_folder(preferences_folder.c_str(), kResourceFileName))
             create_default_user_resource_file(preferences_folder);

@@ -114,7 +114,10 @@ int run_command_file_in_folder(const char* folder, const char* file) {
     FILE* f = std::fopen(path.c_str(), "r");
     if (prm::Debug) {
         write_text(stdout, f ? "found.\n" : "not found.\n");
-        if (f) write_text(stdout, ("Reading file `" + std::string(file) + "' from directory `" + folder + "'.\n").c_str());
+        if (f)
+            write_text(
+                stdout,
+                ("Reading file `" + std::string(file) + "' from directory `" + folder + "'.\n").c_str());
     }
     if (!f) return 0;
     if (!enter_script(path)) {
@@ -240,7 +243,8 @@ uint32_t find_internal_file(const char* name) {
 void append_line_to_internal_file(uint32_t id, const char* line) {
     auto it = internal_files.find(id);
     if (it == internal_files.end() || !it->second.open) {
-        report_printf("!internal file `%s' is closed", it == internal_files.end() ? "" : it->second.name.c_str());
+        report_printf("!internal file `%s' is closed",
+                      it == internal_files.end() ? "" : it->second.name.c_str());
         return;
     }
     it->second.lines.push_back(line);

@@ -48,7 +48,9 @@ double stopwatch_elapsed_milliseconds(Stopwatch& w) {
     return (double)w.last_elapsed * 1e-6;
 }
 
-double program_clock_now(int64_t* nanoseconds) { return stopwatch_elapsed_seconds(program_clock, nanoseconds); }
+double program_clock_now(int64_t* nanoseconds) {
+    return stopwatch_elapsed_seconds(program_clock, nanoseconds);
+}
 
 double program_clock_seconds() { return program_clock_now(); }
 
@@ -186,7 +188,8 @@ void print_named_timer(const std::string& name, char letter) {
         case 'm': print_printf("%f\n", seconds / 60); break;
         case 's': print_printf("%f\n", seconds); break;
         default:
-            print_output_string("unknown option `" + (letter ? std::string(1, letter) : std::string()) + "'\n");
+            print_output_string("unknown option `" + (letter ? std::string(1, letter) : std::string()) +
+                                "'\n");
             break;
     }
 }
@@ -228,7 +231,8 @@ void timer_command_worker(const char* option, const char* name, const char* text
         if (when < 0)
             print_output_text(saved ? "nothing has been saved\n" : "nothing has been loaded\n");
         else
-            print_duration_line(program_clock_now() - when, saved ? " since something saved\n" : " since something loaded\n");
+            print_duration_line(program_clock_now() - when,
+                                saved ? " since something saved\n" : " since something loaded\n");
     } else if (word == "run") {
         print_duration_line(program_clock_now(), " Plexorum run time\n");
     } else if (word == "die") {

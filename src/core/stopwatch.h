@@ -11,7 +11,7 @@ int64_t steady_clock_nanoseconds();
 
 struct Stopwatch {
     int64_t start = steady_clock_nanoseconds();  // when started or last restarted
-    int64_t last_elapsed = 0;                     // nanoseconds from start to the last query
+    int64_t last_elapsed = 0;                    // nanoseconds from start to the last query
 };
 
 // Started when the program is loaded and again first thing at start-up; every elapsed

@@ -20,7 +20,8 @@ static const std::unordered_map<std::string, std::string> irregular_plurals = {
     {"alias", "aliases"},
 };
 
-std::vector<std::string> split_string(const std::string& delimiter, const std::string& text, bool drop_empty) {
+std::vector<std::string> split_string(const std::string& delimiter, const std::string& text,
+                                      bool drop_empty) {
     std::vector<std::string> pieces;
     if (delimiter.empty()) return pieces;
     size_t start = 0;
@@ -55,7 +56,8 @@ void replace_all_occurrences(std::string& text, const std::string& from, const s
     }
 }
 
-void replace_all_pairs(std::string& text, const std::vector<std::string>& from, const std::vector<std::string>& to) {
+void replace_all_pairs(std::string& text, const std::vector<std::string>& from,
+                       const std::vector<std::string>& to) {
     size_t n = std::min(from.size(), to.size());
     for (size_t i = 0; i < n; i++) replace_all_occurrences(text, from[i], to[i]);
 }
@@ -130,7 +132,8 @@ std::vector<std::string> wrap_words(const std::string& delimiter, const std::str
     return lines;
 }
 
-std::string choose_weighted_random_item(const std::string& items, std::string& weights, const std::string& delimiter) {
+std::string choose_weighted_random_item(const std::string& items, std::string& weights,
+                                        const std::string& delimiter) {
     std::vector<std::string> item_list = split_string(delimiter, items, true);
     if (item_list.empty()) return "bad data t";
     if (weights.empty()) {
@@ -198,8 +201,8 @@ std::tm parse_time_point(const std::string& text) {
 
 void print_parsed_time_fields(const std::string& text) {
     std::tm t = parse_time_point(text);
-    print_printf("y %d m %d d %d h %d m %d s %d\n", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min,
-                 t.tm_sec);
+    print_printf("y %d m %d d %d h %d m %d s %d\n", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
+                 t.tm_min, t.tm_sec);
 }
 
 std::string seconds_between_time_points(const std::string& from, const std::string& to, bool as_duration) {

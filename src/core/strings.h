@@ -9,7 +9,8 @@
 // between occurrences and the one after the last are kept in order ("a,,b" gives "a", "",
 // "b"; "" gives one empty piece); drop_empty removes empty pieces. An empty delimiter
 // gives an empty list.
-std::vector<std::string> split_string(const std::string& delimiter, const std::string& text, bool drop_empty = false);
+std::vector<std::string> split_string(const std::string& delimiter, const std::string& text,
+                                      bool drop_empty = false);
 
 // Prints a long text one line at a time through the print routine, "\n" between lines
 // but not after the last.
@@ -19,7 +20,8 @@ void print_text_lines(const std::string& text);
 // An empty from changes nothing.
 void replace_all_occurrences(std::string& text, const std::string& from, const std::string& to);
 // replace_all_occurrences for each pair in order, as many pairs as the shorter list has.
-void replace_all_pairs(std::string& text, const std::vector<std::string>& from, const std::vector<std::string>& to);
+void replace_all_pairs(std::string& text, const std::vector<std::string>& from,
+                       const std::vector<std::string>& to);
 
 // An empty part is found.
 bool string_contains(const std::string& text, const std::string& part);
@@ -50,7 +52,8 @@ std::vector<std::string> wrap_words(const std::string& delimiter, const std::str
 // One of the delimiter-separated items, drawn with probability proportional to its
 // weight. An empty weights text becomes a weight of 1 per item (in place). Errors come
 // back as the result: "bad data t", "bad data p", "non positive value", "size mismatch".
-std::string choose_weighted_random_item(const std::string& items, std::string& weights, const std::string& delimiter);
+std::string choose_weighted_random_item(const std::string& items, std::string& weights,
+                                        const std::string& delimiter);
 
 // Broken-down local time from "2021-03-04_10h20m30s", "2021:3:4:10:20:30", "2021 3 4" ...
 // Fields missing at the end keep the preset 1959-10-22 12:22:00; a field that holds no

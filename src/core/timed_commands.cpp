@@ -20,9 +20,9 @@
 // Bits of TimedEvent::flags.
 enum : int {
     kEventInUse = 1,
-    kEventIgnored = 2,   // cancelled: freed without running when its timer fires
+    kEventIgnored = 2,  // cancelled: freed without running when its timer fires
     kEventRepeats = 4,
-    kEventSticky = 8,    // cannot be cancelled before sticky_until
+    kEventSticky = 8,  // cannot be cancelled before sticky_until
 };
 
 // One slot of the table; a slot is in use from queueing until its timer fires.
@@ -31,15 +31,15 @@ struct TimedEvent {
     int group;
     int flags;
     int priority;
-    double due;           // program-clock seconds when it should fire
-    double delay;         // the delay it was queued with (after the negative-delay rule)
-    double repeat_min;    // bounds of the repeat interval, seconds
+    double due;         // program-clock seconds when it should fire
+    double delay;       // the delay it was queued with (after the negative-delay rule)
+    double repeat_min;  // bounds of the repeat interval, seconds
     double repeat_max;
-    double sticky_until;  // program-clock seconds
+    double sticky_until;       // program-clock seconds
     unsigned char skip_first;  // queued with a negative delay: the first firing runs nothing
     char* command;             // heap copy owned by the slot
-    bool long_wait;        // the timer was cut to the longest GLUT takes; re-armed for the rest
-    bool timer_deferred;   // queued before GLUT was initialised; armed later
+    bool long_wait;            // the timer was cut to the longest GLUT takes; re-armed for the rest
+    bool timer_deferred;       // queued before GLUT was initialised; armed later
 };
 
 // GLUT takes the delay as unsigned milliseconds; longer waits are re-armed when they fire.
@@ -64,7 +64,9 @@ static void glut_timer_starter(unsigned int milliseconds, int slot) {
 
 static TimedEventStarter timer_starter = glut_timer_starter;
 
-void set_timed_event_starter(TimedEventStarter starter) { timer_starter = starter ? starter : glut_timer_starter; }
+void set_timed_event_starter(TimedEventStarter starter) {
+    timer_starter = starter ? starter : glut_timer_starter;
+}
 
 static bool timers_can_start() { return timer_starter != glut_timer_starter || glutGet(GLUT_INIT_STATE); }
 
@@ -117,8 +119,9 @@ static void list_timed_events(const std::string& filter) {
         if (!filter.empty() && !string_starts_with(command, filter)) continue;
         if ((e.flags & kEventIgnored) && !show_ignored) continue;
         char numbers[300];
-        snprintf(numbers, sizeof numbers, "' in %.2fs, offset %.2f, expected %.2f, priority %d, ID %d, group %d",
-                 e.due - now, e.delay, e.due, e.priority, e.id, e.group);
+        snprintf(numbers, sizeof numbers,
+                 "' in %.2fs, offset %.2f, expected %.2f, priority %d, ID %d, group %d", e.due - now, e.delay,
+                 e.due, e.priority, e.id, e.group);
         std::string line = std::string("`") + command + numbers;
         if (e.flags & kEventIgnored) line += ", ignore";
         if (e.flags & kEventSticky) {
@@ -202,8 +205,8 @@ static void report_late_events(bool speak) {
 // ---- queueing
 
 // Queues one event; the slot index, or -1 when nothing was queued.
-static int queue_timed_event(const char* command, int priority, const char* mode_word, int nargs, double delay,
-                             double repeat_from, double repeat_to) {
+static int queue_timed_event(const char* command, int priority, const char* mode_word, int nargs,
+                             double delay, double repeat_from, double repeat_to) {
     int k = 0;
     while (k < kTimedEventSlots && (timed_event_table[k].flags & kEventInUse)) k++;
     if (k == kTimedEventSlots) {
@@ -251,8 +254,9 @@ static int queue_timed_event(const char* command, int priority, const char* mode
     return k;
 }
 
-int schedule_timed_command(const char* word, const char* command, int word_int, int priority, const char* mode_word,
-                           int nargs, double delay, double repeat_from, double repeat_to, signed char second_kind) {
+int schedule_timed_command(const char* word, const char* command, int word_int, int priority,
+                           const char* mode_word, int nargs, double delay, double repeat_from,
+                           double repeat_to, signed char second_kind) {
     if (!word) word = "";
     if (!command) command = "";
     if (!mode_word) mode_word = "";
@@ -336,8 +340,10 @@ void fire_timed_event(int slot) {
             double next = random_uniform(e.repeat_min, e.repeat_max);
             std::string command = e.command;
             if (prm::Debug)
-                print_printf(">%s< %f >%s< >%f< >%f< %d\n", "", next, command.c_str(), e.repeat_min, e.repeat_max, 0);
-            int k = queue_timed_event(command.c_str(), e.priority, "repeat", 6, next, e.repeat_min, e.repeat_max);
+                print_printf(">%s< %f >%s< >%f< >%f< %d\n", "", next, command.c_str(), e.repeat_min,
+                             e.repeat_max, 0);
+            int k =
+                queue_timed_event(command.c_str(), e.priority, "repeat", 6, next, e.repeat_min, e.repeat_max);
             if (k >= 0 && (e.flags & kEventSticky)) {
                 timed_event_table[k].flags |= kEventSticky;
                 timed_event_table[k].sticky_until = e.sticky_until;
@@ -360,8 +366,8 @@ COMMAND_HANDLER(tfunction_command) {
     int word_int = nargs >= 2 ? ints[1] : 0;
     int priority = nargs >= 3 ? ints[2] : 0;
     signed char second_kind = nargs >= 2 ? kinds[1] : kKindText;
-    schedule_timed_command(first.c_str(), command.c_str(), word_int, priority, mode.c_str(), nargs, delay, repeat_from,
-                           repeat_to, second_kind);
+    schedule_timed_command(first.c_str(), command.c_str(), word_int, priority, mode.c_str(), nargs, delay,
+                           repeat_from, repeat_to, second_kind);
 }
 
 COMMAND_HANDLER(tmax_command) { tmax_deadline = program_clock_now() + (nargs >= 1 ? doubles[0] : 0); }

@@ -18,8 +18,9 @@ int schedule_timed_command(double delay_seconds, const char* line, int priority 
 // the third argument's integer, mode_word = the fourth ("repeat" or a prefix of it),
 // nargs = the argument count, delay/repeat_from/repeat_to = the seconds of arguments 1,
 // 5 and 6, second_kind = the kind of the second argument. Returns the slot id queued, else 0.
-int schedule_timed_command(const char* word, const char* command, int word_int, int priority, const char* mode_word,
-                           int nargs, double delay, double repeat_from, double repeat_to, signed char second_kind);
+int schedule_timed_command(const char* word, const char* command, int word_int, int priority,
+                           const char* mode_word, int nargs, double delay, double repeat_from,
+                           double repeat_to, signed char second_kind);
 
 // The GLUT timer callback; the value is the slot id.
 void fire_timed_event(int slot);

@@ -112,13 +112,14 @@ void print_gl_info(int nargs, const char* option) {
     glGetFloatv(GL_LINE_WIDTH_RANGE, range);
     glGetFloatv(GL_LINE_WIDTH_GRANULARITY, &granularity);
     print_printf("Line widths from %f to %f with granularity %f.\n", range[0], range[1], granularity);
-    print_printf("draw buffer: %d %d %d %d (bits in red, green, blue, alpha channels)\n", gl_integer(GL_RED_BITS),
-                 gl_integer(GL_GREEN_BITS), gl_integer(GL_BLUE_BITS), gl_integer(GL_ALPHA_BITS));
+    print_printf("draw buffer: %d %d %d %d (bits in red, green, blue, alpha channels)\n",
+                 gl_integer(GL_RED_BITS), gl_integer(GL_GREEN_BITS), gl_integer(GL_BLUE_BITS),
+                 gl_integer(GL_ALPHA_BITS));
     print_printf("depth buffer: %d bits,  ", gl_integer(GL_DEPTH_BITS));
     print_printf("stencil buffer: %d bits\n", gl_integer(GL_STENCIL_BITS));
     print_printf("accumulation buffer: %d %d %d %d (bits in red, green, blue, alpha channels)\n",
-                 gl_integer(GL_ACCUM_RED_BITS), gl_integer(GL_ACCUM_GREEN_BITS), gl_integer(GL_ACCUM_BLUE_BITS),
-                 gl_integer(GL_ACCUM_ALPHA_BITS));
+                 gl_integer(GL_ACCUM_RED_BITS), gl_integer(GL_ACCUM_GREEN_BITS),
+                 gl_integer(GL_ACCUM_BLUE_BITS), gl_integer(GL_ACCUM_ALPHA_BITS));
     print_printf("max texture size: %d,  ", gl_integer(GL_MAX_TEXTURE_SIZE));
     print_printf("max hardware lights: %d,  ", gl_integer(GL_MAX_LIGHTS));
     print_printf("number aux buffers: %d\n", gl_integer(GL_AUX_BUFFERS));

@@ -1,5 +1,5 @@
-#include "core/commands.h"
 #include "export/qmap.h"
+#include "core/commands.h"
 #include "render/knot_drawer.h"
 
 void register_qmap_commands() {

@@ -1,5 +1,5 @@
-#include "core/commands.h"
 #include "fourd/fourd.h"
+#include "core/commands.h"
 #include "render/knot_drawer.h"
 
 void register_4d_commands() {

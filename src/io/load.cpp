@@ -215,7 +215,8 @@ int load_dna_letter_walk(CommandWord* words, int* ints, int nargs) {
     }
     point_scale(mean, mean, 0.25);
     print_printf("centre check: %f %f %f \n", mean.x, mean.y, mean.z);
-    print_printf("Reading data, sampling every %d letters to a maximum of %lld letters.\n", sample, max_letters);
+    print_printf("Reading data, sampling every %d letters to a maximum of %lld letters.\n", sample,
+                 max_letters);
 
     // The walk is built apart and replaces the link at the end.
     std::vector<Point> beads;
@@ -249,8 +250,8 @@ int load_dna_letter_walk(CommandWord* words, int* ints, int nargs) {
     }
     std::fclose(f);
     if (no_maximum && static_cast<double>(i) != expected)
-        report_formatted_two_ints("!Warning: number read (%d) does not equal number expected (%d).", static_cast<int>(i),
-                                  static_cast<int>(expected));
+        report_formatted_two_ints("!Warning: number read (%d) does not equal number expected (%d).",
+                                  static_cast<int>(i), static_cast<int>(expected));
     if (!weights_given) {
         print_output_text("Setting weights for next load.\n");
         set_dna_walk_weights(static_cast<double>(i), counts);
@@ -286,12 +287,9 @@ int load_command_worker(const char* first, const char* second, int count) {
         return 1;
     }
     switch (resolve_load_name(&name, combine)) {
-        case NameOutcome::done_ok:
-            return 1;
-        case NameOutcome::done_failed:
-            return 0;
-        case NameOutcome::file:
-            break;
+        case NameOutcome::done_ok: return 1;
+        case NameOutcome::done_failed: return 0;
+        case NameOutcome::file: break;
     }
     bool reflected = false;
     if (name.size() > 1 && name.back() == '*') {

@@ -6,5 +6,6 @@
 bool sequence_at_end = false;
 
 void register_sequence_commands() {
-    add_until_condition("seqend", [](int, double) { return sequence_at_end; }, 200);
+    add_until_condition(
+        "seqend", [](int, double) { return sequence_at_end; }, 200);
 }

@@ -1,6 +1,6 @@
+#include "links/plugins.h"
 #include "core/commands.h"
 #include "core/parameter_table.h"
-#include "links/plugins.h"
 #include "physics/step_hooks.h"
 
 void register_plugin_commands() {

@@ -154,7 +154,8 @@ bool grow_beads_reporting(int n) {
     if (beads_allocated_before) {
         char size[kMemorySizeTextSize];
         format_memory_size(size, (long long)n * kStoreBytesPerBead);
-        print_printf("\ngot memory for %d beads: %s (%lld bytes)\n", n, size, (long long)n * kStoreBytesPerBead);
+        print_printf("\ngot memory for %d beads: %s (%lld bytes)\n", n, size,
+                     (long long)n * kStoreBytesPerBead);
     }
     beads_allocated_before = true;
     return true;
@@ -169,7 +170,8 @@ bool grow_components_reporting(int n) {
         char size[kMemorySizeTextSize];
         const long long bytes = (long long)(n + kSpareComponentSlots) * (long long)sizeof(Component);
         format_memory_size(size, bytes);
-        print_printf("got memory for %d components: %s (%lld bytes)\n", n + kSpareComponentSlots, size, bytes);
+        print_printf("got memory for %d components: %s (%lld bytes)\n", n + kSpareComponentSlots, size,
+                     bytes);
     }
     components_allocated_before = true;
     return true;
@@ -240,7 +242,8 @@ int allocate_beads(int n, int nargs) {
 
 int allocate_components(int n, int nargs) {
     if (n == 0 || nargs != 1) {
-        print_printf("Current maximum number of components is %d.\n", component_capacity - kSpareComponentSlots);
+        print_printf("Current maximum number of components is %d.\n",
+                     component_capacity - kSpareComponentSlots);
         return 1;
     }
     if (n < 0 || n + kSpareComponentSlots <= component_capacity) return 1;
@@ -257,9 +260,7 @@ void allocate_command_backend(const char* word, int first_value, int second_valu
         case 2:  // beads
             allocate_beads(second_value, nargs - 1);
             break;
-        default:
-            allocate_beads(first_value, nargs);
-            break;
+        default: allocate_beads(first_value, nargs); break;
     }
 }
 
@@ -511,22 +512,26 @@ bool store_is_consistent(std::string* problem) {
         return fail(text);
     }
     if (component_count < 0 || component_count > component_capacity) {
-        std::snprintf(text, sizeof text, "component count %d outside 0..%d", component_count, component_capacity);
+        std::snprintf(text, sizeof text, "component count %d outside 0..%d", component_count,
+                      component_capacity);
         return fail(text);
     }
     int expected_first = 0;
     for (int c = 0; c < component_count; c++) {
         const Component& k = component_table[c];
         if (k.first_bead != expected_first) {
-            std::snprintf(text, sizeof text, "component %d starts at %d, not %d", c, k.first_bead, expected_first);
+            std::snprintf(text, sizeof text, "component %d starts at %d, not %d", c, k.first_bead,
+                          expected_first);
             return fail(text);
         }
         if (k.last_bead < k.first_bead) {
-            std::snprintf(text, sizeof text, "component %d ends at %d before its start %d", c, k.last_bead, k.first_bead);
+            std::snprintf(text, sizeof text, "component %d ends at %d before its start %d", c, k.last_bead,
+                          k.first_bead);
             return fail(text);
         }
         if (k.last_bead >= bead_count) {
-            std::snprintf(text, sizeof text, "component %d ends at %d, bead count is %d", c, k.last_bead, bead_count);
+            std::snprintf(text, sizeof text, "component %d ends at %d, bead count is %d", c, k.last_bead,
+                          bead_count);
             return fail(text);
         }
         if (k.closed != 0 && k.closed != 1) {
@@ -541,15 +546,16 @@ bool store_is_consistent(std::string* problem) {
             const int want_prev = b == k.first_bead ? k.last_bead : b - 1;
             const int want_next = b == k.last_bead ? k.first_bead : b + 1;
             if (bead_prev[b] != want_prev || bead_next[b] != want_next) {
-                std::snprintf(text, sizeof text, "bead %d of component %d has prev %d next %d, wanted %d %d", b, c,
-                              bead_prev[b], bead_next[b], want_prev, want_next);
+                std::snprintf(text, sizeof text, "bead %d of component %d has prev %d next %d, wanted %d %d",
+                              b, c, bead_prev[b], bead_next[b], want_prev, want_next);
                 return fail(text);
             }
         }
         expected_first = k.last_bead + 1;
     }
     if (expected_first != bead_count) {
-        std::snprintf(text, sizeof text, "components end at %d, bead count is %d", expected_first, bead_count);
+        std::snprintf(text, sizeof text, "components end at %d, bead count is %d", expected_first,
+                      bead_count);
         return fail(text);
     }
     return true;

@@ -33,18 +33,18 @@ constexpr int kComponentNameLength = 20;   // characters of a name, NUL not coun
 constexpr int kDrawModesSize = 8;          // bytes of draw_modes, NUL included
 
 struct Component {
-    int32_t first_bead;  // first bead of the range
-    int32_t last_bead;   // last bead (first_bead <= last_bead)
-    int32_t closed;      // 1 closed, 0 open
-    int32_t flags;       // kComponentSelected | kComponentHidden
+    int32_t first_bead;               // first bead of the range
+    int32_t last_bead;                // last bead (first_bead <= last_bead)
+    int32_t closed;                   // 1 closed, 0 open
+    int32_t flags;                    // kComponentSelected | kComponentHidden
     char draw_modes[kDrawModesSize];  // drawing letters B, b, c, s, x (NUL-terminated)
     double texture_repeat_around;
     double texture_repeat_along;
-    double twist;        // own tube twist (used while the parameter itw is set)
-    double cyl_rad;      // own tube radius (used while per-component radii are on)
-    double rgb[3];       // red, green, blue
-    int32_t ncur;        // tube rings per bead segment
-    int32_t nseg;        // sides of the tube cross-section
+    double twist;                         // own tube twist (used while the parameter itw is set)
+    double cyl_rad;                       // own tube radius (used while per-component radii are on)
+    double rgb[3];                        // red, green, blue
+    int32_t ncur;                         // tube rings per bead segment
+    int32_t nseg;                         // sides of the tube cross-section
     char name[kComponentNameLength + 1];  // empty: unnamed
 };
 
@@ -315,7 +315,8 @@ template <class F>
 inline void sum_over_edge_pairs_between_components(F&& fn, double& a, double& b) {
     for (int c1 = 0; c1 < component_count; c1++)
         for (int c2 = c1 + 1; c2 < component_count; c2++)
-            for_each_edge_pair_between(c1, c2, [&](int j, int cc1, int k, int cc2) { fn(j, cc1, k, cc2, a, b); });
+            for_each_edge_pair_between(c1, c2,
+                                       [&](int j, int cc1, int k, int cc2) { fn(j, cc1, k, cc2, a, b); });
 }
 
 // ---------------------------------------------------------------------------

@@ -96,11 +96,8 @@ void sort_filaments(Knot& knot, int mode) {
                 knot.filaments.reverse();
             }
             break;
-        case 6:
-            sort_filaments_by_length(knot);
-            break;
-        default:
-            break;
+        case 6: sort_filaments_by_length(knot); break;
+        default: break;
     }
 }
 

@@ -53,7 +53,8 @@ struct SegmentParameters {
     double s, t;
 };
 
-inline SegmentParameters nearest_parameters(const Point& a0, const Point& a1, const Point& b0, const Point& b1) {
+inline SegmentParameters nearest_parameters(const Point& a0, const Point& a1, const Point& b0,
+                                            const Point& b1) {
     const double d1x = a1.x - a0.x, d1y = a1.y - a0.y, d1z = a1.z - a0.z;
     const double d2x = b1.x - b0.x, d2y = b1.y - b0.y, d2z = b1.z - b0.z;
     const double rx = a0.x - b0.x, ry = a0.y - b0.y, rz = a0.z - b0.z;
@@ -62,7 +63,7 @@ inline SegmentParameters nearest_parameters(const Point& a0, const Point& a1, co
     const double B = d1x * d2x + d1y * d2y + d1z * d2z;  // d1 . d2
     const double C = d1x * rx + d1y * ry + d1z * rz;     // d1 . r
     const double F = d2x * rx + d2y * ry + d2z * rz;     // d2 . r
-    const double denom = A * E - B * B;                   // |d1 x d2|^2
+    const double denom = A * E - B * B;                  // |d1 x d2|^2
     if (denom > kParallelSineSquared * A * E) {
         const double s = (B * F - C * E) / denom, t = (A * F - B * C) / denom;
         if (s >= 0 && s <= 1 && t >= 0 && t <= 1) return {s, t};
@@ -126,8 +127,8 @@ const SegmentPrefilterCounts& segment_prefilter_counts() { return prefilter_coun
 
 void reset_segment_prefilter_counts() { prefilter_counts = SegmentPrefilterCounts{}; }
 
-double segment_distance_if_boxes_near_counted(const Point& a0, const Point& a1, const Point& b0, const Point& b1,
-                                              Point& pa, Point& pb) {
+double segment_distance_if_boxes_near_counted(const Point& a0, const Point& a1, const Point& b0,
+                                              const Point& b1, Point& pa, Point& pb) {
     SegmentPrefilterCounts& n = prefilter_counts;
     n.calls++;
     const double c = prm::close;
@@ -155,8 +156,8 @@ double segment_distance_if_boxes_near_counted(const Point& a0, const Point& a1, 
 
 // ---------------------------------------------------------------------------
 
-double segment_distance_by_sampling(const Point& a0, const Point& a1, const Point& b0, const Point& b1, Point& pa,
-                                    Point& pb, int n) {
+double segment_distance_by_sampling(const Point& a0, const Point& a1, const Point& b0, const Point& b1,
+                                    Point& pa, Point& pb, int n) {
     pa = a0;
     pb = b0;
     double best = point_distance(b0, a0);
@@ -186,8 +187,8 @@ double segment_distance_by_sampling(const Point& a0, const Point& a1, const Poin
     return best;
 }
 
-void closest_points_on_segments_2d(const Point& a0, const Point& da, const Point& b0, const Point& db, double& s,
-                                   double& t, double la, double lb) {
+void closest_points_on_segments_2d(const Point& a0, const Point& da, const Point& b0, const Point& db,
+                                   double& s, double& t, double la, double lb) {
     const Point a1{a0.x + la * da.x, a0.y + la * da.y, 0};
     const Point b1{b0.x + lb * db.x, b0.y + lb * db.y, 0};
     // squared xy distance between a0 + ps da and b0 + pt db
@@ -219,8 +220,8 @@ void closest_points_on_segments_2d(const Point& a0, const Point& da, const Point
     t = bt;
 }
 
-int segments_intersect_2d(const Point& a0, const Point& a1, const Point& b0, const Point& b1, Point* hit, double* ta,
-                          double* tb) {
+int segments_intersect_2d(const Point& a0, const Point& a1, const Point& b0, const Point& b1, Point* hit,
+                          double* ta, double* tb) {
     if (std::max(a0.x, a1.x) < std::min(b0.x, b1.x) || std::max(b0.x, b1.x) < std::min(a0.x, a1.x) ||
         std::max(a0.y, a1.y) < std::min(b0.y, b1.y) || std::max(b0.y, b1.y) < std::min(a0.y, a1.y))
         return 0;
@@ -246,7 +247,8 @@ int segments_intersect_2d(const Point& a0, const Point& a1, const Point& b0, con
 
 bool segments_cross_2d(const double a0[2], const double a1[2], const double b0[2], const double b1[2]) {
     for (int k = 0; k < 2; k++)
-        if (std::max(a0[k], a1[k]) < std::min(b0[k], b1[k]) || std::max(b0[k], b1[k]) < std::min(a0[k], a1[k]))
+        if (std::max(a0[k], a1[k]) < std::min(b0[k], b1[k]) ||
+            std::max(b0[k], b1[k]) < std::min(a0[k], a1[k]))
             return false;
     const double dax = a1[0] - a0[0], day = a1[1] - a0[1];
     const double dbx = b1[0] - b0[0], dby = b1[1] - b0[1];

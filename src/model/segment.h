@@ -46,8 +46,8 @@ inline bool segment_boxes_far(const Point& a0, const Point& a1, const Point& b0,
 
 // 1000000 without touching pa and pb when the segments' bounding boxes are
 // farther apart than close along some axis; otherwise segment_segment_distance.
-inline double segment_distance_if_boxes_near(const Point& a0, const Point& a1, const Point& b0, const Point& b1,
-                                             Point& pa, Point& pb) {
+inline double segment_distance_if_boxes_near(const Point& a0, const Point& a1, const Point& b0,
+                                             const Point& b1, Point& pa, Point& pb) {
     if (segment_boxes_far(a0, a1, b0, b1)) return kFarSegmentDistance;
     return segment_segment_distance(a0, a1, b0, b1, pa, pb);
 }
@@ -55,8 +55,8 @@ inline double segment_distance_if_boxes_near(const Point& a0, const Point& a1, c
 // The same, counting the calls, the rejections by each of the six box tests and
 // the pairs passed on; every hundredth call prints the six rejection counts and
 // the passed count ("%d %d %d %d %d %d %d\n").
-double segment_distance_if_boxes_near_counted(const Point& a0, const Point& a1, const Point& b0, const Point& b1,
-                                              Point& pa, Point& pb);
+double segment_distance_if_boxes_near_counted(const Point& a0, const Point& a1, const Point& b0,
+                                              const Point& b1, Point& pa, Point& pb);
 // The counters of the counted prefilter (calls, six rejection counts, passed) and
 // their reset, for tests and statistics.
 struct SegmentPrefilterCounts {
@@ -69,23 +69,23 @@ void reset_segment_prefilter_counts();
 
 // Brute-force nearest points on an n x n parameter grid (the far end points are
 // never sampled): pa := a0, pb := b0 to start; returns the best distance.
-double segment_distance_by_sampling(const Point& a0, const Point& a1, const Point& b0, const Point& b1, Point& pa,
-                                    Point& pb, int n);
+double segment_distance_by_sampling(const Point& a0, const Point& a1, const Point& b0, const Point& b1,
+                                    Point& pa, Point& pb, int n);
 
 // Nearest parameters (s along a, t along b, in length units) of the two segments
 // a0 + s da (0 <= s <= la) and b0 + t db (0 <= t <= lb) of one plane (xy only),
 // taken from the clamped end projections and end pairs; the interior solution is
 // not considered. s and t are outputs only.
-void closest_points_on_segments_2d(const Point& a0, const Point& da, const Point& b0, const Point& db, double& s,
-                                   double& t, double la, double lb);
+void closest_points_on_segments_2d(const Point& a0, const Point& da, const Point& b0, const Point& db,
+                                   double& s, double& t, double la, double lb);
 
 // 1 when the projections of a0-a1 and b0-b1 on the xy-plane cross; ta and tb (if
 // not null) get the lengths along the 3-D segments from a0 and b0 to the
 // crossing, hit (if not null) the point of a0-a1 above or below it. 0 for
 // disjoint boxes, a zero-length segment or exactly parallel projections (tb may
 // have been written then).
-int segments_intersect_2d(const Point& a0, const Point& a1, const Point& b0, const Point& b1, Point* hit, double* ta,
-                          double* tb);
+int segments_intersect_2d(const Point& a0, const Point& a1, const Point& b0, const Point& b1, Point* hit,
+                          double* ta, double* tb);
 // True when the plane segments a0-a1 and b0-b1 (two doubles each) intersect;
 // touching and collinear overlap count.
 bool segments_cross_2d(const double a0[2], const double a1[2], const double b0[2], const double b1[2]);

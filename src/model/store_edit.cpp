@@ -39,17 +39,14 @@ bool is_number_word(const char* word) {
 }
 
 void set_closed_range(int value, int from, int to) {
-    for (int c = std::max(0, from); c <= std::min(component_count - 1, to); c++) component_table[c].closed = value;
+    for (int c = std::max(0, from); c <= std::min(component_count - 1, to); c++)
+        component_table[c].closed = value;
     raise_dirty_flags();
 }
 
-double edge_length_at(int j) {
-    return point_distance(bead_positions[j], bead_positions[bead_next[j]]);
-}
+double edge_length_at(int j) { return point_distance(bead_positions[j], bead_positions[bead_next[j]]); }
 
-double force_magnitude(int b) {
-    return point_length(bead_forces[b]);
-}
+double force_magnitude(int b) { return point_length(bead_forces[b]); }
 
 // Per-bead data of the beads that survive a knot round trip which kept the old
 // beads [from, from + count) at the front, the rest removed.
@@ -80,8 +77,7 @@ void set_components_closed(int value, const char* option, const char* second_wor
             for (int c = 0; c < component_count; c++) component_table[c].closed = !component_table[c].closed;
             raise_dirty_flags();
             return;
-        default:
-            break;
+        default: break;
     }
     if (nargs == 0) {
         for (int c = 0; c < component_count; c++) {
@@ -222,9 +218,7 @@ int delete_beads_by_policy(int which, int which2, const char* what, int nargs, d
         case 6:  // collapse
             collapse_straight_beads(nargs, x);
             break;
-        default:
-            delete_components(which, what, nargs);
-            break;
+        default: delete_components(which, what, nargs); break;
     }
     write_store_mirrors();
     return component_count;
@@ -342,8 +336,8 @@ void mark_stuck_edges() {
     if (prm::itstuck > 0) prm::ittarget = prm::iteration + prm::itstuck;
     for_each_edge_pair([](int j, int, int k, int) {
         Point pa, pb;
-        const double d = segment_segment_distance(bead_positions[j], bead_positions[bead_next[j]], bead_positions[k],
-                                                  bead_positions[bead_next[k]], pa, pb);
+        const double d = segment_segment_distance(bead_positions[j], bead_positions[bead_next[j]],
+                                                  bead_positions[k], bead_positions[bead_next[k]], pa, pb);
         if (d <= prm::stuthresh) bead_marks[j] = bead_marks[k] = 1;
     });
 }
@@ -379,8 +373,10 @@ void insert_beads_in_edge(int a, int b, int n, int first_new) {
         f += step;
         bead_prev[idx] = k == 1 ? a : idx - 1;
         bead_next[idx] = k == n ? b : idx + 1;
-        bead_positions[idx] = Point{(1 - f) * pa.x + f * pb.x, (1 - f) * pa.y + f * pb.y, (1 - f) * pa.z + f * pb.z};
-        bead_velocities[idx] = Point{(1 - f) * va.x + f * vb.x, (1 - f) * va.y + f * vb.y, (1 - f) * va.z + f * vb.z};
+        bead_positions[idx] =
+            Point{(1 - f) * pa.x + f * pb.x, (1 - f) * pa.y + f * pb.y, (1 - f) * pa.z + f * pb.z};
+        bead_velocities[idx] =
+            Point{(1 - f) * va.x + f * vb.x, (1 - f) * va.y + f * vb.y, (1 - f) * va.z + f * vb.z};
         bead_rmass[idx] = (1 - f) * ra + f * rb;
         // free slots may hold data of beads deleted earlier
         bead_forces[idx] = Point{};
@@ -395,9 +391,11 @@ void split_components_redux(int n) {
         return;
     }
     long long edges = 0;
-    for (int c = 0; c < component_count; c++) edges += std::max(0, last_edge_start(c) - component_table[c].first_bead + 1);
+    for (int c = 0; c < component_count; c++)
+        edges += std::max(0, last_edge_start(c) - component_table[c].first_bead + 1);
     const long long added = edges * (n - 1);
-    if (!reserve_construction_space((int)std::min<long long>(added, INT_MAX - 1 - bead_count), 0, false)) return;
+    if (!reserve_construction_space((int)std::min<long long>(added, INT_MAX - 1 - bead_count), 0, false))
+        return;
     take_undo_snapshot();
     // where each bead of the subdivided link comes from: old bead i of a component
     // becomes bead i·n, the n - 1 beads behind it divide its edge
@@ -481,7 +479,8 @@ void split_cylinders(const char* word, int second_number, int third_number, int 
     long long total = 0;
     for (int b = 0; b < bead_count; b++) total += bead_marks[b];
     if (total <= 0) return;
-    if (!reserve_construction_space((int)std::min<long long>(total, INT_MAX - 1 - bead_count), 0, false)) return;
+    if (!reserve_construction_space((int)std::min<long long>(total, INT_MAX - 1 - bead_count), 0, false))
+        return;
     take_undo_snapshot();
     const int old_count = bead_count;
     int next_free = bead_count;

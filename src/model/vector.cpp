@@ -44,7 +44,8 @@ void matrix4_multiply(Matrix4& out, const Matrix4& a, const Matrix4& b) {
     Matrix4 r;
     for (int j = 0; j < 4; j++)
         for (int i = 0; i < 4; i++)
-            r[4 * j + i] = a[i] * b[4 * j] + a[4 + i] * b[4 * j + 1] + a[8 + i] * b[4 * j + 2] + a[12 + i] * b[4 * j + 3];
+            r[4 * j + i] = a[i] * b[4 * j] + a[4 + i] * b[4 * j + 1] + a[8 + i] * b[4 * j + 2] +
+                           a[12 + i] * b[4 * j + 3];
     out = r;
 }
 
@@ -72,9 +73,15 @@ void matrix4_rotation_degrees(Matrix4& out, double degrees, const Point& axis) {
         const double a = degrees * (kPi / 180.0);
         const double c = std::cos(a), s = std::sin(a), k = 1 - c;
         // column-major: r[4 * column + row]
-        r[0] = x * x * k + c;     r[4] = x * y * k - z * s; r[8] = x * z * k + y * s;
-        r[1] = y * x * k + z * s; r[5] = y * y * k + c;     r[9] = y * z * k - x * s;
-        r[2] = x * z * k - y * s; r[6] = y * z * k + x * s; r[10] = z * z * k + c;
+        r[0] = x * x * k + c;
+        r[4] = x * y * k - z * s;
+        r[8] = x * z * k + y * s;
+        r[1] = y * x * k + z * s;
+        r[5] = y * y * k + c;
+        r[9] = y * z * k - x * s;
+        r[2] = x * z * k - y * s;
+        r[6] = y * z * k + x * s;
+        r[10] = z * z * k + c;
     }
     out = r;
 }
@@ -90,9 +97,15 @@ void interpolate_frame_matrix(Matrix4& out, const Matrix4& m0, const Matrix4& m1
     point_unit(b, b);
     point_cross(a, b, c);
     Matrix4 r;
-    r[0] = a.x; r[1] = a.y; r[2] = a.z;
-    r[4] = b.x; r[5] = b.y; r[6] = b.z;
-    r[8] = c.x; r[9] = c.y; r[10] = c.z;
+    r[0] = a.x;
+    r[1] = a.y;
+    r[2] = a.z;
+    r[4] = b.x;
+    r[5] = b.y;
+    r[6] = b.z;
+    r[8] = c.x;
+    r[9] = c.y;
+    r[10] = c.z;
     r[15] = 1;
     out = r;
 }
@@ -346,7 +359,9 @@ bool bead_point_at_parameter(Point& out, double t) {
 // ---------------------------------------------------------------------------
 // Printing
 
-void print_labelled_point(const char* label, const Point& p) { print_printf("%s%.5f, %.5f, %.5f", label, p.x, p.y, p.z); }
+void print_labelled_point(const char* label, const Point& p) {
+    print_printf("%s%.5f, %.5f, %.5f", label, p.x, p.y, p.z);
+}
 
 void print_point_line(const Point& p) { print_printf("%f %f %f\n", p.x, p.y, p.z); }
 
@@ -408,8 +423,8 @@ void show_rays_from_triad_file() {
         skip_line(triad_file);
     }
     std::fclose(triad_file);
-    print_printf("rotated triad: (%f, %f, %f), (%f, %f, %f), (%f, %f, %f)\n", rows[0][0], rows[0][1], rows[0][2],
-                 rows[1][0], rows[1][1], rows[1][2], rows[2][0], rows[2][1], rows[2][2]);
+    print_printf("rotated triad: (%f, %f, %f), (%f, %f, %f), (%f, %f, %f)\n", rows[0][0], rows[0][1],
+                 rows[0][2], rows[1][0], rows[1][1], rows[1][2], rows[2][0], rows[2][1], rows[2][2]);
     char kind = 0;
     double px = 0, py = 0, pz = 0;
     const int got = std::fscanf(ray_file, "%c%lf%lf%lf", &kind, &px, &py, &pz);

@@ -63,38 +63,92 @@ inline constexpr double kVectorTolerance = 1e-5;
 // ---------------------------------------------------------------------------
 // Construction, copying and conversion
 
-inline void point_set(Point& p, double x, double y, double z) { p.x = x; p.y = y; p.z = z; }
-inline void point_zero(Point& p) { p.x = 0; p.y = 0; p.z = 0; }
+inline void point_set(Point& p, double x, double y, double z) {
+    p.x = x;
+    p.y = y;
+    p.z = z;
+}
+inline void point_zero(Point& p) {
+    p.x = 0;
+    p.y = 0;
+    p.z = 0;
+}
 inline void point_copy(Point& dst, const Point& src) { dst = src; }
-inline void point_copy(double dst[3], const Point& src) { dst[0] = src.x; dst[1] = src.y; dst[2] = src.z; }
-inline void int_point_set(IntPoint& p, int32_t x, int32_t y, int32_t z) { p.x = x; p.y = y; p.z = z; }
+inline void point_copy(double dst[3], const Point& src) {
+    dst[0] = src.x;
+    dst[1] = src.y;
+    dst[2] = src.z;
+}
+inline void int_point_set(IntPoint& p, int32_t x, int32_t y, int32_t z) {
+    p.x = x;
+    p.y = y;
+    p.z = z;
+}
 inline void int_point_copy(IntPoint& dst, const IntPoint& src) { dst = src; }
 inline void float_point_set(FloatPoint& f, double x, double y, double z) {
-    f.x = (float)x; f.y = (float)y; f.z = (float)z;
+    f.x = (float)x;
+    f.y = (float)y;
+    f.z = (float)z;
 }
-inline void point_from_floats(Point& p, const float f[3]) { p.x = f[0]; p.y = f[1]; p.z = f[2]; }
-inline void point_from_floats(Point& p, const FloatPoint& f) { p.x = f.x; p.y = f.y; p.z = f.z; }
-inline void point_to_floats(FloatPoint& f, const Point& p) { f.x = (float)p.x; f.y = (float)p.y; f.z = (float)p.z; }
-inline void point_to_floats(float f[3], const Point& p) { f[0] = (float)p.x; f[1] = (float)p.y; f[2] = (float)p.z; }
-inline void point_from_int_point(Point& p, const IntPoint& q) { p.x = q.x; p.y = q.y; p.z = q.z; }
+inline void point_from_floats(Point& p, const float f[3]) {
+    p.x = f[0];
+    p.y = f[1];
+    p.z = f[2];
+}
+inline void point_from_floats(Point& p, const FloatPoint& f) {
+    p.x = f.x;
+    p.y = f.y;
+    p.z = f.z;
+}
+inline void point_to_floats(FloatPoint& f, const Point& p) {
+    f.x = (float)p.x;
+    f.y = (float)p.y;
+    f.z = (float)p.z;
+}
+inline void point_to_floats(float f[3], const Point& p) {
+    f[0] = (float)p.x;
+    f[1] = (float)p.y;
+    f[2] = (float)p.z;
+}
+inline void point_from_int_point(Point& p, const IntPoint& q) {
+    p.x = q.x;
+    p.y = q.y;
+    p.z = q.z;
+}
 // Each coordinate rounded half away from zero.
 inline void int_point_round(IntPoint& q, const Point& p) {
-    q.x = round_to_int(p.x); q.y = round_to_int(p.y); q.z = round_to_int(p.z);
+    q.x = round_to_int(p.x);
+    q.y = round_to_int(p.y);
+    q.z = round_to_int(p.z);
 }
 // dst_i := round(src_i * s), halves away from zero.
 inline void int_point_scale_round(IntPoint& dst, const IntPoint& src, double s) {
-    dst.x = round_to_int(src.x * s); dst.y = round_to_int(src.y * s); dst.z = round_to_int(src.z * s);
+    dst.x = round_to_int(src.x * s);
+    dst.y = round_to_int(src.y * s);
+    dst.z = round_to_int(src.z * s);
 }
 inline void int4_set(int32_t dst[4], int32_t a, int32_t b, int32_t c, int32_t d) {
-    dst[0] = a; dst[1] = b; dst[2] = c; dst[3] = d;
+    dst[0] = a;
+    dst[1] = b;
+    dst[2] = c;
+    dst[3] = d;
 }
 inline void int4_copy(int32_t dst[4], const int32_t src[4]) {
-    dst[0] = src[0]; dst[1] = src[1]; dst[2] = src[2]; dst[3] = src[3];
+    dst[0] = src[0];
+    dst[1] = src[1];
+    dst[2] = src[2];
+    dst[3] = src[3];
 }
-inline void int2_set(int32_t dst[2], int32_t a, int32_t b) { dst[0] = a; dst[1] = b; }
+inline void int2_set(int32_t dst[2], int32_t a, int32_t b) {
+    dst[0] = a;
+    dst[1] = b;
+}
 // Four doubles (planes, colours with alpha).
 inline void double4_copy(double dst[4], const double src[4]) {
-    dst[0] = src[0]; dst[1] = src[1]; dst[2] = src[2]; dst[3] = src[3];
+    dst[0] = src[0];
+    dst[1] = src[1];
+    dst[2] = src[2];
+    dst[3] = src[3];
 }
 // Nine doubles: a Matrix3 or a Triad.
 inline void matrix3_copy(Matrix3& dst, const Matrix3& src) { dst = src; }
@@ -104,7 +158,9 @@ inline void matrix4_copy(double dst[16], const double src[16]) {
     for (int i = 0; i < 16; i++) dst[i] = src[i];
 }
 inline void set_standard_triad(Point& u, Point& v, Point& w) {
-    u = default_triad_u; v = default_triad_v; w = default_triad_w;
+    u = default_triad_u;
+    v = default_triad_v;
+    w = default_triad_w;
 }
 inline void set_standard_triad(Triad& t) { set_standard_triad(t.u, t.v, t.w); }
 // Copies the standard frame into t and writes "u [0] is %f\n" with u.x to
@@ -117,43 +173,99 @@ void print_point(char* unused_buffer, const Point& p);
 // Arithmetic
 
 inline void point_add(Point& out, const Point& a, const Point& b) {
-    out.x = a.x + b.x; out.y = a.y + b.y; out.z = a.z + b.z;
+    out.x = a.x + b.x;
+    out.y = a.y + b.y;
+    out.z = a.z + b.z;
 }
-inline void point_add_xyz(Point& p, double dx, double dy, double dz) { p.x += dx; p.y += dy; p.z += dz; }
+inline void point_add_xyz(Point& p, double dx, double dy, double dz) {
+    p.x += dx;
+    p.y += dy;
+    p.z += dz;
+}
 inline void point_subtract(Point& out, const Point& a, const Point& b) {
-    out.x = a.x - b.x; out.y = a.y - b.y; out.z = a.z - b.z;
+    out.x = a.x - b.x;
+    out.y = a.y - b.y;
+    out.z = a.z - b.z;
 }
-inline void point_scale(Point& out, const Point& p, double s) { out.x = s * p.x; out.y = s * p.y; out.z = s * p.z; }
-inline void point_negate(Point& out, const Point& p) { out.x = -p.x; out.y = -p.y; out.z = -p.z; }
+inline void point_scale(Point& out, const Point& p, double s) {
+    out.x = s * p.x;
+    out.y = s * p.y;
+    out.z = s * p.z;
+}
+inline void point_negate(Point& out, const Point& p) {
+    out.x = -p.x;
+    out.y = -p.y;
+    out.z = -p.z;
+}
 // Sign bits flipped: 0 becomes -0.
-inline void point_negate_in_place(Point& p) { p.x = -p.x; p.y = -p.y; p.z = -p.z; }
-inline void float_point_negate(FloatPoint& out, const FloatPoint& p) { out.x = -p.x; out.y = -p.y; out.z = -p.z; }
-inline void float_point_negate_in_place(FloatPoint& p) { p.x = -p.x; p.y = -p.y; p.z = -p.z; }
+inline void point_negate_in_place(Point& p) {
+    p.x = -p.x;
+    p.y = -p.y;
+    p.z = -p.z;
+}
+inline void float_point_negate(FloatPoint& out, const FloatPoint& p) {
+    out.x = -p.x;
+    out.y = -p.y;
+    out.z = -p.z;
+}
+inline void float_point_negate_in_place(FloatPoint& p) {
+    p.x = -p.x;
+    p.y = -p.y;
+    p.z = -p.z;
+}
 inline void point_midpoint(Point& out, const Point& a, const Point& b) {
-    out.x = (a.x + b.x) * 0.5; out.y = (a.y + b.y) * 0.5; out.z = (a.z + b.z) * 0.5;
+    out.x = (a.x + b.x) * 0.5;
+    out.y = (a.y + b.y) * 0.5;
+    out.z = (a.z + b.z) * 0.5;
 }
 // (1 - t) a + t b.
 inline void point_lerp(Point& out, const Point& a, const Point& b, double t) {
     const double s = 1 - t;
-    out.x = s * a.x + t * b.x; out.y = s * a.y + t * b.y; out.z = s * a.z + t * b.z;
+    out.x = s * a.x + t * b.x;
+    out.y = s * a.y + t * b.y;
+    out.z = s * a.z + t * b.z;
 }
 inline double lerp_scalar(double a, double b, double t) { return a * (1 - t) + b * t; }
-inline void point_multiply_in_place(Point& p, const Point& q) { p.x *= q.x; p.y *= q.y; p.z *= q.z; }
-inline void point_abs(Point& out, const Point& p) { out.x = std::fabs(p.x); out.y = std::fabs(p.y); out.z = std::fabs(p.z); }
+inline void point_multiply_in_place(Point& p, const Point& q) {
+    p.x *= q.x;
+    p.y *= q.y;
+    p.z *= q.z;
+}
+inline void point_abs(Point& out, const Point& p) {
+    out.x = std::fabs(p.x);
+    out.y = std::fabs(p.y);
+    out.z = std::fabs(p.z);
+}
 inline void point_max(Point& out, const Point& a, const Point& b) {
-    out.x = a.x > b.x ? a.x : b.x; out.y = a.y > b.y ? a.y : b.y; out.z = a.z > b.z ? a.z : b.z;
+    out.x = a.x > b.x ? a.x : b.x;
+    out.y = a.y > b.y ? a.y : b.y;
+    out.z = a.z > b.z ? a.z : b.z;
 }
 inline void point_min(Point& out, const Point& a, const Point& b) {
-    out.x = a.x < b.x ? a.x : b.x; out.y = a.y < b.y ? a.y : b.y; out.z = a.z < b.z ? a.z : b.z;
+    out.x = a.x < b.x ? a.x : b.x;
+    out.y = a.y < b.y ? a.y : b.y;
+    out.z = a.z < b.z ? a.z : b.z;
 }
 inline void int_point_add(IntPoint& out, const IntPoint& a, const IntPoint& b) {
-    out.x = a.x + b.x; out.y = a.y + b.y; out.z = a.z + b.z;
+    out.x = a.x + b.x;
+    out.y = a.y + b.y;
+    out.z = a.z + b.z;
 }
 inline void int_point_subtract(IntPoint& out, const IntPoint& a, const IntPoint& b) {
-    out.x = a.x - b.x; out.y = a.y - b.y; out.z = a.z - b.z;
+    out.x = a.x - b.x;
+    out.y = a.y - b.y;
+    out.z = a.z - b.z;
 }
-inline void int_point_negate(IntPoint& out, const IntPoint& p) { out.x = -p.x; out.y = -p.y; out.z = -p.z; }
-inline void int_point_scale(IntPoint& out, const IntPoint& p, int32_t k) { out.x = k * p.x; out.y = k * p.y; out.z = k * p.z; }
+inline void int_point_negate(IntPoint& out, const IntPoint& p) {
+    out.x = -p.x;
+    out.y = -p.y;
+    out.z = -p.z;
+}
+inline void int_point_scale(IntPoint& out, const IntPoint& p, int32_t k) {
+    out.x = k * p.x;
+    out.y = k * p.y;
+    out.z = k * p.z;
+}
 // Each (a_i + b_i) / 2 rounded half away from zero.
 inline void int_point_midpoint(IntPoint& out, const IntPoint& a, const IntPoint& b) {
     out.x = round_to_int((a.x + (double)b.x) * 0.5);
@@ -161,16 +273,24 @@ inline void int_point_midpoint(IntPoint& out, const IntPoint& a, const IntPoint&
     out.z = round_to_int((a.z + (double)b.z) * 0.5);
 }
 inline void int_point_max(IntPoint& out, const IntPoint& a, const IntPoint& b) {
-    out.x = a.x > b.x ? a.x : b.x; out.y = a.y > b.y ? a.y : b.y; out.z = a.z > b.z ? a.z : b.z;
+    out.x = a.x > b.x ? a.x : b.x;
+    out.y = a.y > b.y ? a.y : b.y;
+    out.z = a.z > b.z ? a.z : b.z;
 }
 inline void int_point_min(IntPoint& out, const IntPoint& a, const IntPoint& b) {
-    out.x = a.x < b.x ? a.x : b.x; out.y = a.y < b.y ? a.y : b.y; out.z = a.z < b.z ? a.z : b.z;
+    out.x = a.x < b.x ? a.x : b.x;
+    out.y = a.y < b.y ? a.y : b.y;
+    out.z = a.z < b.z ? a.z : b.z;
 }
 inline void point_midpoint_of_int_points(Point& out, const IntPoint& a, const IntPoint& b) {
-    out.x = ((double)a.x + b.x) * 0.5; out.y = ((double)a.y + b.y) * 0.5; out.z = ((double)a.z + b.z) * 0.5;
+    out.x = ((double)a.x + b.x) * 0.5;
+    out.y = ((double)a.y + b.y) * 0.5;
+    out.z = ((double)a.z + b.z) * 0.5;
 }
 inline void point_subtract_int_point(Point& out, const Point& p, const IntPoint& q) {
-    out.x = p.x - q.x; out.y = p.y - q.y; out.z = p.z - q.z;
+    out.x = p.x - q.x;
+    out.y = p.y - q.y;
+    out.z = p.z - q.z;
 }
 
 // ---------------------------------------------------------------------------
@@ -180,7 +300,9 @@ inline double point_dot(const Point& a, const Point& b) { return a.x * b.x + a.y
 // a x b, right-handed (x_axis x y_axis = z_axis).
 inline void point_cross(Point& out, const Point& a, const Point& b) {
     const double x = a.y * b.z - a.z * b.y, y = a.z * b.x - a.x * b.z, z = a.x * b.y - a.y * b.x;
-    out.x = x; out.y = y; out.z = z;
+    out.x = x;
+    out.y = y;
+    out.z = z;
 }
 inline double point_length_squared(const Point& p) { return p.x * p.x + p.y * p.y + p.z * p.z; }
 inline double point_length(const Point& p) { return std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z); }
@@ -188,28 +310,37 @@ inline double point_distance_squared(const Point& a, const Point& b) {
     const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
     return dx * dx + dy * dy + dz * dz;
 }
-inline double point_distance(const Point& a, const Point& b) { return std::sqrt(point_distance_squared(a, b)); }
+inline double point_distance(const Point& a, const Point& b) {
+    return std::sqrt(point_distance_squared(a, b));
+}
 inline double distance_between_points(const Point& a, const Point& b) { return point_distance(a, b); }
 // dst := src / |src|; dst is left as it was when |src| = 0.
 inline void point_unit(Point& dst, const Point& src) {
     const double len = point_length(src);
     if (len == 0) return;
     const double inv = 1.0 / len;
-    dst.x = src.x * inv; dst.y = src.y * inv; dst.z = src.z * inv;
+    dst.x = src.x * inv;
+    dst.y = src.y * inv;
+    dst.z = src.z * inv;
 }
 // point_unit with the caller's source line and file, kept for call sites that
 // name themselves; they are not used.
-inline void point_normalise(Point& dst, const Point& src, int /*line*/, const char* /*file*/) { point_unit(dst, src); }
+inline void point_normalise(Point& dst, const Point& src, int /*line*/, const char* /*file*/) {
+    point_unit(dst, src);
+}
 // from + d * unit(to - from); when to = from the zero difference is used, so out = from.
 inline void point_step_towards(Point& out, const Point& from, const Point& to, double d) {
     Point diff;
     point_subtract(diff, to, from);
     point_unit(diff, diff);
-    out.x = from.x + d * diff.x; out.y = from.y + d * diff.y; out.z = from.z + d * diff.z;
+    out.x = from.x + d * diff.x;
+    out.y = from.y + d * diff.y;
+    out.z = from.z + d * diff.z;
 }
 // Every |coordinate| <= 1e-5.
 inline bool point_is_zero(const Point& p) {
-    return std::fabs(p.x) <= kVectorTolerance && std::fabs(p.y) <= kVectorTolerance && std::fabs(p.z) <= kVectorTolerance;
+    return std::fabs(p.x) <= kVectorTolerance && std::fabs(p.y) <= kVectorTolerance &&
+           std::fabs(p.z) <= kVectorTolerance;
 }
 inline bool int_point_is_zero(const IntPoint& p) { return p.x == 0 && p.y == 0 && p.z == 0; }
 inline bool length_is_unit(double len) { return len >= 0.99999 && len <= 1.00001; }
@@ -225,13 +356,17 @@ inline bool points_nearly_equal(const Point& a, const Point& b) {
     return std::fabs(a.x - b.x) <= kVectorTolerance && std::fabs(a.y - b.y) <= kVectorTolerance &&
            std::fabs(a.z - b.z) <= kVectorTolerance;
 }
-inline bool int_points_equal(const IntPoint& a, const IntPoint& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+inline bool int_points_equal(const IntPoint& a, const IntPoint& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
 // |a x b| < 1e-5 (not scaled by the lengths: long vectors need a smaller angle).
 inline bool vectors_parallel_xyz(double ax, double ay, double az, double bx, double by, double bz) {
     const double x = ay * bz - az * by, y = az * bx - ax * bz, z = ax * by - ay * bx;
     return std::sqrt(x * x + y * y + z * z) < kVectorTolerance;
 }
-inline bool points_parallel(const Point& a, const Point& b) { return vectors_parallel_xyz(a.x, a.y, a.z, b.x, b.y, b.z); }
+inline bool points_parallel(const Point& a, const Point& b) {
+    return vectors_parallel_xyz(a.x, a.y, a.z, b.x, b.y, b.z);
+}
 // On each axis min2 <= max1 + 1e-5 and min1 <= max2 + 1e-5.
 inline bool boxes_overlap(const Point& min1, const Point& max1, const Point& min2, const Point& max2) {
     return min2.x <= max1.x + kVectorTolerance && min1.x <= max2.x + kVectorTolerance &&
@@ -241,9 +376,12 @@ inline bool boxes_overlap(const Point& min1, const Point& max1, const Point& min
 // |u|, |v|, |w|, |u x v|, |v x w| and |w x u| all within [0.99999, 1.00001].
 inline bool frame_is_orthonormal(const Point& u, const Point& v, const Point& w) {
     Point uv, vw, wu;
-    point_cross(uv, u, v); point_cross(vw, v, w); point_cross(wu, w, u);
-    return length_is_unit(point_length(u)) && length_is_unit(point_length(v)) && length_is_unit(point_length(w)) &&
-           length_is_unit(point_length(uv)) && length_is_unit(point_length(vw)) && length_is_unit(point_length(wu));
+    point_cross(uv, u, v);
+    point_cross(vw, v, w);
+    point_cross(wu, w, u);
+    return length_is_unit(point_length(u)) && length_is_unit(point_length(v)) &&
+           length_is_unit(point_length(w)) && length_is_unit(point_length(uv)) &&
+           length_is_unit(point_length(vw)) && length_is_unit(point_length(wu));
 }
 inline bool frame_is_orthonormal(const Triad& t) { return frame_is_orthonormal(t.u, t.v, t.w); }
 // (p - q) . n < 0: p lies behind the plane through q with normal n.
@@ -258,7 +396,9 @@ inline bool point_above_plane(const Point& p, const double plane[4]) {
 inline bool point_left_of_line_2d(const Point& a, const Point& b, const Point& d) {
     return (a.x - b.x) * d.y - (a.y - b.y) * d.x > 0;
 }
-inline bool point_not_left_of_line_2d(const Point& a, const Point& b, const Point& d) { return !point_left_of_line_2d(a, b, d); }
+inline bool point_not_left_of_line_2d(const Point& a, const Point& b, const Point& d) {
+    return !point_left_of_line_2d(a, b, d);
+}
 
 // ---------------------------------------------------------------------------
 // Frames and rotations
@@ -312,25 +452,34 @@ inline void perpendicular_at_angle(Point& out, const Point& axis, const Point& r
     point_unit(l, l);
     point_cross(m, axis, l);
     const double s = std::sin(a), c = std::cos(a);
-    out.x = s * l.x + c * m.x; out.y = s * l.y + c * m.y; out.z = s * l.z + c * m.z;
+    out.x = s * l.x + c * m.x;
+    out.y = s * l.y + c * m.y;
+    out.z = s * l.z + c * m.z;
 }
 // c.x u + c.y v + c.z w.
-inline void point_from_frame_coords(Point& out, const Point& c, const Point& u, const Point& v, const Point& w) {
+inline void point_from_frame_coords(Point& out, const Point& c, const Point& u, const Point& v,
+                                    const Point& w) {
     const double x = c.x * u.x + c.y * v.x + c.z * w.x;
     const double y = c.x * u.y + c.y * v.y + c.z * w.y;
     const double z = c.x * u.z + c.y * v.z + c.z * w.z;
-    out.x = x; out.y = y; out.z = z;
+    out.x = x;
+    out.y = y;
+    out.z = z;
 }
 // (p.u, p.v, p.w).
-inline void point_to_frame_coords(Point& out, const Point& p, const Point& u, const Point& v, const Point& w) {
+inline void point_to_frame_coords(Point& out, const Point& p, const Point& u, const Point& v,
+                                  const Point& w) {
     const double x = point_dot(p, u), y = point_dot(p, v), z = point_dot(p, w);
-    out.x = x; out.y = y; out.z = z;
+    out.x = x;
+    out.y = y;
+    out.z = z;
 }
 // (x cos a - y sin a, x sin a + y cos a).
 inline void rotate_xy(double out[2], const Point& p, double a) {
     const double c = std::cos(a), s = std::sin(a);
     const double x = p.x * c - p.y * s, y = p.x * s + p.y * c;
-    out[0] = x; out[1] = y;
+    out[0] = x;
+    out[1] = y;
 }
 // p := (p[k mod 3], p[(k+1) mod 3], p[(k+2) mod 3]); a negative k counts
 // backwards (k = -1 is the same as k = 2).
@@ -338,18 +487,24 @@ inline void point_rotate_components(Point& p, int k) {
     const double c[3] = {p.x, p.y, p.z};
     int r = k % 3;
     if (r < 0) r += 3;
-    p.x = c[r]; p.y = c[(r + 1) % 3]; p.z = c[(r + 2) % 3];
+    p.x = c[r];
+    p.y = c[(r + 1) % 3];
+    p.z = c[(r + 2) % 3];
 }
 // out_i := m[i] x + m[4+i] y + m[8+i] z + m[12+i] (no division by w).
 inline void matrix4_transform_point(Point& out, const Matrix4& m, const Point& p) {
     const double x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12];
     const double y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
     const double z = m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14];
-    out.x = x; out.y = y; out.z = z;
+    out.x = x;
+    out.y = y;
+    out.z = z;
 }
 // Transposes the upper-left 3x3 block in place (the rotation of a rigid transform).
 inline void matrix4_transpose_rotation(Matrix4& m) {
-    std::swap(m[1], m[4]); std::swap(m[2], m[8]); std::swap(m[6], m[9]);
+    std::swap(m[1], m[4]);
+    std::swap(m[2], m[8]);
+    std::swap(m[6], m[9]);
 }
 // out := a * b, column-major (the product OpenGL forms when a is loaded and
 // multiplied by b). out may be a or b.
@@ -378,25 +533,35 @@ void rotation_matrix_to_euler_angles(double& ax, double& ay, double& az, const M
 // r (sin theta cos phi, sin theta sin phi, cos theta).
 inline void point_from_spherical(Point& out, double r, double theta, double phi) {
     const double st = std::sin(theta);
-    out.x = r * st * std::cos(phi); out.y = r * st * std::sin(phi); out.z = r * std::cos(theta);
+    out.x = r * st * std::cos(phi);
+    out.y = r * st * std::sin(phi);
+    out.z = r * std::cos(theta);
 }
 inline void unit_from_spherical(Point& out, double theta, double phi) {
     const double st = std::sin(theta);
-    out.x = st * std::cos(phi); out.y = st * std::sin(phi); out.z = std::cos(theta);
+    out.x = st * std::cos(phi);
+    out.y = st * std::sin(phi);
+    out.z = std::cos(theta);
 }
 // r := |p|, phi := atan2(y, x), theta := acos(z / r) (0 when r = 0).
 inline void point_to_spherical(const Point& p, double& r, double& theta, double& phi) {
     const double len = point_length(p);
     const double ph = std::atan2(p.y, p.x);
     const double th = len == 0 ? 0.0 : std::acos(p.z / len);
-    r = len; theta = th; phi = ph;
+    r = len;
+    theta = th;
+    phi = ph;
 }
 inline void point_from_cylindrical(Point& out, double r, double a, double z) {
-    out.x = r * std::cos(a); out.y = r * std::sin(a); out.z = z;
+    out.x = r * std::cos(a);
+    out.y = r * std::sin(a);
+    out.z = z;
 }
 inline void point_to_cylindrical(const Point& p, double& r, double& a, double& z) {
     const double rr = std::sqrt(p.x * p.x + p.y * p.y), aa = std::atan2(p.y, p.x), zz = p.z;
-    r = rr; a = aa; z = zz;
+    r = rr;
+    a = aa;
+    z = zz;
 }
 
 // ---------------------------------------------------------------------------

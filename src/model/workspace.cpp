@@ -108,7 +108,8 @@ bool best_axis_step(const Filament& boundary, Point& best, const Point& current,
         const Point x{current.x + kAxisStepLength * std::cos(t), current.y + kAxisStepLength * std::sin(t),
                       current.z};
         if (!filament_contains_point(boundary, x)) continue;
-        const double score = std::min(distance_to_filament(boundary, x), distance_to_filament(medial_axis, x));
+        const double score =
+            std::min(distance_to_filament(boundary, x), distance_to_filament(medial_axis, x));
         if (score > best_score) {
             best_score = score;
             best = x;
@@ -146,7 +147,8 @@ bool medial_axis_step(const Filament& boundary, bool at_end, bool stop) {
     if (!best_axis_step(boundary, best, current, previous, has_previous, stop)) return false;
     filament_insert_point(medial_axis, at_end, Vertex(best));
     if (axis_chatty == 1)
-        workspace_print("numVertices = %d, numEdges = %d\n", vertex_count(medial_axis), edge_count(medial_axis));
+        workspace_print("numVertices = %d, numEdges = %d\n", vertex_count(medial_axis),
+                        edge_count(medial_axis));
     return true;
 }
 
@@ -181,7 +183,8 @@ void print_axis_distances() {
     print_output_text("\n\n");
     if (workspace_knot.filaments.empty()) return;
     const Filament& boundary = workspace_knot.filaments.front();
-    for (const Vertex& v : medial_axis.vertices) workspace_print("%f\n", distance_to_filament(boundary, v.position));
+    for (const Vertex& v : medial_axis.vertices)
+        workspace_print("%f\n", distance_to_filament(boundary, v.position));
 }
 
 // ---- drawing
@@ -250,45 +253,23 @@ bool edge_near_z_axis(const Edge& e) {
 void run_workspace_operation(const char* word) {
     const char letter = word ? word[0] : '\0';
     switch (letter) {
-        case '+':
-            scene_to_knot(workspace_knot);
-            break;
-        case ',':
-            medial_axis_step(boundary_copy(), false, false);
-            break;
-        case '/':
-            medial_axis_step(boundary_copy(), true, false);
-            break;
-        case '?':
-            print_axis_distances();
-            break;
-        case 'A':
-            trace_every_filament();
-            break;
+        case '+': scene_to_knot(workspace_knot); break;
+        case ',': medial_axis_step(boundary_copy(), false, false); break;
+        case '/': medial_axis_step(boundary_copy(), true, false); break;
+        case '?': print_axis_distances(); break;
+        case 'A': trace_every_filament(); break;
         case 'B':
             if (remove_end_edge(medial_axis, true)) rebuild_vertices(medial_axis);
             break;
-        case 'C':
-            trace_medial_axis(boundary_copy());
-            break;
+        case 'C': trace_medial_axis(boundary_copy()); break;
         case 'F':
             if (remove_end_edge(medial_axis, false)) rebuild_vertices(medial_axis);
             break;
-        case 'I':
-            filament_to_scenery(workspace_knot);
-            break;
-        case 'M':
-            sort_filaments(workspace_knot, 3);
-            break;
-        case 'N':
-            workspace_knot.name = "Test Name";
-            break;
-        case 'R':
-            reverse_filament_order(workspace_knot);
-            break;
-        case 'S':
-            sort_filaments(workspace_knot, 0);
-            break;
+        case 'I': filament_to_scenery(workspace_knot); break;
+        case 'M': sort_filaments(workspace_knot, 3); break;
+        case 'N': workspace_knot.name = "Test Name"; break;
+        case 'R': reverse_filament_order(workspace_knot); break;
+        case 'S': sort_filaments(workspace_knot, 0); break;
         case 'T': {
             const Filament axis = medial_axis;
             workspace_knot.filaments.clear();
@@ -296,38 +277,27 @@ void run_workspace_operation(const char* word) {
             load_knot_as_scene(workspace_knot);
             break;
         }
-        case 't':
-            load_knot_as_scene(workspace_knot);
-            break;
-        case 'X':
-            start_medial_axis(boundary_copy());
-            break;
-        case 'Z':
-            sort_filaments(workspace_knot, 1);
-            break;
+        case 't': load_knot_as_scene(workspace_knot); break;
+        case 'X': start_medial_axis(boundary_copy()); break;
+        case 'Z': sort_filaments(workspace_knot, 1); break;
         case 'c':
             for (Filament& f : workspace_knot.filaments) close_filament(f);
             break;
         case 'o':
             for (Filament& f : workspace_knot.filaments) open_filament(f);
             break;
-        case 'd':
-            delete_filament(workspace_knot, 2);
-            break;
+        case 'd': delete_filament(workspace_knot, 2); break;
         case 'f':
             workspace_knot = Knot();
             scene_to_knot(workspace_knot);
             reset_medial_axis();
             break;
-        case '.':
-            reset_medial_axis();
-            break;
+        case '.': reset_medial_axis(); break;
         case 'i':
             renumber_filaments(workspace_knot);
             print_output_string(describe_knot(workspace_knot));
             break;
-        case 'j':
-            break;
+        case 'j': break;
         case 'n': {
             const int pairs = for_each_edge_pair_in_knot(workspace_knot, [](Edge a, Edge b) {
                 print_printf("edges %d and %d\n", edge_number(a), edge_number(b));
@@ -335,15 +305,9 @@ void run_workspace_operation(const char* word) {
             print_printf("kount is %d\n", pairs);
             break;
         }
-        case 'r':
-            reverse_filament_directions(workspace_knot);
-            break;
-        case 's':
-            swap_filaments(workspace_knot, 2, 4);
-            break;
-        case 'v':
-            respace_filaments(workspace_knot, 1.0);
-            break;
+        case 'r': reverse_filament_directions(workspace_knot); break;
+        case 's': swap_filaments(workspace_knot, 2, 4); break;
+        case 'v': respace_filaments(workspace_knot, 1.0); break;
         case 'z': {
             const int shift = (int)prm::par1;
             // straight to standard output, after what the print routine wrote before

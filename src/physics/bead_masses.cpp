@@ -2,10 +2,10 @@
 // reciprocal masses.
 #include "physics/bead_masses.h"
 
+#include <strings.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <strings.h>
 
 #include "core/commands.h"
 #include "core/files.h"
@@ -33,8 +33,10 @@ static const char* component_option(const char* word) {
 
 void set_rmass_of_components(const char* option, int c1, int c2, double v) {
     int lo, hi;
-    if (c1 < 0 || c2 < 0) lo = hi = component_count - 1;
-    else lo = std::min(c1, c2), hi = std::max(c1, c2);
+    if (c1 < 0 || c2 < 0)
+        lo = hi = component_count - 1;
+    else
+        lo = std::min(c1, c2), hi = std::max(c1, c2);
     if (lo < 0 || hi >= component_count) {
         report_message("!bad value for component number");
         return;
@@ -43,10 +45,11 @@ void set_rmass_of_components(const char* option, int c1, int c2, double v) {
     const bool first = std::strcmp(option, "first") == 0, last = std::strcmp(option, "last") == 0;
     if (prm::verbose)
         print_printf("%s beads in components #%d to #%d to value %f.\n",
-                     all ? "setting rmasses of all" : ends ? "setting rmasses of end"
-                                                 : first ? "setting rmasses of first"
-                                                 : last  ? "setting rmasses of last"
-                                                         : "setting rmasses of inside",
+                     all     ? "setting rmasses of all"
+                     : ends  ? "setting rmasses of end"
+                     : first ? "setting rmasses of first"
+                     : last  ? "setting rmasses of last"
+                             : "setting rmasses of inside",
                      lo, hi, v);
     for (int c = lo; c <= hi; c++) {
         const Component& k = component_table[c];
@@ -92,8 +95,10 @@ static double max_of_three(double a, double b, double c) { return std::max(a, st
 
 // rmass list|listall|listset [COMPONENT]
 static void list_rmasses(const char* word, int component, int nargs) {
-    const int mode = std::strcmp(word, "list") == 0 ? 0 : std::strcmp(word, "listall") == 0 ? 1
-                   : std::strcmp(word, "listset") == 0 ? 2 : -1;
+    const int mode = std::strcmp(word, "list") == 0      ? 0
+                     : std::strcmp(word, "listall") == 0 ? 1
+                     : std::strcmp(word, "listset") == 0 ? 2
+                                                         : -1;
     if (mode < 0) {
         report_formatted("!unknown option `%s'", word);
         return;
@@ -107,8 +112,10 @@ static void list_rmasses(const char* word, int component, int nargs) {
         first = component_table[component].first_bead, last = component_table[component].last_bead;
     }
     for (int b = first; b <= last; b++) {
-        if (mode == 0) print_printf("%f\n", bead_rmass[b]);
-        else if (mode == 1 || bead_rmass[b] != 1.0) print_printf("rmass %d %f\n", b, bead_rmass[b]);
+        if (mode == 0)
+            print_printf("%f\n", bead_rmass[b]);
+        else if (mode == 1 || bead_rmass[b] != 1.0)
+            print_printf("rmass %d %f\n", b, bead_rmass[b]);
     }
 }
 
@@ -191,15 +198,16 @@ COMMAND_HANDLER(rmass_command) {
                 case 2:  // outsphere
                     set_rmass_by_sphere(false, doubles[1]);
                     break;
-                default:
-                    set_bead_rmass_range(ints[0], ints[0], doubles[1]);
-                    break;
+                default: set_bead_rmass_range(ints[0], ints[0], doubles[1]); break;
             }
             break;
         case 3:
-            if (!option) set_bead_rmass_range(ints[0], ints[1], doubles[2]);
-            else if (is_abbreviation_of(words[2], "all")) set_rmass_of_components(option, 0, component_count - 1, doubles[2]);
-            else set_rmass_of_components(option, ints[1], ints[1], doubles[2]);
+            if (!option)
+                set_bead_rmass_range(ints[0], ints[1], doubles[2]);
+            else if (is_abbreviation_of(words[2], "all"))
+                set_rmass_of_components(option, 0, component_count - 1, doubles[2]);
+            else
+                set_rmass_of_components(option, ints[1], ints[1], doubles[2]);
             break;
         case 4:
             if (option) set_rmass_of_components(option, ints[1], ints[2], doubles[3]);

@@ -16,14 +16,17 @@ int bead_removal_is_clear(int b, int c) {
     point_subtract(step, m, saved);
     const double distance = point_length(step);
     const double max_dr = prm::max_dr;
-    if (distance > 0) point_scale(step, step, max_dr / distance);
-    else step = Point{};
+    if (distance > 0)
+        point_scale(step, step, max_dr / distance);
+    else
+        step = Point{};
     // without a positive step the walk could never end
     const double limit = max_dr > 0 ? distance + max_dr : 0.0;
     for (double travelled = max_dr; max_dr > 0 && travelled <= limit; travelled += max_dr) {
         prm::locdirty = prm::dirty = 1;
         point_add(bead_positions[b], bead_positions[b], step);
-        if (!collision_check_move(bead_positions[b], b, next, c) || !collision_check_move(bead_positions[b], b, prev, c)) {
+        if (!collision_check_move(bead_positions[b], b, next, c) ||
+            !collision_check_move(bead_positions[b], b, prev, c)) {
             bead_positions[b] = saved;
             return 0;
         }

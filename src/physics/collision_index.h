@@ -20,7 +20,7 @@
 #include "model/vector.h"
 
 class CollisionIndex {
-public:
+  public:
     static constexpr int kBlock = 16;
 
     // Boxes every edge of the current link.
@@ -31,7 +31,7 @@ public:
     // tests the first segment only.
     bool move_is_clear(const Point& p, int b, int n1, int n2, int c) const;
 
-private:
+  private:
     struct Boxes {
         std::vector<double> lox, loy, loz, hix, hiy, hiz;
         void resize(size_t n);

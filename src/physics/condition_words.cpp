@@ -47,45 +47,71 @@ bool diameter_is_positive(double value) {
 }  // namespace
 
 void add_physics_condition_words() {
-    add_if_condition_word("safe", 4, [] { return is_position_safe(); }, 80);
-    add_if_condition_word("2sap", 4, [] { return components_share_bounding_box(); }, 90);
-    add_if_condition_word("compsep", 4, [] { return components_separated(); }, 100);
-    add_if_condition_word("unsafe", 4, [] { return !is_position_safe(); }, 110);
-    add_if_condition_word("relaxing", 4, [] { return relaxation_running != 0; }, 180);
+    add_if_condition_word(
+        "safe", 4, [] { return is_position_safe(); }, 80);
+    add_if_condition_word(
+        "2sap", 4, [] { return components_share_bounding_box(); }, 90);
+    add_if_condition_word(
+        "compsep", 4, [] { return components_separated(); }, 100);
+    add_if_condition_word(
+        "unsafe", 4, [] { return !is_position_safe(); }, 110);
+    add_if_condition_word(
+        "relaxing", 4, [] { return relaxation_running != 0; }, 180);
 
     using M = KeywordMatch;
-    add_keyword_value("thickness", M::abbreviation_ignoring_case, 4,
-                      [](const char*) { return compute_absolute_thickness(); }, 40);
-    add_keyword_value("mindist", M::abbreviation_ignoring_case, 4,
-                      [](const char*) { return find_closest_nonadjacent_segments(); }, 50);
-    add_keyword_value("athickness", M::abbreviation_ignoring_case, 4,
-                      [](const char*) { return compute_min_edge_distance(); }, 60);
-    add_keyword_value("ltdiameter", M::abbreviation_ignoring_case, 4,
-                      [](const char*) { return compute_radius_of_gyration(); }, 70);
-    add_keyword_value("gtdiameter", M::abbreviation_ignoring_case, 4,
-                      [](const char*) { return compute_radius_of_gyration(); }, 80);
-    add_keyword_value("xings", M::abbreviation_ignoring_case, 4,
-                      [](const char*) { return (double)count_current_crossings(); }, 110);
-    add_keyword_value("nxings", M::abbreviation_ignoring_case, 4,
-                      [](const char*) { return (double)count_current_crossings(); }, 120);
+    add_keyword_value(
+        "thickness", M::abbreviation_ignoring_case, 4,
+        [](const char*) { return compute_absolute_thickness(); }, 40);
+    add_keyword_value(
+        "mindist", M::abbreviation_ignoring_case, 4,
+        [](const char*) { return find_closest_nonadjacent_segments(); }, 50);
+    add_keyword_value(
+        "athickness", M::abbreviation_ignoring_case, 4,
+        [](const char*) { return compute_min_edge_distance(); }, 60);
+    add_keyword_value(
+        "ltdiameter", M::abbreviation_ignoring_case, 4,
+        [](const char*) { return compute_radius_of_gyration(); }, 70);
+    add_keyword_value(
+        "gtdiameter", M::abbreviation_ignoring_case, 4,
+        [](const char*) { return compute_radius_of_gyration(); }, 80);
+    add_keyword_value(
+        "xings", M::abbreviation_ignoring_case, 4,
+        [](const char*) { return (double)count_current_crossings(); }, 110);
+    add_keyword_value(
+        "nxings", M::abbreviation_ignoring_case, 4,
+        [](const char*) { return (double)count_current_crossings(); }, 120);
     add_keyword_pattern("xmax", is_bounding_box_word, bounding_box_value, 130);
 
-    add_until_condition("safe", [](int, double) { return is_position_safe(); }, 10);
-    add_until_condition("unsafe", [](int, double) { return !is_position_safe(); }, 20);
+    add_until_condition(
+        "safe", [](int, double) { return is_position_safe(); }, 10);
+    add_until_condition(
+        "unsafe", [](int, double) { return !is_position_safe(); }, 20);
     add_until_condition(
         "degenerate", [](int, double) { return find_closest_nonadjacent_segments() == 0; }, 30);
-    add_until_condition("knotted", [](int, double) { return determinant_is_not_one(); }, 40);
-    add_until_condition("insphere", [](int, double v) { return max_bead_distance_from_origin() < v; }, 50);
-    add_until_condition("thickerthan", [](int, double v) { return compute_absolute_thickness() >= v; }, 60);
-    add_until_condition("athickerthan", [](int, double v) { return compute_min_edge_distance() >= v; }, 70);
-    add_until_condition("energy", [](int, double v) { return current_energy_function() <= v; }, 80);
-    add_until_condition("acn", [](int, double v) { return compute_writhe_midpoint() <= v; }, 90);
-    add_until_condition("xing", [](int, double v) { return compute_writhe_midpoint() <= v; }, 100);
-    add_until_condition("lxing", [](int, double v) { return compute_writhe_midpoint() >= v; }, 110);
-    add_until_condition("ltdiameter", [](int, double v) { return compute_radius_of_gyration() < v; }, 140,
-                        diameter_is_positive);
-    add_until_condition("gtdiameter", [](int, double v) { return compute_radius_of_gyration() > v; }, 150,
-                        diameter_is_positive);
-    add_until_condition("Nxings", [](int n, double) { return count_current_crossings() == n; }, 180);
-    add_until_condition("NxingsLE", [](int n, double) { return count_current_crossings() <= n; }, 190);
+    add_until_condition(
+        "knotted", [](int, double) { return determinant_is_not_one(); }, 40);
+    add_until_condition(
+        "insphere", [](int, double v) { return max_bead_distance_from_origin() < v; }, 50);
+    add_until_condition(
+        "thickerthan", [](int, double v) { return compute_absolute_thickness() >= v; }, 60);
+    add_until_condition(
+        "athickerthan", [](int, double v) { return compute_min_edge_distance() >= v; }, 70);
+    add_until_condition(
+        "energy", [](int, double v) { return current_energy_function() <= v; }, 80);
+    add_until_condition(
+        "acn", [](int, double v) { return compute_writhe_midpoint() <= v; }, 90);
+    add_until_condition(
+        "xing", [](int, double v) { return compute_writhe_midpoint() <= v; }, 100);
+    add_until_condition(
+        "lxing", [](int, double v) { return compute_writhe_midpoint() >= v; }, 110);
+    add_until_condition(
+        "ltdiameter", [](int, double v) { return compute_radius_of_gyration() < v; }, 140,
+        diameter_is_positive);
+    add_until_condition(
+        "gtdiameter", [](int, double v) { return compute_radius_of_gyration() > v; }, 150,
+        diameter_is_positive);
+    add_until_condition(
+        "Nxings", [](int n, double) { return count_current_crossings() == n; }, 180);
+    add_until_condition(
+        "NxingsLE", [](int n, double) { return count_current_crossings() <= n; }, 190);
 }

@@ -45,4 +45,4 @@ bool determinant_is_not_one() { return false; }
 void register_crossing_commands() {}
 
 // Placeholder body: the DT code comes with the crossing codes; the buffers stay as they are.
-void compute_dt_code_quietly(char*, void*) {}
+void compute_dt_code_quietly(char *, void *) {}

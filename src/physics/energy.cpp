@@ -22,8 +22,8 @@ double md_energy() {
 double find_closest_nonadjacent_segments() {
     double best = 1e18;
     for_each_edge_pair([&](int j, int, int k, int) {
-        const double d = segment_segment_distance(bead_positions[j], bead_positions[bead_next[j]], bead_positions[k],
-                                                  bead_positions[bead_next[k]]);
+        const double d = segment_segment_distance(bead_positions[j], bead_positions[bead_next[j]],
+                                                  bead_positions[k], bead_positions[bead_next[k]]);
         if (d < best) {
             best = d;
             closest_segment_first = j;

@@ -54,14 +54,22 @@ struct PowerLaw {
     static PowerLaw for_exponent(double e) {
         PowerLaw p;
         p.e = e;
-        if (e == 1.0) p.kind = k1;
-        else if (e == 1.5) p.kind = k1_5;
-        else if (e == 2.0) p.kind = k2;
-        else if (e == 2.5) p.kind = k2_5;
-        else if (e == 3.0) p.kind = k3;
-        else if (e == 3.5) p.kind = k3_5;
-        else if (e == 4.0) p.kind = k4;
-        else p.kind = general;
+        if (e == 1.0)
+            p.kind = k1;
+        else if (e == 1.5)
+            p.kind = k1_5;
+        else if (e == 2.0)
+            p.kind = k2;
+        else if (e == 2.5)
+            p.kind = k2_5;
+        else if (e == 3.0)
+            p.kind = k3;
+        else if (e == 3.5)
+            p.kind = k3_5;
+        else if (e == 4.0)
+            p.kind = k4;
+        else
+            p.kind = general;
         return p;
     }
     double operator()(double r2) const {
@@ -84,7 +92,9 @@ inline double repulsion_factor(double r2) {
     return relax_elec / PowerLaw::for_exponent(relax_elec_exponent)(floored);
 }
 
-inline void repulsion_law(Point& out, const Point& d) { point_scale(out, d, repulsion_factor(point_dot(d, d))); }
+inline void repulsion_law(Point& out, const Point& d) {
+    point_scale(out, d, repulsion_factor(point_dot(d, d)));
+}
 
 // Structure-of-arrays copy of the positions and force accumulators of the pair
 // kernel; grown, never shrunk, so a step allocates nothing once the link's size is known.
@@ -120,7 +130,9 @@ __attribute__((always_inline)) inline Lanes load_lanes(const double* p) {
     __builtin_memcpy(&v, p, sizeof v);
     return v;
 }
-__attribute__((always_inline)) inline void store_lanes(double* p, Lanes v) { __builtin_memcpy(p, &v, sizeof v); }
+__attribute__((always_inline)) inline void store_lanes(double* p, Lanes v) {
+    __builtin_memcpy(p, &v, sizeof v);
+}
 
 template <PowerLaw::Kind K>
 __attribute__((always_inline)) inline Lanes power_lanes(Lanes r2, double e) {
@@ -143,10 +155,10 @@ __attribute__((always_inline)) inline Lanes power_lanes(Lanes r2, double e) {
 // a, the opposite forces to f. Only pairs with a raw squared distance of at most
 // cutoff2 count when kCutoff is set.
 template <PowerLaw::Kind K, bool kCutoff>
-__attribute__((always_inline)) inline void repel_range(int j0, int j1, double xi, double yi, double zi, double* a,
-                                                       const double* x, const double* y, const double* z,
-                                                       double* fx, double* fy, double* fz, double elec,
-                                                       double cutoff2, double e) {
+__attribute__((always_inline)) inline void repel_range(int j0, int j1, double xi, double yi, double zi,
+                                                       double* a, const double* x, const double* y,
+                                                       const double* z, double* fx, double* fy, double* fz,
+                                                       double elec, double cutoff2, double e) {
     const Lanes floor_v = {kRepulsionFloor, kRepulsionFloor, kRepulsionFloor, kRepulsionFloor};
     const Lanes zero = {0, 0, 0, 0};
     Lanes sx = zero, sy = zero, sz = zero;
@@ -382,7 +394,8 @@ void add_bend_forces() {
         point_midpoint(m, bead_positions[bead_prev[i]], bead_positions[bead_next[i]]);
         point_subtract(d, bead_positions[i], m);
         spring_law(f, d);
-        bead_forces[i].x += f.x * strength, bead_forces[i].y += f.y * strength, bead_forces[i].z += f.z * strength;
+        bead_forces[i].x += f.x * strength, bead_forces[i].y += f.y * strength,
+            bead_forces[i].z += f.z * strength;
     }
 }
 
@@ -456,7 +469,8 @@ double symmetry_pair_force(const Point& p0, const Point& p1, const Point& q0, co
     // Coinciding midpoints have no direction between them, and a segment of zero
     // length (coincident beads, a one-bead component) none along it: such a pair
     // does not interact.
-    if (!(rho >= kSymmetryDegenerate && mag_dc >= kSymmetryDegenerate && mag_fe >= kSymmetryDegenerate)) return 0.0;
+    if (!(rho >= kSymmetryDegenerate && mag_dc >= kSymmetryDegenerate && mag_fe >= kSymmetryDegenerate))
+        return 0.0;
     Point rhat, dc_hat, fe_hat;
     point_scale(rhat, r, 1.0 / rho);
     point_scale(dc_hat, dc, 1.0 / mag_dc);
@@ -476,8 +490,10 @@ double symmetry_pair_force(const Point& p0, const Point& p1, const Point& q0, co
     Point up{}, that{};
     if (std::fabs(cos_beta) >= 1e-5) {
         point_cross(up, rhat, fe_hat);
-        if (cos_beta < 0) point_cross(that, up, fe_hat);
-        else point_cross(that, fe_hat, up);
+        if (cos_beta < 0)
+            point_cross(that, up, fe_hat);
+        else
+            point_cross(that, fe_hat, up);
         cos_beta = std::fabs(cos_beta);
         if (std::fabs(that.x) > 1e-5 || std::fabs(that.y) > 1e-5 || std::fabs(that.z) > 1e-5) {
             point_unit(that, that);

@@ -12,7 +12,8 @@ double compute_link_extent(Point& max_corner, Point& min_corner, Point& centroid
     compute_link_bounding_box(max_corner, min_corner);
     for (int b = 0; b < bead_count; b++) point_add(centroid, centroid, bead_positions[b]);
     point_scale(centroid, centroid, 1.0 / bead_count);
-    for (int b = 0; b < bead_count; b++) radius = std::max(radius, point_distance(bead_positions[b], centroid));
+    for (int b = 0; b < bead_count; b++)
+        radius = std::max(radius, point_distance(bead_positions[b], centroid));
     return radius;
 }
 
@@ -26,6 +27,7 @@ void compute_component_centroid(Point& out, int c) {
 
 double total_link_length() {
     double length = 0;
-    for_each_edge([&](int j, int) { length += point_distance(bead_positions[j], bead_positions[bead_next[j]]); });
+    for_each_edge(
+        [&](int j, int) { length += point_distance(bead_positions[j], bead_positions[bead_next[j]]); });
     return length;
 }

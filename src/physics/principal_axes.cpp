@@ -35,7 +35,8 @@ bool jacobi_eigen(double* a, int n, double* d, double* v, int* rotations) {
         for (int p = 0; p < n - 1; p++) {
             for (int q = p + 1; q < n; q++) {
                 const double g = 100 * std::fabs(A(p, q));
-                if (sweep > 4 && std::fabs(d[p]) + g == std::fabs(d[p]) && std::fabs(d[q]) + g == std::fabs(d[q])) {
+                if (sweep > 4 && std::fabs(d[p]) + g == std::fabs(d[p]) &&
+                    std::fabs(d[q]) + g == std::fabs(d[q])) {
                     A(p, q) = 0;
                 } else if (std::fabs(A(p, q)) > threshold) {
                     double h = d[q] - d[p], t;
@@ -103,4 +104,6 @@ double align_bead_range(Point& axis1, Point& axis2, int first, int last, const P
     return d[l - 1] / d[s - 1];
 }
 
-double align_link(Point& axis1, Point& axis2) { return align_bead_range(axis1, axis2, 0, bead_count - 1, Point{}); }
+double align_link(Point& axis1, Point& axis2) {
+    return align_bead_range(axis1, axis2, 0, bead_count - 1, Point{});
+}

@@ -12,13 +12,13 @@
 
 #include "core/commands.h"
 #include "core/exhibit.h"
+#include "core/files.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
 #include "core/strings.h"
-#include "core/files.h"
 #include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "model/segment.h"
@@ -169,13 +169,17 @@ void panel_delete_button_action() {
     static int uses = 0;
     if (++uses <= 5) {
         print_output_text("\n\n**** This button is equivalent to `delete downto 0'.\n");
-        print_output_text("     Minimum number of beads in any component is controlled by the `dbmin' slider (below the button).\n");
+        print_output_text(
+            "     Minimum number of beads in any component is controlled by the `dbmin' slider (below the "
+            "button).\n");
     } else {
         print_output_text("\n\n");
     }
     execute_command_string("del downto 0");
     if (prm::stusplit == 0)
-        print_output_text("**** If knot seems stuck, try changing `stusplit' to a non-zero value (slider to the right).\n\n");
+        print_output_text(
+            "**** If knot seems stuck, try changing `stusplit' to a non-zero value (slider to the "
+            "right).\n\n");
 }
 
 // `go until` N S: at most max(N, 1) steps or S seconds.
@@ -186,7 +190,8 @@ static void relax_until(int n, double seconds) {
     }
     relaxation_running = 1;
     n = std::max(n, 1);
-    if (prm::verbose) print_printf("Relaxing for %d iterations or %.1f seconds, whichever is less\n", n, seconds);
+    if (prm::verbose)
+        print_printf("Relaxing for %d iterations or %.1f seconds, whichever is less\n", n, seconds);
     if (graphics_on && !exhibit_mode) draw_control_panel_now();
     const double start = program_clock_now();
     for (int k = 0; k < n && relaxation_running; k++) {
@@ -207,7 +212,9 @@ bool is_position_safe() {
         const Component& k = component_table[c];
         const int first = k.first_bead, last = k.last_bead;
         if (last < first) continue;
-        auto clear = [&](int b, int n1, int n2) { return index.move_is_clear(bead_positions[b], b, n1, n2, c); };
+        auto clear = [&](int b, int n1, int n2) {
+            return index.move_is_clear(bead_positions[b], b, n1, n2, c);
+        };
         if (k.closed) {
             for (int i = first; i <= last; i++)
                 if (!clear(i, bead_next[i], bead_prev[i])) return false;
@@ -244,7 +251,8 @@ bool components_separated() {
 
 double compute_displacement_from_saved() {
     double sum = 0.0;
-    for (int b = 0; b < bead_count; b++) sum += point_distance_squared(bead_positions[b], bead_scratch_vectors[b]);
+    for (int b = 0; b < bead_count; b++)
+        sum += point_distance_squared(bead_positions[b], bead_scratch_vectors[b]);
     return std::sqrt(sum);
 }
 
@@ -276,8 +284,10 @@ static void go_worker(bool blocking, CommandWord* words, int* ints, double* doub
     if (check_relaxation_bead_limit()) return;
     take_undo_snapshot();
     if (nargs <= 2) {
-        if (blocking) run_relaxation_now(n);
-        else run_relaxation_steps(n);
+        if (blocking)
+            run_relaxation_now(n);
+        else
+            run_relaxation_steps(n);
         return;
     }
     if (!is_abbreviation_of(words[2], "limit")) return;
@@ -382,12 +392,18 @@ static COMMAND_HANDLER(bswap_command) {
     auto pick = [&](Point** x, Point** y, bool positions) {
         arrays[0] = x, arrays[1] = y, moves_beads = positions;
     };
-    if (a == 'l' && b == 'v') pick(&bead_positions, &bead_velocities, true);
-    else if (a == 'a' && b == 'l') pick(&bead_forces, &bead_positions, true);
-    else if (a == 'l' && b == 's') pick(&bead_positions, &bead_scratch_vectors, true);
-    else if (a == 'a' && b == 'v') pick(&bead_forces, &bead_velocities, false);
-    else if (a == 'a' && b == 's') pick(&bead_forces, &bead_scratch_vectors, false);
-    else if (a == 's' && b == 'v') pick(&bead_scratch_vectors, &bead_velocities, false);
+    if (a == 'l' && b == 'v')
+        pick(&bead_positions, &bead_velocities, true);
+    else if (a == 'a' && b == 'l')
+        pick(&bead_forces, &bead_positions, true);
+    else if (a == 'l' && b == 's')
+        pick(&bead_positions, &bead_scratch_vectors, true);
+    else if (a == 'a' && b == 'v')
+        pick(&bead_forces, &bead_velocities, false);
+    else if (a == 'a' && b == 's')
+        pick(&bead_forces, &bead_scratch_vectors, false);
+    else if (a == 's' && b == 'v')
+        pick(&bead_scratch_vectors, &bead_velocities, false);
     if (!arrays[0]) {
         report_message("!Unknown or bad arguments.");
         return;
@@ -409,8 +425,8 @@ static COMMAND_HANDLER(snaff_command) {
     const int rows = nargs < 2 ? 40 : std::max(ints[1], 0);
     const int steps = nargs < 3 ? 2 : ints[2];
     const int width = bead_count;
-    print_printf("Writing a PPM trace image file of size %dx%d pixels, %d relaxation steps per row.\n", width, rows,
-                 steps);
+    print_printf("Writing a PPM trace image file of size %dx%d pixels, %d relaxation steps per row.\n", width,
+                 rows, steps);
     std::fprintf(file, "P6\n%d %d\n255\n", width, rows);
     const double s = prm::vscale / 0.35, offset = 10.0 / s, k = s * 0.05;
     auto byte = [&](double coordinate) {

@@ -19,8 +19,10 @@ void cluster_move(int p) {
     for (int i = 0; i < bead_count; i++) {
         if (bead_flags[i] == k) continue;
         Point f;
-        if (bead_flags[i] == -k) hooke_spring_force(p, i, f);
-        else coulomb_repulsion_force(p, i, f);
+        if (bead_flags[i] == -k)
+            hooke_spring_force(p, i, f);
+        else
+            coulomb_repulsion_force(p, i, f);
         point_add(sum, sum, f);
     }
     bead_forces[p] = sum;

@@ -122,7 +122,8 @@ bool collision_check_move(const Point& p, int b, int n, int c) {
         if (k == c) continue;
         const int first = component_table[k].first_bead, last = last_edge_start(k);
         for (int i = first; i <= last; i++) {
-            if (segment_distance_if_boxes_near(p, q, bead_positions[i], bead_positions[bead_next[i]], pa, pb) < close)
+            if (segment_distance_if_boxes_near(p, q, bead_positions[i], bead_positions[bead_next[i]], pa,
+                                               pb) < close)
                 return false;
         }
     }
@@ -156,8 +157,10 @@ void CollisionIndex::Boxes::grow(size_t k, size_t from, const Boxes& o) {
 }
 
 void CollisionIndex::box_edge(int j) {
-    if (has_edge_[j]) edges_.set_edge(j, bead_positions[j], bead_positions[bead_next[j]]);
-    else edges_.set_empty(j);
+    if (has_edge_[j])
+        edges_.set_edge(j, bead_positions[j], bead_positions[bead_next[j]]);
+    else
+        edges_.set_empty(j);
 }
 
 void CollisionIndex::build() {
@@ -285,12 +288,11 @@ void move_beads() {
             break;
         case 4:
             step_index.build();
-            move_beads_with_collision_test(
-                [](const Point& p, int b, int n1, int n2, int c) { return step_index.move_is_clear(p, b, n1, n2, c); },
-                [](int b) { step_index.bead_moved(b); });
+            move_beads_with_collision_test([](const Point& p, int b, int n1, int n2,
+                                              int c) { return step_index.move_is_clear(p, b, n1, n2, c); },
+                                           [](int b) { step_index.bead_moved(b); });
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -349,8 +351,12 @@ void place_on_sphere_ray(int b, const Point& centre, double distance) {
 void apply_plane_wall(int axis) {
     const double w = prm::walvalue;
     for (int i = 0; i < bead_count; i++) {
-        double* p = axis == 0 ? &bead_positions[i].x : axis == 1 ? &bead_positions[i].y : &bead_positions[i].z;
-        double* v = axis == 0 ? &bead_velocities[i].x : axis == 1 ? &bead_velocities[i].y : &bead_velocities[i].z;
+        double* p = axis == 0   ? &bead_positions[i].x
+                    : axis == 1 ? &bead_positions[i].y
+                                : &bead_positions[i].z;
+        double* v = axis == 0   ? &bead_velocities[i].x
+                    : axis == 1 ? &bead_velocities[i].y
+                                : &bead_velocities[i].z;
         if (*p < w) {
             *p = 2 * w - *p;
             *v = -*v;
@@ -389,8 +395,10 @@ void redraw_after_step() {
     if (!graphics_on) return;
     const bool every_step = prm::dstep <= 0;
     if (!every_step && prm::iteration % prm::dstep != 0) return;
-    if (prm::fredisplay) draw_view_now();
-    else request_window_redisplay(kViewWindow);
+    if (prm::fredisplay)
+        draw_view_now();
+    else
+        request_window_redisplay(kViewWindow);
     if (!every_step) run_step_hooks(StepPoint::kAfterShownFrame);
 }
 
@@ -428,8 +436,10 @@ void relaxation_step() {
     for (int i = 0; i < bead_count; i++) bead_forces[i] = Point{};
     add_forces();
     cluster_pass();
-    if (prm::drag) add_drag_force();
-    else if (drag_select_mode_hook) drag_select_mode_hook(0);
+    if (prm::drag)
+        add_drag_force();
+    else if (drag_select_mode_hook)
+        drag_select_mode_hook(0);
     run_step_hooks(StepPoint::kBeforeMoves);
 
     choose_move_function();

@@ -66,7 +66,8 @@ void draw_bead_points() {
     glDisable(GL_LIGHTING);
     set_gl_colour(point_colour_packed);
     glBegin(GL_POINTS);
-    for (int b = 0; b < bead_count; b++) glVertex3d(bead_positions[b].x, bead_positions[b].y, bead_positions[b].z);
+    for (int b = 0; b < bead_count; b++)
+        glVertex3d(bead_positions[b].x, bead_positions[b].y, bead_positions[b].z);
     glEnd();
     glPopAttrib();
 }
@@ -213,8 +214,8 @@ void draw_component_arrow_heads(int c) {
 
 static void print_arrow_settings() {
     const ArrowHeadSettings& a = arrow_head;
-    print_printf("b0 = %f, b1 = %f, h0 = %f, h1 = %f, o0 = %f, o1 = %f\nslices = %d, stacks = %d, N = %d ", a.base0,
-                 a.base1, a.height0, a.height1, a.offset0, a.offset1, a.slices, a.stacks, a.spacing);
+    print_printf("b0 = %f, b1 = %f, h0 = %f, h1 = %f, o0 = %f, o1 = %f\nslices = %d, stacks = %d, N = %d ",
+                 a.base0, a.base1, a.height0, a.height1, a.offset0, a.offset1, a.slices, a.stacks, a.spacing);
     print_output_text(a.cap ? "cap = true\n" : "cap = false\n");
 }
 
@@ -256,9 +257,7 @@ COMMAND_HANDLER(arrow_command) {
         case 8:  // init
             init_arrow_head_defaults();
             break;
-        default:
-            shape_changed = false;
-            break;
+        default: shape_changed = false; break;
     }
     if (shape_changed) arrow_head_list_stale = 1;
     prm::dirty = 1;

@@ -33,13 +33,13 @@ void init_arrow_head_defaults();
 void build_arrow_head_list();
 
 // The layers, in the knot drawer's terms.
-void draw_component_beads(int c);    // "b": the beads of one component
-void draw_bead_points();             // "p"
-void draw_component_lines();         // "l"
-void draw_cluster_beads();           // "C"
-void draw_open_end_spheres();        // "k"
-void draw_anchors();                 // "a"
-void draw_component_shadow(int c);   // "S": nothing for an index out of range
+void draw_component_beads(int c);        // "b": the beads of one component
+void draw_bead_points();                 // "p"
+void draw_component_lines();             // "l"
+void draw_cluster_beads();               // "C"
+void draw_open_end_spheres();            // "k"
+void draw_anchors();                     // "a"
+void draw_component_shadow(int c);       // "S": nothing for an index out of range
 void draw_component_arrow_heads(int c);  // "A"
 // The centre-of-mass marker of the specials.
 void draw_centroid_sphere();

@@ -20,7 +20,8 @@
 #include "render/stereo.h"
 #include "render/view.h"
 
-#define IDENTITY_16 {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}
+#define IDENTITY_16 \
+    { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }
 
 double camera_matrix[16] = IDENTITY_16;
 double tile_fov_scale = 1.0;
@@ -118,7 +119,8 @@ void set_perspective(bool record, int count, const char* const* words, const dou
     const double near = argument_given(1, count, words) ? values[1] : last_perspective_near;
     const double far = argument_given(2, count, words) ? values[2] : last_perspective_far;
     if (fov > 179) {
-        report_message("`perspective' command now takes angle               in degrees, dividing angle by 10");
+        report_message(
+            "`perspective' command now takes angle               in degrees, dividing angle by 10");
         fov /= 10;
     }
     prm::fov = fov;
@@ -164,7 +166,8 @@ void set_orthographic(int count, const double* values) {
     const double bottom = -y * tile_fov_scale, top = y * tile_fov_scale;
     if (prm::verbose >= 2) {
         print_output_text("setting to orthographic projection\n");
-        print_printf("clipping planes x = (%f, %f), y = (%f, %f), z = (%f, %f)\n", left, right, bottom, top, -z, z);
+        print_printf("clipping planes x = (%f, %f), y = (%f, %f), z = (%f, %f)\n", left, right, bottom, top,
+                     -z, z);
     }
     projection_kind = 1;
     glMatrixMode(GL_PROJECTION);
@@ -223,7 +226,8 @@ void camera_fov_slider_changed() {
 
 void camera_distance_slider_changed() {
     if (camera_coupling == 2 && prm::v_dist > 0)
-        prm::fov = std::clamp(coupling_base_fov * coupling_base_distance / prm::v_dist, kFovSliderMin, kFovSliderMax);
+        prm::fov = std::clamp(coupling_base_fov * coupling_base_distance / prm::v_dist, kFovSliderMin,
+                              kFovSliderMax);
     apply_coupled_camera(true);
 }
 
@@ -261,15 +265,15 @@ void refresh_view_matrices() {
 // A singular matrix has no answer; the result is then the origin.
 void project_to_window(Point& out, const Point& model) {
     refresh_view_matrices();
-    if (gluProject(model.x, model.y, model.z, saved_modelview, saved_projection, saved_viewport, &out.x, &out.y,
-                   &out.z) != GL_TRUE)
+    if (gluProject(model.x, model.y, model.z, saved_modelview, saved_projection, saved_viewport, &out.x,
+                   &out.y, &out.z) != GL_TRUE)
         out = Point{};
 }
 
 void unproject_from_window(Point& out, const Point& window) {
     refresh_view_matrices();
-    if (gluUnProject(window.x, window.y, window.z, saved_modelview, saved_projection, saved_viewport, &out.x, &out.y,
-                     &out.z) != GL_TRUE)
+    if (gluUnProject(window.x, window.y, window.z, saved_modelview, saved_projection, saved_viewport, &out.x,
+                     &out.y, &out.z) != GL_TRUE)
         out = Point{};
 }
 
@@ -278,8 +282,8 @@ void unproject_camera_point(Point& out, const Point& window) {
     const bool stereo = any_stereo_mode();
     const double* modelview = stereo ? identity_matrix : camera_matrix;
     const double* projection = stereo ? identity_matrix : saved_projection;
-    if (gluUnProject(window.x, window.y, window.z, modelview, projection, saved_viewport, &out.x, &out.y, &out.z) !=
-        GL_TRUE)
+    if (gluUnProject(window.x, window.y, window.z, modelview, projection, saved_viewport, &out.x, &out.y,
+                     &out.z) != GL_TRUE)
         out = Point{};
 }
 

@@ -29,7 +29,8 @@ double anaglyph_saturation_factor = 1.0;
 double& hsv_saturation_factor = anaglyph_saturation_factor;
 
 static unsigned int pack_rgba(int red, int green, int blue, int alpha) {
-    return (unsigned int)alpha << 24 | (unsigned int)blue << 16 | (unsigned int)green << 8 | (unsigned int)red;
+    return (unsigned int)alpha << 24 | (unsigned int)blue << 16 | (unsigned int)green << 8 |
+           (unsigned int)red;
 }
 
 static int clamp_channel(long long c) { return (int)std::clamp<long long>(c, 0, 255); }
@@ -97,7 +98,8 @@ bool read_colour_database(const char* path) {
         ColourEntry entry;
         size_t name_start;
         if (words[0][0] == '#') {
-            if (!parse_colour_spec(words[0].c_str(), &entry.red, &entry.green, &entry.blue, nullptr)) return false;
+            if (!parse_colour_spec(words[0].c_str(), &entry.red, &entry.green, &entry.blue, nullptr))
+                return false;
             name_start = 1;
         } else {
             if (words.size() < 4) return false;
@@ -191,8 +193,10 @@ bool find_colour_name(const char* text, int* red, int* green, int* blue, std::st
         return false;
     }
     if (prm::verbose > 1)
-        print_printf("colour `%s' can also be specified as `rgbi:%d/%d/%d',\n`#%02x%02x%02x' or `rgb:%.2f/%.2f/%.2f'\n",
-                     chosen.c_str(), r, g, b, r, g, b, r / 255.0, g / 255.0, b / 255.0);
+        print_printf(
+            "colour `%s' can also be specified as `rgbi:%d/%d/%d',\n`#%02x%02x%02x' or "
+            "`rgb:%.2f/%.2f/%.2f'\n",
+            chosen.c_str(), r, g, b, r, g, b, r / 255.0, g / 255.0, b / 255.0);
     if (red) *red = r;
     if (green) *green = g;
     if (blue) *blue = b;
@@ -306,7 +310,8 @@ static bool parse_scheme_spec(const char* s, int value_start, double rgba[4]) {
     const bool quad = s[3] == 'a';
     const int want = quad ? 4 : 3;
     if (read_slash_reals(s + value_start, v, want) < want) {
-        report_message(quad ? "!invalid quad colour specification!" : "!invalid triplet colour specification!");
+        report_message(quad ? "!invalid quad colour specification!"
+                            : "!invalid triplet colour specification!");
         return false;
     }
     const bool talk = prm::verbose > 1;
@@ -396,7 +401,8 @@ bool parse_colour_spec_rgb_ints(const char* spec, int* red, int* green, int* blu
 // ---------------------------------------------------------------------------
 // Conversions
 
-unsigned int hsv_to_rgb(double* red, double* green, double* blue, double hue, double saturation, double value) {
+unsigned int hsv_to_rgb(double* red, double* green, double* blue, double hue, double saturation,
+                        double value) {
     double v = value > 1 ? 1 : value;
     if (!(v >= 0)) v = 0;  // also a value that is not a number
     double s = saturation * anaglyph_saturation_factor;
@@ -459,7 +465,8 @@ void unpack_colour(unsigned int packed, double* red, double* green, double* blue
 
 void set_gl_colour_packed(unsigned int c) {
     if (!graphics_on) return;
-    glColor4f((c & 0xff) / 255.0f, (c >> 8 & 0xff) / 255.0f, (c >> 16 & 0xff) / 255.0f, (c >> 24 & 0xff) / 255.0f);
+    glColor4f((c & 0xff) / 255.0f, (c >> 8 & 0xff) / 255.0f, (c >> 16 & 0xff) / 255.0f,
+              (c >> 24 & 0xff) / 255.0f);
 }
 
 void set_clear_colour(unsigned int c) {

@@ -67,9 +67,9 @@ void list_colour_database();
 // Every output may be null and is written only on success; *name receives the text
 // with a drawn name in place of "random". Returns 0 after a report when the text is
 // not a colour.
-int parse_colour_spec(const char* spec, int* red, int* green, int* blue, int* alpha, double* real_red = nullptr,
-                      double* real_green = nullptr, double* real_blue = nullptr, unsigned int* packed = nullptr,
-                      std::string* name = nullptr);
+int parse_colour_spec(const char* spec, int* red, int* green, int* blue, int* alpha,
+                      double* real_red = nullptr, double* real_green = nullptr, double* real_blue = nullptr,
+                      unsigned int* packed = nullptr, std::string* name = nullptr);
 // The reals of a specification in x, y, z.
 bool parse_colour_spec_to_point(const char* spec, Point* out);
 // The integer channels and the reals of a specification.
@@ -86,7 +86,8 @@ extern double& hsv_saturation_factor;
 // HSV to red, green, blue in 0..1 (hue in degrees, any value; value clamped to 0..1,
 // saturation multiplied by anaglyph_saturation_factor and kept at most 1). Each output
 // may be null. Returns the packed colour 0xffBBGGRR, channels truncated toward zero.
-unsigned int hsv_to_rgb(double* red, double* green, double* blue, double hue, double saturation, double value);
+unsigned int hsv_to_rgb(double* red, double* green, double* blue, double hue, double saturation,
+                        double value);
 // RGB (0..1) to hue in degrees [0, 360), saturation and value.
 void rgb_to_hsv(double* hue, double* saturation, double* value, double red, double green, double blue);
 // The three low bytes of a packed colour divided by 255 (alpha ignored).

@@ -112,8 +112,8 @@ void set_component_colours(CommandWord* words, int* ints, double* doubles, signe
     char what[kWordSlotSize + 64];
     if (nargs <= 3) {
         std::string shown;
-        if (!parse_colour_spec(words[nargs], nullptr, nullptr, nullptr, nullptr, &rgb[0], &rgb[1], &rgb[2], nullptr,
-                               &shown))
+        if (!parse_colour_spec(words[nargs], nullptr, nullptr, nullptr, nullptr, &rgb[0], &rgb[1], &rgb[2],
+                               nullptr, &shown))
             return;
         // "random" in the command's text becomes the name that was drawn
         snprintf(words[nargs], kWordSlotSize, "%s", shown.c_str());
@@ -154,7 +154,8 @@ void build_colour_chooser_scene() {
         }
         // the cube spans -10..10 on each axis
         char place[128];
-        snprintf(place, sizeof place, "%f %f %f", r / 255.0 * 20 - 10, g / 255.0 * 20 - 10, b / 255.0 * 20 - 10);
+        snprintf(place, sizeof place, "%f %f %f", r / 255.0 * 20 - 10, g / 255.0 * 20 - 10,
+                 b / 255.0 * 20 - 10);
         execute_command_string(("block colour " + name).c_str());
         execute_command_string(("block create " + name + " at " + place + " size  .4 .4 .4 \n").c_str());
         execute_command_string("unknot 3 .1");
@@ -163,7 +164,8 @@ void build_colour_chooser_scene() {
         const std::string label = text;
         print_output_string(label + "\n");
         snprintf(text, sizeof text, "~clickOnColour %d %d %d %s", r, g, b, name.c_str());
-        const std::string action = "select action " + std::to_string(k) + " \"" + label + "\" \"" + text + "\"";
+        const std::string action =
+            "select action " + std::to_string(k) + " \"" + label + "\" \"" + text + "\"";
         print_output_string(action + "\n");
         execute_command_string(action.c_str());
         k++;

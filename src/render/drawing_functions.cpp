@@ -27,8 +27,9 @@ static void install_normal_set() {
 }
 
 static void install_nothing_set() {
-    drawing_hooks = {no_point_hook, no_point_hook, no_plain_hook, no_plain_hook, no_plain_hook, no_plain_hook,
-                     no_plain_hook, no_plain_hook, no_plain_hook, no_plain_hook, no_plain_hook, no_plain_hook};
+    drawing_hooks = {no_point_hook, no_point_hook, no_plain_hook, no_plain_hook,
+                     no_plain_hook, no_plain_hook, no_plain_hook, no_plain_hook,
+                     no_plain_hook, no_plain_hook, no_plain_hook, no_plain_hook};
 }
 
 static void install_recording_set() {
@@ -84,6 +85,4 @@ static COMMAND_HANDLER(draw_command) {
     if (is_abbreviation_of(words[1], "SE")) select_drawing_function("SE");
 }
 
-void register_drawfunc_commands() {
-    register_command("draw", draw_command);
-}
+void register_drawfunc_commands() { register_command("draw", draw_command); }

@@ -42,9 +42,9 @@ Point quad_corners[4];
 Point quad_normals[4];
 
 void install_default_hooks() {
-    default_drawing_hooks = {gl_normal,           gl_vertex, gl_begin_polygon,   gl_end,
-                             gl_begin_quads,      gl_end,    gl_begin_line_strip, gl_end,
-                             gl_begin_line_loop,  gl_end,    no_plain_hook,       no_plain_hook};
+    default_drawing_hooks = {gl_normal,          gl_vertex, gl_begin_polygon,    gl_end,
+                             gl_begin_quads,     gl_end,    gl_begin_line_strip, gl_end,
+                             gl_begin_line_loop, gl_end,    no_plain_hook,       no_plain_hook};
 }
 
 void emit_buffered_quad() {

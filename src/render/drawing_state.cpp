@@ -117,7 +117,8 @@ int clear_depth_flag = 1;
 int clear_after_navigation = 0;
 
 static void update_clear_mask() {
-    frame_clear_mask = (clear_colour_flag ? GL_COLOR_BUFFER_BIT : 0) | (clear_depth_flag ? GL_DEPTH_BUFFER_BIT : 0);
+    frame_clear_mask =
+        (clear_colour_flag ? GL_COLOR_BUFFER_BIT : 0) | (clear_depth_flag ? GL_DEPTH_BUFFER_BIT : 0);
 }
 
 static void print_cleared_buffers() {
@@ -144,16 +145,14 @@ void set_frame_clear_mask(int kind, const char* letters, int count, int quiet) {
         int colour = 0, depth = 0, after_navigation = 0;
         for (const char* p = letters; *p; p++) {
             switch (*p) {
-                case 'c': case 'f': colour = 1; break;
-                case 'd': case 'z': depth = 1; break;
+                case 'c':
+                case 'f': colour = 1; break;
+                case 'd':
+                case 'z': depth = 1; break;
                 case 'n': colour = depth = 0; break;
                 case 't': after_navigation = 1; break;
-                case 'A':
-                    clear_view_window_now();
-                    return;
-                default:
-                    report_message("!Unknown option.");
-                    return;
+                case 'A': clear_view_window_now(); return;
+                default: report_message("!Unknown option."); return;
             }
         }
         clear_colour_flag = colour;
@@ -234,7 +233,8 @@ void save_restore_drawing_state(int restore) {
     if (!restore) {
         for_each_saved_setting(s, [](auto& slot, auto& live) { slot = live; });
         s.drawing_function[0] = 0;
-        if (graphics_on) std::snprintf(s.drawing_function, sizeof s.drawing_function, "%s", drawing_function_name);
+        if (graphics_on)
+            std::snprintf(s.drawing_function, sizeof s.drawing_function, "%s", drawing_function_name);
         s.taken = true;
         return;
     }
@@ -321,8 +321,7 @@ COMMAND_HANDLER(display_command) {
                 display_refresh_counter++;
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
 }
@@ -332,8 +331,8 @@ COMMAND_HANDLER(display_command) {
 
 void set_nonproportional_scale(int count, double x, double y, double z) {
     if (count == 0) {
-        print_printf("Current non-proportional scaling: (%.3f, %.3f, %.3f).\n", nonprop_scale.x, nonprop_scale.y,
-                     nonprop_scale.z);
+        print_printf("Current non-proportional scaling: (%.3f, %.3f, %.3f).\n", nonprop_scale.x,
+                     nonprop_scale.y, nonprop_scale.z);
         return;
     }
     nonprop_scale = Point{x, y, z};
@@ -342,4 +341,6 @@ void set_nonproportional_scale(int count, double x, double y, double z) {
 
 void reset_frame_settings() { nonprop_scale = Point{1, 1, 1}; }
 
-COMMAND_HANDLER(nonproportional_scale_command) { set_nonproportional_scale(nargs, doubles[0], doubles[1], doubles[2]); }
+COMMAND_HANDLER(nonproportional_scale_command) {
+    set_nonproportional_scale(nargs, doubles[0], doubles[1], doubles[2]);
+}

@@ -150,7 +150,8 @@ static void draw_viewport_objects_part() {
 ListenerList<>& frame_scene_parts() {
     static ListenerList<> parts = [] {
         ListenerList<> own;
-        own.add("scene", [] { scene_drawer(); }, kFrameScene);
+        own.add(
+            "scene", [] { scene_drawer(); }, kFrameScene);
         own.add("silhouette", draw_silhouette_part, kFrameSilhouette);
         own.add("specials", draw_specials, kFrameSpecials);
         own.add("viewport objects", draw_viewport_objects_part, kFrameViewportObjects);

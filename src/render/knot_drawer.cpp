@@ -172,8 +172,8 @@ static void gl_normal(const double* n) { glNormal3dv(n); }
 
 static void draw_tube_mesh_layer() {
     colour_before_tube_layer();
-    set_tube_mesh_hooks(
-        TubeMeshHooks{nullptr, gl_begin_quads, gl_begin_polygon, gl_begin_triangles, gl_end, gl_vertex, gl_normal});
+    set_tube_mesh_hooks(TubeMeshHooks{nullptr, gl_begin_quads, gl_begin_polygon, gl_begin_triangles, gl_end,
+                                      gl_vertex, gl_normal});
     for (int c = 0; c < component_count; c++) {
         drawing_component = c;
         choose_tube_material(component_table[c]);
@@ -229,7 +229,8 @@ static void draw_cylinder_layer() {
         if (k.flags & kComponentHidden) continue;
         drawing_component = c;
         if (per_component_radii) prm::cradius = k.cyl_rad;
-        if (prm::ccmode == 2 || prm::ccmode == 4) set_material_colour("c", nullptr, 4, k.rgb[0], k.rgb[1], k.rgb[2]);
+        if (prm::ccmode == 2 || prm::ccmode == 4)
+            set_material_colour("c", nullptr, 4, k.rgb[0], k.rgb[1], k.rgb[2]);
         draw_component_cylinders(c, mitred);
     }
     drawing_component = -1;
@@ -380,7 +381,8 @@ static void redraw_view() {
 // One step of timed growth; false once every component is drawn whole.
 static bool grow_partial_drawing() {
     const double now = program_clock_now();
-    partial_drawing_beads = round_to_int((now - partial_growth_start) * partial_growth_rate / partial_growth_period);
+    partial_drawing_beads =
+        round_to_int((now - partial_growth_start) * partial_growth_rate / partial_growth_period);
     for (int c = 0; c < component_count; c++)
         if (component_bead_count(c) >= partial_drawing_beads) return true;
     partial_drawing_on = 0;

@@ -21,7 +21,8 @@ static const LightRecord default_light = {{0, 0, 0, 1}, {1, 1, 1, 1}, {1, 1, 1, 
 
 // The preference file that asks for two-sided lighting, relative to the working folder.
 static const char* const kLightingPreferenceFolder = "Plexorum.app/Contents/Resources";
-static const char* const kLightingPreferenceFile = "macOS_OpenGL_Rendering_Problem_Twosided_Lighting_Workaround";
+static const char* const kLightingPreferenceFile =
+    "macOS_OpenGL_Rendering_Problem_Twosided_Lighting_Workaround";
 
 static void make_view_window_current() { make_window_current(kViewWindow); }
 
@@ -30,7 +31,8 @@ void switch_light(int index, int on) {
     const int count = (int)light_records.size();
     if (index < 0 || index >= count) {
         char text[120];
-        std::snprintf(text, sizeof text, "!Odious value of %d for parameter (should be from 0 to %d)", index, count - 1);
+        std::snprintf(text, sizeof text, "!Odious value of %d for parameter (should be from 0 to %d)", index,
+                      count - 1);
         report_message(text);
         return;
     }
@@ -84,8 +86,9 @@ void reset_lighting() {
     if (first) read_lighting_preference();
     glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, twosided_lighting_choice ? 1 : 0);
     if (first && prm::Debug)
-        write_text(stdout, twosided_lighting_choice ? " *** Enabling twosided lighting to get around rendering bug!\n"
-                                                    : " *** Not using twosided lighting.\n");
+        write_text(stdout, twosided_lighting_choice
+                               ? " *** Enabling twosided lighting to get around rendering bug!\n"
+                               : " *** Not using twosided lighting.\n");
     switch_light(0, 1);
     prm::dirty = 1;
 }

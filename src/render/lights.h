@@ -5,8 +5,8 @@
 #include <vector>
 
 struct LightRecord {
-    float ambient[4];   // R G B A
-    float diffuse[4];   // the light's colour
+    float ambient[4];  // R G B A
+    float diffuse[4];  // the light's colour
     float specular[4];
     float position[4];  // x y z w (w 0: a directional light)
     int on;

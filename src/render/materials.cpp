@@ -30,33 +30,35 @@ unsigned int knot_drawing_mode = 1;
 
 Material material_table[kMaterialListCount] = {
     // specular          diffuse          ambient            shin.  emission         alpha
-    {{0.5, 0.5, 0.5}, {0.2, 0.5, 1}, {0, 0.2, 0.2}, 30, {0, 0, 0}, 1},          // 0 s, L: smooth tubes
-    {{1, 1, 1}, {0.9, 0.5, 0}, {0.3, 0.3, 0}, 30, {0.4, 0.2, 0}, 1},            // 1 b: beads
-    {{0.3, 0.4, 0.2}, {0.9, 0.7, 0.5}, {0.3, 0.1, 0}, 20, {0, 0, 0}, 1},        // 2 a: arrows
-    {{1, 1, 1}, {0.9, 0.7, 0.5}, {0.3, 0.1, 0}, 102.2f, {0, 0, 0}, 1},          // 3 m: scenery
-    {{1, 1, 1}, {0.9, 0, 0}, {0.3, 0.3, 0}, 30, {0.4, 0, 0}, 1},                // 4 h: marked beads
-    {{0, 0, 0}, {0.3, 0.1, 0}, {0.06f, 0.04f, 0}, 30, {0, 0, 0}, 0.5},          // 5 4: four dimensions
-    {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 30, {0, 0, 0}, 1},                        // 6
-    {{0.5, 0.5, 0.5}, {0.2, 0.5, 1}, {0, 0.2, 0.2}, 30, {0, 0, 0}, 1},          // 7 c, k: cylinders
+    {{0.5, 0.5, 0.5}, {0.2, 0.5, 1}, {0, 0.2, 0.2}, 30, {0, 0, 0}, 1},              // 0 s, L: smooth tubes
+    {{1, 1, 1}, {0.9, 0.5, 0}, {0.3, 0.3, 0}, 30, {0.4, 0.2, 0}, 1},                // 1 b: beads
+    {{0.3, 0.4, 0.2}, {0.9, 0.7, 0.5}, {0.3, 0.1, 0}, 20, {0, 0, 0}, 1},            // 2 a: arrows
+    {{1, 1, 1}, {0.9, 0.7, 0.5}, {0.3, 0.1, 0}, 102.2f, {0, 0, 0}, 1},              // 3 m: scenery
+    {{1, 1, 1}, {0.9, 0, 0}, {0.3, 0.3, 0}, 30, {0.4, 0, 0}, 1},                    // 4 h: marked beads
+    {{0, 0, 0}, {0.3, 0.1, 0}, {0.06f, 0.04f, 0}, 30, {0, 0, 0}, 0.5},              // 5 4: four dimensions
+    {{0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 30, {0, 0, 0}, 1},                            // 6
+    {{0.5, 0.5, 0.5}, {0.2, 0.5, 1}, {0, 0.2, 0.2}, 30, {0, 0, 0}, 1},              // 7 c, k: cylinders
     {{0.5, 0.27f, 0}, {0.5, 0.5, 0.5}, {0.3, 0.3, 0.3}, 20, {0.15f, 0.08f, 0}, 1},  // 8 C: spheres
-    {{0.5, 0.5, 0.5}, {0.2, 0.5, 1}, {0, 0.2, 0.2}, 30, {0, 0, 0}, 1},          // 9 R: right eye
-    {{1, 1, 1}, {1, 0.5, 0}, {0.2, 0.2, 0.2}, 20, {0, 0, 0}, 1},                // 10 DNA looping
-    {{1, 1, 1}, {0.6f, 1, 0.2f}, {0.2, 0.2, 0.2}, 22, {0, 0, 0}, 1},            // 11 S: utility sphere
-    {{0.3, 0.4, 0.2}, {0.9, 0.7, 0.5}, {0.3, 0.1, 0}, 20, {0, 0, 0}, 1},        // 12 q: game map
-    {{0.3, 0.4, 0.2}, {0.9, 0.7, 0.5}, {0.3, 0.1, 0}, 20, {0, 0, 0}, 1},        // 13
+    {{0.5, 0.5, 0.5}, {0.2, 0.5, 1}, {0, 0.2, 0.2}, 30, {0, 0, 0}, 1},              // 9 R: right eye
+    {{1, 1, 1}, {1, 0.5, 0}, {0.2, 0.2, 0.2}, 20, {0, 0, 0}, 1},                    // 10 DNA looping
+    {{1, 1, 1}, {0.6f, 1, 0.2f}, {0.2, 0.2, 0.2}, 22, {0, 0, 0}, 1},                // 11 S: utility sphere
+    {{0.3, 0.4, 0.2}, {0.9, 0.7, 0.5}, {0.3, 0.1, 0}, 20, {0, 0, 0}, 1},            // 12 q: game map
+    {{0.3, 0.4, 0.2}, {0.9, 0.7, 0.5}, {0.3, 0.1, 0}, 20, {0, 0, 0}, 1},            // 13
 };
 
 unsigned int material_face = GL_FRONT;
 
 int material_index(const char* name) {
     switch (name ? name[0] : 0) {
-        case 's': case 'L': return 0;
+        case 's':
+        case 'L': return 0;
         case 'b': return 1;
         case 'a': return 2;
         case 'm': return 3;
         case 'h': return 4;
         case '4': return 5;
-        case 'c': case 'k': return 7;
+        case 'c':
+        case 'k': return 7;
         case 'C': return 8;
         case 'R': return 9;
         case 'S': return 11;
@@ -119,9 +121,7 @@ void set_material_colour(const char* name, const char* letter, int count, double
             with_ambient = true;
             break;
         case 3:
-        case 4:
-            with_ambient = true;
-            break;
+        case 4: with_ambient = true; break;
         case 5:
             component = letter && letter[0] ? letter[0] : 'd';
             if (!std::strchr("desa", component)) {
@@ -129,9 +129,7 @@ void set_material_colour(const char* name, const char* letter, int count, double
                 return;
             }
             break;
-        default:
-            report_message("Incorrect number of arguments.");
-            return;
+        default: report_message("Incorrect number of arguments."); return;
     }
     const int index = material_index(name);
     if (index < 0) return;
@@ -212,17 +210,19 @@ void set_colour_mode(bool word_is_text, int option, int count, const double* num
         return;
     }
     switch (option) {
-        case 0:
-            colour_function = hsv_to_rgb;
-            break;
+        case 0: colour_function = hsv_to_rgb; break;
         case 1:
         case 2:
         case 3: {
             static const char* const names[3] = {"phases", "frequencies", "amplitudes"};
-            double* triple = option == 1 ? colour_phases : option == 2 ? colour_frequencies : colour_amplitudes;
+            double* triple = option == 1   ? colour_phases
+                             : option == 2 ? colour_frequencies
+                                           : colour_amplitudes;
             colour_function = sine_colour_function;
             set_triple(triple, count, numbers);
-            if (prm::verbose) print_printf("%s = (%.3f, %.3f, %.3f).\n", names[option - 1], triple[0], triple[1], triple[2]);
+            if (prm::verbose)
+                print_printf("%s = (%.3f, %.3f, %.3f).\n", names[option - 1], triple[0], triple[1],
+                             triple[2]);
             break;
         }
         case -1:
@@ -236,9 +236,7 @@ void set_colour_mode(bool word_is_text, int option, int count, const double* num
             shuffle_triple(colour_amplitudes);
             shuffle_triple(colour_frequencies);
             break;
-        default:
-            report_message("!Unknown option.");
-            return;
+        default: report_message("!Unknown option."); return;
     }
     prm::dirty = 1;
 }
@@ -311,7 +309,8 @@ void set_blend_functions(const char* source, const char* destination, int count)
     if (blending_on && s->source == blend_source && d->destination == blend_destination) return;
     blend_source = s->source;
     blend_destination = d->destination;
-    if (prm::verbose > 1) print_printf("blending functions set to %d, %d\n", (int)blend_source, (int)blend_destination);
+    if (prm::verbose > 1)
+        print_printf("blending functions set to %d, %d\n", (int)blend_source, (int)blend_destination);
     glBlendFunc(blend_source, blend_destination);
     glEnable(GL_BLEND);
     blending_on = 1;
@@ -413,11 +412,11 @@ struct ModeLetter {
 };
 
 static const ModeLetter mode_letters[] = {
-    {'s', 0x1},        {'c', 0x2},        {'V', 0x4},         {'l', 0x8},         {'b', 0x10},
-    {'B', 0x10},       {'p', 0x20},       {'f', 0x40},        {'C', 0x80},        {'t', 0x100},
-    {'z', 0x100},      {'h', 0x800},      {'a', 0x4000},      {'L', 0x8000},      {'q', 0x10000},
-    {'E', 0x20000},    {'A', 0x40000},    {'F', 0x80000},     {'w', 0x100000},    {'k', 0x200000},
-    {'T', 0x400000},   {'x', 0x800000},   {'u', 0x4000000},   {'n', 0x10000000},  {'D', 0x20000000},
+    {'s', 0x1},        {'c', 0x2},      {'V', 0x4},       {'l', 0x8},        {'b', 0x10},
+    {'B', 0x10},       {'p', 0x20},     {'f', 0x40},      {'C', 0x80},       {'t', 0x100},
+    {'z', 0x100},      {'h', 0x800},    {'a', 0x4000},    {'L', 0x8000},     {'q', 0x10000},
+    {'E', 0x20000},    {'A', 0x40000},  {'F', 0x80000},   {'w', 0x100000},   {'k', 0x200000},
+    {'T', 0x400000},   {'x', 0x800000}, {'u', 0x4000000}, {'n', 0x10000000}, {'D', 0x20000000},
     {'S', 0x40000000},
 };
 
@@ -574,9 +573,9 @@ static COMMAND_HANDLER(zfunction_command) {
     static const struct {
         const char* word;
         GLenum function;
-    } functions[] = {{"less", GL_LESS},         {"lequal", GL_LEQUAL}, {"equal", GL_EQUAL},
-                     {"greater", GL_GREATER},   {"notequal", GL_NOTEQUAL}, {"gequal", GL_GEQUAL},
-                     {"never", GL_NEVER},       {"always", GL_ALWAYS}};
+    } functions[] = {{"less", GL_LESS},       {"lequal", GL_LEQUAL},     {"equal", GL_EQUAL},
+                     {"greater", GL_GREATER}, {"notequal", GL_NOTEQUAL}, {"gequal", GL_GEQUAL},
+                     {"never", GL_NEVER},     {"always", GL_ALWAYS}};
     GLenum chosen = GL_LESS;
     if (nargs >= 1) {
         bool found = false;
@@ -619,7 +618,8 @@ static void set_component_drawing_modes(CommandWord* words, int* ints, signed ch
             report_message("!Improper component numbers!");
             return;
         }
-    } else if ((nargs == 2 || nargs == 3) && is_number_word(words[2]) && (nargs == 2 || is_number_word(words[3]))) {
+    } else if ((nargs == 2 || nargs == 3) && is_number_word(words[2]) &&
+               (nargs == 2 || is_number_word(words[3]))) {
         low = ints[1];
         high = nargs == 3 ? ints[2] : ints[1];
         if (low > high) std::swap(low, high);
@@ -650,7 +650,8 @@ static COMMAND_HANDLER(mode_command) {
         return;
     }
     if (is_number_word(words[1]))
-        knot_drawing_mode = kinds[0] == kKindReal ? (unsigned int)(long long)doubles[0] : (unsigned int)ints[0];
+        knot_drawing_mode =
+            kinds[0] == kKindReal ? (unsigned int)(long long)doubles[0] : (unsigned int)ints[0];
     else
         knot_drawing_mode = parse_drawing_mode_letters(words[1], knot_drawing_mode);
     prm::dirty = 1;

@@ -148,7 +148,8 @@ static inline Point mitred_corner(const Point& at, const Point& r, const Point& 
     return Point{at.x + s * r.x, at.y + s * r.y, at.z + s * r.z};
 }
 
-void draw_mitred_cylinder(const Point& prev, const Point& a, const Point& b, const Point& next, double radius) {
+void draw_mitred_cylinder(const Point& prev, const Point& a, const Point& b, const Point& next,
+                          double radius) {
     if (prm::nsegments < 2 || points_equal(a, b)) return;
     const int n = cross_section_sides();
     Point d, e1, e2;
@@ -230,7 +231,8 @@ void draw_tube_end_cap(int at_end, int c) {
         add_tube_sample(Point{f.x - d.x, f.y - d.y, f.z - d.z});
         add_tube_sample(f);
         std::copy(ring_points, ring_points + sides, cap_points);
-        for (int i = 1; i <= rings - 2; i++) add_tube_sample(Point{f.x + i * d.x, f.y + i * d.y, f.z + i * d.z});
+        for (int i = 1; i <= rings - 2; i++)
+            add_tube_sample(Point{f.x + i * d.x, f.y + i * d.y, f.z + i * d.z});
         Point back;
         point_negate(back, d);
         draw_cap_polygon(unit_or_same(back), sides);

@@ -26,7 +26,8 @@ void call_display_list(int index);
 void draw_cylinder_between(const Point& p, const Point& q, double radius);
 // The cylinder from a to b whose end rings lie in the planes bisecting the joints
 // prev-a-b and a-b-next; nothing when `nsegments` is below 2.
-void draw_mitred_cylinder(const Point& prev, const Point& a, const Point& b, const Point& next, double radius);
+void draw_mitred_cylinder(const Point& prev, const Point& a, const Point& b, const Point& next,
+                          double radius);
 // The quads of draw_cylinder_between drawn as GL line loops (no hooks, no count).
 void draw_cylinder_outline(const Point& p, const Point& q, double radius);
 // The straight tube piece and flat cap at the start (at_end 0) or the end (1) of the
@@ -75,5 +76,5 @@ void load_axes_matrix(const Point& x_axis, const Point& y_axis, const Point& z_a
 // The row of Platonic solids (drawing-mode bit 0x100) and an arrow along a vector
 // through the drawing hooks (the force layer).
 void draw_platonic_solids_row();
-void draw_arrow(const Point& base, const Point& vector, int sides, double scale, double p1, double p2, double p3,
-                double p4);
+void draw_arrow(const Point& base, const Point& vector, int sides, double scale, double p1, double p2,
+                double p3, double p4);

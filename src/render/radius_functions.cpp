@@ -26,28 +26,42 @@ int last_coloured_bead = -1;
 // The language
 
 enum class RadiusOpCode {
-    cos_, sin_, csaw, ssaw, csquare, ssquare, sqrt_, clamp,
-    add, sub, mul, div, dup, exch, min, max,
+    cos_,
+    sin_,
+    csaw,
+    ssaw,
+    csquare,
+    ssquare,
+    sqrt_,
+    clamp,
+    add,
+    sub,
+    mul,
+    div,
+    dup,
+    exch,
+    min,
+    max,
     push,  // a constant or a value read at evaluation time
 };
 
 struct RadiusWord {
     const char* word;
     RadiusOpCode code;
-    int needs;  // values that must be on the stack
-    int change; // depth change
+    int needs;   // values that must be on the stack
+    int change;  // depth change
 };
 
 // Words that are not pushes, matched exactly.
 static const RadiusWord radius_words[] = {
-    {"cos", RadiusOpCode::cos_, 1, 0},       {"sin", RadiusOpCode::sin_, 1, 0},
-    {"csaw", RadiusOpCode::csaw, 1, 0},      {"ssaw", RadiusOpCode::ssaw, 1, 0},
+    {"cos", RadiusOpCode::cos_, 1, 0},        {"sin", RadiusOpCode::sin_, 1, 0},
+    {"csaw", RadiusOpCode::csaw, 1, 0},       {"ssaw", RadiusOpCode::ssaw, 1, 0},
     {"csquare", RadiusOpCode::csquare, 1, 0}, {"ssquare", RadiusOpCode::ssquare, 1, 0},
-    {"sqrt", RadiusOpCode::sqrt_, 1, 0},     {"clamp", RadiusOpCode::clamp, 1, 0},
-    {"add", RadiusOpCode::add, 2, -1},       {"sub", RadiusOpCode::sub, 2, -1},
-    {"mul", RadiusOpCode::mul, 2, -1},       {"div", RadiusOpCode::div, 2, -1},
-    {"dup", RadiusOpCode::dup, 1, 1},        {"exch", RadiusOpCode::exch, 2, 0},
-    {"min", RadiusOpCode::min, 2, -1},       {"max", RadiusOpCode::max, 2, -1},
+    {"sqrt", RadiusOpCode::sqrt_, 1, 0},      {"clamp", RadiusOpCode::clamp, 1, 0},
+    {"add", RadiusOpCode::add, 2, -1},        {"sub", RadiusOpCode::sub, 2, -1},
+    {"mul", RadiusOpCode::mul, 2, -1},        {"div", RadiusOpCode::div, 2, -1},
+    {"dup", RadiusOpCode::dup, 1, 1},         {"exch", RadiusOpCode::exch, 2, 0},
+    {"min", RadiusOpCode::min, 2, -1},        {"max", RadiusOpCode::max, 2, -1},
 };
 
 // The real copy of vcn, taken when each evaluation starts.
@@ -60,9 +74,9 @@ struct RadiusValueWord {
     const double* value;
 };
 static const RadiusValueWord radius_value_words[] = {
-    {"pi", &pi_constants[0]},       {"piby4", &pi_constants[1]}, {"piby2", &pi_constants[2]},
-    {"twopi", &pi_constants[3]},    {"arc", &tube_arc_parameter}, {"vcA", &prm::vcA},
-    {"vcphi", &prm::vcphi},         {"vcn", &vcn_real},           {"cyl", &prm::sradius},
+    {"pi", &pi_constants[0]},    {"piby4", &pi_constants[1]},  {"piby2", &pi_constants[2]},
+    {"twopi", &pi_constants[3]}, {"arc", &tube_arc_parameter}, {"vcA", &prm::vcA},
+    {"vcphi", &prm::vcphi},      {"vcn", &vcn_real},           {"cyl", &prm::sradius},
     {"T", &frame_timer_seconds},
 };
 
@@ -176,9 +190,14 @@ static double run_radius_program() {
             case RadiusOpCode::ssaw: x = sine_saw(x); break;
             case RadiusOpCode::csquare: x = cosine_saw(x) > 0 ? 1 : -1; break;
             case RadiusOpCode::ssquare: x = sine_saw(x) > 0 ? 1 : -1; break;
-            case RadiusOpCode::sqrt_: if (x >= 0) x = std::sqrt(x); break;
+            case RadiusOpCode::sqrt_:
+                if (x >= 0) x = std::sqrt(x);
+                break;
             case RadiusOpCode::clamp: x = x < 0 ? 0 : x >= 1 ? 1 : x; break;
-            case RadiusOpCode::dup: stack[top + 1] = x; top++; break;
+            case RadiusOpCode::dup:
+                stack[top + 1] = x;
+                top++;
+                break;
             case RadiusOpCode::exch: std::swap(stack[top - 1], stack[top]); break;
             default: {
                 const double a = stack[top - 1], b = stack[top];

@@ -60,9 +60,9 @@ void standard_leaf(const Point& p, const Point& q, const Point& r) {
 
 }  // namespace
 
-const Point icosahedron_vertices[12] = {{-kX, 0, kZ}, {kX, 0, kZ}, {-kX, 0, -kZ}, {kX, 0, -kZ},
-                                        {0, kZ, kX},  {0, kZ, -kX}, {0, -kZ, kX}, {0, -kZ, -kX},
-                                        {kZ, kX, 0},  {-kZ, kX, 0}, {kZ, -kX, 0}, {-kZ, -kX, 0}};
+const Point icosahedron_vertices[12] = {{-kX, 0, kZ}, {kX, 0, kZ},  {-kX, 0, -kZ}, {kX, 0, -kZ},
+                                        {0, kZ, kX},  {0, kZ, -kX}, {0, -kZ, kX},  {0, -kZ, -kX},
+                                        {kZ, kX, 0},  {-kZ, kX, 0}, {kZ, -kX, 0},  {-kZ, -kX, 0}};
 const int icosahedron_faces[20][3] = {{0, 4, 1},  {0, 9, 4},  {9, 5, 4},  {4, 5, 8},  {4, 8, 1},
                                       {8, 10, 1}, {8, 3, 10}, {5, 3, 8},  {5, 2, 3},  {2, 7, 3},
                                       {7, 10, 3}, {7, 6, 10}, {7, 11, 6}, {11, 0, 6}, {0, 1, 6},

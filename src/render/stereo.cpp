@@ -7,8 +7,10 @@
 int anaglyph_on = 0;
 
 void register_stereo_commands() {
-    add_if_condition_word("anaglyph", 4, [] { return anaglyph_on != 0; }, 140);
-    add_if_condition_word("stereo", 4, [] { return anaglyph_on != 0 || hardware_stereo_on != 0; }, 150);
+    add_if_condition_word(
+        "anaglyph", 4, [] { return anaglyph_on != 0; }, 140);
+    add_if_condition_word(
+        "stereo", 4, [] { return anaglyph_on != 0 || hardware_stereo_on != 0; }, 150);
 }
 
 // Placeholder bodies: the stereo frames come with stereo viewing.

@@ -75,29 +75,14 @@ static void shift_raster_position(double dy) {
 static bool switch_markup_fonts(char letter) {
     void *font, *small;
     switch (letter) {
-        case '0':
-            font = small = GLUT_BITMAP_HELVETICA_10;
-            break;
-        case 'H':
-            font = GLUT_BITMAP_HELVETICA_18, small = GLUT_BITMAP_HELVETICA_10;
-            break;
-        case 'P':
-            font = GLUT_BITMAP_9_BY_15, small = GLUT_BITMAP_8_BY_13;
-            break;
-        case 'T':
-            font = GLUT_BITMAP_TIMES_ROMAN_24, small = GLUT_BITMAP_TIMES_ROMAN_10;
-            break;
-        case 'h':
-            font = GLUT_BITMAP_HELVETICA_12, small = GLUT_BITMAP_HELVETICA_10;
-            break;
-        case 'p':
-            font = small = GLUT_BITMAP_8_BY_13;
-            break;
-        case 't':
-            font = small = GLUT_BITMAP_TIMES_ROMAN_10;
-            break;
-        default:
-            return false;
+        case '0': font = small = GLUT_BITMAP_HELVETICA_10; break;
+        case 'H': font = GLUT_BITMAP_HELVETICA_18, small = GLUT_BITMAP_HELVETICA_10; break;
+        case 'P': font = GLUT_BITMAP_9_BY_15, small = GLUT_BITMAP_8_BY_13; break;
+        case 'T': font = GLUT_BITMAP_TIMES_ROMAN_24, small = GLUT_BITMAP_TIMES_ROMAN_10; break;
+        case 'h': font = GLUT_BITMAP_HELVETICA_12, small = GLUT_BITMAP_HELVETICA_10; break;
+        case 'p': font = small = GLUT_BITMAP_8_BY_13; break;
+        case 't': font = small = GLUT_BITMAP_TIMES_ROMAN_10; break;
+        default: return false;
     }
     if (font != markup_font) script_metric = glutBitmapWidth(font, 'M');
     markup_font = font;

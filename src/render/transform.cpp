@@ -22,8 +22,9 @@ constexpr double kDegreesPerRadian = 57.29577951308232;
 constexpr double kPi = 3.14159265358979323846;
 
 // Right and up axes of the 24 axis-aligned orientations (capital: negative axis).
-const char* const kPresetAxisPairs[24] = {"xy", "xz", "xY", "xZ", "yx", "yz", "yX", "yZ", "zx", "zy", "zX", "zY",
-                                          "Xy", "Xz", "XY", "XZ", "Yx", "Yz", "YX", "YZ", "Zx", "Zy", "ZX", "ZY"};
+const char* const kPresetAxisPairs[24] = {"xy", "xz", "xY", "xZ", "yx", "yz", "yX", "yZ",
+                                          "zx", "zy", "zX", "zY", "Xy", "Xz", "XY", "XZ",
+                                          "Yx", "Yz", "YX", "YZ", "Zx", "Zy", "ZX", "ZY"};
 bool preset_notice_shown = false;
 
 Point matrix_row(const Matrix4& m, int row) { return Point{m[row], m[4 + row], m[8 + row]}; }
@@ -103,8 +104,9 @@ void set_angle_unit(const char* word, double angle, int n) {
     if (n > 1) {
         const size_t length = std::strlen(aw);
         if (length < 2) {
-            print_output_text("example usages:\nrotate inunits 1d\nrotate inunits 1t\nrotate inunits 1h\n"
-                              "rotate inunits 1r\n");
+            print_output_text(
+                "example usages:\nrotate inunits 1d\nrotate inunits 1t\nrotate inunits 1h\n"
+                "rotate inunits 1r\n");
             print_output_text("where `1' can be any number and can use `about' instead of `rotate'\n");
             return;
         }
@@ -129,8 +131,8 @@ void set_angle_unit(const char* word, double angle, int n) {
             angle_unit = angle;
         }
     }
-    print_printf("angle units are %f degrees / %f turns / %f hours / %f radians\n", angle_unit, angle_unit / 360,
-                 angle_unit / 15, angle_unit * kPi / 180);
+    print_printf("angle units are %f degrees / %f turns / %f hours / %f radians\n", angle_unit,
+                 angle_unit / 360, angle_unit / 15, angle_unit * kPi / 180);
 }
 
 void format_view_matrix_row(char* buffer, size_t size) {
@@ -152,9 +154,12 @@ void rotate_view_by_axis(const char* word, int count, double angle) {
         if (!graphics_on) return;
         Point axis;
         switch (word[0]) {
-            case 'x': case 'i': axis = x_axis; break;
-            case 'y': case 'j': axis = y_axis; break;
-            case 'z': case 'k': axis = z_axis; break;
+            case 'x':
+            case 'i': axis = x_axis; break;
+            case 'y':
+            case 'j': axis = y_axis; break;
+            case 'z':
+            case 'k': axis = z_axis; break;
             default: point_random_unit(axis); break;
         }
         Matrix4 r;
@@ -191,9 +196,12 @@ void rotate_view_to_direction(char up, int count, double x, double y, double z) 
     if (count < 5) up = 'y';
     char axis;
     switch (up) {
-        case 'x': case '0': axis = 'x'; break;
-        case 'y': case '1': axis = 'y'; break;
-        case 'z': case '2': axis = 'z'; break;
+        case 'x':
+        case '0': axis = 'x'; break;
+        case 'y':
+        case '1': axis = 'y'; break;
+        case 'z':
+        case '2': axis = 'z'; break;
         default: {
             char message[120];
             std::snprintf(message, sizeof message, "!unknown axis `%c', use one of `x', `y' or 'z'", up);
@@ -209,7 +217,8 @@ void rotate_view_to_direction(char up, int count, double x, double y, double z) 
         m = z, u = x, o = y;
     else
         m = y, u = z, o = x;
-    if (prm::verbose) print_printf("rotating view to direction (%f, %f, %f) with %c-axis up\n", x, y, z, axis);
+    if (prm::verbose)
+        print_printf("rotating view to direction (%f, %f, %f) with %c-axis up\n", x, y, z, axis);
     set_view_home();
     Point q;
     double base = 0;
@@ -239,12 +248,14 @@ void rotate_view_to_direction(char up, int count, double x, double y, double z) 
 void apply_axis_pair(const char* word) {
     const char r = word[0], u = r ? word[1] : 0;
     auto valid = [](char c) { return c == 'x' || c == 'y' || c == 'z'; };
-    if (!valid((char)std::tolower((unsigned char)r)) || !valid((char)std::tolower((unsigned char)u)) || word[2]) {
-        report_formatted("!bad parameter %s, must be of form RU\n"
-                         "     where R and U are one of x y z X Y Z\n"
-                         "     R and U are right and up pointing axes, respectively\n"
-                         "     use upper case for negative axis",
-                         word);
+    if (!valid((char)std::tolower((unsigned char)r)) || !valid((char)std::tolower((unsigned char)u)) ||
+        word[2]) {
+        report_formatted(
+            "!bad parameter %s, must be of form RU\n"
+            "     where R and U are one of x y z X Y Z\n"
+            "     R and U are right and up pointing axes, respectively\n"
+            "     use upper case for negative axis",
+            word);
         return;
     }
     if (std::tolower((unsigned char)r) == std::tolower((unsigned char)u)) {
@@ -294,7 +305,8 @@ void bake_view_rotation() {
 }
 
 void rotate_command_worker(const char* word, int count, const double numbers[6]) {
-    if (count >= 1 && (!std::strcmp(word, "euler") || !std::strcmp(word, "angles") || !std::strcmp(word, "test"))) {
+    if (count >= 1 &&
+        (!std::strcmp(word, "euler") || !std::strcmp(word, "angles") || !std::strcmp(word, "test"))) {
         double a, b, c;
         rotation_matrix_to_euler_angles(a, b, c, view_rotation_matrix);
         if (!std::strcmp(word, "test") && graphics_on) {

@@ -41,4 +41,3 @@ int parse_angle_fraction(const char* text, double* degrees);
 void set_angle_unit(const char* word, double angle, int n);
 // "%f %f %f %f %f %f\n": the right and up rows of the rotation.
 void format_view_matrix_row(char* buffer, size_t size);
-

@@ -238,8 +238,9 @@ void close_tube_seam() {
                 first_frame_u.z * c + first_frame_v.z * sn};
         normalise_in_place(s);
         ring_normals[i] = s;
-        ring_points[i] = Point{first_frame_point.x + s.x * tube_radius, first_frame_point.y + s.y * tube_radius,
-                               first_frame_point.z + s.z * tube_radius};
+        ring_points[i] =
+            Point{first_frame_point.x + s.x * tube_radius, first_frame_point.y + s.y * tube_radius,
+                  first_frame_point.z + s.z * tube_radius};
     }
 
     // The side of the last ring nearest to side 0 of the first (the first minimum wins).
@@ -323,8 +324,7 @@ static bool build_frenet_ring(const Point& p) {
         Point s{w.x * c + b.x * sn, w.y * c + b.y * sn, w.z * c + b.z * sn};
         normalise_in_place(s);
         ring_normals[i] = s;
-        ring_points[i] =
-            Point{p.x + s.x * prm::sradius, p.y + s.y * prm::sradius, p.z + s.z * prm::sradius};
+        ring_points[i] = Point{p.x + s.x * prm::sradius, p.y + s.y * prm::sradius, p.z + s.z * prm::sradius};
     }
     return true;
 }

@@ -1,7 +1,7 @@
+#include "scenery/blocks.h"
 #include "core/commands.h"
 #include "io/knot_file.h"
 #include "render/frame.h"
-#include "scenery/blocks.h"
 
 static void draw_visible_blocks() {
     if (blocks_visible) draw_blocks();

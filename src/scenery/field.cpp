@@ -1,5 +1,5 @@
-#include "core/commands.h"
 #include "scenery/field.h"
+#include "core/commands.h"
 #include "render/knot_drawer.h"
 
 void register_field_commands() {

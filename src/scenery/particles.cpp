@@ -1,5 +1,5 @@
-#include "core/commands.h"
 #include "scenery/particles.h"
+#include "core/commands.h"
 #include "render/knot_drawer.h"
 
 // A layer of every frame: it moves and draws the particles while they are on.

@@ -1,6 +1,6 @@
+#include "scenery/rotors.h"
 #include "core/commands.h"
 #include "physics/step_hooks.h"
-#include "scenery/rotors.h"
 
 void register_rotor_commands() {
     add_step_hook(StepPoint::kLastForces, "rotors", [] {

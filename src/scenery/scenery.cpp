@@ -1,10 +1,10 @@
-#include "core/commands.h"
+#include "scenery/scenery.h"
 #include "construct/centring.h"
+#include "core/commands.h"
 #include "physics/relaxation.h"
 #include "physics/step_hooks.h"
 #include "render/frame.h"
 #include "scenery/attached_scenery.h"
-#include "scenery/scenery.h"
 
 static void draw_scenery_part() {
     if (scenery_drawing_on == 1) render_scenery();

@@ -1,5 +1,5 @@
-#include "core/commands.h"
 #include "scenery/soundwaves.h"
+#include "core/commands.h"
 #include "render/knot_drawer.h"
 
 void register_soundwave_commands() {

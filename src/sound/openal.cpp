@@ -1,6 +1,6 @@
+#include "sound/openal.h"
 #include "core/commands.h"
 #include "physics/step_hooks.h"
-#include "sound/openal.h"
 
 void register_openal_commands() {
     add_step_hook(StepPoint::kAfterShownFrame, "openal_listener", [] {

@@ -1,5 +1,5 @@
-#include "core/commands.h"
 #include "sound/procomp.h"
+#include "core/commands.h"
 #include "render/frame.h"
 
 // Each frame starts by reading the channels while they are queried.

@@ -1,6 +1,6 @@
+#include "sound/speech.h"
 #include "core/commands.h"
 #include "core/output.h"
-#include "sound/speech.h"
 
 static COMMAND_HANDLER(say_stand_in) {}
 

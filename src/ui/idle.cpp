@@ -10,5 +10,6 @@ char* idle_command = nullptr;
 void register_idle_commands() {
     // a new view window starts in normal navigation
     graphics_init_listeners().add("interaction mode", [] { set_interaction_mode(0); });
-    add_if_condition_word("idling", 4, [] { return idle_command != nullptr; }, 190);
+    add_if_condition_word(
+        "idling", 4, [] { return idle_command != nullptr; }, 190);
 }

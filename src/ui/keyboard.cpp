@@ -38,18 +38,12 @@ const char* special_key_name(int key) {
                                                  "F7", "F8", "F9", "F10", "F11", "F12"};
     if (key >= kKeyF1 && key <= kKeyF12) return function_names[key - kKeyF1];
     switch (key) {
-        case kKeyLeft:
-            return "left";
-        case kKeyUp:
-            return "up";
-        case kKeyRight:
-            return "right";
-        case kKeyDown:
-            return "down";
-        case kKeyHome:
-            return "home";
-        default:
-            return "other";
+        case kKeyLeft: return "left";
+        case kKeyUp: return "up";
+        case kKeyRight: return "right";
+        case kKeyDown: return "down";
+        case kKeyHome: return "home";
+        default: return "other";
     }
 }
 
@@ -68,18 +62,10 @@ void special_key_input(int key, int x, int y) {
         press_function_key(modifiers & kModifierShift, modifiers & kModifierControl, key - kKeyF1);
     } else {
         switch (key) {
-            case kKeyLeft:
-                command_window_keyboard(kKeyCursorLeft, x, y);
-                break;
-            case kKeyUp:
-                command_window_keyboard(kKeyRecallOlder, x, y);
-                break;
-            case kKeyRight:
-                command_window_keyboard(kKeyCursorRight, x, y);
-                break;
-            case kKeyDown:
-                command_window_keyboard(kKeyRecallNewer, x, y);
-                break;
+            case kKeyLeft: command_window_keyboard(kKeyCursorLeft, x, y); break;
+            case kKeyUp: command_window_keyboard(kKeyRecallOlder, x, y); break;
+            case kKeyRight: command_window_keyboard(kKeyCursorRight, x, y); break;
+            case kKeyDown: command_window_keyboard(kKeyRecallNewer, x, y); break;
             case kKeyPageUp:
                 if (split_stereo_option) {
                     execute_command_string("txt subw toggle");
@@ -105,8 +91,7 @@ void special_key_input(int key, int x, int y) {
                     execute_command_string("full");
                 }
                 break;
-            default:
-                return;
+            default: return;
         }
     }
     check_for_dirt();

@@ -146,9 +146,7 @@ void command_window_keyboard(int key_code, int, int) {
                 redraw = false;
             }
             break;
-        case 13:
-            run_edit_line();
-            return;
+        case 13: run_edit_line(); return;
         case 21:  // Control-U
             clear_line();
             break;
@@ -166,9 +164,7 @@ void command_window_keyboard(int key_code, int, int) {
             copy_history_row((memory_line - c + kHistoryRows - 1) % kHistoryRows);
             break;
         }
-        case kKeyCursorRight:
-            cursor = std::min(cursor + 1, line_length);
-            break;
+        case kKeyCursorRight: cursor = std::min(cursor + 1, line_length); break;
         case kKeyRecallNewer: {
             int d = memory_line_offset;
             memory_line_offset = d < 2 ? 0 : d - 1;
@@ -179,16 +175,12 @@ void command_window_keyboard(int key_code, int, int) {
             }
             break;
         }
-        case kKeyCursorLeft:
-            cursor = std::max(cursor - 1, 0);
-            break;
+        case kKeyCursorLeft: cursor = std::max(cursor - 1, 0); break;
         case 0:
             // a NUL cannot be part of the line's text
             redraw = false;
             break;
-        default:
-            insert_key((char)key);
-            break;
+        default: insert_key((char)key); break;
     }
     if (redraw) show_console_input_line(edit_line, cursor);
 }

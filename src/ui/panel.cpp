@@ -1,7 +1,7 @@
+#include "ui/panel.h"
 #include "core/commands.h"
 #include "physics/relaxation_display.h"
 #include "ui/interaction_modes.h"
-#include "ui/panel.h"
 
 // The relaxation runs draw the panel and set the view's interaction mode through the
 // window code.

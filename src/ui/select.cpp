@@ -1,13 +1,15 @@
-#include "core/commands.h"
 #include "ui/select.h"
+#include "core/commands.h"
 #include "render/frame.h"
 
 void register_select_commands() {
     frame_scene_parts().add("select overlay", draw_select_mode_overlay, kFrameSelectOverlay);
     // the view enters select mode while the drag force acts, and leaves it after
     drag_select_mode_hook = [](int on) {
-        if (on) set_select_mode(1);
-        else if (select_mode_on) set_select_mode(0);
+        if (on)
+            set_select_mode(1);
+        else if (select_mode_on)
+            set_select_mode(0);
     };
 }
 

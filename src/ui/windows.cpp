@@ -265,9 +265,7 @@ WindowRect root_window_layout_rect(int kind) {
     const int s = root_view_size(root.width);
     WindowRect r;
     switch (kind) {
-        case 0:
-            r.width = r.height = s;
-            break;
+        case 0: r.width = r.height = s; break;
         case 1:
             r.x = s;
             r.width = root.width - s;
@@ -558,8 +556,7 @@ void set_view_cursor(int mode, int force) {
                 platform_set_current_window(window_table[kViewWindow].id);
             }
             break;
-        default:
-            break;
+        default: break;
     }
 }
 

@@ -33,8 +33,9 @@ std::vector<std::pair<long long, long long>> pairs_by_brute_force(long long max_
 }
 
 TEST(TorusEnumeration, BeginsAsListed) {
-    const long long listed[][2] = {{1, 1}, {2, 2},  {2, 3}, {2, 4},  {2, 5},  {2, 6}, {3, 3}, {2, 7},  {2, 8},
-                                   {3, 4}, {2, 9},  {2, 10}, {3, 5}, {2, 11}, {2, 12}, {3, 6}, {4, 4}, {2, 13}};
+    const long long listed[][2] = {{1, 1}, {2, 2},  {2, 3},  {2, 4}, {2, 5}, {2, 6},
+                                   {3, 3}, {2, 7},  {2, 8},  {3, 4}, {2, 9}, {2, 10},
+                                   {3, 5}, {2, 11}, {2, 12}, {3, 6}, {4, 4}, {2, 13}};
     for (size_t n = 1; n <= std::size(listed); n++) {
         SCOPED_TRACE("index " + std::to_string(n));
         long long p = 0, q = 0;
@@ -82,11 +83,11 @@ TEST_F(ConstructionRoom, GrowthAndRefusals) {
         int capacity_after, component_capacity_after;
         const char* report;
     } cases[] = {
-        {20000, 1, true, true, 20000, 1024, ""},               // exactly the slots: no growth
-        {39999, 1, true, true, 39999 + 1022, 1024, ""},       // one less than twice
+        {20000, 1, true, true, 20000, 1024, ""},         // exactly the slots: no growth
+        {39999, 1, true, true, 39999 + 1022, 1024, ""},  // one less than twice
         {40000, 1, true, false, 20000, 1024, " *** too many beads (40000) to make construction\n"},
-        {10, 1023, true, true, 20000, 1024, ""},               // one record short of the capacity
-        {10, 1024, true, true, 20000, 1024 + 102 + 2, ""},     // exactly the capacity: grows
+        {10, 1023, true, true, 20000, 1024, ""},            // one record short of the capacity
+        {10, 1024, true, true, 20000, 1024 + 102 + 2, ""},  // exactly the capacity: grows
         {10, 2048, true, false, 20000, 1024, " *** too many components (2048) to make construction\n"},
         {-1, 1, true, false, 20000, 1024, " *** too few new beads\n"},
         {1, -1, true, false, 20000, 1024, " *** too few new components\n"},
@@ -164,10 +165,11 @@ TEST_F(ConstructionRoom, RefusedTorusLeavesTheLink) {
     prm::verbose = 0;
     construct_torus_knot("", 2, 3, 30, 3, 0, 0, 0, 0);
     const std::vector<Point> before(bead_positions, bead_positions + bead_count);
-    const char* lines[][2] = {{"torus 2147483647 2147483646 0", " *** too many beads (10737418244) to make construction\n"},
-                              {"torus number 1000001", " *** bad value for parameter\n"},
-                              {"torus 4 6 5", " *** less than 3 beads per component\n"},
-                              {"torus 2 3 80 0 0", " *** bad value for parameter\n"}};
+    const char* lines[][2] = {
+        {"torus 2147483647 2147483646 0", " *** too many beads (10737418244) to make construction\n"},
+        {"torus number 1000001", " *** bad value for parameter\n"},
+        {"torus 4 6 5", " *** less than 3 beads per component\n"},
+        {"torus 2 3 80 0 0", " *** bad value for parameter\n"}};
     for (auto& [line, report] : lines) {
         SCOPED_TRACE(line);
         EXPECT_EQ(output_of([&] { execute_command_string(line); }), report);

@@ -31,26 +31,31 @@ struct ConditionWords : ::testing::Test {
 // Registration runs subsystem by subsystem; the ranks restore the order of trial.
 TEST_F(ConditionWords, EveryOwnersWordsStandInTheOrderTheyAreTried) {
     EXPECT_EQ(names_of(if_condition_words()),
-              (std::vector<std::string>{"knotmode", "linux", "macos", "macosx", "win32", "dcv", "unix", "safe", "2sap",
-                                        "compsep", "unsafe", "tight", "taut", "anaglyph", "stereo", "sstereo",
-                                        "exhibit", "relaxing", "idling", "composed", "accbuffon", "oal"}));
-    EXPECT_EQ(names_of(keyword_values()),
-              (std::vector<std::string>{"PXbuild", "T", "Tmax", "thickness", "mindist", "athickness", "ltdiameter",
-                                        "gtdiameter", "ncomps", "nbeads", "xings", "nxings", "xmax"}));
+              (std::vector<std::string>{"knotmode", "linux",    "macos",     "macosx",  "win32",   "dcv",
+                                        "unix",     "safe",     "2sap",      "compsep", "unsafe",  "tight",
+                                        "taut",     "anaglyph", "stereo",    "sstereo", "exhibit", "relaxing",
+                                        "idling",   "composed", "accbuffon", "oal"}));
+    EXPECT_EQ(
+        names_of(keyword_values()),
+        (std::vector<std::string>{"PXbuild", "T", "Tmax", "thickness", "mindist", "athickness", "ltdiameter",
+                                  "gtdiameter", "ncomps", "nbeads", "xings", "nxings", "xmax"}));
     EXPECT_EQ(names_of(until_conditions()),
-              (std::vector<std::string>{"safe", "unsafe", "degenerate", "knotted", "insphere", "thickerthan",
-                                        "athickerthan", "energy", "acn", "xing", "lxing", "ncomps", "nbeadslt",
-                                        "ltdiameter", "gtdiameter", "Ncomps", "Nbeads", "Nxings", "NxingsLE",
-                                        "seqend"}));
+              (std::vector<std::string>{
+                  "safe",       "unsafe", "degenerate", "knotted", "insphere", "thickerthan", "athickerthan",
+                  "energy",     "acn",    "xing",       "lxing",   "ncomps",   "nbeadslt",    "ltdiameter",
+                  "gtdiameter", "Ncomps", "Nbeads",     "Nxings",  "NxingsLE", "seqend"}));
 }
 
 TEST_F(ConditionWords, ATakenNameIsRefusedAndKeepsItsEntry) {
     const auto* safe = find_if_condition_word("safe");
     ASSERT_NE(safe, nullptr);
     const auto holds = safe->entry.holds;
-    EXPECT_FALSE(add_if_condition_word("safe", 1, [] { return false; }, 0));
-    EXPECT_FALSE(add_keyword_value("T", KeywordMatch::abbreviation, 0, [](const char*) { return -1.0; }, 0));
-    EXPECT_FALSE(add_until_condition("Ncomps", [](int, double) { return true; }, 0));
+    EXPECT_FALSE(add_if_condition_word(
+        "safe", 1, [] { return false; }, 0));
+    EXPECT_FALSE(add_keyword_value(
+        "T", KeywordMatch::abbreviation, 0, [](const char*) { return -1.0; }, 0));
+    EXPECT_FALSE(add_until_condition(
+        "Ncomps", [](int, double) { return true; }, 0));
     EXPECT_EQ(find_if_condition_word("safe"), safe);
     EXPECT_EQ(safe->entry.holds, holds);
     EXPECT_EQ(safe->entry.min_length, 4);
@@ -77,17 +82,17 @@ TEST_F(ConditionWords, AbbreviationsMeanTheWordOfLowestRank) {
     const struct {
         std::string got, expected;
     } cases[] = {
-        {if_word("MACO"), "macos"},   {if_word("macosx"), "macosx"}, {if_word("stere"), "stereo"},
-        {if_word("SSTE"), "sstereo"}, {if_word("tigh"), "-"},        {if_word("taut"), "taut"},
-        {if_word("idli"), "idling"},  {if_word("saf"), "-"},         {if_word("unsa"), "unsafe"},
-        {keyword("T"), "T"},          {keyword("Tmax"), "Tmax"},     {keyword("Tm"), "-"},
+        {if_word("MACO"), "macos"},   {if_word("macosx"), "macosx"},  {if_word("stere"), "stereo"},
+        {if_word("SSTE"), "sstereo"}, {if_word("tigh"), "-"},         {if_word("taut"), "taut"},
+        {if_word("idli"), "idling"},  {if_word("saf"), "-"},          {if_word("unsa"), "unsafe"},
+        {keyword("T"), "T"},          {keyword("Tmax"), "Tmax"},      {keyword("Tm"), "-"},
         {keyword("PX"), "PXbuild"},   {keyword("THIC"), "thickness"}, {keyword("athi"), "athickness"},
-        {keyword("xing"), "xings"},   {keyword("NXIN"), "nxings"},   {keyword("zmin"), "xmax"},
-        {keyword("xmid"), "xmax"},    {keyword("nbea"), "nbeads"},   {keyword("verbose"), "-"},
-        {until("N"), "Ncomps"},       {until("Nx"), "Nxings"},       {until("NxingsL"), "NxingsLE"},
-        {until("n"), "ncomps"},       {until("nb"), "nbeadslt"},     {until("a"), "athickerthan"},
-        {until("l"), "lxing"},        {until("x"), "xing"},          {until("s"), "safe"},
-        {until("seq"), "seqend"},     {until("g"), "gtdiameter"},    {until("Safe"), "-"},
+        {keyword("xing"), "xings"},   {keyword("NXIN"), "nxings"},    {keyword("zmin"), "xmax"},
+        {keyword("xmid"), "xmax"},    {keyword("nbea"), "nbeads"},    {keyword("verbose"), "-"},
+        {until("N"), "Ncomps"},       {until("Nx"), "Nxings"},        {until("NxingsL"), "NxingsLE"},
+        {until("n"), "ncomps"},       {until("nb"), "nbeadslt"},      {until("a"), "athickerthan"},
+        {until("l"), "lxing"},        {until("x"), "xing"},           {until("s"), "safe"},
+        {until("seq"), "seqend"},     {until("g"), "gtdiameter"},     {until("Safe"), "-"},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.expected);
 }

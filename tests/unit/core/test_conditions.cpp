@@ -155,18 +155,19 @@ TEST(Utilities, SetOrShowSwitch) {
         const char* printed;
     };
     const Case cases[] = {
-        {0, "on", 1, 2, true, 1, "fog is on\n"},     {1, "off", 0, 2, true, 0, "fog is off\n"},
-        {0, "tog", 0, 2, true, 1, "fog is on\n"},    {1, "toggle", 0, 2, true, 0, "fog is off\n"},
-        {0, "en", 0, 2, true, 1, "fog is on\n"},     {1, "dis", 0, 2, true, 0, "fog is off\n"},
-        {0, "1", 1, 2, true, 1, "fog is on\n"},      {0, "2", 2, 2, true, 1, "fog is on\n"},
-        {1, "0", 0, 2, true, 0, "fog is off\n"},     {1, "o", 1, 2, false, 1, ""},
-        {0, "maybe", 0, 2, false, 0, ""},            {1, "off", 0, 1, true, 1, "fog is on\n"},
+        {0, "on", 1, 2, true, 1, "fog is on\n"},  {1, "off", 0, 2, true, 0, "fog is off\n"},
+        {0, "tog", 0, 2, true, 1, "fog is on\n"}, {1, "toggle", 0, 2, true, 0, "fog is off\n"},
+        {0, "en", 0, 2, true, 1, "fog is on\n"},  {1, "dis", 0, 2, true, 0, "fog is off\n"},
+        {0, "1", 1, 2, true, 1, "fog is on\n"},   {0, "2", 2, 2, true, 1, "fog is on\n"},
+        {1, "0", 0, 2, true, 0, "fog is off\n"},  {1, "o", 1, 2, false, 1, ""},
+        {0, "maybe", 0, 2, false, 0, ""},         {1, "off", 0, 1, true, 1, "fog is on\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string("word ") + c.word + " nwords " + std::to_string(c.nwords));
         unsigned char flag = c.before;
         bool result = false;
-        const std::string out = output_of([&] { result = set_or_show_switch(&flag, c.word, c.value, c.nwords, "fog"); });
+        const std::string out =
+            output_of([&] { result = set_or_show_switch(&flag, c.word, c.value, c.nwords, "fog"); });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(flag, c.after);
         EXPECT_EQ(out, c.printed);

@@ -1,8 +1,8 @@
 // The demo chooser, the exhibit log and the interrupt scripts of the hang-up signal.
 #include <gtest/gtest.h>
 
-#include "printed_text.h"
 #include <unistd.h>
+#include "printed_text.h"
 
 #include <csignal>
 #include <cstdio>
@@ -28,7 +28,7 @@ namespace {
 // Runs in a fresh working folder, from which the exhibit log and interrupt scripts
 // are read; exhibit mode (switched on by `demo Ndemos`) is switched off again.
 class Exhibit : public ::testing::Test {
-protected:
+  protected:
     std::filesystem::path saved_folder = std::filesystem::current_path();
     std::filesystem::path folder;
     unsigned char saved_from_command_line = started_from_command_line;
@@ -111,7 +111,8 @@ TEST_F(Exhibit, WeightsOfZeroEndTheChoicesInsteadOfSpinning) {
     EXPECT_EQ(choose_demo_sequence(), -1);
     PrintedText printed;
     run("demo");
-    EXPECT_EQ(printed.text(), " *** No demo can be chosen: every sequence not held back has a weight of 0 or less.\n");
+    EXPECT_EQ(printed.text(),
+              " *** No demo can be chosen: every sequence not held back has a weight of 0 or less.\n");
 }
 
 TEST_F(Exhibit, ProbabilitiesAndNamesAreChecked) {

@@ -14,17 +14,17 @@
 #include <string>
 #include <vector>
 
+#include "app/resources.h"
 #include "core/files.h"
 #include "core/home.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
-#include "app/resources.h"
 #include "core/resources.h"
+#include "core/runtime.h"
 #include "io/zoo.h"
 #include "ui/edit.h"
 #include "ui/panel.h"
 #include "ui/select.h"
-#include "core/runtime.h"
 
 namespace fs = std::filesystem;
 
@@ -44,7 +44,7 @@ std::string read_file(const fs::path& path) {
 
 // A fresh working folder with the program-wide state of this area saved and restored.
 class FilesTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         saved_graphics = graphics_on;
         graphics_on = 0;
@@ -106,9 +106,16 @@ TEST(FormatCountKmg, ThresholdsAndRounding) {
     struct Case {
         std::int64_t n;
         const char* text;
-    } cases[] = {{0, "0k"},           {1500, "2k"},           {999999, "1000k"},        {1000000, "1.00M"},
-                 {1234567, "1.23M"},  {12345678, "12.3M"},    {123456789, "123M"},      {999999999, "1000M"},
-                 {1234567890, "1.235G"}, {12345678901234LL, "12345.679G"}};
+    } cases[] = {{0, "0k"},
+                 {1500, "2k"},
+                 {999999, "1000k"},
+                 {1000000, "1.00M"},
+                 {1234567, "1.23M"},
+                 {12345678, "12.3M"},
+                 {123456789, "123M"},
+                 {999999999, "1000M"},
+                 {1234567890, "1.235G"},
+                 {12345678901234LL, "12345.679G"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.n);
         EXPECT_EQ(format_count_kmg(c.n), c.text);
@@ -273,7 +280,8 @@ TEST_F(FilesTest, CopyTextFileToOutput) {
     testing::internal::CaptureStdout();
     copy_text_file_to((dir / "doc").string().c_str(), "t.txt", stdout);
     copy_text_file_to(nullptr, "missing.txt", stdout);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "one\n" + long_line + "\n *** can't find file missing.txt\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "one\n" + long_line + "\n *** can't find file missing.txt\n");
     FILE* out = std::fopen("copy.txt", "w");
     copy_text_file_to(nullptr, "doc/t.txt", out);
     EXPECT_EQ(close_file_checked(out), 1);
@@ -365,8 +373,9 @@ TEST_F(FilesTest, RemoveTemporaryFilesByPrefix) {
     testing::internal::CaptureStdout();
     remove_temporary_files("PX3");
     remove_temporary_files(nullptr);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              " *** Not removing temporary file `PX3'.\n *** remove_temporary_files() passed a null pointer.\n");
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        " *** Not removing temporary file `PX3'.\n *** remove_temporary_files() passed a null pointer.\n");
     EXPECT_TRUE(fs::exists(dir / "PX3h00"));
 }
 
@@ -395,9 +404,12 @@ TEST_F(FilesTest, VersionsFileContents) {
         {"18 5099\n", false, ""},
         {"  18\n\n 5000 trailing words", false, ""},
         {"19 1", false, ""},
-        {"17 5000\n", true, "\n **** Your Plexorum distribution is out of date, \n **** your version is 17, Plexorum needs 18.\n"},
+        {"17 5000\n", true,
+         "\n **** Your Plexorum distribution is out of date, \n **** your version is 17, Plexorum needs "
+         "18.\n"},
         {"18 5100\n", true,
-         "\n **** Your Plexorum executable is out of date,\n **** your version is build #5099, the distribution "
+         "\n **** Your Plexorum executable is out of date,\n **** your version is build #5099, the "
+         "distribution "
          "needs at least build #5100.\n"},
         {"18\n", true, "\n **** Badly formed versions file!\n"},
         {"", true, "\n **** Badly formed versions file!\n"},
@@ -471,8 +483,8 @@ TEST_F(FilesTest, GuiPreferencesRoundTrip) {
     EXPECT_EQ(zoo_name_overlay, 1);
     EXPECT_EQ(zoo_cell_scissor, 0);
     guipref({"EDIT", "5", "1"});
-    guipref({"edit", "9"});     // too few values: nothing changes
-    guipref({"zebra", "0"});    // no keyword: nothing changes
+    guipref({"edit", "9"});   // too few values: nothing changes
+    guipref({"zebra", "0"});  // no keyword: nothing changes
     guipref({"zoo"});
     EXPECT_EQ(select_display_flags, 5);
     EXPECT_EQ(edit_switches_drawing, 1);
@@ -541,8 +553,10 @@ TEST_F(FilesTest, DefaultUserResourceFile) {
     EXPECT_EQ(lines[2], "% and located in the folder " + preferences_folder);
     EXPECT_EQ(lines[17], "% alias .user-reset \"hstart = 77\"");
     EXPECT_EQ(lines[19], "alias .user-reset \"noop\"");
-    EXPECT_EQ(lines[27], "%pdfout -path /Library/TeX/texbin/epspdf     % path to a converter between EPS and PDF");
-    EXPECT_EQ(lines[28], "%lximgout -path /opt/local/bin/convert       % path to convert program in ImageMagick");
+    EXPECT_EQ(lines[27],
+              "%pdfout -path /Library/TeX/texbin/epspdf     % path to a converter between EPS and PDF");
+    EXPECT_EQ(lines[28],
+              "%lximgout -path /opt/local/bin/convert       % path to convert program in ImageMagick");
     EXPECT_EQ(lines[30], " ");
     EXPECT_EQ(lines[32], "silent = false");
     preferences_folder = saved_folder;

@@ -5,9 +5,9 @@
 #include <set>
 #include <string>
 
+#include "app/registration.h"
 #include "core/commands.h"
 #include "core/home.h"
-#include "app/registration.h"
 #include "core/strings.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // Internal files and the nesting of script files.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
-#include <unistd.h>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -26,7 +26,7 @@ COMMAND_HANDLER(ut_nest) { run_command_file_in_folder(script_folder.c_str(), "in
 COMMAND_HANDLER(ut_self) { run_command_file_in_folder(script_folder.c_str(), "self.pxs"); }
 
 class InternalFiles : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         register_command("ut_record", ut_record);
         register_command("ut_append", ut_append);
@@ -86,11 +86,12 @@ TEST_F(InternalFiles, ClearingTheTablesWhileRunningEndsTheRun) {
 }
 
 class ScriptNesting : public InternalFiles {
-protected:
+  protected:
     void SetUp() override {
         InternalFiles::SetUp();
-        script_folder = (std::filesystem::temp_directory_path() / ("pxut_scripts_" + std::to_string(::getpid())))
-                            .string();
+        script_folder =
+            (std::filesystem::temp_directory_path() / ("pxut_scripts_" + std::to_string(::getpid())))
+                .string();
         std::filesystem::create_directories(script_folder);
     }
     void TearDown() override { std::filesystem::remove_all(script_folder); }

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "app/registration.h"
 #include "core/aliases.h"
 #include "core/interpreter.h"
 #include "core/parameters.h"
-#include "app/registration.h"
 #include "core/runtime.h"
 #include "core/scripts.h"
 
@@ -29,14 +29,30 @@ TEST(WordValues, NumbersBooleansAndFractions) {
     graphics_on = 0;
     reset_parameters();
     const WordCase cases[] = {
-        {"42", kKindInteger, 42, 42},     {"-7", kKindInteger, -7, -7},     {"1e5", kKindInteger, 1, 1},
-        {"", kKindInteger, 0, 0},         {".5", kKindReal, 1, 0.5},        {"5.", kKindReal, 5, 5},
-        {"-1.5e3", kKindReal, -1500, -1500}, {"2.5", kKindReal, 3, 2.5},   {"-2.5", kKindReal, -3, -2.5},
-        {"on", kKindInteger, 1, 1},       {"o", kKindInteger, 1, 1},        {"tru", kKindInteger, 1, 1},
-        {"ye", kKindInteger, 1, 1},       {"of", kKindInteger, 0, 0},       {"fals", kKindInteger, 0, 0},
-        {"n", kKindInteger, 0, 0},        {"3/4", kKindReal, 1, 0.75},      {"-1/3", kKindReal, 0, -1.0 / 3},
-        {"1/0", kKindText, 0, 0},         {"a/b", kKindText, 0, 0},         {"1.2.3", kKindText, 0, 0},
-        {"nope", kKindText, 0, 0},        {"True", kKindText, 0, 0},        {"\\cnb", kKindInteger, 0, 0},
+        {"42", kKindInteger, 42, 42},
+        {"-7", kKindInteger, -7, -7},
+        {"1e5", kKindInteger, 1, 1},
+        {"", kKindInteger, 0, 0},
+        {".5", kKindReal, 1, 0.5},
+        {"5.", kKindReal, 5, 5},
+        {"-1.5e3", kKindReal, -1500, -1500},
+        {"2.5", kKindReal, 3, 2.5},
+        {"-2.5", kKindReal, -3, -2.5},
+        {"on", kKindInteger, 1, 1},
+        {"o", kKindInteger, 1, 1},
+        {"tru", kKindInteger, 1, 1},
+        {"ye", kKindInteger, 1, 1},
+        {"of", kKindInteger, 0, 0},
+        {"fals", kKindInteger, 0, 0},
+        {"n", kKindInteger, 0, 0},
+        {"3/4", kKindReal, 1, 0.75},
+        {"-1/3", kKindReal, 0, -1.0 / 3},
+        {"1/0", kKindText, 0, 0},
+        {"a/b", kKindText, 0, 0},
+        {"1.2.3", kKindText, 0, 0},
+        {"nope", kKindText, 0, 0},
+        {"True", kKindText, 0, 0},
+        {"\\cnb", kKindInteger, 0, 0},
     };
     for (const WordCase& c : cases) {
         SCOPED_TRACE(c.word);

@@ -36,7 +36,8 @@ struct NavigationHistory : ::testing::Test {
 // Serials from the oldest entry to the newest.
 std::vector<int> serials() {
     std::vector<int> v;
-    for (const NavigationHistoryEntry* e = navigation_history_oldest(); e; e = e->next) v.push_back(e->serial);
+    for (const NavigationHistoryEntry* e = navigation_history_oldest(); e; e = e->next)
+        v.push_back(e->serial);
     return v;
 }
 
@@ -73,10 +74,11 @@ TEST_F(NavigationHistory, BackAndForwardLikeABrowser) {
     history_back();
     EXPECT_DOUBLE_EQ(prm::par2, 1);
     expect_targets(-1, 1);
-    EXPECT_EQ(without_ages(run("hist")), "0: age T, command, par2 = 1\n"
-                                         "1: age T, command, par2 = 2\n"
-                                         "2: age T, command, par2 = 3\n"
-                                         "Number of history objects is 3\n");
+    EXPECT_EQ(without_ages(run("hist")),
+              "0: age T, command, par2 = 1\n"
+              "1: age T, command, par2 = 2\n"
+              "2: age T, command, par2 = 3\n"
+              "Number of history objects is 3\n");
     EXPECT_EQ(without_ages(run("history back")), without_ages(run("history")));  // any other word lists
 
     EXPECT_EQ(output_of([] { history_back(); }), " *** NULL pointer found in history_back()!!\n");
@@ -160,7 +162,8 @@ TEST_F(NavigationHistory, StoringTheViewIntoTheCurrentEntry) {
 TEST_F(NavigationHistory, AReusedSnapshotNameDoesNotRestoreTheNewerKnot) {
     rings(1);
     record_snapshot_in_navigation_history();  // entry 0: one ring, as "history0"
-    for (int k = 1; k < 100; k++) record_command_in_navigation_history(("par2 = " + std::to_string(k)).c_str());
+    for (int k = 1; k < 100; k++)
+        record_command_in_navigation_history(("par2 = " + std::to_string(k)).c_str());
     rings(2);
     record_snapshot_in_navigation_history();  // entry 100: two rings, as "history0" again
     EXPECT_EQ(navigation_history_newest()->text, "history0");
@@ -182,7 +185,8 @@ TEST_F(NavigationHistory, AReusedSnapshotNameDoesNotRestoreTheNewerKnot) {
     EXPECT_EQ(component_count, 2);
 
     // entry 105 takes the name history5
-    for (int k = 101; k < 105; k++) record_command_in_navigation_history(("par2 = " + std::to_string(k)).c_str());
+    for (int k = 101; k < 105; k++)
+        record_command_in_navigation_history(("par2 = " + std::to_string(k)).c_str());
     record_snapshot_in_navigation_history();
     EXPECT_EQ(navigation_history_newest()->serial, 105);
     EXPECT_EQ(navigation_history_newest()->text, "history5");
@@ -244,8 +248,10 @@ TEST_F(NavigationHistory, ACommandRunByARetrievalCannotChangeTheHistory) {
 
 TEST_F(NavigationHistory, DebugTracesTheTargets) {
     prm::Debug = 1;
-    EXPECT_EQ(output_of([] { record_command_in_navigation_history("par2 = 1"); }), "back_hop: -1, forward_hop: -1\n");
-    EXPECT_EQ(output_of([] { record_command_in_navigation_history("par2 = 2"); }), "back_hop: 0, forward_hop: -1\n");
+    EXPECT_EQ(output_of([] { record_command_in_navigation_history("par2 = 1"); }),
+              "back_hop: -1, forward_hop: -1\n");
+    EXPECT_EQ(output_of([] { record_command_in_navigation_history("par2 = 2"); }),
+              "back_hop: 0, forward_hop: -1\n");
     EXPECT_EQ(output_of([] { history_back(); }), "back_hop: -1, forward_hop: 1\n");
     prm::Debug = 0;
 }

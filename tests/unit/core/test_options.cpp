@@ -16,8 +16,8 @@ TEST(OptionMatcher, FirstListedOptionThatTheWordAbbreviatesWins) {
         const char* word;
         int expected;
     } cases[] = {
-        {"all", 0}, {"a", 0}, {"c", 1}, {"cl", 1}, {"clean", 1}, {"d", 2}, {"dclean", 2},
-        {"k", 3},  {"allx", -1}, {"A", -1}, {"", -1}, {nullptr, -1}, {"x", -1},
+        {"all", 0}, {"a", 0},     {"c", 1},  {"cl", 1}, {"clean", 1},  {"d", 2},  {"dclean", 2},
+        {"k", 3},   {"allx", -1}, {"A", -1}, {"", -1},  {nullptr, -1}, {"x", -1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word ? c.word : "(null)");
@@ -66,8 +66,10 @@ TEST(NamedRegistry, KeepsRankThenRegistrationOrderAndRefusesADuplicate) {
 TEST(ListenerList, CallsEveryListenerInOrderWithTheArguments) {
     ListenerList<int> listeners;
     std::string calls;
-    EXPECT_TRUE(listeners.add("second", [&](int v) { calls += 's' + std::to_string(v); }, 2));
-    EXPECT_TRUE(listeners.add("first", [&](int v) { calls += 'f' + std::to_string(v); }, 1));
+    EXPECT_TRUE(listeners.add(
+        "second", [&](int v) { calls += 's' + std::to_string(v); }, 2));
+    EXPECT_TRUE(listeners.add(
+        "first", [&](int v) { calls += 'f' + std::to_string(v); }, 1));
     EXPECT_FALSE(listeners.add("first", [&](int) { calls += "dup"; }));
     listeners.call(7);
     EXPECT_EQ(calls, "f7s7");

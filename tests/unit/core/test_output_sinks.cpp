@@ -47,11 +47,10 @@ TEST_F(OutputSinks, EachTextReachesOneFinalSink) {
         int graphics, capture, silent;
         const char *console, *capture_seen, *stdout_seen;
     } cases[] = {
-        {0, 0, 0, "", "", "t"},  // without graphics: standard output
-        {1, 0, 0, "t", "", ""},  // with graphics: the printed-text sink
-        {1, 1, 0, "", "t", ""},  // the capture takes it from both
-        {0, 1, 0, "", "t", ""},
-        {1, 0, 1, "", "", ""},   // silent: only the recording file
+        {0, 0, 0, "", "", "t"},                         // without graphics: standard output
+        {1, 0, 0, "t", "", ""},                         // with graphics: the printed-text sink
+        {1, 1, 0, "", "t", ""},                         // the capture takes it from both
+        {0, 1, 0, "", "t", ""}, {1, 0, 1, "", "", ""},  // silent: only the recording file
         {1, 1, 1, "", "", ""},
     };
     for (const auto& c : cases) {

@@ -26,7 +26,8 @@ std::vector<int> states_after_seed(int seed, int count) {
 }
 
 TEST(Numbers, RoundingModuloAndBitIndex) {
-    const std::pair<double, int> rounding[] = {{2.5, 3}, {-2.5, -3}, {-0.49, 0}, {0.5, 1}, {1.49, 1}, {-7.51, -8}};
+    const std::pair<double, int> rounding[] = {{2.5, 3}, {-2.5, -3}, {-0.49, 0},
+                                               {0.5, 1}, {1.49, 1},  {-7.51, -8}};
     for (auto [x, n] : rounding) EXPECT_EQ(round_to_int(x), n) << x;
     EXPECT_DOUBLE_EQ(floor_modulo(-1, 360), 359);
     EXPECT_DOUBLE_EQ(floor_modulo(370, 360), 10);
@@ -148,8 +149,17 @@ TEST(Hashes, KnownValuesAndSensitivity) {
     EXPECT_EQ(hash_djb2("\xff"), 5381u * 33 + 255);  // bytes are unsigned
     // lookup2: every length class of the tail, and position within it, matters
     std::set<uint32_t> values;
-    const char* texts[] = {"", "a", "ab", "ba", "abcd", "abcdefghijk", "abcdefghijkl", "abcdefghijklm",
-                           "bacdefghijklm", "abcdefghijklmnopqrstuvwx", "abcdefghijklmnopqrstuvwxy"};
+    const char* texts[] = {"",
+                           "a",
+                           "ab",
+                           "ba",
+                           "abcd",
+                           "abcdefghijk",
+                           "abcdefghijkl",
+                           "abcdefghijklm",
+                           "bacdefghijklm",
+                           "abcdefghijklmnopqrstuvwx",
+                           "abcdefghijklmnopqrstuvwxy"};
     for (const char* t : texts) values.insert(hash_lookup2(t));
     EXPECT_EQ(values.size(), std::size(texts));
     EXPECT_EQ(hash_lookup2("Plexorum42"), hash_lookup2("Plexorum42"));
@@ -211,8 +221,12 @@ TEST(Matrix4, TransposeAxesAndLayout) {
 
 TEST(Durations, UnitsByMagnitude) {
     const std::pair<double, const char*> cases[] = {
-        {0.25, "0.250000 seconds"}, {-3, "-3.000000 seconds"}, {2, "2.00 seconds"},
-        {90, "1.50 minutes"},       {7200, "2.00 hours"},       {3 * 86400, "3.00 days"},
+        {0.25, "0.250000 seconds"},
+        {-3, "-3.000000 seconds"},
+        {2, "2.00 seconds"},
+        {90, "1.50 minutes"},
+        {7200, "2.00 hours"},
+        {3 * 86400, "3.00 days"},
         {365.24 * 86400, "1.0000 years"},
     };
     for (auto [s, text] : cases) EXPECT_EQ(format_duration(s), text) << s;
@@ -222,9 +236,11 @@ TEST(Durations, UnitsByMagnitude) {
 }
 
 TEST(Dates, TimestampShapes) {
-    EXPECT_TRUE(std::regex_match(format_utc_timestamp(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC)")));
+    EXPECT_TRUE(
+        std::regex_match(format_utc_timestamp(), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d:\d\d UTC)")));
     std::string utc = format_current_date(true);
-    EXPECT_TRUE(std::regex_match(utc, std::regex(R"([A-Z][a-z]{2} [ 123]\d [A-Z][a-z]{2} \d{4} \d\d:\d\d:\d\d \S+)")))
+    EXPECT_TRUE(
+        std::regex_match(utc, std::regex(R"([A-Z][a-z]{2} [ 123]\d [A-Z][a-z]{2} \d{4} \d\d:\d\d:\d\d \S+)")))
         << utc;
     EXPECT_FALSE(format_local_date_time().empty());
 }

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "app/registration.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
-#include "app/registration.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
@@ -288,7 +288,8 @@ TEST_F(TimedCommands, PrioritiesAndReset) {
     EXPECT_EQ(run("tfunc reset"), "1 timer event with priority less than 100 cancelled\n");
     EXPECT_EQ(run("tfunc reset 130"), "1 timer event with priority less than 130 cancelled\n");
     std::string listing = run("tfunc");
-    EXPECT_TRUE(listing.rfind("3 pending tfuncs\n`pxrun demo'", 0) == 0) << listing;  // ignored ones not shown
+    EXPECT_TRUE(listing.rfind("3 pending tfuncs\n`pxrun demo'", 0) == 0)
+        << listing;  // ignored ones not shown
     EXPECT_EQ(run("tfunc show"), "showing ignored\n");
     EXPECT_NE(run("tfunc").find("priority 51, ID 0, group 0, ignore\n"), std::string::npos);
     EXPECT_EQ(run("tfunc show"), "not showing ignored\n");

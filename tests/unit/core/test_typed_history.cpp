@@ -21,7 +21,7 @@ std::vector<std::string> ran;  // arguments of the probe command, in order
 COMMAND_HANDLER(th_probe) { ran.push_back(nargs >= 1 ? words[1] : ""); }
 
 class TypedHistory : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         graphics_on = 0;
         register_command("th_probe", th_probe);

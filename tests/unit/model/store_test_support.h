@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "app/registration.h"
 #include "core/interpreter.h"
 #include "core/parameters.h"
-#include "app/registration.h"
 #include "core/runtime.h"
 #include "model/bead_store.h"
 #include "model/snapshots.h"
@@ -87,12 +87,14 @@ inline ::testing::AssertionResult bead_data_follows_positions(bool check_forces 
     for (int b = 0; b < bead_count; b++) {
         const Point& p = bead_positions[b];
         const double tolerance = 1e-9;
-        if (std::fabs(bead_velocities[b].x - (p.x + 100)) > tolerance || std::fabs(bead_velocities[b].y - p.y) > tolerance)
+        if (std::fabs(bead_velocities[b].x - (p.x + 100)) > tolerance ||
+            std::fabs(bead_velocities[b].y - p.y) > tolerance)
             return ::testing::AssertionFailure() << "velocity of bead " << b << " belongs to another bead";
         if (check_forces && (bead_forces[b].x != p.x + 200 || bead_forces[b].y != p.y))
             return ::testing::AssertionFailure() << "force of bead " << b << " belongs to another bead";
         if (std::fabs(bead_rmass[b] - (1000 + p.x + 7 * p.y)) > tolerance)
-            return ::testing::AssertionFailure() << "reciprocal mass of bead " << b << " belongs to another bead";
+            return ::testing::AssertionFailure()
+                   << "reciprocal mass of bead " << b << " belongs to another bead";
     }
     return ::testing::AssertionSuccess();
 }
@@ -134,11 +136,14 @@ struct StoreState {
                 if (a[k].x != b[k].x || a[k].y != b[k].y || a[k].z != b[k].z) return false;
             return true;
         };
-        if (!same_points(positions, now.positions)) return ::testing::AssertionFailure() << "positions changed";
-        if (!same_points(velocities, now.velocities)) return ::testing::AssertionFailure() << "velocities changed";
+        if (!same_points(positions, now.positions))
+            return ::testing::AssertionFailure() << "positions changed";
+        if (!same_points(velocities, now.velocities))
+            return ::testing::AssertionFailure() << "velocities changed";
         if (!same_points(forces, now.forces)) return ::testing::AssertionFailure() << "forces changed";
         if (rmass != now.rmass) return ::testing::AssertionFailure() << "reciprocal masses changed";
-        if (prev != now.prev || next != now.next) return ::testing::AssertionFailure() << "neighbours changed";
+        if (prev != now.prev || next != now.next)
+            return ::testing::AssertionFailure() << "neighbours changed";
         for (size_t c = 0; c < records.size(); c++)
             if (std::memcmp(&records[c], &now.records[c], sizeof(Component)) != 0)
                 return ::testing::AssertionFailure() << "record of component " << c << " changed";

@@ -14,7 +14,8 @@
 namespace {
 
 ::testing::AssertionResult near_point(const Point& got, const Point& want, double tol = 1e-12) {
-    if (std::fabs(got.x - want.x) <= tol && std::fabs(got.y - want.y) <= tol && std::fabs(got.z - want.z) <= tol)
+    if (std::fabs(got.x - want.x) <= tol && std::fabs(got.y - want.y) <= tol &&
+        std::fabs(got.z - want.z) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") instead of ("
                                          << want.x << ", " << want.y << ", " << want.z << ")";
@@ -79,7 +80,12 @@ TEST(SegmentDistance, NamedConfigurations) {
         {"T: an end touches the other's middle", {0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {1, 3, 0}, 0},
         {"sharing an end", {0, 0, 0}, {1, 0, 0}, {1, 0, 0}, {1, 1, 1}, 0},
         {"parallel side by side", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}, 1},
-        {"parallel, shifted past each other", {0, 0, 0}, {1, 0, 0}, {3, 0, 4}, {5, 0, 4}, std::sqrt(4.0 + 16.0)},
+        {"parallel, shifted past each other",
+         {0, 0, 0},
+         {1, 0, 0},
+         {3, 0, 4},
+         {5, 0, 4},
+         std::sqrt(4.0 + 16.0)},
         {"antiparallel overlapping", {0, 0, 0}, {4, 0, 0}, {3, 0, 2}, {1, 0, 2}, 2},
         {"collinear apart", {0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, 1},
         {"collinear overlapping", {0, 0, 0}, {2, 0, 0}, {1, 0, 0}, {3, 0, 0}, 0},
@@ -153,8 +159,7 @@ TEST(SegmentDistance, AgreesWithAnIndependentMinimum) {
             case 4:  // first segment (almost) a point
                 point_add_xyz(a1 = a0, 0, 0, 1e-7 * random_uniform(-1, 1));
                 break;
-            default:
-                break;
+            default: break;
         }
         SCOPED_TRACE(testing::Message() << "pair " << k);
         verify_segment_distance(a0, a1, b0, b1, reference_distance(a0, a1, b0, b1), 1e-9);
@@ -170,9 +175,9 @@ TEST(SegmentDistance, BoxPrefilterRejectsFarPairsWithoutTouchingThePoints) {
         Point b_shift;  // the second segment is the first moved by this
         bool far;
     } cases[] = {
-        {"0.2 beyond along +x", {1.2, 0, 0}, true}, {"0.2 beyond along -x", {-1.2, 0, 0}, true},
-        {"0.2 above in y", {0, 0.2, 0}, true},       {"0.2 below in z", {0, 0, -0.2}, true},
-        {"0.1 beyond along x", {1.1, 0, 0}, false},  {"0.1 apart in y", {0, 0.1, 0}, false},
+        {"0.2 beyond along +x", {1.2, 0, 0}, true},      {"0.2 beyond along -x", {-1.2, 0, 0}, true},
+        {"0.2 above in y", {0, 0.2, 0}, true},           {"0.2 below in z", {0, 0, -0.2}, true},
+        {"0.1 beyond along x", {1.1, 0, 0}, false},      {"0.1 apart in y", {0, 0.1, 0}, false},
         {"far only diagonally", {1.1, 0.1, 0.1}, false},
     };
     const Point a0{0, 0, 0}, a1{1, 0, 0};
@@ -270,7 +275,8 @@ TEST(ProjectionCrossing, SegmentsIntersect2d) {
     EXPECT_TRUE(near_point(hit, {1, 0, 2}));
     EXPECT_NEAR(ta, std::sqrt(2.0), 1e-12);  // along the 3-D first segment
     EXPECT_NEAR(tb, 1, 1e-12);
-    EXPECT_EQ(segments_intersect_2d({0, 0, 1}, {2, 0, 3}, {1, -1, -5}, {1, 1, -5}, nullptr, nullptr, nullptr), 1);
+    EXPECT_EQ(segments_intersect_2d({0, 0, 1}, {2, 0, 3}, {1, -1, -5}, {1, 1, -5}, nullptr, nullptr, nullptr),
+              1);
 
     struct Case {
         const char* name;
@@ -314,7 +320,8 @@ TEST(ProjectionCrossing, SegmentsCross2d) {
 TEST(SegmentHelpers, GreatestCommonDivisorAndPercentage) {
     struct Case {
         int32_t a, b, want;
-    } cases[] = {{12, 18, 6}, {4, -6, -2}, {-4, 6, 2}, {7, 0, 7}, {0, 0, 0}, {0, 5, 5}, {INT_MIN, -1, -1}, {17, 5, 1}};
+    } cases[] = {{12, 18, 6}, {4, -6, -2}, {-4, 6, 2},        {7, 0, 7},
+                 {0, 0, 0},   {0, 5, 5},   {INT_MIN, -1, -1}, {17, 5, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
         EXPECT_EQ(greatest_common_divisor(c.a, c.b), c.want);

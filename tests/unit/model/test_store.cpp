@@ -138,8 +138,8 @@ TEST(MemorySize, Bands) {
         long long bytes;
         const char* text;
     } cases[] = {
-        {0, "0 kilobytes"},           {999999, "1000 kilobytes"},     {1000000, "1.00 megabytes"},
-        {9999999, "10.00 megabytes"}, {10000000, "10.0 megabytes"},   {99999999, "100.0 megabytes"},
+        {0, "0 kilobytes"},           {999999, "1000 kilobytes"},       {1000000, "1.00 megabytes"},
+        {9999999, "10.00 megabytes"}, {10000000, "10.0 megabytes"},     {99999999, "100.0 megabytes"},
         {100000000, "100 megabytes"}, {2240000000LL, "2240 megabytes"},
     };
     for (const Case& c : cases) {
@@ -199,7 +199,8 @@ TEST_F(Store, EdgesOfSmallComponents) {
     add_component(line(2), true);
     EXPECT_EQ(bead_next[0], 1);
     EXPECT_EQ(bead_next[1], 0);
-    const double sum = sum_over_edges([](int j, int, int k, int, double acc) { return acc + j * 10 + k; }, 0.5);
+    const double sum =
+        sum_over_edges([](int j, int, int k, int, double acc) { return acc + j * 10 + k; }, 0.5);
     EXPECT_EQ(sum, 0.5 + 1 + 10);
 }
 
@@ -272,7 +273,8 @@ TEST_F(Store, ComponentIndexFromWord) {
     struct Case {
         const char* word;
         int value, index;
-    } cases[] = {{"last", 7, 4}, {"l", 7, 4}, {"ntl", 7, 3}, {"ntlast", 0, 3}, {"lastly", 7, 7}, {"2", 2, 2}, {"", 7, 7}};
+    } cases[] = {{"last", 7, 4},   {"l", 7, 4}, {"ntl", 7, 3}, {"ntlast", 0, 3},
+                 {"lastly", 7, 7}, {"2", 2, 2}, {"", 7, 7}};
     for (const Case& c : cases) EXPECT_EQ(component_index_from_word(c.word, c.value), c.index) << c.word;
 }
 

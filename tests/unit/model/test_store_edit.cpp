@@ -46,11 +46,11 @@ TEST_F(Edits, CloseAndOpenRanges) {
         int first, second_number, third, nargs;
         const char* flags;
     } cases[] = {
-        {1, "all", "", 0, 0, 0, 1, "1111"},       {1, "a", "", 0, 0, 0, 1, "1111"},
-        {1, "2", "", 2, 0, 0, 1, "0010"},         {1, "3", "1", 3, 1, 0, 2, "0111"},
-        {1, "2", "to", 2, 0, 9, 3, "0011"},       {1, "5", "to", 5, 0, 2, 3, "0011"},
-        {1, "7", "", 7, 0, 0, 1, "0000"},         {1, "-3", "", -3, 0, 0, 1, "0000"},
-        {0, "toggle", "", 0, 0, 0, 1, "1111"},    {1, "t", "", 0, 0, 0, 1, "1111"},
+        {1, "all", "", 0, 0, 0, 1, "1111"},    {1, "a", "", 0, 0, 0, 1, "1111"},
+        {1, "2", "", 2, 0, 0, 1, "0010"},      {1, "3", "1", 3, 1, 0, 2, "0111"},
+        {1, "2", "to", 2, 0, 9, 3, "0011"},    {1, "5", "to", 5, 0, 2, 3, "0011"},
+        {1, "7", "", 7, 0, 0, 1, "0000"},      {1, "-3", "", -3, 0, 0, 1, "0000"},
+        {0, "toggle", "", 0, 0, 0, 1, "1111"}, {1, "t", "", 0, 0, 0, 1, "1111"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " " + c.second);
@@ -86,7 +86,8 @@ TEST_F(Edits, CloseListsAndRefusesUnknownWords) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option);
-        EXPECT_EQ(output_of([&] { set_components_closed(1, c.option, c.second, 1, 2, 3, c.nargs); }), c.output);
+        EXPECT_EQ(output_of([&] { set_components_closed(1, c.option, c.second, 1, 2, 3, c.nargs); }),
+                  c.output);
         EXPECT_TRUE(before.same_as_now());
     }
 }
@@ -98,7 +99,8 @@ void square_of_twelve() {
     for (int s = 0; s < 4; s++) {
         const Point& a = corners[s];
         const Point& b = corners[(s + 1) % 4];
-        for (int k = 0; k < 3; k++) p.push_back(Point{a.x + (b.x - a.x) * k / 3, a.y + (b.y - a.y) * k / 3, 0});
+        for (int k = 0; k < 3; k++)
+            p.push_back(Point{a.x + (b.x - a.x) * k / 3, a.y + (b.y - a.y) * k / 3, 0});
     }
     add_component(p, true, "square");
 }

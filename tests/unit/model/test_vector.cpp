@@ -15,7 +15,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 
 ::testing::AssertionResult near_point(const Point& got, const Point& want, double tol = 1e-12) {
-    if (std::fabs(got.x - want.x) <= tol && std::fabs(got.y - want.y) <= tol && std::fabs(got.z - want.z) <= tol)
+    if (std::fabs(got.x - want.x) <= tol && std::fabs(got.y - want.y) <= tol &&
+        std::fabs(got.z - want.z) <= tol)
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << "(" << got.x << ", " << got.y << ", " << got.z << ") instead of ("
                                          << want.x << ", " << want.y << ", " << want.z << ")";
@@ -111,7 +112,7 @@ TEST(VectorLibrary, CompletedFramesAreRightHandedAndOrthonormal) {
     EXPECT_TRUE(near_point(v, {-1, 0, 0}));
 
     // unit w's across the places where the axis choice switches
-    std::vector<Point> ws = {{0, 0, 1}, {0, 0, -1}, {1, 0, 0}, {0, 1, 0}, {0.6, 0, 0.8},
+    std::vector<Point> ws = {{0, 0, 1},     {0, 0, -1},   {1, 0, 0}, {0, 1, 0},   {0.6, 0, 0.8},
                              {0.8, 0, 0.6}, {0.01, 0, 1}, {1, 1, 1}, {-3, 2, 0.5}};
     for (Point w : ws) {
         point_unit(w, w);
@@ -166,13 +167,15 @@ TEST(VectorLibrary, ToleranceTestsAtOneInTenThousandth) {
         {"six-double form", vectors_parallel_xyz(1, 0, 0, 1000, 0.001, 0), false},
         {"zero at the tolerance", point_is_zero({1e-5, -1e-5, 0}), true},
         {"not zero past it", point_is_zero({0, 0, 1.1e-5}), false},
-        {"nearly equal at 1e-5", points_nearly_equal(Point{1, 1, 1}, Point{1 + 1e-5 / 2, 1, 1 - 1e-5 / 2}), true},
+        {"nearly equal at 1e-5", points_nearly_equal(Point{1, 1, 1}, Point{1 + 1e-5 / 2, 1, 1 - 1e-5 / 2}),
+         true},
         {"not nearly equal past it", points_nearly_equal(Point{1, 1, 1}, Point{1, 1 + 2e-5, 1}), false},
         {"exact equality", points_equal({1, 1, 1}, {1, 1, 1 + 1e-15}), false},
         {"unit at the upper bound", point_is_unit({1.000009, 0, 0}), true},
         {"not unit past it", point_is_unit({1.00002, 0, 0}), false},
         {"touching boxes overlap", boxes_overlap({0, 0, 0}, {1, 1, 1}, {1, 0, 0}, {2, 1, 1}), true},
-        {"boxes 0.5e-5 apart overlap", boxes_overlap({0, 0, 0}, {1, 1, 1}, {0, 0, 1 + 0.5e-5}, {1, 1, 2}), true},
+        {"boxes 0.5e-5 apart overlap", boxes_overlap({0, 0, 0}, {1, 1, 1}, {0, 0, 1 + 0.5e-5}, {1, 1, 2}),
+         true},
         {"boxes 2e-5 apart do not", boxes_overlap({0, 0, 0}, {1, 1, 1}, {0, -1, 0}, {1, -2e-5, 1}), false},
         {"standard frame orthonormal", frame_is_orthonormal(x_axis, y_axis, z_axis), true},
         {"stretched frame is not", frame_is_orthonormal({1.0001, 0, 0}, y_axis, z_axis), false},
@@ -195,12 +198,13 @@ TEST(VectorLibrary, EulerAnglesRecoverTheRotation) {
         const char* name;
         double ax, ay, az;  // degrees
     } cases[] = {
-        {"about x", 30, 0, 0},          {"about y", 0, -40, 0},       {"about z", 0, 0, 120},
-        {"all three", 10, 20, 30},      {"negative", -100, 45, -170}, {"steep", 5, 89, 7},
+        {"about x", 30, 0, 0},     {"about y", 0, -40, 0},       {"about z", 0, 0, 120},
+        {"all three", 10, 20, 30}, {"negative", -100, 45, -170}, {"steep", 5, 89, 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rotation_matrix_to_euler_angles(ax, ay, az, euler_matrix(c.ax * kPi / 180, c.ay * kPi / 180, c.az * kPi / 180));
+        rotation_matrix_to_euler_angles(ax, ay, az,
+                                        euler_matrix(c.ax * kPi / 180, c.ay * kPi / 180, c.az * kPi / 180));
         EXPECT_NEAR(ax, c.ax, 1e-7);
         EXPECT_NEAR(ay, c.ay, 1e-7);
         EXPECT_NEAR(az, c.az, 1e-7);
@@ -337,7 +341,8 @@ TEST(VectorLibrary, CircumsphereOfFourPoints) {
     Point p[4];
     const double dirs[4][3] = {{0, 0, 1}, {1, 0, 0}, {0, -1, 0}, {0.6, 0.8, 0}};
     for (int k = 0; k < 4; k++)
-        p[k] = Point{centre.x + radius * dirs[k][0], centre.y + radius * dirs[k][1], centre.z + radius * dirs[k][2]};
+        p[k] = Point{centre.x + radius * dirs[k][0], centre.y + radius * dirs[k][1],
+                     centre.z + radius * dirs[k][2]};
     Point c;
     double r = 0;
     EXPECT_NEAR(circumsphere_of_four_points(c, r, p), radius, 1e-12);
@@ -351,13 +356,15 @@ TEST(VectorLibrary, CircumsphereOfFourPoints) {
         {"coplanar", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}},
         {"collinear", {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}}},
         {"coincident", {{1, 1, 1}, {1, 1, 1}, {2, 0, 0}, {0, 2, 0}}},
-        {"coplanar off the axes", {{1e3, 2e3, 1}, {1e3 + 1, 2e3, 2}, {1e3, 2e3 + 1, 3}, {1e3 + 1, 2e3 + 1, 4}}},
+        {"coplanar off the axes",
+         {{1e3, 2e3, 1}, {1e3 + 1, 2e3, 2}, {1e3, 2e3 + 1, 3}, {1e3 + 1, 2e3 + 1, 4}}},
     };
     for (const Case& f : flat) {
         SCOPED_TRACE(f.name);
         Point untouched{7, 7, 7};
         double rr = 0;
-        const std::string shown = store_test::output_of([&] { EXPECT_EQ(circumsphere_of_four_points(untouched, rr, f.q), -1); });
+        const std::string shown =
+            store_test::output_of([&] { EXPECT_EQ(circumsphere_of_four_points(untouched, rr, f.q), -1); });
         EXPECT_EQ(rr, -1);
         EXPECT_TRUE(points_equal(untouched, Point{7, 7, 7}));
         EXPECT_EQ(shown, "");
@@ -368,7 +375,8 @@ TEST(VectorLibrary, PlanesAndTriangles) {
     const Point a{1, 0, 2}, b{3, 1, 2.5}, c{-1, 4, 0};
     double plane[4];
     plane_through_three_points(plane, a, b, c);
-    for (const Point& q : {a, b, c}) EXPECT_NEAR(plane[0] * q.x + plane[1] * q.y + plane[2] * q.z + plane[3], 0, 1e-12);
+    for (const Point& q : {a, b, c})
+        EXPECT_NEAR(plane[0] * q.x + plane[1] * q.y + plane[2] * q.z + plane[3], 0, 1e-12);
     Point n;
     triangle_unit_normal(n, a, b, c);
     EXPECT_TRUE(point_is_unit(n));
@@ -378,7 +386,8 @@ TEST(VectorLibrary, PlanesAndTriangles) {
     EXPECT_TRUE(points_parallel(pn, n));
     Point above;
     point_add(above, a, n);
-    EXPECT_NE(point_above_plane(above, plane), point_above_plane(Point{a.x - n.x, a.y - n.y, a.z - n.z}, plane));
+    EXPECT_NE(point_above_plane(above, plane),
+              point_above_plane(Point{a.x - n.x, a.y - n.y, a.z - n.z}, plane));
     EXPECT_TRUE(point_behind_plane(Point{0, 0, -1}, Point{0, 0, 0}, z_axis));
     // a degenerate triangle keeps its zero normal
     triangle_unit_normal(n, a, a, b);
@@ -396,7 +405,8 @@ TEST(VectorLibrary, LinesInThePlane) {
     EXPECT_TRUE(near_point(out, {-2, 1, 0}));
     ASSERT_TRUE(intersect_lines_2d(out, {0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 5}));
     EXPECT_TRUE(near_point(out, {1, 1, 0}));
-    ASSERT_TRUE(intersect_lines_2d(out, {1, -5, 0}, {1, 5, 0}, {-3, 2, 0}, {4, 2, 0}));  // vertical and horizontal
+    ASSERT_TRUE(
+        intersect_lines_2d(out, {1, -5, 0}, {1, 5, 0}, {-3, 2, 0}, {4, 2, 0}));  // vertical and horizontal
     EXPECT_TRUE(near_point(out, {1, 2, 0}));
 
     struct Ray {
@@ -419,8 +429,9 @@ TEST(VectorLibrary, LinesInThePlane) {
         Point p;
         bool want;
     } band[] = {
-        {"inside", {0.5, 0.05, 0}, true},   {"beside", {0.5, 0.2, 0}, false}, {"other side", {0.5, -0.05, 0}, true},
-        {"before a", {-0.1, 0, 0}, false},  {"after b", {1.1, 0, 0}, false},  {"height ignored", {0.5, 0, 9}, true},
+        {"inside", {0.5, 0.05, 0}, true},      {"beside", {0.5, 0.2, 0}, false},
+        {"other side", {0.5, -0.05, 0}, true}, {"before a", {-0.1, 0, 0}, false},
+        {"after b", {1.1, 0, 0}, false},       {"height ignored", {0.5, 0, 9}, true},
     };
     for (const Band& b : band) {
         SCOPED_TRACE(b.name);

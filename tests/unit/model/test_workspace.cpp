@@ -70,7 +70,8 @@ TEST_F(Workspace, TracingARingGivesOneOpenAxisInsideIt) {
     // steps of 0.2 strictly inside the ring; the open ends are lowered by 0.5
     for (auto e = std::next(axis.edges.begin()); e != std::prev(axis.edges.end()); ++e)
         EXPECT_NEAR(edge_length(*e), 0.2, 1e-9);
-    for (const Edge& e : axis.edges) EXPECT_LT(std::hypot(e.end_vertex.position.x, e.end_vertex.position.y), 3.0);
+    for (const Edge& e : axis.edges)
+        EXPECT_LT(std::hypot(e.end_vertex.position.x, e.end_vertex.position.y), 3.0);
     EXPECT_DOUBLE_EQ(axis.edges.front().start_vertex.position.z, -0.5);
     EXPECT_DOUBLE_EQ(axis.edges.back().end_vertex.position.z, -0.5);
     EXPECT_DOUBLE_EQ(std::next(axis.edges.begin())->start_vertex.position.z, 0.0);
@@ -268,7 +269,8 @@ TEST_F(Workspace, DrawingPlanOfAFilament) {
     hidden.skip_drawing = 1;
     std::vector<Case> cases = {
         {"closed square", rectangle(1, 1), 4, 4},
-        {"open chain of three", construct_filament_from_points({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, false), 2, 3},
+        {"open chain of three", construct_filament_from_points({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, false), 2,
+         3},
         {"one vertex", single, 0, 1},
         {"empty", Filament(), 0, 0},
         {"not drawn", hidden, 0, 0},

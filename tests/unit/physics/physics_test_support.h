@@ -16,7 +16,7 @@
 namespace physics_test {
 
 class RelaxationTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         store_test::register_commands_once();
         store_test::fresh_store(400, 20);
@@ -45,7 +45,9 @@ protected:
     }
 };
 
-inline std::vector<Point> positions() { return std::vector<Point>(bead_positions, bead_positions + bead_count); }
+inline std::vector<Point> positions() {
+    return std::vector<Point>(bead_positions, bead_positions + bead_count);
+}
 
 inline bool same_points(const std::vector<Point>& a, const std::vector<Point>& b) {
     if (a.size() != b.size()) return false;

@@ -73,9 +73,9 @@ bool read_reference(const std::string& name, Reference& r) {
         const double scale = std::max(1.0, point_length(w));
         if (std::fabs(w.x - got[i].x) > tolerance * scale || std::fabs(w.y - got[i].y) > tolerance * scale ||
             std::fabs(w.z - got[i].z) > tolerance * scale)
-            return ::testing::AssertionFailure() << "bead " << i << ": want (" << w.x << ", " << w.y << ", " << w.z
-                                                 << ") got (" << got[i].x << ", " << got[i].y << ", " << got[i].z
-                                                 << ")";
+            return ::testing::AssertionFailure()
+                   << "bead " << i << ": want (" << w.x << ", " << w.y << ", " << w.z << ") got (" << got[i].x
+                   << ", " << got[i].y << ", " << got[i].z << ")";
     }
     return ::testing::AssertionSuccess();
 }
@@ -85,8 +85,8 @@ bool read_reference(const std::string& name, Reference& r) {
 // Forces of the first step and positions after a few damped steps without collision
 // tests, against the independent computation.
 TEST_F(RelaxationTest, ForceTermsMatchReferenceLinks) {
-    for (const char* name : {"trefoil_default", "trefoil_power2", "trefoil_power4_3", "open_chain_terms",
-                             "symmetry_rings"}) {
+    for (const char* name :
+         {"trefoil_default", "trefoil_power2", "trefoil_power4_3", "open_chain_terms", "symmetry_rings"}) {
         SCOPED_TRACE(name);
         SetUp();
         Reference r;
@@ -259,8 +259,9 @@ TEST_F(RelaxationTest, DegenerateLinksStayFinite) {
             add_component({{0.5, 0.5, 0}, {0.5, 0.5, 0}, {0.5, 0.5, 0}}, true);
             unit_masses();
             utility_sphere_centre = Point{3, 3, 3};
-            for (const char* key : {"mechforce", "amechforce", "elecforce", "aelecforce", "bendforce", "endforce",
-                                    "tanforce", "symmforce", "gravity", "anchor", "thermalforce", "velforce", "wall"})
+            for (const char* key :
+                 {"mechforce", "amechforce", "elecforce", "aelecforce", "bendforce", "endforce", "tanforce",
+                  "symmforce", "gravity", "anchor", "thermalforce", "velforce", "wall"})
                 set_parameter_by_name(key, 1, 1.0);
             prm::walindex = 102;
             collision_mode = mode;

@@ -42,8 +42,8 @@ TEST_F(PrincipalAxes, BoxOfThreeExtents) {
     add_component(points, true);
     Point a1, a2;
     const double ratio = align_link(a1, a2);
-    expect_axis(a1, Point{c, s, 0});   // largest moment: about the short axis
-    expect_axis(a2, z_axis);           // middle moment
+    expect_axis(a1, Point{c, s, 0});  // largest moment: about the short axis
+    expect_axis(a2, z_axis);          // middle moment
     // moments: about x' 36 + 9, about z 36 + 1, about y' 1 + 9 (per bead)
     EXPECT_NEAR(ratio, 45.0 / 10.0, 1e-9);
 }

@@ -28,7 +28,8 @@ TEST_F(RelaxationTest, GoAndAgoWithoutGraphicsRunBlocking) {
     struct Case {
         const char* line;
         int steps;
-    } cases[] = {{"go", 1}, {"ago", 1}, {"go 5", 5}, {"ago 4", 4}, {"go 0", 1}, {"go -5", 1}, {"go until 3 100", 3}};
+    } cases[] = {{"go", 1},   {"ago", 1},   {"go 5", 5},          {"ago 4", 4},
+                 {"go 0", 1}, {"go -5", 1}, {"go until 3 100", 3}};
     for (const Case& k : cases) {
         SCOPED_TRACE(k.line);
         const int before = prm::iteration;
@@ -134,7 +135,8 @@ TEST_F(RelaxationTest, BswapExchangesStoreArrays) {
 }
 
 TEST_F(RelaxationTest, SnaffWritesATracePicture) {
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("pxsnaff" + std::to_string(getpid()));
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("pxsnaff" + std::to_string(getpid()));
     std::filesystem::create_directories(folder);
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);

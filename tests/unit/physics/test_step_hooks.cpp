@@ -28,13 +28,11 @@ struct Visit {
 };
 std::vector<Visit> visits;
 
-void visit(const char* name) {
-    visits.push_back({name, bead_forces[0], bead_positions[0], prm::iteration});
-}
+void visit(const char* name) { visits.push_back({name, bead_forces[0], bead_positions[0], prm::iteration}); }
 
 // Test hooks, removed again after every test.
 class StepHookTest : public RelaxationTest {
-protected:
+  protected:
     void SetUp() override {
         RelaxationTest::SetUp();
         visits.clear();
@@ -62,12 +60,17 @@ std::vector<std::string> names_at(StepPoint point) {
 TEST_F(StepHookTest, HooksKeepTheirRankOrderAndNamesAreUnique) {
     const StepPoint p = StepPoint::kAfterWalls;
     const auto before = names_at(p);
-    ASSERT_TRUE(add(p, "test_late", [] { visit("late"); }, 50));
-    ASSERT_TRUE(add(p, "test_early", [] { visit("early"); }, -50));
-    ASSERT_TRUE(add(p, "test_middle_a", [] { visit("middle_a"); }, 10));
-    ASSERT_TRUE(add(p, "test_middle_b", [] { visit("middle_b"); }, 10));
+    ASSERT_TRUE(add(
+        p, "test_late", [] { visit("late"); }, 50));
+    ASSERT_TRUE(add(
+        p, "test_early", [] { visit("early"); }, -50));
+    ASSERT_TRUE(add(
+        p, "test_middle_a", [] { visit("middle_a"); }, 10));
+    ASSERT_TRUE(add(
+        p, "test_middle_b", [] { visit("middle_b"); }, 10));
     // a name is refused a second time, at the same point or another one, and so is no hook
-    EXPECT_FALSE(add(p, "test_late", [] { visit("again"); }, 0));
+    EXPECT_FALSE(add(
+        p, "test_late", [] { visit("again"); }, 0));
     EXPECT_FALSE(add(StepPoint::kLastForces, "test_early", [] { visit("again"); }));
     EXPECT_FALSE(add(StepPoint::kLastForces, "test_null", nullptr));
     EXPECT_EQ(step_hooks(StepPoint::kLastForces).find("test_early"), nullptr);

@@ -21,8 +21,8 @@
 #include "render/materials.h"
 #include "render/primitives.h"
 #include "render/radius_functions.h"
-#include "render/view.h"
 #include "render/render_test_support.h"
+#include "render/view.h"
 #include "ui/windows.h"
 
 namespace {
@@ -75,7 +75,8 @@ struct CameraWindow : ::testing::Test {
 
 // Window point of the viewport's centre at a depth.
 Point viewport_centre(double depth) {
-    return Point{saved_viewport[0] + saved_viewport[2] / 2.0, saved_viewport[1] + saved_viewport[3] / 2.0, depth};
+    return Point{saved_viewport[0] + saved_viewport[2] / 2.0, saved_viewport[1] + saved_viewport[3] / 2.0,
+                 depth};
 }
 
 void expect_matrix(const double* got, const double* want, const char* what) {
@@ -102,7 +103,8 @@ TEST_F(CameraWindow, StartupProjectionIsFov60Near1Far28WithTheEyeAt008) {
     refresh_view_matrices();
     EXPECT_EQ(view_matrices_stale, 0);
     const double f = 1 / std::tan(M_PI / 6), aspect = view_aspect_ratio;
-    const double projection[16] = {f / aspect, 0, 0, 0, 0, f, 0, 0, 0, 0, -29.0 / 27, -1, 0, 0, -56.0 / 27, 0};
+    const double projection[16] = {f / aspect, 0, 0,          0,  0, f, 0,          0,
+                                   0,          0, -29.0 / 27, -1, 0, 0, -56.0 / 27, 0};
     expect_matrix(saved_projection, projection, "projection");
     // the link's model-view: the camera, then the view scale 0.35
     const double modelview[16] = {0.35, 0, 0, 0, 0, 0.35, 0, 0, 0, 0, 0.35, 0, 0, 0, -8, 1};
@@ -217,7 +219,7 @@ TEST_F(CameraWindow, PerspectiveArguments) {
     viewport_rotation = 0;
     const double loud[3] = {33.36, 1.5, 9};
     set_perspective(false, 3, nullptr, loud);
-    EXPECT_NE(out.text().find("using `perspective (334, " ), std::string::npos);
+    EXPECT_NE(out.text().find("using `perspective (334, "), std::string::npos);
     EXPECT_NE(out.text().find(", 1.500000, 9.000000)'\n"), std::string::npos);
 }
 
@@ -336,7 +338,8 @@ TEST_F(CameraWindow, SideBySideStereoUnprojectsToNormalisedDeviceCoordinates) {
     EXPECT_NEAR(p.x, 0, 1e-12);
     EXPECT_NEAR(p.y, 0, 1e-12);
     EXPECT_NEAR(p.z, 0, 1e-12);
-    unproject_camera_point(p, Point{(double)saved_viewport[0] + saved_viewport[2], (double)saved_viewport[1], 1});
+    unproject_camera_point(
+        p, Point{(double)saved_viewport[0] + saved_viewport[2], (double)saved_viewport[1], 1});
     EXPECT_NEAR(p.x, 1, 1e-12);
     EXPECT_NEAR(p.y, -1, 1e-12);
     EXPECT_NEAR(p.z, 1, 1e-12);

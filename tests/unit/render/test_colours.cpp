@@ -67,7 +67,9 @@ struct Parsed {
 
 Parsed parse(const char* spec) {
     Parsed p;
-    p.output = output_of([&] { p.ok = parse_colour_spec(spec, &p.r, &p.g, &p.b, &p.a, &p.fr, &p.fg, &p.fb, &p.packed, &p.name); });
+    p.output = output_of([&] {
+        p.ok = parse_colour_spec(spec, &p.r, &p.g, &p.b, &p.a, &p.fr, &p.fg, &p.fb, &p.packed, &p.name);
+    });
     return p;
 }
 
@@ -188,7 +190,8 @@ TEST_F(Colours, VerboseSchemesPrintWhatTheyRead) {
     EXPECT_EQ(parse("rgbi:255/128/0").output, "R = 255, G = 128, B = 0\n");
     EXPECT_EQ(parse("rgb:2/0/0").output, "r = 2.000000, g = 0.000000, b = 0.000000\n");
     EXPECT_EQ(parse("hsv:120/1/1").output, "h = 120.000000, s = 1.000000, v = 1.000000\n");
-    EXPECT_EQ(parse("red").output, "colour `red' can also be specified as `rgbi:255/0/0',\n`#ff0000' or `rgb:1.00/0.00/0.00'\n");
+    EXPECT_EQ(parse("red").output,
+              "colour `red' can also be specified as `rgbi:255/0/0',\n`#ff0000' or `rgb:1.00/0.00/0.00'\n");
 }
 
 TEST_F(Colours, NamesIgnoreCaseAndBlanks) {
@@ -216,7 +219,8 @@ TEST_F(Colours, RandomNameIsHandedBackForTheCaller) {
         EXPECT_EQ(again.packed, p.packed);
     }
     // names far longer than "random" come back whole
-    const std::string path = database_file("long_names.txt", "1 2 3 AVeryLongColourNameThatIsMuchLongerThanRandom\n");
+    const std::string path =
+        database_file("long_names.txt", "1 2 3 AVeryLongColourNameThatIsMuchLongerThanRandom\n");
     ASSERT_TRUE(read_colour_database(path.c_str()));
     std::string name;
     int r = 0, g = 0, b = 0;
@@ -254,7 +258,8 @@ TEST_F(Colours, DatabaseFileFormat) {
     ASSERT_TRUE(lookup_colour_name("clamped", &r, &g, &b));
     EXPECT_EQ(r * 10000 + g * 100 + b, 2550007);
     // one list entry per distinct colour, in file order; the value map keeps every name
-    const std::vector<std::string> expected = {"DeepSea", "SunsetOrange", "alphadigitignored", "5tab\tname", "clamped"};
+    const std::vector<std::string> expected = {"DeepSea", "SunsetOrange", "alphadigitignored", "5tab\tname",
+                                               "clamped"};
     EXPECT_EQ(colour_name_list, expected);
     EXPECT_EQ(colour_value_map.at(0xff1e140au), (std::vector<std::string>{"DeepSea", "sameasthesea"}));
 }
@@ -270,7 +275,8 @@ TEST_F(Colours, BadDatabaseFilesLeaveTheTablesAsTheyWere) {
         {"not_a_number.txt", "1 2 3 ok\n4 five 6 bad\n", ""},
         {"bad_hash.txt", "#12345 bad\n", " *** invalid colour specification\n"},
         // the line number counts accepted entries, not file lines
-        {"twice.txt", "% x\n1 2 3 Ok Colour\n\n4 5 6 other\n% y\n7 8 9 okcolour\n", " *** colour `okcolour' already seen (line 3)\n"},
+        {"twice.txt", "% x\n1 2 3 Ok Colour\n\n4 5 6 other\n% y\n7 8 9 okcolour\n",
+         " *** colour `okcolour' already seen (line 3)\n"},
     };
     const std::string good = database_file("keep.txt", "9 9 9 kept\n");
     for (const Case& c : cases) {
@@ -290,12 +296,14 @@ TEST_F(Colours, BadDatabaseFilesLeaveTheTablesAsTheyWere) {
 
 TEST_F(Colours, MissingDefaultDatabaseIsReportedOnce) {
     resource_folder = "/nonexistent";
-    const std::string first = output_of([] { EXPECT_FALSE(parse_colour_spec("red", nullptr, nullptr, nullptr, nullptr)); });
+    const std::string first =
+        output_of([] { EXPECT_FALSE(parse_colour_spec("red", nullptr, nullptr, nullptr, nullptr)); });
     EXPECT_EQ(first,
               " *** couldn't open file `/nonexistent/colours.txt'\n"
               " *** colours database is missing or corrupted\n");
     // later name lookups fail quietly; every other form still works
-    EXPECT_EQ(output_of([] { EXPECT_FALSE(parse_colour_spec("red", nullptr, nullptr, nullptr, nullptr)); }), "");
+    EXPECT_EQ(output_of([] { EXPECT_FALSE(parse_colour_spec("red", nullptr, nullptr, nullptr, nullptr)); }),
+              "");
     EXPECT_TRUE(parse("#00ff00").ok);
     EXPECT_EQ(nearest_colour_name(1, 0, 0), "unknown");
 }
@@ -323,14 +331,15 @@ TEST_F(Colours, ListingAndVerboseReading) {
     ASSERT_TRUE(read_colour_database(path.c_str()));
     EXPECT_EQ(output_of(list_colour_database), "1 2 3 one\n4 5 6 two\n");
     prm::verbose = 4;
-    EXPECT_EQ(output_of([&] { read_colour_database(path.c_str()); }), "ff030201\none uno \nff060504\ntwo \nsize is 2\n");
+    EXPECT_EQ(output_of([&] { read_colour_database(path.c_str()); }),
+              "ff030201\none uno \nff060504\ntwo \nsize is 2\n");
 }
 
 TEST_F(Colours, InstalledDatabaseReadsCleanly) {
     ASSERT_EQ(output_of([] { EXPECT_TRUE(load_colour_database()); }), "");
     EXPECT_GT(colour_name_list.size(), 500u);
-    for (const char* name : {"red", "green", "blue", "white", "black", "grey", "gray", "yellow", "orange", "purple",
-                             "cyan", "magenta", "tan", "SlateGray", "navy"}) {
+    for (const char* name : {"red", "green", "blue", "white", "black", "grey", "gray", "yellow", "orange",
+                             "purple", "cyan", "magenta", "tan", "SlateGray", "navy"}) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(lookup_colour_name(name, nullptr, nullptr, nullptr));
     }
@@ -356,8 +365,8 @@ struct ColourCommand : Colours {
     }
     static unsigned int colour_of(int c) {
         const double* rgb = component_table[c].rgb;
-        return 0xff000000u | (unsigned)round_to_int(rgb[2] * 255) << 16 | (unsigned)round_to_int(rgb[1] * 255) << 8 |
-               (unsigned)round_to_int(rgb[0] * 255);
+        return 0xff000000u | (unsigned)round_to_int(rgb[2] * 255) << 16 |
+               (unsigned)round_to_int(rgb[1] * 255) << 8 | (unsigned)round_to_int(rgb[0] * 255);
     }
 };
 
@@ -446,8 +455,12 @@ TEST(HsvConversions, HuesOfAnySizeAndTheInverse) {
         double r, g, b, h, s, v;
     };
     const Inverse inverses[] = {
-        {1, 0, 0, 0, 1, 1},      {0, 1, 0, 120, 1, 1},    {0, 0, 1, 240, 1, 1},
-        {1, 0, 0.5, 330, 1, 1},  {0.5, 0.5, 0.5, 0, 0, 0.5}, {0, 0, 0, 0, 0, 0},
+        {1, 0, 0, 0, 1, 1},
+        {0, 1, 0, 120, 1, 1},
+        {0, 0, 1, 240, 1, 1},
+        {1, 0, 0.5, 330, 1, 1},
+        {0.5, 0.5, 0.5, 0, 0, 0.5},
+        {0, 0, 0, 0, 0, 0},
         {0.2, 0.4, 0.3, 150, 0.5, 0.4},
     };
     for (const Inverse& c : inverses) {

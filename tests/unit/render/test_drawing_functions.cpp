@@ -132,7 +132,8 @@ TEST(GlowingDisplay, PassRadiiRunFromSixHundredthsToThreeTimes) {
     EXPECT_DOUBLE_EQ(glowing_pass_radius(0, n, 1.0), 0.06);
     EXPECT_NEAR(glowing_pass_radius(n - 1, n, 1.0), 3.0, 1e-12);
     for (int i = 1; i < n; i++)
-        EXPECT_NEAR(glowing_pass_radius(i, n, 1.0) / glowing_pass_radius(i - 1, n, 1.0), std::pow(50.0, 1.0 / 21), 1e-12);
+        EXPECT_NEAR(glowing_pass_radius(i, n, 1.0) / glowing_pass_radius(i - 1, n, 1.0),
+                    std::pow(50.0, 1.0 / 21), 1e-12);
     EXPECT_EQ(glowing_pass_radius(5, n, 0.0), 0.0);
 }
 

@@ -50,14 +50,18 @@ TEST_F(DrawingState, WhichChangesAreDirt) {
         {"cluster-radius", [] { prm::cluster_radius += 0.1; }, true},
         {"grsize", [] { prm::grsize += 1; }, true},
         {"show mask", [] { show_mask ^= 0x4; }, true},
-        {"ncurve without smooth tubes", [] { knot_drawing_mode = 0x2, check_for_dirt(), prm::dirty = 0, prm::ncurve++; }, false},
+        {"ncurve without smooth tubes",
+         [] { knot_drawing_mode = 0x2, check_for_dirt(), prm::dirty = 0, prm::ncurve++; }, false},
         {"ncurve with smooth tubes", [] { prm::ncurve++; }, true},
         {"bradius without beads", [] { prm::bradius *= 2; }, false},
-        {"bradius with beads", [] { knot_drawing_mode = 0x10, check_for_dirt(), prm::dirty = 0, prm::bradius *= 2; }, true},
+        {"bradius with beads",
+         [] { knot_drawing_mode = 0x10, check_for_dirt(), prm::dirty = 0, prm::bradius *= 2; }, true},
         {"fscale without force arrows", [] { prm::fscale += 1; }, false},
-        {"ascale with force arrows", [] { knot_drawing_mode = 0x41, check_for_dirt(), prm::dirty = 0, prm::ascale += 1; }, true},
+        {"ascale with force arrows",
+         [] { knot_drawing_mode = 0x41, check_for_dirt(), prm::dirty = 0, prm::ascale += 1; }, true},
         {"flashpoint while hidden", [] { prm::flashpoint += 1; }, false},
-        {"flashpoint while shown", [] { show_mask = 0x40, check_for_dirt(), prm::dirty = 0, prm::flashpoint += 1; }, true},
+        {"flashpoint while shown",
+         [] { show_mask = 0x40, check_for_dirt(), prm::dirty = 0, prm::flashpoint += 1; }, true},
         {"an unrelated parameter", [] { prm::par3 += 1; }, false},
     };
     for (const DirtCase& c : cases) {
@@ -86,9 +90,9 @@ TEST_F(DrawingState, FrameClearingChoice) {
         unsigned int mask;
         int after_navigation;
     } cases[] = {
-        {"zf", 0, 0x4100, 0}, {"tz", 0, 0x100, 1}, {"c", 0, 0x4000, 0}, {"fdn", 0, 0, 0},
-        {"nd", 0, 0x100, 0},  {"", 3, 0, 0},       {"", 1, 0x100, 0},  {"", 2, 0x4000, 0},
-        {"", 0, 0x4100, 0},
+        {"zf", 0, 0x4100, 0}, {"tz", 0, 0x100, 1}, {"c", 0, 0x4000, 0},
+        {"fdn", 0, 0, 0},     {"nd", 0, 0x100, 0}, {"", 3, 0, 0},
+        {"", 1, 0x100, 0},    {"", 2, 0x4000, 0},  {"", 0, 0x4100, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.word) + " " + std::to_string(c.kind));
@@ -106,7 +110,8 @@ TEST_F(DrawingState, FrameClearingChoice) {
     set_frame_clear_mask(7, "", 1, 0);
     EXPECT_EQ(frame_clear_mask, 0x100u);
 
-    EXPECT_EQ(store_test::output_of([] { set_frame_clear_mask(0, "", 0, 0); }), "Clearing these buffers: depth buffer\n");
+    EXPECT_EQ(store_test::output_of([] { set_frame_clear_mask(0, "", 0, 0); }),
+              "Clearing these buffers: depth buffer\n");
     set_frame_clear_mask(3, "", 1, 0);
     EXPECT_EQ(store_test::output_of([] { set_frame_clear_mask(0, "", 0, 0); }), "Clearing these buffers: \n");
     set_frame_clear_mask(0, "", 1, 0);
@@ -142,7 +147,10 @@ TEST_F(DrawingState, DisplayRateLimit) {
     const int saved_graphics = graphics_on;
     graphics_on = 1;  // `display` does nothing without graphics; no window is open here
     const std::pair<std::string, double> cases[] = {
-        {"display limit 0", -1}, {"display limit 20", 0.05}, {"display limit -3", -1}, {"display limit 4", 0.25},
+        {"display limit 0", -1},
+        {"display limit 20", 0.05},
+        {"display limit -3", -1},
+        {"display limit 4", 0.25},
     };
     for (const auto& [line, interval] : cases) {
         store_test::run(line);

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "core/output.h"
-#include "core/stopwatch.h"
 #include "core/runtime.h"
+#include "core/stopwatch.h"
 #include "render/bead_layers.h"
 #include "render/cbc.h"
 #include "render/extras.h"
@@ -86,8 +86,8 @@ TEST_F(KnotDrawer, SmoothTubeQuadCountsWithEndCaps) {
         {2, false, 3, 12}, {3, false, 1, 4},   {9, true, 1, 2},   {30, false, 4, 40},
     };
     for (auto [beads, closed, ncurve, nsegments] : cases) {
-        SCOPED_TRACE(std::to_string(beads) + (closed ? " closed" : " open") + ", ncurve " + std::to_string(ncurve) +
-                     ", nsegments " + std::to_string(nsegments));
+        SCOPED_TRACE(std::to_string(beads) + (closed ? " closed" : " open") + ", ncurve " +
+                     std::to_string(ncurve) + ", nsegments " + std::to_string(nsegments));
         store_test::fresh_store(4000, 20);
         prm::ncurve = ncurve, prm::nsegments = nsegments;
         add_component(trefoil(beads), closed);
@@ -152,15 +152,15 @@ TEST_F(KnotDrawer, LayersByDrawingMode) {
     const long cylinders = (10 + 3) * n;
     // mode bits -> quads
     const std::pair<unsigned int, long> cases[] = {
-        {0x1, tubes},                 // s
-        {0x2, cylinders},             // c
-        {0x4, cylinders},             // V
+        {0x1, tubes},      // s
+        {0x2, cylinders},  // c
+        {0x4, cylinders},  // V
         {0x1 | 0x2, tubes + cylinders},
-        {0x2 | 0x4, cylinders},       // plain cylinders win
-        {0x800000, 0},                // x: the tube mesh (not through these hooks)
-        {0x1 | 0x800000, tubes},      // s and x: only the smooth tubes
-        {0x10, 0},                    // beads are display lists
-        {0x8000, 0},                  // L draws nothing
+        {0x2 | 0x4, cylinders},   // plain cylinders win
+        {0x800000, 0},            // x: the tube mesh (not through these hooks)
+        {0x1 | 0x800000, tubes},  // s and x: only the smooth tubes
+        {0x10, 0},                // beads are display lists
+        {0x8000, 0},              // L draws nothing
     };
     for (auto [mode, quads] : cases) {
         knot_drawing_mode = mode;
@@ -183,7 +183,8 @@ TEST_F(KnotDrawer, CylinderEdges) {
     const int n = prm::nsegments;
     knot_drawing_mode = 0x2;
     // points, closed -> edges
-    const std::tuple<int, bool, int> cases[] = {{5, true, 5}, {5, false, 4}, {1, false, 0}, {1, true, 0}, {2, false, 1}};
+    const std::tuple<int, bool, int> cases[] = {
+        {5, true, 5}, {5, false, 4}, {1, false, 0}, {1, true, 0}, {2, false, 1}};
     for (auto [beads, closed, edges] : cases) {
         SCOPED_TRACE(std::to_string(beads) + (closed ? " closed" : " open"));
         store_test::fresh_store(4000, 20);
@@ -249,7 +250,8 @@ TEST_F(KnotDrawer, MitredCylinderRings) {
             EXPECT_NEAR(r.corners[1].x, 2, 1e-12);
             EXPECT_NEAR(r.corners[2].x, 0, 1e-12);
             EXPECT_NEAR(r.corners[3].x, 0, 1e-12);
-            for (int c = 0; c < 4; c++) EXPECT_NEAR(std::hypot(r.corners[c].y, r.corners[c].z), radius, 1e-12);
+            for (int c = 0; c < 4; c++)
+                EXPECT_NEAR(std::hypot(r.corners[c].y, r.corners[c].z), radius, 1e-12);
         }
     }
     {
@@ -271,7 +273,8 @@ TEST_F(KnotDrawer, MitredCylinderRings) {
 
 TEST_F(KnotDrawer, BeadSpheres) {
     prm::bradius = 0.5;
-    add_component(std::vector<Point>{{0, 0, 1}, {1, 0, -1}, {2, 0, 1}, {3, 0, -1}, {4, 0, 1}, {5, 0, 0}}, true);
+    add_component(std::vector<Point>{{0, 0, 1}, {1, 0, -1}, {2, 0, 1}, {3, 0, -1}, {4, 0, 1}, {5, 0, 0}},
+                  true);
     knot_drawing_mode = 0x10;
     frame();
     ASSERT_EQ(of_kind(kMarkerSphere).size(), 6u);

@@ -46,7 +46,8 @@ TEST_F(SineColours, ChannelsFollowPhasesFrequenciesAndAmplitudes) {
     };
     const Case cases[] = {
         {"defaults at hue 0", 0, 1, 1, 0.5, 0.5 + 0.5 * s60, 0.5 + 0.5 * s120},
-        {"hue 90", 90, 1, 1, 1, 0.5 + 0.5 * std::sin(150 * M_PI / 180), 0.5 + 0.5 * std::sin(210 * M_PI / 180)},
+        {"hue 90", 90, 1, 1, 1, 0.5 + 0.5 * std::sin(150 * M_PI / 180),
+         0.5 + 0.5 * std::sin(210 * M_PI / 180)},
         {"negative hue wraps by 7200", -30, 1, 1, 0.25, 0.5 + 0.5 * std::sin(30 * M_PI / 180), 1},
         {"no saturation is grey", 77, 0, 0.6, 0.3, 0.3, 0.3},
         {"value 0 clamps the negative half waves", 270, 1, 0, 0, 0, 0.25},
@@ -117,9 +118,8 @@ TEST(MaterialNames, FirstCharacterChoosesTheList) {
     const struct {
         const char* name;
         int index;
-    } cases[] = {{"smoothtubes", 0}, {"L", 0},  {"bead", 1}, {"arrow", 2}, {"m", 3},  {"h", 4},
-                 {"4", 5},           {"cyl", 7}, {"knot", 7}, {"C", 8},     {"R", 9},  {"S", 11},
-                 {"q", 12}};
+    } cases[] = {{"smoothtubes", 0}, {"L", 0},    {"bead", 1}, {"arrow", 2}, {"m", 3},  {"h", 4}, {"4", 5},
+                 {"cyl", 7},         {"knot", 7}, {"C", 8},    {"R", 9},     {"S", 11}, {"q", 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(material_index(c.name), c.index);
@@ -162,9 +162,9 @@ TEST(DrawingModes, LettersReplaceAddAndToggle) {
         const char* letters;
         unsigned int before, after;
     } cases[] = {
-        {"sc", 0x800, 0x3},  {"+f", 0x3, 0x43},     {"~s", 0x43, 0x42},  {"sh", 0, 0x800},
-        {"hs", 0, 0x801},    {"-", 0xffff, 0},      {"+~bs", 0x11, 0},   {"Bb", 0, 0x10},
-        {"tz", 0, 0x100},    {"nDS", 0, 0x70000000u}, {"-s", 0x2, 0x1},  {"~h", 0x3, 0x800},
+        {"sc", 0x800, 0x3}, {"+f", 0x3, 0x43},       {"~s", 0x43, 0x42}, {"sh", 0, 0x800},
+        {"hs", 0, 0x801},   {"-", 0xffff, 0},        {"+~bs", 0x11, 0},  {"Bb", 0, 0x10},
+        {"tz", 0, 0x100},   {"nDS", 0, 0x70000000u}, {"-s", 0x2, 0x1},   {"~h", 0x3, 0x800},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.letters);

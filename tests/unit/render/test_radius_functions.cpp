@@ -131,7 +131,8 @@ TEST_F(RadiusFunctions, ParameterRadiusWaves) {
     prm::sradius = 0.8;
     EXPECT_EQ(radius_at(2.0), 0.8);  // vcn 0: no wave
     prm::vcn = 4, prm::vcA = 0.3, prm::vcphi = 0.1;
-    for (double arc : {0.0, 0.7, 3.0}) EXPECT_NEAR(radius_at(arc), 0.8 * (1 + 0.3 * std::cos(4 * arc + 0.1)), 1e-12);
+    for (double arc : {0.0, 0.7, 3.0})
+        EXPECT_NEAR(radius_at(arc), 0.8 * (1 + 0.3 * std::cos(4 * arc + 0.1)), 1e-12);
 }
 
 // The rings of a tube take their radius from the program, read afresh at every ring.
@@ -151,8 +152,10 @@ TEST_F(RadiusFunctions, TubeRingsFollowTheProgram) {
         const double r = band * step;
         for (int s = 0; s + 1 < n; s++) {
             const RecordedQuad& a = q[band * n + s];
-            EXPECT_LT(distance(centre(a.corners[0], a.normals[0], r), centre(a.corners[3], a.normals[3], r)), 1e-9);
-            EXPECT_LT(distance(centre(a.corners[1], a.normals[1], r + step), centre(a.corners[2], a.normals[2], r + step)),
+            EXPECT_LT(distance(centre(a.corners[0], a.normals[0], r), centre(a.corners[3], a.normals[3], r)),
+                      1e-9);
+            EXPECT_LT(distance(centre(a.corners[1], a.normals[1], r + step),
+                               centre(a.corners[2], a.normals[2], r + step)),
                       1e-9);
         }
     }

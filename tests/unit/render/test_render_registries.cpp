@@ -111,13 +111,13 @@ struct WrappedListeners {
 };
 
 const std::vector<std::string> kSinglePurposeOrder = {
-    "shadow",      "delaunay",   "bead points",       "cluster beads", "anchors",
-    "polylines",   "qmap preview", "qmap slopes",     "filled projection", "field lines",
-    "sound waves", "open ends",  "workspace",         "particles",     "triads",
+    "shadow",      "delaunay",     "bead points", "cluster beads",     "anchors",
+    "polylines",   "qmap preview", "qmap slopes", "filled projection", "field lines",
+    "sound waves", "open ends",    "workspace",   "particles",         "triads",
 };
 const std::vector<std::string> kTubeLayerOrder = {"smooth tubes", "tube mesh", "path tubes", "4d scene"};
 const std::vector<std::string> kScenePartOrder = {
-    "dna before", "scene",       "silhouette",     "dna after", "specials",
+    "dna before",       "scene",       "silhouette",     "dna after", "specials",
     "viewport objects", "dla cluster", "select overlay", "scenery",   "blocks",
 };
 
@@ -279,7 +279,8 @@ TEST_F(FramePartRegistry, RanksFixTheOrderWhateverTheRegistrationOrder) {
     register_txt_commands();
     EXPECT_EQ(names_of(frame_scene_parts()), kScenePartOrder);
     EXPECT_EQ(names_of(frame_overlays()), overlays);
-    EXPECT_FALSE(frame_scene_parts().add("scene", [] {}, kFrameScene));
+    EXPECT_FALSE(frame_scene_parts().add(
+        "scene", [] {}, kFrameScene));
     // the owners of the start and graphics-start steps are there once
     EXPECT_EQ(names_of(frame_start_listeners()), std::vector<std::string>{"procomp"});
     EXPECT_EQ(names_of(graphics_init_listeners()), std::vector<std::string>{"interaction mode"});

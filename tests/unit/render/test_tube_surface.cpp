@@ -28,8 +28,8 @@ TEST_F(TubeSurface, QuadCountsOfClosedComponents) {
         {3, 3, 12}, {8, 3, 12}, {50, 3, 12}, {3000, 3, 12}, {20, 1, 5}, {20, 4, 7}, {9, 3, 2}, {6, 2, 40},
     };
     for (auto [beads, ncurve, nsegments] : cases) {
-        SCOPED_TRACE("beads " + std::to_string(beads) + ", ncurve " + std::to_string(ncurve) + ", nsegments " +
-                     std::to_string(nsegments));
+        SCOPED_TRACE("beads " + std::to_string(beads) + ", ncurve " + std::to_string(ncurve) +
+                     ", nsegments " + std::to_string(nsegments));
         store_test::fresh_store(4000, 20);
         prm::ncurve = ncurve, prm::nsegments = nsegments;
         const int c = add_component(trefoil(beads), true);
@@ -81,8 +81,9 @@ TEST_F(TubeSurface, TheTubeIsClosedAndRound) {
         Point centre_previous, centre_current;
         for (int k = 0; k < 4; k++) {
             ASSERT_NEAR(point_length(q[i].normals[k]), 1.0, tolerance);
-            const Point centre{q[i].corners[k].x - 0.4 * q[i].normals[k].x, q[i].corners[k].y - 0.4 * q[i].normals[k].y,
-                           q[i].corners[k].z - 0.4 * q[i].normals[k].z};
+            const Point centre{q[i].corners[k].x - 0.4 * q[i].normals[k].x,
+                               q[i].corners[k].y - 0.4 * q[i].normals[k].y,
+                               q[i].corners[k].z - 0.4 * q[i].normals[k].z};
             // corners 0 and 3 lie on the previous ring, 1 and 2 on the new one
             Point& expected = (k == 0 || k == 3) ? centre_previous : centre_current;
             if (k == 0 || k == 1) expected = centre;
@@ -258,7 +259,10 @@ TEST_F(TubeSurface, ResolutionIsKeptWithinTheLimits) {
     add_component(circle(4, 3.0), true);
     // ncurve, nsegments -> clamped ncurve, nsegments, message
     const std::tuple<int, int, int, int, bool> cases[] = {
-        {100, 12, 60, 12, true}, {0, 12, 1, 12, false}, {3, 50, 3, 40, false}, {3, 1, 3, 2, false},
+        {100, 12, 60, 12, true},
+        {0, 12, 1, 12, false},
+        {3, 50, 3, 40, false},
+        {3, 1, 3, 2, false},
     };
     for (auto [ncurve, nsegments, want_ncurve, want_nsegments, message] : cases) {
         SCOPED_TRACE(std::to_string(ncurve) + ", " + std::to_string(nsegments));
@@ -298,16 +302,19 @@ TEST_F(TubeSurface, FrenetTubeDrawsTheRequestedRings) {
     prm::par_Npoly = 0;
     begin_frenet_tube(beads * prm::ncurve);
     int b = 0;
-    for (int k = 0; k < beads + 3; k++, b = bead_next[b]) add_bezier_frenet_rings(b, bead_prev[b], bead_next[b]);
+    for (int k = 0; k < beads + 3; k++, b = bead_next[b])
+        add_bezier_frenet_rings(b, bead_prev[b], bead_next[b]);
     EXPECT_EQ(drawing_record.quads, beads * prm::ncurve * prm::nsegments);
     EXPECT_EQ(prm::par_Npoly, beads * prm::ncurve * prm::nsegments);
     EXPECT_EQ(drawing_record.protocol_errors, 0);
     EXPECT_EQ(drawing_record.buffer_mismatches, 0);
     // rings of the Frenet tube have the radius sradius
     const RecordedQuad& q = drawing_record.kept[5 * prm::nsegments];
-    Point centre{q.corners[2].x - prm::sradius * q.normals[2].x, q.corners[2].y - prm::sradius * q.normals[2].y,
+    Point centre{q.corners[2].x - prm::sradius * q.normals[2].x,
+                 q.corners[2].y - prm::sradius * q.normals[2].y,
                  q.corners[2].z - prm::sradius * q.normals[2].z};
-    Point other{q.corners[1].x - prm::sradius * q.normals[1].x, q.corners[1].y - prm::sradius * q.normals[1].y,
+    Point other{q.corners[1].x - prm::sradius * q.normals[1].x,
+                q.corners[1].y - prm::sradius * q.normals[1].y,
                 q.corners[1].z - prm::sradius * q.normals[1].z};
     EXPECT_LT(distance(centre, other), 1e-9);
 }

@@ -40,7 +40,9 @@ struct ViewRotation : ::testing::Test {
     }
 };
 
-Point row(int r) { return Point{view_rotation_matrix[r], view_rotation_matrix[4 + r], view_rotation_matrix[8 + r]}; }
+Point row(int r) {
+    return Point{view_rotation_matrix[r], view_rotation_matrix[4 + r], view_rotation_matrix[8 + r]};
+}
 
 void expect_point(const Point& p, double x, double y, double z) {
     EXPECT_NEAR(p.x, x, 1e-9);
@@ -67,7 +69,8 @@ TEST_F(ViewRotation, ModelAndScreenAxes) {
     run("rotate y 90");
     run("rotate i 30");
     // after a quarter turn about y the model's x axis points at the viewer
-    EXPECT_GT(std::fabs(after_model[1] - view_rotation_matrix[1]) + std::fabs(after_model[6] - view_rotation_matrix[6]),
+    EXPECT_GT(std::fabs(after_model[1] - view_rotation_matrix[1]) +
+                  std::fabs(after_model[6] - view_rotation_matrix[6]),
               0.1);
 }
 
