@@ -46,6 +46,12 @@ class NamedRegistry {
         return true;
     }
     const std::vector<Item>& items() const { return items_; }
+    // The names in order.
+    std::vector<std::string> names() const {
+        std::vector<std::string> names;
+        for (const Item& item : items_) names.push_back(item.name);
+        return names;
+    }
     size_t size() const { return items_.size(); }
     void clear() { items_.clear(); }
 
@@ -67,6 +73,7 @@ class ListenerList {
         for (const auto& item : registry_.items()) item.entry(args...);
     }
     const auto& items() const { return registry_.items(); }
+    std::vector<std::string> names() const { return registry_.names(); }
     size_t size() const { return registry_.size(); }
 
   private:

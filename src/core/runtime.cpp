@@ -79,13 +79,20 @@ static void trace_command(const char* const* argv) {
     print_output_string(line);
 }
 
-int run_system_command(const char* const* argv) {
+// False (after the report) when the program may not start: secure mode, or no program
+// named; otherwise the command is traced and every stream flushed before it starts.
+static bool ready_to_start_program(const char* const* argv) {
     if (secure_mode || !argv || !argv[0]) {
         report_message("!system() returned error code");
-        return -1;
+        return false;
     }
     trace_command(argv);
     std::fflush(nullptr);
+    return true;
+}
+
+int run_system_command(const char* const* argv) {
+    if (!ready_to_start_program(argv)) return -1;
     pid_t pid = spawn_program(argv);
     int status = -1;
     if (pid < 0 || waitpid(pid, &status, 0) < 0) {
@@ -103,12 +110,7 @@ int run_system_command(const char* const* argv) {
 
 // Starts a program without waiting for it (the child is reaped when it ends).
 int run_program_in_background(const char* const* argv) {
-    if (secure_mode || !argv || !argv[0]) {
-        report_message("!system() returned error code");
-        return -1;
-    }
-    trace_command(argv);
-    std::fflush(nullptr);
+    if (!ready_to_start_program(argv)) return -1;
     signal(SIGCHLD, SIG_IGN);
     return spawn_program(argv) < 0 ? -1 : 0;
 }

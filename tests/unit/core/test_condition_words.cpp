@@ -13,13 +13,6 @@ using namespace store_test;
 
 namespace {
 
-template <typename Registry>
-std::vector<std::string> names_of(const Registry& registry) {
-    std::vector<std::string> names;
-    for (const auto& item : registry.items()) names.push_back(item.name);
-    return names;
-}
-
 struct ConditionWords : ::testing::Test {
     void SetUp() override {
         register_commands_once();
@@ -30,16 +23,16 @@ struct ConditionWords : ::testing::Test {
 
 // Registration runs subsystem by subsystem; the ranks restore the order of trial.
 TEST_F(ConditionWords, EveryOwnersWordsStandInTheOrderTheyAreTried) {
-    EXPECT_EQ(names_of(if_condition_words()),
+    EXPECT_EQ(if_condition_words().names(),
               (std::vector<std::string>{"knotmode", "linux",    "macos",     "macosx",  "win32",   "dcv",
                                         "unix",     "safe",     "2sap",      "compsep", "unsafe",  "tight",
                                         "taut",     "anaglyph", "stereo",    "sstereo", "exhibit", "relaxing",
                                         "idling",   "composed", "accbuffon", "oal"}));
     EXPECT_EQ(
-        names_of(keyword_values()),
+        keyword_values().names(),
         (std::vector<std::string>{"PXbuild", "T", "Tmax", "thickness", "mindist", "athickness", "ltdiameter",
                                   "gtdiameter", "ncomps", "nbeads", "xings", "nxings", "xmax"}));
-    EXPECT_EQ(names_of(until_conditions()),
+    EXPECT_EQ(until_conditions().names(),
               (std::vector<std::string>{
                   "safe",       "unsafe", "degenerate", "knotted", "insphere", "thickerthan", "athickerthan",
                   "energy",     "acn",    "xing",       "lxing",   "ncomps",   "nbeadslt",    "ltdiameter",
@@ -59,7 +52,7 @@ TEST_F(ConditionWords, ATakenNameIsRefusedAndKeepsItsEntry) {
     EXPECT_EQ(find_if_condition_word("safe"), safe);
     EXPECT_EQ(safe->entry.holds, holds);
     EXPECT_EQ(safe->entry.min_length, 4);
-    EXPECT_EQ(names_of(if_condition_words()).front(), "knotmode");
+    EXPECT_EQ(if_condition_words().names().front(), "knotmode");
     EXPECT_EQ(if_condition_words().size(), 22u);
     EXPECT_EQ(keyword_values().size(), 13u);
     EXPECT_EQ(until_conditions().size(), 20u);

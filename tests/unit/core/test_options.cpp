@@ -52,9 +52,7 @@ TEST(NamedRegistry, KeepsRankThenRegistrationOrderAndRefusesADuplicate) {
     EXPECT_TRUE(r.add("b", 2, 20));
     EXPECT_TRUE(r.add("first", 0));
     EXPECT_FALSE(r.add("a", 99, 0));
-    std::vector<std::string> names;
-    for (const auto& item : r.items()) names.push_back(item.name);
-    EXPECT_EQ(names, (std::vector<std::string>{"first", "a", "c", "b"}));
+    EXPECT_EQ(r.names(), (std::vector<std::string>{"first", "a", "c", "b"}));
     ASSERT_NE(r.find("a"), nullptr);
     EXPECT_EQ(*r.find("a"), 1);
     EXPECT_EQ(r.find("z"), nullptr);

@@ -24,13 +24,6 @@ using store_test::line;
 
 namespace {
 
-template <typename Registry>
-std::vector<std::string> names_of(const Registry& registry) {
-    std::vector<std::string> names;
-    for (const auto& item : registry.items()) names.push_back(item.name);
-    return names;
-}
-
 // Takes every entry out and adds them again in the reverse order, with their ranks.
 template <typename Registry>
 void register_again_in_reverse(Registry& registry) {
@@ -132,7 +125,7 @@ using DrawingSetRegistry = Recording;
 TEST_F(DrawingSetRegistry, OwnSetsLeadAndRanksPlaceTheOthers) {
     auto& sets = drawing_function_sets();
     const std::vector<std::string> own = {"normal", "nothing", "recording"};
-    std::vector<std::string> names = names_of(sets);
+    std::vector<std::string> names = sets.names();
     ASSERT_GE(names.size(), 3u);
     names.resize(3);
     EXPECT_EQ(names, own);
@@ -173,23 +166,23 @@ TEST_F(DrawingSetRegistry, OwnSetsLeadAndRanksPlaceTheOthers) {
 using KnotLayerRegistry = Recording;
 
 TEST_F(KnotLayerRegistry, RanksFixTheOrderWhateverTheRegistrationOrder) {
-    EXPECT_EQ(names_of(single_purpose_layers()), kSinglePurposeOrder);
-    EXPECT_EQ(names_of(tube_layers()), kTubeLayerOrder);
+    EXPECT_EQ(single_purpose_layers().names(), kSinglePurposeOrder);
+    EXPECT_EQ(tube_layers().names(), kTubeLayerOrder);
     {
         WrappedLayers keep(single_purpose_layers());
         register_again_in_reverse(single_purpose_layers());
-        EXPECT_EQ(names_of(single_purpose_layers()), kSinglePurposeOrder);
+        EXPECT_EQ(single_purpose_layers().names(), kSinglePurposeOrder);
     }
     {
         WrappedLayers keep(tube_layers());
         register_again_in_reverse(tube_layers());
-        EXPECT_EQ(names_of(tube_layers()), kTubeLayerOrder);
+        EXPECT_EQ(tube_layers().names(), kTubeLayerOrder);
     }
     // an owner registering again changes nothing; a name is taken once
     register_delaunay_commands();
     register_4d_commands();
-    EXPECT_EQ(names_of(single_purpose_layers()), kSinglePurposeOrder);
-    EXPECT_EQ(names_of(tube_layers()), kTubeLayerOrder);
+    EXPECT_EQ(single_purpose_layers().names(), kSinglePurposeOrder);
+    EXPECT_EQ(tube_layers().names(), kTubeLayerOrder);
     EXPECT_FALSE(single_purpose_layers().add("shadow", KnotLayer{kDrawShadow, [] {}}, kLayerShadow));
 }
 
@@ -262,28 +255,28 @@ TEST_F(KnotLayerRegistry, ALateLayerDrawsAtItsRank) {
 using FramePartRegistry = Recording;
 
 TEST_F(FramePartRegistry, RanksFixTheOrderWhateverTheRegistrationOrder) {
-    EXPECT_EQ(names_of(frame_scene_parts()), kScenePartOrder);
+    EXPECT_EQ(frame_scene_parts().names(), kScenePartOrder);
     const std::vector<std::string> overlays = {"specials", "txt"};
-    EXPECT_EQ(names_of(frame_overlays()), overlays);
+    EXPECT_EQ(frame_overlays().names(), overlays);
     {
         WrappedListeners keep(frame_scene_parts());
         register_again_in_reverse(frame_scene_parts());
-        EXPECT_EQ(names_of(frame_scene_parts()), kScenePartOrder);
+        EXPECT_EQ(frame_scene_parts().names(), kScenePartOrder);
     }
     {
         WrappedListeners keep(frame_overlays());
         register_again_in_reverse(frame_overlays());
-        EXPECT_EQ(names_of(frame_overlays()), overlays);
+        EXPECT_EQ(frame_overlays().names(), overlays);
     }
     register_dla_commands();
     register_txt_commands();
-    EXPECT_EQ(names_of(frame_scene_parts()), kScenePartOrder);
-    EXPECT_EQ(names_of(frame_overlays()), overlays);
+    EXPECT_EQ(frame_scene_parts().names(), kScenePartOrder);
+    EXPECT_EQ(frame_overlays().names(), overlays);
     EXPECT_FALSE(frame_scene_parts().add(
         "scene", [] {}, kFrameScene));
     // the owners of the start and graphics-start steps are there once
-    EXPECT_EQ(names_of(frame_start_listeners()), std::vector<std::string>{"procomp"});
-    EXPECT_EQ(names_of(graphics_init_listeners()), std::vector<std::string>{"interaction mode"});
+    EXPECT_EQ(frame_start_listeners().names(), std::vector<std::string>{"procomp"});
+    EXPECT_EQ(graphics_init_listeners().names(), std::vector<std::string>{"interaction mode"});
 }
 
 // The scene parts in order, the scene itself (the knot drawer) drawing through the
@@ -317,7 +310,7 @@ int display_word_runs = 0;
 
 TEST(DisplayWords, RegisteredWordsAnswerTheirAbbreviations) {
     store_test::register_commands_once();
-    EXPECT_EQ(names_of(display_command_words()), std::vector<std::string>{"celtic"});
+    EXPECT_EQ(display_command_words().names(), std::vector<std::string>{"celtic"});
     EXPECT_FALSE(display_command_words().add("celtic", [] {}));
     ASSERT_TRUE(display_command_words().add("zebra", [] { display_word_runs++; }));
     const int saved_graphics = graphics_on;
