@@ -1,6 +1,8 @@
 #include "io/knot_file.h"
 
 #include <cctype>
+#include <climits>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -39,6 +41,16 @@ bool is_reserved_owner_tag(const char* tag) {
 int refuse_length(const char* tag, int32_t length) {
     report_printf("!bad length (%d) of %s section", length, tag);
     return 0;
+}
+
+// False after a report naming the section when a value it gives is NaN or infinite.
+bool refuse_non_finite(const char* tag, const double* values, long long count, const char* what) {
+    for (long long i = 0; i < count; i++)
+        if (!std::isfinite(values[i])) {
+            report_printf("!non-finite %s in %s section", what, tag);
+            return false;
+        }
+    return true;
 }
 
 // The last component, or null after a report when the section comes before any.
@@ -85,16 +97,22 @@ int handle_Attr(FILE* f, StagedLink& link, const char* tag) {
 int handle_Mcyl(FILE* f, StagedLink& link, const char* tag) {
     Component* c = current_component(link, tag);
     if (!c) return 0;
-    read_float_be_as_double(&c->cyl_rad, f);
+    double radius = c->cyl_rad;
+    read_float_be_as_double(&radius, f);
+    if (!refuse_non_finite(tag, &radius, 1, "value")) return 0;
+    c->cyl_rad = radius;
     return 1;
 }
 
-int handle_Twst(FILE* f, StagedLink& link, const char*) {
+int handle_Twst(FILE* f, StagedLink& link, const char* tag) {
     if (link.components.empty()) {
         report_message("!bad value for number of components in  handle_Twst_section ()");
         return 0;
     }
-    read_float_be_as_double(&link.components.back().twist, f);
+    double twist = link.components.back().twist;
+    read_float_be_as_double(&twist, f);
+    if (!refuse_non_finite(tag, &twist, 1, "value")) return 0;
+    link.components.back().twist = twist;
     link.twist_section_seen = true;
     return 1;
 }
@@ -108,13 +126,16 @@ int handle_COLR(FILE* f, StagedLink& link, const char* tag) {
         report_message("!COLR section wrong size");
         return 0;
     }
-    for (double& channel : c->rgb) read_float_be_as_double(&channel, f);
+    double rgb[3] = {c->rgb[0], c->rgb[1], c->rgb[2]};
+    for (double& channel : rgb) read_float_be_as_double(&channel, f);
+    if (!refuse_non_finite(tag, rgb, 3, "value")) return 0;
+    for (int i = 0; i < 3; i++) c->rgb[i] = rgb[i];
     link.colours_given = true;
     return 1;
 }
 
 // Reads a NAME or NAMC payload; false after a report for an impossible length.
-bool read_name_payload(FILE* f, const char* tag, std::string* text) {
+bool read_name_payload(FILE* f, const StagedLink& link, const char* tag, std::string* text) {
     int32_t length;
     read_length(f, &length);
     if (length < 0) return refuse_length(tag, length);
@@ -122,6 +143,7 @@ bool read_name_payload(FILE* f, const char* tag, std::string* text) {
         report_printf("!absurd length (%d) of %s section", length, tag);
         return false;
     }
+    if (!staged_section_fits(f, link, tag, length)) return false;
     std::vector<char> bytes(static_cast<size_t>(length) + 3, 0);
     for (int32_t i = 0; i < length; i++) {
         const int ch = std::getc(f);
@@ -136,7 +158,7 @@ int handle_NAMC(FILE* f, StagedLink& link, const char* tag) {
     Component* c = current_component(link, tag);
     if (!c) return 0;
     std::string text;
-    if (!read_name_payload(f, tag, &text)) return 0;
+    if (!read_name_payload(f, link, tag, &text)) return 0;
     // A longer name is dropped.
     if (text.size() <= static_cast<size_t>(kComponentNameLength)) set_component_name(*c, text.c_str());
     return 1;
@@ -144,7 +166,7 @@ int handle_NAMC(FILE* f, StagedLink& link, const char* tag) {
 
 int handle_NAME(FILE* f, StagedLink& link, const char* tag) {
     std::string text;
-    if (!read_name_payload(f, tag, &text)) return 0;
+    if (!read_name_payload(f, link, tag, &text)) return 0;
     link.name_given = true;
     link.name = text;
     return 1;
@@ -184,6 +206,7 @@ int handle_VIEW(FILE* f, StagedLink& link, const char* tag) {
         }
         std::memcpy(&element, &bits, sizeof element);
     }
+    if (!refuse_non_finite(tag, m.m, 16, "value")) return 0;
     link.view = m;
     link.view_given = true;
     return 1;
@@ -215,25 +238,26 @@ int begin_location(FILE* f, StagedLink& link, const char* tag, int32_t* length_o
     int32_t length;
     read_length(f, &length);
     *length_out = length;
-    long long n = 0;
-    bool whole = true;
+    // The fixed part and the size of one bead's record of each layout.
+    long long fixed = 0, record = 12;
     if (std::memcmp(tag, "LOCS", 4) == 0) {
-        whole = length >= 16 && (length - 16) % 6 == 0;
-        n = (length - 16) / 6;
+        fixed = 16;
+        record = 6;
     } else if (std::memcmp(tag, "LOCC", 4) == 0) {
-        whole = length >= 24 && (length - 21) % 3 == 0;
-        n = (length - 21) / 3;
+        // 24 bytes of step and first bead, 3 per further bead: n = (length - 21) / 3.
+        fixed = 21;
+        record = 3;
     } else if (std::memcmp(tag, "LOCD", 4) == 0) {
-        whole = length >= 0 && length % 24 == 0;
-        n = length / 24;
-    } else {
-        whole = length >= 0 && length % 12 == 0;
-        n = length / 12;
+        record = 24;
     }
-    if (!whole) {
+    const long long minimum = std::memcmp(tag, "LOCC", 4) == 0 ? 24 : fixed;
+    const long long payload = length;
+    if (payload < minimum || (payload - fixed) % record != 0) {
         refuse_length(tag, length);
         return -1;
     }
+    if (!staged_section_fits(f, link, tag, payload)) return -1;
+    const long long n = (payload - fixed) / record;
     *n_out = n;
     return add_staged_beads(link, n, tag);
 }
@@ -283,6 +307,11 @@ int handle_location(FILE* f, StagedLink& link, const char* tag) {
             p[i] = position;
         }
     }
+    // Infinite or undefined positions would reach every measure of the link.
+    for (long long i = 0; i < n; i++) {
+        const double xyz[3] = {p[i].x, p[i].y, p[i].z};
+        if (!refuse_non_finite(tag, xyz, 3, "coordinate")) return 0;
+    }
     return 1;
 }
 
@@ -290,6 +319,7 @@ int handle_IDEN(FILE* f, StagedLink& link, const char* tag) {
     int32_t length;
     read_length(f, &length);
     if (length < 4 || (length - 4) % 3 != 0) return refuse_length(tag, length);
+    if (!staged_section_fits(f, link, tag, length)) return 0;
     int32_t clusters = 0;
     read_int_be(&clusters, f);
     if (clusters > 1000000 || clusters < 0) {
@@ -305,28 +335,35 @@ int handle_IDEN(FILE* f, StagedLink& link, const char* tag) {
         uint16_t b = 0;
         read_ushort_be(&b, f);
         const int ch = std::getc(f);
+        // A stream that cannot tell its size may still end early: the next tag says so.
+        if (ch == EOF) break;
         if (b >= link.bead_limit) {
             report_formatted_two_ints("offset (%d) greater than maximum allowed (%d)\n", b,
                                       link.bead_limit - 1);
             return 0;
         }
-        link.cluster_bytes[b] = static_cast<int8_t>(ch == EOF ? 0 : ch);
+        link.cluster_bytes[b] = static_cast<int8_t>(ch);
     }
     return 1;
 }
 
-int handle_MASS(FILE* f, StagedLink& link, const char*) {
+int handle_MASS(FILE* f, StagedLink& link, const char* tag) {
     int32_t length;
     read_length(f, &length);
     if (length < 0 || length % 4 != 0 || length / 4 != link.bead_count()) {
         report_message("!invalid data in MASS section");
         return 0;
     }
+    if (!staged_section_fits(f, link, tag, length)) return 0;
     link.rmass.assign(link.positions.size(), 1.0);
     double previous = 1.0;
     // A value that cannot be read repeats the previous one.
     for (double& m : link.rmass) {
         read_float_be_as_double(&previous, f);
+        if (!std::isfinite(previous)) {
+            report_message("!invalid data in MASS section");
+            return 0;
+        }
         m = previous;
     }
     link.masses_given = true;
@@ -341,6 +378,7 @@ int handle_COMM(FILE* f, StagedLink& link, const char* tag) {
         return 0;
     }
     if (length < 0) return refuse_length(tag, length);
+    if (!staged_section_fits(f, link, tag, length)) return 0;
     std::string line;
     for (int32_t i = 0; i < length; i++) {
         const int ch = std::getc(f);
@@ -357,7 +395,7 @@ int handle_COMM(FILE* f, StagedLink& link, const char* tag) {
 
 // The skipping rule for a tag this reader does not know: its letter case says what
 // follows it.
-int skip_unknown_section(FILE* f, const char* tag) {
+int skip_unknown_section(FILE* f, const StagedLink& link, const char* tag) {
     for (int i = 0; i < 4; i++)
         if (!std::isalnum(static_cast<unsigned char>(tag[i]))) {
             report_message("!found non-alphanumeric character in section name!");
@@ -373,6 +411,7 @@ int skip_unknown_section(FILE* f, const char* tag) {
             report_formatted_int("Unknown section has anomolous length of %d bytes.", value);
             return 0;
         }
+        if (!staged_section_fits(f, link, tag, value)) return 0;
         skip_file_bytes(f, value);
     } else if (prm::Debug) {
         print_printf("Reading data (int) %d\n", value);
@@ -417,11 +456,40 @@ NamedRegistry<KnotSectionReader>& readers() {
     return registry;
 }
 
+// Tags of two capitals carry a length.
+bool has_length_field(const char* tag) {
+    return std::isupper(static_cast<unsigned char>(tag[0])) &&
+           std::isupper(static_cast<unsigned char>(tag[1]));
+}
+
+// The length after the tag, read ahead and the stream put back; true when there is
+// nothing to check (no length, a stream that cannot seek, a length the reader refuses
+// itself) or the payload fits in the file. Other subsystems' readers thus never loop
+// over more bytes than the file holds.
+bool owner_section_fits(FILE* f, const StagedLink& link, const char* tag) {
+    if (link.file_end < 0 || !has_length_field(tag)) return true;
+    const long start = std::ftell(f);
+    if (start < 0) return true;
+    int32_t length = 0;
+    const bool whole = read_int_be(&length, f) != 0;
+    if (std::fseek(f, start, SEEK_SET) != 0) {
+        report_message("!Read error.");
+        return false;
+    }
+    if (!whole || length < 0) return true;
+    const long long left = link.file_end - start - 4;
+    if (length <= left) return true;
+    return refuse_length(tag, length);
+}
+
 int dispatch_section(FILE* f, StagedLink& link, const char* tag) {
-    if (const KnotSectionReader* reader = readers().find(std::string(tag, 4))) return (*reader)(f, link);
+    if (const KnotSectionReader* reader = readers().find(std::string(tag, 4))) {
+        if (!is_own_tag(std::string(tag, 4)) && !owner_section_fits(f, link, tag)) return 0;
+        return (*reader)(f, link);
+    }
     if (!is_reserved_owner_tag(tag) && prm::Debug)
         write_text(stderr, format_string("\nunknown Section -->%s<--\n", tag).c_str());
-    return skip_unknown_section(f, tag);
+    return skip_unknown_section(f, link, tag);
 }
 
 }  // namespace
@@ -439,6 +507,19 @@ void begin_staged_link(StagedLink& link, bool add_to_current) {
     link.cluster_count = cluster_count;
 }
 
+long long staged_bytes_left(FILE* f, const StagedLink& link) {
+    if (link.file_end < 0) return LLONG_MAX;
+    const long here = std::ftell(f);
+    if (here < 0) return LLONG_MAX;
+    return link.file_end > here ? link.file_end - here : 0;
+}
+
+bool staged_section_fits(FILE* f, const StagedLink& link, const char* tag, long long length) {
+    if (length >= 0 && length <= staged_bytes_left(f, link)) return true;
+    report_printf("!bad length (%lld) of %s section", length, tag);
+    return false;
+}
+
 int add_staged_beads(StagedLink& link, long long n, const char* tag) {
     if (!current_component(link, tag)) return -1;
     const long long total = link.bead_count() + n;
@@ -453,6 +534,17 @@ int add_staged_beads(StagedLink& link, long long n, const char* tag) {
 }
 
 int read_knot_file_sections(FILE* f, StagedLink& link) {
+    // The size of the file bounds every length a section gives.
+    link.file_end = -1;
+    const long start = std::ftell(f);
+    if (start >= 0 && std::fseek(f, 0, SEEK_END) == 0) {
+        const long end = std::ftell(f);
+        if (std::fseek(f, start, SEEK_SET) != 0) {
+            report_message("!Read error.");
+            return 0;
+        }
+        link.file_end = end;
+    }
     for (;;) {
         const int ch = std::getc(f);
         if (ch == EOF) return 0;

@@ -46,6 +46,9 @@ struct StagedLink {
     // What the link had before the file: 0 for a plain load.
     int first_loaded_bead = 0;
     int first_loaded_component = 0;
+    // Offset of the end of the stream being read, or -1 when the stream cannot tell
+    // (a pipe): no section may claim more bytes than lie before it.
+    long long file_end = -1;
 
     // Beads and components of the whole resulting link, in store order.
     std::vector<Point> positions;
@@ -137,6 +140,13 @@ int read_knot_file_sections(FILE* file);
 // Clears what one file may leave for the next: the twist flag, the fraction's
 // denominator, the link's name, the scene's metadata and the loaded iteration count.
 void reset_load_state();
+
+// Bytes between the stream's position and the end of the file being read; LLONG_MAX
+// when the stream cannot tell.
+long long staged_bytes_left(FILE* file, const StagedLink& link);
+// True when a section payload of the length fits in what is left of the file; false
+// after "!bad length (%d) of %s section" when it is negative or runs past the end.
+bool staged_section_fits(FILE* file, const StagedLink& link, const char* tag, long long length);
 
 // Adds new beads to the last component of the staging (they follow its beads) and
 // returns the index of the first new one; -1 after a report when there is no

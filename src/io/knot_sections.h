@@ -16,8 +16,11 @@
 struct StagedLink;
 
 // Reads one section: called with the stream just after the tag; 1 goes on, 0 stops the
-// file (after a report). A reader only fills the staging: results that belong to its
-// subsystem wait in its owner data or in link.owner_commits until the commit.
+// file (after a report). For a tag of two capitals the reader is called only when the
+// length that follows the tag is no larger than what the file holds after it; the
+// reader checks the length against its own layout. A reader only fills the staging:
+// results that belong to its subsystem wait in its owner data or in link.owner_commits
+// until the commit.
 using KnotSectionReader = std::function<int(FILE* file, StagedLink& link)>;
 
 // The readers by tag, in registration order; io's own sections come first. A tag

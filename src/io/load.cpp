@@ -32,6 +32,8 @@ namespace {
 // that loads itself would never end.
 constexpr int kMaxNestedStoredCommands = 8;
 int stored_command_depth = 0;
+// Knot files committed so far: a load whose stored commands loaded others sees it grow.
+long long knot_files_committed = 0;
 
 void forget_last_loaded_file() {
     if (prm::memolast) last_loaded_file.clear();
@@ -356,7 +358,13 @@ int load_command_worker(const char* first, const char* second, int count) {
         prm::cyl_rad = prm::cthin;
     }
     commit_staged_link(link);
+    const long long committed = ++knot_files_committed;
     run_stored_commands(link);
+    // A file loaded by a stored command named the link after itself; the link is this
+    // file's, as the user asked for it.
+    if (knot_files_committed != committed)
+        replace_heap_string(&knot_name, link.name_given ? link.name.c_str() : nullptr);
+    if (prm::memolast) last_loaded_file = name;
 
     if (osum) {
         if (component_count == 2)

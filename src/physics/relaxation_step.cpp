@@ -452,7 +452,9 @@ void relaxation_step() {
     run_step_hooks(StepPoint::kAfterSplitting);
     redraw_after_step();
 
-    if (++prm::iteration >= prm::ittarget) relaxation_running = 0;
+    // The count stops at the largest int (a file may start it anywhere) instead of wrapping.
+    if (prm::iteration < std::numeric_limits<int>::max()) ++prm::iteration;
+    if (prm::iteration >= prm::ittarget) relaxation_running = 0;
     if (exhibit_mode) exhibit_mode_tick();
     if (proximity_map_window_open) compute_proximity_map();
 }

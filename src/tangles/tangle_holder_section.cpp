@@ -50,11 +50,18 @@ int read_holder_section(FILE* f, StagedLink& link) {
         for (int32_t& bead : holder.beads) {
             int32_t v = 0;
             read_int_be(&v, f);
-            if (v < 0) {
+            // Negated and shifted in 64 bits: the file's number may be any 32-bit value.
+            long long number = v;
+            if (number < 0) {
                 holder.left_handed = 1;
-                v = -v;
+                number = -number;
             }
-            bead = v + link.first_loaded_bead;
+            number += link.first_loaded_bead;
+            if (number > INT32_MAX) {
+                report_printf("!bad bead number (%lld) in %s section", number, kTag);
+                return 0;
+            }
+            bead = static_cast<int32_t>(number);
         }
         staged.push_back(holder);
     }

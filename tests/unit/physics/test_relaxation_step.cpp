@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/random.h"
@@ -221,6 +222,17 @@ TEST_F(RelaxationTest, IttargetEndsTheRunAndCentringFollowsTheStep) {
     Point sum{};
     for (int b = 0; b < bead_count; b++) point_add(sum, sum, bead_positions[b]);
     EXPECT_NEAR(point_length(sum), 0.0, 1e-12);
+}
+
+TEST_F(RelaxationTest, IterationCountStopsAtTheLargestInt) {
+    // a knot file may start the count anywhere; a step past the largest int keeps it there
+    add_component(circle(10, 2.0, 0.0, 3.0), true);
+    prm::iteration = std::numeric_limits<int>::max();
+    prm::ittarget = 2000000000;
+    relaxation_running = 1;
+    relaxation_step();
+    EXPECT_EQ(prm::iteration, std::numeric_limits<int>::max());
+    EXPECT_EQ(relaxation_running, 0);
 }
 
 TEST_F(RelaxationTest, ClusteredBeadsMoveTogether) {
