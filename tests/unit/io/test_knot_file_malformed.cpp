@@ -4,6 +4,9 @@
 // stored command loads another keeps its own name.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <cstdint>
@@ -233,6 +236,28 @@ TEST_F(MalformedKnotFileTest, RefusedWithTheirMessageAndTheLinkUnchanged) {
         EXPECT_EQ(std::memcmp(view.m, view_rotation_matrix.m, sizeof view.m), 0);
         EXPECT_EQ(prm::hstart, 1);
     }
+}
+
+// A stream that cannot tell its size (a pipe) gives no bound ahead: the reader then stops
+// at the end of the data instead of reading on for the count the file gave.
+TEST_F(MalformedKnotFileTest, CountsStopAtTheEndOfAPipe) {
+    const std::string bytes = KnotBytes().head("IDEN", 0x7ffffffc).be32(1).be16(1).raw("\x01").data;
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    close(ends[1]);
+    FILE* f = fdopen(ends[0], "rb");
+    ASSERT_NE(f, nullptr);
+    StagedLink link;
+    begin_staged_link(link, false);
+    const auto start = std::chrono::steady_clock::now();
+    int result = 1;
+    const std::string out = output_of([&] { result = read_knot_file_sections(f, link); });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::fclose(f);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(out, " *** end of data before end of file\n");
+    EXPECT_LT(seconds, 2.0);
 }
 
 // The outer load names the link and itself after its own file, whatever the file that
