@@ -149,8 +149,15 @@ std::vector<Malformed> malformed_files() {
     const int32_t kMin = std::numeric_limits<int32_t>::min();
     const int32_t kMax = std::numeric_limits<int32_t>::max();
 
-    // Values that are not finite numbers.
-    add("infinite positions", KnotBytes().comp().locf({{kInf, 0, 0}, {kInf, 0, 0}, {0, 0, kInf}}).endf(),
+    // Values that are not finite numbers (the first file's stored split would run on
+    // infinite edges).
+    add("infinite positions",
+        KnotBytes()
+            .comp()
+            .locf({{kInf, 0, 0}, {kInf, 0, 0}, {0, 0, kInf}})
+            .head("COMM", 9)
+            .raw("split 0.1")
+            .endf(),
         "non-finite coordinate in LOCF section");
     {
         KnotBytes k;
