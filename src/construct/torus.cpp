@@ -223,6 +223,10 @@ void construct_torus_knot(const char* word, int p_given, int q_given, int nbeads
         report_message("!bad value for parameter");
         return;
     }
+    if (!std::isfinite(R) || !std::isfinite(d) || !std::isfinite(phi) || !std::isfinite(rot)) {
+        report_message("!bead coordinates must stay finite numbers");
+        return;
+    }
     const long long m = std::gcd(P, Q);
     long long per_component;
     if (automatic) {

@@ -78,10 +78,11 @@ TEST_F(BadInput, RefusedCommandsLeaveTheLinkAsItWas) {
         "allocate beads 2147483647", "allocate 2147483647", "allocate components -5", "allocate -1",
         "bead -1", "bead 9999", "bead",
         // constructions
-        "torus 2 3 2147483647", "unknot 2147483647", "unknot 10 1.0e999", "unknot 10 -1.0e999",
-        "scale 1.0e999", "scale -1.0e999", "translate 1.0e999 0 0", "translate 0 -1.0e999 0", "fitto 1.0e999",
-        "translate radially 1.0e999", "scale 1.0e308", "scale 1 1.0e308 1", "fitto radius 1.0e999",
-        "fitto x -1.0e999", "join bogus", "pot add", "pot bogus",
+        "torus 2 3 2147483647", "torus 2 3 80 1.0e999", "torus 2 3 80 3 -1.0e999", "torus 2 3 80 3 1 1.0e999",
+        "unknot 2147483647", "unknot 10 1.0e999", "unknot 10 -1.0e999", "scale 1.0e999", "scale -1.0e999",
+        "translate 1.0e999 0 0", "translate 0 -1.0e999 0", "fitto 1.0e999", "translate radially 1.0e999",
+        "scale 1.0e308", "scale 1 1.0e308 1", "fitto radius 1.0e999", "fitto x -1.0e999", "join bogus",
+        "pot add", "pot bogus",
         // loads
         "load no-such-file.k", "load", "oload no-such-file.k", "copy no-such-file.k"};
     for (void (*make)() : {no_link, ring_and_rod, torus_knot}) {
