@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/exhibit.h"
+#include "core/files.h"
 #include "core/interpreter.h"
 #include "core/options.h"
 #include "core/output.h"
@@ -135,7 +136,7 @@ void write_exhibit_log(bool starting) {
     }
     if (log) {
         std::fputs(text.c_str(), log);
-        std::fclose(log);
+        close_file_checked(log);
     } else {
         write_text(stdout, text.c_str());
     }

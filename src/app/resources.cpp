@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/files.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
@@ -85,7 +86,7 @@ void write_gui_preferences() {
     std::fprintf(f, "guipref %s %d\n", "zoo", (zoo_name_overlay ? 1 : 0) + 2 * (zoo_cell_scissor ? 1 : 0));
     std::fprintf(f, "guipref %s %d %d\n", "edit", select_display_flags, edit_switches_drawing);
     if (www_no_warning) std::fprintf(f, "guipref %s\n", "WWW");
-    std::fclose(f);
+    close_file_checked(f);
 }
 
 COMMAND_HANDLER(guipref_command) {

@@ -276,8 +276,9 @@ static void read_host_name() {
 static void run_exit_steps() {
     if (prm::verbose) print_formatted("\n\nExiting %s\n\n", "Plexorum");
     if (log_file) {
-        std::fclose(log_file);
+        FILE* f = log_file;
         log_file = nullptr;
+        close_file_checked(f);
         write_text(stderr, "\n\n *** Log file written to `PXput.log'\n\n");
     }
     if (exhibit_mode) write_exhibit_log(false);

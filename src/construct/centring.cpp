@@ -33,12 +33,37 @@ void beads_changed() {
     prm::dirty = 1;
 }
 
+// True (after the report) when moving or scaling beads first..last by the map would
+// give a finite coordinate an infinite or undefined value; such a move is not made.
+template <class Map>
+bool refuses_non_finite_result(int first, int last, Map map) {
+    for (int b = first; b <= last; b++) {
+        const Point& p = bead_positions[b];
+        const Point q = map(p);
+        const double from[3] = {p.x, p.y, p.z}, to[3] = {q.x, q.y, q.z};
+        for (int k = 0; k < 3; k++)
+            if (std::isfinite(from[k]) && !std::isfinite(to[k])) {
+                report_message("!bead coordinates must stay finite numbers");
+                return true;
+            }
+    }
+    return false;
+}
+
 void move_beads(int first, int last, const Point& d) {
+    if (refuses_non_finite_result(first, last, [&](const Point& p) {
+            return Point{p.x + d.x, p.y + d.y, p.z + d.z};
+        }))
+        return;
     for (int b = first; b <= last; b++) point_add(bead_positions[b], bead_positions[b], d);
     beads_changed();
 }
 
 void scale_beads(int first, int last, double sx, double sy, double sz) {
+    if (refuses_non_finite_result(first, last, [&](const Point& p) {
+            return Point{p.x * sx, p.y * sy, p.z * sz};
+        }))
+        return;
     for (int b = first; b <= last; b++) {
         Point& p = bead_positions[b];
         p.x *= sx, p.y *= sy, p.z *= sz;
@@ -279,6 +304,10 @@ void translate_command_worker(CommandWord* words, const int* ints, const double*
     }
     if (is_abbreviation_of(word1, "radially")) {
         const double distance = doubles[1];
+        if (!std::isfinite(distance)) {
+            report_message("!bead coordinates must stay finite numbers");
+            return;
+        }
         for (int b = 0; b < bead_count; b++) {
             Point& p = bead_positions[b];
             const double length = point_length(p);
@@ -351,6 +380,11 @@ void fit_link_in_box(bool uniform, int i, int j, int k, double size) {
         report_message("value should be non-zero");
         return;
     }
+    // refused before the centring, which would move the link already
+    if (!std::isfinite(size)) {
+        report_message("!bead coordinates must stay finite numbers");
+        return;
+    }
     Point hi, lo;
     centre_link("", &hi, &lo);
     const double h =
@@ -390,6 +424,10 @@ void fitto_command_worker(CommandWord* words, const int* ints, const double* dou
     }
     if (nargs != 2) return;
     const double s = doubles[1];
+    if (!std::isfinite(s)) {
+        report_message("!bead coordinates must stay finite numbers");
+        return;
+    }
     const int axis = word[1] == 0 ? axis_index(word[0]) : -1;
     const int np_axis = (!std::strncmp(word, "np", 2) && word[3] == 0) ? axis_index(word[2]) : -1;
     if (axis >= 0) {

@@ -61,8 +61,8 @@ COMMAND_HANDLER(torus_command) {
 
 // `unknot` [N [R [NX NY NZ]]] | N R X Y Z random | N R X Y Z NX NY NZ (X Y Z or grid S K)
 COMMAND_HANDLER(unknot_command) {
-    construct_unknot_from_arguments(words, ints, doubles, nargs);
-    meta_clear(scene_meta);
+    // a refused circle leaves the link and its description as they were
+    if (construct_unknot_from_arguments(words, ints, doubles, nargs)) meta_clear(scene_meta);
 }
 
 }  // namespace

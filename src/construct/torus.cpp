@@ -105,12 +105,18 @@ bool torus_knot_type_by_index(long long n, long long& p, long long& q) {
     return false;
 }
 
-void construct_unknot(int nbeads, const Point& u, const Point& v, const Point& centre, double radius) {
+bool construct_unknot(int nbeads, const Point& u, const Point& v, const Point& centre, double radius) {
     if (nbeads < 3) {
         report_message("!bad value for parameter");
-        return;
+        return false;
     }
-    if (!reserve_construction_space(nbeads, 1, prm::new_ != 0)) return;
+    const double values[] = {radius, centre.x, centre.y, centre.z, u.x, u.y, u.z, v.x, v.y, v.z};
+    for (double value : values)
+        if (!std::isfinite(value)) {
+            report_message("!bead coordinates must stay finite numbers");
+            return false;
+        }
+    if (!reserve_construction_space(nbeads, 1, prm::new_ != 0)) return false;
     take_undo_snapshot();
     if (prm::new_) delete_components(0, "all", 1);
     if (prm::verbose > 1) print_printf("constructing unknot with %d beads and radius %f\n", nbeads, radius);
@@ -123,9 +129,10 @@ void construct_unknot(int nbeads, const Point& u, const Point& v, const Point& c
         b.z = centre.z + radius * (c * u.z + s * v.z);
     }
     add_component_from_new_beads(nbeads, 1);
+    return true;
 }
 
-void construct_unknot_from_arguments(CommandWord* words, const int* ints, const double* doubles, int nargs) {
+bool construct_unknot_from_arguments(CommandWord* words, const int* ints, const double* doubles, int nargs) {
     long long n = prm::N_torus;
     double radius = prm::R_torus;
     Point centre{}, u = x_axis, v = y_axis, normal{};
@@ -165,7 +172,7 @@ void construct_unknot_from_arguments(CommandWord* words, const int* ints, const 
         point_negate(v, v);
     }
     if (n < 3) n = prm::N_torus;
-    construct_unknot((int)std::min<long long>(n, INT_MAX), u, v, centre, radius);
+    return construct_unknot((int)std::min<long long>(n, INT_MAX), u, v, centre, radius);
 }
 
 void construct_torus_knot(const char* word, int p_given, int q_given, int nbeads, int nargs, double R,
@@ -214,6 +221,10 @@ void construct_torus_knot(const char* word, int p_given, int q_given, int nbeads
     const int sign = (p > 0) == (q > 0) ? 1 : -1;
     if (P == 0 || Q == 0 || (R == 0 && d == 0)) {
         report_message("!bad value for parameter");
+        return;
+    }
+    if (!std::isfinite(R) || !std::isfinite(d) || !std::isfinite(phi) || !std::isfinite(rot)) {
+        report_message("!bead coordinates must stay finite numbers");
         return;
     }
     const long long m = std::gcd(P, Q);

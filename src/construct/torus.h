@@ -24,12 +24,13 @@ bool torus_knot_type_by_index(long long n, long long& p, long long& q);
 
 // One closed circle of nbeads beads: bead i is centre + radius (cos t u + sin t v)
 // with t = 2 pi i / nbeads. The standard construction sequence (honours new) with an
-// undo snapshot. Fewer than 3 beads: "!bad value for parameter".
-void construct_unknot(int nbeads, const Point& u, const Point& v, const Point& centre, double radius);
+// undo snapshot. Fewer than 3 beads: "!bad value for parameter"; a geometry that is not
+// finite is refused too. True when the circle was made.
+bool construct_unknot(int nbeads, const Point& u, const Point& v, const Point& centre, double radius);
 // `unknot` [N [R [NX NY NZ]]] | N R X Y Z random | N R X Y Z NX NY NZ, and the same
 // two forms with "grid" S K in place of X Y Z (argument k is words[k], ints[k - 1],
-// doubles[k - 1]).
-void construct_unknot_from_arguments(CommandWord* words, const int* ints, const double* doubles, int nargs);
+// doubles[k - 1]). True when the circle was made.
+bool construct_unknot_from_arguments(CommandWord* words, const int* ints, const double* doubles, int nargs);
 
 // `torus` [P [Q [N [R [d [phi [rot]]]]]]], `torus` function K, `torus` number K.
 // word is the text of the first argument; phi and rot are in degrees.

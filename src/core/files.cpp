@@ -211,7 +211,9 @@ void find_file_on_read_path(std::string& path_out, const char* name, bool& found
 }
 
 int close_file_checked(FILE* f) {
-    if (!f || std::fclose(f) != 0) {
+    // A write that failed earlier leaves the error flag even when the final flush succeeds.
+    const bool failed = !f || std::fflush(f) != 0 || std::ferror(f) != 0;
+    if (!f || std::fclose(f) != 0 || failed) {
         report_message("!Error closing file");
         return 0;
     }

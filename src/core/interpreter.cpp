@@ -657,8 +657,9 @@ int execute_command_words(CommandWord* words, int* ints, double* doubles, signed
     if (!dispatch_command(word, words, ints, doubles, kinds, nargs))
         report_formatted("!unknown command: `%s'", word.c_str());
     if (redirected) {
-        if (redirect) std::fclose(redirect);
+        // the closing report goes to the restored output, not into the file
         echo_file = saved_echo;
+        if (redirect) close_file_checked(redirect);
     }
     if (prm::verbose > 2) print_printf("T = %.2f\n", program_clock_seconds() - started);
     check_if_redraw_needed();

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "core/files.h"
 #include "core/interpreter.h"
 #include "core/parameters.h"
 #include "core/random.h"
@@ -238,8 +239,9 @@ void open_recording_file(const char* stem) {
 
 static void close_recording_file() {
     if (!recording_file) return;
-    std::fclose(recording_file);
+    FILE* f = recording_file;
     recording_file = nullptr;
+    if (!close_file_checked(f)) return;
     if (prm::verbose) print_formatted("recorded information in file `%s'\n", recording_file_name);
 }
 

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "core/files.h"
 #include "core/home.h"
 #include "core/interpreter.h"
 #include "core/output.h"
@@ -83,7 +84,7 @@ void create_default_user_resource_file(const std::string& folder) {
     }
     const std::string text = default_user_resource_text(folder);
     std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    close_file_checked(f);
 }
 
 }  // namespace

@@ -246,7 +246,7 @@ int allocate_components(int n, int nargs) {
                      component_capacity - kSpareComponentSlots);
         return 1;
     }
-    if (n < 0 || n + kSpareComponentSlots <= component_capacity) return 1;
+    if (n < 0 || (long long)n + kSpareComponentSlots <= component_capacity) return 1;
     return grow_components_reporting(n) ? 1 : 0;
 }
 
@@ -275,8 +275,13 @@ int allocate_cluster_array() {
 }
 
 bool ensure_store_room(int beads, int components) {
-    if (beads > bead_capacity && !grow_beads_reporting(beads + 1022)) return false;
-    if (components > component_capacity && !grow_components_reporting(components + 102)) return false;
+    // needs beyond the largest capacities are refused by the growth itself
+    if (beads > bead_capacity &&
+        !grow_beads_reporting((int)std::min<long long>((long long)beads + 1022, INT_MAX)))
+        return false;
+    if (components > component_capacity &&
+        !grow_components_reporting((int)std::min<long long>((long long)components + 102, INT_MAX)))
+        return false;
     return true;
 }
 

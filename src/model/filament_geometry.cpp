@@ -238,11 +238,16 @@ bool drop_short_edges(Filament& f, double length) {
     return true;
 }
 
+// Respacing builds the whole new edge list at once; more edges than this could never
+// enter the bead store, and would only exhaust memory on the way.
+constexpr int kMostRespacedEdges = 10000000;
+
 void respace_filament(Filament& f, double target) {
     if (target <= 0) return;
     const double total = filament_length(f);
     const double count = total / target + 0.5;
-    if (count >= (double)INT_MAX) {
+    // also refuses infinite and undefined lengths, which have no number of edges
+    if (!(count < (double)kMostRespacedEdges)) {
         report_message("!too many edges!");
         return;
     }

@@ -328,7 +328,7 @@ void mark_edges_by_length(double unit) {
         for (int j = component_table[c].first_bead; j <= component_table[c].last_bead; j++) {
             // very short units would overflow a mark; the room check refuses such splits
             const double m = std::trunc(edge_length_at(j) / unit);
-            bead_marks[j] = m >= (double)(INT_MAX / 4) ? INT_MAX / 4 : (int32_t)m;
+            bead_marks[j] = !(m < (double)(INT_MAX / 4)) ? INT_MAX / 4 : (int32_t)m;
         }
 }
 
@@ -424,6 +424,15 @@ void split_components_redux(int n) {
     raise_dirty_flags();
 }
 
+// The first edge a split by length would divide whose length is infinite or undefined,
+// or -1; such an edge has no number of pieces.
+static int first_edge_without_finite_length() {
+    for (int c = 0; c < component_count; c++)
+        for (int j = component_table[c].first_bead; j <= last_edge_start(c); j++)
+            if (!std::isfinite(edge_length_at(j))) return j;
+    return -1;
+}
+
 void split_cylinders(const char* word, int second_number, int third_number, int nargs, double x) {
     if (!word) word = "";
     if (is_abbreviation_of(word, "redux")) {
@@ -459,6 +468,10 @@ void split_cylinders(const char* word, int second_number, int third_number, int 
             if (nargs == 1) {
                 if (!(x > 0)) {
                     report_message("!provide a splitting length above 0");
+                    return;
+                }
+                if (const int edge = first_edge_without_finite_length(); edge >= 0) {
+                    report_formatted_int("!edge %d has no finite length to split", edge);
                     return;
                 }
                 mark_edges_by_length(x);

@@ -8,6 +8,13 @@
 #include "physics/relaxation.h"
 #include "physics/relaxation_display.h"
 
+namespace {
+
+// Most positions the removal walk tests on its way to the midpoint.
+constexpr long long kMostRemovalSteps = 1000;
+
+}  // namespace
+
 int bead_removal_is_clear(int b, int c) {
     const Point saved = bead_positions[b];
     const int prev = bead_prev[b], next = bead_next[b];
@@ -20,9 +27,21 @@ int bead_removal_is_clear(int b, int c) {
         point_scale(step, step, max_dr / distance);
     else
         step = Point{};
-    // without a positive step the walk could never end
+    // Without a positive step the walk could never end. The walk takes steps of
+    // max-dr up to one step past the midpoint; a walk that would take more than
+    // kMostRemovalSteps steps takes that many longer ones instead, so a far-out link
+    // or a tiny max-dr answers at once.
     const double limit = max_dr > 0 ? distance + max_dr : 0.0;
-    for (double travelled = max_dr; max_dr > 0 && travelled <= limit; travelled += max_dr) {
+    long long steps = 0;
+    for (double travelled = max_dr; max_dr > 0 && travelled <= limit && steps <= kMostRemovalSteps;
+         travelled += max_dr)
+        steps++;
+    if (steps > kMostRemovalSteps) {
+        steps = kMostRemovalSteps;
+        point_subtract(step, m, saved);
+        point_scale(step, step, 1.0 / (double)(kMostRemovalSteps - 1));
+    }
+    for (long long k = 0; k < steps; k++) {
         prm::locdirty = prm::dirty = 1;
         point_add(bead_positions[b], bead_positions[b], step);
         if (!collision_check_move(bead_positions[b], b, next, c) ||

@@ -414,7 +414,7 @@ void save_window_layout(int as_default, const char* name, int nargs) {
         const WindowRecord& r = window_table[slot];
         if (r.open) std::fprintf(f, "resize %s %d %d %d %d\n", r.name, r.width, r.height, r.x, r.y);
     }
-    std::fclose(f);
+    if (!close_file_checked(f)) return;
     if (as_default) {
         print_output_text("Window layout saved!\nPlexorum will use this window layout upon next run.\n");
     } else {

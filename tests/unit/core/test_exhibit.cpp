@@ -22,6 +22,7 @@
 #include "core/random.h"
 #include "core/runtime.h"
 #include "core/scripts.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ namespace {
 class Exhibit : public ::testing::Test {
   protected:
     std::filesystem::path saved_folder = std::filesystem::current_path();
+    TempFolder temp{"pxexhibit"};
     std::filesystem::path folder;
     unsigned char saved_from_command_line = started_from_command_line;
 
@@ -37,9 +39,8 @@ class Exhibit : public ::testing::Test {
         graphics_on = 0;
         register_command("demo", demo_command);
         register_command("echo", echo_command);
-        char pattern[] = "/tmp/pxexhibitXXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder = pattern;
+        folder = temp.path();
+        ASSERT_FALSE(folder.empty());
         std::filesystem::current_path(folder);
         started_from_command_line = 1;  // the log goes to PXexhibit.log here
         sRand(1022);
@@ -48,7 +49,6 @@ class Exhibit : public ::testing::Test {
         exhibit_mode = 0;
         started_from_command_line = saved_from_command_line;
         std::filesystem::current_path(saved_folder);
-        std::filesystem::remove_all(folder);
     }
     static void run(const char* line) {
         execute_command_string(line);

@@ -22,6 +22,7 @@
 #include "core/resources.h"
 #include "core/runtime.h"
 #include "io/zoo.h"
+#include "temp_folder.h"
 #include "ui/edit.h"
 #include "ui/panel.h"
 #include "ui/select.h"
@@ -56,8 +57,8 @@ class FilesTest : public ::testing::Test {
         saved_resource = resource_folder;
         saved_scratch = scratch_folder;
         saved_cwd = fs::current_path();
-        char pattern[] = "/tmp/pxunit.XXXXXX";
-        dir = mkdtemp(pattern);
+        dir = folder.path();
+        ASSERT_FALSE(dir.empty());
         fs::current_path(dir);
         read_path.clear();
         write_path.clear();
@@ -71,7 +72,6 @@ class FilesTest : public ::testing::Test {
     }
     void TearDown() override {
         fs::current_path(saved_cwd);
-        fs::remove_all(dir);
         graphics_on = saved_graphics;
         read_path = saved_read;
         write_path = saved_write;
@@ -95,6 +95,7 @@ class FilesTest : public ::testing::Test {
         return message_buffer;
     }
 
+    TempFolder folder;
     fs::path dir;
     int saved_graphics = 0;
     std::vector<std::string> saved_read, saved_write, saved_exec;

@@ -11,6 +11,7 @@
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/scripts.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -89,12 +90,10 @@ class ScriptNesting : public InternalFiles {
   protected:
     void SetUp() override {
         InternalFiles::SetUp();
-        script_folder =
-            (std::filesystem::temp_directory_path() / ("pxut_scripts_" + std::to_string(::getpid())))
-                .string();
-        std::filesystem::create_directories(script_folder);
+        script_folder = folder.string();
+        ASSERT_FALSE(script_folder.empty());
     }
-    void TearDown() override { std::filesystem::remove_all(script_folder); }
+    TempFolder folder{"pxut_scripts"};
     void write(const std::string& name, const std::string& text) {
         std::ofstream(script_folder + "/" + name) << text;
     }

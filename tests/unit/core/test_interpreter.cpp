@@ -15,6 +15,7 @@
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "core/scripts.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -190,10 +191,9 @@ TEST_F(NestedLines, ALineRunByAHandlerLeavesTheHandlersWords) {
     append_line_to_internal_file(script, "probe-words inner 2.5");
     close_internal_file(script);
     alias_dictionary.set("many-words", "echo $0 $1 a b c d e f g h 1.5 7 off");
-    char record_stem[] = "/tmp/plexorum-nested-record-XXXXXX";
-    int fd = mkstemp(record_stem);
-    ASSERT_GE(fd, 0);
-    close(fd);
+    const TempFolder temp("pxrecord");
+    ASSERT_FALSE(temp.path().empty());
+    const std::string record_stem = temp.file("nested-record");
 
     const struct {
         std::string line;
@@ -203,7 +203,7 @@ TEST_F(NestedLines, ALineRunByAHandlerLeavesTheHandlersWords) {
         {"many-words 11 12", 1},              // an alias and its expansion
         {"#3 echo again 0.5 1/4 no", 1},      // a repeat
         {"nop 1 2; echo p q r 44", 1},        // a split line
-        {"record " + std::string(record_stem) + " \"echo recorded 3 2 1\"", 1},
+        {"record " + record_stem + " \"echo recorded 3 2 1\"", 1},
         {"<:nested-probe", 2},
         {"if 1 < 2 then \"echo then taken 5 6\" else \"nop\"", 1},
     };
@@ -225,8 +225,6 @@ TEST_F(NestedLines, ALineRunByAHandlerLeavesTheHandlersWords) {
         EXPECT_EQ(outer.kinds[6], kKindText);
     }
     clear_internal_files();
-    std::remove(record_stem);
-    std::remove((std::string(record_stem) + ".txt").c_str());
     alias_dictionary.remove_prefix("many-words");
 }
 

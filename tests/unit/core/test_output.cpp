@@ -54,6 +54,20 @@ TEST_F(OutputTest, SilentStillFeedsTheRecordingFile) {
     EXPECT_STREQ(buffer, "quiet words\n");
 }
 
+// A recording that could not be written (a full device) says so when it is closed;
+// the report goes to the screen, not into the failed file.
+TEST_F(OutputTest, ARecordingThatCouldNotBeWrittenReportsOnClosing) {
+    FILE* f = std::fopen("/dev/full", "w");
+    if (!f) GTEST_SKIP() << "no /dev/full";
+    recording_file = f;
+    std::string shown = captured([] {
+        print_output_text("recorded words\n");
+        record_output("unused", "", 0);
+    });
+    EXPECT_EQ(recording_file, nullptr);
+    EXPECT_EQ(shown, "recorded words\n *** Error closing file\n");
+}
+
 // Each case reports its messages in order and expects what the user sees.
 struct ReportCase {
     const char* name;

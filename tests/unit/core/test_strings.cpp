@@ -14,6 +14,7 @@
 #include "core/random.h"
 #include "core/runtime.h"
 #include "core/strings.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -201,19 +202,18 @@ TEST(TimePoints, SecondsBetween) {
 }
 
 TEST(ReadTextFile, WholeFileOrEmpty) {
-    char folder[] = "/tmp/pxstrXXXXXX";
-    ASSERT_NE(mkdtemp(folder), nullptr);
+    const TempFolder temp("pxstr");
+    ASSERT_FALSE(temp.path().empty());
+    const std::string folder = temp.string();
     std::string content;
     for (int i = 0; i < 60; i++) content += "line " + std::to_string(i) + " of the sample\n";  // > 199 bytes
-    std::string path = std::string(folder) + "/sample.txt";
+    std::string path = temp.file("sample.txt");
     FILE* f = std::fopen(path.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fputs(content.c_str(), f);
     std::fclose(f);
-    EXPECT_EQ(read_text_file_into_string(folder, "sample.txt"), content);
-    EXPECT_EQ(read_text_file_into_string(folder, "missing.txt"), "");
-    std::remove(path.c_str());
-    rmdir(folder);
+    EXPECT_EQ(read_text_file_into_string(folder.c_str(), "sample.txt"), content);
+    EXPECT_EQ(read_text_file_into_string(folder.c_str(), "missing.txt"), "");
 }
 
 TEST(PrintHelpers, LayoutOfListsAndLongTexts) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -421,6 +422,31 @@ TEST_F(FilamentTest, RespacingAnOpenChain) {
     EXPECT_EQ(edge_count(g), 1);
     respace_filament(g, 0);
     EXPECT_EQ(edge_count(g), 1);
+}
+
+// A length with no number of edges (infinite, undefined, or more edges than memory
+// holds) is refused and leaves the filament as it was.
+TEST_F(FilamentTest, RespacingRefusesLengthsWithoutAnEdgeCount) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        std::vector<Point> points;
+        double target;
+    } cases[] = {
+        {{{0, 0, 0}, {inf, 0, 0}, {0, 1, 0}}, 1.0}, {{{inf, 0, 0}, {inf, 0, 0}, {0, 1, 0}}, 1.0},
+        {{{0, 0, 0}, {1e12, 0, 0}}, 1.0},           {{{0, 0, 0}, {1, 0, 0}}, 1e-300},
+        {{{0, 0, 0}, {1, 0, 0}}, std::nan("")},
+    };
+    auto edge_starts = [](const Filament& f) {
+        std::string text;
+        for (const Edge& e : f.edges) text += vertex_text(e.start_vertex) + ";";
+        return text;
+    };
+    for (const auto& c : cases) {
+        Filament f = chain(c.points, false);
+        const std::string before = edge_starts(f);
+        EXPECT_EQ(captured([&] { respace_filament(f, c.target); }), " *** too many edges!\n");
+        EXPECT_EQ(edge_starts(f), before);
+    }
 }
 
 TEST_F(FilamentTest, RespacingAClosedFilamentClosesOntoItsFirstVertex) {

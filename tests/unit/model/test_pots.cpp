@@ -20,6 +20,7 @@
 #include "model/pots.h"
 #include "model/snapshots.h"
 #include "store_test_support.h"
+#include "temp_folder.h"
 
 namespace fs = std::filesystem;
 using store_test::add_component;
@@ -343,8 +344,8 @@ class PotDumpTest : public PotTest {
         saved_cwd = fs::current_path();
         saved_write = write_path;
         saved_temp = temporary_location;
-        char pattern[] = "/tmp/pxpots.XXXXXX";
-        dir = mkdtemp(pattern);
+        dir = folder.path();
+        ASSERT_FALSE(dir.empty());
         fs::current_path(dir);
         write_path = {"."};
         temporary_location.clear();
@@ -352,7 +353,6 @@ class PotDumpTest : public PotTest {
     }
     void TearDown() override {
         fs::current_path(saved_cwd);
-        fs::remove_all(dir);
         write_path = saved_write;
         temporary_location = saved_temp;
         prm::noclobber = 0;
@@ -381,6 +381,7 @@ class PotDumpTest : public PotTest {
         return out + run("pot finish");
     }
     fs::path saved_cwd;
+    TempFolder folder{"pxpots"};
     fs::path dir;
     std::vector<std::string> saved_write;
     std::string saved_temp;

@@ -15,6 +15,7 @@
 #include "physics/bead_removal.h"
 #include "physics/forces.h"
 #include "physics/physics_test_support.h"
+#include "temp_folder.h"
 
 using physics_test::positions;
 using physics_test::RelaxationTest;
@@ -135,9 +136,9 @@ TEST_F(RelaxationTest, BswapExchangesStoreArrays) {
 }
 
 TEST_F(RelaxationTest, SnaffWritesATracePicture) {
-    const std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("pxsnaff" + std::to_string(getpid()));
-    std::filesystem::create_directories(folder);
+    const TempFolder temp("pxsnaff");
+    const std::filesystem::path folder = temp.path();
+    ASSERT_FALSE(folder.empty());
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
     const std::vector<std::string> saved_write_path = write_path;
@@ -159,7 +160,6 @@ TEST_F(RelaxationTest, SnaffWritesATracePicture) {
     EXPECT_EQ((unsigned char)data[header.size()], 203);
     EXPECT_EQ((unsigned char)data[header.size() + 1], 127);
     EXPECT_EQ((unsigned char)data[header.size() + 2], 127);
-    std::filesystem::remove_all(folder);
 }
 
 TEST_F(RelaxationTest, BeadRemovalClearanceWalksToTheMidpoint) {
