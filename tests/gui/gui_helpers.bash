@@ -9,6 +9,15 @@ xev_pid=""
 # the sanitizer build's options reach the program (the runs below clear the environment)
 sanitizer_env=()
 for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!v:-}" ] && sanitizer_env+=("$v=${!v}"); done
+# There the OpenGL driver is loaded with the program, after the sanitizer's runtime (which
+# must come first), so that it stays loaded until the leak check at exit: the driver
+# unloads itself when the display closes, and the leaks of an unloaded library carry no
+# library name to suppress them by (tests/sanitizer/lsan.supp).
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  asan_runtime=$(ldd "$bin" 2>/dev/null | awk '/libasan/ {print $3}')
+  gl_driver=$(ls /usr/lib/"$(gcc -print-multiarch 2>/dev/null)"/dri/swrast_dri.so /usr/lib*/dri/swrast_dri.so 2>/dev/null | head -1)
+  [ -n "$asan_runtime" ] && [ -n "$gl_driver" ] && sanitizer_env+=("LD_PRELOAD=$asan_runtime $gl_driver")
+fi
 failures=0
 passes=0
 
@@ -150,7 +159,7 @@ run_window_unit_tests() {
   fi
   check_sanitizer_report
   last_output=$tmp/out.txt
-  (cd "$tmp" && exec env PLEXORUM_GUI_UNIT=1 PLEXORUM_HOME="$src/home" LC_ALL=C HOME="$tmp" \
+  (cd "$tmp" && exec env "${sanitizer_env[@]}" PLEXORUM_GUI_UNIT=1 PLEXORUM_HOME="$src/home" LC_ALL=C HOME="$tmp" \
       "$unit" --gtest_filter="$filter" > "$tmp/out.txt" 2>&1) &
   pid=$!
   wait_for_exit 60
