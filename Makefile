@@ -1,9 +1,12 @@
 # make run   installs what is missing, builds, and starts Plexorum with this repository's home
 # make test  the same set-up, then every test (unit, end-to-end scripts, windows under Xvfb)
+# make test-sanitize  every test again in a second tree built with the address and
+#            undefined-behaviour sanitizers, where any report fails the test
 BUILD ?= build
+SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test build-sanitize test-sanitize bench clean
 
 all: build
 
@@ -31,8 +34,18 @@ run: build
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+$(SANITIZE_BUILD)/build.ninja:
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPLEXORUM_SANITIZE=ON \
+	  -DPLEXORUM_BENCH=OFF
+
+build-sanitize: deps $(SANITIZE_BUILD)/build.ninja
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+test-sanitize: build-sanitize
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 bench: build
 	$(BUILD)/bench/plexorum_bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

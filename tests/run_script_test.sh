@@ -32,6 +32,8 @@ if [ ! -f "$base.noecho" ] && [[ " ${args[*]} " != *" -echo "* ]]; then
 fi
 envs=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C
       PLEXORUM_HOME="$src/home" HOSTNAME=testhost)
+# the sanitizer build's options reach the program
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!v:-}" ] && envs+=("$v=${!v}"); done
 if [ -f "$base.env" ]; then
   while IFS= read -r line; do [ -n "$line" ] && envs+=("$line"); done < <(expand < "$base.env")
 fi

@@ -6,6 +6,18 @@ bin=$1; src=$2
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/pxgui.XXXXXX")
 pid=""
 xev_pid=""
+# the sanitizer build's options reach the program (the runs below clear the environment)
+sanitizer_env=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!v:-}" ] && sanitizer_env+=("$v=${!v}"); done
+# There the OpenGL driver is loaded with the program, after the sanitizer's runtime (which
+# must come first), so that it stays loaded until the leak check at exit: the driver
+# unloads itself when the display closes, and the leaks of an unloaded library carry no
+# library name to suppress them by (tests/sanitizer/lsan.supp).
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  asan_runtime=$(ldd "$bin" 2>/dev/null | awk '/libasan/ {print $3}')
+  gl_driver=$(ls /usr/lib/"$(gcc -print-multiarch 2>/dev/null)"/dri/swrast_dri.so /usr/lib*/dri/swrast_dri.so 2>/dev/null | head -1)
+  [ -n "$asan_runtime" ] && [ -n "$gl_driver" ] && sanitizer_env+=("LD_PRELOAD=$asan_runtime $gl_driver")
+fi
 failures=0
 passes=0
 
@@ -19,8 +31,22 @@ trap cleanup EXIT
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 pass() { passes=$((passes + 1)); }
 
+# In the sanitizer build a report (on standard error, which goes to the output file) fails
+# the test, whatever the test checks. A program's output file is checked once it has
+# ended, or before the next run overwrites it.
+last_output=""
+check_sanitizer_report() {
+  if [ -n "$last_output" ] && [ -f "$last_output" ] &&
+     grep -qE 'ERROR: [A-Za-z]+Sanitizer|: runtime error: ' "$last_output"; then
+    fail "a sanitizer report in the program's output:"
+    cat "$last_output"
+  fi
+  last_output=""
+}
+
 # Ends the test with the usual summary line.
 finish() {
+  check_sanitizer_report
   echo "$passes passed, $failures failed"
   [ "$failures" = 0 ]
   exit
@@ -38,9 +64,11 @@ start_plexorum() {
 # which then takes the printed text (OUTPUT gets only what comes before it opens).
 start_plexorum_with_command_window() {
   local output=$1; shift
+  check_sanitizer_report
+  last_output=$output
   (cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
       HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
-      "$bin" "$@" > "$output" 2>&1) &
+      "${sanitizer_env[@]}" "$bin" "$@" > "$output" 2>&1) &
   pid=$!
 }
 
@@ -61,6 +89,7 @@ wait_for_exit() {
     status=$?
   fi
   pid=""
+  check_sanitizer_report
 }
 
 # wait_for_window NAME SECONDS: sets window to the id of the visible window with that
@@ -128,7 +157,9 @@ run_window_unit_tests() {
     fail "no unit-test program at $unit"
     return
   fi
-  (cd "$tmp" && exec env PLEXORUM_GUI_UNIT=1 PLEXORUM_HOME="$src/home" LC_ALL=C HOME="$tmp" \
+  check_sanitizer_report
+  last_output=$tmp/out.txt
+  (cd "$tmp" && exec env "${sanitizer_env[@]}" PLEXORUM_GUI_UNIT=1 PLEXORUM_HOME="$src/home" LC_ALL=C HOME="$tmp" \
       "$unit" --gtest_filter="$filter" > "$tmp/out.txt" 2>&1) &
   pid=$!
   wait_for_exit 60

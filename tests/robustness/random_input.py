@@ -5,9 +5,10 @@ status 0, or with 1022 after "too many bad input lines" once 42 lines were non-A
 
 usage: random_input.py PLEXORUM SOURCE-DIR
 """
-import os, random, subprocess, sys, tempfile
+import os, random, re, subprocess, sys, tempfile
 
 plexorum, src = sys.argv[1], sys.argv[2]
+SANITIZER_OPTIONS = ("ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
 
 # Words that really are commands or parameters, so that handlers see odd arguments too.
 # Words that end the run on purpose (panic) or start programs are left out.
@@ -41,11 +42,17 @@ def run(seed, lines):
     with tempfile.TemporaryDirectory() as tmp:
         env = {"PATH": "/usr/bin:/bin", "HOME": tmp, "USER": "tester", "LC_ALL": "C",
                "PLEXORUM_HOME": os.path.join(src, "home"), "PLEXORUM_OPENER": "/bin/false"}
+        # the sanitizer build's options reach the program
+        env.update({k: v for k, v in os.environ.items() if k in SANITIZER_OPTIONS})
         p = subprocess.run([plexorum, "-nographics"], input=data, cwd=tmp, env=env,
                            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, timeout=120)
     out = p.stdout.decode("latin-1")
     if p.returncode < 0:
         return f"seed {seed}: killed by signal {-p.returncode}"
+    # the sanitizer build writes its reports to standard error
+    report = re.search(r"ERROR: [A-Za-z]+Sanitizer|: runtime error: ", out)
+    if report:
+        return f"seed {seed}: a sanitizer report:\n{out[max(0, out.rfind(chr(10), 0, report.start())):]}"
     # the program exits with 1022, which a POSIX parent sees modulo 256
     if p.returncode == 1022 % 256:
         if "too many bad input lines" not in out:

@@ -14,4 +14,5 @@ if ! kill -0 "$pid" 2>/dev/null; then echo "FAIL: the program ended at the end o
 ticks=$(awk '{print $14 + $15}' "/proc/$pid/stat")
 if [ "$ticks" -gt 20 ]; then echo "FAIL: the program used $ticks ticks while waiting"; exit 1; fi
 kill "$pid"
+if grep -qE 'ERROR: [A-Za-z]+Sanitizer|: runtime error: ' out.txt; then echo "FAIL: a sanitizer report"; cat out.txt; exit 1; fi
 echo "1 passed, 0 failed"

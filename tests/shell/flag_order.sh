@@ -6,13 +6,22 @@
 # the windows, after its -debug line has told which way it runs.
 set -u
 bin=$1; src=$2
+# the sanitizer build's options reach the program (the runs below clear the environment)
+sanitizer_env=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!v:-}" ] && sanitizer_env+=("$v=${!v}"); done
+# sanitizer_report TEXT: true when the program's output holds a report of the sanitizer build
+sanitizer_report() { grep -qE 'ERROR: [A-Za-z]+Sanitizer|: runtime error: ' <<< "$1"; }
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 passed=0 failed=0
 check() {  # check EXPECTED WORD...: EXPECTED is "with" or "without"
   local expected=$1; shift
-  got=$(cd "$tmp" && env -i HOME="$tmp" PATH=/usr/bin:/bin PLEXORUM_HOME="$src/home" LC_ALL=C \
-        "$bin" "$@" < /dev/null 2>&1 | grep -o '^Running with\(out\)\? graphics' | head -1)
-  if [ "$got" = "Running $expected graphics" ]; then
+  out=$(cd "$tmp" && env -i "${sanitizer_env[@]}" HOME="$tmp" PATH=/usr/bin:/bin PLEXORUM_HOME="$src/home" LC_ALL=C \
+        "$bin" "$@" < /dev/null 2>&1)
+  got=$(grep -o '^Running with\(out\)\? graphics' <<< "$out" | head -1)
+  if sanitizer_report "$out"; then
+    echo "FAIL: $*: a sanitizer report:"; echo "$out"
+    failed=$((failed + 1))
+  elif [ "$got" = "Running $expected graphics" ]; then
     passed=$((passed + 1))
   else
     echo "FAIL: $*: '$got', expected graphics $expected"

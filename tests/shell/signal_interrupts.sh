@@ -13,8 +13,17 @@ passed=0; failed=0
 pass() { passed=$((passed + 1)); }
 fail() { echo "FAIL: $1"; echo "--- output:"; cat out.txt; failed=$((failed + 1)); }
 
+# In the sanitizer build a report in the output of a run fails the test; each run's output
+# is checked before the next run starts and at the end.
+check_report() {
+    if [ -f out.txt ] && grep -qE 'ERROR: [A-Za-z]+Sanitizer|: runtime error: ' out.txt; then
+        fail "a sanitizer report"
+    fi
+}
+
 # Starts the program reading the fifo "in", kept open on descriptor 3.
 start() {
+    check_report
     rm -f in out.txt; mkfifo in
     HOME=$tmp PLEXORUM_HOME=$src/home "$bin" -nographics "$@" < in > out.txt 2>&1 &
     pid=$!
@@ -103,6 +112,7 @@ else
     if [ -e px-int.pxs00 ]; then fail "the interrupt script was not deleted while waiting"; else pass; fi
 fi
 kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; pid=
+check_report
 
 echo "$passed passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -3,12 +3,16 @@
 # removes the program's temporary files whose names begin with NAME, and nothing else.
 set -u
 bin=$1; src=$2
+# the sanitizer build's options reach the program (the runs below clear the environment)
+sanitizer_env=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!v:-}" ] && sanitizer_env+=("$v=${!v}"); done
 tmp=$(mktemp -d)
+log=$(mktemp)  # everything the runs printed, checked for sanitizer reports at the end
 made=""
-trap 'rm -rf "$tmp"; [ -n "$made" ] && rm -f $made' EXIT
+trap 'rm -rf "$tmp" "$log"; [ -n "$made" ] && rm -f $made' EXIT
 cd "$tmp"
-run() { env -i PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$src/home" \
-          "$bin" -nographics 2>&1; }
+run() { env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$src/home" \
+          "$bin" -nographics 2>&1 | tee -a "$log"; }
 passed=0; failed=0
 check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; fi; }
 
@@ -33,5 +37,6 @@ check "with Debug above 100 nothing is removed" \
 out=$(printf 'tempfile %s\n' "$prefix" | run)
 check "the prefix removes both files quietly" '[ ! -e "$first" ] && [ ! -e "$second" ] && ! grep -q "\*\*\*" <<<"$out"'
 
+check "no sanitizer report" '! grep -qE "ERROR: [A-Za-z]+Sanitizer|: runtime error: " "$log" || { cat "$log"; false; }'
 echo "$passed passed, $failed failed"
 [ "$failed" = 0 ]
