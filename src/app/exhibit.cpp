@@ -50,6 +50,7 @@ constexpr double kDemoDelaySeconds = 0.02;
 constexpr int kMaxChoiceDraws = 1000000;
 
 static double exhibit_start_time = 0;
+static bool exhibit_log_started_securely = false;
 static bool exhibit_windows_closed = false;
 static bool have_interrupt_action = false;
 static StoredLine exhibit_interrupt_action;
@@ -93,6 +94,10 @@ void write_exhibit_log(bool starting) {
     }
     FILE* log = nullptr;
     if (started_from_command_line) {
+        // A log started in secure mode (by a knot file's stored command) stays unwritten,
+        // the closing statistics of the program's exit included.
+        if (starting) exhibit_log_started_securely = secure_mode != 0;
+        SecureModeScope secure(exhibit_log_started_securely);
         if (secure_mode_refuses("writing the exhibit log")) return;
         log = std::fopen("PXexhibit.log", starting ? "w" : "a");
         if (!log) return;
