@@ -390,4 +390,18 @@ TEST_F(SecureMode, TheUsersOwnKeptLinesRunAsTheyAre) {
     EXPECT_FALSE(fs::exists(folder / "mine03"));
 }
 
+// In secure mode `demo NAME I` queues the script of the home's demos folder.
+TEST_F(SecureMode, ASecureDemoComesFromTheHomesDemosFolder) {
+    graphics_on = 1;
+    {
+        SecureModeScope stored_line(true);
+        execute_command_string("demo intro 1");
+    }
+    CapturedOutput output;
+    execute_command_string("tfunc");
+    graphics_on = 0;
+    EXPECT_NE(captured.find("`read \"" + installation_folder + "/demos/intro1.pxs\"'"), std::string::npos)
+        << captured;
+}
+
 }  // namespace
