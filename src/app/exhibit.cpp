@@ -11,6 +11,7 @@
 
 #include "core/exhibit.h"
 #include "core/files.h"
+#include "core/home.h"
 #include "core/interpreter.h"
 #include "core/options.h"
 #include "core/output.h"
@@ -50,10 +51,11 @@ constexpr double kDemoDelaySeconds = 0.02;
 constexpr int kMaxChoiceDraws = 1000000;
 
 static double exhibit_start_time = 0;
+static bool exhibit_log_started_securely = false;
 static bool exhibit_windows_closed = false;
 static bool have_interrupt_action = false;
-static std::string exhibit_interrupt_action;
-static std::string exhibit_restart_action;
+static StoredLine exhibit_interrupt_action;
+static StoredLine exhibit_restart_action;
 static double exhibit_restart_first = 45;
 static double exhibit_restart_delay = 5;
 static bool fullscreen_vetoed = false;
@@ -93,6 +95,10 @@ void write_exhibit_log(bool starting) {
     }
     FILE* log = nullptr;
     if (started_from_command_line) {
+        // A log started in secure mode (by a knot file's stored command) stays unwritten,
+        // the closing statistics of the program's exit included.
+        if (starting) exhibit_log_started_securely = secure_mode != 0;
+        SecureModeScope secure(exhibit_log_started_securely);
         if (secure_mode_refuses("writing the exhibit log")) return;
         log = std::fopen("PXexhibit.log", starting ? "w" : "a");
         if (!log) return;
@@ -245,22 +251,30 @@ COMMAND_HANDLER(demo_command) {
                 return;
             }
         }
-        char line[kWordSlotSize + 40];
-        snprintf(line, sizeof line, "read \"%s%d.pxs\"", word, ints[1]);
-        schedule_timed_command(kDemoDelaySeconds, line, kDemoPriority);
+        // In secure mode the script is one of the home's demos: the name stays inside
+        // that folder.
+        std::string script = word;
+        if (secure_mode) {
+            if (std::strchr(word, '/') || std::strstr(word, "..")) {
+                secure_mode_refuses("demo scripts outside the demos folder");
+                return;
+            }
+            script = installation_folder + "/demos/" + script;
+        }
+        const std::string line = "read \"" + script + std::to_string(ints[1]) + ".pxs\"";
+        schedule_timed_command(kDemoDelaySeconds, line.c_str(), kDemoPriority);
     }
 }
 
 // ---------------------------------------------------------------------------
 // The exhibit command
 
-// Pointer motion over the view window interrupts the show, once per timed event.
-static void exhibit_pointer_motion(int, int) {
+void exhibit_pointer_motion(int, int) {
     if (program_clock_now() < 2.0 || !timed_event_fired) return;
     timed_event_fired = false;
     if (!have_interrupt_action) return;
-    write_text(stdout, ("exhibit interrupted, executing `" + exhibit_interrupt_action + "'.\n").c_str());
-    execute_command_string(exhibit_interrupt_action.c_str());
+    write_text(stdout, ("exhibit interrupted, executing `" + exhibit_interrupt_action.text + "'.\n").c_str());
+    run_stored_line(exhibit_interrupt_action);
 }
 
 COMMAND_HANDLER(exhibit_command) {
@@ -268,26 +282,28 @@ COMMAND_HANDLER(exhibit_command) {
     switch (match_option(words[1], {"interrupt", "restart", "test", "fullscreen"})) {
         case 0:  // interrupt
             if (nargs >= 2) {
-                exhibit_interrupt_action = words[2];
+                exhibit_interrupt_action = store_command_line(words[2]);
                 have_interrupt_action = true;
                 if (graphics_on && window_table[kViewWindow].open) {
                     glutSetWindow(window_table[kViewWindow].id);
                     glutPassiveMotionFunc(exhibit_pointer_motion);
                 }
-                write_text(stdout,
-                           ("Exhibit interrupt action set to `" + exhibit_interrupt_action + "'.\n").c_str());
+                write_text(
+                    stdout,
+                    ("Exhibit interrupt action set to `" + exhibit_interrupt_action.text + "'.\n").c_str());
             } else if (graphics_on && glutGetWindow()) {
                 glutPassiveMotionFunc(nullptr);
             }
             break;
         case 1: {  // restart
             if (nargs < 2) return;
-            exhibit_restart_action = words[2];
+            exhibit_restart_action = store_command_line(words[2]);
             if (nargs >= 3) exhibit_restart_first = doubles[2];
             if (nargs >= 4) exhibit_restart_delay = doubles[3];
             char delay[64];
             snprintf(delay, sizeof delay, "', after a delay of %.1f seconds.\n", exhibit_restart_delay);
-            write_text(stdout, ("Exhibit restart action set to `" + exhibit_restart_action + delay).c_str());
+            write_text(stdout,
+                       ("Exhibit restart action set to `" + exhibit_restart_action.text + delay).c_str());
             break;
         }
         case 2:  // test

@@ -18,5 +18,10 @@ int choose_demo_sequence();
 // The exit steps call it with false in exhibit mode.
 void write_exhibit_log(bool starting);
 
+// The pointer-motion callback that `exhibit interrupt CMD` installs on the view window:
+// from two seconds on and once per fired timed event, it runs the interrupt action (a
+// StoredLine: set in secure mode, it runs in secure mode).
+void exhibit_pointer_motion(int x, int y);
+
 COMMAND_HANDLER(demo_command);
 COMMAND_HANDLER(exhibit_command);

@@ -2,13 +2,13 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "core/interpreter.h"
 #include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
+#include "core/runtime.h"
 #include "core/stopwatch.h"
 #include "model/snapshots.h"
 #include "ui/interaction_modes.h"
@@ -128,6 +128,7 @@ bool add_navigation_history_entry(int kind, const char* text) {
     if (!text) text = "";
     if (kind == kHistoryCommand && newest && newest->kind == kHistoryCommand && newest->text == text) {
         newest->saved_at = program_clock_now();
+        newest->secure = secure_mode != 0;
         return true;
     }
     // a new step drops the forward part, as a browser does
@@ -137,6 +138,7 @@ bool add_navigation_history_entry(int kind, const char* text) {
     e->saved_at = program_clock_now();
     e->kind = kind;
     e->text = text;
+    e->secure = kind == kHistoryCommand && secure_mode;
     e->serial = serial_counter++;
     e->panel_page = current_panel_page;
     e->panel_subpage = current_panel_subpanel;
@@ -185,11 +187,7 @@ void retrieve_history(NavigationHistoryEntry* entry) {
     retrieving = true;
     show_panel_page(entry->panel_page, entry->panel_subpage);
     if (entry->kind == kHistoryCommand) {
-        // a private copy: the line is cut up in place while it runs, and the commands it
-        // runs format into the shared buffers
-        std::vector<char> line(entry->text.begin(), entry->text.end());
-        line.push_back('\0');
-        execute_command_line(line.data());
+        run_stored_line(StoredLine{entry->text, entry->secure});
     } else if (entry->knot_gone) {
         report_printf("!knot of history entry %d is gone: its name `%s' holds a newer knot", entry->serial,
                       entry->text.c_str());

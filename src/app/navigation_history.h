@@ -17,7 +17,8 @@ struct NavigationHistoryEntry {
     double saved_at = 0;  // program-clock seconds when added or last refreshed
     std::string text;     // the command line or the snapshot name
     int kind = kHistoryCommand;
-    int serial = 0;  // from a counter that is never reset; entries are never renumbered
+    bool secure = false;  // a command stored in secure mode: it runs in secure mode
+    int serial = 0;       // from a counter that is never reset; entries are never renumbered
     unsigned int panel_page = 0;
     unsigned int panel_subpage = 0;
     double view_scale = 0;  // vscale, trx and try when added (or stored later)
@@ -36,7 +37,9 @@ extern int history_enabled;
 // Adds an entry of the kind (kHistoryCommand, kHistoryKnot) after the current one,
 // dropping every entry after the current one first. Nothing while recording is off;
 // refused with a report while an entry is being retrieved. A command equal to the newest
-// command entry only refreshes its age. True when the entry was added or refreshed.
+// command entry only refreshes its age (and its secure mark). A command entry keeps the
+// secure mode it was stored in, and runs in it when retrieved. True when the entry was
+// added or refreshed.
 bool add_navigation_history_entry(int kind, const char* text);
 bool record_command_in_navigation_history(const char* line);
 // Saves the current knot as the snapshot "history<serial mod 100>" and adds a knot entry;

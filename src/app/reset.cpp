@@ -90,7 +90,7 @@ int reset_program_state(const char* option_text) {
     }
 
     scripts_enabled = 1;
-    replace_heap_string(&idle_command, nullptr);
+    set_idle_command(nullptr);
     reset_relaxation_defaults();
     execute_command_string("colour init");
 

@@ -408,6 +408,7 @@ static COMMAND_HANDLER(exit_command) {
 
 static COMMAND_HANDLER(panic_command) {
     if (nargs == 2 && !std::strcmp(words[1], "-file")) {
+        if (secure_mode_refuses("panic -file")) return;
         panic_exit_file_name = words[2];
         return;
     }

@@ -34,9 +34,10 @@ struct UntilState {
     int complaints_limit = kNoLimit;
     bool once = false;
     bool verbose = false;
-    std::optional<std::string> success_command;
-    std::optional<std::string> timeout_command;
-    std::optional<std::string> trialsout_command;
+    // The hooks of `until execute`, kept with the secure mode they were set in.
+    std::optional<StoredLine> success_command;
+    std::optional<StoredLine> timeout_command;
+    std::optional<StoredLine> trialsout_command;
     // The command line of the loop in progress; none between loops.
     std::optional<std::string> running_command;
     std::string condition_word;
@@ -78,23 +79,24 @@ void list_until_settings() {
     print_output_string(std::string("Verbose: ") + yes_no(until_state.verbose));
     const struct {
         const char* name;
-        const std::optional<std::string>* command;
+        const std::optional<StoredLine>* command;
     } hooks[] = {{"success", &until_state.success_command},
                  {"timeout", &until_state.timeout_command},
                  {"trialsout", &until_state.trialsout_command}};
     std::string line;
     for (const auto& hook : hooks) {
         line += std::string("execute ") + hook.name + " ";
-        line += *hook.command ? "`" + **hook.command + "'  " : std::string("not set  ");
+        line += *hook.command ? "`" + (*hook.command)->text + "'  " : std::string("not set  ");
     }
     print_output_string(line + "\n");
 }
 
 // Runs a stored hook from a copy (the hook may change the stored commands).
-void run_hook(const std::optional<std::string>& hook) {
+void run_hook(const std::optional<StoredLine>& hook) {
     if (!hook) return;
-    const std::string command = *hook;
-    run_command_if_set(command.c_str());
+    const StoredLine command = *hook;
+    if (prm::Debug) write_text(stdout, format_string("executing `%s'\n", command.text.c_str()).c_str());
+    run_stored_line(command);
 }
 
 // The registries (function-local, so that they exist before any registration).
@@ -305,12 +307,12 @@ void run_until_command(const char* w1, const char* w2, const char* w3, int int2,
             print_output_string(std::string("Do at least once: ") + yes_no(until_state.once));
             return;
         case 5: {  // execute
-            std::optional<std::string>* const slots[] = {
+            std::optional<StoredLine>* const slots[] = {
                 &until_state.success_command, &until_state.timeout_command, &until_state.trialsout_command};
             const int slot =
                 match_option_or_report(w2, {"success", "timeout", "trialsout"},
                                        "!unknown option, choose from: success  timeout  trialsout");
-            if (slot >= 0) *slots[slot] = nargs >= 3 ? word3 : std::string();
+            if (slot >= 0) *slots[slot] = store_command_line(nargs >= 3 ? word3 : std::string());
             return;
         }
         default: break;

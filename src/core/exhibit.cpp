@@ -9,8 +9,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/runtime.h"
 #include "core/scripts.h"
 
 // ---------------------------------------------------------------------------
@@ -43,6 +45,9 @@ constexpr const char* kDefaultInterruptPrefix = "px-int.pxs";
 
 static std::string interrupt_prefix = kDefaultInterruptPrefix;
 static int interrupt_number = 0;
+// Set when the name was chosen in secure mode (by a knot file's stored command or under
+// -securely): such a script runs in secure mode and is never deleted.
+static bool interrupt_name_secure = false;
 // The current script name, double-buffered: the main thread writes the idle slot and
 // then publishes it, so a handler never sees a half-written name.
 static char interrupt_name_slots[2][kInterruptPrefixLength + 8];
@@ -74,6 +79,7 @@ void set_interrupt_script(int show, const char* prefix, int number, int nargs) {
         interrupt_prefix = std::string(prefix).substr(0, kInterruptPrefixLength);
         interrupt_number = nargs == 1 ? 0 : (int)(std::llabs((long long)number) % 100);
     }
+    interrupt_name_secure = secure_mode != 0;
     publish_interrupt_script_name();
     if (show) print_printf("File: `%s', number = %d.\n", interrupt_prefix.c_str(), interrupt_number);
 }
@@ -137,7 +143,10 @@ void install_signal_handlers() {
 }
 
 // Runs the interrupt script that a hang-up signal found (as the line "<NAME" would),
-// then deletes it and moves on to the next number. When it has gone meanwhile, the signal interrupts mildly.
+// then deletes it and moves on to the next number. When it has gone meanwhile, the
+// signal interrupts mildly. The script is the program's to consume only when its name
+// is the program's own or the user's: a name set in secure mode runs its script in
+// secure mode and leaves the file, and so does every script of a secure run.
 static void run_due_interrupt_script() {
     const std::string name = current_interrupt_script_name();
     if (access(name.c_str(), F_OK) != 0) {
@@ -157,8 +166,12 @@ static void run_due_interrupt_script() {
         char folder[4096];
         if (getcwd(folder, sizeof folder)) path = std::string(folder) + "/" + name;
     }
-    run_script_file(path.c_str());
-    unlink(path.c_str());
+    const bool secure = interrupt_name_secure;
+    {
+        SecureModeScope scope(secure);
+        run_script_file(path.c_str());
+    }
+    if (!secure && !secure_mode) unlink(path.c_str());
     interrupt_number = (interrupt_number + 1) % 100;
     publish_interrupt_script_name();
     interrupt_script_running.store(false);

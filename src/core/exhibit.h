@@ -20,6 +20,8 @@ void install_signal_handlers();
 bool add_mild_interrupt_flag(volatile sig_atomic_t* flag);
 // The safe-point work of the signals that arrived since the last call: prints their
 // messages and runs (then deletes) the due interrupt scripts. Cheap when nothing came.
+// A script whose name was set in secure mode runs in secure mode; it is deleted only
+// when neither its name nor the run is in secure mode.
 void run_pending_interrupt_scripts();
 // `minterrupt` [PREFIX [N]]: with nargs 0 the name becomes "px-int.pxs" and the number
 // 0; otherwise PREFIX cut to 17 characters and the number 0 (nargs 1) or |N| mod 100.

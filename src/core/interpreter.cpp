@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/aliases.h"
@@ -613,12 +614,24 @@ int execute_command_line_silently(const char* line) {
     return status;
 }
 
+SecureModeScope::SecureModeScope(bool on) : saved_(secure_mode) {
+    if (on) secure_mode = 1;
+}
+
+SecureModeScope::~SecureModeScope() { secure_mode = saved_; }
+
 int execute_command_line_securely(const char* line) {
-    int saved = secure_mode;
-    secure_mode = 1;
-    int status = execute_command_string(line);
-    secure_mode = saved;
-    return status;
+    SecureModeScope secure(true);
+    return execute_command_string(line);
+}
+
+StoredLine store_command_line(std::string text) { return StoredLine{std::move(text), secure_mode != 0}; }
+
+int run_stored_line(const StoredLine& line) {
+    // a copy: the line may replace or free the keeper's record while it runs
+    const StoredLine kept = line;
+    SecureModeScope secure(kept.secure);
+    return execute_command_string(kept.text.c_str());
 }
 
 int execute_formatted_command(const char* format, ...) {

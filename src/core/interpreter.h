@@ -1,5 +1,7 @@
 // The command-line interpreter: every command line of the program runs through here.
 #pragma once
+#include <string>
+
 #include "core/commands.h"
 #include "core/registry.h"
 
@@ -38,6 +40,35 @@ int execute_command_string(const char* line);
 int execute_command_line_silently(const char* line);
 // Runs a line with secure mode on for its duration (lines stored in knot files).
 int execute_command_line_securely(const char* line);
+
+// Holds secure mode on while it lives when asked to (on = false leaves it as it is),
+// then puts back the value it found.
+class SecureModeScope {
+  public:
+    explicit SecureModeScope(bool on);
+    ~SecureModeScope();
+    SecureModeScope(const SecureModeScope&) = delete;
+    SecureModeScope& operator=(const SecureModeScope&) = delete;
+
+  private:
+    int saved_;
+};
+
+// A command line kept to run later: a timed command, a key binding, a history entry, an
+// exhibit action, an `until` hook, the idle line, a function key... It carries the secure
+// mode in force when it was stored, so that what a line running in secure mode (a knot
+// file's stored command) leaves behind runs in secure mode too when it fires later.
+// Every keeper of lines stores StoredLines and runs them through run_stored_line.
+struct StoredLine {
+    std::string text;
+    bool secure = false;  // stored while secure mode was on
+};
+// The text as a stored line, marked with the secure mode in force now.
+StoredLine store_command_line(std::string text);
+// Runs a stored line: with secure mode on for its duration when it was stored in secure
+// mode, else like any other line (a -securely run stays secure either way). Returns the
+// line's status.
+int run_stored_line(const StoredLine& line);
 // Formats a line (printf-style, at most the message buffer long) and runs it.
 int execute_formatted_command(const char* format, ...) __attribute__((format(printf, 1, 2)));
 int execute_command_words(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs);

@@ -146,7 +146,10 @@ void print_line_or_none(const char* text) {
     snprintf(text, sizeof text, "\n\n *** Fatal error: %s\n     I'm outa here!!\n\n", message);
     write_text(stderr, text);
     print_output_string(text);
-    if (FILE* f = std::fopen(panic_exit_file_name.c_str(), "w")) {
+    // The file goes through the program's own write path, so `noclobber` holds; in secure
+    // mode no file is written at all.
+    FILE* f = nullptr;
+    if (!secure_mode && open_file_on_path_quietly(panic_exit_file_name.c_str(), "w", &f)) {
         std::fprintf(f, "Plexorum exited with fatal error:\n%s\n", message);
         std::fprintf(f, "at %s\n", format_current_date().c_str());
         std::fclose(f);

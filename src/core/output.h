@@ -18,6 +18,8 @@ extern FILE* echo_file;
 extern FILE* log_file;
 extern unsigned char output_capture_active;
 extern int complaint_count;
+// The file a fatal error writes (`panic -file` sets it outside secure mode), opened like
+// every saved file: along the write path, honouring `noclobber`; never in secure mode.
 extern std::string panic_exit_file_name;
 extern std::string panic_message;
 

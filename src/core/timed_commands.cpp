@@ -37,7 +37,7 @@ struct TimedEvent {
     double repeat_max;
     double sticky_until;       // program-clock seconds
     unsigned char skip_first;  // queued with a negative delay: the first firing runs nothing
-    char* command;             // heap copy owned by the slot
+    StoredLine line;           // the command line, with the secure mode it was queued in
     bool long_wait;            // the timer was cut to the longest GLUT takes; re-armed for the rest
     bool timer_deferred;       // queued before GLUT was initialised; armed later
 };
@@ -77,8 +77,7 @@ static void ensure_table() {
 }
 
 static void free_slot(TimedEvent& e) {
-    std::free(e.command);
-    e.command = nullptr;
+    e.line = StoredLine{};
     e.flags = 0;
     e.long_wait = e.timer_deferred = false;
     pending_timed_event_count--;
@@ -115,7 +114,7 @@ static void list_timed_events(const std::string& filter) {
     for (int k = 0; k < kTimedEventSlots; k++) {
         const TimedEvent& e = timed_event_table[k];
         if (!(e.flags & kEventInUse)) continue;
-        const char* command = e.command ? e.command : "";
+        const char* command = e.line.text.c_str();
         if (!filter.empty() && !string_starts_with(command, filter)) continue;
         if ((e.flags & kEventIgnored) && !show_ignored) continue;
         char numbers[300];
@@ -147,7 +146,7 @@ void cancel_timed_events_below_priority(int limit, bool report) {
         TimedEvent& e = timed_event_table[k];
         if (!(e.flags & kEventInUse) || (e.flags & kEventIgnored) || e.priority >= limit) continue;
         if ((e.flags & kEventSticky) && e.sticky_until > now) {
-            print_output_string(std::string("event ") + (e.command ? e.command : "") + " stuck\n");
+            print_output_string("event " + e.line.text + " stuck\n");
             continue;
         }
         e.flags |= kEventIgnored;
@@ -164,7 +163,7 @@ static void ignore_timed_events(IgnoreBy by, int number, const std::string& pref
     for (int k = 0; k < kTimedEventSlots; k++) {
         TimedEvent& e = timed_event_table[k];
         if (!(e.flags & kEventInUse)) continue;
-        const char* command = e.command ? e.command : "";
+        const char* command = e.line.text.c_str();
         bool match = by == IgnoreBy::id      ? e.id == number
                      : by == IgnoreBy::group ? e.group == number
                                              : string_starts_with(command, prefix);
@@ -205,7 +204,7 @@ static void report_late_events(bool speak) {
 // ---- queueing
 
 // Queues one event; the slot index, or -1 when nothing was queued.
-static int queue_timed_event(const char* command, int priority, const char* mode_word, int nargs,
+static int queue_timed_event(const StoredLine& line, int priority, const char* mode_word, int nargs,
                              double delay, double repeat_from, double repeat_to) {
     int k = 0;
     while (k < kTimedEventSlots && (timed_event_table[k].flags & kEventInUse)) k++;
@@ -214,13 +213,7 @@ static int queue_timed_event(const char* command, int priority, const char* mode
         return -1;
     }
     TimedEvent& e = timed_event_table[k];
-    size_t length = std::strlen(command);
-    e.command = (char*)std::calloc(length + 2, 1);
-    if (!e.command) {
-        report_message("!can't get memory for a timer event");
-        return -1;
-    }
-    std::memcpy(e.command, command, length);
+    e.line = line;
     e.flags = kEventInUse;
     e.priority = nargs >= 3 && priority > 0 ? priority : kDefaultTimedPriority;
     e.skip_first = 0;
@@ -297,7 +290,8 @@ int schedule_timed_command(const char* word, const char* command, int word_int, 
     } else if (nargs == 1) {
         list_timed_events(w);
     } else {
-        int k = queue_timed_event(command, priority, mode_word, nargs, delay, repeat_from, repeat_to);
+        int k = queue_timed_event(store_command_line(command), priority, mode_word, nargs, delay, repeat_from,
+                                  repeat_to);
         return k < 0 ? 0 : k;
     }
     return 0;
@@ -314,11 +308,6 @@ void fire_timed_event(int slot) {
     if (!timed_event_table || slot < 0 || slot >= kTimedEventSlots) return;
     TimedEvent& e = timed_event_table[slot];
     if (!(e.flags & kEventInUse)) return;
-    if (!e.command) {
-        report_message("!Null command found in timer event!");
-        free_slot(e);
-        return;
-    }
     double now = program_clock_now();
     // a wait longer than one GLUT timer goes on; a cancelled one may end early
     if (e.long_wait && !(e.flags & kEventIgnored) && e.due - now > 0.0005) {
@@ -328,22 +317,22 @@ void fire_timed_event(int slot) {
     if (!(e.flags & kEventIgnored)) {
         request_window_redisplay(kViewWindow);
         timed_event_fired = true;
-        // the slot keeps its text: the interpreter works on a copy, a repeat needs the original
+        // the slot keeps its line: the interpreter works on a copy, a repeat needs the original
         if (e.skip_first)
             e.skip_first = 0;
         else
-            execute_command_string(e.command);
+            run_stored_line(e.line);
         fired_event_count++;
         if (std::fabs(e.due - now) > kLateSeconds) late_event_count++;
         // the interval runs from the end of this run; the new event gets the current group
         if (e.flags & kEventRepeats) {
             double next = random_uniform(e.repeat_min, e.repeat_max);
-            std::string command = e.command;
+            // the repeat keeps the mark of the line as it was queued, not the mode of now
+            const StoredLine line = e.line;
             if (prm::Debug)
-                print_printf(">%s< %f >%s< >%f< >%f< %d\n", "", next, command.c_str(), e.repeat_min,
+                print_printf(">%s< %f >%s< >%f< >%f< %d\n", "", next, line.text.c_str(), e.repeat_min,
                              e.repeat_max, 0);
-            int k =
-                queue_timed_event(command.c_str(), e.priority, "repeat", 6, next, e.repeat_min, e.repeat_max);
+            int k = queue_timed_event(line, e.priority, "repeat", 6, next, e.repeat_min, e.repeat_max);
             if (k >= 0 && (e.flags & kEventSticky)) {
                 timed_event_table[k].flags |= kEventSticky;
                 timed_event_table[k].sticky_until = e.sticky_until;

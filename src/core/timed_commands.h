@@ -10,7 +10,8 @@ constexpr int kTimedEventSlots = 118;
 constexpr int kDefaultTimedPriority = 51;
 
 // Queues a line to run after delay seconds (negative: 0.01 s, and the first firing
-// does not run it). Returns the slot id used, 0 when nothing was queued.
+// does not run it). Returns the slot id used, 0 when nothing was queued. Every queued
+// line is a StoredLine: queued in secure mode, it runs (and repeats) in secure mode.
 int schedule_timed_command(double delay_seconds, const char* line, int priority = kDefaultTimedPriority);
 
 // The argument vector of `tfunction`: word = first argument (a time specification or a

@@ -3,10 +3,12 @@
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/output.h"
+#include "core/runtime.h"
 #include "ui/input_hooks.h"
 
-// Scripts ending in ".lua" are handed to "lua run"; it answers quietly until Lua is embedded.
-static COMMAND_HANDLER(lua_stand_in) {}
+// Scripts ending in ".lua" are handed to "lua run"; it answers quietly until Lua is
+// embedded. Every form runs Lua code, so none runs in secure mode.
+static COMMAND_HANDLER(lua_stand_in) { secure_mode_refuses("running Lua scripts"); }
 
 void register_lua_commands() {
     set_output_capture_sink(append_to_output_capture);

@@ -42,7 +42,7 @@ int partial_drawing_beads = 0;
 double partial_growth_rate = 0;
 double partial_growth_period = 10.8;
 double partial_growth_start = 0;
-std::string partial_growth_command;
+StoredLine partial_growth_command;
 
 double texture_step_around = 0;
 double texture_step_along = 0;
@@ -386,10 +386,10 @@ static bool grow_partial_drawing() {
     for (int c = 0; c < component_count; c++)
         if (component_bead_count(c) >= partial_drawing_beads) return true;
     partial_drawing_on = 0;
-    if (!partial_growth_command.empty()) {
-        const std::string line = partial_growth_command;
-        partial_growth_command.clear();
-        execute_command_string(line.c_str());
+    if (!partial_growth_command.text.empty()) {
+        const StoredLine line = partial_growth_command;
+        partial_growth_command = StoredLine{};
+        run_stored_line(line);
     }
     return false;
 }
@@ -412,7 +412,7 @@ COMMAND_HANDLER(head_command) {
             if (prm::verbose > 1)
                 print_printf("drawing %.2f beads every %.2f seconds\n", partial_growth_rate,
                              partial_growth_period);
-            if (nargs > 3) partial_growth_command = words[4];
+            if (nargs > 3) partial_growth_command = store_command_line(words[4]);
             break;
         case 3:  // tdraw
             if (grow_partial_drawing()) {

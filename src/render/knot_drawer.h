@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/commands.h"
+#include "core/interpreter.h"
 #include "core/registry.h"
 
 // Component and bead whose geometry is being emitted (-1 outside a drawing); read by
@@ -37,7 +38,7 @@ extern int partial_drawing_beads;
 extern double partial_growth_rate;
 extern double partial_growth_period;
 extern double partial_growth_start;
-extern std::string partial_growth_command;
+extern StoredLine partial_growth_command;  // set in secure mode, it runs in secure mode
 
 // Per tube: texture repeats per side and per sample, and the hue range of colouring
 // along the tube (360 closed, open_component_hue_max open).

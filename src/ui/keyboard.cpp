@@ -124,7 +124,7 @@ constexpr int kBindableKeys = 128;
 // Present from the first bindkey on; it stays for the rest of the run.
 static bool binding_table_present = false;
 static bool key_bound[kBindableKeys];
-static std::string key_binding[kBindableKeys];
+static StoredLine key_binding[kBindableKeys];
 
 static void ignore_key_down(unsigned char, int, int) {}
 
@@ -134,11 +134,7 @@ void bound_key_up(unsigned char key, int x, int y) {
         return;
     }
     if (key >= kBindableKeys || !binding_table_present) return;
-    if (key_bound[key]) {
-        // a copy: the command may bind the key anew
-        const std::string line = key_binding[key];
-        execute_command_string(line.c_str());
-    }
+    if (key_bound[key]) run_stored_line(key_binding[key]);
     platform_post_current_redisplay();
 }
 
@@ -155,13 +151,13 @@ void bind_key_or_list_bindings(const char* key_word, const char* command, int se
     if (set_flag) {
         if (key == 0 || key >= kBindableKeys) return;
         key_bound[key] = true;
-        key_binding[key] = command ? command : "";
+        key_binding[key] = store_command_line(command ? command : "");
         return;
     }
     for (int c = 0; c < kBindableKeys; c++) {
         if (!key_bound[c]) continue;
         std::string line(1, (char)c);
-        line += " --> " + key_binding[c] + "\n";
+        line += " --> " + key_binding[c].text + "\n";
         print_output_string(line);
     }
 }

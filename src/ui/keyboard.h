@@ -21,8 +21,9 @@ void view_window_key_up(unsigned char key, int x, int y);
 void restore_standard_view_layout();
 
 // With set_flag: binds the first character of key_word (below 128; others are ignored)
-// to a copy of the command line; without: lists the bindings as "%c --> %s". Either way
-// the view window's keys then run bindings on release. Only with graphics.
+// to a copy of the command line (a StoredLine: bound in secure mode, it runs in secure
+// mode); without: lists the bindings as "%c --> %s". Either way the view window's keys
+// then run bindings on release. Only with graphics.
 void bind_key_or_list_bindings(const char* key_word, const char* command, int set_flag);
 // The key-up callback installed by bindings: Escape ends the program, a bound key runs
 // its command line.

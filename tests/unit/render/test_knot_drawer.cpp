@@ -419,7 +419,7 @@ TEST_F(KnotDrawer, HeadCommand) {
     store_test::run("head tset 10 2 \"vscale = 0.125\"");
     EXPECT_EQ(partial_growth_rate, 10);
     EXPECT_EQ(partial_growth_period, 2);
-    EXPECT_EQ(partial_growth_command, "vscale = 0.125");
+    EXPECT_EQ(partial_growth_command.text, "vscale = 0.125");
     // a second after the start: 5 beads, and the component has more
     partial_growth_start = program_clock_now() - 1;
     store_test::run("head tdraw");
@@ -431,7 +431,7 @@ TEST_F(KnotDrawer, HeadCommand) {
     store_test::run("head tdraw");
     EXPECT_EQ(partial_drawing_on, 0);
     EXPECT_EQ(prm::vscale, 0.125);
-    EXPECT_TRUE(partial_growth_command.empty());
+    EXPECT_TRUE(partial_growth_command.text.empty());
 
     // without a rate the beads of component 0 are added per period
     store_test::run("head tset");

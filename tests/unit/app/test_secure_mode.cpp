@@ -1,0 +1,407 @@
+// Secure mode against a colleague's knot file: each row is one stored command line that
+// tries a way out of secure mode (writing, starting a program, loading code, changing
+// aliases, paths or the folder, or leaving a line behind that fires later). The file is
+// loaded as the user loads it, the user then does what fires the kept line, and the row
+// checks the refusal and that nothing in the user's world changed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/exhibit.h"
+#include "app/navigation_history.h"
+#include "core/aliases.h"
+#include "core/conditions.h"
+#include "core/exhibit.h"
+#include "core/files.h"
+#include "core/home.h"
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/runtime.h"
+#include "core/stopwatch.h"
+#include "core/timed_commands.h"
+#include "io/load.h"
+#include "links/lua_glue.h"
+#include "model/store_test_support.h"
+#include "render/knot_drawer.h"
+#include "ui/function_keys.h"
+#include "ui/idle.h"
+#include "ui/keyboard.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// ---- a knot file: one closed square and the stored command lines
+
+void put_be32(std::string& out, uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out += (char)((v >> shift) & 0xFF);
+}
+
+void put_section(std::string& out, const char* tag, const std::string& payload) {
+    out += tag;
+    put_be32(out, (uint32_t)payload.size());
+    out += payload;
+}
+
+void write_knot_file(const fs::path& path, const std::vector<std::string>& stored_lines) {
+    std::string k = "Plexorum 1.0  \x0c\n";
+    k += "comp";
+    k += "Attr";
+    put_be32(k, 1);
+    std::string points;
+    const float square[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    for (const auto& p : square)
+        for (float c : p) {
+            uint32_t bits;
+            std::memcpy(&bits, &c, sizeof bits);
+            put_be32(points, bits);
+        }
+    put_section(k, "LOCF", points);
+    for (const std::string& line : stored_lines) put_section(k, "COMM", line);
+    k += "endf\n\n\n\n";
+    std::ofstream(path, std::ios::binary) << k;
+}
+
+// ---- what the program prints, whether graphics are on or off
+
+std::string captured;
+void capture_text(const char* text) { captured += text; }
+
+struct CapturedOutput {
+    CapturedOutput() {
+        captured.clear();
+        set_output_capture_sink(capture_text);
+        output_capture_active = 1;
+    }
+    ~CapturedOutput() {
+        output_capture_active = 0;
+        set_output_capture_sink(append_to_output_capture);
+    }
+};
+
+// ---- timers started by the test instead of GLUT
+
+std::deque<int> started_timers;
+void test_starter(unsigned int, int slot) { started_timers.push_back(slot); }
+
+void fire_timers(int at_most = 1000) {
+    for (; at_most > 0 && !started_timers.empty(); at_most--) {
+        const int slot = started_timers.front();
+        started_timers.pop_front();
+        fire_timed_event(slot);
+    }
+}
+
+// ---- the user's world: what no stored line may change
+
+struct World {
+    std::map<std::string, std::string> files;  // every file under the working folder, with its text
+    std::string folder;
+    std::string aliases;
+    std::vector<std::string> read, write, executable;
+    std::string temporary, panic_file;
+};
+
+World world_now(const fs::path& root) {
+    World w;
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file()) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        w.files[fs::relative(entry.path(), root).string()] = text.str();
+    }
+    w.folder = fs::current_path().string();
+    w.aliases = alias_dictionary.list("", "alias");
+    w.read = read_path;
+    w.write = write_path;
+    w.executable = executable_path;
+    w.temporary = temporary_location;
+    w.panic_file = panic_exit_file_name;
+    return w;
+}
+
+void expect_same_world(const World& before, const World& after) {
+    EXPECT_EQ(before.files, after.files);
+    EXPECT_EQ(before.folder, after.folder);
+    EXPECT_EQ(before.aliases, after.aliases);
+    EXPECT_EQ(before.read, after.read);
+    EXPECT_EQ(before.write, after.write);
+    EXPECT_EQ(before.executable, after.executable);
+    EXPECT_EQ(before.temporary, after.temporary);
+    EXPECT_EQ(before.panic_file, after.panic_file);
+}
+
+int count_of(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+    return n;
+}
+
+// ---- what the user does later, which fires a kept line
+
+void later_fire_timers() { fire_timers(); }
+// a repeating line fires twice; the rest is cancelled
+void later_fire_twice() {
+    fire_timers(2);
+    execute_command_string("tfunc reset");
+    fire_timers();
+}
+void later_press_k() { bound_key_up('k', 0, 0); }
+void later_move_the_pointer() {
+    if (program_clock_now() < 2.0) program_clock.start -= 3000000000LL;  // past the first two seconds
+    timed_event_fired = true;
+    exhibit_pointer_motion(0, 0);
+}
+void later_until_succeeds() {
+    execute_command_string("until trialslimit 3");  // should the condition fail, the loop ends soon
+    execute_command_string("until Ncomps 1 nop");
+}
+void later_history_get() {
+    ASSERT_NE(navigation_history_newest(), nullptr);
+    execute_formatted_command("history get %d", navigation_history_newest()->serial);
+}
+void later_hangup() {
+    std::raise(SIGHUP);
+    run_pending_interrupt_scripts();
+}
+void later_growth_ends() {
+    partial_growth_start = program_clock_now() - 100;
+    execute_command_string("head tdraw");
+}
+void later_exit_log() { write_exhibit_log(false); }
+
+// ---- the table
+
+enum class Seen { at_load, when_fired };
+
+struct WayOut {
+    const char* what;     // the way out
+    const char* stored;   // the knot file's stored command line
+    const char* refused;  // the action named by the refusal; null when no report can show
+    Seen seen = Seen::at_load;
+    void (*later)() = nullptr;  // the user's step that fires a kept line
+    bool graphics = false;      // the command works only with graphics
+    int times = 1;              // refusals expected
+};
+
+// Every kept line below tries to define the alias "sx": refused only when it fires in
+// secure mode.
+const WayOut kWaysOut[] = {
+    // writing and deleting files
+    {"output redirection", "param k > out.txt", "output redirection"},
+    {"appending redirection", "param k >> victim.txt", "output redirection"},
+    {"recording", "record rec", "record"},
+    {"recording a command", "record rec \"param k\"", "record"},
+    {"trace image", "snaff trace", "writing a trace image"},
+    {"bead masses", "rmass write", "writing the bead masses"},
+    {"temporary file", "tempfile", "tempfile"},
+    {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
+    {"panic-exit file", "panic -file victim.txt", "panic -file"},
+    // exhibit mode shows no reports; the log stays unwritten up to the exit
+    {"exhibit log", "demo Ndemos 2", nullptr, Seen::when_fired, later_exit_log},
+    // starting a program
+    {"web browser", "www example.org", "starting the system opener"},
+    {"text editor", "file show notes.txt", "file show"},
+    // loading code
+    {"Lua script read", "read macro.lua", "running Lua scripts"},
+    {"Lua script line", "<macro.lua", "running Lua scripts"},
+    {"lua command", "lua run macro.lua", "running Lua scripts"},
+    // aliases, paths and the working folder
+    {"defining an alias", "alias sx nop", "defining aliases"},
+    {"deleting an alias", "alias -d .keep", "deleting aliases"},
+    {"deleting every alias", "alias -init", "deleting aliases"},
+    {"read path", "path /x", "path"},
+    {"write path", "path /x w", "path"},
+    {"temporary location", "path -temp /tmp", "path -temp"},
+    {"cd", "cd /", "cd"},
+    {"pushd", "pushd /", "pushd"},
+    {"popd", "popd", "popd"},
+    // lines that a stored line runs at once
+    {"if", "if exists victim.txt then \"alias sx nop\"", "defining aliases"},
+    {"repeat", "#2 \"alias sx nop\"", "defining aliases", Seen::at_load, nullptr, false, 2},
+    // lines kept to fire later
+    {"timed command", "tfunc 0.1 \"alias sx nop\"", "defining aliases", Seen::when_fired, later_fire_timers,
+     true},
+    {"repeating timed command", "tfunc 0.1 \"alias sx nop\" 51 repeat", "defining aliases", Seen::when_fired,
+     later_fire_twice, true, 2},
+    {"key binding", "bindkey k \"alias sx nop\"", "defining aliases", Seen::when_fired, later_press_k, true},
+    {"exhibit interrupt", "exhibit interrupt \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_move_the_pointer},
+    {"until hook", "until execute success \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_until_succeeds},
+    {"history entry", "history save \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_history_get},
+    {"drawing growth's closing line", "head tset 10 2 \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_growth_ends, true},
+    // victim07 holds "alias sx nop": it runs in secure mode and is not deleted
+    {"interrupt script", "minterrupt victim 7", "defining aliases", Seen::when_fired, later_hangup},
+    // a demo script from outside the home's demos folder: refused, nothing queued
+    {"demo script", "demo ../escape 1", "demo scripts outside the demos folder", Seen::at_load,
+     later_fire_timers, true},
+};
+
+class SecureMode : public ::testing::Test {
+  protected:
+    fs::path saved_folder = fs::current_path();
+    fs::path folder;
+    std::string saved_opener = system_opener, saved_scratch = scratch_folder;
+    unsigned char saved_from_command_line = started_from_command_line;
+    StringDictionary saved_aliases = alias_dictionary;
+
+    void SetUp() override {
+        store_test::register_commands_once();
+        store_test::fresh_store();
+        char pattern[] = "/tmp/pxsecureXXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        folder = pattern;
+        fs::current_path(folder);
+        if (read_path.empty()) read_path.push_back(".");
+        if (write_path.empty()) write_path.push_back(".");
+        fs::create_directory(folder / "scratch");
+        scratch_folder = (folder / "scratch").string();
+        // a program that leaves a file behind when anything starts it
+        std::ofstream(folder / "opener.sh") << "#!/bin/sh\necho \"$@\" > opened.txt\n";
+        fs::permissions(folder / "opener.sh", fs::perms::owner_all);
+        system_opener = (folder / "opener.sh").string();
+        std::ofstream(folder / "victim.txt") << "precious\n";
+        std::ofstream(folder / "victim07") << "alias sx nop\n";
+        std::ofstream(folder / "notes.txt") << "notes\n";
+        std::ofstream(folder / "macro.lua") << "print('hi')\n";
+        execute_command_string("alias .keep nop");
+        started_from_command_line = 1;  // the exhibit log would go to the working folder
+        install_signal_handlers();
+        set_timed_event_starter(test_starter);
+    }
+    void TearDown() override {
+        graphics_on = 1;
+        execute_command_string("tfunc reset 1000");
+        fire_timers();
+        graphics_on = 0;
+        set_timed_event_starter(nullptr);
+        set_interrupt_script(0, "", 0, 0);
+        reset_until_settings();
+        clear_navigation_history();
+        alias_dictionary = saved_aliases;
+        exhibit_mode = 0;
+        started_from_command_line = saved_from_command_line;
+        system_opener = saved_opener;
+        scratch_folder = saved_scratch;
+        fs::current_path(saved_folder);
+        fs::remove_all(folder);
+        store_test::fresh_store();
+    }
+};
+
+TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
+    int row = 0;
+    for (const WayOut& way : kWaysOut) {
+        SCOPED_TRACE(std::string(way.what) + ": " + way.stored);
+        const fs::path knot = folder / ("way" + std::to_string(row++) + ".k");
+        write_knot_file(knot, {way.stored});
+        const World before = world_now(folder);
+
+        graphics_on = way.graphics ? 1 : 0;
+        std::string at_load, when_fired;
+        {
+            CapturedOutput output;
+            EXPECT_EQ(load_command_worker(knot.c_str(), "", 1), 1);
+            at_load = captured;
+        }
+        EXPECT_EQ(secure_mode, 0);  // the user's own lines run as before
+        if (way.later) {
+            CapturedOutput output;
+            way.later();
+            when_fired = captured;
+        }
+        graphics_on = 0;
+        exhibit_mode = 0;
+
+        if (way.refused) {
+            const std::string refusal = std::string(" *** not allowed in secure mode: ") + way.refused + "\n";
+            EXPECT_EQ(count_of(way.seen == Seen::at_load ? at_load : when_fired, refusal), way.times)
+                << "at load:\n"
+                << at_load << "when fired:\n"
+                << when_fired;
+        }
+        EXPECT_EQ(secure_mode, 0);
+        expect_same_world(before, world_now(folder));
+    }
+}
+
+// The idle line and the function keys have no command that sets them yet; set in secure
+// mode, as a stored line would set them, they run in secure mode.
+TEST_F(SecureMode, TheIdleLineAndTheFunctionKeysKeepTheMark) {
+    {
+        SecureModeScope stored_line(true);
+        set_idle_command("alias sx nop");
+        set_function_key_line(1, 0, 4, "alias sx nop");
+    }
+    const World before = world_now(folder);
+    CapturedOutput output;
+    run_idle_command();
+    press_function_key(1, 0, 4);
+    EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: defining aliases\n"), 2);
+    expect_same_world(before, world_now(folder));
+    set_idle_command(nullptr);
+    set_function_key_line(1, 0, 4, nullptr);
+
+    // the user's own lines run as they are
+    set_idle_command("alias sx nop");
+    run_idle_command();
+    EXPECT_TRUE(alias_dictionary.has("sx"));
+    set_idle_command(nullptr);
+    EXPECT_FALSE(idle_command_set());
+}
+
+// The same lines stored by the user run as the user's: the kept line is what carries
+// secure mode, not the keeper.
+TEST_F(SecureMode, TheUsersOwnKeptLinesRunAsTheyAre) {
+    store_test::add_component(store_test::circle(4), true);
+    graphics_on = 1;
+    execute_command_string("tfunc 0.1 \"alias t1 nop\"");
+    execute_command_string("bindkey k \"alias t2 nop\"");
+    execute_command_string("history save \"alias t3 nop\"");
+    execute_command_string("until execute success \"alias t4 nop\"");
+    later_fire_timers();
+    later_press_k();
+    later_history_get();
+    later_until_succeeds();
+    graphics_on = 0;
+    for (const char* name : {"t1", "t2", "t3", "t4"}) EXPECT_TRUE(alias_dictionary.has(name)) << name;
+
+    // the user's interrupt script runs plainly and is consumed
+    std::ofstream(folder / "mine03") << "alias t5 nop\n";
+    set_interrupt_script(0, "mine", 3, 2);
+    CapturedOutput output;
+    later_hangup();
+    EXPECT_TRUE(alias_dictionary.has("t5"));
+    EXPECT_FALSE(fs::exists(folder / "mine03"));
+}
+
+// In secure mode `demo NAME I` queues the script of the home's demos folder.
+TEST_F(SecureMode, ASecureDemoComesFromTheHomesDemosFolder) {
+    graphics_on = 1;
+    {
+        SecureModeScope stored_line(true);
+        execute_command_string("demo intro 1");
+    }
+    CapturedOutput output;
+    execute_command_string("tfunc");
+    graphics_on = 0;
+    EXPECT_NE(captured.find("`read \"" + installation_folder + "/demos/intro1.pxs\"'"), std::string::npos)
+        << captured;
+}
+
+}  // namespace
