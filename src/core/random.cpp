@@ -16,8 +16,12 @@
 double floor_modulo(double a, double b) { return a - std::floor(a / b) * b; }
 
 int round_to_int(double x) {
-    int magnitude = (int)(std::fabs(x) + 0.5);
-    return x < 0 ? -magnitude : magnitude;
+    // values beyond the int range saturate, and NaN gives 0: the cast would be undefined
+    if (std::isnan(x)) return 0;
+    const double magnitude = std::fabs(x) + 0.5;
+    if (magnitude >= 2147483647.0) return x < 0 ? -2147483647 : 2147483647;
+    const int rounded = (int)magnitude;
+    return x < 0 ? -rounded : rounded;
 }
 
 int bit_index_of_flag(int value) {

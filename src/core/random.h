@@ -7,7 +7,8 @@
 
 // a - floor(a / b) * b: the sign of b; b = 0 gives not-a-number.
 double floor_modulo(double a, double b);
-// Rounds halves away from zero.
+// Rounds halves away from zero; beyond the int range the result saturates at
+// +-2147483647, and NaN gives 0.
 int round_to_int(double x);
 // k for value = 2^k (k 0..30); 31 for anything else.
 int bit_index_of_flag(int value);

@@ -26,8 +26,17 @@ std::vector<int> states_after_seed(int seed, int count) {
 }
 
 TEST(Numbers, RoundingModuloAndBitIndex) {
-    const std::pair<double, int> rounding[] = {{2.5, 3}, {-2.5, -3}, {-0.49, 0},
-                                               {0.5, 1}, {1.49, 1},  {-7.51, -8}};
+    const std::pair<double, int> rounding[] = {{2.5, 3},
+                                               {-2.5, -3},
+                                               {-0.49, 0},
+                                               {0.5, 1},
+                                               {1.49, 1},
+                                               {-7.51, -8},
+                                               {1.0e30, 2147483647},
+                                               {-1.0e30, -2147483647},
+                                               {INFINITY, 2147483647},
+                                               {NAN, 0},
+                                               {2147483646.4, 2147483646}};
     for (auto [x, n] : rounding) EXPECT_EQ(round_to_int(x), n) << x;
     EXPECT_DOUBLE_EQ(floor_modulo(-1, 360), 359);
     EXPECT_DOUBLE_EQ(floor_modulo(370, 360), 10);
