@@ -1,9 +1,11 @@
 # make run   installs what is missing, builds, and starts Plexorum with this repository's home
 # make test  the same set-up, then every test (unit, end-to-end scripts, windows under Xvfb)
+# make fuzz  builds the clang fuzz tree (build-fuzz) and runs each harness of tests/fuzz
+#            for FUZZ_SECONDS (default 60) over its corpus
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test bench fuzz clean
 
 all: build
 
@@ -33,6 +35,10 @@ test: build
 
 bench: build
 	$(BUILD)/bench/plexorum_bench
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzzers.sh
 
 clean:
 	rm -rf $(BUILD)
