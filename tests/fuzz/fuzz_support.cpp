@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -66,6 +67,8 @@ bool ends_program(const std::string& text) {
         // Parameter names abbreviate: "d" and "du" set duc (case matters there).
         const std::string exact = text.substr(start, i - start);
         if (exact == "d" || exact == "du") return true;
+        // `rmsgo timeout N` would lift the harness's limit of rmsgo (restore_start_state).
+        if (word == "timeout" && text.find("rmsgo") != std::string::npos) return true;
         if (word.size() < 3) continue;
         for (const char* w : words) {
             std::string name = w;
@@ -101,12 +104,16 @@ static void restore_start_state() {
     prm::verbose = 0;
     reset_relaxation_defaults();
     prm::verbose = 1;
+    // `rmsgo` relaxes until the link has moved far enough or its own time limit (4 s at
+    // start) is up, and does not stop at the interrupt: the limit is cut to 0.2 s here.
+    rmsgo_timeout = 0.2;
 }
 
 void begin_input(double seconds) {
     restore_start_state();
-    // More than 41 non-ASCII lines end the program on purpose; one input may hold many.
-    bad_input_line_count = 0;
+    // More than 41 non-ASCII lines end the program on purpose (panic exit), and one input
+    // may run many: a repeated or `until` line. The count starts far below the limit.
+    bad_input_line_count = INT_MIN / 2;
     scripts_enabled = 1;
     repeat_continue = 1;
     program_running = 1;

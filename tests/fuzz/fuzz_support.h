@@ -14,18 +14,19 @@ void start_up_once();
 
 // True when the text holds a word that ends the program on purpose: exit, quit, stop
 // (the exit command), panic, panick, die (`timer die` exits once its time is up) and
-// duc (fatal-error mode ends the program at the next complaint). Compared per word, ignoring case, as
-// prefixes of at least three letters, so "exi" and "Quit" count too; and "d" and "du", which set duc as
-// parameter names (they abbreviate it).
+// duc (fatal-error mode ends the program at the next complaint). Words are compared
+// ignoring case, as prefixes of at least three letters, so "exi" and "Quit" count too;
+// "d" and "du" count as well, since as parameter names they set duc. Also "timeout"
+// with "rmsgo": it would lift the harness's time limit of rmsgo.
 bool ends_program(const std::string& text);
 
-// Before each input: the per-input state the interpreter keeps across lines set back
-// (bad-line count, script reading, repeat flag, fatal-error mode), and the watchdog
-// armed: after `seconds`, and every 0.1 s from then on, it interrupts mildly, as the
-// user signal does, which stops
-// relaxation runs, the parameter animation, script reading and (in the harness, by
-// clearing program_running) repeated lines and `until` loops. Long runs are intended behaviour; a loop that
-// ignores the interrupt still trips libFuzzer's -timeout.
+// Before each input: the link and the parameters as start-up leaves them, the
+// per-input state the interpreter keeps across lines set back (the bad-line count far
+// from its panic exit, script reading, fatal-error mode off), and the watchdog armed: after `seconds`, and
+// every 0.1 s from then on, it interrupts mildly, as the user signal does. That stops relaxation runs, the
+// parameter animation, script reading and (in the harness, by clearing program_running) repeated lines and
+// `until` loops. Long runs are intended behaviour; a loop that ignores the interrupt still trips libFuzzer's
+// -timeout.
 void begin_input(double seconds = 0.25);
 // After each input: the watchdog disarmed and the pending interrupt messages printed.
 void end_input();
