@@ -18,7 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 65536) return 0;
     if (fuzz::ends_program(std::string(reinterpret_cast<const char*>(data), size))) return 0;
     const std::string path = fuzz::write_private_file("input.pxs", data, size);
-    fuzz::begin_input();
+    // Reading stops at the first interrupt, so 0.1 s leaves room for the line it is in.
+    fuzz::begin_input(0.1);
     execute_command_line_securely(("<\"" + path + "\"").c_str());
     fuzz::end_input();
     fuzz::require_consistent_store("a script file");
