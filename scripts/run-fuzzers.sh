@@ -24,8 +24,11 @@ for h in "${HARNESSES[@]}"; do
   corpus=tests/fuzz/corpus/$h
   scratch=$FUZZ_BUILD/new-corpus/$h
   mkdir -p "$corpus" "$scratch"
+  # a script file is command lines: it shares the interpreter's dictionary
+  words=$h
+  [ "$h" = script_file ] && words=interpreter
   dict=()
-  [ -f "tests/fuzz/dict/$h.dict" ] && dict=("-dict=tests/fuzz/dict/$h.dict")
+  [ -f "tests/fuzz/dict/$words.dict" ] && dict=("-dict=tests/fuzz/dict/$words.dict")
   echo "=== fuzz_$h: $FUZZ_SECONDS s"
   log=$FUZZ_BUILD/fuzz-$h.log
   # -close_fd_mask=1: the program's own output is not needed; libFuzzer and the
@@ -34,7 +37,7 @@ for h in "${HARNESSES[@]}"; do
   "$FUZZ_BUILD/tests/fuzz/fuzz_$h" "${dict[@]}" -timeout=1 -rss_limit_mb=4096 -max_total_time="$FUZZ_SECONDS" \
     -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$FUZZ_BUILD/$h-" "$scratch" "$corpus" \
     >"$log" 2>&1 || status=$?
-  grep -a -E "^#[0-9]+ +(DONE|INITED)|ERROR|runtime error|SUMMARY|fuzz harness|Test unit written" "$log" | head -n 20
+  grep -a -E "^#[0-9]+[[:space:]]+(DONE|INITED)|ERROR|runtime error|SUMMARY|fuzz harness|Test unit written" "$log" | head -n 20
   [ "$status" = 0 ] || failed+=("$h")
 done
 if [ ${#failed[@]} -gt 0 ]; then
