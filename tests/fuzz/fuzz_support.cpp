@@ -92,9 +92,15 @@ static void arm_watchdog(double seconds) {
 // the parameters at their defaults with start-up's own settings. Every input starts
 // from there, so that a finding reproduces from its input alone.
 static void restore_start_state() {
-    if (bead_capacity != start_bead_capacity) allocate_beads(start_bead_capacity, 1);
-    if (component_capacity != start_component_capacity) allocate_components(start_component_capacity - 2, 1);
-    if (bead_count != 0 || component_count != 0) {
+    bool edited = bead_count != 0 || component_count != 0;
+    // The store never shrinks: a grown one is released and allocated again, as at start-up.
+    if (bead_capacity != start_bead_capacity || component_capacity != start_component_capacity) {
+        release_store();
+        allocate_beads(start_bead_capacity, 1);
+        allocate_components(start_component_capacity - 2, 1);
+        edited = true;
+    }
+    if (edited) {
         bead_count = 0;
         component_count = 0;
         reset_after_edit();

@@ -3,29 +3,46 @@
 
 Usage: pack_lines.py OUT_DIR IN_DIR...   (each file of IN_DIR is one command line)
 Commands joined by ";" run one after the other, so a corpus of packed lines keeps the
-coverage of its single lines in a few hundred files once merged (-merge=1). Lines that
-cannot share a line stay alone: the repeat and script forms ("#", "<" first), and lines
-with "%" (the rest of the line is a comment), ";" or quotes.
+coverage of its single lines in a few hundred files once merged (-merge=1). A line is
+cut where the interpreter ends it (newline, NUL, "%" outside quotes); the repeat and
+script forms ("#", "<" first) stay alone, and a line with an open quote ends its group.
 """
 import hashlib
 import os
 import sys
 
-GROUP = 6
+GROUP = 12
+
+
+def cut(data):
+    data = data.split(b"\n")[0].split(b"\0")[0]
+    inside = False
+    for k, c in enumerate(data):
+        if c == ord('"'):
+            inside = not inside
+        elif c == ord('%') and not inside:
+            return data[:k].strip(), False
+    return data.strip(), inside
+
+
 out, sources = sys.argv[1], sys.argv[2:]
 os.makedirs(out, exist_ok=True)
-alone, packable = [], []
+results, group = [], []
 for folder in sources:
     for name in sorted(os.listdir(folder)):
-        data = open(os.path.join(folder, name), "rb").read().split(b"\n")[0].split(b"\0")[0].strip()
-        if not data:
+        line, open_quote = cut(open(os.path.join(folder, name), "rb").read())
+        if not line:
             continue
-        if data[:1] in (b"#", b"<") or any(c in data for c in (b"%", b";", b'"')):
-            alone.append(data)
-        else:
-            packable.append(data)
-packed = [b" ; ".join(packable[k:k + GROUP]) for k in range(0, len(packable), GROUP)]
-for data in alone + packed:
+        if line[:1] in (b"#", b"<"):
+            results.append(line)
+            continue
+        group.append(line)
+        if open_quote or len(group) == GROUP:
+            results.append(b" ; ".join(group))
+            group = []
+if group:
+    results.append(b" ; ".join(group))
+for data in results:
     with open(os.path.join(out, hashlib.sha1(data).hexdigest()), "wb") as f:
         f.write(data)
-print(len(alone), "alone,", len(packed), "packed")
+print(len(results), "lines")
