@@ -1,12 +1,14 @@
 // The sectioned knot-file reader, as a load drives it: the header, the staged read of
-// the sections, the commit and the file's stored command lines in secure mode. A file
-// the reader refuses must leave the store exactly as it was (no part of the staged
-// link may leak into it); after a commit the store must be consistent.
+// the sections, the commit and the file's stored command lines in secure mode. Each
+// file meets a small link in place: a file the reader refuses must leave the store
+// exactly as it was (no part of the staged link may leak into it); after a commit the
+// store must be consistent.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "core/interpreter.h"
 #include "fuzz_support.h"
 #include "io/knot_file.h"
 #include "model/bead_store.h"
@@ -63,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     fuzz::begin_input();
+    // A link in place, which a refused file must leave as it is and a read one replaces.
+    execute_command_string("unknot 12");
     const StorePicture before = StorePicture::take();
     bool committed = false;
     {
