@@ -2,11 +2,13 @@
 # make test  the same set-up, then every test (unit, end-to-end scripts, windows under Xvfb)
 # make test-sanitize  every test again in a second tree built with the address and
 #            undefined-behaviour sanitizers, where any report fails the test
+# make fuzz  builds the clang fuzz tree (build-fuzz) and runs each harness of tests/fuzz
+#            for FUZZ_SECONDS (default 60) over its corpus
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test build-sanitize test-sanitize bench clean
+.PHONY: all deps build run test build-sanitize test-sanitize bench fuzz clean
 
 all: build
 
@@ -46,6 +48,10 @@ test-sanitize: build-sanitize
 
 bench: build
 	$(BUILD)/bench/plexorum_bench
+
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzzers.sh
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -285,7 +285,7 @@ static void run_exit_steps() {
     if (graphics_on) write_gui_preferences();
 }
 
-int start_program(int argc, char** argv) {
+void start_up_program(int argc, char** argv) {
     stopwatch_restart(program_clock);
     set_exit_steps(run_exit_steps);
     register_all_commands();
@@ -379,7 +379,10 @@ int start_program(int argc, char** argv) {
         std::fprintf(log_file, "%s Output: %s\n\n", "Plexorum", format_current_date().c_str());
     }
     if (graphics_on) command_window_keyboard(1, 0, 0);
+}
 
+int start_program(int argc, char** argv) {
+    start_up_program(argc, argv);
     if (graphics_on && !stdin_mode) {
         check_for_dirt();
         prm::dirty = 0;

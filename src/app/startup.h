@@ -3,3 +3,6 @@
 #pragma once
 
 int start_program(int argc, char** argv);
+// The start-up sequence alone: options, every subsystem's start, home, preferences and
+// resource files, the windows with graphics; the command loop is not entered.
+void start_up_program(int argc, char** argv);

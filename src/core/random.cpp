@@ -65,7 +65,10 @@ int random_next_state() { return generator_step(); }
 
 double random_uniform(double a, double b) { return a + (b - a) * random_next_uniform(); }
 
-int random_integer(int low, int high) { return low + (int)((high - low) * random_next_uniform()); }
+int random_integer(int low, int high) {
+    // the span in 64 bits: high - low can pass the int range
+    return (int)(low + (int64_t)((double)((int64_t)high - low) * random_next_uniform()));
+}
 
 double random_gaussian() {
     if (gaussian_cached) {

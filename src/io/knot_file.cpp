@@ -559,7 +559,15 @@ int read_knot_file_sections(FILE* f, StagedLink& link) {
             report_message("!end of data before end of file");
             return 0;
         }
-        if (std::memcmp(tag, "endf", 4) == 0) return 1;
+        if (std::memcmp(tag, "endf", 4) == 0) {
+            // the masses were given for the beads read before them: a later location
+            // section that changed the bead count leaves them without their beads
+            if (link.masses_given && link.rmass.size() != link.positions.size()) {
+                report_message("!invalid data in MASS section");
+                return 0;
+            }
+            return 1;
+        }
         if (!dispatch_section(f, link, tag)) return 0;
     }
 }

@@ -194,8 +194,8 @@ __attribute__((always_inline)) inline void repel_range(int j0, int j1, double xi
 }
 
 // On x86-64 the pair loop is built a second time for AVX2 and the processor's version
-// is chosen when the program starts.
-#if defined(__x86_64__) && defined(__GLIBC__)
+// is chosen when the program starts (with g++; clang does not clone templates).
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__)
 #define PX_ALSO_FOR_AVX2 __attribute__((target_clones("avx2", "default")))
 #else
 #define PX_ALSO_FOR_AVX2

@@ -106,6 +106,12 @@ TEST(Generator, DrawsAndTheGaussianCache) {
         seen[k] = true;
     }
     for (bool b : seen) EXPECT_TRUE(b);
+    // a range wider than the int range stays inside its ends
+    for (int i = 0; i < 200; i++) {
+        int k = random_integer(-2000000000, 2000000000);
+        ASSERT_GE(k, -2000000000);
+        ASSERT_LT(k, 2000000000);
+    }
     for (int i = 0; i < 200; i++) {
         double x = random_uniform(-2, 3);
         ASSERT_GT(x, -2);

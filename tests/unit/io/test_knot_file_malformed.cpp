@@ -189,6 +189,9 @@ std::vector<Malformed> malformed_files() {
     }
     add("a NaN mass", KnotBytes().square().head("MASS", 16).bef(1).bef(kNaN).bef(1).bef(1).endf(),
         "invalid data in MASS section");
+    add("masses for fewer beads than the file gives",
+        KnotBytes().square().head("MASS", 16).bef(1).bef(2).bef(1).bef(1).square().endf(),
+        "invalid data in MASS section");
 
     // Lengths that claim more bytes than the file holds.
     add("an IDEN count past the end (28 bytes)", KnotBytes().head("IDEN", 0x7ffffffc).be32(1),

@@ -1,0 +1,96 @@
+// The sectioned knot-file reader, as a load drives it: the header, the staged read of
+// the sections, the commit and the file's stored command lines in secure mode. Each
+// file meets a small link in place: a file the reader refuses must leave the store
+// exactly as it was (no part of the staged link may leak into it); after a commit the
+// store must be consistent.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/interpreter.h"
+#include "fuzz_support.h"
+#include "io/knot_file.h"
+#include "model/bead_store.h"
+#include "model/current_link.h"
+
+namespace {
+
+// The store as far as a refused file must not change it.
+struct StorePicture {
+    int beads = 0, components = 0, bead_slots = 0, component_slots = 0;
+    std::vector<Point> positions;
+    std::vector<Component> records;
+    std::string name;
+
+    static StorePicture take() {
+        StorePicture s;
+        s.beads = bead_count, s.components = component_count;
+        s.bead_slots = bead_capacity, s.component_slots = component_capacity;
+        s.positions.assign(bead_positions, bead_positions + bead_count);
+        s.records.assign(component_table, component_table + component_count);
+        s.name = knot_name ? knot_name : "";
+        return s;
+    }
+    const char* difference_from_now() const {
+        const StorePicture now = take();
+        if (beads != now.beads || components != now.components) return "bead or component count";
+        if (bead_slots != now.bead_slots || component_slots != now.component_slots) return "capacities";
+        for (size_t k = 0; k < positions.size(); k++)
+            if (std::memcmp(&positions[k], &now.positions[k], sizeof(Point)) != 0) return "bead positions";
+        for (size_t c = 0; c < records.size(); c++)
+            if (std::memcmp(&records[c], &now.records[c], sizeof(Component)) != 0) return "component records";
+        if (name != now.name) return "link name";
+        return nullptr;
+    }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzz::start_up_once();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < static_cast<size_t>(kKnotFileMagicLength)) return 0;
+    std::vector<uint8_t> bytes(data, data + size);
+    FILE* f = fmemopen(bytes.data(), bytes.size(), "rb");
+    if (!f) return 0;
+    // As the load command: a file without the header goes to the plain-coordinate reader.
+    char head[kKnotFileMagicLength] = {};
+    if (std::fread(head, 1, sizeof head, f) != sizeof head ||
+        std::memcmp(head, kKnotFileMagic, kKnotFileMagicLength) != 0) {
+        std::fclose(f);
+        return 0;
+    }
+    fuzz::begin_input();
+    // A link in place, which a refused file must leave as it is and a read one replaces.
+    execute_command_string("unknot 12");
+    const StorePicture before = StorePicture::take();
+    bool committed = false;
+    {
+        StagedLink link;
+        begin_staged_link(link, false);
+        const int ok = read_knot_file_sections(f, link);
+        if (ok && !staged_link_has_empty_component(link)) {
+            commit_staged_link(link);
+            committed = true;
+            // Stored lines that end the program on purpose are not run (see ends_program).
+            bool harmless = true;
+            for (const std::string& line : link.command_lines)
+                harmless = harmless && !fuzz::ends_program(line);
+            if (harmless) run_staged_command_lines(link);
+        }
+    }
+    std::fclose(f);
+    fuzz::end_input();
+    if (!committed) {
+        if (const char* what = before.difference_from_now()) {
+            std::fprintf(stderr, "fuzz harness: a refused knot file changed the %s\n", what);
+            std::abort();
+        }
+    }
+    fuzz::require_consistent_store(committed ? "a knot file's commit" : "a refused knot file");
+    return 0;
+}
