@@ -13,6 +13,7 @@
 #include "io/io.h"
 #include "io/knot_file.h"
 #include "io/knot_file_state.h"
+#include "io/knot_file_test_support.h"
 #include "io/load.h"
 #include "model/current_link.h"
 #include "model/store_test_support.h"
@@ -30,27 +31,7 @@ std::string fixture(const char* name) {
     return here + "/../../fixtures/knots/" + name;
 }
 
-struct KnotFileTest : ::testing::Test {
-    void SetUp() override {
-        register_commands_once();
-        fresh_store(500, 40);
-        saved_read_path = read_path;
-        if (read_path.empty()) read_path.push_back(".");
-        tangle_holder_count = 0;
-        cluster_count = 0;
-        replace_heap_string(&knot_name, nullptr);
-        meta_clear(scene_meta);
-        prm::verbose = 0;
-    }
-    void TearDown() override {
-        tangle_holder_count = 0;
-        cluster_count = 0;
-        replace_heap_string(&knot_name, nullptr);
-        meta_clear(scene_meta);
-        read_path = saved_read_path;
-        fresh_store();
-    }
-    std::vector<std::string> saved_read_path;
+struct KnotFileTest : KnotFileFixture {
     // Loads quietly; the result of the load worker.
     static int load(const char* name, const char* option = nullptr) {
         const std::string path = fixture(name);

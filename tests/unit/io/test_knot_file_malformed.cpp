@@ -21,6 +21,7 @@
 #include "core/parameters.h"
 #include "io/io.h"
 #include "io/knot_file.h"
+#include "io/knot_file_test_support.h"
 #include "io/load.h"
 #include "model/current_link.h"
 #include "model/store_test_support.h"
@@ -88,27 +89,7 @@ std::string write_temp_file(const std::string& name, const std::string& bytes) {
     return path;
 }
 
-struct MalformedKnotFileTest : ::testing::Test {
-    void SetUp() override {
-        register_commands_once();
-        fresh_store(500, 40);
-        saved_read_path = read_path;
-        if (read_path.empty()) read_path.push_back(".");
-        tangle_holder_count = 0;
-        cluster_count = 0;
-        replace_heap_string(&knot_name, nullptr);
-        meta_clear(scene_meta);
-        prm::verbose = 0;
-    }
-    void TearDown() override {
-        tangle_holder_count = 0;
-        cluster_count = 0;
-        replace_heap_string(&knot_name, nullptr);
-        meta_clear(scene_meta);
-        read_path = saved_read_path;
-        fresh_store();
-    }
-    std::vector<std::string> saved_read_path;
+struct MalformedKnotFileTest : KnotFileFixture {
     // Loads the path (added to the link when combining); the output in *out.
     static int load(const std::string& path, bool combine = false, std::string* out = nullptr) {
         int result = 0;
