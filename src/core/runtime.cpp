@@ -115,22 +115,23 @@ int run_program_in_background(const char* const* argv) {
     return spawn_program(argv) < 0 ? -1 : 0;
 }
 
-int screen_height_or_override(int h) {
-    if (h) {
-        screen_height_override = h;
+// A non-zero value becomes the override (0 returned); otherwise the override, or the
+// screen's own size with graphics.
+static int screen_size_or_override(int value, int& override_value, GLenum glut_query) {
+    if (value) {
+        override_value = value;
         return 0;
     }
-    if (screen_height_override) return screen_height_override;
-    return graphics_on ? glutGet(GLUT_SCREEN_HEIGHT) : 0;
+    if (override_value) return override_value;
+    return graphics_on ? glutGet(glut_query) : 0;
+}
+
+int screen_height_or_override(int h) {
+    return screen_size_or_override(h, screen_height_override, GLUT_SCREEN_HEIGHT);
 }
 
 int screen_width_or_override(int w) {
-    if (w) {
-        screen_width_override = w;
-        return 0;
-    }
-    if (screen_width_override) return screen_width_override;
-    return graphics_on ? glutGet(GLUT_SCREEN_WIDTH) : 0;
+    return screen_size_or_override(w, screen_width_override, GLUT_SCREEN_WIDTH);
 }
 
 // ---------------------------------------------------------------------------

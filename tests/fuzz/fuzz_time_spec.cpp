@@ -1,7 +1,7 @@
 // The time specifications of the timed commands (tfunction's delays and repeat times),
 // the clock times they may name, and the date texts of the time-point commands. The
-// input is two texts separated by a newline: the specification, and a second time
-// (the clock now, or the second time point).
+// input is two texts separated by a newline: the time text, and a second time (the
+// clock now, or the second time point).
 #include <cstdint>
 #include <string>
 
