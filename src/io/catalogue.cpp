@@ -233,7 +233,8 @@ std::vector<std::string> read_special_collection_lines(FILE* f) {
             line += static_cast<char>(c);
             continue;
         }
-        line = without_line_end(line);
+        // a file name ends at a NUL byte
+        line = without_line_end(line.substr(0, line.find('\0')));
         if (line.size() >= 3) lines.push_back(line);
         line.clear();
     }
