@@ -64,8 +64,8 @@ TEST_F(WriterRegistry, OrderRanksRefusalsAndWhatIsWritten) {
     // first WRTB, and a writer without data is left out
     bool ok = false;
     for (const auto& item : knot_section_writers().items()) {
-        if (item.name.compare(0, 3, "WRT") != 0)
-            ASSERT_FALSE(item.entry.has_data()) << "the bytes below assume no other writer has data";
+        if (item.name.compare(0, 3, "WRT") == 0) continue;
+        ASSERT_FALSE(item.entry.has_data()) << "the bytes below assume no other writer has data";
     }
     EXPECT_EQ(written_bytes(&ok), "WRTCWRTBWRTA");
     EXPECT_TRUE(ok);
