@@ -9,7 +9,13 @@ set -eu
 cd "$(dirname "$0")/.."
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
-HARNESSES=(knot_file interpreter colour_spec time_spec word_value script_file dna_sequence)
+# Every harness: tests/fuzz/fuzz_<harness>.cpp (fuzz_support.cpp is their shared code).
+HARNESSES=()
+for f in tests/fuzz/fuzz_*.cpp; do
+  h=${f#tests/fuzz/fuzz_}
+  h=${h%.cpp}
+  [ "$h" = support ] || HARNESSES+=("$h")
+done
 [ $# -gt 0 ] && HARNESSES=("$@")
 
 if [ ! -f "$FUZZ_BUILD/build.ninja" ]; then
