@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
 FUZZ_JOBS=${FUZZ_JOBS:-3}
-HARNESSES=(knot_file interpreter colour_spec time_spec word_value script_file dna_sequence)
+HARNESSES=(knot_file knot_object interpreter colour_spec time_spec word_value script_file dna_sequence)
 [ $# -gt 0 ] && HARNESSES=("$@")
 
 if [ ! -f "$FUZZ_BUILD/build.ninja" ]; then
@@ -27,6 +27,8 @@ for h in "${HARNESSES[@]}"; do
   # a script file is command lines: it shares the interpreter's dictionary
   words=$h
   [ "$h" = script_file ] && words=interpreter
+  # a knot object file is a knot file: it shares the knot-file tags
+  [ "$h" = knot_object ] && words=knot_file
   dict=()
   [ -f "tests/fuzz/dict/$words.dict" ] && dict=("-dict=tests/fuzz/dict/$words.dict")
   echo "=== fuzz_$h: $FUZZ_SECONDS s"
