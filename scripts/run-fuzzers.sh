@@ -31,6 +31,8 @@ run_harness() {
   # a script file is command lines: it shares the interpreter's dictionary
   local words=$h
   [ "$h" = script_file ] && words=interpreter
+  # a knot object file is a knot file: it shares the knot-file tags
+  [ "$h" = knot_object ] && words=knot_file
   local dict=()
   [ -f "tests/fuzz/dict/$words.dict" ] && dict=("-dict=tests/fuzz/dict/$words.dict")
   # -close_fd_mask=1: the program's own output is not needed; libFuzzer and the
