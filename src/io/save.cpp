@@ -412,7 +412,8 @@ int numbered_series(std::string* name, const char* second, int count, bool* save
     return 1;
 }
 
-// The letters of a day-series counter: a..z, then aa, ab, ...
+// The letters of a day-series counter: a..z, then aa, ab, ... zz (counter 701).
+constexpr int kLastDayCounter = 26 * 26 + 25;
 std::string day_letters(int e) {
     std::string letters;
     if (e < 26) {
@@ -464,6 +465,10 @@ void day_series(const std::string& name) {
     }
     if (secure_mode_refuses("saving knot files")) return;
     if (day_prefix.empty()) day_prefix = date_prefix();
+    if (day_counter > kLastDayCounter) {
+        report_formatted("!no day names left after `%szz'", day_prefix.c_str());
+        return;
+    }
     const int saved_noclobber = prm::noclobber;
     prm::noclobber = 1;
     meta_set(scene_meta, "Creation Date", format_utc_timestamp());
