@@ -81,7 +81,8 @@ BuiltKnot built_knot;
 BeadRenumbering dropped_beads;
 
 // The unit steps of the walk codes 1 to 6.
-constexpr int kWalkSteps[7][3] = {{0, 0, 0}, {1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+constexpr int kWalkSteps[7][3] = {{0, 0, 0},  {1, 0, 0}, {-1, 0, 0}, {0, 1, 0},
+                                  {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
 
 void reach_end(SequenceReader& r, bool announce) {
     r.at_end = true;
@@ -369,7 +370,8 @@ ReadResult read_text_lattice(SequenceReader& r, BuiltKnot& k) {
         }
     k.points.resize(static_cast<size_t>(n));
     const long long* v = r.values.data() + skip;
-    for (int i = 0; i < n; i++, v += 3) k.points[static_cast<size_t>(i)] = Point{double(v[0]), double(v[1]), double(v[2])};
+    for (int i = 0; i < n; i++, v += 3)
+        k.points[static_cast<size_t>(i)] = Point{double(v[0]), double(v[1]), double(v[2])};
     add_span(k, 0, true);
     return ReadResult::knot;
 }
@@ -454,7 +456,8 @@ void built_knot_to_knot(const BuiltKnot& k, Knot& knot) {
     std::vector<Point> points;
     if (k.staged_file) {
         for (const Component& c : k.staged.components) {
-            points.assign(k.staged.positions.begin() + c.first_bead, k.staged.positions.begin() + c.last_bead + 1);
+            points.assign(k.staged.positions.begin() + c.first_bead,
+                          k.staged.positions.begin() + c.last_bead + 1);
             Filament f = construct_filament_from_points(points, c.closed != 0);
             f.colour = Point{c.rgb[0], c.rgb[1], c.rgb[2]};
             f.component = c;
@@ -556,7 +559,8 @@ void step_sequence() {
 bool sequence_can_step() { return open_reader.file && !open_reader.at_end; }
 
 void announce_pair() {
-    if (prm::verbose != 0) print_printf("2SAP #%d loaded with %d vertices\n", sequence_knot_counter++, bead_count);
+    if (prm::verbose != 0)
+        print_printf("2SAP #%d loaded with %d vertices\n", sequence_knot_counter++, bead_count);
 }
 
 // Pair mode's step: the next knot is kept aside, the one after it read, and the first
@@ -583,7 +587,8 @@ COMMAND_HANDLER(sequence_command) {
         const size_t n = std::strlen(w);
         if (n == 0 || n > std::strlen(full)) return false;
         for (size_t i = 0; i < n; i++)
-            if (std::tolower(static_cast<unsigned char>(w[i])) != std::tolower(static_cast<unsigned char>(full[i])))
+            if (std::tolower(static_cast<unsigned char>(w[i])) !=
+                std::tolower(static_cast<unsigned char>(full[i])))
                 return false;
         return true;
     };

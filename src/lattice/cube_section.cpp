@@ -78,8 +78,10 @@ bool write_step(const IntPoint& step, BitWriter& writer) {
     const int code = code_of_step(step);
     if (code < 0) {
         // Which of the axes moved, as one word, for the message.
-        const uint32_t kind = (1u << ((step.y + 3) & 31)) | (1u << ((step.x + 1) & 31)) | (1u << ((step.z + 5) & 31));
-        std::fprintf(stderr, "bad increment (%d) (%d %d %d)\n", static_cast<int>(kind), step.x, step.y, step.z);
+        const uint32_t kind =
+            (1u << ((step.y + 3) & 31)) | (1u << ((step.x + 1) & 31)) | (1u << ((step.z + 5) & 31));
+        std::fprintf(stderr, "bad increment (%d) (%d %d %d)\n", static_cast<int>(kind), step.x, step.y,
+                     step.z);
         return false;
     }
     write_step_code(code, writer);
@@ -203,10 +205,12 @@ void register_cube_section() {
     add_knot_section_reader("CUBE", handle_CUBE_section);
     // In each component's sections, in the place of its location section (save format 21).
     constexpr int kCubeRank = 807;
-    add_knot_section_writer(
-        "CUBE",
-        {[] { return prm::sformat == 21 && component_being_saved >= 0 && component_being_saved < component_count; },
-         [](FILE* file) { return save_component_CUBE(file, component_being_saved); }},
-        kCubeRank);
+    add_knot_section_writer("CUBE",
+                            {[] {
+                                 return prm::sformat == 21 && component_being_saved >= 0 &&
+                                        component_being_saved < component_count;
+                             },
+                             [](FILE* file) { return save_component_CUBE(file, component_being_saved); }},
+                            kCubeRank);
     cube_record_reader = read_cube_record;
 }
