@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
 FUZZ_JOBS=${FUZZ_JOBS:-3}
-HARNESSES=(knot_file interpreter colour_spec time_spec word_value script_file dna_sequence catalogue_lists)
+HARNESSES=(knot_file interpreter colour_spec time_spec word_value script_file dna_sequence catalogue_lists sequence)
 [ $# -gt 0 ] && HARNESSES=("$@")
 
 if [ ! -f "$FUZZ_BUILD/build.ninja" ]; then
