@@ -9,6 +9,7 @@ set -eu
 cd "$(dirname "$0")/.."
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
+FUZZ_JOBS=${FUZZ_JOBS:-3}
 # Every harness: tests/fuzz/fuzz_<harness>.cpp (fuzz_support.cpp is their shared code).
 HARNESSES=()
 for f in tests/fuzz/fuzz_*.cpp; do

@@ -215,6 +215,8 @@ const WayOut kWaysOut[] = {
     {"panic-exit file", "panic -file victim.txt", "panic -file"},
     // the folder op is there: only the refusal keeps op/001.txt away
     {"catalogue orientation record", "cat fix n 1;cat fix w", "cat fix w"},
+    {"write sequence", "sequence write lattice.seq", "sequence write"},
+    {"zoo movie", "zoo new z;zoo add;zoo movie movie.k", "zoo movie"},
     // exhibit mode shows no reports; the log stays unwritten up to the exit
     {"exhibit log", "demo Ndemos 2", nullptr, Seen::when_fired, later_exit_log},
     // starting a program

@@ -1,0 +1,18 @@
+// Lattice polygons in io's files: the CUBE record belongs to the lattice library above
+// io, which fills these slots from its registration function.
+#pragma once
+
+#include <cstdio>
+
+#include "model/vector.h"
+
+// Reads one CUBE record of a binary lattice sequence (tag included) into points, at
+// most capacity of them, and sets *count; false at the end of the sequence or on a
+// record it refuses. Null until the lattice library registers.
+using CubeRecordReader = bool (*)(FILE* file, Point* points, int capacity, int* count);
+extern CubeRecordReader cube_record_reader;
+
+// The component whose sections the knot-file writer is writing, -1 outside the
+// components: the registered writers of per-component sections (CUBE, in place of the
+// location section under save format 21) write that component.
+extern int component_being_saved;
