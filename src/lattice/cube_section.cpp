@@ -204,13 +204,8 @@ bool read_cube_record(FILE* file, Point* points, int capacity, int* count) {
 void register_cube_section() {
     add_knot_section_reader("CUBE", handle_CUBE_section);
     // In each component's sections, in the place of its location section (save format 21).
-    constexpr int kCubeRank = 807;
-    add_knot_section_writer("CUBE",
-                            {[] {
-                                 return prm::sformat == 21 && component_being_saved >= 0 &&
-                                        component_being_saved < component_count;
-                             },
-                             [](FILE* file) { return save_component_CUBE(file, component_being_saved); }},
-                            kCubeRank);
+    add_knot_component_section_writer(
+        "CUBE", {[](int) { return prm::sformat == kKnotFormatCube; }, save_component_CUBE},
+        kKnotComponentRankLocation);
     cube_record_reader = read_cube_record;
 }
