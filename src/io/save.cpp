@@ -326,7 +326,7 @@ struct FormatWord {
     bool snap;  // the link moves onto the integer lattice first
 };
 
-// Matched in this order, ignoring case, the first word the given one begins wins.
+// Matched in this order, ignoring case: the first word that begins with the given one wins.
 const FormatWord kFormatWords[] = {
     {"float", 0, false},    {"LOCF", 0, false},   {"short", 1, false},     {"LOCS", 1, false},
     {"char", 2, false},     {"LOCC", 2, false},   {"LOCI", 4, false},      {"ascii", 3, false},
