@@ -39,10 +39,11 @@ int read_vect_data_line(char* buffer, int size, FILE* file);
 // 17, 19, 20, 22 or 100), the plain-style ones with coordinate_format (io/save.h) for
 // each coordinate. 1 when written; 0 after a report when the format does not suit the
 // link (formats 5 and 17 need exactly one component) or is no text format, nothing
-// then being written; 0 without a report when the stream failed (its error flag set).
+// then being written. Write errors are the caller's to find in the stream's error
+// flag (write_file_whole reports them).
 int write_text_knot(FILE* file);
 // Writes the link as NEWSUD letters: per component the lower-case jump letters from the
 // previous component's end, then one capital letter per unit lattice step, and a final
 // newline. 1 when written; 0 after a report, nothing written, when a step is zero or no
-// unit step along an axis; 0 without a report when the stream failed.
+// unit step along an axis. Write errors as for write_text_knot.
 int write_newsud(FILE* file);

@@ -13,6 +13,7 @@
 #include "io/knot_file.h"
 #include "model/bead_store.h"
 #include "model/current_link.h"
+#include "model/scene_meta.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ struct StorePicture {
     std::vector<Point> positions;
     std::vector<Component> records;
     std::string name;
+    std::vector<std::string> meta;
 
     static StorePicture take() {
         StorePicture s;
@@ -30,6 +32,7 @@ struct StorePicture {
         s.positions.assign(bead_positions, bead_positions + bead_count);
         s.records.assign(component_table, component_table + component_count);
         s.name = knot_name ? knot_name : "";
+        for (const MetaEntry& e : scene_meta) s.meta.push_back(e.key + '\0' + e.value);
         return s;
     }
     const char* difference_from_now() const {
@@ -41,6 +44,7 @@ struct StorePicture {
         for (size_t c = 0; c < records.size(); c++)
             if (std::memcmp(&records[c], &now.records[c], sizeof(Component)) != 0) return "component records";
         if (name != now.name) return "link name";
+        if (meta != now.meta) return "key/value list";
         return nullptr;
     }
 };
@@ -67,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::begin_input();
     // A link in place, which a refused file must leave as it is and a read one replaces.
     execute_command_string("unknot 12");
+    meta_set(scene_meta, "before", "the file");
     const StorePicture before = StorePicture::take();
     bool committed = false;
     {

@@ -11,11 +11,14 @@ import os
 import sys
 
 source, out = sys.argv[1], sys.argv[2]
-seeds = {h: set() for h in ("knot_file", "interpreter", "colour_spec", "time_spec", "word_value",
+seeds = {h: set() for h in ("knot_file", "knot_object", "interpreter", "colour_spec", "time_spec", "word_value",
                             "script_file", "dna_sequence", "text_formats")}
 
 for path in glob.glob(os.path.join(source, "tests/fixtures/knots/*")):
     seeds["knot_file"].add(open(path, "rb").read())
+    # the object reader takes the same files, also after other bytes (at most 19)
+    seeds["knot_object"].add(open(path, "rb").read())
+    seeds["knot_object"].add(b"\x00" * 19 + open(path, "rb").read())
 
 lines = set()
 for path in glob.glob(os.path.join(source, "tests/scripts/**/*.pxs"), recursive=True) + \

@@ -17,7 +17,9 @@
 #include "core/parameters.h"
 #include "io/knot_file.h"
 #include "io/knot_file_test_support.h"
+#include "io/knot_file_writer.h"
 #include "io/knot_object_file.h"
+#include "model/current_link.h"
 #include "model/knot.h"
 #include "model/scene_meta.h"
 #include "model/store_test_support.h"
@@ -258,6 +260,39 @@ TEST_F(KnotObjectTest, ReadsAFileOfTheSectionedFormat) {
         const std::string line = std::string("skipping ") + tag + " section";
         EXPECT_NE(std::find(hook_messages.begin(), hook_messages.end(), line), hook_messages.end()) << line;
     }
+}
+
+TEST_F(KnotObjectTest, ReadsWhatSaveWrites) {
+    store_test::add_component(store_test::circle(6), true, "named");
+    store_test::add_component(store_test::line(3), false);
+    replace_heap_string(&knot_name, "saved");
+    meta_set(scene_meta, "Zeta", "one");
+    meta_set(scene_meta, "Alpha", "two");
+    prm::itsave = 1;
+    prm::svdate = 1;
+    char* buffer = nullptr;
+    size_t size = 0;
+    FILE* f = open_memstream(&buffer, &size);
+    ASSERT_EQ(write_knot_file(f, kFormatLocd), 1);
+    std::fclose(f);
+    const std::string bytes(buffer, size);
+    std::free(buffer);
+    prm::itsave = prm::svdate = 0;
+
+    Knot k;
+    ASSERT_TRUE(read(bytes, k)) << last_message();
+    EXPECT_EQ(k.name, "saved");
+    const std::map<std::string, std::string> pairs = {{"Alpha", "two"}, {"Zeta", "one"}};
+    EXPECT_EQ(k.meta_map, pairs);
+    ASSERT_EQ(k.filaments.size(), 2u);
+    EXPECT_EQ(k.filaments.front().closed, 1);
+    EXPECT_EQ(k.filaments.front().vertex_count(), 6);
+    EXPECT_EQ(k.filaments.back().closed, 0);
+    EXPECT_EQ(k.filaments.back().vertex_count(), 3);
+    EXPECT_EQ(k.filaments.front().vertices.front().position.x, bead_positions[0].x);
+    const std::vector<std::string> skipped = {"skipping Iter section", "skipping Date section",
+                                              "skipping NAMC section"};
+    EXPECT_EQ(hook_messages, skipped);
 }
 
 TEST_F(KnotObjectTest, MetaPairsGoToTheMapTheLaterValueWinning) {

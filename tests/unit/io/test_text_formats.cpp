@@ -220,16 +220,6 @@ TEST_F(TextFormatTest, NewsudRefusalsWriteNothing) {
     }
 }
 
-TEST_F(TextFormatTest, AFailingStreamFailsTheWriter) {
-    make_two_components();
-    // a read-only stream takes no bytes
-    char buffer[16] = {};
-    FILE* f = fmemopen(buffer, sizeof buffer, "r");
-    prm::sformat = 3;
-    EXPECT_EQ(write_text_knot(f), 0);
-    std::fclose(f);
-}
-
 // ---------------------------------------------------------------------------
 // Readers
 
