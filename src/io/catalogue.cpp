@@ -174,6 +174,8 @@ void knot_command_worker(const char* word1, const char* word2, int int1, int int
     }
     const bool by_number = is_abbreviation_of(w1, "number");
     const bool by_name = is_abbreviation_of(w1, "name");
+    // Every word but number and name draws an entry, also cd and newcd, which then
+    // draw from their collections: a seeded run meets the same sequence of numbers.
     const int index = by_number || by_name ? int2 : random_catalogue_index(kind);
     if (std::strcmp(w1, "cd") == 0) {
         load_random_decorative_knot(int2, word3, nargs);
@@ -233,7 +235,8 @@ std::vector<std::string> read_special_collection_lines(FILE* f) {
             line += static_cast<char>(c);
             continue;
         }
-        line = without_line_end(line);
+        // a file name ends at a NUL byte
+        line = without_line_end(line.substr(0, line.find('\0')));
         if (line.size() >= 3) lines.push_back(line);
         line.clear();
     }

@@ -60,8 +60,8 @@ const std::map<int, SpecialEntry>& special_collection();
 // Forgets the collection and the attempt to read it: the next `knot special` looks for
 // the file again.
 void forget_special_collection();
-// The lines of a collection file, line ends cut; lines shorter than three characters
-// are left out.
+// The lines of a collection file, line ends cut (and anything from a NUL byte on);
+// lines shorter than three characters are left out.
 std::vector<std::string> read_special_collection_lines(FILE* f);
 // Draws an entry whose age is at least three quarters of the collection's size, loads
 // it and ages the others. Reads the collection first when it was not tried yet.

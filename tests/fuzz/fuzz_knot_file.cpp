@@ -76,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (ok && !staged_link_has_empty_component(link)) {
             commit_staged_link(link);
             committed = true;
-            // Stored lines that end the program on purpose are not run (see ends_program).
+            // Stored lines that end the program on purpose are not run (see is_skipped_input).
             bool harmless = true;
             for (const std::string& line : link.command_lines)
-                harmless = harmless && !fuzz::ends_program(line);
+                harmless = harmless && !fuzz::is_skipped_input(line);
             if (harmless) run_staged_command_lines(link);
         }
     }
