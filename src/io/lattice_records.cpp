@@ -1,4 +1,3 @@
 #include "io/lattice_records.h"
 
 CubeRecordReader cube_record_reader = nullptr;
-int component_being_saved = -1;

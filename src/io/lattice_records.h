@@ -1,5 +1,5 @@
 // Lattice polygons in io's files: the CUBE record belongs to the lattice library above
-// io, which fills these slots from its registration function.
+// io, which fills this slot from its registration function.
 #pragma once
 
 #include <cstdio>
@@ -11,8 +11,3 @@
 // record it refuses. Null until the lattice library registers.
 using CubeRecordReader = bool (*)(FILE* file, Point* points, int capacity, int* count);
 extern CubeRecordReader cube_record_reader;
-
-// The component whose sections the knot-file writer is writing, -1 outside the
-// components: the registered writers of per-component sections (CUBE, in place of the
-// location section under save format 21) write that component.
-extern int component_being_saved;

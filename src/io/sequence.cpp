@@ -541,8 +541,11 @@ bool announces_knots(SequenceKind kind) {
     }
 }
 
-// Reads the open sequence's next knot onto the link.
-void step_sequence() {
+// Whether the last step of the open sequence put a knot in place.
+bool last_step_gave_knot = false;
+
+// Reads the open sequence's next knot onto the link; true when a knot came.
+bool step_sequence() {
     const ReadResult result = read_next(open_reader, built_knot);
     sequence_at_end = open_reader.at_end;
     if (result == ReadResult::empty_link) {
@@ -550,10 +553,12 @@ void step_sequence() {
         write_store_mirrors();
         prm::dirty = 1;
     }
-    if (result != ReadResult::knot) return;
+    last_step_gave_knot = result == ReadResult::knot;
+    if (!last_step_gave_knot) return false;
     install_knot(built_knot);
     if (announces_knots(open_reader.kind))
         print_printf("Knot #%d loaded with %d vertices\n", sequence_knot_counter++, bead_count);
+    return true;
 }
 
 bool sequence_can_step() { return open_reader.file && !open_reader.at_end; }
@@ -564,14 +569,15 @@ void announce_pair() {
 }
 
 // Pair mode's step: the next knot is kept aside, the one after it read, and the first
-// added to it.
+// added to it. Without a second knot the first stays alone.
 void step_pair() {
     step_sequence();
     reset_after_edit();
     if (!sequence_can_step()) return;
     execute_command_string("save |Vxqm");
-    step_sequence();
+    const bool second = step_sequence();
     reset_after_edit();
+    if (!second) return;
     execute_command_string("load comb |Vxqm");
     announce_pair();
 }
@@ -645,9 +651,10 @@ bool open_sequence(const char* name) {
     sequence_knot_counter = 1;
     open_reader.at_end = false;
     sequence_at_end = false;
+    // The first knot of a new file is shown alone, announced as its kind says.
+    sequence_pair_mode = false;
     step_sequence();
     reset_after_edit();
-    sequence_pair_mode = false;
     return true;
 }
 
@@ -693,10 +700,14 @@ bool open_write_sequence(const char* name) {
 
 bool open_2sap_sequence(const char* name) {
     if (!open_sequence(name)) return false;
-    execute_command_string("save |Vxqm");
-    execute_command_string("sequence +");
-    execute_command_string("load comb |Vxqm");
     sequence_pair_mode = true;
+    execute_command_string("save |Vxqm");
+    // the step as a line, with pair mode off for it: one knot
+    sequence_pair_mode = false;
+    execute_command_string("sequence +");
+    sequence_pair_mode = true;
+    if (!last_step_gave_knot) return true;
+    execute_command_string("load comb |Vxqm");
     announce_pair();
     return true;
 }

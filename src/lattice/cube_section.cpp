@@ -46,6 +46,7 @@ bool read_record_vertices(FILE* file, Point* points, int32_t n) {
     if (!read_step(step, reader)) return false;
     while (reader.position < 8) {
         if (read_bit(reader) == 0) {
+            flush_standard_output();
             write_text(stderr, "bad bit seen!\n");
             return false;
         }
@@ -80,6 +81,7 @@ bool write_step(const IntPoint& step, BitWriter& writer) {
         // Which of the axes moved, as one word, for the message.
         const uint32_t kind =
             (1u << ((step.y + 3) & 31)) | (1u << ((step.x + 1) & 31)) | (1u << ((step.z + 5) & 31));
+        flush_standard_output();  // the message stands among the printed lines where it arose
         std::fprintf(stderr, "bad increment (%d) (%d %d %d)\n", static_cast<int>(kind), step.x, step.y,
                      step.z);
         return false;
@@ -190,6 +192,7 @@ bool read_cube_record(FILE* file, Point* points, int capacity, int* count) {
     char tag[5] = {0, 0, 0, 0, 0};
     if (std::fread(tag, 1, 4, file) != 4) return false;
     if (std::memcmp(tag, "CUBE", 4) != 0) {
+        flush_standard_output();
         std::fprintf(stderr, "bad tag >%s<\n", tag);
         return false;
     }
@@ -203,14 +206,16 @@ bool read_cube_record(FILE* file, Point* points, int capacity, int* count) {
 
 void register_cube_section() {
     add_knot_section_reader("CUBE", handle_CUBE_section);
-    // In each component's sections, in the place of its location section (save format 21).
-    constexpr int kCubeRank = 807;
-    add_knot_section_writer("CUBE",
-                            {[] {
-                                 return prm::sformat == 21 && component_being_saved >= 0 &&
-                                        component_being_saved < component_count;
-                             },
-                             [](FILE* file) { return save_component_CUBE(file, component_being_saved); }},
-                            kCubeRank);
+    // Under save format 21 a component's record stands in the place of its location.
+    add_knot_component_section_writer(
+        "CUBE",
+        {[](int) { return prm::sformat == kKnotFormatCube; },
+         [](FILE* file, int component) {
+             if (save_component_CUBE(file, component)) return true;
+             if (std::ferror(file) == 0)
+                 report_message("!bad increment seen!  this file format is for cubic lattice knots only");
+             return false;
+         }},
+        kKnotComponentRankLocation);
     cube_record_reader = read_cube_record;
 }
