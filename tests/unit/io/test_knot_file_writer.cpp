@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -360,6 +361,11 @@ TEST_F(KnotFileWriterTest, IntegerLocationsMoveTheLinkOntoTheLattice) {
 // location section, and its refusal fails the whole file.
 TEST_F(KnotFileWriterTest, RegisteredComponentSectionsAndTheLatticeFormat) {
     add_component(circle(4), true);
+    // The lattice library's own CUBE writer steps aside for the test's.
+    std::optional<KnotComponentSectionWriter> lattice_cube;
+    if (const KnotComponentSectionWriter* present = knot_component_section_writers().find("CUBE"))
+        lattice_cube = *present;
+    remove_knot_component_section_writer("CUBE");
     EXPECT_FALSE(sectioned_format_is_available(kKnotFormatCube));
     EXPECT_FALSE(sectioned_format_is_available(7));
     static bool cube_succeeds = true;
@@ -388,6 +394,7 @@ TEST_F(KnotFileWriterTest, RegisteredComponentSectionsAndTheLatticeFormat) {
     EXPECT_EQ(result, 0);
     remove_knot_component_section_writer("CUBE");
     remove_knot_component_section_writer("XTRA");
+    if (lattice_cube) add_knot_component_section_writer("CUBE", *lattice_cube, kKnotComponentRankLocation);
 }
 
 TEST_F(KnotFileWriterTest, AStreamThatFailsFailsTheFile) {
