@@ -411,13 +411,34 @@ void empty_link() {
     }
 }
 
+// Runs a knot file's stored command lines once its knot is in place. A line may step or
+// open a sequence itself, whose knots run their lines in turn: the lines are taken out of
+// the staging first (the next knot reuses it), and a nesting deeper than a few files runs
+// none.
+void run_stored_commands(StagedLink& staged) {
+    constexpr int kMaxNestedStoredCommands = 8;
+    static int depth = 0;
+    if (staged.command_lines.empty()) return;
+    StagedLink lines;
+    lines.command_lines = std::move(staged.command_lines);
+    staged.command_lines.clear();
+    if (depth >= kMaxNestedStoredCommands) {
+        report_formatted_int("!knot files' stored commands nested more than %d deep, not running them",
+                             kMaxNestedStoredCommands);
+        return;
+    }
+    ++depth;
+    run_staged_command_lines(lines);
+    --depth;
+}
+
 void install_knot(BuiltKnot& k) {
     if (k.staged_file) {
         empty_link();
         reset_load_state();
         commit_staged_link(k.staged);
-        run_staged_command_lines(k.staged);
         apply_auto_colour_after_load();
+        run_stored_commands(k.staged);
         return;
     }
     empty_link();
@@ -636,7 +657,10 @@ COMMAND_HANDLER(sequence_command) {
 }  // namespace
 
 bool open_sequence(const char* name) {
-    if (open_reader.file) close_reader(open_reader);
+    if (open_reader.file) {
+        close_reader(open_reader);
+        sequence_at_end = true;
+    }
     SequenceReader fresh;
     if (!open_reader_file(fresh, name)) return false;
     fresh.values = std::move(open_reader.values);
