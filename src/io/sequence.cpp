@@ -56,7 +56,6 @@ struct BuiltKnot {
     // Knot files: the whole staged link.
     bool staged_file = false;
     StagedLink staged;
-    int bead_count() const { return staged_file ? staged.bead_count() : static_cast<int>(points.size()); }
 };
 
 // An open read sequence and its reader's buffers.
@@ -95,8 +94,9 @@ void begin_knot(BuiltKnot& k) {
     k.spans.clear();
 }
 
-void add_span(BuiltKnot& k, int first, bool closed, int reversed = 0) {
-    k.spans.push_back(Span{first, static_cast<int>(k.points.size()) - first, closed, reversed});
+// The points from `first` to the last one as one component.
+void add_span(BuiltKnot& k, int first, bool closed) {
+    k.spans.push_back(Span{first, static_cast<int>(k.points.size()) - first, closed, 0});
 }
 
 // ---- the readers
@@ -108,14 +108,15 @@ ReadResult read_binary_lattice(SequenceReader& r, BuiltKnot& k) {
         reach_end(r, false);
         return ReadResult::end;
     }
-    k.points.resize(static_cast<size_t>(bead_capacity));
+    // Room for the largest record, made once per store size.
+    static std::vector<Point> room;
+    if (room.size() < static_cast<size_t>(bead_capacity)) room.resize(static_cast<size_t>(bead_capacity));
     int n = 0;
-    if (!cube_record_reader(r.file, k.points.data(), bead_capacity, &n)) {
-        k.points.clear();
+    if (!cube_record_reader(r.file, room.data(), bead_capacity, &n)) {
         reach_end(r, true);
         return ReadResult::end;
     }
-    k.points.resize(static_cast<size_t>(n));
+    k.points.assign(room.begin(), room.begin() + n);
     add_span(k, 0, true);
     return ReadResult::knot;
 }
@@ -194,7 +195,8 @@ ReadResult read_2sap(SequenceReader& r, BuiltKnot& k) {
         return ReadResult::end;
     }
     k.points.push_back(Point{double(x), double(y), double(z)});
-    int at[3] = {x, y, z};
+    // Wide, so that no walk from any start runs out of the range.
+    long long at[3] = {x, y, z};
     for (;;) {
         int code = 0;
         if (std::fscanf(r.file, "%d", &code) != 1) {
