@@ -1,5 +1,6 @@
 #include "lattice/cube_section.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -25,23 +26,34 @@ int code_of_step(const IntPoint& s) {
     return -1;
 }
 
+// The step from a to b per axis, saturated to the 32-bit range.
+IntPoint step_between(const IntPoint& a, const IntPoint& b) {
+    auto difference = [](int32_t from, int32_t to) {
+        const long long d = static_cast<long long>(to) - from;
+        return static_cast<int32_t>(std::clamp<long long>(d, INT32_MIN, INT32_MAX));
+    };
+    return IntPoint{difference(a.x, b.x), difference(a.y, b.y), difference(a.z, b.z)};
+}
+
 int32_t code_bytes(int32_t n) { return static_cast<int32_t>((3LL * n + 7) / 8); }
 
 // Reads the vertices of a record after its count: the first vertex, n - 1 steps, the
 // closing step (checked, not used) and the fill bits of the last byte. points holds n.
 bool read_record_vertices(FILE* file, Point* points, int32_t n) {
-    IntPoint at;
-    if (!read_ivector(at, file)) return false;
-    point_from_int_point(points[0], at);
+    IntPoint start;
+    if (!read_ivector(start, file)) return false;
+    point_from_int_point(points[0], start);
+    // The walk may leave the 32-bit range of its start.
+    long long at[3] = {start.x, start.y, start.z};
     BitReader reader;
     init_increment(reader, file);
     IntPoint step;
     for (int32_t i = 1; i < n; i++) {
         if (!read_step(step, reader)) return false;
-        at.x += step.x;
-        at.y += step.y;
-        at.z += step.z;
-        point_from_int_point(points[i], at);
+        at[0] += step.x;
+        at[1] += step.y;
+        at[2] += step.z;
+        points[i] = Point{static_cast<double>(at[0]), static_cast<double>(at[1]), static_cast<double>(at[2])};
     }
     if (!read_step(step, reader)) return false;
     while (reader.position < 8) {
@@ -79,8 +91,9 @@ bool write_step(const IntPoint& step, BitWriter& writer) {
     const int code = code_of_step(step);
     if (code < 0) {
         // Which of the axes moved, as one word, for the message.
-        const uint32_t kind =
-            (1u << ((step.y + 3) & 31)) | (1u << ((step.x + 1) & 31)) | (1u << ((step.z + 5) & 31));
+        const uint32_t kind = (1u << ((static_cast<uint32_t>(step.y) + 3u) & 31u)) |
+                              (1u << ((static_cast<uint32_t>(step.x) + 1u) & 31u)) |
+                              (1u << ((static_cast<uint32_t>(step.z) + 5u) & 31u));
         flush_standard_output();  // the message stands among the printed lines where it arose
         std::fprintf(stderr, "bad increment (%d) (%d %d %d)\n", static_cast<int>(kind), step.x, step.y,
                      step.z);
@@ -148,7 +161,7 @@ bool save_component_CUBE(FILE* file, int k) {
     for (int32_t i = 0; i < n; i++) {
         IntPoint next;
         int_point_round(next, bead_positions[first + (i + 1) % n]);
-        if (!write_step(IntPoint{next.x - here.x, next.y - here.y, next.z - here.z}, writer)) return false;
+        if (!write_step(step_between(here, next), writer)) return false;
         here = next;
     }
     while (writer.count != 0) write_bit(1, writer);
