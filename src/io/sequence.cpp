@@ -305,8 +305,9 @@ void skip_rest_of_line(FILE* f) {
 ReadResult read_text_lattice(SequenceReader& r, BuiltKnot& k) {
     begin_knot(k);
     FILE* f = r.file;
+    // The buffer grows to the longest line read so far; the limit is the setting's.
     const size_t room = static_cast<size_t>(sequence_max_values);
-    if (r.values.size() < room + 4) r.values.resize(room + 4);
+    r.values.clear();
     size_t count = 0;
     long long number = 0;
     bool in_number = false, negative = false;
@@ -335,7 +336,8 @@ ReadResult read_text_lattice(SequenceReader& r, BuiltKnot& k) {
                 if (ch != '\n') skip_rest_of_line(f);
                 return ReadResult::failed;
             }
-            r.values[count++] = negative ? -number : number;
+            r.values.push_back(negative ? -number : number);
+            count++;
             number = 0;
             in_number = negative = false;
         }
@@ -545,7 +547,6 @@ bool open_reader_file(SequenceReader& r, const char* name) {
     r.name = name;
     r.kind = recognise_kind(f);
     r.at_end = false;
-    r.values.reserve(static_cast<size_t>(sequence_max_values) + 4);
     return true;
 }
 
@@ -707,10 +708,9 @@ void set_max_sequence_values(int n, int nargs) {
             report_message("!number of vertices should be greater than 1");
             return;
         }
-        sequence_max_values = static_cast<int>(std::min<long long>(3LL * n + 22, INT_MAX - 8));
-        // The reader of an open sequence gets its new buffer at once.
-        std::vector<long long>().swap(open_reader.values);
-        if (open_reader.file) open_reader.values.resize(static_cast<size_t>(sequence_max_values) + 4);
+        // The reader's buffer follows the lines it reads, so an open sequence goes on
+        // under the new limit at once.
+        sequence_max_values = static_cast<int>(std::min<long long>(3LL * n + 22, INT_MAX));
     }
     print_printf("maximum number of vertices is about %d\n", sequence_max_values / 3);
 }
