@@ -353,13 +353,10 @@ int write_knot_file(FILE* file, int format) {
     if (!registered(kRankView, kRankComponents)) return 0;
 
     if (format == kFormatLoci) snap_link_to_lattice();
-    for (int c = 0; c < component_count; c++) {
-        if (write_component(out, file, c, format)) continue;
-        // The lattice writer refuses a component whose steps are not unit lattice steps.
-        if (format == kKnotFormatCube && std::ferror(file) == 0)
-            report_message("!bad increment seen!  this file format is for cubic lattice knots only");
-        return 0;
-    }
+    // A registered writer that refuses its component (the lattice writer, for steps off
+    // the unit lattice) has reported why.
+    for (int c = 0; c < component_count; c++)
+        if (!write_component(out, file, c, format)) return 0;
 
     if (!registered(kRankComponents, kRankMass)) return 0;
     write_masses(out);

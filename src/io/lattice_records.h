@@ -1,5 +1,5 @@
 // Lattice polygons in io's files: the CUBE record belongs to the lattice library above
-// io, which fills these slots from its registration function.
+// io, which fills this slot from its registration function.
 #pragma once
 
 #include <cstdio>

@@ -56,7 +56,6 @@ struct BuiltKnot {
     // Knot files: the whole staged link.
     bool staged_file = false;
     StagedLink staged;
-    int bead_count() const { return staged_file ? staged.bead_count() : static_cast<int>(points.size()); }
 };
 
 // An open read sequence and its reader's buffers.
@@ -95,8 +94,9 @@ void begin_knot(BuiltKnot& k) {
     k.spans.clear();
 }
 
-void add_span(BuiltKnot& k, int first, bool closed, int reversed = 0) {
-    k.spans.push_back(Span{first, static_cast<int>(k.points.size()) - first, closed, reversed});
+// The points from `first` to the last one as one component.
+void add_span(BuiltKnot& k, int first, bool closed) {
+    k.spans.push_back(Span{first, static_cast<int>(k.points.size()) - first, closed, 0});
 }
 
 // ---- the readers
@@ -108,14 +108,15 @@ ReadResult read_binary_lattice(SequenceReader& r, BuiltKnot& k) {
         reach_end(r, false);
         return ReadResult::end;
     }
-    k.points.resize(static_cast<size_t>(bead_capacity));
+    // Room for the largest record, made once per store size.
+    static std::vector<Point> room;
+    if (room.size() < static_cast<size_t>(bead_capacity)) room.resize(static_cast<size_t>(bead_capacity));
     int n = 0;
-    if (!cube_record_reader(r.file, k.points.data(), bead_capacity, &n)) {
-        k.points.clear();
+    if (!cube_record_reader(r.file, room.data(), bead_capacity, &n)) {
         reach_end(r, true);
         return ReadResult::end;
     }
-    k.points.resize(static_cast<size_t>(n));
+    k.points.assign(room.begin(), room.begin() + n);
     add_span(k, 0, true);
     return ReadResult::knot;
 }
@@ -194,7 +195,8 @@ ReadResult read_2sap(SequenceReader& r, BuiltKnot& k) {
         return ReadResult::end;
     }
     k.points.push_back(Point{double(x), double(y), double(z)});
-    int at[3] = {x, y, z};
+    // Wide, so that no walk from any start runs out of the range.
+    long long at[3] = {x, y, z};
     for (;;) {
         int code = 0;
         if (std::fscanf(r.file, "%d", &code) != 1) {
@@ -303,8 +305,9 @@ void skip_rest_of_line(FILE* f) {
 ReadResult read_text_lattice(SequenceReader& r, BuiltKnot& k) {
     begin_knot(k);
     FILE* f = r.file;
+    // The buffer grows to the longest line read so far; the limit is the setting's.
     const size_t room = static_cast<size_t>(sequence_max_values);
-    if (r.values.size() < room + 4) r.values.resize(room + 4);
+    r.values.clear();
     size_t count = 0;
     long long number = 0;
     bool in_number = false, negative = false;
@@ -333,7 +336,8 @@ ReadResult read_text_lattice(SequenceReader& r, BuiltKnot& k) {
                 if (ch != '\n') skip_rest_of_line(f);
                 return ReadResult::failed;
             }
-            r.values[count++] = negative ? -number : number;
+            r.values.push_back(negative ? -number : number);
+            count++;
             number = 0;
             in_number = negative = false;
         }
@@ -411,13 +415,34 @@ void empty_link() {
     }
 }
 
+// Runs a knot file's stored command lines once its knot is in place. A line may step or
+// open a sequence itself, whose knots run their lines in turn: the lines are taken out of
+// the staging first (the next knot reuses it), and a nesting deeper than a few files runs
+// none.
+void run_stored_commands(StagedLink& staged) {
+    constexpr int kMaxNestedStoredCommands = 8;
+    static int depth = 0;
+    if (staged.command_lines.empty()) return;
+    StagedLink lines;
+    lines.command_lines = std::move(staged.command_lines);
+    staged.command_lines.clear();
+    if (depth >= kMaxNestedStoredCommands) {
+        report_formatted_int("!knot files' stored commands nested more than %d deep, not running them",
+                             kMaxNestedStoredCommands);
+        return;
+    }
+    ++depth;
+    run_staged_command_lines(lines);
+    --depth;
+}
+
 void install_knot(BuiltKnot& k) {
     if (k.staged_file) {
         empty_link();
         reset_load_state();
         commit_staged_link(k.staged);
-        run_staged_command_lines(k.staged);
         apply_auto_colour_after_load();
+        run_stored_commands(k.staged);
         return;
     }
     empty_link();
@@ -522,7 +547,6 @@ bool open_reader_file(SequenceReader& r, const char* name) {
     r.name = name;
     r.kind = recognise_kind(f);
     r.at_end = false;
-    r.values.reserve(static_cast<size_t>(sequence_max_values) + 4);
     return true;
 }
 
@@ -541,8 +565,11 @@ bool announces_knots(SequenceKind kind) {
     }
 }
 
-// Reads the open sequence's next knot onto the link.
-void step_sequence() {
+// Whether the last step of the open sequence put a knot in place.
+bool last_step_gave_knot = false;
+
+// Reads the open sequence's next knot onto the link; true when a knot came.
+bool step_sequence() {
     const ReadResult result = read_next(open_reader, built_knot);
     sequence_at_end = open_reader.at_end;
     if (result == ReadResult::empty_link) {
@@ -550,10 +577,12 @@ void step_sequence() {
         write_store_mirrors();
         prm::dirty = 1;
     }
-    if (result != ReadResult::knot) return;
+    last_step_gave_knot = result == ReadResult::knot;
+    if (!last_step_gave_knot) return false;
     install_knot(built_knot);
     if (announces_knots(open_reader.kind))
         print_printf("Knot #%d loaded with %d vertices\n", sequence_knot_counter++, bead_count);
+    return true;
 }
 
 bool sequence_can_step() { return open_reader.file && !open_reader.at_end; }
@@ -564,14 +593,15 @@ void announce_pair() {
 }
 
 // Pair mode's step: the next knot is kept aside, the one after it read, and the first
-// added to it.
+// added to it. Without a second knot the first stays alone.
 void step_pair() {
     step_sequence();
     reset_after_edit();
     if (!sequence_can_step()) return;
     execute_command_string("save |Vxqm");
-    step_sequence();
+    const bool second = step_sequence();
     reset_after_edit();
+    if (!second) return;
     execute_command_string("load comb |Vxqm");
     announce_pair();
 }
@@ -630,7 +660,10 @@ COMMAND_HANDLER(sequence_command) {
 }  // namespace
 
 bool open_sequence(const char* name) {
-    if (open_reader.file) close_reader(open_reader);
+    if (open_reader.file) {
+        close_reader(open_reader);
+        sequence_at_end = true;
+    }
     SequenceReader fresh;
     if (!open_reader_file(fresh, name)) return false;
     fresh.values = std::move(open_reader.values);
@@ -645,9 +678,10 @@ bool open_sequence(const char* name) {
     sequence_knot_counter = 1;
     open_reader.at_end = false;
     sequence_at_end = false;
+    // The first knot of a new file is shown alone, announced as its kind says.
+    sequence_pair_mode = false;
     step_sequence();
     reset_after_edit();
-    sequence_pair_mode = false;
     return true;
 }
 
@@ -674,10 +708,9 @@ void set_max_sequence_values(int n, int nargs) {
             report_message("!number of vertices should be greater than 1");
             return;
         }
-        sequence_max_values = static_cast<int>(std::min<long long>(3LL * n + 22, INT_MAX - 8));
-        // The reader of an open sequence gets its new buffer at once.
-        std::vector<long long>().swap(open_reader.values);
-        if (open_reader.file) open_reader.values.resize(static_cast<size_t>(sequence_max_values) + 4);
+        // The reader's buffer follows the lines it reads, so an open sequence goes on
+        // under the new limit at once.
+        sequence_max_values = static_cast<int>(std::min<long long>(3LL * n + 22, INT_MAX));
     }
     print_printf("maximum number of vertices is about %d\n", sequence_max_values / 3);
 }
@@ -693,10 +726,14 @@ bool open_write_sequence(const char* name) {
 
 bool open_2sap_sequence(const char* name) {
     if (!open_sequence(name)) return false;
-    execute_command_string("save |Vxqm");
-    execute_command_string("sequence +");
-    execute_command_string("load comb |Vxqm");
     sequence_pair_mode = true;
+    execute_command_string("save |Vxqm");
+    // the step as a line, with pair mode off for it: one knot
+    sequence_pair_mode = false;
+    execute_command_string("sequence +");
+    sequence_pair_mode = true;
+    if (!last_step_gave_knot) return true;
+    execute_command_string("load comb |Vxqm");
     announce_pair();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "lattice/cube_section.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -25,27 +26,39 @@ int code_of_step(const IntPoint& s) {
     return -1;
 }
 
+// The step from a to b per axis, saturated to the 32-bit range.
+IntPoint step_between(const IntPoint& a, const IntPoint& b) {
+    auto difference = [](int32_t from, int32_t to) {
+        const long long d = static_cast<long long>(to) - from;
+        return static_cast<int32_t>(std::clamp<long long>(d, INT32_MIN, INT32_MAX));
+    };
+    return IntPoint{difference(a.x, b.x), difference(a.y, b.y), difference(a.z, b.z)};
+}
+
 int32_t code_bytes(int32_t n) { return static_cast<int32_t>((3LL * n + 7) / 8); }
 
 // Reads the vertices of a record after its count: the first vertex, n - 1 steps, the
 // closing step (checked, not used) and the fill bits of the last byte. points holds n.
 bool read_record_vertices(FILE* file, Point* points, int32_t n) {
-    IntPoint at;
-    if (!read_ivector(at, file)) return false;
-    point_from_int_point(points[0], at);
+    IntPoint start;
+    if (!read_ivector(start, file)) return false;
+    point_from_int_point(points[0], start);
+    // The walk may leave the 32-bit range of its start.
+    long long at[3] = {start.x, start.y, start.z};
     BitReader reader;
     init_increment(reader, file);
     IntPoint step;
     for (int32_t i = 1; i < n; i++) {
         if (!read_step(step, reader)) return false;
-        at.x += step.x;
-        at.y += step.y;
-        at.z += step.z;
-        point_from_int_point(points[i], at);
+        at[0] += step.x;
+        at[1] += step.y;
+        at[2] += step.z;
+        points[i] = Point{static_cast<double>(at[0]), static_cast<double>(at[1]), static_cast<double>(at[2])};
     }
     if (!read_step(step, reader)) return false;
     while (reader.position < 8) {
         if (read_bit(reader) == 0) {
+            flush_standard_output();
             write_text(stderr, "bad bit seen!\n");
             return false;
         }
@@ -78,8 +91,10 @@ bool write_step(const IntPoint& step, BitWriter& writer) {
     const int code = code_of_step(step);
     if (code < 0) {
         // Which of the axes moved, as one word, for the message.
-        const uint32_t kind =
-            (1u << ((step.y + 3) & 31)) | (1u << ((step.x + 1) & 31)) | (1u << ((step.z + 5) & 31));
+        const uint32_t kind = (1u << ((static_cast<uint32_t>(step.y) + 3u) & 31u)) |
+                              (1u << ((static_cast<uint32_t>(step.x) + 1u) & 31u)) |
+                              (1u << ((static_cast<uint32_t>(step.z) + 5u) & 31u));
+        flush_standard_output();  // the message stands among the printed lines where it arose
         std::fprintf(stderr, "bad increment (%d) (%d %d %d)\n", static_cast<int>(kind), step.x, step.y,
                      step.z);
         return false;
@@ -146,7 +161,7 @@ bool save_component_CUBE(FILE* file, int k) {
     for (int32_t i = 0; i < n; i++) {
         IntPoint next;
         int_point_round(next, bead_positions[first + (i + 1) % n]);
-        if (!write_step(IntPoint{next.x - here.x, next.y - here.y, next.z - here.z}, writer)) return false;
+        if (!write_step(step_between(here, next), writer)) return false;
         here = next;
     }
     while (writer.count != 0) write_bit(1, writer);
@@ -190,6 +205,7 @@ bool read_cube_record(FILE* file, Point* points, int capacity, int* count) {
     char tag[5] = {0, 0, 0, 0, 0};
     if (std::fread(tag, 1, 4, file) != 4) return false;
     if (std::memcmp(tag, "CUBE", 4) != 0) {
+        flush_standard_output();
         std::fprintf(stderr, "bad tag >%s<\n", tag);
         return false;
     }
@@ -203,9 +219,16 @@ bool read_cube_record(FILE* file, Point* points, int capacity, int* count) {
 
 void register_cube_section() {
     add_knot_section_reader("CUBE", handle_CUBE_section);
-    // In each component's sections, in the place of its location section (save format 21).
+    // Under save format 21 a component's record stands in the place of its location.
     add_knot_component_section_writer(
-        "CUBE", {[](int) { return prm::sformat == kKnotFormatCube; }, save_component_CUBE},
+        "CUBE",
+        {[](int) { return prm::sformat == kKnotFormatCube; },
+         [](FILE* file, int component) {
+             if (save_component_CUBE(file, component)) return true;
+             if (std::ferror(file) == 0)
+                 report_message("!bad increment seen!  this file format is for cubic lattice knots only");
+             return false;
+         }},
         kKnotComponentRankLocation);
     cube_record_reader = read_cube_record;
 }

@@ -95,6 +95,17 @@ TEST_F(CubeTest, EightVerticesFillWholeBytesAndNegativeCornersAreTwosComplement)
     expect_points(points, ring);
 }
 
+TEST_F(CubeTest, AWalkMayLeaveTheRangeOfItsStart) {
+    // from x = -2^31 one step West and back East: codes 2, 1, then two fill bits
+    const Bytes record = {'C', 'U', 'B', 'E', 0, 0, 0, 17, 0, 0, 0, 2,   0x80,
+                          0,   0,   0,   0,   0, 0, 0, 0,  0, 0, 0, 0xCA};
+    std::vector<Point> points;
+    ASSERT_TRUE(read_record(record, &points));
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].x, -2147483648.0);
+    EXPECT_EQ(points[1].x, -2147483649.0);
+}
+
 TEST_F(CubeTest, AStepThatIsNotAUnitLatticeStepFailsTheWrite) {
     add_component({{0, 0, 0}, {1, 0, 0}, {1, 2, 0}, {0, 2, 0}}, true);
     bool ok = true;
