@@ -356,25 +356,16 @@ TEST_F(KnotFileWriterTest, IntegerLocationsMoveTheLinkOntoTheLattice) {
     EXPECT_EQ(out, " *** some vertices (1) had locations moved significantly\n");
 }
 
-// A subsystem's per-component section: the lattice format's CUBE takes the place of the
-// location section, and its refusal fails the whole file.
+// A subsystem's per-component section follows the location section; the lattice
+// format's CUBE takes the place of the location, and its refusal fails the whole file.
 TEST_F(KnotFileWriterTest, RegisteredComponentSectionsAndTheLatticeFormat) {
-    add_component(circle(4), true);
-    EXPECT_FALSE(sectioned_format_is_available(kKnotFormatCube));
+    add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}, true);
     EXPECT_FALSE(sectioned_format_is_available(7));
-    static bool cube_succeeds = true;
-    ASSERT_TRUE(add_knot_component_section_writer(
-        "CUBE",
-        {[](int) { return prm::sformat == kKnotFormatCube; },
-         [](FILE* f, int c) {
-             return cube_succeeds && write_knot_section_payload(f, std::string(1, 'a' + c));
-         }},
-        kKnotComponentRankLocation));
+    ASSERT_TRUE(sectioned_format_is_available(kKnotFormatCube)) << "the lattice library registers CUBE";
     ASSERT_TRUE(add_knot_component_section_writer(
         "XTRA",
         {[](int c) { return c == 0; }, [](FILE* f, int) { return write_knot_section_payload(f, "x"); }},
         kKnotComponentRankTria));
-    EXPECT_TRUE(sectioned_format_is_available(kKnotFormatCube));
     EXPECT_EQ(tags_of(written_file(kFormatLocf)),
               (std::vector<std::string>{"comp", "Attr", "LOCF", "XTRA", "endf"}));
     const int saved_format = prm::sformat;
@@ -383,10 +374,14 @@ TEST_F(KnotFileWriterTest, RegisteredComponentSectionsAndTheLatticeFormat) {
               (std::vector<std::string>{"comp", "Attr", "CUBE", "XTRA", "endf"}));
     EXPECT_EQ(result, 1);
     EXPECT_EQ(prm::sformat, saved_format);
-    cube_succeeds = false;
-    written_file(kKnotFormatCube, &result);
+
+    // a step off the lattice
+    bead_positions[2].x = 3;
+    testing::internal::CaptureStderr();
+    const std::string out = output_of([&] { written_file(kKnotFormatCube, &result); });
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, 0);
-    remove_knot_component_section_writer("CUBE");
+    EXPECT_EQ(out, " *** bad increment seen!  this file format is for cubic lattice knots only\n");
     remove_knot_component_section_writer("XTRA");
 }
 

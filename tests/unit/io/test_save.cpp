@@ -185,11 +185,12 @@ TEST(FormatIntegerPattern, OneIntegerConversionAndLiteralText) {
 
 TEST_F(SaveTest, TheRingKeepsTheLastTenNames) {
     add_component(circle(6), true);
-    for (int k = 0; k <= 10; k++) run("save s" + std::to_string(k) + ".k");
+    auto name_of = [](int k) { return std::string("s").append(std::to_string(k)).append(".k"); };
+    for (int k = 0; k <= 10; k++) run("save " + name_of(k));
     EXPECT_EQ(last_saved_file, "s10.k");
     std::set<std::string> ring(std::begin(recent_save_names), std::end(recent_save_names));
     EXPECT_EQ(ring.count("s0.k"), 0u);
-    for (int k = 1; k <= 10; k++) EXPECT_EQ(ring.count("s" + std::to_string(k) + ".k"), 1u) << k;
+    for (int k = 1; k <= 10; k++) EXPECT_EQ(ring.count(name_of(k)), 1u) << k;
     EXPECT_EQ(recent_save_names[(recent_save_next + 9) % 10], "s10.k");
     for (std::string& name : recent_save_names) name.clear();
     last_saved_file.clear();
