@@ -9,7 +9,6 @@ set -eu
 cd "$(dirname "$0")/.."
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
-FUZZ_JOBS=${FUZZ_JOBS:-3}
 # Every harness: tests/fuzz/fuzz_<harness>.cpp (fuzz_support.cpp is their shared code).
 HARNESSES=()
 for f in tests/fuzz/fuzz_*.cpp; do
@@ -23,7 +22,7 @@ if [ ! -f "$FUZZ_BUILD/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPLEXORUM_FUZZ=ON -DPLEXORUM_TESTS=OFF -DPLEXORUM_BENCH=OFF
 fi
-cmake --build "$FUZZ_BUILD" -j "$FUZZ_JOBS"
+cmake --build "$FUZZ_BUILD" -j "$(nproc)"
 
 # One harness: its own log; the status says whether it found something.
 run_harness() {
