@@ -94,6 +94,8 @@ bool glue_beads(const char* word, int i, int j, int nargs) {
         refuse("!too many clusters");
         return false;
     }
+    // Without flags no cluster can be in use, whatever the count says.
+    if (!bead_flags) cluster_count = 0;
     if (cluster_count == 0 && !allocate_cluster_array()) return false;
     const int fi = bead_flags[i], fj = bead_flags[j];
     if (fi < 0 || fj < 0) {
