@@ -128,10 +128,14 @@ TEST_F(DataRecording, TextSlotsAppendClearAndStopAtTheirLimit) {
     record_data_text('d', "!");
     const std::string piece(1000, 'x');
     record_data_text('d', piece.c_str());
-    record_data_text('d', "12345678");  // 1008 characters: not appended
-    record_data_text('d', "1234567");   // 1007: still fits
+    record_data_text('d', "123456");  // 1006 characters: fits
+    record_data_text('d', "78");      // 1008: left out
+    record_data_text('d', "7");       // would fit, but the code has a gap now
     console("data format /d");
-    EXPECT_EQ(console("data"), piece + "1234567\n");
+    EXPECT_EQ(console("data"), piece + "123456\n");
+    record_data_text('d', "!");  // a new code starts empty
+    record_data_text('d', "3 5");
+    EXPECT_EQ(console("data"), "3 5\n");
 }
 
 TEST_F(DataRecording, LinkingMatrixAndCoordinates) {
