@@ -9,37 +9,65 @@ set -eu
 cd "$(dirname "$0")/.."
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
-FUZZ_JOBS=${FUZZ_JOBS:-3}
-HARNESSES=(knot_file interpreter colour_spec time_spec word_value script_file dna_sequence)
+# Every harness: tests/fuzz/fuzz_<harness>.cpp (fuzz_support.cpp is their shared code).
+HARNESSES=()
+for f in tests/fuzz/fuzz_*.cpp; do
+  h=${f#tests/fuzz/fuzz_}
+  h=${h%.cpp}
+  [ "$h" = support ] || HARNESSES+=("$h")
+done
 [ $# -gt 0 ] && HARNESSES=("$@")
 
 if [ ! -f "$FUZZ_BUILD/build.ninja" ]; then
   CC=clang CXX=clang++ cmake -S . -B "$FUZZ_BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DPLEXORUM_FUZZ=ON -DPLEXORUM_TESTS=OFF -DPLEXORUM_BENCH=OFF
 fi
-cmake --build "$FUZZ_BUILD" -j "$FUZZ_JOBS"
+cmake --build "$FUZZ_BUILD" -j "$(nproc)"
 
-failed=()
-for h in "${HARNESSES[@]}"; do
-  corpus=tests/fuzz/corpus/$h
-  scratch=$FUZZ_BUILD/new-corpus/$h
+# One harness: its own log; the status says whether it found something.
+run_harness() {
+  local h=$1 corpus=tests/fuzz/corpus/$1 scratch=$FUZZ_BUILD/new-corpus/$1
   mkdir -p "$corpus" "$scratch"
   # a script file is command lines: it shares the interpreter's dictionary
-  words=$h
+  local words=$h
   [ "$h" = script_file ] && words=interpreter
-  dict=()
+  # a knot object file is a knot file: it shares the knot-file tags
+  [ "$h" = knot_object ] && words=knot_file
+  local dict=()
   [ -f "tests/fuzz/dict/$words.dict" ] && dict=("-dict=tests/fuzz/dict/$words.dict")
-  echo "=== fuzz_$h: $FUZZ_SECONDS s"
-  log=$FUZZ_BUILD/fuzz-$h.log
   # -close_fd_mask=1: the program's own output is not needed; libFuzzer and the
   # sanitizers report on standard error.
-  status=0
   "$FUZZ_BUILD/tests/fuzz/fuzz_$h" "${dict[@]}" -timeout=1 -rss_limit_mb=4096 -max_total_time="$FUZZ_SECONDS" \
     -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$FUZZ_BUILD/$h-" "$scratch" "$corpus" \
-    >"$log" 2>&1 || status=$?
-  grep -a -E "^#[0-9]+[[:space:]]+(DONE|INITED)|ERROR|runtime error|SUMMARY|fuzz harness|Test unit written" "$log" | head -n 20
-  [ "$status" = 0 ] || failed+=("$h")
+    >"$FUZZ_BUILD/fuzz-$h.log" 2>&1
+}
+
+# The harnesses run side by side, FUZZ_PARALLEL at a time (default: one for every two
+# cores, so that a busy machine does not turn a slow input into a false hang).
+default_parallel=$(( $(nproc) / 2 ))
+[ "$default_parallel" -ge 1 ] || default_parallel=1
+FUZZ_PARALLEL=${FUZZ_PARALLEL:-$default_parallel}
+echo "=== fuzzing ${#HARNESSES[@]} harnesses for $FUZZ_SECONDS s each, $FUZZ_PARALLEL at a time"
+declare -A pids=()
+failed=()
+wait_for() {
+  local h=$1
+  wait "${pids[$h]}" || failed+=("$h")
+  echo "--- fuzz_$h"
+  grep -a -E "^#[0-9]+[[:space:]]+(DONE|INITED)|ERROR|runtime error|SUMMARY|fuzz harness|Test unit written|stat::" \
+    "$FUZZ_BUILD/fuzz-$h.log" | head -n 20
+}
+running=()
+for h in "${HARNESSES[@]}"; do
+  if [ ${#running[@]} -ge "$FUZZ_PARALLEL" ]; then
+    wait_for "${running[0]}"
+    running=("${running[@]:1}")
+  fi
+  run_harness "$h" &
+  pids[$h]=$!
+  running+=("$h")
 done
+for h in "${running[@]}"; do wait_for "$h"; done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzzing found faults in: ${failed[*]} (inputs: $FUZZ_BUILD/<harness>-*)"
   exit 1

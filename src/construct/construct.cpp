@@ -1,9 +1,13 @@
 #include <cstring>
 
+#include "construct/component_order.h"
 #include "construct/torus.h"
 #include "core/commands.h"
+#include "core/interpreter.h"
 #include "core/output.h"
+#include "core/parameters.h"
 #include "core/reset.h"
+#include "model/bead_store.h"
 #include "model/conversions.h"
 #include "model/knot.h"
 #include "model/pots.h"
@@ -65,12 +69,31 @@ COMMAND_HANDLER(unknot_command) {
     if (construct_unknot_from_arguments(words, ints, doubles, nargs)) meta_clear(scene_meta);
 }
 
+// `swap` [A [B]]
+COMMAND_HANDLER(swap_command) { swap_components(words[1], ints[0], ints[1], kinds, nargs); }
+
+// `revbeads,revb` [COMPONENT | random]
+COMMAND_HANDLER(revbeads_command) {
+    const bool random = nargs >= 1 && is_abbreviation_of(words[1], "random");
+    if (nargs >= 1 && !random && kinds[0] != kKindInteger) {
+        report_formatted("!unknown option `%s'", words[1]);
+        return;
+    }
+    if (nargs >= 1 && !random && (ints[0] < 0 || ints[0] >= component_count)) {
+        if (prm::verbose) report_message("!no component with that number");
+        return;
+    }
+    reverse_component_beads(words[1], ints[0], nargs);
+}
+
 }  // namespace
 
 void register_construct_commands() {
+    register_command("swap", swap_command);
     register_command("torus,toru", torus_command);
     register_command("unknot", unknot_command);
     register_command("join", join_command);
+    register_command("revbeads,revb", revbeads_command);
     register_command("pot", pot_command);
     add_reset_hook(reset_torus_settings, "resetTorusProfile");
 }

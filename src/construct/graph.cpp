@@ -1,5 +1,6 @@
 #include "construct/graph.h"
 #include "core/commands.h"
+#include "core/output.h"
 #include "physics/step_hooks.h"
 #include "render/knot_drawer.h"
 
@@ -14,3 +15,8 @@ void register_graph_commands() {
 void graph_relaxation_step(int) {}
 // Graph drawing comes with the same module.
 void draw_graph_edges() {}
+// Graph files come with the same module; until then nothing is written.
+int save_graph_file(FILE*, const char*) {
+    report_message("!graph files are not written yet");
+    return 0;
+}

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "construct/centring.h"
+#include "construct/reflect.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/options.h"
@@ -279,6 +280,9 @@ COMMAND_HANDLER(scale_command) {
 // `fitto` [OPTION] [VALUE ...]
 COMMAND_HANDLER(fitto_command) { fitto_command_worker(words, ints, doubles, kinds, nargs); }
 
+// `reflect,refl` LETTERS [COMPONENT]
+COMMAND_HANDLER(reflect_command) { reflect_link(words[1], ints[1], words[2], nargs); }
+
 }  // namespace
 
 char rotation_sense(int axis) { return rotation_senses[axis]; }
@@ -403,6 +407,7 @@ void register_rigid_motion_commands() {
     register_command("translate,trans,tran", translate_command);
     register_command("fitto", fitto_command);
     register_command("scale", scale_command);
+    register_command("reflect,refl", reflect_command);
     register_command("rotsense", rotsense_command);
     add_reset_hook(reset_rigid_motion_settings, "resetRigidMotions");
     add_step_hook(StepPoint::kAfterSplitting, "centre_of_mass", [] {

@@ -8,6 +8,7 @@
 #include "core/output.h"
 #include "io/knot_file_state.h"
 #include "io/load.h"
+#include "io/save.h"
 
 std::string last_loaded_file = "/dev/null";
 
@@ -44,6 +45,8 @@ COMMAND_HANDLER(oload_command) { report_message("!command has been removed"); }
 }  // namespace
 
 void register_io_commands() {
+    register_command("save", save_command);
     register_command("load,laod", load_command);
     register_command("oload", oload_command);
+    register_command("osave", osave_command);
 }

@@ -43,6 +43,16 @@ struct KnotSectionWriter {
     std::function<bool(FILE* file)> write;
 };
 
+// Ranks that place other subsystems' sections among io's own in the written file:
+// header, NAME, META, [DNAL], IDEN, VIEW, Iter, Date, FRAC, [WORM], [BLOK], the
+// components, [CELT], MASS, [THOL], endf. A writer of a rank below the first of io's
+// sections is written right after the header.
+constexpr int kKnotSectionRankDnal = 300;
+constexpr int kKnotSectionRankWorm = 700;
+constexpr int kKnotSectionRankBlok = 710;
+constexpr int kKnotSectionRankCelt = 900;
+constexpr int kKnotSectionRankThol = 1100;
+
 // The writers by tag, in registration order or by rank (lower first).
 const NamedRegistry<KnotSectionWriter>& knot_section_writers();
 // Enters the writer of a tag; false (nothing entered) for a bad tag, a writer lacking
@@ -55,3 +65,31 @@ bool remove_knot_section_writer(const char* tag);
 bool write_registered_knot_sections(FILE* file);
 // The layout of a section tagged with two capitals: the big-endian length, the bytes.
 bool write_knot_section_payload(FILE* file, const std::string& bytes);
+
+// Writes one section of one component of a knot file being saved.
+struct KnotComponentSectionWriter {
+    // True when the component has something to save.
+    std::function<bool(int component)> has_data;
+    // Writes what follows the tag (as for KnotSectionWriter); false on a write error or
+    // after a report when the component cannot be written so (the save then fails).
+    std::function<bool(FILE* file, int component)> write;
+};
+
+// Ranks within a component: comp, Attr, Mcyl, COLR, Twst, NAMC, the location section,
+// [TRIA], [ATGC]. The lattice writer's CUBE takes the location's rank and has data only
+// under save format 21, where io writes no location of its own.
+constexpr int kKnotComponentRankLocation = 100;
+constexpr int kKnotComponentRankTria = 200;
+constexpr int kKnotComponentRankAtgc = 210;
+constexpr int kKnotFormatCube = 21;
+
+const NamedRegistry<KnotComponentSectionWriter>& knot_component_section_writers();
+// Enters the writer of a per-component tag; false as for add_knot_section_writer.
+bool add_knot_component_section_writer(const char* tag, KnotComponentSectionWriter writer, int rank = 0);
+bool remove_knot_component_section_writer(const char* tag);
+// Writes, in the registry's order, the tag and the bytes of every per-component section
+// of the rank range [from_rank, to_rank) that has data for the component. false at the
+// first writer that fails or write error.
+bool write_registered_component_sections(FILE* file, int component, int from_rank, int to_rank);
+// The same for the link's sections of the rank range [from_rank, to_rank).
+bool write_registered_knot_sections(FILE* file, int from_rank, int to_rank);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "core/commands.h"
+
 // The printf-style conversion of one coordinate in the plain-style text formats (at
 // most 11 characters; default "%.15g").
 extern std::string coordinate_format;
@@ -13,4 +15,43 @@ extern std::string coordinate_format;
 // and only a complete image reaches the target, so that a writer that fails leaves no
 // file (and an older file of the name as it was). With append set the image is added to
 // the end of an existing file. 1 when the file was written; 0 after a report.
+//
+// The image is first written into memory. The target is the one the write path would
+// open (the temporary location, then the write path's folders; `noclobber` refuses an
+// existing file); the image goes to a new file beside it that is then renamed over it.
+// Appending adds the image at the end and cuts the file back to its old length when
+// that fails. A target that is no plain file (a device) is written in place.
 int write_file_whole(const char* name, bool append, const std::function<int(FILE*)>& writer);
+
+// The state of the save command's naming schemes (the ring of recent names and the
+// last saved file are in io/knot_file_state.h).
+// Set by `save -a`: the next save that writes its file appends to it.
+extern bool append_next_save;
+// The numbered series: a pattern with one integer conversion and the next index.
+extern std::string numbered_save_format;
+extern int numbered_save_index;
+// The day series: the prefix (made from the date when first needed) and the counter of
+// the next day name's letters.
+extern std::string day_prefix;
+extern int day_counter;
+
+// The save worker: the name word, the format word (null for none; an integer word is a
+// format number unless format_by_name is set) and the number of words given. 1 when
+// the command completed, 0 when nothing was saved.
+int save_command_worker(const char* name, const char* format_word, int count, bool format_by_name = false);
+// Saves the link to the name in the format `sformat` gives, after the name rules of
+// the file itself; with snap_first the link first moves onto the integer lattice (the
+// formats int, iraw, cube and clk). 1 when the command completed, 0 when nothing was
+// saved.
+int save_knot_file(const char* name, int count, bool snap_first = false);
+// `osave FILE`: the raw memory image of the bead store (in graph mode the graph file).
+int osave_worker(const char* name);
+
+// The text a pattern with one integer conversion gives for the value ("%d.k", 3 gives
+// "3.k"); "%%" stands for "%", and text that is no integer conversion is copied as it is.
+std::string format_integer_pattern(const std::string& pattern, long long value);
+
+// `save [-a | -c FORMAT] KNOT_FILE [FORMAT]`
+COMMAND_HANDLER(save_command);
+// `osave FILE`
+COMMAND_HANDLER(osave_command);

@@ -1,6 +1,7 @@
 #include "tangles/tangle_holder_section.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "core/output.h"
@@ -85,10 +86,27 @@ void commit_holders(const StagedLink& link) {
     }
 }
 
+// THOL as the reader takes it: per holder its four bead numbers, negated for a
+// left-handed holder.
+bool write_holder_section(FILE* f) {
+    const int32_t length = 16 * tangle_holder_count;
+    write_int_be(&length, f);
+    for (int h = 0; h < tangle_holder_count; h++) {
+        const TangleHolder& t = tangle_holders[h];
+        for (int bead : t.beads) {
+            const int32_t v = t.left_handed == 1 ? -bead : bead;
+            write_int_be(&v, f);
+        }
+    }
+    return std::ferror(f) == 0;
+}
+
 }  // namespace
 
 void register_tangle_holder_section() {
     add_knot_section_reader(kTag, read_holder_section);
+    add_knot_section_writer(kTag, {[] { return tangle_holder_count > 0; }, write_holder_section},
+                            kKnotSectionRankThol);
     knot_file_commit_listeners().add("tangle holders", commit_holders);
     after_load_listeners().add("tangle holders", [] {
         if (tangle_holder_count > 0) check_tangle_holders(0);

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string line = fuzz::input_text(data, size, 4096);
-    if (fuzz::ends_program(line)) return 0;
+    if (fuzz::is_skipped_input(line)) return 0;
     fuzz::begin_input();
     execute_command_line_securely(line.c_str());
     fuzz::end_input();

@@ -15,6 +15,7 @@
 #include "io/knot_file.h"
 #include "model/bead_store.h"
 #include "model/current_link.h"
+#include "model/scene_meta.h"
 
 namespace {
 
@@ -24,6 +25,7 @@ struct StorePicture {
     std::vector<Point> positions;
     std::vector<Component> records;
     std::string name;
+    std::vector<std::string> meta;
     int clusters = 0;
     std::vector<int8_t> cluster_bytes;
 
@@ -34,6 +36,7 @@ struct StorePicture {
         s.positions.assign(bead_positions, bead_positions + bead_count);
         s.records.assign(component_table, component_table + component_count);
         s.name = knot_name ? knot_name : "";
+        for (const MetaEntry& e : scene_meta) s.meta.push_back(e.key + '\0' + e.value);
         s.clusters = cluster_count;
         if (bead_flags) s.cluster_bytes.assign(bead_flags, bead_flags + bead_count);
         return s;
@@ -47,6 +50,7 @@ struct StorePicture {
         for (size_t c = 0; c < records.size(); c++)
             if (std::memcmp(&records[c], &now.records[c], sizeof(Component)) != 0) return "component records";
         if (name != now.name) return "link name";
+        if (meta != now.meta) return "key/value list";
         if (clusters != now.clusters || cluster_bytes != now.cluster_bytes) return "clusters";
         return nullptr;
     }
@@ -66,10 +70,10 @@ void read_onto_link(FILE* f, bool combine) {
         if (ok && !staged_link_has_empty_component(link)) {
             commit_staged_link(link);
             committed = true;
-            // Stored lines that end the program on purpose are not run (see ends_program).
+            // Stored lines that end the program on purpose are not run (see is_skipped_input).
             bool harmless = true;
             for (const std::string& line : link.command_lines)
-                harmless = harmless && !fuzz::ends_program(line);
+                harmless = harmless && !fuzz::is_skipped_input(line);
             if (harmless) run_staged_command_lines(link);
         }
     }
@@ -106,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A link in place, which a refused file must leave as it is and a read one replaces;
     // then a link with a cluster that the file is added to.
     execute_command_string("unknot 12");
+    meta_set(scene_meta, "before", "the file");
     read_onto_link(f, false);
     execute_command_string("unknot 12");
     execute_command_string("glue 0 6");

@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 65536) return 0;
-    if (fuzz::ends_program(std::string(reinterpret_cast<const char*>(data), size))) return 0;
+    if (fuzz::is_skipped_input(std::string(reinterpret_cast<const char*>(data), size))) return 0;
     const std::string path = fuzz::write_private_file("input.pxs", data, size);
     // Reading stops at the first interrupt, so 0.1 s leaves room for the line it is in.
     fuzz::begin_input(0.1);

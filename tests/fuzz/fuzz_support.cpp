@@ -24,6 +24,7 @@ namespace fuzz {
 static timer_t watchdog;
 static int start_bead_capacity = 0, start_component_capacity = 0;
 static bool watchdog_made = false;
+static constexpr int kStartBeads = 1000, kStartComponents = 100;
 
 // Reports an input that ends the program anyway, before the exit.
 static void exit_step_of_harness() {
@@ -41,6 +42,13 @@ void start_up_once() {
     char* argv[] = {name, flag, nullptr};
     start_up_program(2, argv);
     set_exit_steps(exit_step_of_harness);
+    // A small store: a construction may grow it to less than twice its size, so no
+    // input makes a link of more than a few thousand beads, whose relaxation step (all
+    // pairs) stays well inside the time limit under the sanitizers. The program's own
+    // start-up store (20000 beads) would allow links of 40000, a step of seconds.
+    release_store();
+    allocate_beads(kStartBeads, 1);
+    allocate_components(kStartComponents, 1);
     start_bead_capacity = bead_capacity;
     start_component_capacity = component_capacity;
     // Here the mild interrupt also clears program_running, which every loop of the
@@ -55,8 +63,8 @@ void start_up_once() {
 
 static bool is_word_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
-bool ends_program(const std::string& text) {
-    static const char* const words[] = {"exit", "quit", "stop", "panic", "panick", "duc", "die"};
+bool is_skipped_input(const std::string& text) {
+    static const char* const words[] = {"exit", "quit", "stop", "panic", "panick", "duc", "die", "allocate"};
     size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && !is_word_character(text[i])) i++;

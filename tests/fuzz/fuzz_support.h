@@ -17,8 +17,10 @@ void start_up_once();
 // duc (fatal-error mode ends the program at the next complaint). Words are compared
 // ignoring case, as prefixes of at least three letters, so "exi" and "Quit" count too;
 // "d" and "du" count as well, since as parameter names they set duc. Also "timeout"
-// with "rmsgo": it would lift the harness's time limit of rmsgo.
-bool ends_program(const std::string& text);
+// with "rmsgo": it would lift the harness's time limit of rmsgo. And "allocate": the
+// harness keeps the store small (see start_up_once), so that no input can make a link
+// whose single relaxation step outlasts the time limit; `allocate` would lift that.
+bool is_skipped_input(const std::string& text);
 
 // Before each input: the link and the parameters as start-up leaves them, the
 // per-input state the interpreter keeps across lines set back (the bad-line count far

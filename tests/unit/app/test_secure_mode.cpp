@@ -210,6 +210,8 @@ const WayOut kWaysOut[] = {
     {"temporary file", "tempfile", "tempfile"},
     {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
     {"panic-exit file", "panic -file victim.txt", "panic -file"},
+    // the folder op is there: only the refusal keeps op/001.txt away
+    {"catalogue orientation record", "cat fix n 1;cat fix w", "cat fix w"},
     // exhibit mode shows no reports; the log stays unwritten up to the exit
     {"exhibit log", "demo Ndemos 2", nullptr, Seen::when_fired, later_exit_log},
     // starting a program
@@ -271,6 +273,7 @@ class SecureMode : public ::testing::Test {
         if (read_path.empty()) read_path.push_back(".");
         if (write_path.empty()) write_path.push_back(".");
         fs::create_directory(folder / "scratch");
+        fs::create_directory(folder / "op");
         scratch_folder = (folder / "scratch").string();
         // a program that leaves a file behind when anything starts it
         std::ofstream(folder / "opener.sh") << "#!/bin/sh\necho \"$@\" > opened.txt\n";

@@ -13,7 +13,7 @@
 namespace {
 
 // Words registered only so that start-up and reset find them before their owners exist.
-const std::set<std::string> stand_ins = {"colour", "say", "lua", "vport", "meta"};
+const std::set<std::string> stand_ins = {"colour", "say", "lua", "vport"};
 
 TEST(HelpFile, EveryBuiltCommandHasASection) {
     static bool registered = false;

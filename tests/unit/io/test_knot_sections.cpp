@@ -63,7 +63,10 @@ TEST_F(WriterRegistry, OrderRanksRefusalsAndWhatIsWritten) {
     // rank first, then registration order; the refused duplicate did not replace the
     // first WRTB, and a writer without data is left out
     bool ok = false;
-    ASSERT_EQ(knot_section_writers().size(), 4u) << "the bytes below assume no other writers";
+    for (const auto& item : knot_section_writers().items()) {
+        if (item.name.compare(0, 3, "WRT") == 0) continue;
+        ASSERT_FALSE(item.entry.has_data()) << "the bytes below assume no other writer has data";
+    }
     EXPECT_EQ(written_bytes(&ok), "WRTCWRTBWRTA");
     EXPECT_TRUE(ok);
 

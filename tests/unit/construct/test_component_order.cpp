@@ -1,0 +1,100 @@
+// Exchanging components and reversing their beads: the beads' data goes with them, and
+// holders of bead numbers learn the new numbering.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "construct/component_order.h"
+#include "core/commands.h"
+#include "core/random.h"
+#include "model/bead_store.h"
+#include "model/store_listeners.h"
+#include "model/store_test_support.h"
+
+using namespace store_test;
+
+namespace {
+
+struct ComponentOrder : ::testing::Test {
+    void SetUp() override {
+        register_commands_once();
+        fresh_store();
+        add_component(circle(5, 1.0, 0.0, 0.0), true, "first");
+        add_component(line(3, 1.0, 10.0), false, "second");
+        add_component(circle(4, 2.0, 5.0, 20.0), true, "third");
+        tag_bead_data();
+    }
+    void TearDown() override { fresh_store(); }
+};
+
+TEST_F(ComponentOrder, ExchangedComponentsTakeTheirBeadsAndRecordsAlong) {
+    const std::vector<Point> first(bead_positions, bead_positions + 5);
+    const std::vector<Point> third(bead_positions + 8, bead_positions + 12);
+    std::vector<int> seen;
+    bead_renumber_listeners.add("test", [&](const BeadRenumbering& map) { seen = map; });
+    ASSERT_TRUE(exchange_components(2, 0));
+    bead_renumber_listeners.remove("test");
+
+    ASSERT_EQ(component_count, 3);
+    EXPECT_STREQ(component_table[0].name, "third");
+    EXPECT_STREQ(component_table[1].name, "second");
+    EXPECT_STREQ(component_table[2].name, "first");
+    EXPECT_EQ(component_table[0].last_bead, 3);
+    EXPECT_EQ(component_table[2].first_bead, 7);
+    EXPECT_FALSE(component_table[1].closed);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(bead_positions[k].x, third[k].x) << k;
+    for (int k = 0; k < 5; k++) EXPECT_EQ(bead_positions[7 + k].y, first[k].y) << k;
+    EXPECT_TRUE(bead_data_follows_positions());
+    EXPECT_TRUE(consistent());
+    // old bead 0 (the first component's first) is bead 7 now, old bead 8 bead 0
+    const std::vector<int> expected = {7, 8, 9, 10, 11, 4, 5, 6, 0, 1, 2, 3};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(ComponentOrder, RefusedNumbersChangeNothing) {
+    const StoreState before = StoreState::take();
+    EXPECT_FALSE(exchange_components(0, 3));
+    EXPECT_FALSE(exchange_components(-1, 1));
+    EXPECT_EQ(run("swap 1 7"), " *** no component with that number\n");
+    EXPECT_EQ(run("swap dir +z"), " *** unknown option `dir'\n");
+    EXPECT_TRUE(before.same_as_now());
+}
+
+TEST_F(ComponentOrder, OneNumberSwapsWithARandomOtherComponent) {
+    for (int seed = 1; seed < 40; seed++) {
+        sRand(seed);
+        fresh_store();
+        add_component(circle(5, 1.0, 0.0, 0.0), true, "first");
+        add_component(line(3, 1.0, 10.0), false, "second");
+        add_component(circle(4, 2.0, 5.0, 20.0), true, "third");
+        run("swap 1");
+        EXPECT_STRNE(component_table[1].name, "second") << seed;  // never with itself
+        run("swap");
+        EXPECT_TRUE(consistent());
+    }
+}
+
+TEST_F(ComponentOrder, ReversalTurnsTheBeadOrder) {
+    const std::vector<Point> second(bead_positions + 5, bead_positions + 8);
+    reverse_component_beads("", 1, 1);
+    for (int k = 0; k < 3; k++) EXPECT_EQ(bead_positions[5 + k].x, second[2 - k].x) << k;
+    EXPECT_EQ(run("revbeads 3"), " *** no component with that number\n");
+    EXPECT_EQ(run("revbeads last"), " *** unknown option `last'\n");
+
+    // at random: each component either way, the bead set unchanged
+    const std::vector<Point> before(bead_positions, bead_positions + bead_count);
+    int reversed = 0;
+    for (int seed = 1; seed <= 20; seed++) {
+        sRand(seed);
+        std::copy(before.begin(), before.end(), bead_positions);
+        run("revbeads random");
+        if (bead_positions[0].x != before[0].x || bead_positions[0].y != before[0].y) reversed++;
+        for (int k = 5; k < 8; k++)
+            EXPECT_TRUE(bead_positions[k].x == before[k].x || bead_positions[k].x == before[12 - k].x);
+    }
+    EXPECT_GT(reversed, 0);
+    EXPECT_LT(reversed, 20);
+}
+
+}  // namespace
