@@ -210,6 +210,7 @@ const WayOut kWaysOut[] = {
     {"saving over the loaded file", "save *", "saving knot files"},
     {"day-series save", "save /", "saving knot files"},
     {"raw memory image", "osave victim.img", "writing a memory image"},
+    {"data file", "data open victim.txt", "data open"},
     {"temporary file", "tempfile", "tempfile"},
     {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
     {"panic-exit file", "panic -file victim.txt", "panic -file"},
