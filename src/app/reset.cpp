@@ -21,6 +21,8 @@
 #include "model/current_link.h"
 #include "model/snapshots.h"
 #include "model/store_edit.h"
+#include "physics/bead_masses.h"
+#include "physics/data.h"
 #include "physics/relaxation.h"
 #include "render/camera.h"
 #include "render/component_colours.h"
@@ -45,6 +47,8 @@ static void reset_view_window() {
 }
 
 int reset_program_state(const char* option_text) {
+    // Before anything else, even when the view is kept: saved files carry no r-masses.
+    rmass_save_enabled = 0;
     // The first letters differ, so a word abbreviates one option at most.
     enum { kKeepView, kSliders, kAll, kClean, kDclean };
     const int option = match_option(option_text, {"keepview", "sliders", "all", "clean", "dclean"});
@@ -76,6 +80,9 @@ int reset_program_state(const char* option_text) {
     knot_drawing_mode = 1;
     tangle_holder_count = 0;
     reset_until_settings();
+    data_averaging = 0;
+    rmass_enabled = 0;
+    rmass_jitter_enabled = 0;
     // Every bead's reciprocal mass back to 1 (nothing to do on an empty link).
     if (bead_count > 0) set_bead_rmass_range(0, bead_count - 1, 1.0);
     knot_fraction_numerator = 0;

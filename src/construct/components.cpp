@@ -6,6 +6,7 @@
 #include "core/output.h"
 #include "model/bead_store.h"
 #include "model/store_edit.h"
+#include "physics/clusters.h"
 
 namespace {
 
@@ -88,6 +89,9 @@ COMMAND_HANDLER(keep_command) {
     keep_only_component(index, 1);
 }
 
+// `glue` WORD1 WORD2: bead clusters
+COMMAND_HANDLER(glue_command) { glue_command_worker(words[1], words[2], ints[0], ints[1], nargs); }
+
 // `split` [redux N | stuck | cylinder B [N] | maxaccel [N] | smaxaccel [N] | UNIT]
 COMMAND_HANDLER(split_command) { split_cylinders(words[1], ints[1], ints[2], nargs, doubles[0]); }
 
@@ -126,6 +130,7 @@ void register_component_commands() {
     register_command("open", open_command);
     register_command("allocate,alloc,all,allo", allocate_command);
     register_command("keep", keep_command);
+    register_command("glue", glue_command);
     register_command("split", split_command);
     register_command("bead,beadInfo", bead_command);
 }

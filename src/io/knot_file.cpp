@@ -1,5 +1,6 @@
 #include "io/knot_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -13,6 +14,7 @@
 #include "io/byte_order.h"
 #include "io/knot_file_state.h"
 #include "model/current_link.h"
+#include "physics/clusters.h"
 #include "render/materials.h"
 #include "render/view.h"
 
@@ -326,23 +328,40 @@ int handle_IDEN(FILE* f, StagedLink& link, const char* tag) {
         report_formatted_int("!absurd value of %d found for number of clusters", clusters);
         return 0;
     }
-    link.cluster_count = clusters;
+    // Added to a link, the file's beads and cluster ids follow the link's own.
+    const int base = link.first_loaded_clusters;
+    if (base + clusters > kMaxClusters) {
+        report_message("!too many clusters");
+        return 0;
+    }
+    link.cluster_count = base + clusters;
     link.clusters_given = true;
-    // The file's clusters replace every cluster byte of the link.
-    link.cluster_bytes.assign(static_cast<size_t>(link.bead_limit), 0);
+    // The file's clusters replace every cluster byte of what it adds.
+    link.cluster_bytes.resize(static_cast<size_t>(link.bead_limit), 0);
+    std::fill(link.cluster_bytes.begin() + std::min(link.first_loaded_bead, link.bead_limit),
+              link.cluster_bytes.end(), 0);
     const int entries = (length - 4) / 3;
     for (int i = 0; i < entries; i++) {
-        uint16_t b = 0;
-        read_ushort_be(&b, f);
+        uint16_t index = 0;
+        read_ushort_be(&index, f);
         const int ch = std::getc(f);
         // A stream that cannot tell its size may still end early: the next tag says so.
         if (ch == EOF) break;
+        const int b = index + link.first_loaded_bead;
         if (b >= link.bead_limit) {
             report_formatted_two_ints("offset (%d) greater than maximum allowed (%d)\n", b,
                                       link.bead_limit - 1);
             return 0;
         }
-        link.cluster_bytes[b] = static_cast<int8_t>(ch);
+        int flag = static_cast<int8_t>(ch);
+        if (flag != 0 && base > 0) {
+            flag += flag > 0 ? base : -base;
+            if (flag > kMaxClusters || flag < -kMaxClusters) {
+                report_message("!too many clusters");
+                return 0;
+            }
+        }
+        link.cluster_bytes[static_cast<size_t>(b)] = static_cast<int8_t>(flag);
     }
     return 1;
 }
@@ -505,6 +524,9 @@ void begin_staged_link(StagedLink& link, bool add_to_current) {
     link.positions.assign(bead_positions, bead_positions + bead_count);
     link.components.assign(component_table, component_table + component_count);
     link.cluster_count = cluster_count;
+    link.first_loaded_clusters = cluster_count;
+    if (cluster_count > 0 && bead_flags)
+        link.cluster_bytes.assign(bead_flags, bead_flags + std::min(bead_count, bead_capacity));
 }
 
 long long staged_bytes_left(FILE* f, const StagedLink& link) {
@@ -599,6 +621,8 @@ void commit_staged_link(StagedLink& link) {
     cluster_count = link.cluster_count;
     if (link.clusters_given && allocate_cluster_array())
         std::memcpy(bead_flags, link.cluster_bytes.data(), link.cluster_bytes.size());
+    else if (bead_flags)
+        std::fill(bead_flags + std::min(link.first_loaded_bead, n), bead_flags + n, int8_t{0});
 
     replace_heap_string(&knot_name, link.name_given ? link.name.c_str() : nullptr);
     scene_meta = link.meta;

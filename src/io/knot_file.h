@@ -66,9 +66,12 @@ struct StagedLink {
     // A COLR section was read: the layers then use the components' own colours.
     bool colours_given = false;
 
-    // IDEN: the cluster count and one byte per bead slot (bead_limit entries).
+    // IDEN: the cluster count and one byte per bead slot (bead_limit entries). Adding
+    // to the current link, the bytes start as its flags and the file's cluster ids
+    // follow the first_loaded_clusters it had.
     bool clusters_given = false;
     int cluster_count = 0;
+    int first_loaded_clusters = 0;
     std::vector<int8_t> cluster_bytes;
     // MASS: one reciprocal mass per bead.
     bool masses_given = false;

@@ -24,6 +24,7 @@
 #include "model/current_link.h"
 #include "model/segment.h"
 #include "model/snapshots.h"
+#include "physics/data.h"
 #include "render/materials.h"
 
 namespace {
@@ -380,6 +381,7 @@ int load_command_worker(const char* first, const char* second, int count) {
     }
     knot_name_label = 0;
     if (reflected) reflect_link("z", 0, "", 1);
+    if (data_recording_on) record_data_text('f', last_loaded_file.c_str());
     if (prm::afflag) fit_link_to_size(true, prm::afsize);
     if (prm::afcentre) centre_link_on_bounding_box();
     apply_auto_colour_after_load();

@@ -240,6 +240,50 @@ void repel_pairs(double cutoff2) {
     }
 }
 
+// The force on point p of a member of cluster k (cluster_force_at_point), four beads at
+// a time: the spring law toward the beads flagged -k, the repulsion of the others, none
+// from the beads flagged k.
+template <PowerLaw::Kind K>
+PX_ALSO_FOR_AVX2 void cluster_force_with_law(const Point& p, double k, const ClusterForceView& v,
+                                             Point& out) {
+    const double e = relax_elec_exponent, elec = relax_elec, mech = relax_mech;
+    const Lanes zero = {0, 0, 0, 0};
+    const Lanes floor_v = {kRepulsionFloor, kRepulsionFloor, kRepulsionFloor, kRepulsionFloor};
+    const Lanes dead_v = {kSpringDeadZone, kSpringDeadZone, kSpringDeadZone, kSpringDeadZone};
+    const Lanes own = {k, k, k, k};
+    const Lanes neighbour = -own;
+    const int n = v.count;
+    Lanes sx = zero, sy = zero, sz = zero;
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        // d from p to the bead: the spring pulls along it, the repulsion pushes against it
+        const Lanes dx = load_lanes(v.x + i) - p.x, dy = load_lanes(v.y + i) - p.y,
+                    dz = load_lanes(v.z + i) - p.z;
+        const Lanes flag = load_lanes(v.flag + i);
+        const Lanes r2 = dx * dx + dy * dy + dz * dz;
+        const Lanes spring = r2 < dead_v ? zero : mech * r2;
+        const Lanes repulsion = -elec / power_lanes<K>(r2 < floor_v ? floor_v : r2, e);
+        Lanes f = flag == neighbour ? spring : repulsion;
+        f = flag == own ? zero : f;
+        sx += dx * f, sy += dy * f, sz += dz * f;
+    }
+    PowerLaw law;
+    law.kind = K;
+    law.e = e;
+    double tx = (sx[0] + sx[1]) + (sx[2] + sx[3]);
+    double ty = (sy[0] + sy[1]) + (sy[2] + sy[3]);
+    double tz = (sz[0] + sz[1]) + (sz[2] + sz[3]);
+    for (; i < n; i++) {
+        if (v.flag[i] == k) continue;
+        const double dx = v.x[i] - p.x, dy = v.y[i] - p.y, dz = v.z[i] - p.z;
+        const double r2 = dx * dx + dy * dy + dz * dz;
+        const double f = v.flag[i] == -k ? (r2 < kSpringDeadZone ? 0.0 : mech * r2)
+                                         : -elec / law(r2 < kRepulsionFloor ? kRepulsionFloor : r2);
+        tx += dx * f, ty += dy * f, tz += dz * f;
+    }
+    out = Point{tx, ty, tz};
+}
+
 // Lengths below this count as zero in the symmetry interaction.
 constexpr double kSymmetryDegenerate = 1e-10;
 
@@ -361,6 +405,20 @@ void coulomb_repulsion_force(int a, int b, Point& out) {
     Point d;
     point_subtract(d, bead_positions[a], bead_positions[b]);
     repulsion_law(out, d);
+}
+
+void cluster_force_at_point(const Point& p, int k, const ClusterForceView& beads, Point& out) {
+    const double id = k;
+    switch (PowerLaw::for_exponent(relax_elec_exponent).kind) {
+        case PowerLaw::k1: return cluster_force_with_law<PowerLaw::k1>(p, id, beads, out);
+        case PowerLaw::k1_5: return cluster_force_with_law<PowerLaw::k1_5>(p, id, beads, out);
+        case PowerLaw::k2: return cluster_force_with_law<PowerLaw::k2>(p, id, beads, out);
+        case PowerLaw::k2_5: return cluster_force_with_law<PowerLaw::k2_5>(p, id, beads, out);
+        case PowerLaw::k3: return cluster_force_with_law<PowerLaw::k3>(p, id, beads, out);
+        case PowerLaw::k3_5: return cluster_force_with_law<PowerLaw::k3_5>(p, id, beads, out);
+        case PowerLaw::k4: return cluster_force_with_law<PowerLaw::k4>(p, id, beads, out);
+        case PowerLaw::general: return cluster_force_with_law<PowerLaw::general>(p, id, beads, out);
+    }
 }
 
 void electrostatic_field_at_point(Point& out, const Point& p) {

@@ -55,6 +55,15 @@ void hooke_force_between_points(const Point& p, const Point& q, Point& out);
 void anharmonic_spring_force(int a, int b, Point& out);
 // Repulsion law on position(a) - position(b).
 void coulomb_repulsion_force(int a, int b, Point& out);
+// The beads as the cluster force reads them: positions and cluster bytes (as doubles),
+// one array each, count entries.
+struct ClusterForceView {
+    const double *x, *y, *z, *flag;
+    int count;
+};
+// The force on point p of a member of cluster k: the spring law toward every bead
+// whose cluster byte is -k plus the repulsion of every bead whose byte is not k.
+void cluster_force_at_point(const Point& p, int k, const ClusterForceView& beads, Point& out);
 // Sum over all beads i of the repulsion law on position(i) - p.
 void electrostatic_field_at_point(Point& out, const Point& p);
 // elec / sqrt(max(0.01, |p - q|^2)).

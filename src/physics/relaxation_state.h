@@ -19,3 +19,7 @@ void compute_proximity_map();
 // whose flag is not k; it then moves by the integrator in force, without a collision
 // test, and its force is cleared.
 void cluster_move(int p);
+// The cluster pass of the relaxation step: in bead order, every member moves by
+// cluster_move and every neighbour (negative flag) by the move function under its own
+// force, which is then cleared; nothing while cluster_count is 0.
+void run_cluster_pass();

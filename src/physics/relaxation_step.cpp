@@ -308,18 +308,6 @@ void choose_move_function() {
     }
 }
 
-void cluster_pass() {
-    if (cluster_count <= 0 || !bead_flags) return;
-    for (int i = 0; i < bead_count; i++) {
-        if (bead_flags[i] > 0) {
-            cluster_move(i);
-        } else if (bead_flags[i] < 0) {
-            relax_move_function(i, bead_positions[i]);
-            bead_forces[i] = Point{};
-        }
-    }
-}
-
 void add_forces() {
     if (prm::anchor) add_anchor_forces();
     if (prm::mechforce) add_mech_forces();
@@ -435,7 +423,7 @@ void relaxation_step() {
 
     for (int i = 0; i < bead_count; i++) bead_forces[i] = Point{};
     add_forces();
-    cluster_pass();
+    run_cluster_pass();
     if (prm::drag)
         add_drag_force();
     else if (drag_select_mode_hook)
