@@ -4,11 +4,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <numbers>
 #include <vector>
 
 #include "core/commands.h"
 #include "core/files.h"
+#include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/runtime.h"
@@ -369,6 +372,87 @@ bool crossing_info(int print, int id, double* x, double* y, FILE* file) {
     return true;
 }
 
+void number_crossing_visits() {
+    for (CrossingRecord* r = crossing_list_head; r; r = r->next) r->number = 0;
+    int visit = 1, number = 0;
+    for_each_crossing_visit([&](CrossingRecord* r, bool over) {
+        if (r->number == 0) r->number = ++number;
+        if (over)
+            r->over_visit = visit;
+        else
+            r->under_visit = -visit;
+        visit++;
+    });
+}
+
+int crossing_bridge_number() {
+    int bridges = 0, visits = 0;
+    bool first_over = false, previous_over = false;
+    for_each_crossing_visit([&](CrossingRecord*, bool over) {
+        if (visits == 0)
+            first_over = over;
+        else if (previous_over && !over)
+            bridges++;
+        previous_over = over;
+        visits++;
+    });
+    if (visits > 0 && previous_over && !first_over) bridges++;
+    return bridges;
+}
+
+int bridge_number = 0;
+
+// Placeholder body until the code commands exist: the pass numbers the visits and
+// counts the bridges, and prints no code.
+int run_code_pass_unrecorded() {
+    bridge_number = 0;
+    if (!check_crossing_limits()) return 0;
+    find_crossings();
+    number_crossing_visits();
+    bridge_number = crossing_bridge_number();
+    free_crossings();
+    return bridge_number;
+}
+
+double average_bridge_number(int views, int show_limit) {
+    if (views <= 0) return 0;
+    std::vector<Point> copy;
+    try {
+        copy.assign(bead_positions, bead_positions + bead_count);
+    } catch (const std::bad_alloc&) {
+        report_message("!Can't get memory!!!  This is bad!!!!");
+        return 0;
+    }
+    const int saved_index = crossing_projection_index, saved_kind = crossing_projection_kind;
+    const int saved_silent = prm::silent;
+    crossing_projection_index = 2;
+    crossing_projection_kind = 1 << 2;
+    const bool quiet = views > show_limit;
+    if (quiet) prm::silent = 1;
+    double sum = 0;
+    for (int v = 0; v < views; v++) {
+        Point d, p, q;
+        point_random_unit(d);
+        projection_frame(d, p, q);
+        point_cross(q, d, p);
+        if (!quiet) print_printf("Projection direction: %f %f %f\n", d.x, d.y, d.z);
+        for (int b = 0; b < bead_count; b++)
+            bead_positions[b] = Point{point_dot(p, copy[b]), point_dot(q, copy[b]), point_dot(d, copy[b])};
+        sum += run_code_pass_unrecorded();
+        if (!quiet) {
+            execute_command_string("disp t");
+            execute_command_string("nap .2");
+            print_printf("\n");
+        }
+    }
+    std::copy(copy.begin(), copy.end(), bead_positions);
+    crossing_projection_index = saved_index;
+    crossing_projection_kind = saved_kind;
+    prm::silent = saved_silent;
+    prm::dirty = 1;
+    return sum / views;
+}
+
 // Placeholder body: the Alexander polynomial comes with the crossing code; until then
 // no link counts as knotted.
 bool determinant_is_not_one() { return false; }
@@ -410,6 +494,26 @@ COMMAND_HANDLER(writhe_command) {
     last_writhe_value = writhe;
 }
 
+int default_bridge_views = 1022;
+
+COMMAND_HANDLER(abn_command) {
+    if (nargs >= 1 && match_option(words[1], {"nviews"}) == 0) {
+        if (nargs >= 2) default_bridge_views = ints[1];
+        print_printf("Default number of views set to %d.\n", default_bridge_views);
+        return;
+    }
+    if (!check_crossing_limits()) return;
+    if (component_count != 1) {
+        report_message("!Must be a proper knot");
+        return;
+    }
+    const int views = nargs >= 1 && (kinds[0] & (kKindInteger | kKindReal)) ? ints[0] : default_bridge_views;
+    const int show_limit = nargs >= 2 ? ints[1] : 10;
+    const double result = average_bridge_number(views, show_limit);
+    print_printf("Average bridge number (%d views) is %f\n", views, result);
+    if (data_recording_on) record_data_value('b', result);
+}
+
 COMMAND_HANDLER(clwrithe_command) { print_printf("clwrithe is being implemented...\n"); }
 
 }  // namespace
@@ -419,4 +523,5 @@ void register_crossing_commands() {
     register_command("xing", xing_command);
     register_command("writhe", writhe_command);
     register_command("clwrithe", clwrithe_command);
+    register_command("abn", abn_command);
 }

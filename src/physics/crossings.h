@@ -4,6 +4,7 @@
 // `writhe` and `clwrithe`.
 #pragma once
 
+#include "model/bead_store.h"
 #include "model/vector.h"
 
 // One crossing of the projected link. The records form a list in creation order
@@ -64,6 +65,26 @@ inline CrossingRecord* next_in_chain(const CrossingRecord* r, int bead) {
     return r->over_bead == bead ? r->next_on_over : r->next_on_under;
 }
 
+// The visits of the crossings along the link: components in order, each component's
+// beads from the first to the last, each bead's chain in order; fn(record, over) for
+// every visit, over telling whether the visit passes over.
+template <class F>
+void for_each_crossing_visit(F&& fn);
+// Numbers the crossings of the last find_crossings by that walk: a crossing's number is
+// the order of its first visit (from 1); over_visit and -under_visit are the numbers
+// of the visits (from 1) passing over and under.
+void number_crossing_visits();
+// The bridge number of the numbered crossings: the over visits followed by an under
+// visit along the walk, the last visit followed by the first counting too.
+int crossing_bridge_number();
+// The pass of the code commands that gives the bridge number of the current projection,
+// without output or data recording (the number is also left in bridge_number).
+int run_code_pass_unrecorded();
+extern int bridge_number;
+// The average bridge number over random views; output is silenced when views exceeds
+// show_limit. 0 for views <= 0.
+double average_bridge_number(int views, int show_limit);
+
 // True when crossings may be computed; otherwise false after the reason is reported.
 bool check_crossing_limits();
 // The "projection" sub-option of the code commands: the value word (exactly one) names
@@ -91,3 +112,12 @@ bool determinant_is_not_one();
 // The DT code of the current projection with output silenced: the code goes to the
 // code buffer, the information line to the second buffer (either may be null).
 void compute_dt_code_quietly(char* code_buffer, void* info_buffer);
+
+template <class F>
+void for_each_crossing_visit(F&& fn) {
+    for (int c = 0; c < component_count; c++)
+        for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++)
+            for (CrossingRecord* r = crossing_chain_heads ? crossing_chain_heads[b] : nullptr; r;
+                 r = next_in_chain(r, b))
+                fn(r, r->over_bead == b);
+}
