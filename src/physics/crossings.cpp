@@ -71,8 +71,7 @@ void project_bead(const Point& p, double& x, double& y, double& depth) {
                 return;
             }
             break;
-        default:
-            break;
+        default: break;
     }
     x = p.x, y = p.y, depth = p.z;
 }
@@ -301,7 +300,8 @@ bool check_crossing_limits() {
     }
     if (bead_count > prm::mxbx) {
         report_formatted(
-            "!number of beads (%d) exceeds maximum number allowed (%d) for this operation, try setting mxbx = "
+            "!number of beads (%d) exceeds maximum number allowed (%d) for this operation, try setting mxbx "
+            "= "
             "%d\n",
             bead_count, prm::mxbx, bead_count);
         return false;

@@ -18,13 +18,13 @@ struct CrossingRecord {
     CrossingRecord* next;
     CrossingRecord* next_on_under;
     CrossingRecord* next_on_over;
-    int under_bead;  // start bead of the under edge
-    int over_bead;   // start bead of the over edge
-    double under_t;  // position along the under edge, 0..1
-    double over_t;   // position along the over edge, 0..1
-    double x, y;     // the crossing in the projection plane
-    double height;   // mean model z of the two start beads
-    int sign;        // +1 or -1
+    int under_bead;      // start bead of the under edge
+    int over_bead;       // start bead of the over edge
+    double under_t;      // position along the under edge, 0..1
+    double over_t;       // position along the over edge, 0..1
+    double x, y;         // the crossing in the projection plane
+    double height;       // mean model z of the two start beads
+    int sign;            // +1 or -1
     double label_angle;  // planar direction of the over strand + 45 degrees, radians
     int number;          // number in order of first encounter along the link, from 1
 };

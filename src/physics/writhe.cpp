@@ -64,7 +64,8 @@ void fill_kernel_edges() {
 void sum_exact_pairs() {
     fill_kernel_edges();
     const KernelEdges& e = kernel_edges;
-    const GaussEdgeArrays arrays{e.x1.data(), e.y1.data(), e.z1.data(), e.x2.data(), e.y2.data(), e.z2.data()};
+    const GaussEdgeArrays arrays{e.x1.data(), e.y1.data(), e.z1.data(),
+                                 e.x2.data(), e.y2.data(), e.z2.data()};
     const int n = e.count;
     for (int i = 0; i < n; i++) {
         // the next edge of the component shares a bead; so does the last edge with the
@@ -267,7 +268,8 @@ namespace {
 COMMAND_HANDLER(acn_command) {
     enum { kExact, kBf, kGauss, kSgauss, kIsgauss, kCheck, kTest };
     const int option =
-        nargs < 1 ? kExact : match_option(words[1], {"exact", "bf", "gauss", "sgauss", "isgauss", "check", "test"});
+        nargs < 1 ? kExact
+                  : match_option(words[1], {"exact", "bf", "gauss", "sgauss", "isgauss", "check", "test"});
     const char* deprecated = "!Option is deprecated, simply enter `acn'";
     double result = 0;
     switch (option) {
@@ -286,7 +288,8 @@ COMMAND_HANDLER(acn_command) {
         case kSgauss:
             result = compute_writhe_subdivided(ints[1]);
             report_message(deprecated);
-            print_printf("Average xing # (Gauss approx, splitting) = %f, space writhe = %f\n", result, writhe_sum);
+            print_printf("Average xing # (Gauss approx, splitting) = %f, space writhe = %f\n", result,
+                         writhe_sum);
             break;
         case kIsgauss:
             result = compute_writhe_subdivided_pairs(ints[1]);
@@ -302,11 +305,10 @@ COMMAND_HANDLER(acn_command) {
             result = a;
             break;
         }
-        case kTest:
-            make_random_test_link();
-            break;
+        case kTest: make_random_test_link(); break;
         default:
-            report_message("!Unknown option (choose from: bf #-of-views | gauss | sgauss #-of-splits | abn).");
+            report_message(
+                "!Unknown option (choose from: bf #-of-views | gauss | sgauss #-of-splits | abn).");
             break;
     }
     if (data_recording_on) {

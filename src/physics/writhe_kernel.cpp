@@ -42,10 +42,14 @@ void gauss_exact_row(const GaussEdgeArrays& edges, int i, int begin, int end, do
         const double r24x = x4[j] - p2x, r24y = y4[j] - p2y, r24z = z4[j] - p2z;
         const double r23x = x3[j] - p2x, r23y = y3[j] - p2y, r23z = z3[j] - p2z;
         // m1 = r13 x r14, m2 = r14 x r24, m3 = r24 x r23, m4 = r23 x r13, made unit
-        double m1x = r13y * r14z - r13z * r14y, m1y = r13z * r14x - r13x * r14z, m1z = r13x * r14y - r13y * r14x;
-        double m2x = r14y * r24z - r14z * r24y, m2y = r14z * r24x - r14x * r24z, m2z = r14x * r24y - r14y * r24x;
-        double m3x = r24y * r23z - r24z * r23y, m3y = r24z * r23x - r24x * r23z, m3z = r24x * r23y - r24y * r23x;
-        double m4x = r23y * r13z - r23z * r13y, m4y = r23z * r13x - r23x * r13z, m4z = r23x * r13y - r23y * r13x;
+        double m1x = r13y * r14z - r13z * r14y, m1y = r13z * r14x - r13x * r14z,
+               m1z = r13x * r14y - r13y * r14x;
+        double m2x = r14y * r24z - r14z * r24y, m2y = r14z * r24x - r14x * r24z,
+               m2z = r14x * r24y - r14y * r24x;
+        double m3x = r24y * r23z - r24z * r23y, m3y = r24z * r23x - r24x * r23z,
+               m3z = r24x * r23y - r24y * r23x;
+        double m4x = r23y * r13z - r23z * r13y, m4y = r23z * r13x - r23x * r13z,
+               m4z = r23x * r13y - r23y * r13x;
         const double k1 = inverse_length(m1x, m1y, m1z), k2 = inverse_length(m2x, m2y, m2z);
         const double k3 = inverse_length(m3x, m3y, m3z), k4 = inverse_length(m4x, m4y, m4z);
         m1x *= k1, m1y *= k1, m1z *= k1;
@@ -56,14 +60,15 @@ void gauss_exact_row(const GaussEdgeArrays& edges, int i, int begin, int end, do
         const double d2 = m2x * m3x + m2y * m3y + m2z * m3z;
         const double d3 = m3x * m4x + m3y * m4y + m3z * m4z;
         const double d4 = m4x * m1x + m4y * m1y + m4z * m1z;
-        const bool valid = std::fabs(d1) <= 1 && std::fabs(d2) <= 1 && std::fabs(d3) <= 1 && std::fabs(d4) <= 1;
+        const bool valid =
+            std::fabs(d1) <= 1 && std::fabs(d2) <= 1 && std::fabs(d3) <= 1 && std::fabs(d4) <= 1;
         const double omega = valid ? std::asin(valid ? d1 : 0.0) + std::asin(valid ? d2 : 0.0) +
                                          std::asin(valid ? d3 : 0.0) + std::asin(valid ? d4 : 0.0)
                                    : 0.0;
         // s = ((p4 - p3) x (p2 - p1)) . r13
         const double t2x = x4[j] - x3[j], t2y = y4[j] - y3[j], t2z = z4[j] - z3[j];
-        const double s = (t2y * t1z - t2z * t1y) * r13x + (t2z * t1x - t2x * t1z) * r13y +
-                         (t2x * t1y - t2y * t1x) * r13z;
+        const double s =
+            (t2y * t1z - t2z * t1y) * r13x + (t2z * t1x - t2x * t1z) * r13y + (t2x * t1y - t2y * t1x) * r13z;
         const double sign = (s > 0 ? 1.0 : 0.0) - (s < 0 ? 1.0 : 0.0);
         total += omega;
         signed_total += sign * omega;

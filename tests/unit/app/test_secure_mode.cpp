@@ -206,6 +206,7 @@ const WayOut kWaysOut[] = {
     {"recording a command", "record rec \"param k\"", "record"},
     {"trace image", "snaff trace", "writing a trace image"},
     {"bead masses", "rmass write", "writing the bead masses"},
+    {"crossing file", "crossing victim", "writing a crossing file"},
     {"temporary file", "tempfile", "tempfile"},
     {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
     {"panic-exit file", "panic -file victim.txt", "panic -file"},

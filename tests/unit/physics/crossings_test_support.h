@@ -33,22 +33,22 @@ inline void torus(const char* command) {
 }
 
 inline void figure_eight() {
-    store_test::add_component(curve(200,
-                                    [](double t) {
-                                        const double r = 2 + std::cos(2 * t);
-                                        return Point{3 * r * std::cos(3 * t), 3 * r * std::sin(3 * t),
-                                                     3 * std::sin(4 * t)};
-                                    }),
-                              true);
+    store_test::add_component(
+        curve(200,
+              [](double t) {
+                  const double r = 2 + std::cos(2 * t);
+                  return Point{3 * r * std::cos(3 * t), 3 * r * std::sin(3 * t), 3 * std::sin(4 * t)};
+              }),
+        true);
 }
 
 inline void knot_5_2() {
-    store_test::add_component(curve(300,
-                                    [](double t) {
-                                        return Point{5 * std::cos(3 * t + 0.7), 5 * std::cos(2 * t + 0.2),
-                                                     5 * std::cos(7 * t)};
-                                    }),
-                              true);
+    store_test::add_component(
+        curve(300,
+              [](double t) {
+                  return Point{5 * std::cos(3 * t + 0.7), 5 * std::cos(2 * t + 0.2), 5 * std::cos(7 * t)};
+              }),
+        true);
 }
 
 // Three ellipses in the three coordinate planes, turned 0.3 rad about x and 0.2 about y.
@@ -58,12 +58,21 @@ inline void borromean_rings() {
         Point q{p.x, cx * p.y - sx * p.z, sx * p.y + cx * p.z};
         return Point{cy * q.x + sy * q.z, q.y, -sy * q.x + cy * q.z};
     };
-    store_test::add_component(
-        curve(60, [&](double t) { return turned(Point{2 * std::cos(t), std::sin(t), 0}); }), true);
-    store_test::add_component(
-        curve(60, [&](double t) { return turned(Point{0, 2 * std::cos(t), std::sin(t)}); }), true);
-    store_test::add_component(
-        curve(60, [&](double t) { return turned(Point{std::sin(t), 0, 2 * std::cos(t)}); }), true);
+    store_test::add_component(curve(60,
+                                    [&](double t) {
+                                        return turned(Point{2 * std::cos(t), std::sin(t), 0});
+                                    }),
+                              true);
+    store_test::add_component(curve(60,
+                                    [&](double t) {
+                                        return turned(Point{0, 2 * std::cos(t), std::sin(t)});
+                                    }),
+                              true);
+    store_test::add_component(curve(60,
+                                    [&](double t) {
+                                        return turned(Point{std::sin(t), 0, 2 * std::cos(t)});
+                                    }),
+                              true);
 }
 
 inline const std::vector<NamedLink>& named_links() {

@@ -55,10 +55,13 @@ TEST_F(Crossings, verify_a_crossing_at_beads_of_both_strands_counts_once) {
 // one that only touches a line at a bead and turns back.
 TEST_F(Crossings, verify_the_rule_at_a_bead_on_one_strand) {
     // the bead (0, 0) of the first strand lies inside the edge (0, -2)-(0, 2)
-    EXPECT_FALSE(planar_segments_cross(-1, -1, 0, 0, 0, -2, 0, 2) && planar_segments_cross(0, 0, 1, 1, 0, -2, 0, 2));
-    EXPECT_NE(planar_segments_cross(-1, -1, 0, 0, 0, -2, 0, 2), planar_segments_cross(0, 0, 1, 1, 0, -2, 0, 2));
+    EXPECT_FALSE(planar_segments_cross(-1, -1, 0, 0, 0, -2, 0, 2) &&
+                 planar_segments_cross(0, 0, 1, 1, 0, -2, 0, 2));
+    EXPECT_NE(planar_segments_cross(-1, -1, 0, 0, 0, -2, 0, 2),
+              planar_segments_cross(0, 0, 1, 1, 0, -2, 0, 2));
     // touching the line x = 0 from one side and turning back: no crossing or two
-    EXPECT_EQ(planar_segments_cross(-1, -1, 0, 0, 0, -2, 0, 2), planar_segments_cross(0, 0, -1, 1, 0, -2, 0, 2));
+    EXPECT_EQ(planar_segments_cross(-1, -1, 0, 0, 0, -2, 0, 2),
+              planar_segments_cross(0, 0, -1, 1, 0, -2, 0, 2));
     // exactly parallel, collinear overlapping and zero-length images never cross
     EXPECT_FALSE(planar_segments_cross(0, 0, 2, 0, 0, 1, 2, 1));
     EXPECT_FALSE(planar_segments_cross(0, 0, 2, 0, 1, 0, 3, 0));
@@ -163,7 +166,8 @@ TEST_F(Crossings, verify_chains_and_visits) {
             ++visit;
             (over ? overs : unders)[r->id]++;
             EXPECT_EQ(over ? r->over_visit : -r->under_visit, visit);
-            if (std::find(numbers.begin(), numbers.end(), r->number) == numbers.end()) numbers.push_back(r->number);
+            if (std::find(numbers.begin(), numbers.end(), r->number) == numbers.end())
+                numbers.push_back(r->number);
             if (visit > 1 && over == previous_over) alternating = false;
             previous_over = over;
         });

@@ -93,7 +93,7 @@ TEST_F(Writhe, verify_fast_kernel_matches_a_scalar_run_of_the_steps) {
             for (int k = 0; k < n; k++) {
                 Point p;
                 point_random_in_cube(p, 3);
-                if (k % 9 == 4) p = points.back();                       // a repeated bead
+                if (k % 9 == 4) p = points.back();                                // a repeated bead
                 if (k % 11 == 6) point_lerp(p, points[k - 2], points[k - 1], 2);  // on one line
                 points.push_back(p);
             }
@@ -118,7 +118,8 @@ TEST_F(Writhe, verify_one_split_is_the_midpoint_rule) {
     EXPECT_NEAR(writhe_sum, midpoint_writhe, 1e-12);
     for (int bad : {0, 17}) {
         writhe_sum = 123;
-        const std::string shown = store_test::output_of([&] { EXPECT_EQ(compute_writhe_subdivided(bad), 0); });
+        const std::string shown =
+            store_test::output_of([&] { EXPECT_EQ(compute_writhe_subdivided(bad), 0); });
         EXPECT_EQ(writhe_sum, 123) << "nothing summed for " << bad;
         EXPECT_NE(shown.find("Bad value for number of splits."), std::string::npos) << shown;
     }
@@ -134,7 +135,8 @@ TEST_F(Writhe, verify_pairwise_table_is_the_linking_number) {
         int signs = 0;
         find_crossings();
         for (const CrossingRecord* r = crossing_list_head; r; r = r->next)
-            if ((r->over_bead < component_table[1].first_bead) != (r->under_bead < component_table[1].first_bead))
+            if ((r->over_bead < component_table[1].first_bead) !=
+                (r->under_bead < component_table[1].first_bead))
                 signs += r->sign;
         free_crossings();
         const std::string table = store_test::output_of(compute_pairwise_writhe_table);
@@ -149,8 +151,8 @@ TEST_F(Writhe, verify_pairwise_table_is_the_linking_number) {
     const std::string rings = store_test::output_of(compute_pairwise_writhe_table);
     int i[3], j[3];
     double v[3];
-    ASSERT_EQ(std::sscanf(rings.c_str(), "%d, %d: %lf\n%d, %d: %lf\n%d, %d: %lf\n", &i[0], &j[0], &v[0], &i[1],
-                          &j[1], &v[1], &i[2], &j[2], &v[2]),
+    ASSERT_EQ(std::sscanf(rings.c_str(), "%d, %d: %lf\n%d, %d: %lf\n%d, %d: %lf\n", &i[0], &j[0], &v[0],
+                          &i[1], &j[1], &v[1], &i[2], &j[2], &v[2]),
               9)
         << rings;
     const int want[3][2] = {{0, 1}, {0, 2}, {1, 2}};
