@@ -7,10 +7,17 @@
 
 #include "physics/writhe.h"
 
+// Clang (the fuzz build) has no vector inverse sine here and would warn that the loop
+// stays scalar: it gets neither the clones nor the loop pragma.
 #if defined(__GNUC__) && !defined(__clang__) && defined(__x86_64__)
 #define GAUSS_KERNEL_CLONES __attribute__((target_clones("avx2", "default")))
 #else
 #define GAUSS_KERNEL_CLONES
+#endif
+#if defined(__clang__)
+#define GAUSS_KERNEL_SIMD
+#else
+#define GAUSS_KERNEL_SIMD _Pragma("omp simd reduction(+ : total, signed_total)")
 #endif
 
 namespace {
@@ -35,7 +42,7 @@ void gauss_exact_row(const GaussEdgeArrays& edges, int i, int begin, int end, do
     const double* __restrict y4 = edges.y2;
     const double* __restrict z4 = edges.z2;
     double total = 0, signed_total = 0;
-#pragma omp simd reduction(+ : total, signed_total)
+    GAUSS_KERNEL_SIMD
     for (int j = begin; j < end; j++) {
         const double r13x = x3[j] - p1x, r13y = y3[j] - p1y, r13z = z3[j] - p1z;
         const double r14x = x4[j] - p1x, r14y = y4[j] - p1y, r14z = z4[j] - p1z;
