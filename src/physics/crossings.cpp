@@ -169,7 +169,7 @@ int find_crossings() {
     free_crossings();
     reserve_crossing_buffers(bead_count);
     diagram_writhe = 0;
-    if (!crossing_chain_heads) return 0;
+    if (crossing_buffer_capacity < bead_count || bead_count == 0) return 0;  // no memory, or no beads
     Stopwatch clock;
     stopwatch_init(clock);
 

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "core/random.h"
@@ -179,6 +181,52 @@ TEST_F(Crossings, verify_chains_and_visits) {
         }
         free_crossings();
     }
+}
+
+// The limits in their order, each with its message; the crossing count is the last.
+TEST_F(Crossings, verify_the_limits_and_their_messages) {
+    struct Case {
+        const char* what;
+        std::function<void()> build;
+        const char* message;  // null: the limits pass
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, "nothing loaded"},
+        {"too many beads", [] { prm::mxbx = 5, torus("torus 2 3"); },
+         "number of beads (80) exceeds maximum number allowed (5) for this operation, try setting mxbx = 80"},
+        {"open component",
+         [] {
+             store_test::add_component(store_test::circle(6), true),
+                 store_test::add_component(store_test::circle(6, 1), false);
+         },
+         "component #1 is not closed"},
+        {"two beads",
+         [] {
+             store_test::add_component({{0, 0, 0}, {1, 0, 0}}, true);
+         },
+         "component #0 has too few vertices"},
+        {"334 crossings", [] { torus("torus 2 334 4000"); }, "too many crossings (334)"},
+        {"333 crossings", [] { torus("torus 2 333 4000"); }, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store_test::fresh_store(5000, 20);
+        c.build();
+        bool passed = true;
+        const std::string shown = store_test::output_of([&] { passed = check_crossing_limits(); });
+        if (!c.message) {
+            EXPECT_TRUE(passed);
+            EXPECT_EQ(shown, "");
+            continue;
+        }
+        EXPECT_FALSE(passed);
+        EXPECT_NE(shown.find(c.message), std::string::npos) << shown;
+    }
+    // the writhe lets open components through, and each still needs three beads
+    store_test::fresh_store();
+    store_test::add_component(store_test::circle(6), false);
+    EXPECT_EQ(store_test::run("writhe"), "writhe is 0\n");
+    EXPECT_EQ(crossing_require_closed, 1);
 }
 
 TEST_F(Crossings, verify_reset_brings_back_the_z_projection_and_frees_the_buffers) {
