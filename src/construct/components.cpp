@@ -7,6 +7,7 @@
 #include "model/bead_store.h"
 #include "model/store_edit.h"
 #include "physics/clusters.h"
+#include "physics/energy.h"
 
 namespace {
 
@@ -95,6 +96,9 @@ COMMAND_HANDLER(glue_command) { glue_command_worker(words[1], words[2], ints[0],
 // `split` [redux N | stuck | cylinder B [N] | maxaccel [N] | smaxaccel [N] | UNIT]
 COMMAND_HANDLER(split_command) { split_cylinders(words[1], ints[1], ints[2], nargs, doubles[0]); }
 
+// `pairs` list | nonadj N | dhist [N [SIZE]]: non-adjacent edge pairs
+COMMAND_HANDLER(pairs_command) { pairs_command_worker(words[1], ints[1], nargs, doubles[2]); }
+
 // `bead,beadInfo` N: the position of bead N.
 COMMAND_HANDLER(bead_command) {
     if (nargs < 1 || kinds[0] == kKindText) {
@@ -131,6 +135,7 @@ void register_component_commands() {
     register_command("allocate,alloc,all,allo", allocate_command);
     register_command("keep", keep_command);
     register_command("glue", glue_command);
+    register_command("pairs", pairs_command);
     register_command("split", split_command);
     register_command("bead,beadInfo", bead_command);
 }
