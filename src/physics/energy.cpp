@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "core/output.h"
 #include "core/parameter_table.h"
@@ -53,8 +54,15 @@ double round_to_nearest(double v) { return std::round(v); }
 }  // namespace
 
 double md_energy() {
+    // The edge lengths once per call, not once per pair; the buffer is kept for the next.
+    static std::vector<double> lengths;
+    lengths.resize(bead_count);
+    for (int b = 0; b < bead_count; b++) lengths[b] = segment_length(b);
     double sum = 0;
-    for_each_edge_pair([&](int j, int, int k, int) { sum += md_term(j, k); });
+    for_each_edge_pair([&](int j, int, int k, int) {
+        const double d = segment_distance(j, k);
+        sum += lengths[j] * lengths[k] / (d * d);
+    });
     return sum;
 }
 
