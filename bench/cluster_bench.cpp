@@ -16,7 +16,7 @@
 
 namespace {
 
-// An open helix of n beads with edges of about the given length.
+// An open helix of n beads with edges of about the given length, 21 beads a turn.
 void build_chain(int n, double edge) {
     release_store();
     reset_parameters();
@@ -35,14 +35,15 @@ void build_chain(int n, double edge) {
     for (int b = 0; b < n; b++) bead_rmass[b] = 1.0;
 }
 
-// Clusters of three beads spread along the chain, each member far from the others.
+// Clusters of three beads spread along the chain, each joining three neighbouring turns
+// of the helix (a turn is 21 beads), so the glue stretches only a few edges a little.
 void glue_clusters(int clusters) {
     prm::verbose = 0;
-    const int stride = bead_count / (3 * clusters);
+    const int stride = bead_count / clusters, turn = 21;
     for (int k = 0; k < clusters; k++) {
         const int a = 10 + k * stride;
-        glue_beads("", a, a + clusters * stride, 2);
-        glue_beads("", a, a + 2 * clusters * stride, 2);
+        glue_beads("", a, a + turn, 2);
+        glue_beads("", a, a + 2 * turn, 2);
     }
 }
 

@@ -31,6 +31,8 @@ run_harness() {
   # a script file is command lines: it shares the interpreter's dictionary
   local words=$h
   [ "$h" = script_file ] && words=interpreter
+  # a knot object file is a knot file: it shares the knot-file tags
+  [ "$h" = knot_object ] && words=knot_file
   local dict=()
   [ -f "tests/fuzz/dict/$words.dict" ] && dict=("-dict=tests/fuzz/dict/$words.dict")
   # -close_fd_mask=1: the program's own output is not needed; libFuzzer and the
@@ -40,8 +42,11 @@ run_harness() {
     >"$FUZZ_BUILD/fuzz-$h.log" 2>&1
 }
 
-# The harnesses run side by side, FUZZ_PARALLEL at a time (default: all of them).
-FUZZ_PARALLEL=${FUZZ_PARALLEL:-${#HARNESSES[@]}}
+# The harnesses run side by side, FUZZ_PARALLEL at a time (default: one for every two
+# cores, so that a busy machine does not turn a slow input into a false hang).
+default_parallel=$(( $(nproc) / 2 ))
+[ "$default_parallel" -ge 1 ] || default_parallel=1
+FUZZ_PARALLEL=${FUZZ_PARALLEL:-$default_parallel}
 echo "=== fuzzing ${#HARNESSES[@]} harnesses for $FUZZ_SECONDS s each, $FUZZ_PARALLEL at a time"
 declare -A pids=()
 failed=()

@@ -58,6 +58,12 @@ class KnotFile:
     def name(self, text):
         return self.section("NAME", text.encode())
 
+    def meta(self, key, value, length=None, key_length=None):
+        """One key/value pair; length and key_length override the true ones."""
+        k, v = key.encode(), value.encode()
+        self.tag("META").be32(4 + len(k) + len(v) if length is None else length)
+        return self.be32(len(k) if key_length is None else key_length).raw(k + v)
+
     def namc(self, text):
         return self.section("NAMC", text.encode())
 
@@ -195,6 +201,11 @@ def fixtures(folder):
     KnotFile().name("long names").comp().attr(True).namc("abcdefghijklmnopqrstu").locf(square()).endf().write(
         folder, "namc21.k")
 
+    # metadata: a key read again replaces the earlier pair and moves to the end; an
+    # empty value
+    kf = KnotFile().name("tagged").meta("Creator", "Ann").meta("note", "").meta("Zeta", "one")
+    one_component(kf.meta("Creator", "Bob")).endf().write(folder, "meta.k")
+
     # refused files
     one_component().write(folder, "truncated.k")
     kf = one_component()
@@ -217,6 +228,8 @@ def fixtures(folder):
     KnotFile().comp().attr(True).comp().attr(True).locf(square()).endf().write(folder, "null_component.k")
     KnotFile().value("Twst", b"\0\0\0\0").endf().write(folder, "twst_before_comp.k")
     KnotFile(header=b"Plexorum").write(folder, "short_header.k")
+    # a good pair, then one whose key is empty
+    one_component(KnotFile().meta("kept", "no")).meta("", "x").endf().write(folder, "meta_bad.k")
     # a stored command before a malformed section never runs
     kf = KnotFile().section("COMM", b"hstart = 5")
     kf.comp().attr(True).section("LOCF", b"\0" * 13).endf().write(folder, "comm_then_bad.k")

@@ -62,6 +62,7 @@ void register_all_commands() {
     register_proximity_map_commands();
     register_menu_commands();
     register_alias_commands();
+    register_meta_commands();
     register_link_modification_commands();
     register_idle_commands();
     register_movie_commands();

@@ -62,6 +62,7 @@ void register_lua_commands();  // src/links/lua_glue.cpp
 void register_proximity_map_commands();  // src/physics/proximity_map.cpp
 void register_menu_commands();  // src/ui/menus.cpp
 void register_alias_commands();  // src/core/aliases.cpp
+void register_meta_commands();  // src/io/meta.cpp
 void register_link_modification_commands();  // src/construct/modify.cpp
 void register_idle_commands();  // src/ui/idle.cpp
 void register_movie_commands();  // src/export/movie.cpp

@@ -16,6 +16,7 @@
 #include "core/scripts.h"
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
+#include "io/zoo.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
 #include "model/current_link.h"
@@ -91,6 +92,8 @@ int reset_program_state(const char* option_text) {
     knot_fraction_numerator = 0;
     knot_fraction_denominator = 0;
 
+    // The zoos hold no drawing state: they go with or without graphics.
+    clear_all_zoos();
     if (graphics_on) {
         cancel_timed_events_below_priority(0, true);
         execute_command_string("vport map 1 0");

@@ -181,10 +181,4 @@ void reset_aliases() {
 
 static COMMAND_HANDLER(alias_handler) { alias_command_or_expand(0, words, ints, doubles, kinds, nargs); }
 
-// Stand-in for the scene key/value command until the knot-file code provides it.
-static COMMAND_HANDLER(meta_stand_in) {}
-
-void register_alias_commands() {
-    register_command("alias", alias_handler);
-    register_command("meta", meta_stand_in);
-}
+void register_alias_commands() { register_command("alias", alias_handler); }

@@ -529,7 +529,12 @@ int execute_command_line(char* line) {
             text += line;
             text += "\n";
             write_text(stdout, text.c_str());
-            if (bad_input_line_count++ >= kBadLinesTolerated) panic_exit("too many bad input lines");
+            // A flood of binary input ends the program. Lines of a script, or lines that
+            // came with a file (secure mode), only count: a script stops at its own limit,
+            // and a stored line of someone else's file never ends the user's session.
+            const bool may_end_program = reading_script == 0 && !secure_mode;
+            if (bad_input_line_count++ >= kBadLinesTolerated && may_end_program)
+                panic_exit("too many bad input lines");
             return 1;
         }
     }

@@ -1,7 +1,57 @@
 #include "io/format_pattern.h"
 
-// First form; the checker proper comes with the text formats.
-bool format_pattern_is_suitable(const std::string&, PatternKind) { return true; }
+#include <cstring>
+
+#include "core/output.h"
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Steps over at most two digits; false when a third follows.
+bool skip_short_number(const std::string& p, size_t* i) {
+    int digits = 0;
+    while (*i < p.size() && is_digit(p[*i])) {
+        if (++digits > 2) return false;
+        ++*i;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool format_pattern_is_suitable(const std::string& pattern, PatternKind kind) {
+    const std::string& p = pattern;
+    if (p.find('\0') != std::string::npos) return false;
+    int conversions = 0;
+    for (size_t i = 0; i < p.size(); i++) {
+        if (p[i] != '%') continue;
+        if (++i >= p.size()) return false;
+        if (p[i] == '%') continue;
+        bool alternate = false;
+        while (i < p.size() && std::strchr("-+ #0", p[i])) alternate |= p[i++] == '#';
+        if (!skip_short_number(p, &i)) return false;
+        if (i < p.size() && p[i] == '.') {
+            ++i;
+            if (!skip_short_number(p, &i)) return false;
+        }
+        if (kind == PatternKind::real && i < p.size() && p[i] == 'l') ++i;
+        if (i >= p.size()) return false;
+        const char c = p[i];
+        if (kind == PatternKind::integer) {
+            if (!std::strchr("diuoxX", c)) return false;
+            if (alternate && std::strchr("diu", c)) return false;
+        } else if (!std::strchr("eEfFgGaA", c)) {
+            return false;
+        }
+        ++conversions;
+    }
+    return conversions == 1;
+}
+
 bool accept_format_pattern(const std::string& pattern, PatternKind kind) {
-    return format_pattern_is_suitable(pattern, kind);
+    if (format_pattern_is_suitable(pattern, kind)) return true;
+    report_formatted("!unsuitable format `%s', expecting exactly one %s conversion", pattern.c_str(),
+                     kind == PatternKind::integer ? "integer" : "real");
+    return false;
 }

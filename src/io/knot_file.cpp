@@ -13,6 +13,7 @@
 #include "core/strings.h"
 #include "io/byte_order.h"
 #include "io/knot_file_state.h"
+#include "io/meta_section.h"
 #include "model/current_link.h"
 #include "physics/clusters.h"
 #include "render/materials.h"
@@ -31,8 +32,7 @@ using SectionHandler = int (*)(FILE* f, StagedLink& link, const char* tag);
 // The tags the format keeps for the sections of other subsystems. Without a reader
 // they are stepped over like any tag, but debug mode does not call them unknown.
 bool is_reserved_owner_tag(const char* tag) {
-    static const char* const kOwnerTags[] = {"META", "DNAL", "WORM", "BLOK", "CUBE",
-                                             "TRIA", "ATGC", "CELT", "THOL"};
+    static const char* const kOwnerTags[] = {"DNAL", "WORM", "BLOK", "CUBE", "TRIA", "ATGC", "CELT", "THOL"};
     for (const char* t : kOwnerTags)
         if (std::memcmp(t, tag, 4) == 0) return true;
     return false;
@@ -240,26 +240,12 @@ int begin_location(FILE* f, StagedLink& link, const char* tag, int32_t* length_o
     int32_t length;
     read_length(f, &length);
     *length_out = length;
-    // The fixed part and the size of one bead's record of each layout.
-    long long fixed = 0, record = 12;
-    if (std::memcmp(tag, "LOCS", 4) == 0) {
-        fixed = 16;
-        record = 6;
-    } else if (std::memcmp(tag, "LOCC", 4) == 0) {
-        // 24 bytes of step and first bead, 3 per further bead: n = (length - 21) / 3.
-        fixed = 21;
-        record = 3;
-    } else if (std::memcmp(tag, "LOCD", 4) == 0) {
-        record = 24;
-    }
-    const long long minimum = std::memcmp(tag, "LOCC", 4) == 0 ? 24 : fixed;
-    const long long payload = length;
-    if (payload < minimum || (payload - fixed) % record != 0) {
+    const long long n = location_section_bead_count(tag, length);
+    if (n < 0) {
         refuse_length(tag, length);
         return -1;
     }
-    if (!staged_section_fits(f, link, tag, payload)) return -1;
-    const long long n = (payload - fixed) / record;
+    if (!staged_section_fits(f, link, tag, length)) return -1;
     *n_out = n;
     return add_staged_beads(link, n, tag);
 }
@@ -412,6 +398,17 @@ int handle_COMM(FILE* f, StagedLink& link, const char* tag) {
     return 1;
 }
 
+// One pair of the link's list; a key read again replaces the earlier pair.
+int handle_META(FILE* f, StagedLink& link, const char*) {
+    std::string key, value, message;
+    if (!read_meta_section(f, &key, &value, &message)) {
+        report_message(message.c_str());
+        return 0;
+    }
+    meta_set(link.meta, key, value);
+    return 1;
+}
+
 // The skipping rule for a tag this reader does not know: its letter case says what
 // follows it.
 int skip_unknown_section(FILE* f, const StagedLink& link, const char* tag) {
@@ -451,7 +448,7 @@ const SectionEntry kSections[] = {
     {"VIEW", handle_VIEW},     {"FRAC", handle_FRAC},     {"LOCF", handle_location},
     {"LOCS", handle_location}, {"LOCC", handle_location}, {"LOCI", handle_location},
     {"LOCD", handle_location}, {"IDEN", handle_IDEN},     {"MASS", handle_MASS},
-    {"COMM", handle_COMM},
+    {"COMM", handle_COMM},     {"META", handle_META},
 };
 
 bool is_own_tag(const std::string& tag) {
@@ -512,6 +509,24 @@ int dispatch_section(FILE* f, StagedLink& link, const char* tag) {
 }
 
 }  // namespace
+
+long long location_section_bead_count(const char* tag, long long length) {
+    // The fixed part and the size of one bead's record of each layout.
+    long long fixed = 0, record = 12, minimum = 0;
+    if (std::memcmp(tag, "LOCS", 4) == 0) {
+        fixed = minimum = 16;
+        record = 6;
+    } else if (std::memcmp(tag, "LOCC", 4) == 0) {
+        // 24 bytes of step and first bead, 3 per further bead: n = (length - 21) / 3.
+        fixed = 21;
+        minimum = 24;
+        record = 3;
+    } else if (std::memcmp(tag, "LOCD", 4) == 0) {
+        record = 24;
+    }
+    if (length < minimum || (length - fixed) % record != 0) return -1;
+    return (length - fixed) / record;
+}
 
 void begin_staged_link(StagedLink& link, bool add_to_current) {
     link = StagedLink();

@@ -151,6 +151,10 @@ long long staged_bytes_left(FILE* file, const StagedLink& link);
 // after "!bad length (%d) of %s section" when it is negative or runs past the end.
 bool staged_section_fits(FILE* file, const StagedLink& link, const char* tag, long long length);
 
+// The beads a location section (LOCF, LOCS, LOCC, LOCI, LOCD) of the payload length
+// holds, or -1 when the length is not the layout's fixed part plus whole records.
+long long location_section_bead_count(const char* tag, long long length);
+
 // Adds new beads to the last component of the staging (they follow its beads) and
 // returns the index of the first new one; -1 after a report when there is no
 // component or no room. For the readers of location sections of other subsystems.

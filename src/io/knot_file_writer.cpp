@@ -353,6 +353,8 @@ int write_knot_file(FILE* file, int format) {
     if (!registered(kRankView, kRankComponents)) return 0;
 
     if (format == kFormatLoci) snap_link_to_lattice();
+    // A registered writer that refuses its component (the lattice writer, for steps off
+    // the unit lattice) has reported why.
     for (int c = 0; c < component_count; c++)
         if (!write_component(out, file, c, format)) return 0;
 

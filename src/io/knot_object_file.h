@@ -1,4 +1,13 @@
-// The binary knot format ("Plexorum 1.0"), read and written through the BKnot interface.
+// The knot object file: a knot object (any BKnot) in the container of the sectioned knot
+// file, with a small set of sections.
+//
+// Read and written: NAME (the knot's name), META (one pair of its metadata map), comp
+// (a new filament), Attr (its attribute word; bit 0 closes it at the end), COLR (its
+// colour), the location sections LOCF, LOCS, LOCC, LOCI and LOCD (its points, only read)
+// and endf. Every other section is stepped over by the letter-case rule of the sectioned
+// file, a stored command line (COMM) too: it never runs here. The reader builds the
+// target only through the BKnot operations and never touches the bead store, so a file
+// can fill a zoo cell or any other knot; a file written by `save` reads as a knot.
 #pragma once
 
 #include <cstdio>
@@ -6,8 +15,24 @@
 class BKnot;
 class Knot;
 
-// Fills the knot from an open file positioned at a binary knot through the BKnot building
-// operations; true only when the end section was reached.
+// Receives each message of the object reader as a text (one message per call, no
+// newline; errors that the sectioned reader shares start with "!"). The default does
+// nothing; the zoo installs its printer.
+using KnotObjectMessageHook = void (*)(const char* text);
+extern KnotObjectMessageHook knot_object_message_hook;
+// The default hook.
+void ignore_knot_object_message(const char* text);
+
+// Fills the knot from an open stream standing at most 19 bytes before the header
+// "Plexorum 1.0": the name is cleared, then every section is handed to the knot's
+// building operations in file order. true only when "endf" was reached (after
+// finish_filaments); on false the hook has the reason and the knot keeps what was read
+// before it. The stream is not closed.
 bool read_knot_object_file(FILE* file, BKnot& knot);
-// Writes the knot to an open file: mode 0 single-precision, 1 double-precision coordinates.
+
+// Writes the knot: the header, NAME when it has a name, one META section per pair of its
+// map in key order, then per filament comp, Attr (1 closed, 0 open), COLR and its
+// vertices, as LOCF (mode 0, single precision) or LOCD (mode 1, double precision), and
+// endf with four newlines. Modes 2, 3 and 4 report "!format not supported" and, like any
+// other mode, write no filaments. false only when the stream reports a write error.
 bool write_knot_object_file(FILE* file, Knot& knot, int mode);

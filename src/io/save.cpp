@@ -326,7 +326,7 @@ struct FormatWord {
     bool snap;  // the link moves onto the integer lattice first
 };
 
-// Matched in this order, ignoring case, the first word the given one begins wins.
+// Matched in this order, ignoring case: the first word that begins with the given one wins.
 const FormatWord kFormatWords[] = {
     {"float", 0, false},    {"LOCF", 0, false},   {"short", 1, false},     {"LOCS", 1, false},
     {"char", 2, false},     {"LOCC", 2, false},   {"LOCI", 4, false},      {"ascii", 3, false},
@@ -412,7 +412,8 @@ int numbered_series(std::string* name, const char* second, int count, bool* save
     return 1;
 }
 
-// The letters of a day-series counter: a..z, then aa, ab, ...
+// The letters of a day-series counter: a..z, then aa, ab, ... zz (counter 701).
+constexpr int kLastDayCounter = 26 * 26 + 25;
 std::string day_letters(int e) {
     std::string letters;
     if (e < 26) {
@@ -464,6 +465,10 @@ void day_series(const std::string& name) {
     }
     if (secure_mode_refuses("saving knot files")) return;
     if (day_prefix.empty()) day_prefix = date_prefix();
+    if (day_counter > kLastDayCounter) {
+        report_formatted("!no day names left after `%szz'", day_prefix.c_str());
+        return;
+    }
     const int saved_noclobber = prm::noclobber;
     prm::noclobber = 1;
     meta_set(scene_meta, "Creation Date", format_utc_timestamp());

@@ -69,11 +69,12 @@ struct TextSlot {
     const char* header;
     std::string text;
     bool allocated;
+    bool full;  // a piece did not fit: nothing more is appended until cleared
 };
 
 TextSlot text_slots[] = {
-    {'d', "DT code", "", false}, {'h', "HOMFLY", "", false}, {'f', "File", "", false},
-    {'0', "User 0", "", false},  {'i', "ID", "", false},
+    {'d', "DT code", "", false, false}, {'h', "HOMFLY", "", false, false}, {'f', "File", "", false, false},
+    {'0', "User 0", "", false, false},  {'i', "ID", "", false, false},
 };
 
 DoubleSlot* find_double_slot(char letter) {
@@ -401,11 +402,17 @@ void record_data_text(char letter, const char* text) {
     }
     if (text[0] == '!') {
         s->text.clear();
+        s->full = false;
         return;
     }
     std::string piece = text;
     if (letter == 'h' && !piece.empty() && piece.back() == '\n') piece.back() = ' ';
-    if (s->text.size() + piece.size() > kCodeTextLimit) return;
+    // Once a piece is left out, later ones would make a code with a gap: they wait for
+    // the next clearing.
+    if (s->full || s->text.size() + piece.size() > kCodeTextLimit) {
+        s->full = true;
+        return;
+    }
     s->text += piece;
 }
 

@@ -1,8 +1,10 @@
 // The sectioned knot-file reader, as a load drives it: the header, the staged read of
 // the sections, the commit and the file's stored command lines in secure mode. Each
-// file meets a small link in place: a file the reader refuses must leave the store
-// exactly as it was (no part of the staged link may leak into it); after a commit the
-// store must be consistent.
+// file meets a small link in place, is read once replacing it and once added to it (a
+// link with a cluster): a file the reader refuses must leave the store exactly as it
+// was (no part of the staged link may leak into it); after a commit the store must be
+// consistent.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "io/knot_file.h"
 #include "model/bead_store.h"
 #include "model/current_link.h"
+#include "model/scene_meta.h"
 
 namespace {
 
@@ -22,6 +25,9 @@ struct StorePicture {
     std::vector<Point> positions;
     std::vector<Component> records;
     std::string name;
+    std::vector<std::string> meta;
+    int clusters = 0;
+    std::vector<int8_t> cluster_bytes;
 
     static StorePicture take() {
         StorePicture s;
@@ -30,6 +36,9 @@ struct StorePicture {
         s.positions.assign(bead_positions, bead_positions + bead_count);
         s.records.assign(component_table, component_table + component_count);
         s.name = knot_name ? knot_name : "";
+        for (const MetaEntry& e : scene_meta) s.meta.push_back(e.key + '\0' + e.value);
+        s.clusters = cluster_count;
+        if (bead_flags) s.cluster_bytes.assign(bead_flags, bead_flags + bead_count);
         return s;
     }
     const char* difference_from_now() const {
@@ -41,9 +50,41 @@ struct StorePicture {
         for (size_t c = 0; c < records.size(); c++)
             if (std::memcmp(&records[c], &now.records[c], sizeof(Component)) != 0) return "component records";
         if (name != now.name) return "link name";
+        if (meta != now.meta) return "key/value list";
+        if (clusters != now.clusters || cluster_bytes != now.cluster_bytes) return "clusters";
         return nullptr;
     }
 };
+
+// Reads the sections (after the header) onto the link in place, replacing it or added
+// to it, and commits what was read whole; aborts when a refused file changed the store.
+void read_onto_link(FILE* f, bool combine) {
+    char head[kKnotFileMagicLength] = {};
+    if (std::fread(head, 1, sizeof head, f) != sizeof head) return;
+    const StorePicture before = StorePicture::take();
+    bool committed = false;
+    {
+        StagedLink link;
+        begin_staged_link(link, combine);
+        const int ok = read_knot_file_sections(f, link);
+        if (ok && !staged_link_has_empty_component(link)) {
+            commit_staged_link(link);
+            committed = true;
+            // Stored lines that end the program on purpose are not run (see is_skipped_input).
+            bool harmless = true;
+            for (const std::string& line : link.command_lines)
+                harmless = harmless && !fuzz::is_skipped_input(line);
+            if (harmless) run_staged_command_lines(link);
+        }
+    }
+    if (!committed) {
+        if (const char* what = before.difference_from_now()) {
+            std::fprintf(stderr, "fuzz harness: a refused knot file changed the %s\n", what);
+            std::abort();
+        }
+    }
+    fuzz::require_consistent_store(committed ? "a knot file's commit" : "a refused knot file");
+}
 
 }  // namespace
 
@@ -64,33 +105,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fclose(f);
         return 0;
     }
+    std::rewind(f);
     fuzz::begin_input();
-    // A link in place, which a refused file must leave as it is and a read one replaces.
+    // A link in place, which a refused file must leave as it is and a read one replaces;
+    // then a link with a cluster that the file is added to.
     execute_command_string("unknot 12");
-    const StorePicture before = StorePicture::take();
-    bool committed = false;
-    {
-        StagedLink link;
-        begin_staged_link(link, false);
-        const int ok = read_knot_file_sections(f, link);
-        if (ok && !staged_link_has_empty_component(link)) {
-            commit_staged_link(link);
-            committed = true;
-            // Stored lines that end the program on purpose are not run (see is_skipped_input).
-            bool harmless = true;
-            for (const std::string& line : link.command_lines)
-                harmless = harmless && !fuzz::is_skipped_input(line);
-            if (harmless) run_staged_command_lines(link);
-        }
-    }
+    meta_set(scene_meta, "before", "the file");
+    read_onto_link(f, false);
+    execute_command_string("unknot 12");
+    execute_command_string("glue 0 6");
+    std::rewind(f);
+    read_onto_link(f, true);
     std::fclose(f);
     fuzz::end_input();
-    if (!committed) {
-        if (const char* what = before.difference_from_now()) {
-            std::fprintf(stderr, "fuzz harness: a refused knot file changed the %s\n", what);
-            std::abort();
-        }
-    }
-    fuzz::require_consistent_store(committed ? "a knot file's commit" : "a refused knot file");
     return 0;
 }

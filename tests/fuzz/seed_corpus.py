@@ -11,11 +11,14 @@ import os
 import sys
 
 source, out = sys.argv[1], sys.argv[2]
-seeds = {h: set() for h in ("knot_file", "interpreter", "colour_spec", "time_spec", "word_value",
-                            "script_file", "dna_sequence")}
+seeds = {h: set() for h in ("knot_file", "knot_object", "interpreter", "colour_spec", "time_spec", "word_value",
+                            "script_file", "dna_sequence", "text_formats")}
 
 for path in glob.glob(os.path.join(source, "tests/fixtures/knots/*")):
     seeds["knot_file"].add(open(path, "rb").read())
+    # the object reader takes the same files, also after other bytes (at most 19)
+    seeds["knot_object"].add(open(path, "rb").read())
+    seeds["knot_object"].add(b"\x00" * 19 + open(path, "rb").read())
 
 lines = set()
 for path in glob.glob(os.path.join(source, "tests/scripts/**/*.pxs"), recursive=True) + \
@@ -42,6 +45,18 @@ seeds["word_value"] |= {s.encode() for s in (
     "\\Ex", "1/3", "1/0", "yes", "of", "1.5", "2147483648", "-1e400", "..", "1e")}
 seeds["dna_sequence"] |= {s.encode() for s in (
     "acgt", "ACGTNNacgt\n", ">chr1 header\nacgtacgtacgt\nttttgggg\n", "a" * 300, "", "n\n\n\r\x00g")}
+seeds["text_formats"] |= {s.encode() for s in (
+    "(0, 0, 0)\n(1, 0, 0)\n(0, 1, 0)\n\n% open\n[5,5,5]\n<6 6 6>\n",
+    "4\n0 0 0\n1 0 0\n1 1 0\n0 1 0\n5 5 5\n6 6 6\n", "1\n0 0 0\n1 0 0\n", "6\n0 0 0\n1 0 0\n",
+    "0 0 0\n1 0 0\nend\n3 0 0\n-5 6\n", "0 0 0\n1 nan 0\n1 0 1e999\n",
+    "Component 0 of 2 open\n0 0 0\n1 0 0\nComponent 1 of 2 closed\r\n2 0 0\n3 0 0\n",
+    "% cyl-rad 0.35\n0 0 0\n1 0 0\n% closed\n2 0 0\n",
+    "VECT\n2 5 1\n2 -3\n1 0\n0 0 0\n1 0 0\n0 0 1\n1 0 1\n0 1 1\n1 0 0 1\n",
+    "VECT\n# counts\n1 3 0\n-3\t# closed\n0\n0 0 0\n1 0 0\n0 1 0\n",
+    "VECT\n1 2 2\n-2\n2\n0 0 0\n1 1 1\n1 0 0 1\n0 1 0 1\n",
+    "VECT\n2 5 0\n3 -3\n0 0\n0 0 0\n1 0 0\n2 0 0\n0 0 1\n1 0 1\n",
+    "3\n5\n0 0 0\n1 0 0\n0 1.5 -2\n3 0.25 0\n4 -1 1\n",
+    "{3}\n0,\t 0,\t 0\n1,\t 0,\t 0\n0,\t 1.5,\t -2\n")}
 
 for harness, items in seeds.items():
     folder = os.path.join(out, harness)

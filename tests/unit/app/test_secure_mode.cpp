@@ -206,12 +206,19 @@ const WayOut kWaysOut[] = {
     {"recording a command", "record rec \"param k\"", "record"},
     {"trace image", "snaff trace", "writing a trace image"},
     {"bead masses", "rmass write", "writing the bead masses"},
+    {"saving the link", "save victim.k", "saving knot files"},
+    {"saving over the loaded file", "save *", "saving knot files"},
+    {"day-series save", "save /", "saving knot files"},
+    {"raw memory image", "osave victim.img", "writing a memory image"},
+    {"data file", "data open victim.txt", "data open"},
     {"crossing file", "crossing victim", "writing a crossing file"},
     {"temporary file", "tempfile", "tempfile"},
     {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
     {"panic-exit file", "panic -file victim.txt", "panic -file"},
     // the folder op is there: only the refusal keeps op/001.txt away
     {"catalogue orientation record", "cat fix n 1;cat fix w", "cat fix w"},
+    {"write sequence", "sequence write lattice.seq", "sequence write"},
+    {"zoo movie", "zoo new z;zoo add;zoo movie movie.k", "zoo movie"},
     // exhibit mode shows no reports; the log stays unwritten up to the exit
     {"exhibit log", "demo Ndemos 2", nullptr, Seen::when_fired, later_exit_log},
     // starting a program

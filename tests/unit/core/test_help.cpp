@@ -1,6 +1,7 @@
 // Every command word that is built has its section in the help file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <string>
@@ -13,7 +14,7 @@
 namespace {
 
 // Words registered only so that start-up and reset find them before their owners exist.
-const std::set<std::string> stand_ins = {"colour", "say", "lua", "vport", "meta"};
+const std::set<std::string> stand_ins = {"colour", "say", "lua", "vport"};
 
 TEST(HelpFile, EveryBuiltCommandHasASection) {
     static bool registered = false;
@@ -30,6 +31,39 @@ TEST(HelpFile, EveryBuiltCommandHasASection) {
         SCOPED_TRACE(list);
         EXPECT_NE(find_help_text(main), nullptr) << "no help section for " << main;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The help file is one list of sections divided by "---" lines: no section may be
+// empty or appear twice (find_help_text would show only the first of two).
+TEST(HelpFile, SectionsAreWholeAndUnique) {
+    const char* home = std::getenv("PLEXORUM_HOME");
+    ASSERT_NE(home, nullptr);
+    FILE* f = std::fopen((std::string(home) + "/doc/Help.txt").c_str(), "r");
+    ASSERT_NE(f, nullptr);
+    std::set<std::string> names;
+    std::string first;
+    bool in_section = false;
+    int line_number = 0;
+    char line[4096];
+    while (std::fgets(line, sizeof line, f)) {
+        ++line_number;
+        std::string text = line;
+        if (!text.empty() && text.back() == '\n') text.pop_back();
+        if (text == "---") {
+            EXPECT_TRUE(in_section) << "empty section before line " << line_number;
+            in_section = false;
+            continue;
+        }
+        if (!in_section) {
+            EXPECT_TRUE(names.insert(text).second) << "second section " << text << " at line " << line_number;
+            in_section = true;
+        }
+    }
+    std::fclose(f);
 }
 
 }  // namespace

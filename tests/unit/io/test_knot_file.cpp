@@ -158,6 +158,7 @@ TEST_F(KnotFileTest, RefusedFilesLeaveEverythingAsItWas) {
         "colr16.k",         "name_negative.k",    "name_huge.k",    "locs_short.k",      "iden5.k",
         "thol8.k",          "thol20.k",           "mass_wrong.k",   "comm181.k",         "frac6.k",
         "null_component.k", "twst_before_comp.k", "short_header.k", "punct.k",           "comm_then_bad.k",
+        "meta_bad.k",
     };
     ASSERT_EQ(load("sampler.k"), 1);
     const StoreState before = StoreState::take();

@@ -1,0 +1,3 @@
+#include "io/lattice_records.h"
+
+CubeRecordReader cube_record_reader = nullptr;
