@@ -41,6 +41,16 @@ void write_sphere_crossings(const Point& p, const Point& q, double a, double b, 
         return;
     }
     if (depth >= kBisectionDepth) return;
+    if (mm == r2) {
+        // the midpoint itself lies on the sphere (a segment through the origin halves
+        // onto it); a half beyond it can only hold a crossing when it dips inside
+        std::fprintf(f, "%f %f %f\n", m.x, m.y, m.z);
+        if (a > r2 && point_segment_distance(kOrigin, p, m) < r)
+            write_sphere_crossings(p, m, a, mm, r, f, depth + 1);
+        if (b > r2 && point_segment_distance(kOrigin, m, q) < r)
+            write_sphere_crossings(m, q, mm, b, r, f, depth + 1);
+        return;
+    }
     if (sphere_between(a, mm, r2) || passes_inside(p, m, a, mm, r, r2))
         write_sphere_crossings(p, m, a, mm, r, f, depth + 1);
     if (sphere_between(b, mm, r2) || passes_inside(m, q, mm, b, r, r2))
