@@ -69,8 +69,5 @@ double find_closest_nonadjacent_segments();
 extern int closest_segment_first;
 extern int closest_segment_second;
 
-// The `pairs` options list, nonadj N and dhist [N [SIZE]]; nargs counts the option word.
-void pairs_command_worker(const char* word, int n, int nargs, double size);
-
 // Registers `energy` and `distance,dist`.
 void register_energy_commands();

@@ -1,9 +1,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <new>
 #include <string>
-#include <vector>
 
 #include "core/commands.h"
 #include "core/options.h"
@@ -153,55 +151,7 @@ COMMAND_HANDLER(distance_command) {
                  closest_segment_first, closest_segment_second);
 }
 
-void distance_histogram(int n, int nargs, double size) {
-    int bins = nargs < 2 ? 10 : n;
-    if (bins < 3) bins = 2;
-    const double bin_size = nargs == 3 ? size : prm::close;
-    if (!(bin_size > 0)) {
-        report_formatted_real("!Bad value of %f for bin size.", bin_size);
-        return;
-    }
-    if (bins > 10000) {
-        report_message("!Too many bins.");
-        return;
-    }
-    std::vector<int> counts;
-    try {
-        counts.assign(bins + 1, 0);
-    } catch (const std::bad_alloc&) {
-        report_message("!Can't get memory!!");
-        return;
-    }
-    print_printf("Using %d + 1 bins of size %f.\n", bins, bin_size);
-    for_each_edge_pair([&](int j, int, int k, int) {
-        const double q = segment_segment_distance(bead_positions[j], bead_positions[bead_next[j]],
-                                                  bead_positions[k], bead_positions[bead_next[k]]) /
-                         bin_size;
-        counts[q >= bins || std::isnan(q) ? bins : (int)q]++;
-    });
-    for (int count : counts) print_printf("%d ", count);
-    print_output_text("\n");
-}
-
 }  // namespace
-
-void pairs_command_worker(const char* word, int n, int nargs, double size) {
-    switch (match_option(word, {"list", "nonadj", "dhist"})) {
-        case 0:
-            for_each_edge_pair(
-                [](int j, int c1, int k, int c2) { print_printf("%d (%d)  %d (%d)\n", j, c1, k, c2); });
-            return;
-        case 1:
-            print_printf("Cylinder %d is non-adjacent to:\n", n);
-            for_each_edge_pair([n](int j, int c1, int k, int c2) {
-                if (j == n) print_printf("%d in comp %d\n", k, c2);
-                if (k == n) print_printf("%d in comp %d\n", j, c1);
-            });
-            return;
-        case 2: distance_histogram(n, nargs, size); return;
-        default: report_message("!Unknown option (choose from: list nonadj dhist");
-    }
-}
 
 void register_energy_commands() {
     register_command("energy", energy_command);
