@@ -32,8 +32,8 @@ extern RelaxMoveFunction relax_move_function;  // damped_step_move at start
 // move function.
 extern int dynamics_mode;
 // 1 collisions allowed, 2 no collisions, 4 fast no collisions (default); any other
-// value moves no bead. Modes 2 and 4 accept and refuse exactly the same moves: 2
-// scans every edge for each move, 4 prunes the scan with edge bounding boxes.
+// value moves no bead. Modes 2 and 4 run the same collision procedure
+// (physics/collision_step.h), which decides as a scan of every edge for each move.
 extern unsigned collision_mode;
 // Per component class (index mod 6): non-zero = the component's own edges take part
 // in the collision test. All 1 by default.

@@ -13,6 +13,7 @@
 #include "model/segment.h"
 #include "model/store_edit.h"
 #include "physics/collision_index.h"
+#include "physics/collision_step.h"
 #include "physics/forces.h"
 #include "physics/relaxation.h"
 #include "physics/relaxation_display.h"
@@ -280,13 +281,9 @@ void move_beads() {
             for (int i = 0; i < bead_count; i++) relax_move_function(i, bead_positions[i]);
             break;
         case 2:
-            move_beads_with_collision_test(
-                [](const Point& p, int b, int n1, int n2, int c) {
-                    return collision_check_move(p, b, n1, c) && (n2 < 0 || collision_check_move(p, b, n2, c));
-                },
-                [](int) {});
-            break;
         case 4:
+            // the same procedure for both; the threaded form where the integrator allows
+            if (move_beads_checking_collisions()) break;
             step_index.build();
             move_beads_with_collision_test([](const Point& p, int b, int n1, int n2,
                                               int c) { return step_index.move_is_clear(p, b, n1, n2, c); },

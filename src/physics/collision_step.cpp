@@ -1,0 +1,362 @@
+#include "physics/collision_step.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "core/parameter_table.h"
+#include "model/bead_store.h"
+#include "model/segment.h"
+#include "physics/relaxation.h"
+#include "physics/relaxation_state.h"
+#include "physics/relaxation_threads.h"
+
+namespace {
+
+// Entries of the visiting order per part of the parallel stages.
+constexpr int kProposalPart = 256;
+constexpr int kVerdictPart = 64;
+
+enum Verdict : uint8_t { kOpen, kAccepted, kRefused };
+
+// An axis-aligned box.
+struct Box {
+    double lo[3], hi[3];
+    void set(const Point& p) { lo[0] = hi[0] = p.x, lo[1] = hi[1] = p.y, lo[2] = hi[2] = p.z; }
+    void grow(const Point& p) {
+        lo[0] = std::min(lo[0], p.x), hi[0] = std::max(hi[0], p.x);
+        lo[1] = std::min(lo[1], p.y), hi[1] = std::max(hi[1], p.y);
+        lo[2] = std::min(lo[2], p.z), hi[2] = std::max(hi[2], p.z);
+    }
+    void grow(const Box& b) {
+        for (int a = 0; a < 3; a++) lo[a] = std::min(lo[a], b.lo[a]), hi[a] = std::max(hi[a], b.hi[a]);
+    }
+};
+
+// The box test of the full scan: farther than close apart along some axis. Boxes that
+// hold the segments' boxes are far only when the segments' boxes are.
+inline bool boxes_far(const Box& a, const Box& b, double close) {
+    for (int k = 0; k < 3; k++)
+        if (a.lo[k] - b.hi[k] > close || b.lo[k] - a.hi[k] > close) return true;
+    return false;
+}
+
+// The criterion of the full scan for one segment pair.
+inline bool pair_too_close(const Point& p, const Point& q, const Point& a, const Point& b, double close) {
+    Point pa, pb;
+    return segment_distance_if_boxes_near(p, q, a, b, pa, pb) < close;
+}
+
+// One bead of the visiting order: its neighbours n1 and n2 (n2 < 0: one segment only)
+// and its component.
+struct Visit {
+    int bead, n1, n2, component;
+};
+
+class CollisionStep {
+  public:
+    bool run();
+
+  private:
+    void plan_order();
+    void propose();
+    bool all_finite() const;
+    void build_grid();
+    // The places bead b may stand at when another bead is tested (one or two).
+    int places(int b, const Point* out[2]) const {
+        out[0] = &bead_positions[b];
+        if (!moved_[b]) return 1;
+        out[1] = &proposed_[b];
+        return 1 + !(proposed_[b].x == bead_positions[b].x && proposed_[b].y == bead_positions[b].y &&
+                     proposed_[b].z == bead_positions[b].z);
+    }
+    // Calls fn(j) for every edge j whose box around its old and proposed places may lie
+    // within close of box q; fn returns false to stop. Returns false when stopped.
+    template <class Fn>
+    bool for_edges_near(const Box& q, Fn&& fn) const;
+    Verdict judge(const Visit& v) const;
+    bool clear_now(const Visit& v) const;
+
+    std::vector<Visit> order_;
+    std::vector<Point> proposed_;
+    std::vector<char> moved_;     // 1 when the bead has a proposal this step
+    std::vector<int> component_;  // component of every bead
+    std::vector<char> has_edge_;  // 1 when the bead starts an edge
+    std::vector<Box> edge_box_;   // edge j: its ends at their old and proposed places
+    std::vector<Verdict> verdict_;
+    // The grid: cubic cells about as wide as the widest edge box and the clearance,
+    // kept in an open-addressing hash table of the occupied cells; each edge is listed
+    // under the cell of its box's low corner.
+    static constexpr uint64_t kNoCell = ~uint64_t{0};
+    static constexpr int kCellBits = 20;  // per axis
+    uint64_t cell_key(const double* corner) const {
+        uint64_t key = 0;
+        for (int a = 2; a >= 0; a--) key = key << kCellBits | (uint64_t)cell_coordinate(a, corner[a]);
+        return key;
+    }
+    // Monotone in x and clamped, so a range of coordinates maps onto a range of cells
+    // that holds every cell in between.
+    int cell_coordinate(int a, double x) const {
+        const double t = (x - origin_[a]) * inverse_cell_;
+        return (int)std::clamp(t, 0.0, (double)((1 << kCellBits) - 1));
+    }
+    size_t slot_of(uint64_t key) const {
+        size_t h = (size_t)((key * 0x9E3779B97F4A7C15ull) >> shift_);
+        while (slot_key_[h] != key && slot_key_[h] != kNoCell) h = (h + 1) & mask_;
+        return h;
+    }
+    double origin_[3] = {0, 0, 0}, inverse_cell_ = 1, reach_[3] = {0, 0, 0};
+    size_t mask_ = 0;
+    int shift_ = 60;
+    std::vector<uint64_t> slot_key_;
+    std::vector<int> slot_start_, slot_count_, cell_edges_, edge_slot_;
+};
+
+void CollisionStep::plan_order() {
+    order_.clear();
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        const int first = k.first_bead, last = k.last_bead;
+        if (last < first) continue;
+        if (k.closed) {
+            for (int i = first; i <= last; i++) order_.push_back({i, bead_next[i], bead_prev[i], c});
+            continue;
+        }
+        order_.push_back({first, bead_next[first], -1, c});
+        if (last == first) continue;  // one bead: it moves once
+        order_.push_back({last, bead_prev[last], -1, c});
+        for (int i = bead_next[first]; i < last; i++) order_.push_back({i, bead_next[i], bead_prev[i], c});
+    }
+    const size_t n = bead_count;
+    if (proposed_.size() < n) {
+        proposed_.resize(n), moved_.resize(n), component_.resize(n), has_edge_.resize(n);
+        edge_box_.resize(n), edge_slot_.resize(n);
+    }
+    std::fill(moved_.begin(), moved_.begin() + n, 0);
+    std::fill(has_edge_.begin(), has_edge_.begin() + n, 0);
+    std::fill(component_.begin(), component_.begin() + n, -1);
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        const int last = last_edge_start(c);
+        for (int j = k.first_bead; j <= k.last_bead; j++) component_[j] = c, has_edge_[j] = j <= last;
+    }
+    for (const Visit& v : order_) moved_[v.bead] = 1;
+    verdict_.resize(order_.size());
+}
+
+void CollisionStep::propose() {
+    const int count = (int)order_.size();
+    run_parts((count + kProposalPart - 1) / kProposalPart, [&](int part) {
+        const int end = std::min(count, (part + 1) * kProposalPart);
+        for (int k = part * kProposalPart; k < end; k++)
+            relax_move_function(order_[k].bead, proposed_[order_[k].bead]);
+    });
+}
+
+bool CollisionStep::all_finite() const {
+    auto finite = [](const Point& p) {
+        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    };
+    for (int b = 0; b < bead_count; b++)
+        if (!finite(bead_positions[b]) || (moved_[b] && !finite(proposed_[b]))) return false;
+    return std::isfinite(prm::close);
+}
+
+void CollisionStep::build_grid() {
+    const int n = bead_count;
+    Box all{};
+    bool any = false;
+    double extent = 0;
+    for (int a = 0; a < 3; a++) reach_[a] = 0;
+    for (int j = 0; j < n; j++) {
+        const Point* p[2];
+        Box& b = edge_box_[j];
+        const int k = places(j, p);
+        b.set(*p[0]);
+        if (k > 1) b.grow(*p[1]);
+        if (!any) all = b, any = true;
+        all.grow(b);
+        if (!has_edge_[j]) continue;
+        const int nj = bead_next[j];
+        Box end;
+        end.set(bead_positions[nj]);
+        if (moved_[nj]) end.grow(proposed_[nj]);
+        b.grow(end);
+        all.grow(b);
+        for (int a = 0; a < 3; a++) {
+            reach_[a] = std::max(reach_[a], b.hi[a] - b.lo[a]);
+            extent = std::max(extent, b.hi[a] - b.lo[a]);
+        }
+    }
+    const double close = std::max(prm::close, 0.0);
+    const double cell = std::max(2 * (extent + close), 1e-9);
+    for (int a = 0; a < 3; a++) origin_[a] = all.lo[a];
+    inverse_cell_ = 1.0 / cell;
+    size_t capacity = 16;
+    shift_ = 60;
+    while (capacity < 4 * (size_t)n) capacity *= 2, shift_--;
+    mask_ = capacity - 1;
+    slot_key_.assign(capacity, kNoCell);
+    slot_count_.assign(capacity, 0);
+    slot_start_.resize(capacity + 1);
+    for (int j = 0; j < n; j++) {
+        if (!has_edge_[j]) continue;
+        const uint64_t key = cell_key(edge_box_[j].lo);
+        const size_t h = slot_of(key);
+        slot_key_[h] = key;
+        slot_count_[h]++;
+        edge_slot_[j] = (int)h;
+    }
+    int total = 0;
+    for (size_t h = 0; h < capacity; h++) slot_start_[h] = total, total += slot_count_[h];
+    slot_start_[capacity] = total;
+    cell_edges_.resize(total);
+    for (size_t h = 0; h < capacity; h++) slot_count_[h] = slot_start_[h];  // the next free place
+    for (int j = 0; j < n; j++)
+        if (has_edge_[j]) cell_edges_[slot_count_[edge_slot_[j]]++] = j;
+}
+
+template <class Fn>
+bool CollisionStep::for_edges_near(const Box& q, Fn&& fn) const {
+    // an edge not far from q has its low corner within close (and a margin for the
+    // rounding of these sums) above q's top, and within close plus the widest edge
+    // box below q's bottom
+    const double close = std::max(prm::close, 0.0);
+    int from[3], to[3];
+    for (int a = 0; a < 3; a++) {
+        const double margin = 1e-9 * (1.0 + std::fabs(q.lo[a]) + std::fabs(q.hi[a]) + close + reach_[a]);
+        from[a] = cell_coordinate(a, q.lo[a] - close - reach_[a] - margin);
+        to[a] = cell_coordinate(a, q.hi[a] + close + margin);
+    }
+    for (uint64_t z = from[2]; z <= (uint64_t)to[2]; z++) {
+        for (uint64_t y = from[1]; y <= (uint64_t)to[1]; y++) {
+            for (uint64_t x = from[0]; x <= (uint64_t)to[0]; x++) {
+                const size_t h = slot_of((z << kCellBits | y) << kCellBits | x);
+                if (slot_key_[h] == kNoCell) continue;
+                for (int k = slot_start_[h], end = k + (slot_start_[h + 1] - slot_start_[h]); k < end; k++) {
+                    const int j = cell_edges_[k];
+                    if (boxes_far(q, edge_box_[j], close)) continue;
+                    if (!fn(j)) return false;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+Verdict CollisionStep::judge(const Visit& v) const {
+    const double close = prm::close;
+    const bool self_avoid = self_avoid_slots[v.component % 6] != 0;
+    const Point& p = proposed_[v.bead];
+    const int ends[2] = {v.n1, v.n2};
+    const int segments = v.n2 >= 0 ? 2 : 1;
+    // each segment's box over the places its far end may stand at, and their union
+    Box seg[2], all;
+    for (int s = 0; s < segments; s++) {
+        seg[s].set(p);
+        const Point* q[2];
+        for (int k = 0, m = places(ends[s], q); k < m; k++) seg[s].grow(*q[k]);
+    }
+    all = seg[0];
+    if (segments > 1) all.grow(seg[1]);
+    bool open = false;
+    Verdict verdict = kAccepted;
+    for_edges_near(all, [&](int j) {
+        const bool own = component_[j] == v.component;
+        if (own && !self_avoid) return true;
+        const int nj = bead_next[j];
+        const Point *a[2], *b[2];
+        const int na = places(j, a), nb = places(nj, b);
+        for (int s = 0; s < segments; s++) {
+            const int n = ends[s];
+            if (own && (j == v.bead || j == n || nj == v.bead || nj == n)) continue;
+            if (boxes_far(seg[s], edge_box_[j], close)) continue;
+            const Point* q[2];
+            const int nq = places(n, q);
+            int tried = 0, refused = 0;
+            for (int iq = 0; iq < nq; iq++)
+                for (int ia = 0; ia < na; ia++)
+                    for (int ib = 0; ib < nb; ib++, tried++)
+                        refused += pair_too_close(p, *q[iq], *a[ia], *b[ib], close);
+            if (refused == tried) {
+                verdict = kRefused;  // whatever stands where: this edge refuses the move
+                return false;
+            }
+            if (refused > 0) open = true;
+        }
+        return true;
+    });
+    if (verdict == kRefused) return kRefused;
+    return open ? kOpen : kAccepted;
+}
+
+bool CollisionStep::clear_now(const Visit& v) const {
+    const double close = prm::close;
+    const bool self_avoid = self_avoid_slots[v.component % 6] != 0;
+    const Point& p = proposed_[v.bead];
+    const int ends[2] = {v.n1, v.n2};
+    const int segments = v.n2 >= 0 ? 2 : 1;
+    Box all;
+    all.set(p);
+    for (int s = 0; s < segments; s++) {
+        const Point* q[2];
+        for (int k = 0, m = places(ends[s], q); k < m; k++) all.grow(*q[k]);
+    }
+    return for_edges_near(all, [&](int j) {
+        const bool own = component_[j] == v.component;
+        if (own && !self_avoid) return true;
+        const int nj = bead_next[j];
+        for (int s = 0; s < segments; s++) {
+            const int n = ends[s];
+            if (own && (j == v.bead || j == n || nj == v.bead || nj == n)) continue;
+            if (pair_too_close(p, bead_positions[n], bead_positions[j], bead_positions[nj], close))
+                return false;
+        }
+        return true;
+    });
+}
+
+bool CollisionStep::run() {
+    plan_order();
+    propose();
+    const int count = (int)order_.size();
+    if (!all_finite()) {
+        // no grid over points at infinity: the full scan, in the visiting order
+        for (const Visit& v : order_) {
+            const Point& p = proposed_[v.bead];
+            if (collision_check_move(p, v.bead, v.n1, v.component) &&
+                (v.n2 < 0 || collision_check_move(p, v.bead, v.n2, v.component)))
+                bead_positions[v.bead] = p;
+            else
+                rejected_move_count++;
+        }
+        return true;
+    }
+    build_grid();
+    run_parts((count + kVerdictPart - 1) / kVerdictPart, [&](int part) {
+        const int end = std::min(count, (part + 1) * kVerdictPart);
+        for (int k = part * kVerdictPart; k < end; k++) verdict_[k] = judge(order_[k]);
+    });
+    for (int k = 0; k < count; k++) {
+        const Visit& v = order_[k];
+        const bool accept = verdict_[k] == kAccepted || (verdict_[k] == kOpen && clear_now(v));
+        if (accept)
+            bead_positions[v.bead] = proposed_[v.bead];
+        else
+            rejected_move_count++;
+    }
+    return true;
+}
+
+CollisionStep step_collisions;
+
+}  // namespace
+
+bool move_beads_checking_collisions() {
+    const RelaxMoveFunction f = relax_move_function;
+    if (f != damped_step_move && f != damped_step_move_rmass && f != undamped_step_move &&
+        f != undamped_step_move_rmass && f != z_only_step_move)
+        return false;
+    return step_collisions.run();
+}

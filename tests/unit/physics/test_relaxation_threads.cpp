@@ -1,0 +1,179 @@
+// The threaded relaxation step: the same bits at every thread count, and the threaded
+// collision procedure deciding every move as the sequential one does.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "core/random.h"
+#include "model/bead_store.h"
+#include "physics/forces.h"
+#include "physics/physics_test_support.h"
+#include "physics/relaxation_threads.h"
+
+using physics_test::positions;
+using physics_test::RelaxationTest;
+using physics_test::same_points;
+using store_test::add_component;
+
+namespace {
+
+// The damped integrator under another name: the step cannot vouch for a move function
+// it does not know, so with this one in force it runs the sequential procedure.
+void sequential_damped_move(int b, Point& out) { damped_step_move(b, out); }
+void sequential_undamped_move(int b, Point& out) { undamped_step_move(b, out); }
+
+// A (p, q) torus knot of n beads on a torus of radii 3 and 1.2, scaled so that edges
+// are about edge long.
+std::vector<Point> torus_knot(int n, int p, int q, double edge) {
+    std::vector<Point> points(n);
+    double length = 0;
+    auto at = [&](int k) {
+        const double t = 2 * M_PI * k / n;
+        const double r = 3 + 1.2 * std::cos(q * t);
+        return Point{r * std::cos(p * t), r * std::sin(p * t), 1.2 * std::sin(q * t)};
+    };
+    for (int k = 0; k < n; k++) length += point_distance(at(k), at(k + 1));
+    for (int k = 0; k < n; k++) point_scale(points[k], at(k), edge * n / length);
+    return points;
+}
+
+class ThreadedRelaxationTest : public RelaxationTest {
+  protected:
+    void TearDown() override {
+        set_relaxation_thread_count(0);
+        RelaxationTest::TearDown();
+    }
+    // Runs the steps and returns the refusals of every step.
+    static std::vector<int> run(int n) {
+        std::vector<int> refused;
+        for (int k = 0; k < n; k++) {
+            steps(1);
+            refused.push_back(rejected_move_count);
+        }
+        return refused;
+    }
+};
+
+}  // namespace
+
+// The figure: a 3000-bead knot, 100 steps, at 1, 2 and 8 threads, with the
+// collision test (modes 2 and 4) and without (mode 1).
+TEST_F(ThreadedRelaxationTest, ThreeThousandBeadRunIsTheSameAtEveryThreadCount) {
+    for (unsigned mode : {2u, 4u, 1u}) {
+        SCOPED_TRACE(mode);
+        std::vector<Point> first;
+        std::vector<int> first_refused;
+        for (int threads : {1, 2, 8}) {
+            SCOPED_TRACE(threads);
+            store_test::fresh_store(3100, 4);
+            reset_relaxation_defaults();
+            prm::verbose = 0;
+            add_component(torus_knot(3000, 2, 3, 0.3), true);
+            unit_masses();
+            prm::close = 0.2;  // tight enough for refusals
+            collision_mode = mode;
+            set_relaxation_thread_count(threads);
+            const std::vector<int> refused = run(100);
+            if (threads == 1) {
+                first = positions(), first_refused = refused;
+                int total = 0;
+                for (int r : refused) total += r;
+                if (mode != 1) {
+                    EXPECT_GT(total, 0);
+                }
+                continue;
+            }
+            EXPECT_TRUE(same_points(first, positions()));
+            EXPECT_EQ(first_refused, refused);
+        }
+    }
+}
+
+// Crowded random links with long moves: many moves depend on the moves before them.
+// The threaded procedure must refuse and accept exactly what the sequential one does,
+// for both integrators, open and closed components, one-bead components and components
+// that may cross themselves.
+TEST_F(ThreadedRelaxationTest, ThreadedCollisionProcedureDecidesAsTheSequentialOne) {
+    auto build = [] {
+        sRand(30757);
+        for (int c = 0; c < 7; c++) {
+            std::vector<Point> walk;
+            Point p;
+            point_random_in_cube(p, 1.5);
+            const int n = 2 + (int)random_integer(0, 60);
+            for (int k = 0; k < n; k++) {
+                Point d;
+                point_random_unit(d);
+                point_scale(d, d, 0.3);
+                point_add(p, p, d);
+                walk.push_back(p);
+            }
+            add_component(walk, c % 2 == 0);
+        }
+        add_component({{0, 0, 0}}, false);
+        add_component({{0.2, 0.1, 0}, {0.3, 0.1, 0.05}}, false);
+        unit_masses();
+        self_avoid_slots[3] = 0;
+        prm::close = 0.25;
+        prm::max_dr = 0.3;
+        prm::thermalforce = 1;  // moves in all directions
+        prm::thfstrength = 2.0;
+    };
+    for (int undamped = 0; undamped < 2; undamped++) {
+        SCOPED_TRACE(undamped);
+        std::vector<Point> reference;
+        std::vector<int> reference_refused;
+        for (int threads : {0, 1, 8}) {  // 0: the sequential procedure
+            SCOPED_TRACE(threads);
+            SetUp();
+            build();
+            set_relaxation_thread_count(threads == 0 ? 1 : threads);
+            dynamics_mode = 3;  // keeps the move function set here
+            if (threads == 0)
+                relax_move_function = undamped ? sequential_undamped_move : sequential_damped_move;
+            else
+                relax_move_function = undamped ? undamped_step_move : damped_step_move;
+            sRand(1022);  // the same thermal kicks in every run
+            const std::vector<int> refused = run(60);
+            if (threads == 0) {
+                reference = positions(), reference_refused = refused;
+                int total = 0, moved = 0;
+                for (int r : refused) total += r, moved += bead_count - r;
+                EXPECT_GT(total, 500);  // crowded: many refusals, and many moves too
+                EXPECT_GT(moved, 500);
+                continue;
+            }
+            EXPECT_TRUE(same_points(reference, positions()));
+            EXPECT_EQ(reference_refused, refused);
+        }
+    }
+}
+
+// The repulsion alone, over links whose sizes cut the lanes and the parts unevenly.
+TEST_F(ThreadedRelaxationTest, RepulsionIsTheSameAtEveryThreadCount) {
+    for (int n : {5, 67, 130, 1001}) {
+        SCOPED_TRACE(n);
+        SetUp();
+        store_test::fresh_store(1100, 4);
+        sRand(n);
+        std::vector<Point> a(n / 3), b(n - n / 3);
+        for (Point& p : a) point_random_in_cube(p, 2.0);
+        for (Point& p : b) point_random_in_cube(p, 2.0);
+        add_component(a, true);
+        add_component(b, false);
+        derive_force_coefficients();
+        std::vector<Point> first;
+        for (int threads : {1, 3, 8}) {
+            set_relaxation_thread_count(threads);
+            for (int k = 0; k < bead_count; k++) bead_forces[k] = Point{};
+            add_elec_forces();
+            add_aelec_forces();
+            if (threads == 1)
+                first = std::vector<Point>(bead_forces, bead_forces + bead_count);
+            else
+                EXPECT_TRUE(same_points(first, std::vector<Point>(bead_forces, bead_forces + bead_count)))
+                    << threads;
+        }
+    }
+}
