@@ -682,7 +682,3 @@ void add_velocity_damping() {
         bead_forces[i].z -= m * bead_velocities[i].z;
     }
 }
-
-// The commands of the force settings (anchor, rocket, selfavoid, collision, force,
-// velocity) come with their own module.
-void register_force_commands() {}

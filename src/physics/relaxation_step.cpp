@@ -14,6 +14,7 @@
 #include "model/store_edit.h"
 #include "physics/collision_index.h"
 #include "physics/collision_step.h"
+#include "physics/force_commands.h"
 #include "physics/forces.h"
 #include "physics/relaxation.h"
 #include "physics/relaxation_display.h"
@@ -462,12 +463,15 @@ void relaxation_step() {
 void reset_relaxation_defaults() {
     for (int& slot : self_avoid_slots) slot = 1;
     pulled_bead = -1;
+    const int verbose = prm::verbose;
+    prm::verbose = 0;
     prm::power = 5.0;
     prm::charge = 15.0;
     prm::tinc = 15.0;
     prm::hooke = 1.0;
     dynamics_mode = 2;
-    collision_mode = 4;
+    collision_command_worker("fast", true);
     relax_move_function = damped_step_move;
+    prm::verbose = verbose;
     relax_bead_limit = 3000;
 }
