@@ -121,7 +121,7 @@ COMMAND_HANDLER(velocity_command) {
             k += 3;
         } else {
             low = high = option == 0 && is_abbreviation_of(words[k + 1], "last") ? component_count - 1
-                                                                                  : a.integer(k + 1);
+                                                                                 : a.integer(k + 1);
             k += 2;
         }
         if (low > high) std::swap(low, high);

@@ -6,7 +6,7 @@
 #include "model/vector.h"
 
 // The pinwheel-rocket settings: stored and reported by `rocket'; no force reads them.
-extern double rocket_strength;   // 1.02 at start
+extern double rocket_strength;    // 1.02 at start
 extern Point rocket_orientation;  // (1, 0, 0) at start
 extern Point rocket_centre;       // (0, 0, 0) at start
 
