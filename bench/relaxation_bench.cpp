@@ -4,8 +4,10 @@
 // Reports milliseconds per step and bead pairs of the repulsion per second.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <vector>
 
 #include "core/parameters.h"
 #include "core/runtime.h"
@@ -88,9 +90,13 @@ void BM_PairKernel(benchmark::State& state) {
     set_relaxation_thread_count(0);
 }
 
+// The least of the repetitions: on a shared machine the other loads only ever add time.
+double least(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
+
 }  // namespace
 
 BENCHMARK(BM_RelaxationStep)
+    ->ComputeStatistics("min", least)
     ->ArgNames({"beads", "threads", "mode"})
     ->Args({250, 0, 4})
     ->Args({1000, 0, 4})
@@ -104,6 +110,7 @@ BENCHMARK(BM_RelaxationStep)
     ->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_PairKernel)
+    ->ComputeStatistics("min", least)
     ->ArgNames({"beads", "threads"})
     ->Args({3000, 1})
     ->Args({3000, 2})

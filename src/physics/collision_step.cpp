@@ -37,9 +37,10 @@ struct Box {
 // The box test of the full scan: farther than close apart along some axis. Boxes that
 // hold the segments' boxes are far only when the segments' boxes are.
 inline bool boxes_far(const Box& a, const Box& b, double close) {
-    for (int k = 0; k < 3; k++)
-        if (a.lo[k] - b.hi[k] > close || b.lo[k] - a.hi[k] > close) return true;
-    return false;
+    // all six tests at once: the outcome of each is hard to foresee, a branch per test
+    // would often be mispredicted
+    return (a.lo[0] - b.hi[0] > close) | (b.lo[0] - a.hi[0] > close) | (a.lo[1] - b.hi[1] > close) |
+           (b.lo[1] - a.hi[1] > close) | (a.lo[2] - b.hi[2] > close) | (b.lo[2] - a.hi[2] > close);
 }
 
 // The criterion of the full scan for one segment pair.
@@ -61,8 +62,13 @@ class CollisionStep {
   private:
     void plan_order();
     void propose();
-    bool all_finite() const;
-    void build_grid();
+    struct PartBounds {
+        Box all;
+        double reach[3], extent;
+        bool finite, any;
+    };
+    bool box_edges(Box& all, double& extent);
+    void build_grid(double extent);
     // The places bead b may stand at when another bead is tested (one or two).
     int places(int b, const Point* out[2]) const {
         out[0] = &bead_positions[b];
@@ -85,6 +91,7 @@ class CollisionStep {
     std::vector<char> has_edge_;  // 1 when the bead starts an edge
     std::vector<Box> edge_box_;   // edge j: its ends at their old and proposed places
     std::vector<Verdict> verdict_;
+    std::vector<PartBounds> part_bounds_;
     // The grid: cubic cells about as wide as the widest edge box and the clearance,
     // kept in an open-addressing hash table of the occupied cells; each edge is listed
     // under the cell of its box's low corner.
@@ -97,8 +104,8 @@ class CollisionStep {
     }
     // Monotone in x and clamped, so a range of coordinates maps onto a range of cells
     // that holds every cell in between.
-    int cell_coordinate(int a, double x) const {
-        const double t = (x - origin_[a]) * inverse_cell_;
+    int cell_coordinate(int, double x) const {
+        const double t = x * inverse_cell_ + (double)(1 << (kCellBits - 1));
         return (int)std::clamp(t, 0.0, (double)((1 << kCellBits) - 1));
     }
     size_t slot_of(uint64_t key) const {
@@ -106,14 +113,36 @@ class CollisionStep {
         while (slot_key_[h] != key && slot_key_[h] != kNoCell) h = (h + 1) & mask_;
         return h;
     }
-    double origin_[3] = {0, 0, 0}, inverse_cell_ = 1, reach_[3] = {0, 0, 0};
+    // The cell width of a step is taken from the boxes of the step before (any width
+    // gives the same decisions; one near the boxes' size gives quick queries).
+    double inverse_cell_ = 1, next_cell_ = 1, reach_[3] = {0, 0, 0};
     size_t mask_ = 0;
     int shift_ = 60;
     std::vector<uint64_t> slot_key_;
     std::vector<int> slot_start_, slot_count_, cell_edges_, edge_slot_;
+    std::vector<uint64_t> edge_key_;
+    // what the visiting order was made from
+    std::vector<Component> planned_components_;
+    int planned_beads_ = -1;
 };
 
 void CollisionStep::plan_order() {
+    if (planned_beads_ == bead_count && (int)planned_components_.size() == component_count &&
+        std::equal(planned_components_.begin(), planned_components_.end(), component_table,
+                   [](const Component& a, const Component& b) {
+                       return a.first_bead == b.first_bead && a.last_bead == b.last_bead &&
+                              a.closed == b.closed;
+                   })) {
+        bool same_neighbours = true;
+        for (const Visit& v : order_)
+            same_neighbours &=
+                v.n1 == (v.n2 < 0 && v.bead != component_table[v.component].first_bead ? bead_prev[v.bead]
+                                                                                       : bead_next[v.bead]) &&
+                (v.n2 < 0 || v.n2 == bead_prev[v.bead]);
+        if (same_neighbours) return;
+    }
+    planned_beads_ = bead_count;
+    planned_components_.assign(component_table, component_table + component_count);
     order_.clear();
     for (int c = 0; c < component_count; c++) {
         const Component& k = component_table[c];
@@ -131,7 +160,7 @@ void CollisionStep::plan_order() {
     const size_t n = bead_count;
     if (proposed_.size() < n) {
         proposed_.resize(n), moved_.resize(n), component_.resize(n), has_edge_.resize(n);
-        edge_box_.resize(n), edge_slot_.resize(n);
+        edge_box_.resize(n), edge_slot_.resize(n), edge_key_.resize(n);
     }
     std::fill(moved_.begin(), moved_.begin() + n, 0);
     std::fill(has_edge_.begin(), has_edge_.begin() + n, 0);
@@ -154,55 +183,71 @@ void CollisionStep::propose() {
     });
 }
 
-bool CollisionStep::all_finite() const {
-    auto finite = [](const Point& p) {
-        return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-    };
-    for (int b = 0; b < bead_count; b++)
-        if (!finite(bead_positions[b]) || (moved_[b] && !finite(proposed_[b]))) return false;
-    return std::isfinite(prm::close);
+// Boxes every edge around its ends' old and proposed places, in parallel parts; each
+// part also gathers the bounds of its boxes and whether all its points are finite.
+bool CollisionStep::box_edges(Box& all, double& extent) {
+    const int n = bead_count;
+    inverse_cell_ = 1.0 / next_cell_;
+    const int parts = (n + kProposalPart - 1) / kProposalPart;
+    part_bounds_.resize(parts);
+    run_parts(parts, [&](int part) {
+        PartBounds& r = part_bounds_[part];
+        r.finite = true, r.any = false, r.extent = 0;
+        for (int a = 0; a < 3; a++) r.reach[a] = 0;
+        auto finite = [](const Point& p) {
+            return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+        };
+        const int end = std::min(n, (part + 1) * kProposalPart);
+        for (int j = part * kProposalPart; j < end; j++) {
+            const Point* p[2];
+            Box& b = edge_box_[j];
+            const int k = places(j, p);
+            r.finite &= finite(*p[0]) && (k < 2 || finite(*p[1]));
+            b.set(*p[0]);
+            if (k > 1) b.grow(*p[1]);
+            if (has_edge_[j]) {
+                const int nj = bead_next[j];
+                b.grow(bead_positions[nj]);
+                if (moved_[nj]) b.grow(proposed_[nj]);
+                for (int a = 0; a < 3; a++) {
+                    r.reach[a] = std::max(r.reach[a], b.hi[a] - b.lo[a]);
+                    r.extent = std::max(r.extent, b.hi[a] - b.lo[a]);
+                }
+                if (r.finite) edge_key_[j] = cell_key(b.lo);
+            }
+            if (!r.any) r.all = b, r.any = true;
+            r.all.grow(b);
+        }
+    });
+    bool finite = std::isfinite(prm::close), any = false;
+    extent = 0;
+    for (int a = 0; a < 3; a++) reach_[a] = 0;
+    for (const PartBounds& r : part_bounds_) {
+        finite &= r.finite;
+        if (!r.any) continue;
+        if (!any) all = r.all, any = true;
+        all.grow(r.all);
+        extent = std::max(extent, r.extent);
+        for (int a = 0; a < 3; a++) reach_[a] = std::max(reach_[a], r.reach[a]);
+    }
+    // a proposal of a bead's own (the integrators write finite ones) is checked with it
+    return finite;
 }
 
-void CollisionStep::build_grid() {
+void CollisionStep::build_grid(double extent) {
     const int n = bead_count;
-    Box all{};
-    bool any = false;
-    double extent = 0;
-    for (int a = 0; a < 3; a++) reach_[a] = 0;
-    for (int j = 0; j < n; j++) {
-        const Point* p[2];
-        Box& b = edge_box_[j];
-        const int k = places(j, p);
-        b.set(*p[0]);
-        if (k > 1) b.grow(*p[1]);
-        if (!any) all = b, any = true;
-        all.grow(b);
-        if (!has_edge_[j]) continue;
-        const int nj = bead_next[j];
-        Box end;
-        end.set(bead_positions[nj]);
-        if (moved_[nj]) end.grow(proposed_[nj]);
-        b.grow(end);
-        all.grow(b);
-        for (int a = 0; a < 3; a++) {
-            reach_[a] = std::max(reach_[a], b.hi[a] - b.lo[a]);
-            extent = std::max(extent, b.hi[a] - b.lo[a]);
-        }
-    }
     const double close = std::max(prm::close, 0.0);
-    const double cell = std::max(2 * (extent + close), 1e-9);
-    for (int a = 0; a < 3; a++) origin_[a] = all.lo[a];
-    inverse_cell_ = 1.0 / cell;
+    next_cell_ = std::max(2 * (extent + close), 1e-9);
     size_t capacity = 16;
     shift_ = 60;
-    while (capacity < 4 * (size_t)n) capacity *= 2, shift_--;
+    while (capacity < 3 * (size_t)n) capacity *= 2, shift_--;
     mask_ = capacity - 1;
     slot_key_.assign(capacity, kNoCell);
     slot_count_.assign(capacity, 0);
     slot_start_.resize(capacity + 1);
     for (int j = 0; j < n; j++) {
         if (!has_edge_[j]) continue;
-        const uint64_t key = cell_key(edge_box_[j].lo);
+        const uint64_t key = edge_key_[j];
         const size_t h = slot_of(key);
         slot_key_[h] = key;
         slot_count_[h]++;
@@ -321,7 +366,9 @@ bool CollisionStep::run() {
     plan_order();
     propose();
     const int count = (int)order_.size();
-    if (!all_finite()) {
+    Box all{};
+    double extent = 0;
+    if (!box_edges(all, extent)) {
         // no grid over points at infinity: the full scan, in the visiting order
         for (const Visit& v : order_) {
             const Point& p = proposed_[v.bead];
@@ -333,7 +380,7 @@ bool CollisionStep::run() {
         }
         return true;
     }
-    build_grid();
+    build_grid(extent);
     run_parts((count + kVerdictPart - 1) / kVerdictPart, [&](int part) {
         const int end = std::min(count, (part + 1) * kVerdictPart);
         for (int k = part * kVerdictPart; k < end; k++) verdict_[k] = judge(order_[k]);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -24,19 +26,20 @@ int default_thread_count() {
 
 int thread_count = 0;  // 0 until first asked
 
-// A pool of workers. A loop publishes its body and hands a new ticket to each of the
-// first `helpers` workers (the others sleep on); everyone (the caller included) takes
-// parts from one counter until none is left, and the caller returns once each ticketed
-// worker has left the loop, so no worker still holds a body when the next loop starts.
-// Workers spin a short while before they sleep, as the loops of one step follow each
-// other closely.
+// A pool of workers. One atomic word holds the state of the current loop: its
+// generation, how many workers may join it, its part count and the next part to take.
+// A loop publishes its body, then the new state; the caller and the workers claim parts
+// by compare-and-swap on that word, so a worker that wakes late, after its loop has
+// ended, finds a newer generation (or no part left) and claims nothing; a claimed part
+// keeps its loop, and so its body, alive until it is done. The caller returns when every
+// part is done; it never waits for a worker that has not started. Workers spin a short
+// while before they sleep, as the loops of one step follow each other closely.
 class WorkerPool {
   public:
     ~WorkerPool() {
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            stopping_ = true;
-            for (auto& t : tickets_) t.fetch_add(1, std::memory_order_release);
+            stopping_.store(true, std::memory_order_release);
         }
         wake_.notify_all();
         for (std::thread& t : workers_) t.join();
@@ -44,7 +47,7 @@ class WorkerPool {
 
     void run(int parts, int threads, void (*body)(void*, int), void* context) {
         const int helpers = std::min({threads, parts, kMaxRelaxationThreads}) - 1;
-        if (helpers <= 0) {
+        if (helpers <= 0 || parts > kMaxParts) {
             for (int p = 0; p < parts; p++) body(context, p);
             return;
         }
@@ -54,67 +57,89 @@ class WorkerPool {
         }
         body_ = body;
         context_ = context;
-        parts_ = parts;
-        next_part_.store(0, std::memory_order_relaxed);
-        left_.store(0, std::memory_order_relaxed);
+        done_.store(0, std::memory_order_relaxed);
+        generation_ = (generation_ + 1) & kGenerationMask;
         {
             std::lock_guard<std::mutex> lock(mutex_);
-            for (int k = 0; k < helpers; k++) tickets_[k].fetch_add(1, std::memory_order_release);
+            state_.store(pack(generation_, helpers, parts, 0), std::memory_order_release);
         }
         wake_.notify_all();
-        take_parts();
-        for (int spin = 0; left_.load(std::memory_order_acquire) < helpers; spin++) {
-            if (spin < kSpins) continue;
-            std::unique_lock<std::mutex> lock(mutex_);
-            finished_.wait(lock, [&] { return left_.load(std::memory_order_acquire) >= helpers; });
-        }
+        take_parts(state_.load(std::memory_order_acquire), generation_);
+        for (int spin = 0; done_.load(std::memory_order_acquire) < parts; spin++)
+            if (spin > kSpins) std::this_thread::yield();
     }
 
   private:
-    static constexpr int kSpins = 100000;
+    static constexpr int kSpins = 20000;
+    // How long an idle worker keeps watching for the next loop before it sleeps: the
+    // loops of a step, and the steps of a run, follow within this time, and waking a
+    // sleeping thread costs far more than a step's loop on a busy machine.
+    static constexpr auto kWatch = std::chrono::milliseconds(2);
 
-    void take_parts() {
+    // The state once its generation differs from seen, or after kWatch (unchanged).
+    uint64_t wait_briefly(uint64_t seen) const {
+        uint64_t s = state_.load(std::memory_order_acquire);
+        if (generation_of(s) != seen) return s;
+        const auto until = std::chrono::steady_clock::now() + kWatch;
+        for (int spin = 1;; spin++) {
+            s = state_.load(std::memory_order_acquire);
+            if (generation_of(s) != seen) return s;
+            if (spin % 64 == 0) {
+                if (std::chrono::steady_clock::now() > until) return s;
+                std::this_thread::yield();  // on a crowded machine, others may run meanwhile
+            }
+        }
+    }
+    static constexpr uint64_t kGenerationMask = (1u << 24) - 1;
+    static constexpr int kMaxParts = 0xFFFF;
+
+    static uint64_t pack(uint64_t generation, uint64_t helpers, uint64_t parts, uint64_t next) {
+        return generation << 40 | helpers << 32 | parts << 16 | next;
+    }
+    static uint64_t generation_of(uint64_t s) { return s >> 40; }
+    static int helpers_of(uint64_t s) { return (int)(s >> 32 & 0xFF); }
+    static int parts_of(uint64_t s) { return (int)(s >> 16 & 0xFFFF); }
+    static int next_of(uint64_t s) { return (int)(s & 0xFFFF); }
+
+    // Claims and runs parts of the loop of that generation while any is left.
+    void take_parts(uint64_t s, uint64_t generation) {
         for (;;) {
-            const int p = next_part_.fetch_add(1, std::memory_order_relaxed);
-            if (p >= parts_) return;
-            body_(context_, p);
+            if (generation_of(s) != generation || next_of(s) >= parts_of(s)) return;
+            if (!state_.compare_exchange_weak(s, s + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+                continue;
+            body_(context_, next_of(s));
+            done_.fetch_add(1, std::memory_order_acq_rel);
+            s = state_.load(std::memory_order_acquire);
         }
     }
 
     void work(int index) {
-        std::atomic<unsigned long>& ticket = tickets_[index];
-        unsigned long seen = 0;  // a worker starts before its first ticket is handed out
+        uint64_t seen = 0;  // the generation last joined or passed over
         for (;;) {
-            unsigned long now = ticket.load(std::memory_order_acquire);
-            for (int spin = 0; now == seen && spin < kSpins; spin++)
-                now = ticket.load(std::memory_order_acquire);
-            if (now == seen) {
+            uint64_t s = wait_briefly(seen);
+            if (generation_of(s) == seen) {
                 std::unique_lock<std::mutex> lock(mutex_);
-                wake_.wait(lock, [&] { return ticket.load(std::memory_order_acquire) != seen; });
-                now = ticket.load(std::memory_order_acquire);
+                wake_.wait(lock, [&] {
+                    return stopping_.load(std::memory_order_acquire) ||
+                           generation_of(state_.load(std::memory_order_acquire)) != seen;
+                });
+                s = state_.load(std::memory_order_acquire);
             }
-            seen = now;
-            {
-                std::lock_guard<std::mutex> lock(mutex_);
-                if (stopping_) return;
-            }
-            take_parts();
-            // the last to leave wakes the caller (which may be asleep)
-            std::lock_guard<std::mutex> lock(mutex_);
-            left_.fetch_add(1, std::memory_order_acq_rel);
-            finished_.notify_all();
+            if (stopping_.load(std::memory_order_acquire)) return;
+            seen = generation_of(s);
+            if (index < helpers_of(s)) take_parts(s, seen);
         }
     }
 
     std::vector<std::thread> workers_;
     std::mutex mutex_;
-    std::condition_variable wake_, finished_;
-    bool stopping_ = false;
-    std::atomic<unsigned long> tickets_[kMaxRelaxationThreads] = {};
+    std::condition_variable wake_;
+    std::atomic<bool> stopping_{false};
+    std::atomic<uint64_t> state_{0};
+    std::atomic<int> done_{0};
+    uint64_t generation_ = 0;  // the caller's count
     void (*body_)(void*, int) = nullptr;
     void* context_ = nullptr;
-    int parts_ = 0;
-    std::atomic<int> next_part_{0}, left_{0};
 };
 
 WorkerPool& pool() {
