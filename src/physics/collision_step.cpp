@@ -68,7 +68,7 @@ class CollisionStep {
         bool finite, any;
     };
     bool box_edges(Box& all, double& extent);
-    void build_grid(double extent);
+    void build_grid(const Box& all, double extent);
     // The places bead b may stand at when another bead is tested (one or two).
     int places(int b, const Point* out[2]) const {
         out[0] = &bead_positions[b];
@@ -120,6 +120,9 @@ class CollisionStep {
     int shift_ = 60;
     std::vector<uint64_t> slot_key_;
     std::vector<int> slot_start_, slot_count_, cell_edges_, edge_slot_;
+    bool dense_ = false;
+    int low_cell_[3] = {0, 0, 0}, high_cell_[3] = {0, 0, 0}, dims_[3] = {1, 1, 1};
+    std::vector<int> cell_start_;
     std::vector<uint64_t> edge_key_;
     // what the visiting order was made from
     std::vector<Component> planned_components_;
@@ -234,10 +237,37 @@ bool CollisionStep::box_edges(Box& all, double& extent) {
     return finite;
 }
 
-void CollisionStep::build_grid(double extent) {
+void CollisionStep::build_grid(const Box& all, double extent) {
     const int n = bead_count;
     const double close = std::max(prm::close, 0.0);
     next_cell_ = std::max(2 * (extent + close), 1e-9);
+    // a dense table of every cell of the link's box when that is small enough, else a
+    // hash table of the occupied cells
+    double cells = 1;
+    for (int a = 0; a < 3; a++) {
+        low_cell_[a] = cell_coordinate(a, all.lo[a]), high_cell_[a] = cell_coordinate(a, all.hi[a]);
+        dims_[a] = high_cell_[a] - low_cell_[a] + 1;
+        cells *= dims_[a];
+    }
+    dense_ = cells <= 4.0 * n + 64;
+    if (dense_) {
+        const int count = dims_[0] * dims_[1] * dims_[2];
+        cell_start_.assign(count + 1, 0);
+        for (int j = 0; j < n; j++) {
+            if (!has_edge_[j]) continue;
+            const uint64_t key = edge_key_[j], m = (1u << kCellBits) - 1;
+            const int x = (int)(key & m) - low_cell_[0], y = (int)(key >> kCellBits & m) - low_cell_[1],
+                      z = (int)(key >> (2 * kCellBits)) - low_cell_[2];
+            edge_slot_[j] = (z * dims_[1] + y) * dims_[0] + x;
+            cell_start_[edge_slot_[j] + 1]++;
+        }
+        for (int c = 0; c < count; c++) cell_start_[c + 1] += cell_start_[c];
+        cell_edges_.resize(cell_start_[count]);
+        slot_count_.assign(cell_start_.begin(), cell_start_.end() - 1);
+        for (int j = 0; j < n; j++)
+            if (has_edge_[j]) cell_edges_[slot_count_[edge_slot_[j]]++] = j;
+        return;
+    }
     size_t capacity = 16;
     shift_ = 60;
     while (capacity < 3 * (size_t)n) capacity *= 2, shift_--;
@@ -274,16 +304,34 @@ bool CollisionStep::for_edges_near(const Box& q, Fn&& fn) const {
         from[a] = cell_coordinate(a, q.lo[a] - close - reach_[a] - margin);
         to[a] = cell_coordinate(a, q.hi[a] + close + margin);
     }
+    auto scan = [&](int k, int end) {
+        for (; k < end; k++) {
+            const int j = cell_edges_[k];
+            if (boxes_far(q, edge_box_[j], close)) continue;
+            if (!fn(j)) return false;
+        }
+        return true;
+    };
+    if (dense_) {
+        for (int a = 0; a < 3; a++) {
+            from[a] = std::max(from[a], low_cell_[a]) - low_cell_[a];
+            to[a] = std::min(to[a], high_cell_[a]) - low_cell_[a];
+            if (from[a] > to[a]) return true;
+        }
+        for (int z = from[2]; z <= to[2]; z++) {
+            for (int y = from[1]; y <= to[1]; y++) {
+                const int row = (z * dims_[1] + y) * dims_[0];
+                if (!scan(cell_start_[row + from[0]], cell_start_[row + to[0] + 1])) return false;
+            }
+        }
+        return true;
+    }
     for (uint64_t z = from[2]; z <= (uint64_t)to[2]; z++) {
         for (uint64_t y = from[1]; y <= (uint64_t)to[1]; y++) {
             for (uint64_t x = from[0]; x <= (uint64_t)to[0]; x++) {
                 const size_t h = slot_of((z << kCellBits | y) << kCellBits | x);
                 if (slot_key_[h] == kNoCell) continue;
-                for (int k = slot_start_[h], end = k + (slot_start_[h + 1] - slot_start_[h]); k < end; k++) {
-                    const int j = cell_edges_[k];
-                    if (boxes_far(q, edge_box_[j], close)) continue;
-                    if (!fn(j)) return false;
-                }
+                if (!scan(slot_start_[h], slot_start_[h + 1])) return false;
             }
         }
     }
@@ -380,7 +428,7 @@ bool CollisionStep::run() {
         }
         return true;
     }
-    build_grid(extent);
+    build_grid(all, extent);
     run_parts((count + kVerdictPart - 1) / kVerdictPart, [&](int part) {
         const int end = std::min(count, (part + 1) * kVerdictPart);
         for (int k = part * kVerdictPart; k < end; k++) verdict_[k] = judge(order_[k]);

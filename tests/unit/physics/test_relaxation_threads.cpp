@@ -93,9 +93,11 @@ TEST_F(ThreadedRelaxationTest, ThreeThousandBeadRunIsTheSameAtEveryThreadCount) 
 // Crowded random links with long moves: many moves depend on the moves before them.
 // The threaded procedure must refuse and accept exactly what the sequential one does,
 // for both integrators, open and closed components, one-bead components and components
-// that may cross themselves.
+// that may cross themselves; with the components together (a dense grid of cells) and
+// far apart (a sparse one).
 TEST_F(ThreadedRelaxationTest, ThreadedCollisionProcedureDecidesAsTheSequentialOne) {
-    auto build = [] {
+    int spread = 0;
+    auto build = [&spread] {
         sRand(30757);
         for (int c = 0; c < 7; c++) {
             std::vector<Point> walk;
@@ -113,6 +115,9 @@ TEST_F(ThreadedRelaxationTest, ThreadedCollisionProcedureDecidesAsTheSequentialO
         }
         add_component({{0, 0, 0}}, false);
         add_component({{0.2, 0.1, 0}, {0.3, 0.1, 0.05}}, false);
+        for (int c = 0; c < component_count; c++)
+            for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++)
+                bead_positions[b].x += spread * 1000.0 * (c % 3);
         unit_masses();
         self_avoid_slots[3] = 0;
         prm::close = 0.25;
@@ -120,8 +125,10 @@ TEST_F(ThreadedRelaxationTest, ThreadedCollisionProcedureDecidesAsTheSequentialO
         prm::thermalforce = 1;  // moves in all directions
         prm::thfstrength = 2.0;
     };
-    for (int undamped = 0; undamped < 2; undamped++) {
-        SCOPED_TRACE(undamped);
+    for (int variant = 0; variant < 4; variant++) {
+        const int undamped = variant % 2;
+        spread = variant / 2;
+        SCOPED_TRACE(variant);
         std::vector<Point> reference;
         std::vector<int> reference_refused;
         for (int threads : {0, 1, 8}) {  // 0: the sequential procedure
