@@ -60,11 +60,11 @@ class CollisionStep {
     bool run();
 
   private:
-    void plan_order();
+    bool plan_order();  // true when the order was made anew
     void propose();
     struct PartBounds {
         Box all;
-        double reach[3], extent;
+        double reach[3], extent, drift;
         bool finite, any;
     };
     bool box_edges(Box& all, double& extent);
@@ -80,9 +80,21 @@ class CollisionStep {
     // Calls fn(j) for every edge j whose box around its old and proposed places may lie
     // within close of box q; fn returns false to stop. Returns false when stopped.
     template <class Fn>
-    bool for_edges_near(const Box& q, Fn&& fn) const;
-    Verdict judge(const Visit& v) const;
-    bool clear_now(const Visit& v) const;
+    bool for_edges_near(const Box& q, double clearance, Fn&& fn) const;
+    // Calls fn(j) for every edge j on the near-edge list of visit k; fn returns false to
+    // stop. Returns false when stopped.
+    template <class Fn>
+    bool for_listed_edges(int k, Fn&& fn) const {
+        const std::vector<int>& list = part_lists_[k / kVerdictPart];
+        for (int i = list_begin_[k]; i < list_end_[k]; i++)
+            if (!fn(list[i])) return false;
+        return true;
+    }
+    // The segment boxes of visit v over the places its ends may stand at, and their union.
+    int segment_boxes(const Visit& v, Box seg[2], Box& all) const;
+    void make_lists(const Box& all, double extent);
+    Verdict judge(int k) const;
+    bool clear_now(int k) const;
 
     std::vector<Visit> order_;
     std::vector<Point> proposed_;
@@ -124,12 +136,21 @@ class CollisionStep {
     int low_cell_[3] = {0, 0, 0}, high_cell_[3] = {0, 0, 0}, dims_[3] = {1, 1, 1};
     std::vector<int> cell_start_;
     std::vector<uint64_t> edge_key_;
+    // The near-edge lists: for every visit, the edges whose boxes came within close plus
+    // a skin of the visit's segment boxes when the lists were made, with every bead then
+    // at reference_. While no bead has drifted (old place, plus its proposed move) more
+    // than half the skin from there along any axis, no other edge can come within close.
+    bool lists_ready_ = false;
+    double list_close_ = 0, skin_ = 0, drift_ = 0;
+    std::vector<Point> reference_;
+    std::vector<std::vector<int>> part_lists_;
+    std::vector<int> list_begin_, list_end_;
     // what the visiting order was made from
     std::vector<Component> planned_components_;
     int planned_beads_ = -1;
 };
 
-void CollisionStep::plan_order() {
+bool CollisionStep::plan_order() {
     if (planned_beads_ == bead_count && (int)planned_components_.size() == component_count &&
         std::equal(planned_components_.begin(), planned_components_.end(), component_table,
                    [](const Component& a, const Component& b) {
@@ -142,7 +163,7 @@ void CollisionStep::plan_order() {
                 v.n1 == (v.n2 < 0 && v.bead != component_table[v.component].first_bead ? bead_prev[v.bead]
                                                                                        : bead_next[v.bead]) &&
                 (v.n2 < 0 || v.n2 == bead_prev[v.bead]);
-        if (same_neighbours) return;
+        if (same_neighbours) return false;
     }
     planned_beads_ = bead_count;
     planned_components_.assign(component_table, component_table + component_count);
@@ -175,6 +196,8 @@ void CollisionStep::plan_order() {
     }
     for (const Visit& v : order_) moved_[v.bead] = 1;
     verdict_.resize(order_.size());
+    list_begin_.resize(order_.size()), list_end_.resize(order_.size());
+    return true;
 }
 
 void CollisionStep::propose() {
@@ -195,7 +218,7 @@ bool CollisionStep::box_edges(Box& all, double& extent) {
     part_bounds_.resize(parts);
     run_parts(parts, [&](int part) {
         PartBounds& r = part_bounds_[part];
-        r.finite = true, r.any = false, r.extent = 0;
+        r.finite = true, r.any = false, r.extent = 0, r.drift = 0;
         for (int a = 0; a < 3; a++) r.reach[a] = 0;
         auto finite = [](const Point& p) {
             return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
@@ -208,6 +231,16 @@ bool CollisionStep::box_edges(Box& all, double& extent) {
             r.finite &= finite(*p[0]) && (k < 2 || finite(*p[1]));
             b.set(*p[0]);
             if (k > 1) b.grow(*p[1]);
+            if (lists_ready_) {
+                // how far the bead may stand from where it stood when the lists were made
+                const Point& o = *p[0];
+                const Point& ref = reference_[j];
+                double d = std::max({std::fabs(o.x - ref.x), std::fabs(o.y - ref.y), std::fabs(o.z - ref.z)});
+                if (k > 1)
+                    d += std::max(
+                        {std::fabs(p[1]->x - o.x), std::fabs(p[1]->y - o.y), std::fabs(p[1]->z - o.z)});
+                r.drift = std::max(r.drift, d);
+            }
             if (has_edge_[j]) {
                 const int nj = bead_next[j];
                 b.grow(bead_positions[nj]);
@@ -224,6 +257,7 @@ bool CollisionStep::box_edges(Box& all, double& extent) {
     });
     bool finite = std::isfinite(prm::close), any = false;
     extent = 0;
+    drift_ = 0;
     for (int a = 0; a < 3; a++) reach_[a] = 0;
     for (const PartBounds& r : part_bounds_) {
         finite &= r.finite;
@@ -231,6 +265,7 @@ bool CollisionStep::box_edges(Box& all, double& extent) {
         if (!any) all = r.all, any = true;
         all.grow(r.all);
         extent = std::max(extent, r.extent);
+        drift_ = std::max(drift_, r.drift);
         for (int a = 0; a < 3; a++) reach_[a] = std::max(reach_[a], r.reach[a]);
     }
     // a proposal of a bead's own (the integrators write finite ones) is checked with it
@@ -293,11 +328,11 @@ void CollisionStep::build_grid(const Box& all, double extent) {
 }
 
 template <class Fn>
-bool CollisionStep::for_edges_near(const Box& q, Fn&& fn) const {
+bool CollisionStep::for_edges_near(const Box& q, double clearance, Fn&& fn) const {
     // an edge not far from q has its low corner within close (and a margin for the
     // rounding of these sums) above q's top, and within close plus the widest edge
     // box below q's bottom
-    const double close = std::max(prm::close, 0.0);
+    const double close = std::max(clearance, 0.0);
     int from[3], to[3];
     for (int a = 0; a < 3; a++) {
         const double margin = 1e-9 * (1.0 + std::fabs(q.lo[a]) + std::fabs(q.hi[a]) + close + reach_[a]);
@@ -338,14 +373,10 @@ bool CollisionStep::for_edges_near(const Box& q, Fn&& fn) const {
     return true;
 }
 
-Verdict CollisionStep::judge(const Visit& v) const {
-    const double close = prm::close;
-    const bool self_avoid = self_avoid_slots[v.component % 6] != 0;
+int CollisionStep::segment_boxes(const Visit& v, Box seg[2], Box& all) const {
     const Point& p = proposed_[v.bead];
     const int ends[2] = {v.n1, v.n2};
     const int segments = v.n2 >= 0 ? 2 : 1;
-    // each segment's box over the places its far end may stand at, and their union
-    Box seg[2], all;
     for (int s = 0; s < segments; s++) {
         seg[s].set(p);
         const Point* q[2];
@@ -353,9 +384,20 @@ Verdict CollisionStep::judge(const Visit& v) const {
     }
     all = seg[0];
     if (segments > 1) all.grow(seg[1]);
+    return segments;
+}
+
+Verdict CollisionStep::judge(int k) const {
+    const Visit& v = order_[k];
+    const double close = prm::close;
+    const bool self_avoid = self_avoid_slots[v.component % 6] != 0;
+    const Point& p = proposed_[v.bead];
+    const int ends[2] = {v.n1, v.n2};
+    Box seg[2], all;
+    const int segments = segment_boxes(v, seg, all);
     bool open = false;
     Verdict verdict = kAccepted;
-    for_edges_near(all, [&](int j) {
+    for_listed_edges(k, [&](int j) {
         const bool own = component_[j] == v.component;
         if (own && !self_avoid) return true;
         const int nj = bead_next[j];
@@ -384,19 +426,14 @@ Verdict CollisionStep::judge(const Visit& v) const {
     return open ? kOpen : kAccepted;
 }
 
-bool CollisionStep::clear_now(const Visit& v) const {
+bool CollisionStep::clear_now(int k) const {
+    const Visit& v = order_[k];
     const double close = prm::close;
     const bool self_avoid = self_avoid_slots[v.component % 6] != 0;
     const Point& p = proposed_[v.bead];
     const int ends[2] = {v.n1, v.n2};
     const int segments = v.n2 >= 0 ? 2 : 1;
-    Box all;
-    all.set(p);
-    for (int s = 0; s < segments; s++) {
-        const Point* q[2];
-        for (int k = 0, m = places(ends[s], q); k < m; k++) all.grow(*q[k]);
-    }
-    return for_edges_near(all, [&](int j) {
+    return for_listed_edges(k, [&](int j) {
         const bool own = component_[j] == v.component;
         if (own && !self_avoid) return true;
         const int nj = bead_next[j];
@@ -410,14 +447,52 @@ bool CollisionStep::clear_now(const Visit& v) const {
     });
 }
 
+void CollisionStep::make_lists(const Box& all, double extent) {
+    build_grid(all, extent);
+    const double close = prm::close;
+    // a skin of a few longest moves: the lists last several steps of a fast run, and
+    // many while the link settles
+    const double scale = extent + std::max(close, 0.0);
+    const double longest_move = std::isfinite(prm::max_dr) ? std::max(prm::max_dr, 0.0) : 0.0;
+    skin_ = std::clamp(6.0 * longest_move, 0.05 * scale + 1e-9, 4.0 * scale + 1e-9);
+    list_close_ = close;
+    const int n = bead_count, count = (int)order_.size();
+    if (reference_.size() < (size_t)n) reference_.resize(n);
+    std::copy(bead_positions, bead_positions + n, reference_.begin());
+    const int parts = (count + kVerdictPart - 1) / kVerdictPart;
+    if ((int)part_lists_.size() < parts) part_lists_.resize(parts);
+    run_parts(parts, [&](int part) {
+        std::vector<int>& list = part_lists_[part];
+        list.clear();
+        const int end = std::min(count, (part + 1) * kVerdictPart);
+        for (int k = part * kVerdictPart; k < end; k++) {
+            Box seg[2], union_box;
+            segment_boxes(order_[k], seg, union_box);
+            const double reach = std::max({std::fabs(union_box.lo[0]), std::fabs(union_box.hi[0]),
+                                           std::fabs(union_box.lo[1]), std::fabs(union_box.hi[1]),
+                                           std::fabs(union_box.lo[2]), std::fabs(union_box.hi[2])});
+            const double margin = 1e-9 * (1.0 + reach + close + skin_);
+            list_begin_[k] = (int)list.size();
+            for_edges_near(union_box, std::max(close, 0.0) + skin_ + margin, [&](int j) {
+                list.push_back(j);
+                return true;
+            });
+            list_end_[k] = (int)list.size();
+        }
+    });
+    lists_ready_ = true;
+}
+
 bool CollisionStep::run() {
-    plan_order();
+    const bool replanned = plan_order();
+    if (replanned) lists_ready_ = false;  // the lists and their reference follow the order
     propose();
     const int count = (int)order_.size();
     Box all{};
     double extent = 0;
     if (!box_edges(all, extent)) {
         // no grid over points at infinity: the full scan, in the visiting order
+        lists_ready_ = false;
         for (const Visit& v : order_) {
             const Point& p = proposed_[v.bead];
             if (collision_check_move(p, v.bead, v.n1, v.component) &&
@@ -428,14 +503,15 @@ bool CollisionStep::run() {
         }
         return true;
     }
-    build_grid(all, extent);
+    if (replanned || !lists_ready_ || prm::close != list_close_ || !(drift_ <= 0.5 * skin_ * (1 - 1e-9)))
+        make_lists(all, extent);
     run_parts((count + kVerdictPart - 1) / kVerdictPart, [&](int part) {
         const int end = std::min(count, (part + 1) * kVerdictPart);
-        for (int k = part * kVerdictPart; k < end; k++) verdict_[k] = judge(order_[k]);
+        for (int k = part * kVerdictPart; k < end; k++) verdict_[k] = judge(k);
     });
     for (int k = 0; k < count; k++) {
         const Visit& v = order_[k];
-        const bool accept = verdict_[k] == kAccepted || (verdict_[k] == kOpen && clear_now(v));
+        const bool accept = verdict_[k] == kAccepted || (verdict_[k] == kOpen && clear_now(k));
         if (accept)
             bead_positions[v.bead] = proposed_[v.bead];
         else
