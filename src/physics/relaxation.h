@@ -6,6 +6,9 @@
 // segments closer than the parameter close to another segment (collision modes 2
 // and 4), then applies walls and the per-step bookkeeping. The subsystems above
 // physics act at fixed points of the step through its hooks (physics/step_hooks.h).
+// The bead repulsion and the collision test run on worker threads
+// (physics/relaxation_threads.h) and give the same bits at any thread count; the
+// step itself is called from the main thread only.
 #pragma once
 
 #include "model/vector.h"

@@ -65,8 +65,10 @@ class WorkerPool {
         }
         wake_.notify_all();
         take_parts(state_.load(std::memory_order_acquire), generation_);
-        for (int spin = 0; done_.load(std::memory_order_acquire) < parts; spin++)
+        for (int spin = 0; done_.load(std::memory_order_acquire) < parts; spin++) {
+            pause();
             if (spin > kSpins) std::this_thread::yield();
+        }
     }
 
   private:
@@ -76,19 +78,28 @@ class WorkerPool {
     // sleeping thread costs far more than a step's loop on a busy machine.
     static constexpr auto kWatch = std::chrono::milliseconds(2);
 
-    // The state once its generation differs from seen, or after kWatch (unchanged).
+    // The state once its generation differs from seen, or after kWatch (unchanged). The
+    // first stretch only spins: giving the processor away would miss the next loop by a
+    // whole time slice on a crowded machine.
     uint64_t wait_briefly(uint64_t seen) const {
         uint64_t s = state_.load(std::memory_order_acquire);
         if (generation_of(s) != seen) return s;
-        const auto until = std::chrono::steady_clock::now() + kWatch;
+        const auto start = std::chrono::steady_clock::now();
         for (int spin = 1;; spin++) {
             s = state_.load(std::memory_order_acquire);
             if (generation_of(s) != seen) return s;
+            pause();
             if (spin % 64 == 0) {
-                if (std::chrono::steady_clock::now() > until) return s;
-                std::this_thread::yield();  // on a crowded machine, others may run meanwhile
+                const auto waited = std::chrono::steady_clock::now() - start;
+                if (waited > kWatch) return s;
+                if (waited > kWatch / 8) std::this_thread::yield();
             }
         }
+    }
+    static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
     }
     static constexpr uint64_t kGenerationMask = (1u << 24) - 1;
     static constexpr int kMaxParts = 0xFFFF;
