@@ -2,6 +2,7 @@
 // collision procedure deciding every move as the sequential one does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -57,14 +58,16 @@ class ThreadedRelaxationTest : public RelaxationTest {
 
 }  // namespace
 
-// The figure: a 3000-bead knot, 100 steps, at 1, 2 and 8 threads, with the
-// collision test (modes 2 and 4) and without (mode 1).
+// A 3000-bead knot, 100 steps, at 1, 2 and 8 threads, with the collision test (modes 2
+// and 4) and without (mode 1): the same positions and refusals, bit for bit; with the
+// test, also those of the sequential procedure (threads 0 here).
 TEST_F(ThreadedRelaxationTest, ThreeThousandBeadRunIsTheSameAtEveryThreadCount) {
     for (unsigned mode : {2u, 4u, 1u}) {
         SCOPED_TRACE(mode);
         std::vector<Point> first;
         std::vector<int> first_refused;
-        for (int threads : {1, 2, 8}) {
+        for (int threads : {0, 1, 2, 8}) {
+            if (mode == 1 && threads == 0) continue;
             SCOPED_TRACE(threads);
             store_test::fresh_store(3100, 4);
             reset_relaxation_defaults();
@@ -73,9 +76,13 @@ TEST_F(ThreadedRelaxationTest, ThreeThousandBeadRunIsTheSameAtEveryThreadCount) 
             unit_masses();
             prm::close = 0.2;  // tight enough for refusals
             collision_mode = mode;
-            set_relaxation_thread_count(threads);
+            set_relaxation_thread_count(std::max(threads, 1));
+            if (threads == 0) {
+                dynamics_mode = 3;  // keeps the move function set here
+                relax_move_function = sequential_damped_move;
+            }
             const std::vector<int> refused = run(100);
-            if (threads == 1) {
+            if (first.empty()) {
                 first = positions(), first_refused = refused;
                 int total = 0;
                 for (int r : refused) total += r;
@@ -142,7 +149,17 @@ TEST_F(ThreadedRelaxationTest, ThreadedCollisionProcedureDecidesAsTheSequentialO
             else
                 relax_move_function = undamped ? undamped_step_move : damped_step_move;
             sRand(1022);  // the same thermal kicks in every run
-            const std::vector<int> refused = run(60);
+            // between steps a bead jumps next to another strand, and close grows: what
+            // the step knew of the link before must not hide the new neighbours
+            std::vector<int> refused = run(30);
+            ASSERT_GT(bead_count, 41);
+            point_midpoint(bead_positions[5], bead_positions[40], bead_positions[41]);
+            bead_positions[5].z += 0.05;
+            const std::vector<int> later = run(15);
+            prm::close = 0.3;
+            const std::vector<int> last = run(15);
+            refused.insert(refused.end(), later.begin(), later.end());
+            refused.insert(refused.end(), last.begin(), last.end());
             if (threads == 0) {
                 reference = positions(), reference_refused = refused;
                 int total = 0, moved = 0;
