@@ -19,9 +19,13 @@
 // 3. In the visiting order: accepted and refused beads take their verdict, open beads
 //    are tested as the sequential procedure tests them, against the positions of the
 //    moment.
-// Near edges come from a uniform grid of the edges' boxes around old and proposed
-// places; the box test and the exact distance are those of the full scan
-// (collision_check_move), so every decision, and every refusal count, is the same.
+// Near edges come from a list kept for each bead: the edges whose boxes came within
+// close plus a skin of the bead's segments, found in a uniform grid of the edges' boxes
+// (a dense table of cells, or a hash table of the occupied ones for a sparse link). The
+// lists are made anew once a bead may have moved half the skin since, or the link or
+// close has changed, so no edge off a list can come within close. The box test and the
+// exact distance are those of the full scan (collision_check_move), so every decision,
+// and every refusal count, is the same.
 #pragma once
 
 // Moves the beads as collision modes 2 and 4 do, counting refused moves in
