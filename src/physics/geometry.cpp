@@ -6,6 +6,7 @@
 #include "model/bead_store.h"
 #include "model/segment.h"
 #include "physics/condition_words.h"
+#include "physics/writhe.h"
 
 int thickness_edge_first = 0;
 int thickness_edge_second = 0;
@@ -83,4 +84,7 @@ double max_bead_distance_from_origin() {
     return best;
 }
 
-void register_geometry_commands() { add_physics_condition_words(); }
+void register_geometry_commands() {
+    add_physics_condition_words();
+    register_writhe_commands();
+}

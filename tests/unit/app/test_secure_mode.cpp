@@ -211,6 +211,7 @@ const WayOut kWaysOut[] = {
     {"day-series save", "save /", "saving knot files"},
     {"raw memory image", "osave victim.img", "writing a memory image"},
     {"data file", "data open victim.txt", "data open"},
+    {"crossing file", "crossing victim", "writing a crossing file"},
     {"temporary file", "tempfile", "tempfile"},
     {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
     {"panic-exit file", "panic -file victim.txt", "panic -file"},
