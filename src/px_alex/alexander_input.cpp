@@ -64,8 +64,8 @@ bool read_alexander_input(const char* text, size_t size, AlexanderInput& input, 
         long m = 0, s = 0;
         char reason[96];
         if (!reader.next(1, n, m)) {
-            std::snprintf(reason, sizeof reason, "crossing %ld: the over strand's crossing is missing or not 1..%ld", i,
-                          n);
+            std::snprintf(reason, sizeof reason,
+                          "crossing %ld: the over strand's crossing is missing or not 1..%ld", i, n);
             error = reason;
             return false;
         }
