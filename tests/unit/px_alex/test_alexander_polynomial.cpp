@@ -278,9 +278,18 @@ TEST(AlexanderInputReader, AcceptsTheFileAndRefusesWhatIsNot) {
     EXPECT_EQ(in.sign, (std::vector<int>{1, 1, 1}));
     EXPECT_EQ(alexander_polynomial(in), numbers({1, -1, 1}));
 
-    const char* bad[] = {"",          "\n",         "x",           "3\n3 1\n1 1\n",   "3\n3 1\n1 1\n2 0\n",
-                         "2\n3 1\n1 1\n", "2\n1 1\n2 1\n7", "-1\n",        "99999999999999\n", "1\n1 +-1\n",
-                         "1\n1 1x\n",  "1\n0 1\n"};
+    const char* bad[] = {"",
+                         "\n",
+                         "x",
+                         "3\n3 1\n1 1\n",
+                         "3\n3 1\n1 1\n2 0\n",
+                         "2\n3 1\n1 1\n",
+                         "2\n1 1\n2 1\n7",
+                         "-1\n",
+                         "99999999999999\n",
+                         "1\n1 +-1\n",
+                         "1\n1 1x\n",
+                         "1\n0 1\n"};
     for (const char* text : bad) {
         EXPECT_FALSE(read_alexander_input(text, std::strlen(text), in, error)) << "[" << text << "]";
         EXPECT_FALSE(error.empty());
