@@ -77,7 +77,7 @@ struct AlexanderFiles {
     std::vector<std::string> made;  // temporary files to remove
 
     ~AlexanderFiles() {
-        if (a) std::fclose(a);
+        if (a) close_file_checked(a);
         if (b) std::fclose(b);
         if (!keep)
             for (const std::string& name : made) ::unlink(name.c_str());
