@@ -453,9 +453,10 @@ double average_bridge_number(int views, int show_limit) {
     return sum / views;
 }
 
-// Placeholder body: the Alexander polynomial comes with the crossing code; until then
-// no link counts as knotted.
-bool determinant_is_not_one() { return false; }
+// The determinant lives with the converter glue above this layer; no link counts as
+// knotted while its slot is empty.
+bool (*determinant_is_not_one_slot)() = nullptr;
+bool determinant_is_not_one() { return determinant_is_not_one_slot && determinant_is_not_one_slot(); }
 
 // Placeholder body: the DT code comes with the crossing codes; the buffers stay as they are.
 void compute_dt_code_quietly(char*, void*) {}

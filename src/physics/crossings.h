@@ -107,8 +107,10 @@ int count_projection_crossings(const Point& direction);
 // asked for.
 double average_projection_crossings(int views, bool print);
 
-// True when the absolute value of the Alexander polynomial at -1 is not 1.
+// True when the absolute value of the Alexander polynomial at -1 is not 1: the slot's
+// answer, which the Alexander command glue fills (false while it is empty).
 bool determinant_is_not_one();
+extern bool (*determinant_is_not_one_slot)();
 // The DT code of the current projection with output silenced: the code goes to the
 // code buffer, the information line to the second buffer (either may be null).
 void compute_dt_code_quietly(char* code_buffer, void* info_buffer);

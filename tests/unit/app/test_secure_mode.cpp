@@ -226,6 +226,12 @@ const WayOut kWaysOut[] = {
     // starting a program
     {"web browser", "www example.org", "starting the system opener"},
     {"text editor", "file show notes.txt", "file show"},
+    {"Alexander converter", "alex", "starting the Alexander converter"},
+    {"Alexander converter, numeric", "alex -2", "starting the Alexander converter"},
+    {"determinant", "det", "starting the Alexander converter"},
+    {"Alexander identification file", "alex id victim.txt", "writing the Alexander identification file"},
+    {"Maple executable", "alex maple /bin/sh", "setting an algebra system's executable"},
+    {"Mathematica executable", "alex mathematica /bin/sh", "setting an algebra system's executable"},
     // loading code
     {"Lua script read", "read macro.lua", "running Lua scripts"},
     {"Lua script line", "<macro.lua", "running Lua scripts"},
