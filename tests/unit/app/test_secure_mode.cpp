@@ -212,6 +212,8 @@ const WayOut kWaysOut[] = {
     {"raw memory image", "osave victim.img", "writing a memory image"},
     {"data file", "data open victim.txt", "data open"},
     {"crossing file", "crossing victim", "writing a crossing file"},
+    {"Gauss code file", "liz victim", "writing a Gauss code file"},
+    {"sphere intersections file", "stats pierce 1 victim", "writing sphere intersections"},
     {"temporary file", "tempfile", "tempfile"},
     {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
     {"panic-exit file", "panic -file victim.txt", "panic -file"},
