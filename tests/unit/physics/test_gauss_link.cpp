@@ -11,7 +11,7 @@
 
 #include "physics/crossings.h"
 #include "physics/crossings_test_support.h"
-#include "physics/link_copy_gauss.h"
+#include "physics/gauss_link.h"
 
 using namespace crossings_test;
 
