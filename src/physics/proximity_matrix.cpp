@@ -180,7 +180,8 @@ double proximity_pair_distance(int kind, int i, int j) {
         case kMapLattice: return lattice_distance(bead_difference(i, j));
         case kMapAngle: {
             const Point ti = tangent_into(i), tj = tangent_into(j);
-            return point_length(bead_difference(i, j)) * (1 - std::fabs(point_dot(ti, tj)));
+            // |cos| may pass 1 by a rounding: the distance stays at 0, not below
+            return point_length(bead_difference(i, j)) * (1 - std::min(1.0, std::fabs(point_dot(ti, tj))));
         }
         default: return point_length(bead_difference(i, j));
     }
