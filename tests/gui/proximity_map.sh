@@ -4,8 +4,9 @@
 # item 0 at the bottom left. A click picks a cell, the arrow keys move the pick and Page
 # Up climbs to the largest neighbour, each printing "distance between beads I and J is
 # D"; heatmaps 0 and 3 colour the cells as their colour functions say; a second `map
-# open` resizes and places the window again and `map close` closes it. The program reads
-# poll.pxs again and again, so the test decides when it goes on and when it ends.
+# open` resizes and places the window again and `map close` closes it, as a close by the
+# window manager does. The program reads poll.pxs again and again, so the test decides
+# when it goes on and when it ends.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -139,6 +140,29 @@ done
   fail "map close left the window open"
 # the poll runs the line again: the window is closed by then
 wait_for_text "not opened" 10 && pass || fail "a second map close did not report"
+
+# closed by the window manager, the map knows it is closed and the program goes on
+put_poll "map open"
+wait_for_window "Plexorum Proximity Map" 20
+put_poll ""
+sleep 0.5
+if [ -n "$window" ]; then
+  python3 "$(dirname "$0")/wm_close.py" "$window"
+  for ((i = 0; i < 50; i++)); do
+    [ -z "$(xdotool search --onlyvisible --name '^Plexorum Proximity Map$' 2>/dev/null)" ] && break
+    sleep 0.1
+  done
+  before=$(grep -c "not opened" "$tmp/out.txt")
+  put_poll "map close"
+  for ((i = 0; i < 100; i++)); do
+    [ "$(grep -c "not opened" "$tmp/out.txt")" -gt "$before" ] && break
+    sleep 0.1
+  done
+  [ "$(grep -c "not opened" "$tmp/out.txt")" -gt "$before" ] && pass ||
+    fail "after the window manager closed the map, map close did not say it is not open"
+else
+  fail "map open did not open the window again"
+fi
 
 put_poll "exit force"
 wait_for_exit 20
