@@ -23,6 +23,7 @@
 #include "model/snapshots.h"
 #include "model/store_edit.h"
 #include "physics/bead_masses.h"
+#include "physics/crossings.h"
 #include "physics/data.h"
 #include "physics/proximity_map.h"
 #include "physics/relaxation.h"
@@ -71,6 +72,8 @@ int reset_program_state(const char* option_text) {
     }
 
     reset_aliases();
+    reserve_crossing_buffers(0);
+    reset_crossing_projection();
     bool delete_link = option == kAll || option == kDclean;
     if (delete_link) {
         delete_components(0, "all", 1);

@@ -27,10 +27,6 @@
 #include "render/view.h"
 #include "ui/windows.h"
 
-void switch_sphere_style_to_cylinders() {
-    if (knot_drawing_mode & 1) knot_drawing_mode = 18;
-}
-
 void print_component_rms_distance() {
     if (component_count != 2) {
         report_message("!must have exactly 2 components");

@@ -2,10 +2,6 @@
 // which, rmsd) and the helpers of the link and the view they report on.
 #pragma once
 
-// When bit 0 of knot_drawing_mode is set, draws beads and cylinders instead (mode 18);
-// used before showing large generated links.
-void switch_sphere_style_to_cylinders();
-
 // The root mean square distance between corresponding beads of the two components
 // of an equal-sized pair, printed with "%f\n".
 void print_component_rms_distance();

@@ -672,8 +672,7 @@ bool open_sequence(const char* name) {
     print_output_text(kind_line(open_reader.kind));
     if (open_reader.kind == SequenceKind::binary_lattice || open_reader.kind == SequenceKind::two_sap ||
         open_reader.kind == SequenceKind::text_lattice) {
-        // Large lattice links draw faster as beads and cylinders.
-        if (knot_drawing_mode & 1u) knot_drawing_mode = 18;
+        switch_sphere_style_to_cylinders();
     }
     sequence_knot_counter = 1;
     open_reader.at_end = false;

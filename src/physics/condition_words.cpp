@@ -10,6 +10,7 @@
 #include "physics/energy.h"
 #include "physics/geometry.h"
 #include "physics/relaxation.h"
+#include "physics/writhe.h"
 
 // The ranks place these words among those of the other owners; core/conditions.cpp
 // lists the whole order.

@@ -3,11 +3,12 @@
 
 #include <cstdio>
 
-// Finds the crossings of the "z" projection (edges of the current link whose xy images
-// cross, in the order the pairs of non-adjacent edges are visited) and, for id >= 0,
-// gives the projected position (x, y) of crossing id. False when crossings cannot be
-// computed ("!nothing loaded"; an open component: "!component #%d is not closed"; fewer
-// than three beads: "!component #%d has too few vertices") or when there is no crossing
-// with that id ("no crossing with that ID number", not an error). Printing and the file
-// form of the list are not built yet: print must be 0 and file null.
+// The worker of `crossing`: checks the limits, finds the crossings of the current
+// projection and lists them in creation order, one line each ("%d %d %d %d %f %f %f %f
+// %f %d\n": id, spare, under bead, over bead, under position, over position, x, y, label
+// angle, sign), to the file when there is one (after a first line with the bead and
+// component counts) and to the output when print is set. For id >= 0 the projected
+// position (x, y) of crossing id is returned; when there is no such crossing "no crossing
+// with that ID number" is reported (not an error) and the result is false. False too
+// when the limits fail. The crossings are freed afterwards.
 bool crossing_info(int print, int id, double* x, double* y, FILE* file);

@@ -1,48 +1,526 @@
 #include "physics/crossings.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <new>
 #include <numbers>
+#include <vector>
 
 #include "core/commands.h"
+#include "core/files.h"
+#include "core/interpreter.h"
+#include "core/options.h"
+#include "core/output.h"
+#include "core/parameter_table.h"
+#include "core/runtime.h"
+#include "core/stopwatch.h"
 #include "model/bead_store.h"
-#include "model/segment.h"
+#include "physics/crossing_core.h"
+#include "physics/crossing_list.h"
+#include "physics/data.h"
 
-double compute_writhe_midpoint() {
-    double sum = 0;
-    for_each_edge_pair([&](int j, int, int k, int) {
-        const Point &a0 = bead_positions[j], &a1 = bead_positions[bead_next[j]];
-        const Point &b0 = bead_positions[k], &b1 = bead_positions[bead_next[k]];
-        Point ta, tb, ma, mb, r, n;
-        point_subtract(ta, a1, a0);
-        point_subtract(tb, b1, b0);
-        point_midpoint(ma, a0, a1);
-        point_midpoint(mb, b0, b1);
-        point_subtract(r, ma, mb);
-        const double d = point_length(r);
-        if (d == 0) return;
-        point_cross(n, ta, tb);
-        sum += std::fabs(point_dot(n, r)) / (d * d * d);
-    });
-    return sum / (2 * std::numbers::pi);
+CrossingRecord* crossing_list_head = nullptr;
+CrossingRecord* crossing_list_tail = nullptr;
+int crossing_count = 0;
+CrossingRecord** crossing_chain_heads = nullptr;
+int* crossing_edge_counts = nullptr;
+int diagram_writhe = 0;
+int* crossing_linking_matrix = nullptr;
+int crossing_near_components = 0;
+int crossing_require_closed = 1;
+int last_writhe_value = 0;
+int crossing_projection_index = 2;
+int crossing_projection_kind = 1 << 2;
+void (*crossing_view_projection)(const Point& model, Point& window) = nullptr;
+
+namespace {
+
+constexpr const char* kProjectionNames[] = {"x", "y", "z", "view", "test"};
+constexpr int kCrossingLimit = 334;
+
+// The per-bead arrays: the projected beads (z cleared) beside the chains and counts.
+Point* projected_beads = nullptr;
+int crossing_buffer_capacity = 0;
+
+// The projected link the finder and the quick counts hand to the core, reused.
+ProjectedLink projected;
+std::vector<CrossingHit> hits;
+
+// The store's edges in iterator order (component by component, edge starts ascending).
+void collect_store_edges(ProjectedLink& link) {
+    link.clear_edges();
+    for_each_edge([&](int j, int c) { link.add_edge(j, bead_next[j], c); });
 }
 
-// The projection is the xy-plane of the link's own coordinates; the view rotation
-// joins it with the crossing code of the drawing.
+// A bead in the current projection: plane coordinates and depth (nearer is larger).
+void project_bead(const Point& p, double& x, double& y, double& depth) {
+    switch (crossing_projection_index) {
+        case 0:  // a quarter turn about y
+            x = p.z, y = p.y, depth = -p.x;
+            return;
+        case 1:  // a quarter turn about x
+            x = p.x, y = -p.z, depth = p.y;
+            return;
+        case 3:
+            if (crossing_view_projection) {
+                Point w;
+                crossing_view_projection(p, w);
+                x = w.x, y = w.y, depth = -w.z;
+                return;
+            }
+            break;
+        default: break;
+    }
+    x = p.x, y = p.y, depth = p.z;
+}
+
+void dump_chains() {
+    for (int b = 0; b < bead_count; b++) {
+        const CrossingRecord* r = crossing_chain_heads[b];
+        if (!r) continue;
+        std::printf("\ncyl %d: ", b);
+        const CrossingRecord* last = r;
+        for (; r; r = next_in_chain(r, b)) {
+            if (r->over_bead == b)
+                std::printf("over %d (%f) ", r->under_bead, r->over_t);
+            else
+                std::printf("under %d (%f) ", r->over_bead, r->under_t);
+            last = r;
+        }
+        std::printf("x %f  y %f\n", last->x, last->y);
+    }
+}
+
+// The frame of a projection along d: p = unit(d x a), a the x axis when d is nearer z
+// than the xy-plane, else the z axis; q = p x d.
+void projection_frame(const Point& d, Point& p, Point& q) {
+    const Point a = d.z * d.z > d.x * d.x + d.y * d.y ? Point{1, 0, 0} : Point{0, 0, 1};
+    point_cross(p, d, a);
+    point_unit(p, p);
+    point_cross(q, p, d);
+}
+
+}  // namespace
+
+void insert_crossing_into_chain(CrossingRecord* r, int point, CrossingRecord** heads, int* counts) {
+    const bool over = r->over_bead == point;
+    const double t = over ? r->over_t : r->under_t;
+    CrossingRecord** link = &heads[point];
+    while (*link) {
+        CrossingRecord* c = *link;
+        const double ct = c->over_bead == point ? c->over_t : c->under_t;
+        if (ct >= t) break;
+        link = c->over_bead == point ? &c->next_on_over : &c->next_on_under;
+    }
+    if (over)
+        r->next_on_over = *link;
+    else
+        r->next_on_under = *link;
+    *link = r;
+    counts[point]++;
+}
+
+const char* crossing_projection_name() { return kProjectionNames[crossing_projection_index]; }
+
+void reserve_crossing_buffers(int n) {
+    if (n <= 0) {
+        std::free(projected_beads);
+        std::free(crossing_chain_heads);
+        std::free(crossing_edge_counts);
+        projected_beads = nullptr;
+        crossing_chain_heads = nullptr;
+        crossing_edge_counts = nullptr;
+        crossing_buffer_capacity = 0;
+        return;
+    }
+    if (n <= crossing_buffer_capacity) return;
+    const int capacity = n + 20;
+    auto* points = (Point*)std::calloc(capacity, sizeof(Point));
+    auto* heads = (CrossingRecord**)std::calloc(capacity, sizeof(CrossingRecord*));
+    auto* counts = (int*)std::calloc(capacity, sizeof(int));
+    if (!points || !heads || !counts) {
+        std::free(points);
+        std::free(heads);
+        std::free(counts);
+        return;
+    }
+    reserve_crossing_buffers(0);
+    projected_beads = points;
+    crossing_chain_heads = heads;
+    crossing_edge_counts = counts;
+    crossing_buffer_capacity = capacity;
+}
+
+void free_crossings() {
+    for (CrossingRecord* r = crossing_list_head; r;) {
+        CrossingRecord* next = r->next;
+        delete r;
+        r = next;
+    }
+    crossing_list_head = crossing_list_tail = nullptr;
+    crossing_count = 0;
+}
+
+int find_crossings() {
+    free_crossings();
+    reserve_crossing_buffers(bead_count);
+    diagram_writhe = 0;
+    if (crossing_buffer_capacity < bead_count || bead_count == 0) return 0;  // no memory, or no beads
+    Stopwatch clock;
+    stopwatch_init(clock);
+
+    projected.x.resize(bead_count);
+    projected.y.resize(bead_count);
+    projected.depth.resize(bead_count);
+    for (int b = 0; b < bead_count; b++) {
+        project_bead(bead_positions[b], projected.x[b], projected.y[b], projected.depth[b]);
+        projected_beads[b] = Point{projected.x[b], projected.y[b], 0};
+        crossing_chain_heads[b] = nullptr;
+        crossing_edge_counts[b] = 0;
+    }
+    if (prm::Debug > 2) std::printf("\n");
+    collect_store_edges(projected);
+    find_projected_crossings(projected, hits);
+
+    std::vector<Point> high, low;
+    if (crossing_near_components) {
+        high.resize(component_count), low.resize(component_count);
+        for (int c = 0; c < component_count; c++) component_bounding_box(c, high[c], low[c]);
+    }
+    constexpr double kRadians = std::numbers::pi / 180;
+    for (const CrossingHit& hit : hits) {
+        const int bead_a = projected.edge_start[hit.a], bead_b = projected.edge_start[hit.b];
+        const int comp_a = projected.edge_component[hit.a], comp_b = projected.edge_component[hit.b];
+        if (crossing_near_components &&
+            (comp_a == comp_b || !boxes_overlap(low[comp_a], high[comp_a], low[comp_b], high[comp_b])))
+            continue;
+        const CrossingSense sense = crossing_sense(projected, hit);
+        diagram_writhe += sense.sign;
+        if (crossing_linking_matrix) crossing_linking_matrix[comp_a * component_count + comp_b] += sense.sign;
+        if (prm::Debug > 2) {
+            std::printf("xing %d: cyl %d ", crossing_count, bead_a);
+            std::printf(sense.a_over ? "over " : "under ");
+            std::printf("%d   ", bead_b);
+            std::printf("%f %f  %d\n", hit.fa, hit.fb, sense.sign);
+        }
+        auto* r = new CrossingRecord{};
+        r->id = crossing_count++;
+        r->over_bead = sense.a_over ? bead_a : bead_b;
+        r->under_bead = sense.a_over ? bead_b : bead_a;
+        r->over_t = sense.a_over ? hit.fa : hit.fb;
+        r->under_t = sense.a_over ? hit.fb : hit.fa;
+        r->sign = sense.sign;
+        r->x = hit.x;
+        r->y = hit.y;
+        r->height = 0.5 * (bead_positions[bead_a].z + bead_positions[bead_b].z);
+        r->label_angle = (sense.theta_over + 45) * kRadians;
+        if (crossing_list_tail)
+            crossing_list_tail->next = r;
+        else
+            crossing_list_head = r;
+        crossing_list_tail = r;
+        insert_crossing_into_chain(r, r->over_bead, crossing_chain_heads, crossing_edge_counts);
+        insert_crossing_into_chain(r, r->under_bead, crossing_chain_heads, crossing_edge_counts);
+    }
+    if (prm::Debug) std::printf("%f s\n", stopwatch_elapsed_seconds(clock));
+    if (prm::Debug > 2) dump_chains();
+    return crossing_count;
+}
+
 int count_current_crossings() {
+    const int n = find_crossings();
+    free_crossings();
+    return n;
+}
+
+int count_projection_crossings(const Point& direction) {
+    if (bead_count <= 0) return 0;
+    Point p, q;
+    projection_frame(direction, p, q);
+    ProjectedLink& link = projected;
+    link.x.resize(bead_count);
+    link.y.resize(bead_count);
+    link.depth.assign(bead_count, 0.0);
+    for (int b = 0; b < bead_count; b++) {
+        const Point& s = bead_positions[b];
+        bead_scratch_vectors[b] = Point{point_dot(p, s), point_dot(q, s), 0};
+        link.x[b] = bead_scratch_vectors[b].x;
+        link.y[b] = bead_scratch_vectors[b].y;
+    }
+    collect_store_edges(link);
+    if (!prm::Debug) return count_projected_crossings(link);
+    // with Debug every pair is tested in turn and shown
     int count = 0;
-    for_each_edge_pair([&](int j, int, int k, int) {
-        if (segments_intersect_2d(bead_positions[j], bead_positions[bead_next[j]], bead_positions[k],
-                                  bead_positions[bead_next[k]], nullptr, nullptr, nullptr) == 1)
-            count++;
-    });
+    const int n = link.edge_count();
+    for (int a = 0; a < n; a++)
+        for (int b = a + 1; b < n; b++) {
+            const int a0 = link.edge_start[a], a1 = link.edge_end[a];
+            const int b0 = link.edge_start[b], b1 = link.edge_end[b];
+            if (link.edge_component[a] == link.edge_component[b] && (a1 == b0 || b1 == a0)) continue;
+            std::printf("%d %d\n", a0, b0);
+            if (planar_segments_cross(link.x[a0], link.y[a0], link.x[a1], link.y[a1], link.x[b0], link.y[b0],
+                                      link.x[b1], link.y[b1]))
+                count++;
+        }
     return count;
 }
 
-// Placeholder body: the Alexander polynomial comes with the crossing code; until then
-// no link counts as knotted.
-bool determinant_is_not_one() { return false; }
+double average_projection_crossings(int views, bool print) {
+    if (views <= 0) views = 500;
+    Point best_direction{0, 0, 1};
+    int best = count_projection_crossings(best_direction);
+    double sum = 0;
+    for (int v = 0; v < views; v++) {
+        Point d;
+        point_random_unit(d);
+        const int n = count_projection_crossings(d);
+        sum += n;
+        if (n < best) best = n, best_direction = d;
+    }
+    const double mean = sum / views;
+    if (print) {
+        print_printf("Average xing # (bf: %d views) = %f +- %f   (min = %d, dir %f %f %f)\n", views, mean,
+                     mean / std::sqrt((double)views), best, best_direction.x, best_direction.y,
+                     best_direction.z);
+        count_projection_crossings(best_direction);
+        for (int b = 0; b < bead_count; b++)
+            bead_scratch_vectors[b].z = point_dot(best_direction, bead_positions[b]);
+    }
+    return mean;
+}
 
-void register_crossing_commands() {}
+bool check_crossing_limits() {
+    if (component_count <= 0) {
+        report_message("!nothing loaded");
+        return false;
+    }
+    if (bead_count > prm::mxbx) {
+        report_formatted(
+            "!number of beads (%d) exceeds maximum number allowed (%d) for this operation, try setting mxbx "
+            "= "
+            "%d\n",
+            bead_count, prm::mxbx, bead_count);
+        return false;
+    }
+    for (int c = 0; c < component_count; c++) {
+        if (crossing_require_closed && !component_table[c].closed) {
+            report_formatted_int("!component #%d is not closed", c);
+            return false;
+        }
+        if (component_bead_count(c) < 3) {
+            report_formatted_int("!component #%d has too few vertices", c);
+            return false;
+        }
+    }
+    const int n = count_projection_crossings(Point{0, 0, 1});
+    if (n >= kCrossingLimit) {
+        report_formatted_int("!too many crossings (%d)", n);
+        return false;
+    }
+    return true;
+}
+
+void set_crossing_projection(const char* word, int value_count) {
+    if (!graphics_on) {
+        report_message("only settable in graphics mode");
+    } else if (value_count == 1) {
+        int found = -1;
+        for (int k = 0; k < 5; k++)
+            if (std::strcmp(word, kProjectionNames[k]) == 0) found = k;
+        if (found < 0) {
+            report_message("!unknown option, choose from:  x  y  z  view ");
+        } else {
+            crossing_projection_index = found;
+            crossing_projection_kind = 1 << found;
+        }
+    }
+    print_printf("current xing projection is: %s\n", crossing_projection_name());
+}
+
+void reset_crossing_projection() {
+    crossing_projection_index = 2;
+    crossing_projection_kind = 1 << 2;
+    crossing_near_components = 0;
+}
+
+bool crossing_info(int print, int id, double* x, double* y, FILE* file) {
+    if (!check_crossing_limits()) return false;
+    find_crossings();
+    if (file) std::fprintf(file, "%d %d\n", bead_count, component_count);
+    bool found = false;
+    for (const CrossingRecord* r = crossing_list_head; r; r = r->next) {
+        char line[kFormatBufferSize];
+        std::snprintf(line, sizeof line, "%d %d %d %d %f %f %f %f %f %d\n", r->id, r->spare, r->under_bead,
+                      r->over_bead, r->under_t, r->over_t, r->x, r->y, r->label_angle, r->sign);
+        if (file) std::fputs(line, file);
+        if (print) print_output_text(line);
+        if (id >= 0 && r->id == id) {
+            found = true;
+            if (x) *x = r->x;
+            if (y) *y = r->y;
+        }
+    }
+    free_crossings();
+    if (id >= 0 && !found) {
+        report_message("no crossing with that ID number");
+        return false;
+    }
+    return true;
+}
+
+void number_crossing_visits() {
+    for (CrossingRecord* r = crossing_list_head; r; r = r->next) r->number = 0;
+    int visit = 1, number = 0;
+    for_each_crossing_visit([&](CrossingRecord* r, bool over) {
+        if (r->number == 0) r->number = ++number;
+        if (over)
+            r->over_visit = visit;
+        else
+            r->under_visit = -visit;
+        visit++;
+    });
+}
+
+int crossing_bridge_number() {
+    int bridges = 0, visits = 0;
+    bool first_over = false, previous_over = false;
+    for_each_crossing_visit([&](CrossingRecord*, bool over) {
+        if (visits == 0)
+            first_over = over;
+        else if (previous_over && !over)
+            bridges++;
+        previous_over = over;
+        visits++;
+    });
+    if (visits > 0 && previous_over && !first_over) bridges++;
+    return bridges;
+}
+
+int bridge_number = 0;
+
+// Placeholder body until the code commands exist: the pass numbers the visits and
+// counts the bridges, and prints no code.
+int run_code_pass_unrecorded() {
+    bridge_number = 0;
+    if (!check_crossing_limits()) return 0;
+    find_crossings();
+    number_crossing_visits();
+    bridge_number = crossing_bridge_number();
+    free_crossings();
+    return bridge_number;
+}
+
+double average_bridge_number(int views, int show_limit) {
+    if (views <= 0) return 0;
+    std::vector<Point> copy;
+    try {
+        copy.assign(bead_positions, bead_positions + bead_count);
+    } catch (const std::bad_alloc&) {
+        report_message("!Can't get memory!!!  This is bad!!!!");
+        return 0;
+    }
+    const int saved_index = crossing_projection_index, saved_kind = crossing_projection_kind;
+    const int saved_silent = prm::silent;
+    crossing_projection_index = 2;
+    crossing_projection_kind = 1 << 2;
+    const bool quiet = views > show_limit;
+    if (quiet) prm::silent = 1;
+    double sum = 0;
+    for (int v = 0; v < views; v++) {
+        Point d, p, q;
+        point_random_unit(d);
+        projection_frame(d, p, q);
+        point_cross(q, d, p);
+        if (!quiet) print_printf("Projection direction: %f %f %f\n", d.x, d.y, d.z);
+        for (int b = 0; b < bead_count; b++)
+            bead_positions[b] = Point{point_dot(p, copy[b]), point_dot(q, copy[b]), point_dot(d, copy[b])};
+        sum += run_code_pass_unrecorded();
+        if (!quiet) {
+            execute_command_string("disp t");
+            execute_command_string("nap .2");
+            print_printf("\n");
+        }
+    }
+    std::copy(copy.begin(), copy.end(), bead_positions);
+    crossing_projection_index = saved_index;
+    crossing_projection_kind = saved_kind;
+    prm::silent = saved_silent;
+    prm::dirty = 1;
+    return sum / views;
+}
+
+// The determinant lives with the converter glue above this layer; no link counts as
+// knotted while its slot is empty.
+bool (*determinant_is_not_one_slot)() = nullptr;
+bool determinant_is_not_one() { return determinant_is_not_one_slot && determinant_is_not_one_slot(); }
 
 // Placeholder body: the DT code comes with the crossing codes; the buffers stay as they are.
-void compute_dt_code_quietly(char *, void *) {}
+void compute_dt_code_quietly(char*, void*) {}
+
+namespace {
+
+COMMAND_HANDLER(crossing_command) {
+    if (nargs < 1) {
+        crossing_info(1, -1, nullptr, nullptr, nullptr);
+        return;
+    }
+    if (secure_mode_refuses("writing a crossing file")) return;
+    char name[kWordSlotSize + 8];
+    std::snprintf(name, sizeof name, "%s", words[1]);
+    append_suffix_unless_present(".txt", name);
+    FILE* f = nullptr;
+    if (!open_file_on_path(name, "w", &f)) return;
+    const bool ok = crossing_info(0, -1, nullptr, nullptr, f);
+    if (!close_file_checked(f) || !ok) return;
+    print_printf("crossing info written to file `%s'\n", name);
+}
+
+COMMAND_HANDLER(xing_command) { print_printf("%d\n", count_projection_crossings(Point{0, 0, 1})); }
+
+COMMAND_HANDLER(writhe_command) {
+    crossing_require_closed = 0;
+    const bool ok = check_crossing_limits();
+    crossing_require_closed = 1;
+    if (!ok) return;
+    diagram_writhe = 0;
+    find_crossings();
+    const int writhe = diagram_writhe;
+    free_crossings();
+    print_printf("writhe is %d\n", writhe);
+    if (data_recording_on) data_int_slot_default('w', writhe);
+    last_writhe_value = writhe;
+}
+
+int default_bridge_views = 1022;
+
+COMMAND_HANDLER(abn_command) {
+    if (nargs >= 1 && match_option(words[1], {"nviews"}) == 0) {
+        if (nargs >= 2) default_bridge_views = ints[1];
+        print_printf("Default number of views set to %d.\n", default_bridge_views);
+        return;
+    }
+    if (!check_crossing_limits()) return;
+    if (component_count != 1) {
+        report_message("!Must be a proper knot");
+        return;
+    }
+    const int views = nargs >= 1 && (kinds[0] & (kKindInteger | kKindReal)) ? ints[0] : default_bridge_views;
+    const int show_limit = nargs >= 2 ? ints[1] : 10;
+    const double result = average_bridge_number(views, show_limit);
+    print_printf("Average bridge number (%d views) is %f\n", views, result);
+    if (data_recording_on) record_data_value('b', result);
+}
+
+COMMAND_HANDLER(clwrithe_command) { print_printf("clwrithe is being implemented...\n"); }
+
+}  // namespace
+
+void register_crossing_commands() {
+    register_command("crossing,crossings", crossing_command);
+    register_command("xing", xing_command);
+    register_command("writhe", writhe_command);
+    register_command("clwrithe", clwrithe_command);
+    register_command("abn", abn_command);
+}

@@ -25,6 +25,10 @@
 
 unsigned int knot_drawing_mode = 1;
 
+void switch_sphere_style_to_cylinders() {
+    if (knot_drawing_mode & 1u) knot_drawing_mode = 18;
+}
+
 // ---------------------------------------------------------------------------
 // The material records
 

@@ -12,6 +12,9 @@
 // Bit set of the knot drawing layers; 1 (the smooth tube alone) at start and after
 // `reset`.
 extern unsigned int knot_drawing_mode;
+// While the smooth tube is drawn, changes to beads and cylinders (faster for large
+// lattice links).
+void switch_sphere_style_to_cylinders();
 
 struct Material {
     float specular[3];

@@ -2,7 +2,9 @@
 
 #include "core/commands.h"
 #include "core/parameter_table.h"
+#include "physics/crossings.h"
 #include "physics/relaxation_display.h"
+#include "render/camera.h"
 #include "render/frame.h"
 
 Matrix4 view_rotation_matrix{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
@@ -17,5 +19,12 @@ void view_rotation_changed() {
     prm::dirty = 1;
 }
 
-// The relaxation runs draw their frames with the view window's display routine.
-void register_view_commands() { relaxation_display.draw_view = display_view_window; }
+// The relaxation runs draw their frames with the view window's display routine; the
+// "view" projection of the crossings is the camera's.
+void register_view_commands() {
+    relaxation_display.draw_view = display_view_window;
+    crossing_view_projection = [](const Point& model, Point& window) {
+        refresh_view_matrices();
+        project_to_window(window, model);
+    };
+}

@@ -211,6 +211,9 @@ const WayOut kWaysOut[] = {
     {"day-series save", "save /", "saving knot files"},
     {"raw memory image", "osave victim.img", "writing a memory image"},
     {"data file", "data open victim.txt", "data open"},
+    {"crossing file", "crossing victim", "writing a crossing file"},
+    {"Gauss code file", "liz victim", "writing a Gauss code file"},
+    {"sphere intersections file", "stats pierce 1 victim", "writing sphere intersections"},
     {"temporary file", "tempfile", "tempfile"},
     {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
     {"panic-exit file", "panic -file victim.txt", "panic -file"},
@@ -226,6 +229,12 @@ const WayOut kWaysOut[] = {
     // starting a program
     {"web browser", "www example.org", "starting the system opener"},
     {"text editor", "file show notes.txt", "file show"},
+    {"Alexander converter", "alex", "starting the Alexander converter"},
+    {"Alexander converter, numeric", "alex -2", "starting the Alexander converter"},
+    {"determinant", "det", "starting the Alexander converter"},
+    {"Alexander identification file", "alex id victim.txt", "writing the Alexander identification file"},
+    {"Maple executable", "alex maple /bin/sh", "setting an algebra system's executable"},
+    {"Mathematica executable", "alex mathematica /bin/sh", "setting an algebra system's executable"},
     // loading code
     {"Lua script read", "read macro.lua", "running Lua scripts"},
     {"Lua script line", "<macro.lua", "running Lua scripts"},

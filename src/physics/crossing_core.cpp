@@ -1,0 +1,176 @@
+#include "physics/crossing_core.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <numeric>
+
+#include "model/segment.h"
+
+namespace {
+
+// Projected images farther apart than this do not cross (a guard against rounding in
+// the orientation tests; a true crossing is at distance 0).
+constexpr double kCrossingDistance = 0.01;
+
+// (b1 - b0) x (p - b0): positive when p lies to the left of the line b0 -> b1.
+inline double orientation(double b0x, double b0y, double b1x, double b1y, double px, double py) {
+    return (b1x - b0x) * (py - b0y) - (b1y - b0y) * (px - b0x);
+}
+
+inline bool same_component_adjacent(const ProjectedLink& link, int a, int b) {
+    return link.edge_component[a] == link.edge_component[b] &&
+           (link.edge_end[a] == link.edge_start[b] || link.edge_end[b] == link.edge_start[a]);
+}
+
+// The crossing of edges a and b (a before b) when there is one: fractions and point.
+bool intersect_edges(const ProjectedLink& link, int a, int b, CrossingHit& hit) {
+    const int a0 = link.edge_start[a], a1 = link.edge_end[a];
+    const int b0 = link.edge_start[b], b1 = link.edge_end[b];
+    const double* x = link.x.data();
+    const double* y = link.y.data();
+    if (!planar_segments_cross(x[a0], y[a0], x[a1], y[a1], x[b0], y[b0], x[b1], y[b1])) return false;
+    const double dax = x[a1] - x[a0], day = y[a1] - y[a0];
+    const double dbx = x[b1] - x[b0], dby = y[b1] - y[b0];
+    const double denom = dax * dby - day * dbx;
+    if (denom == 0) return false;
+    const Point pa0{x[a0], y[a0], 0}, pa1{x[a1], y[a1], 0}, pb0{x[b0], y[b0], 0}, pb1{x[b1], y[b1], 0};
+    if (segment_segment_distance(pa0, pa1, pb0, pb1) > kCrossingDistance) return false;
+    const double rx = x[b0] - x[a0], ry = y[b0] - y[a0];
+    const double t = std::clamp((rx * dby - ry * dbx) / denom, 0.0, 1.0);
+    const double u = std::clamp((rx * day - ry * dax) / denom, 0.0, 1.0);
+    hit.a = a;
+    hit.b = b;
+    hit.fa = t;
+    hit.fb = u;
+    hit.x = x[a0] + t * dax;
+    hit.y = y[a0] + t * day;
+    return true;
+}
+
+// Work buffers of the sweep: the edges sorted by the smallest x of their boxes, and the
+// boxes in that order.
+struct SweepBuffers {
+    std::vector<int32_t> order;
+    std::vector<double> xmin, xmax, ymin, ymax;
+};
+SweepBuffers sweep;
+
+// Calls fn(a, b) with a < b for every pair of non-adjacent edges whose boxes overlap.
+template <class F>
+void sweep_edge_boxes(const ProjectedLink& link, F&& fn) {
+    const int n = link.edge_count();
+    sweep.order.resize(n);
+    std::iota(sweep.order.begin(), sweep.order.end(), 0);
+    const double* x = link.x.data();
+    const double* y = link.y.data();
+    const int32_t* s = link.edge_start.data();
+    const int32_t* e = link.edge_end.data();
+    std::sort(sweep.order.begin(), sweep.order.end(),
+              [&](int32_t p, int32_t q) { return std::min(x[s[p]], x[e[p]]) < std::min(x[s[q]], x[e[q]]); });
+    sweep.xmin.resize(n);
+    sweep.xmax.resize(n);
+    sweep.ymin.resize(n);
+    sweep.ymax.resize(n);
+    for (int k = 0; k < n; k++) {
+        const int g = sweep.order[k];
+        sweep.xmin[k] = std::min(x[s[g]], x[e[g]]);
+        sweep.xmax[k] = std::max(x[s[g]], x[e[g]]);
+        sweep.ymin[k] = std::min(y[s[g]], y[e[g]]);
+        sweep.ymax[k] = std::max(y[s[g]], y[e[g]]);
+    }
+    const double* xmin = sweep.xmin.data();
+    const double* ymin = sweep.ymin.data();
+    const double* ymax = sweep.ymax.data();
+    for (int i = 0; i < n; i++) {
+        const double right = sweep.xmax[i], low = ymin[i], high = ymax[i];
+        for (int j = i + 1; j < n && xmin[j] <= right; j++) {
+            if (ymin[j] > high || ymax[j] < low) continue;
+            const int p = sweep.order[i], q = sweep.order[j];
+            const int a = std::min(p, q), b = std::max(p, q);
+            if (a == b || same_component_adjacent(link, a, b)) continue;
+            fn(a, b);
+        }
+    }
+}
+
+}  // namespace
+
+bool planar_segments_cross(double p0x, double p0y, double p1x, double p1y, double q0x, double q0y, double q1x,
+                           double q1y) {
+    const bool p0_left = orientation(q0x, q0y, q1x, q1y, p0x, p0y) >= 0;
+    const bool p1_left = orientation(q0x, q0y, q1x, q1y, p1x, p1y) >= 0;
+    if (p0_left == p1_left) return false;
+    const bool q0_left = orientation(p0x, p0y, p1x, p1y, q0x, q0y) >= 0;
+    const bool q1_left = orientation(p0x, p0y, p1x, p1y, q1x, q1y) >= 0;
+    return q0_left != q1_left;
+}
+
+CrossingSense crossing_sense(const ProjectedLink& link, const CrossingHit& hit) {
+    const int a0 = link.edge_start[hit.a], a1 = link.edge_end[hit.a];
+    const int b0 = link.edge_start[hit.b], b1 = link.edge_end[hit.b];
+    const double* z = link.depth.data();
+    const double ha = z[a0] + hit.fa * (z[a1] - z[a0]);
+    const double hb = z[b0] + hit.fb * (z[b1] - z[b0]);
+    constexpr double kDegrees = 180 / std::numbers::pi;
+    const double theta_a = std::atan2(link.y[a1] - link.y[a0], link.x[a1] - link.x[a0]) * kDegrees;
+    const double theta_b = std::atan2(link.y[b1] - link.y[b0], link.x[b1] - link.x[b0]) * kDegrees;
+    CrossingSense sense;
+    sense.a_over = hb < ha;
+    const double theta_over = sense.a_over ? theta_a : theta_b;
+    const double theta_under = sense.a_over ? theta_b : theta_a;
+    sense.sign = std::sin((theta_under - theta_over) / kDegrees) > 0 ? 1 : -1;
+    sense.theta_over = theta_over;
+    return sense;
+}
+
+void find_projected_crossings(const ProjectedLink& link, std::vector<CrossingHit>& hits) {
+    hits.clear();
+    CrossingHit hit;
+    sweep_edge_boxes(link, [&](int a, int b) {
+        if (intersect_edges(link, a, b, hit)) hits.push_back(hit);
+    });
+    // pair order: component of a, component of b, then the edges
+    const int32_t* comp = link.edge_component.data();
+    std::sort(hits.begin(), hits.end(), [comp](const CrossingHit& p, const CrossingHit& q) {
+        if (comp[p.a] != comp[q.a]) return comp[p.a] < comp[q.a];
+        if (comp[p.b] != comp[q.b]) return comp[p.b] < comp[q.b];
+        if (p.a != q.a) return p.a < q.a;
+        return p.b < q.b;
+    });
+}
+
+int count_projected_crossings(const ProjectedLink& link) {
+    int count = 0;
+    const double* x = link.x.data();
+    const double* y = link.y.data();
+    const int32_t* s = link.edge_start.data();
+    const int32_t* e = link.edge_end.data();
+    sweep_edge_boxes(link, [&](int a, int b) {
+        if (planar_segments_cross(x[s[a]], y[s[a]], x[e[a]], y[e[a]], x[s[b]], y[s[b]], x[e[b]], y[e[b]]))
+            count++;
+    });
+    return count;
+}
+
+void find_projected_crossings_by_pairs(const ProjectedLink& link, std::vector<CrossingHit>& hits) {
+    hits.clear();
+    const int n = link.edge_count();
+    CrossingHit hit;
+    // inside each component, then against every later component
+    for (int a = 0; a < n; a++)
+        for (int b = a + 1; b < n && link.edge_component[b] == link.edge_component[a]; b++)
+            if (!same_component_adjacent(link, a, b) && intersect_edges(link, a, b, hit)) hits.push_back(hit);
+    std::vector<CrossingHit> between;
+    for (int a = 0; a < n; a++)
+        for (int b = a + 1; b < n; b++)
+            if (link.edge_component[b] != link.edge_component[a] && intersect_edges(link, a, b, hit))
+                between.push_back(hit);
+    // merge: for component c, its own pairs, then its pairs with later components
+    const int32_t* comp = link.edge_component.data();
+    hits.insert(hits.end(), between.begin(), between.end());
+    std::stable_sort(hits.begin(), hits.end(), [comp](const CrossingHit& p, const CrossingHit& q) {
+        if (comp[p.a] != comp[q.a]) return comp[p.a] < comp[q.a];
+        return comp[p.b] < comp[q.b];
+    });
+}
