@@ -361,6 +361,21 @@ bool CollisionStep::for_edges_near(const Box& q, double clearance, Fn&& fn) cons
         }
         return true;
     }
+    // A query wider than the table (an edge that grew far beyond the cells of the step
+    // before) visits the occupied cells in its range instead of every cell of it.
+    const double span =
+        (double)(to[0] - from[0] + 1) * (double)(to[1] - from[1] + 1) * (double)(to[2] - from[2] + 1);
+    if (span > (double)(mask_ + 1)) {
+        const uint64_t m = (uint64_t{1} << kCellBits) - 1;
+        for (size_t h = 0; h <= mask_; h++) {
+            const uint64_t key = slot_key_[h];
+            if (key == kNoCell) continue;
+            const int x = (int)(key & m), y = (int)(key >> kCellBits & m), z = (int)(key >> (2 * kCellBits));
+            if (x < from[0] || x > to[0] || y < from[1] || y > to[1] || z < from[2] || z > to[2]) continue;
+            if (!scan(slot_start_[h], slot_start_[h + 1])) return false;
+        }
+        return true;
+    }
     for (uint64_t z = from[2]; z <= (uint64_t)to[2]; z++) {
         for (uint64_t y = from[1]; y <= (uint64_t)to[1]; y++) {
             for (uint64_t x = from[0]; x <= (uint64_t)to[0]; x++) {

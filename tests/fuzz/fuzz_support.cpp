@@ -18,6 +18,7 @@
 #include "model/bead_store.h"
 #include "model/workspace.h"
 #include "physics/relaxation.h"
+#include "physics/relaxation_threads.h"
 #include "render/extras.h"
 
 namespace fuzz {
@@ -50,6 +51,9 @@ void start_up_once() {
     release_store();
     allocate_beads(kStartBeads, 1);
     allocate_components(kStartComponents, 1);
+    // One relaxation thread: harnesses run side by side, and a pool of workers in each
+    // would make a busy machine's slowness look like a hang.
+    set_relaxation_thread_count(1);
     start_bead_capacity = bead_capacity;
     start_component_capacity = component_capacity;
     // Here the mild interrupt also clears program_running, which every loop of the
