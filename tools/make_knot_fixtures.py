@@ -122,6 +122,20 @@ def trefoil_points(n=12):
     return pts
 
 
+def curve_points(f, n):
+    """n beads along the closed curve f(t), t in [0, 2 pi)."""
+    return [f(2 * math.pi * i / n) for i in range(n)]
+
+
+def figure_eight_points():
+    return curve_points(lambda t: (3 * (2 + math.cos(2 * t)) * math.cos(3 * t),
+                                   3 * (2 + math.cos(2 * t)) * math.sin(3 * t), 3 * math.sin(4 * t)), 200)
+
+
+def knot_5_2_points():
+    return curve_points(lambda t: (5 * math.cos(3 * t + 0.7), 5 * math.cos(2 * t + 0.2), 5 * math.cos(7 * t)), 300)
+
+
 def sampler(folder):
     """Every section kind this reader handles, in the order the writer emits them."""
     kf = KnotFile().name("sampler")
@@ -160,6 +174,14 @@ def fixtures(folder):
     kf = KnotFile().name("trefoil")
     kf.comp().attr(True).locf(trefoil_points())
     kf.endf().write(folder, "trefoil.k")
+
+    # knots of known invariants: the figure-eight (determinant 5) and 5_2 (7)
+    kf = KnotFile().name("figure-eight")
+    kf.comp().attr(True).locf(figure_eight_points())
+    kf.endf().write(folder, "figure_eight.k")
+    kf = KnotFile().name("5_2")
+    kf.comp().attr(True).locf(knot_5_2_points())
+    kf.endf().write(folder, "knot_5_2.k")
 
     kf = KnotFile().name("square")
     one_component(kf)

@@ -39,7 +39,7 @@ void register_export_commands();  // src/export/surface_export.cpp
 void register_extras_commands();  // src/render/extras.cpp
 void register_field_commands();  // src/scenery/field.cpp
 void register_workspace_commands();  // src/model/workspace.cpp
-void register_force_commands();  // src/physics/forces.cpp
+void register_force_commands();  // src/physics/force_commands.cpp
 void register_frame_commands();  // src/export/frames.cpp
 void register_geometry_commands();  // src/physics/geometry.cpp
 void register_glsl_commands();  // src/render/glsl.cpp

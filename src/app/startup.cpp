@@ -30,6 +30,7 @@
 #include "core/system_info.h"
 #include "core/timed_commands.h"
 #include "model/bead_store.h"
+#include "physics/energy.h"
 #include "physics/relaxation.h"
 #include "render/extras.h"
 #include "render/frame.h"
@@ -338,6 +339,7 @@ void start_up_program(int argc, char** argv) {
     allocate_components(1022, 1);
     execute_command_string("colour init");
     install_default_drawing_hooks();
+    replace_heap_string(&energy_format, "E = %f");
 
     if (graphics_on) {
         start_folder = starting_folder;

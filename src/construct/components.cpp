@@ -1,12 +1,18 @@
 #include "construct/components.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "core/commands.h"
+#include "core/files.h"
 #include "core/output.h"
+#include "core/runtime.h"
 #include "model/bead_store.h"
 #include "model/store_edit.h"
 #include "physics/clusters.h"
+#include "physics/edge_pairs.h"
+#include "physics/gauss_link.h"
 
 namespace {
 
@@ -92,6 +98,32 @@ COMMAND_HANDLER(keep_command) {
 // `glue` WORD1 WORD2: bead clusters
 COMMAND_HANDLER(glue_command) { glue_command_worker(words[1], words[2], ints[0], ints[1], nargs); }
 
+// `pairs list | nonadj N | dhist [N [SIZE]]`: non-adjacent edge pairs
+COMMAND_HANDLER(pairs_command) { pairs_command_worker(words[1], ints[1], nargs, doubles[2]); }
+
+// `liz [FILE]`: the signed Gauss code of the link seen along z, printed and written to
+// FILE when one is given.
+COMMAND_HANDLER(liz_command) {
+    if (nargs >= 1 && secure_mode_refuses("writing a Gauss code file")) return;
+    reset_gauss_link();
+    for (int c = 0; c < component_count; c++) {
+        for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++) {
+            const Point& p = bead_positions[b];
+            add_gauss_link_point(p.x, p.y, p.z);
+        }
+        end_gauss_link_component();
+    }
+    std::string code;
+    gauss_link_code_text(code);
+    reset_gauss_link();
+    print_output_string(code + "\n");
+    if (nargs < 1) return;
+    FILE* f = nullptr;
+    if (!open_file_on_path(words[1], "w", &f)) return;
+    std::fprintf(f, "%s\n", code.c_str());
+    close_file_checked(f);
+}
+
 // `split` [redux N | stuck | cylinder B [N] | maxaccel [N] | smaxaccel [N] | UNIT]
 COMMAND_HANDLER(split_command) { split_cylinders(words[1], ints[1], ints[2], nargs, doubles[0]); }
 
@@ -131,6 +163,8 @@ void register_component_commands() {
     register_command("allocate,alloc,all,allo", allocate_command);
     register_command("keep", keep_command);
     register_command("glue", glue_command);
+    register_command("pairs", pairs_command);
     register_command("split", split_command);
+    register_command("liz", liz_command);
     register_command("bead,beadInfo", bead_command);
 }

@@ -10,6 +10,7 @@
 #include "core/parameters.h"
 #include "core/random.h"
 #include "core/strings.h"
+#include "io/alexander.h"
 #include "io/load.h"
 #include "model/current_link.h"
 
@@ -379,4 +380,7 @@ void write_catalogue_sample_script(int count, const char* word, int filter, int 
     print_output_text("\n");
 }
 
-void register_catalogue_commands() { register_command("knot,k", knot_command); }
+void register_catalogue_commands() {
+    register_command("knot,k", knot_command);
+    register_alexander_commands();
+}

@@ -9,6 +9,7 @@
 #include "io/knot_file_state.h"
 #include "io/load.h"
 #include "io/save.h"
+#include "physics/measure_commands.h"
 
 std::string last_loaded_file = "/dev/null";
 
@@ -45,6 +46,7 @@ COMMAND_HANDLER(oload_command) { report_message("!command has been removed"); }
 }  // namespace
 
 void register_io_commands() {
+    set_loaded_file_name_source([] { return last_loaded_file; });
     register_command("save", save_command);
     register_command("load,laod", load_command);
     register_command("oload", oload_command);

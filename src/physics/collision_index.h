@@ -1,4 +1,6 @@
-// The pruned collision test of the relaxation step.
+// The pruned collision test, one move at a time: `safe' and the step's sequential
+// collision procedure (for a move function the threaded one cannot vouch for,
+// physics/collision_step.h) use it.
 //
 // The edge of bead j runs from j to bead_next[j]. The index keeps the bounding box of
 // every edge (an empty box for a bead that starts no edge: the last bead of an open

@@ -78,26 +78,6 @@ void project_bead(const Point& p, double& x, double& y, double& depth) {
     x = p.x, y = p.y, depth = p.z;
 }
 
-// Inserts r into the chain of `bead`, ascending by the position along that edge; an
-// equal position goes first.
-void insert_into_chain(CrossingRecord* r, int bead) {
-    const bool over = r->over_bead == bead;
-    const double t = over ? r->over_t : r->under_t;
-    CrossingRecord** link = &crossing_chain_heads[bead];
-    while (*link) {
-        CrossingRecord* c = *link;
-        const double ct = c->over_bead == bead ? c->over_t : c->under_t;
-        if (ct >= t) break;
-        link = c->over_bead == bead ? &c->next_on_over : &c->next_on_under;
-    }
-    if (over)
-        r->next_on_over = *link;
-    else
-        r->next_on_under = *link;
-    *link = r;
-    crossing_edge_counts[bead]++;
-}
-
 void dump_chains() {
     for (int b = 0; b < bead_count; b++) {
         const CrossingRecord* r = crossing_chain_heads[b];
@@ -125,6 +105,24 @@ void projection_frame(const Point& d, Point& p, Point& q) {
 }
 
 }  // namespace
+
+void insert_crossing_into_chain(CrossingRecord* r, int point, CrossingRecord** heads, int* counts) {
+    const bool over = r->over_bead == point;
+    const double t = over ? r->over_t : r->under_t;
+    CrossingRecord** link = &heads[point];
+    while (*link) {
+        CrossingRecord* c = *link;
+        const double ct = c->over_bead == point ? c->over_t : c->under_t;
+        if (ct >= t) break;
+        link = c->over_bead == point ? &c->next_on_over : &c->next_on_under;
+    }
+    if (over)
+        r->next_on_over = *link;
+    else
+        r->next_on_under = *link;
+    *link = r;
+    counts[point]++;
+}
 
 const char* crossing_projection_name() { return kProjectionNames[crossing_projection_index]; }
 
@@ -225,8 +223,8 @@ int find_crossings() {
         else
             crossing_list_head = r;
         crossing_list_tail = r;
-        insert_into_chain(r, r->over_bead);
-        insert_into_chain(r, r->under_bead);
+        insert_crossing_into_chain(r, r->over_bead, crossing_chain_heads, crossing_edge_counts);
+        insert_crossing_into_chain(r, r->under_bead, crossing_chain_heads, crossing_edge_counts);
     }
     if (prm::Debug) std::printf("%f s\n", stopwatch_elapsed_seconds(clock));
     if (prm::Debug > 2) dump_chains();
@@ -441,9 +439,10 @@ double average_bridge_number(int views, int show_limit) {
     return sum / views;
 }
 
-// Placeholder body: the Alexander polynomial comes with the crossing code; until then
-// no link counts as knotted.
-bool determinant_is_not_one() { return false; }
+// The determinant lives with the converter glue above this layer; no link counts as
+// knotted while its slot is empty.
+bool (*determinant_is_not_one_slot)() = nullptr;
+bool determinant_is_not_one() { return determinant_is_not_one_slot && determinant_is_not_one_slot(); }
 
 namespace {
 

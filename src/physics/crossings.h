@@ -65,6 +65,14 @@ inline CrossingRecord* next_in_chain(const CrossingRecord* r, int bead) {
     return r->over_bead == bead ? r->next_on_over : r->next_on_under;
 }
 
+// Inserts r into the chain of the edge starting at `point` (heads and counts per point),
+// ascending by the position along that edge, an equal position first, and counts it.
+void insert_crossing_into_chain(CrossingRecord* r, int point, CrossingRecord** heads, int* counts);
+// The visits of the crossings along the points first..last of one component, each
+// point's chain in order; fn(record, over) for every visit. One walk for the store's
+// chains and for those of a copy of a link.
+template <class F>
+void for_each_chain_visit(CrossingRecord* const* heads, int first, int last, F&& fn);
 // The visits of the crossings along the link: components in order, each component's
 // beads from the first to the last, each bead's chain in order; fn(record, over) for
 // every visit, over telling whether the visit passes over.
@@ -107,17 +115,24 @@ int count_projection_crossings(const Point& direction);
 // asked for.
 double average_projection_crossings(int views, bool print);
 
-// True when the absolute value of the Alexander polynomial at -1 is not 1.
+// True when the absolute value of the Alexander polynomial at -1 is not 1: the slot's
+// answer, which the Alexander command glue fills (false while it is empty).
 bool determinant_is_not_one();
+extern bool (*determinant_is_not_one_slot)();
 // The DT code of the current projection with output silenced: the code goes to the
 // code buffer, the information line to the second buffer (either may be null).
 void compute_dt_code_quietly(char* code_buffer, void* info_buffer);
 
 template <class F>
+void for_each_chain_visit(CrossingRecord* const* heads, int first, int last, F&& fn) {
+    if (!heads) return;
+    for (int p = first; p <= last; p++)
+        for (CrossingRecord* r = heads[p]; r; r = next_in_chain(r, p)) fn(r, r->over_bead == p);
+}
+
+template <class F>
 void for_each_crossing_visit(F&& fn) {
     for (int c = 0; c < component_count; c++)
-        for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++)
-            for (CrossingRecord* r = crossing_chain_heads ? crossing_chain_heads[b] : nullptr; r;
-                 r = next_in_chain(r, b))
-                fn(r, r->over_bead == b);
+        for_each_chain_visit(crossing_chain_heads, component_table[c].first_bead,
+                             component_table[c].last_bead, fn);
 }

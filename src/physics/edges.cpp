@@ -1,3 +1,30 @@
-#include "core/commands.h"
+// `edge incident N` and `edge last`: edge lengths at a bead and the end points of a
+// link of one component. Sub-options are whole words; any other form prints nothing.
+#include <cstring>
 
-void register_edge_commands() {}
+#include "core/commands.h"
+#include "core/output.h"
+#include "model/bead_store.h"
+#include "model/vector.h"
+
+namespace {
+
+COMMAND_HANDLER(edge_command) {
+    if (nargs < 1 || component_count != 1) return;
+    if (std::strcmp(words[1], "incident") == 0) {
+        if (nargs < 2 || kinds[1] == kKindText) return;
+        const int n = ints[1];
+        if (n < 0 || n >= bead_count) return;
+        const Point& p = bead_positions[n];
+        print_printf("%f %f\n", point_distance(bead_positions[bead_prev[n]], p),
+                     point_distance(p, bead_positions[bead_next[n]]));
+    } else if (std::strcmp(words[1], "last") == 0) {
+        const Point& last = bead_positions[component_table[0].last_bead];
+        const Point& first = bead_positions[component_table[0].first_bead];
+        print_printf("%f %f %f %f %f %f\n", last.x, last.y, last.z, first.x, first.y, first.z);
+    }
+}
+
+}  // namespace
+
+void register_edge_commands() { register_command("edge", edge_command); }

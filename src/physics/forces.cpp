@@ -13,6 +13,7 @@
 #include "model/bead_store.h"
 #include "physics/relaxation.h"
 #include "physics/relaxation_state.h"
+#include "physics/relaxation_threads.h"
 
 Point* anchor_positions = nullptr;
 int anchor_capacity = 0;
@@ -96,23 +97,17 @@ inline void repulsion_law(Point& out, const Point& d) {
     point_scale(out, d, repulsion_factor(point_dot(d, d)));
 }
 
-// Structure-of-arrays copy of the positions and force accumulators of the pair
-// kernel; grown, never shrunk, so a step allocates nothing once the link's size is known.
+// Structure-of-arrays copy of the positions for the pair kernel, padded to whole
+// lanes; grown, never shrunk, so a step allocates nothing once the link's size is known.
 struct PairBuffers {
-    std::vector<double> x, y, z, fx, fy, fz;
+    std::vector<double> x, y, z;
     void load(int n) {
-        if ((int)x.size() < n) {
-            for (auto* v : {&x, &y, &z, &fx, &fy, &fz}) v->resize(n);
+        const size_t padded = (size_t)n + 8;
+        if (x.size() < padded) {
+            for (auto* v : {&x, &y, &z}) v->assign(padded, 0.0);
         }
-        for (int i = 0; i < n; i++) {
+        for (int i = 0; i < n; i++)
             x[i] = bead_positions[i].x, y[i] = bead_positions[i].y, z[i] = bead_positions[i].z;
-            fx[i] = fy[i] = fz[i] = 0.0;
-        }
-    }
-    void store(int n) {
-        for (int i = 0; i < n; i++) {
-            bead_forces[i].x += fx[i], bead_forces[i].y += fy[i], bead_forces[i].z += fz[i];
-        }
     }
 };
 PairBuffers pair_buffers;
@@ -122,6 +117,7 @@ PairBuffers pair_buffers;
 // and the kernel pass Lanes by value; all are inlined in this file, so the ABI note g++
 // gives for such code outside AVX does not concern them.
 using Lanes = double __attribute__((vector_size(32)));
+using LaneInts = long long __attribute__((vector_size(32)));
 // (Templates are instantiated at the end of the file, so the note stays off from here on.)
 #pragma GCC diagnostic ignored "-Wpsabi"
 
@@ -129,9 +125,6 @@ __attribute__((always_inline)) inline Lanes load_lanes(const double* p) {
     Lanes v;
     __builtin_memcpy(&v, p, sizeof v);
     return v;
-}
-__attribute__((always_inline)) inline void store_lanes(double* p, Lanes v) {
-    __builtin_memcpy(p, &v, sizeof v);
 }
 
 template <PowerLaw::Kind K>
@@ -151,14 +144,27 @@ __attribute__((always_inline)) inline Lanes power_lanes(Lanes r2, double e) {
     return out;
 }
 
-// Repulsion of bead i (at xi, yi, zi) with beads j0 .. j1 - 1: the sum on i is added to
-// a, the opposite forces to f. Only pairs with a raw squared distance of at most
-// cutoff2 count when kCutoff is set.
+// The repulsion of a pair i < j is p(i, j) = d f with d = position(i) - position(j) and
+// f the law on |d|^2 (zero beyond the cutoff when kCutoff is set); bead i gets p(i, j),
+// bead j gets -p(i, j). The lane and the single forms compute p bit for bit alike.
+//
+// The sum on bead i is taken in one fixed order, the order of a sweep over the rows
+// i = 0, 1, ... that pushes -p(i, j) onto every later bead j at once:
+//   F(i) = M(i) + S(i), where
+//   M(i) = (((0 - p(0, i)) - p(1, i)) - ...) - p(i - 1, i), over the earlier beads in
+//          increasing order (the column chain), and
+//   S(i) = the sum of p(i, j) over the later beads j (the row sum), in the ranges between
+//          the excluded neighbours: in each range four lanes gather j = start + 4m + l,
+//          are added as (l0 + l1) + (l2 + l3), the range's last few pairs follow one by
+//          one, and the ranges' totals are added in increasing order.
+// Pairs of neighbours (j = next(i) or prev(i)) are left out. Each bead's sum depends on
+// nothing but the positions, so the beads can be shared among threads in any way.
+
+// S(i): the row sum of bead i over j0 .. j1 - 1, added into a.
 template <PowerLaw::Kind K, bool kCutoff>
-__attribute__((always_inline)) inline void repel_range(int j0, int j1, double xi, double yi, double zi,
-                                                       double* a, const double* x, const double* y,
-                                                       const double* z, double* fx, double* fy, double* fz,
-                                                       double elec, double cutoff2, double e) {
+__attribute__((always_inline)) inline void row_range(int j0, int j1, double xi, double yi, double zi,
+                                                     double* a, const double* x, const double* y,
+                                                     const double* z, double elec, double cutoff2, double e) {
     const Lanes floor_v = {kRepulsionFloor, kRepulsionFloor, kRepulsionFloor, kRepulsionFloor};
     const Lanes zero = {0, 0, 0, 0};
     Lanes sx = zero, sy = zero, sz = zero;
@@ -169,11 +175,7 @@ __attribute__((always_inline)) inline void repel_range(int j0, int j1, double xi
         const Lanes floored = r2 < floor_v ? floor_v : r2;
         Lanes f = elec / power_lanes<K>(floored, e);
         if constexpr (kCutoff) f = r2 <= cutoff2 ? f : zero;
-        const Lanes px = dx * f, py = dy * f, pz = dz * f;
-        sx += px, sy += py, sz += pz;
-        store_lanes(fx + j, load_lanes(fx + j) - px);
-        store_lanes(fy + j, load_lanes(fy + j) - py);
-        store_lanes(fz + j, load_lanes(fz + j) - pz);
+        sx += dx * f, sy += dy * f, sz += dz * f;
     }
     PowerLaw law;
     law.kind = K;
@@ -186,11 +188,98 @@ __attribute__((always_inline)) inline void repel_range(int j0, int j1, double xi
         const double r2 = dx * dx + dy * dy + dz * dz;
         double f = elec / law(r2 < kRepulsionFloor ? kRepulsionFloor : r2);
         if constexpr (kCutoff) f = r2 <= cutoff2 ? f : 0.0;
-        const double px = dx * f, py = dy * f, pz = dz * f;
-        tx += px, ty += py, tz += pz;
-        fx[j] -= px, fy[j] -= py, fz[j] -= pz;
+        tx += dx * f, ty += dy * f, tz += dz * f;
     }
     a[0] += tx, a[1] += ty, a[2] += tz;
+}
+
+template <PowerLaw::Kind K, bool kCutoff>
+__attribute__((always_inline)) inline void row_sum(int i, int n, const double* x, const double* y,
+                                                   const double* z, double elec, double cutoff2, double e,
+                                                   double* sum) {
+    // the two excluded partners above i, in increasing order (n when absent)
+    int a = bead_next[i] > i ? bead_next[i] : n, b = bead_prev[i] > i ? bead_prev[i] : n;
+    if (a > b) std::swap(a, b);
+    if (a == b) b = n;
+    const double xi = x[i], yi = y[i], zi = z[i];
+    row_range<K, kCutoff>(i + 1, a, xi, yi, zi, sum, x, y, z, elec, cutoff2, e);
+    if (a < n) row_range<K, kCutoff>(a + 1, b, xi, yi, zi, sum, x, y, z, elec, cutoff2, e);
+    if (b < n) row_range<K, kCutoff>(b + 1, n, xi, yi, zi, sum, x, y, z, elec, cutoff2, e);
+}
+
+// One step of the column chains of lanes j: subtracts p(i, j) from m in the lanes where
+// the pair counts (kMasked) or in every lane.
+template <PowerLaw::Kind K, bool kCutoff, bool kMasked>
+__attribute__((always_inline)) inline void column_step(int i, const double* x, const double* y,
+                                                       const double* z, Lanes xj, Lanes yj, Lanes zj,
+                                                       LaneInts lane, double elec, double cutoff2, double e,
+                                                       Lanes& mx, Lanes& my, Lanes& mz) {
+    const Lanes floor_v = {kRepulsionFloor, kRepulsionFloor, kRepulsionFloor, kRepulsionFloor};
+    const Lanes zero = {0, 0, 0, 0};
+    const Lanes dx = x[i] - xj, dy = y[i] - yj, dz = z[i] - zj;
+    const Lanes r2 = dx * dx + dy * dy + dz * dz;
+    const Lanes floored = r2 < floor_v ? floor_v : r2;
+    Lanes f = elec / power_lanes<K>(floored, e);
+    if constexpr (kCutoff) f = r2 <= cutoff2 ? f : zero;
+    if constexpr (kMasked) {
+        const LaneInts row = {i, i, i, i};
+        const LaneInts next = {bead_next[i], bead_next[i], bead_next[i], bead_next[i]};
+        const LaneInts prev = {bead_prev[i], bead_prev[i], bead_prev[i], bead_prev[i]};
+        const LaneInts counts = (row < lane) & (next != lane) & (prev != lane);
+        mx = counts ? mx - dx * f : mx;
+        my = counts ? my - dy * f : my;
+        mz = counts ? mz - dz * f : mz;
+    } else {
+        mx -= dx * f, my -= dy * f, mz -= dz * f;
+    }
+}
+
+// M(j) for the four beads j0 .. j0 + 3 (lanes past the link's end are ignored). When
+// the neighbour arrays are each other's inverse (paired), a bead i < j0 is a neighbour
+// of lane j exactly when it is prev(j) or next(j): only those rows need the lane mask.
+template <PowerLaw::Kind K, bool kCutoff>
+__attribute__((always_inline)) inline void column_chains(int j0, int n, bool paired, const double* x,
+                                                         const double* y, const double* z, double elec,
+                                                         double cutoff2, double e, Lanes& mx, Lanes& my,
+                                                         Lanes& mz) {
+    const LaneInts lane = {j0, j0 + 1, j0 + 2, j0 + 3};
+    const Lanes xj = load_lanes(x + j0), yj = load_lanes(y + j0), zj = load_lanes(z + j0);
+    mx = my = mz = Lanes{0, 0, 0, 0};
+    int i = 0;
+    if (paired) {
+        // the masked rows below j0, in increasing order, each once; j0 closes the list
+        int special[9], count = 0;
+        for (int l = 0; l < 4 && j0 + l < n; l++) {
+            for (int v : {(int)bead_prev[j0 + l], (int)bead_next[j0 + l]}) {
+                if (v >= j0) continue;
+                int k = count;
+                while (k > 0 && special[k - 1] > v) k--;
+                if (k > 0 && special[k - 1] == v) continue;
+                for (int m = count; m > k; m--) special[m] = special[m - 1];
+                special[k] = v, count++;
+            }
+        }
+        special[count++] = j0;
+        for (int k = 0; k < count; k++) {
+            for (; i < special[k]; i++)
+                column_step<K, kCutoff, false>(i, x, y, z, xj, yj, zj, lane, elec, cutoff2, e, mx, my, mz);
+            if (special[k] == j0) break;
+            column_step<K, kCutoff, true>(i, x, y, z, xj, yj, zj, lane, elec, cutoff2, e, mx, my, mz);
+            i++;
+        }
+    }
+    const int end = std::min(j0 + 3, n);
+    for (; i < end; i++)
+        column_step<K, kCutoff, true>(i, x, y, z, xj, yj, zj, lane, elec, cutoff2, e, mx, my, mz);
+}
+
+// True when bead_prev and bead_next are each other's inverse on the beads.
+bool neighbours_paired(int n) {
+    for (int i = 0; i < n; i++) {
+        const int a = bead_next[i], b = bead_prev[i];
+        if (a < 0 || a >= n || b < 0 || b >= n || bead_prev[a] != i || bead_next[b] != i) return false;
+    }
+    return true;
 }
 
 // On x86-64 the pair loop is built a second time for AVX2 and the processor's version
@@ -201,27 +290,41 @@ __attribute__((always_inline)) inline void repel_range(int j0, int j1, double xi
 #define PX_ALSO_FOR_AVX2
 #endif
 
+// Beads per part of the threaded pair loop (a multiple of the four lanes). Every part
+// costs about the same: each bead meets every other bead once, in a row or a column.
+constexpr int kPairPartBeads = 64;
+
+// Adds F(i) to the force of every bead i in beads first .. last - 1 (first a multiple of 4).
+template <PowerLaw::Kind K, bool kCutoff>
+PX_ALSO_FOR_AVX2 void repel_part(int first, int last, bool paired, double cutoff2, double e) {
+    const int n = bead_count;
+    const double *x = pair_buffers.x.data(), *y = pair_buffers.y.data(), *z = pair_buffers.z.data();
+    const double elec = relax_elec;
+    for (int j0 = first; j0 < last; j0 += 4) {
+        Lanes mx, my, mz;
+        column_chains<K, kCutoff>(j0, n, paired, x, y, z, elec, cutoff2, e, mx, my, mz);
+        for (int l = 0; l < 4 && j0 + l < last; l++) {
+            const int i = j0 + l;
+            double sum[3] = {0, 0, 0};
+            row_sum<K, kCutoff>(i, n, x, y, z, elec, cutoff2, e, sum);
+            double fx = mx[l], fy = my[l], fz = mz[l];
+            fx += sum[0], fy += sum[1], fz += sum[2];
+            bead_forces[i].x += fx, bead_forces[i].y += fy, bead_forces[i].z += fz;
+        }
+    }
+}
+
 // Every pair i < j of the whole link whose beads are not neighbours.
 template <PowerLaw::Kind K, bool kCutoff>
-PX_ALSO_FOR_AVX2 void repel_all_pairs(double cutoff2, double e) {
+void repel_all_pairs(double cutoff2, double e) {
     const int n = bead_count;
     pair_buffers.load(n);
-    const double *x = pair_buffers.x.data(), *y = pair_buffers.y.data(), *z = pair_buffers.z.data();
-    double *fx = pair_buffers.fx.data(), *fy = pair_buffers.fy.data(), *fz = pair_buffers.fz.data();
-    const double elec = relax_elec;
-    for (int i = 0; i < n; i++) {
-        // the two excluded partners above i, in increasing order (n when absent)
-        int a = bead_next[i] > i ? bead_next[i] : n, b = bead_prev[i] > i ? bead_prev[i] : n;
-        if (a > b) std::swap(a, b);
-        if (a == b) b = n;
-        const double xi = x[i], yi = y[i], zi = z[i];
-        double sum[3] = {0, 0, 0};
-        repel_range<K, kCutoff>(i + 1, a, xi, yi, zi, sum, x, y, z, fx, fy, fz, elec, cutoff2, e);
-        if (a < n) repel_range<K, kCutoff>(a + 1, b, xi, yi, zi, sum, x, y, z, fx, fy, fz, elec, cutoff2, e);
-        if (b < n) repel_range<K, kCutoff>(b + 1, n, xi, yi, zi, sum, x, y, z, fx, fy, fz, elec, cutoff2, e);
-        fx[i] += sum[0], fy[i] += sum[1], fz[i] += sum[2];
-    }
-    pair_buffers.store(n);
+    const bool paired = neighbours_paired(n);
+    const int parts = (n + kPairPartBeads - 1) / kPairPartBeads;
+    run_parts(parts, [&](int part) {
+        repel_part<K, kCutoff>(part * kPairPartBeads, std::min(n, (part + 1) * kPairPartBeads), paired,
+                               cutoff2, e);
+    });
 }
 
 template <bool kCutoff>
@@ -637,7 +740,3 @@ void add_velocity_damping() {
         bead_forces[i].z -= m * bead_velocities[i].z;
     }
 }
-
-// The commands of the force settings (anchor, rocket, selfavoid, collision, force,
-// velocity) come with their own module.
-void register_force_commands() {}

@@ -17,6 +17,12 @@ double compute_link_extent(Point& max_corner, Point& min_corner, Point& centroid
     return radius;
 }
 
+double link_extent_radius() {
+    Point max_corner, min_corner, centroid;
+    double radius;
+    return compute_link_extent(max_corner, min_corner, centroid, radius);
+}
+
 void compute_component_centroid(Point& out, int c) {
     if (c < 0 || c >= component_count) return;
     const Component& k = component_table[c];

@@ -6,6 +6,9 @@
 // segments closer than the parameter close to another segment (collision modes 2
 // and 4), then applies walls and the per-step bookkeeping. The subsystems above
 // physics act at fixed points of the step through its hooks (physics/step_hooks.h).
+// The bead repulsion and the collision test run on worker threads
+// (physics/relaxation_threads.h) and give the same bits at any thread count; the
+// step itself is called from the main thread only.
 #pragma once
 
 #include "model/vector.h"
@@ -32,8 +35,8 @@ extern RelaxMoveFunction relax_move_function;  // damped_step_move at start
 // move function.
 extern int dynamics_mode;
 // 1 collisions allowed, 2 no collisions, 4 fast no collisions (default); any other
-// value moves no bead. Modes 2 and 4 accept and refuse exactly the same moves: 2
-// scans every edge for each move, 4 prunes the scan with edge bounding boxes.
+// value moves no bead. Modes 2 and 4 run the same collision procedure
+// (physics/collision_step.h), which decides as a scan of every edge for each move.
 extern unsigned collision_mode;
 // Per component class (index mod 6): non-zero = the component's own edges take part
 // in the collision test. All 1 by default.

@@ -13,6 +13,8 @@
 #include "model/segment.h"
 #include "model/store_edit.h"
 #include "physics/collision_index.h"
+#include "physics/collision_step.h"
+#include "physics/force_commands.h"
 #include "physics/forces.h"
 #include "physics/relaxation.h"
 #include "physics/relaxation_display.h"
@@ -280,13 +282,9 @@ void move_beads() {
             for (int i = 0; i < bead_count; i++) relax_move_function(i, bead_positions[i]);
             break;
         case 2:
-            move_beads_with_collision_test(
-                [](const Point& p, int b, int n1, int n2, int c) {
-                    return collision_check_move(p, b, n1, c) && (n2 < 0 || collision_check_move(p, b, n2, c));
-                },
-                [](int) {});
-            break;
         case 4:
+            // the same procedure for both; the threaded form where the integrator allows
+            if (move_beads_checking_collisions()) break;
             step_index.build();
             move_beads_with_collision_test([](const Point& p, int b, int n1, int n2,
                                               int c) { return step_index.move_is_clear(p, b, n1, n2, c); },
@@ -453,12 +451,15 @@ void relaxation_step() {
 void reset_relaxation_defaults() {
     for (int& slot : self_avoid_slots) slot = 1;
     pulled_bead = -1;
+    const int verbose = prm::verbose;
+    prm::verbose = 0;
     prm::power = 5.0;
     prm::charge = 15.0;
     prm::tinc = 15.0;
     prm::hooke = 1.0;
     dynamics_mode = 2;
-    collision_mode = 4;
+    collision_command_worker("fast", true);
     relax_move_function = damped_step_move;
+    prm::verbose = verbose;
     relax_bead_limit = 3000;
 }

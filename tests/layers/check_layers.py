@@ -7,7 +7,7 @@ import re
 import sys
 
 root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
-rank, uses = {}, set()
+rank, uses, programs = {}, set(), set()
 with open(os.path.join(root, "tools", "layers.txt")) as f:
     level = 0
     for line in f:
@@ -18,6 +18,9 @@ with open(os.path.join(root, "tools", "layers.txt")) as f:
             if len(words) != 3:
                 sys.exit("layers.txt: a uses line names a library and the one it uses: " + line.strip())
             uses.add((words[1], words[2]))
+            continue
+        if words[0] == "program":
+            programs.update(words[1:])
             continue
         for w in words:
             if w in rank:
@@ -37,6 +40,21 @@ src = os.path.join(root, "src")
 for sub in sorted(os.listdir(src)):
     folder = os.path.join(src, sub)
     if not os.path.isdir(folder):
+        continue
+    if sub in programs:
+        # a stand-alone program: no library's header, no library linked
+        for name in sorted(os.listdir(folder)):
+            path = os.path.join(folder, name)
+            if not os.path.isfile(path):
+                continue
+            with open(path, errors="replace") as f:
+                text = f.read()
+            for lib in sorted(set(re.findall(r'#\s*include\s*"([a-z0-9_]+)/', text)) & set(rank)):
+                breaches.append("src/%s/%s includes a header of %s (a program uses no library)" % (sub, name, lib))
+            if name == "CMakeLists.txt":
+                for m in re.finditer(r"target_link_libraries\s*\(([^)]*)\)", text):
+                    for lib in sorted(set(re.findall(r"\bpx_([a-z0-9_]+)", m.group(1))) & set(rank)):
+                        breaches.append("src/%s/CMakeLists.txt links px_%s (a program uses no library)" % (sub, lib))
         continue
     if sub not in rank:
         breaches.append("src/%s: not in tools/layers.txt" % sub)

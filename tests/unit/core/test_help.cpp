@@ -13,8 +13,9 @@
 
 namespace {
 
-// Words registered only so that start-up and reset find them before their owners exist.
-const std::set<std::string> stand_ins = {"colour", "say", "lua", "vport"};
+// Words registered only so that start-up, reset and other commands find them before their
+// owners exist.
+const std::set<std::string> stand_ins = {"colour", "say", "lua", "vport", "txt"};
 
 TEST(HelpFile, EveryBuiltCommandHasASection) {
     static bool registered = false;

@@ -86,6 +86,14 @@ std::vector<std::string> tags_of(const std::string& file) {
     return tags;
 }
 
+int tags_count(const std::string& file, const std::string& tag) {
+    int n = 0;
+    for (const Section& s : sections_of(file)) n += s.tag == tag;
+    return n;
+}
+
+// The pointer points into the list: a temporary list would leave it dangling.
+const Section* find_section(std::vector<Section>&& all, const std::string& tag) = delete;
 const Section* find_section(const std::vector<Section>& all, const std::string& tag) {
     for (const Section& s : all)
         if (s.tag == tag) return &s;
@@ -172,7 +180,8 @@ TEST_F(KnotFileWriterTest, FractionInTheShortOrTheLongForm) {
     };
     for (const auto& c : cases) {
         knot_fraction_numerator = c.p, knot_fraction_denominator = c.q;
-        const Section* frac = find_section(sections_of(written_file(kFormatLocf)), "FRAC");
+        const std::vector<Section> sections = sections_of(written_file(kFormatLocf));
+        const Section* frac = find_section(sections, "FRAC");
         ASSERT_NE(frac, nullptr);
         EXPECT_EQ(hex(frac->payload), c.payload) << c.p << "/" << c.q;
         StagedLink link;
@@ -181,7 +190,7 @@ TEST_F(KnotFileWriterTest, FractionInTheShortOrTheLongForm) {
         EXPECT_EQ(link.fraction_denominator, c.q);
     }
     knot_fraction_denominator = 0;
-    EXPECT_EQ(find_section(sections_of(written_file(kFormatLocf)), "FRAC"), nullptr);
+    EXPECT_EQ(tags_count(written_file(kFormatLocf), "FRAC"), 0);
 }
 
 TEST_F(KnotFileWriterTest, ClustersMassesAndTwistBytes) {
@@ -319,7 +328,7 @@ TEST_F(KnotFileWriterTest, EveryLocationFormatRoundTrips) {
     };
     for (const auto& c : cases) {
         const std::string file = written_file(c.format);
-        EXPECT_NE(find_section(sections_of(file), c.tag), nullptr) << c.tag;
+        EXPECT_GT(tags_count(file, c.tag), 0) << c.tag;
         StagedLink link;
         ASSERT_TRUE(read_back(file, link)) << c.tag;
         ASSERT_EQ(link.component_count(), 2) << c.tag;
@@ -344,7 +353,8 @@ TEST_F(KnotFileWriterTest, IntegerLocationsMoveTheLinkOntoTheLattice) {
     std::string out = output_of([&] { file = written_file(kFormatLoci); });
     EXPECT_EQ(out, "");
     EXPECT_EQ(bead_positions[0].x, 0);  // the link itself moved
-    EXPECT_EQ(hex(find_section(sections_of(file), "LOCI")->payload.substr(12, 12)),
+    const std::vector<Section> sections = sections_of(file);
+    EXPECT_EQ(hex(find_section(sections, "LOCI")->payload.substr(12, 12)),
               "00 00 00 01 00 00 00 00 00 00 00 00");
     StagedLink link;
     ASSERT_TRUE(read_back(file, link));

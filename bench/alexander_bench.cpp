@@ -1,0 +1,60 @@
+// Cost of a determinant through the converter: the crossing data written, PX-alex
+// started on them and its answer read back (`alex -1`), on torus knots of about 40 and
+// 100 crossings. Reports milliseconds per call.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+#include "app/registration.h"
+#include "core/commands.h"
+#include "core/home.h"
+#include "core/interpreter.h"
+#include "core/parameters.h"
+#include "core/runtime.h"
+#include "io/alexander.h"
+#include "model/bead_store.h"
+#include "physics/crossings.h"
+
+namespace {
+
+void build_knot(const char* command) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        register_all_commands();
+    }
+    release_store();
+    reset_parameters();
+    graphics_on = 0;
+    prm::verbose = 0;
+    allocate_beads(20000, 1);
+    allocate_components(64, 1);
+    execute_command_string(command);
+    // the converter of this source tree's home
+    executable_path = {std::string(PLEXORUM_SOURCE_DIR) + "/home/resource/linux"};
+}
+
+void BM_DeterminantThroughConverter(benchmark::State& state, const char* command) {
+    build_knot(command);
+    state.counters["crossings"] = count_current_crossings();
+    prm::silent = 1;
+    double milliseconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(alexander_command_worker("-1", "", "", -1, kKindInteger | kKindReal, 1));
+        milliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    prm::silent = 0;
+    state.counters["ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK_CAPTURE(BM_DeterminantThroughConverter, torus_5_11_44_crossings, "torus 5 11 2000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeterminantThroughConverter, torus_2_101_101_crossings, "torus 2 101 2000")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DeterminantThroughConverter, torus_5_26_104_crossings, "torus 5 26 3000")
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
