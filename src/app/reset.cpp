@@ -26,6 +26,7 @@
 #include "physics/codes.h"
 #include "physics/crossings.h"
 #include "physics/data.h"
+#include "physics/proximity_map.h"
 #include "physics/relaxation.h"
 #include "render/camera.h"
 #include "render/component_colours.h"
@@ -95,7 +96,9 @@ int reset_program_state(const char* option_text) {
     knot_fraction_numerator = 0;
     knot_fraction_denominator = 0;
 
-    // The zoos hold no drawing state: they go with or without graphics.
+    // The map's pick and drag, then the zoos: neither holds drawing state, so they go
+    // with or without graphics.
+    reset_proximity_pick();
     clear_all_zoos();
     if (graphics_on) {
         cancel_timed_events_below_priority(0, true);

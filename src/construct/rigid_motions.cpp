@@ -29,7 +29,6 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kDegreesPerRadian = 57.29577951308232;
 
 // Rotation sense per axis x, y, z: 'R' right-handed, 'L' reversed.
 char rotation_senses[3] = {'R', 'R', 'R'};

@@ -77,6 +77,12 @@ class BFilament {
     int closed = 0;         // 1 when the last vertex is joined to the first
     Point colour{0, 0, 0};  // red, green, blue
 
+    BFilament() = default;
+    BFilament(const BFilament&) = default;
+    BFilament(BFilament&&) = default;
+    BFilament& operator=(const BFilament&) = default;
+    BFilament& operator=(BFilament&&) = default;
+    virtual ~BFilament() = default;
     virtual void for_each_vertex(VertexCallback fn, void* context) const;
     virtual int vertex_count() const;
 };

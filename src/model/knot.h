@@ -25,6 +25,12 @@ class BKnot {
     std::string name;                             // empty in a new knot
     std::map<std::string, std::string> meta_map;  // META attributes, keys in byte order
 
+    BKnot() = default;
+    BKnot(const BKnot&) = default;
+    BKnot(BKnot&&) = default;
+    BKnot& operator=(const BKnot&) = default;
+    BKnot& operator=(BKnot&&) = default;
+    virtual ~BKnot() = default;
     virtual void for_each_filament(FilamentCallback fn, void* context);
     virtual int filament_count() const;
     virtual void begin_filament();

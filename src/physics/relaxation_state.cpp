@@ -10,10 +10,6 @@ int anchors_captured = 0;
 int rejected_move_count = 0;
 int proximity_map_window_open = 0;
 
-// Placeholder bodies: the proximity map comes with the measures; its window never opens yet.
-void refresh_proximity_map(int) {}
-void compute_proximity_map() {}
-
 namespace {
 
 // The beads as the cluster pass sees them: a copy of the positions and the cluster

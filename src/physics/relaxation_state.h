@@ -9,7 +9,8 @@ extern int rejected_move_count;
 // Set while the proximity-map window is open.
 extern int proximity_map_window_open;
 
-// Clears the map's pick counter and recomputes the map.
+// Recomputes the map (physics/proximity_map.h); the store's after-edit sequence calls it
+// while the window is open.
 void refresh_proximity_map(int option);
 // Recomputes the map; the relaxation step calls it once per step while the window is open.
 void compute_proximity_map();

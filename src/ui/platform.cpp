@@ -35,7 +35,13 @@ void platform_install_callbacks(const WindowCallbacks& c) {
     if (c.keyboard) glutKeyboardFunc(c.keyboard);
     if (c.keyboard_up) glutKeyboardUpFunc(c.keyboard_up);
     if (c.special) glutSpecialFunc(c.special);
+    if (c.mouse) glutMouseFunc(c.mouse);
+    if (c.motion) glutMotionFunc(c.motion);
     if (c.close) glutCloseFunc(c.close);
+}
+
+void platform_destroy_window(int id) {
+    if (platform_ready() && id > 0) glutDestroyWindow(id);
 }
 
 void platform_continue_after_window_close() {
@@ -90,6 +96,10 @@ void platform_move_window(int x, int y) {
 
 void platform_reshape_window(int width, int height) {
     if (platform_ready() && glutGetWindow()) glutReshapeWindow(width, height);
+}
+
+void platform_raise_window() {
+    if (platform_ready() && glutGetWindow()) glutPopWindow();
 }
 
 void platform_enter_full_screen() {

@@ -12,6 +12,9 @@ struct WindowCallbacks {
     void (*keyboard)(unsigned char key, int x, int y) = nullptr;
     void (*keyboard_up)(unsigned char key, int x, int y) = nullptr;
     void (*special)(int key, int x, int y) = nullptr;
+    void (*mouse)(int button, int state, int x, int y) = nullptr;
+    // motion with a button held
+    void (*motion)(int x, int y) = nullptr;
     // a close asked for by the window manager (the window is destroyed afterwards)
     void (*close)() = nullptr;
 };
@@ -37,6 +40,8 @@ int platform_create_window(const char* title, int x, int y, int width, int heigh
 int platform_create_sub_window(int parent, int x, int y, int width, int height);
 // Installs the callbacks on the current window.
 void platform_install_callbacks(const WindowCallbacks& callbacks);
+// Destroys the window; its close callback runs first.
+void platform_destroy_window(int id);
 // A window-manager close destroys only that window and the program goes on (the
 // window's close callback decides what else happens).
 void platform_continue_after_window_close();
@@ -57,6 +62,8 @@ void platform_swap_buffers();
 void platform_set_title(const char* title);
 void platform_move_window(int x, int y);
 void platform_reshape_window(int width, int height);
+// Raises the current window above the others.
+void platform_raise_window();
 void platform_enter_full_screen();
 void platform_leave_full_screen();
 void platform_set_cursor(int shape);

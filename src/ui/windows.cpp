@@ -26,6 +26,7 @@
 #include "ui/input_hooks.h"
 #include "ui/keyboard.h"
 #include "ui/line_editor.h"
+#include "ui/proximity_map_window.h"
 #include "ui/window_activity.h"
 
 WindowRecord window_table[kWindowCount];
@@ -589,6 +590,7 @@ void register_window_commands() {
     service.size = window_slot_size;
     service.view_aspect = [] { return view_aspect_ratio; };
     install_window_service(service);
+    install_proximity_map_window();
     set_printed_text_sink(console_print);
     set_printed_columns_switch([](bool on) { console_column_mode = on ? 1 : 0; });
     short_abbreviation_warning_sink = console_print;

@@ -16,6 +16,7 @@
 #include "core/runtime.h"
 #include "core/scripts.h"
 #include "model/bead_store.h"
+#include "model/workspace.h"
 #include "physics/relaxation.h"
 #include "render/extras.h"
 
@@ -113,6 +114,12 @@ static void restore_start_state() {
         component_count = 0;
         reset_after_edit();
     }
+    // The workspace knots live beside the link; an earlier input's would make this
+    // input's work depend on what ran before it.
+    workspace_knot = Knot{};
+    builder_knot = Knot{};
+    added_component_knot = Knot{};
+    reset_medial_axis();
     reset_parameters();
     set_max_nseg(40);
     prm::verbose = 0;

@@ -227,6 +227,9 @@ const WayOut kWaysOut[] = {
     {"catalogue orientation record", "cat fix n 1;cat fix w", "cat fix w"},
     {"write sequence", "sequence write lattice.seq", "sequence write"},
     {"zoo movie", "zoo new z;zoo add;zoo movie movie.k", "zoo movie"},
+    // the square's map exists: only the refusal keeps the files away
+    {"proximity map table", "map mode beads;map csvout victim.csv", "map csvout"},
+    {"proximity map image", "map mode beads;map imgout victim.ppm", "map imgout"},
     // exhibit mode shows no reports; the log stays unwritten up to the exit
     {"exhibit log", "demo Ndemos 2", nullptr, Seen::when_fired, later_exit_log},
     // starting a program
