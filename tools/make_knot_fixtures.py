@@ -262,6 +262,34 @@ def fixtures(folder):
         f.write(b"newsNEWSUD\n")
 
 
+def closed_curve(n, at):
+    return [at(2 * math.pi * k / n) for k in range(n)]
+
+
+def turned(p, about_x, about_y):
+    """p turned about the x axis, then about the y axis (radians)."""
+    x, y, z = p
+    cx, sx, cy, sy = math.cos(about_x), math.sin(about_x), math.cos(about_y), math.sin(about_y)
+    y, z = cx * y - sx * z, sx * y + cx * z
+    return (cy * x + sy * z, y, -sy * x + cy * z)
+
+
+def link_fixtures(folder):
+    """Links for the crossing measures and their oracle."""
+    # three ellipses in the coordinate planes, each through the other two
+    kf = KnotFile().name("Borromean rings")
+    for ring in (lambda t: (2 * math.cos(t), math.sin(t), 0.0), lambda t: (0.0, 2 * math.cos(t), math.sin(t)),
+                 lambda t: (math.sin(t), 0.0, 2 * math.cos(t))):
+        kf.comp().attr(True).locd(closed_curve(60, lambda t: turned(ring(t), 0.3, 0.2)))
+    kf.endf().write(folder, "borromean.k")
+    # a lemniscate with one self-crossing and an ellipse around its waist, alternating
+    # along z: the Whitehead link (5 crossings, linking number 0)
+    kf = KnotFile().name("Whitehead link")
+    kf.comp().attr(True).locd(closed_curve(100, lambda t: (9 * math.cos(t), 4.5 * math.sin(2 * t), -0.9 * math.sin(t))))
+    kf.comp().attr(True).locd(closed_curve(60, lambda s: (2.4 * math.cos(s), 7.5 * math.sin(s), -3 * math.sin(2 * s))))
+    kf.endf().write(folder, "whitehead.k")
+
+
 def big_fixtures(folder):
     os.makedirs(folder, exist_ok=True)
     for length in (1000000, 1000001):
@@ -274,4 +302,6 @@ if __name__ == "__main__":
     if len(sys.argv) == 3 and sys.argv[1] == "--big":
         big_fixtures(sys.argv[2])
     else:
-        fixtures(sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "fixtures", "knots"))
+        folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "fixtures", "knots")
+        fixtures(folder)
+        link_fixtures(folder)

@@ -23,6 +23,7 @@
 #include "model/snapshots.h"
 #include "model/store_edit.h"
 #include "physics/bead_masses.h"
+#include "physics/codes.h"
 #include "physics/crossings.h"
 #include "physics/data.h"
 #include "physics/proximity_map.h"
@@ -50,8 +51,10 @@ static void reset_view_window() {
 }
 
 int reset_program_state(const char* option_text) {
-    // Before anything else, even when the view is kept: saved files carry no r-masses.
+    // Before anything else, even when the view is kept: saved files carry no r-masses,
+    // and the crossing codes are Dowker codes again.
     rmass_save_enabled = 0;
+    reset_code_settings();
     // The first letters differ, so a word abbreviates one option at most.
     enum { kKeepView, kSliders, kAll, kClean, kDclean };
     const int option = match_option(option_text, {"keepview", "sliders", "all", "clean", "dclean"});

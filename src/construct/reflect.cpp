@@ -6,6 +6,7 @@
 #include "model/bead_store.h"
 #include "model/snapshots.h"
 #include "model/vector.h"
+#include "physics/linking.h"
 
 namespace {
 
@@ -79,10 +80,13 @@ void reflect_link(const char* letters, int component, const char* component_word
                 break;
             }
             case 'W':
-                // Mirroring to a negative writhe needs the writhe measure, which comes
-                // with the crossing code; until then the letters stop here.
-                prm::dirty = 1;
-                return;
+                // A negative writhe is mirrored away; otherwise the letters stop here.
+                if (lnknum_command_worker(0, 1, 0, 0, nullptr, nullptr, 0) >= 0) {
+                    prm::dirty = 1;
+                    return;
+                }
+                for (int b = first; b <= last; b++) bead_positions[b].z = -bead_positions[b].z;
+                break;
             default:
                 report_message("Unknown option, choose from: x y z r g G W");
                 prm::dirty = 1;

@@ -17,9 +17,11 @@
 #include "core/runtime.h"
 #include "core/stopwatch.h"
 #include "model/bead_store.h"
+#include "physics/codes.h"
 #include "physics/crossing_core.h"
 #include "physics/crossing_list.h"
 #include "physics/data.h"
+#include "physics/linking.h"
 
 CrossingRecord* crossing_list_head = nullptr;
 CrossingRecord* crossing_list_tail = nullptr;
@@ -398,20 +400,6 @@ int crossing_bridge_number() {
     return bridges;
 }
 
-int bridge_number = 0;
-
-// Placeholder body until the code commands exist: the pass numbers the visits and
-// counts the bridges, and prints no code.
-int run_code_pass_unrecorded() {
-    bridge_number = 0;
-    if (!check_crossing_limits()) return 0;
-    find_crossings();
-    number_crossing_visits();
-    bridge_number = crossing_bridge_number();
-    free_crossings();
-    return bridge_number;
-}
-
 double average_bridge_number(int views, int show_limit) {
     if (views <= 0) return 0;
     std::vector<Point> copy;
@@ -456,9 +444,6 @@ double average_bridge_number(int views, int show_limit) {
 bool (*determinant_is_not_one_slot)() = nullptr;
 bool determinant_is_not_one() { return determinant_is_not_one_slot && determinant_is_not_one_slot(); }
 
-// Placeholder body: the DT code comes with the crossing codes; the buffers stay as they are.
-void compute_dt_code_quietly(char*, void*) {}
-
 namespace {
 
 COMMAND_HANDLER(crossing_command) {
@@ -479,19 +464,7 @@ COMMAND_HANDLER(crossing_command) {
 
 COMMAND_HANDLER(xing_command) { print_printf("%d\n", count_projection_crossings(Point{0, 0, 1})); }
 
-COMMAND_HANDLER(writhe_command) {
-    crossing_require_closed = 0;
-    const bool ok = check_crossing_limits();
-    crossing_require_closed = 1;
-    if (!ok) return;
-    diagram_writhe = 0;
-    find_crossings();
-    const int writhe = diagram_writhe;
-    free_crossings();
-    print_printf("writhe is %d\n", writhe);
-    if (data_recording_on) data_int_slot_default('w', writhe);
-    last_writhe_value = writhe;
-}
+COMMAND_HANDLER(writhe_command) { lnknum_command_worker(1, 1, 0, 0, nullptr, nullptr, 0); }
 
 int default_bridge_views = 1022;
 
@@ -523,4 +496,6 @@ void register_crossing_commands() {
     register_command("writhe", writhe_command);
     register_command("clwrithe", clwrithe_command);
     register_command("abn", abn_command);
+    register_linking_commands();
+    register_code_commands();
 }
