@@ -275,7 +275,7 @@ def turned(p, about_x, about_y):
 
 
 def link_fixtures(folder):
-    """Links for the crossing measures and their oracle."""
+    """Links for the crossing measures: the Borromean rings and a Whitehead link."""
     # three ellipses in the coordinate planes, each through the other two
     kf = KnotFile().name("Borromean rings")
     for ring in (lambda t: (2 * math.cos(t), math.sin(t), 0.0), lambda t: (0.0, 2 * math.cos(t), math.sin(t)),
