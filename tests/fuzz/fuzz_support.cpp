@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/navigation_history.h"
 #include "app/startup.h"
 #include "core/exhibit.h"
 #include "core/interpreter.h"
@@ -124,6 +125,8 @@ static void restore_start_state() {
     builder_knot = Knot{};
     added_component_knot = Knot{};
     reset_medial_axis();
+    // so do the navigation-history entries an input saves
+    clear_navigation_history();
     reset_parameters();
     set_max_nseg(40);
     prm::verbose = 0;
