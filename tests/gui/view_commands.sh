@@ -99,4 +99,31 @@ Flying following component #0
 EXPECTED
 )
 if [ "$got" = "$expected" ]; then pass; else fail "output differs"; diff <(echo "$expected") <(echo "$got"); fi
+
+# blinking two files: the first, then the second, which is the stop; the stop ends the
+# repeating blink event too, so only the test's own events stay pending
+cat > "$tmp/blink.pxs" <<'PXS'
+unknot 4 1
+save a.k
+unknot 6 1
+save b.k
+unknot 8 1
+blink a.k b.k '0.2
+blink stop 2
+tfunc 0.1 "echo \cnb" 200
+tfunc 1.5 "echo \cnb" 200
+tfunc 1.6 "tfunc" 200
+tfunc 1.7 "exit force" 200
+PXS
+start_plexorum "$tmp/out.txt" -start "<blink.pxs"
+wait_for_exit 30
+if [ "$status" != 0 ]; then fail "exit status $status"; cat "$tmp/out.txt"; else pass; fi
+got=$(sed -e 's/^\(Plexorum> \)*//' "$tmp/out.txt" | grep -E "^([0-9]+|[0-9]+ pending tfuncs?|\`.*)$" |
+      sed -E 's/ in [-0-9.]+s.*//')
+expected="8
+6
+2 pending tfuncs
+\`tfunc'
+\`exit force'"
+if [ "$got" = "$expected" ]; then pass; else fail "blinking"; echo "$got"; cat "$tmp/out.txt"; fi
 finish
