@@ -33,6 +33,8 @@
 #include "render/frame.h"
 #include "render/materials.h"
 #include "render/stereo.h"
+#include "render/utility_sphere.h"
+#include "render/view.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
 #include "ui/line_editor.h"
@@ -68,6 +70,8 @@ int reset_program_state(const char* option_text) {
     clear_named_timers();
     clear_snapshots();
     bad_input_line_count = 0;
+    model_transform_off = 0;
+    fly_method = 1;
     frames_since_input = 0;
     if (option == kSliders) {
         post_window_redisplay(1);
@@ -85,6 +89,7 @@ int reset_program_state(const char* option_text) {
     replace_heap_string(&knot_name, nullptr);
     prm::silent = 1;
 
+    set_view_home();
     knot_drawing_mode = 1;
     tangle_holder_count = 0;
     reset_until_settings();
@@ -95,12 +100,14 @@ int reset_program_state(const char* option_text) {
     if (bead_count > 0) set_bead_rmass_range(0, bead_count - 1, 1.0);
     knot_fraction_numerator = 0;
     knot_fraction_denominator = 0;
+    reset_utility_sphere_defaults();
 
     // The map's pick and drag, then the zoos: neither holds drawing state, so they go
     // with or without graphics.
     reset_proximity_pick();
     clear_all_zoos();
     if (graphics_on) {
+        reset_view_blinkers();
         cancel_timed_events_below_priority(0, true);
         execute_command_string("vport map 1 0");
         reset_view_window();

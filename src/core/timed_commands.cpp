@@ -325,7 +325,8 @@ void fire_timed_event(int slot) {
         fired_event_count++;
         if (std::fabs(e.due - now) > kLateSeconds) late_event_count++;
         // the interval runs from the end of this run; the new event gets the current group
-        if (e.flags & kEventRepeats) {
+        // (a run that cancelled its own event ends the repeats)
+        if ((e.flags & kEventRepeats) && !(e.flags & kEventIgnored)) {
             double next = random_uniform(e.repeat_min, e.repeat_max);
             // the repeat keeps the mark of the line as it was queued, not the mode of now
             const StoredLine line = e.line;

@@ -14,6 +14,7 @@
 #include "core/random.h"
 #include "core/runtime.h"
 #include "model/bead_store.h"
+#include "render/materials.h"
 #include "render/view.h"
 
 namespace {
@@ -345,7 +346,10 @@ void rotate_command_worker(const char* word, int count, const double numbers[6])
         execute_command_string("param hst");
         execute_command_string("param cradius");
         execute_command_string("param sradius");
-        execute_command_string("mode ?");
+        // the line `mode' alone prints ("mode ?" would ask for the command's help)
+        char letters[16];
+        drawing_mode_letters(letters, knot_drawing_mode);
+        print_formatted("mode %s\n", letters);
         if (prm::trx != 0 || prm::try_ != 0 || prm::trz != 0)
             execute_command_string("param tr");
         else

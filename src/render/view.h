@@ -20,3 +20,23 @@ void set_view_home();
 // Marks the saved view matrices stale and sets dirty, after every change of the view
 // rotation.
 void view_rotation_changed();
+
+// A saved view of `view push`: scale, the three radii, the translation, the knot
+// drawing mode and the rotation.
+struct SavedView {
+    double vscale, sradius, cradius, bradius;
+    double trx, try_, trz;
+    unsigned int drawing_mode;
+    Matrix4 rotation;
+};
+
+// The rows of the upper left 3 x 3 block of the view rotation become u, v and u x v
+// (neither normalised nor checked); the other elements keep their values.
+void set_view_rotation_rows(const Point& u, const Point& v);
+// The frame that turns direction w onto the z axis (the completion of a unit w; for a
+// random turn the frame is then turned about w by angle t, radians).
+void projection_frame(Point& u, Point& v, const Point& w, double t);
+// Every bead b of first_bead .. last_bead replaced by (p . u, p . v, p . w).
+void turn_beads_to_frame(int first_bead, int last_bead, const Point& u, const Point& v, const Point& w);
+// The blinkers back to their start (no list, the timer stopped), as `blink init`.
+void reset_view_blinkers();
