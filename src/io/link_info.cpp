@@ -30,7 +30,7 @@
 
 void (*component_names_changed)() = nullptr;
 PictureWriter nload_picture_writer = nullptr;
-char nload_picture_letter = 'a';
+char psout_letter = 'a';
 
 namespace {
 
@@ -234,7 +234,10 @@ void name_components_automatically(const char* prefix) {
         const std::string name = format_integer_pattern(pattern, c).substr(0, kComponentNameLength);
         if (!is_text_word(name.c_str())) {
             report_not_alphabetic(name.c_str());
-            refresh_component_rows();
+            if (c > 0) {
+                refresh_component_rows();
+                prm::dirty = 1;
+            }
             return;
         }
         set_component_name(component_table[c], name.c_str());
@@ -423,14 +426,14 @@ COMMAND_HANDLER(ca_command) {
 // writes a picture to a file named by one letter.
 COMMAND_HANDLER(nload_command) {
     if (nargs >= 1 && is_abbreviation_of(words[1], "new")) {
-        nload_picture_letter = 'a';
+        psout_letter = 'a';
         return;
     }
     report_message("!command has been removed");
     execute_formatted_command("%s", "twfix");
     set_catalogue_name_label(ints[0], ints[1], ints[2], nargs);
     if (secure_mode_refuses("writing a picture") || !nload_picture_writer) return;
-    const char file_name[2] = {nload_picture_letter, 0};
+    const char file_name[2] = {psout_letter, 0};
     nload_picture_writer(file_name);
-    nload_picture_letter++;
+    psout_letter++;
 }

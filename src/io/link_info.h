@@ -32,7 +32,7 @@ using PictureWriter = void (*)(const char* file_name);
 extern PictureWriter nload_picture_writer;
 
 // The file-name letter of the next `nload` picture: "a" at start, set back by `nload new`.
-extern char nload_picture_letter;
+extern char psout_letter;
 
 COMMAND_HANDLER(info_command);
 COMMAND_HANDLER(name_command);
