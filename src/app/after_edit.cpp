@@ -5,6 +5,7 @@
 #include "core/runtime.h"
 #include "fourd/spin_state.h"
 #include "io/knot_file_state.h"
+#include "io/link_info.h"
 #include "model/bead_store.h"
 #include "model/current_link.h"
 #include "physics/relaxation_state.h"
@@ -35,5 +36,6 @@ void follow_grabbed_bead(const BeadRenumbering& old_to_new) {
 
 void register_after_edit_commands() {
     after_edit_sequence = run_after_edit_sequence;
+    component_names_changed = update_component_panel;  // io's `name`: the panel's rows
     bead_renumber_listeners.add("grabbed bead", follow_grabbed_bead);
 }

@@ -19,12 +19,6 @@ namespace {
 const char* const kSelectorWords[] = {"all",    "bead", "us-bead", "minaccel", "downto",  "down", "rrob",
                                       "rrobin", "open", "random",  "collapse", "largest", "last", "toggle"};
 
-bool is_selector_word(const char* word) {
-    for (const char* s : kSelectorWords)
-        if (std::strcmp(word, s) == 0) return true;
-    return false;
-}
-
 bool first_word_is_text(const signed char* kinds, int nargs) { return nargs >= 1 && kinds[0] == kKindText; }
 
 // `delete,del,dele` COMPONENT_NAME | POLICY ...
@@ -143,6 +137,12 @@ COMMAND_HANDLER(bead_command) {
 }
 
 }  // namespace
+
+bool is_selector_word(const char* word) {
+    for (const char* s : kSelectorWords)
+        if (std::strcmp(word, s) == 0) return true;
+    return false;
+}
 
 ComponentLookup find_component_by_name(const char* word, int* index) {
     if (is_selector_word(word)) return ComponentLookup::selector;

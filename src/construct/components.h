@@ -8,3 +8,5 @@ enum class ComponentLookup { selector, found, not_found };
 // the word is found (*index set); else "no component with name `%s'" is reported,
 // *index becomes -1 and the outcome is not_found.
 ComponentLookup find_component_by_name(const char* word, int* index);
+// True for the selector words, which cannot name a component.
+bool is_selector_word(const char* word);

@@ -20,3 +20,8 @@ int save_graph_file(FILE*, const char*) {
     report_message("!graph files are not written yet");
     return 0;
 }
+// The vertex listing comes with the same module; until then nothing is written.
+int print_graph_adjacency(const char*, bool) {
+    report_message("!graph listings are not written yet");
+    return 0;
+}

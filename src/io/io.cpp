@@ -7,6 +7,7 @@
 #include "core/options.h"
 #include "core/output.h"
 #include "io/knot_file_state.h"
+#include "io/link_info.h"
 #include "io/load.h"
 #include "io/save.h"
 #include "physics/measure_commands.h"
@@ -49,6 +50,11 @@ void register_io_commands() {
     set_loaded_file_name_source([] { return last_loaded_file; });
     register_command("save", save_command);
     register_command("load,laod", load_command);
+    register_command("nload", nload_command);
     register_command("oload", oload_command);
     register_command("osave", osave_command);
+    register_command("coords", coords_command);
+    register_command("name", name_command);
+    register_command("info,information", info_command);
+    register_command("ca", ca_command);
 }

@@ -16,6 +16,7 @@
 #include "model/bead_angles.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
+#include "model/current_link.h"
 #include "model/knot.h"
 #include "model/knot_ops.h"
 #include "model/segment.h"
@@ -232,6 +233,7 @@ void delete_components(int index, const char* word, int nargs) {
             component_table[c].flags = 0;
             component_table[c].name[0] = 0;
         }
+        replace_heap_string(&knot_name, nullptr);  // the names went with the link
         const int old_count = bead_count;
         bead_count = 0;
         component_count = 0;

@@ -228,6 +228,8 @@ const WayOut kWaysOut[] = {
     {"catalogue orientation record", "cat fix n 1;cat fix w", "cat fix w"},
     {"write sequence", "sequence write lattice.seq", "sequence write"},
     {"zoo movie", "zoo new z;zoo add;zoo movie movie.k", "zoo movie"},
+    {"coordinate file", "coords victim.txt", "writing a coordinate file"},
+    {"nload picture", "nload 3 1", "writing a picture"},
     // the square's map exists: only the refusal keeps the files away
     {"proximity map table", "map mode beads;map csvout victim.csv", "map csvout"},
     {"proximity map image", "map mode beads;map imgout victim.ppm", "map imgout"},

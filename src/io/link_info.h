@@ -1,0 +1,41 @@
+// Information on the current link and its names: `info`, `name`, `coords`, `ca` and the
+// withdrawn `nload`.
+#pragma once
+
+#include <cstdio>
+
+#include "core/commands.h"
+
+// Writes the link summary. A mode word that is a non-empty prefix of "short" gives the
+// one-line form, anything else (also null or empty) the long form, each line of which
+// begins with the prefix. The text goes through the print routine when out is standard
+// output (or null), otherwise into out. The out arguments, when not null, receive the x
+// and y of the centre of mass and the largest distance R of a bead from it. While data
+// recording is on, the box volume goes to the slot V and R to the slot R.
+void info_command_worker(const char* mode, FILE* out, const char* prefix, double* centre_x = nullptr,
+                         double* centre_y = nullptr, double* radius = nullptr);
+
+// The handler of `name`: the first two words and the number of words. "reset" (or
+// "init") with a count of 1 removes the link's name and every component name.
+void name_command_worker(const char* first, const char* second, int nargs);
+
+// Replaces the link's name with a copy of text (null: no name).
+void set_knot_name(const char* text);
+
+// Called after component names change, to refresh the component rows of the control
+// panel; nothing until the panel installs it.
+extern void (*component_names_changed)();
+
+// The picture writer of `nload` (the PostScript writer installs it): writes the current
+// link to the named file. Until it is installed `nload` writes no picture.
+using PictureWriter = void (*)(const char* file_name);
+extern PictureWriter nload_picture_writer;
+
+// The file-name letter of the next `nload` picture: "a" at start, set back by `nload new`.
+extern char psout_letter;
+
+COMMAND_HANDLER(info_command);
+COMMAND_HANDLER(name_command);
+COMMAND_HANDLER(coords_command);
+COMMAND_HANDLER(ca_command);
+COMMAND_HANDLER(nload_command);
