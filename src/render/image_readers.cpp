@@ -10,7 +10,7 @@
 #include "render/stereo.h"
 
 int pixel_red_shift = 24, pixel_green_shift = 16, pixel_blue_shift = 8, pixel_alpha_shift = 0;
-int keep_anaglyph_texture_colours = 0;
+char anagtex = 0;
 
 void set_pixel_shifts_for_host() {
     const uint32_t probe = 1;
@@ -252,8 +252,8 @@ uint32_t* load_pam(const char* name, int grey, double alpha_factor, int* width, 
     }
     if (prm::verbose >= 2)
         print_printf("loading %dx%dx%d PAM image of type %d/%d\n", w, h, depth, maxval, type);
-    const bool grey_out = anaglyph_on && !keep_anaglyph_texture_colours;
-    if (anaglyph_on && keep_anaglyph_texture_colours) print_output_text("loading anaglyph texture\n");
+    const bool grey_out = anaglyph_on && !anagtex;
+    if (anaglyph_on && anagtex) print_output_text("loading anaglyph texture\n");
     const size_t bytes = type == kPamRgbAlpha ? 4 : type == kPamRgb ? 3 : type == kPamGrayscaleAlpha ? 2 : 1;
     auto scaled_alpha = [alpha_factor](double a) -> unsigned {
         const double v = std::round(a * alpha_factor);

@@ -25,7 +25,7 @@ inline uint32_t pack_pixel(unsigned r, unsigned g, unsigned b, unsigned a) {
 
 // The `3dop` flag anagtex: in anaglyph mode load_pam keeps the colours of a texture
 // (printing "loading anaglyph texture") instead of turning them grey. 0 at start.
-extern int keep_anaglyph_texture_colours;
+extern char anagtex;
 
 // Reads the next header line into LINE (kHeaderLineSize bytes): tabs become blanks,
 // carriage returns and line feeds are removed, empty lines and lines beginning with

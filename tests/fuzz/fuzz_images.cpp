@@ -44,32 +44,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string path = fuzz::write_private_file("input.img", data + 1, size - 1);
     prm::verbose = 2;
     anaglyph_on = kind >> 7;
-    keep_anaglyph_texture_colours = kind >> 6 & 1;
+    anagtex = kind >> 6 & 1;
     int w = -1, h = -1;
     switch (kind & 7) {
-        case 0:
-            check_image(read_raw_pnm(path.c_str(), &w, &h), w, h, 3);
-            break;
-        case 1:
-            check_image(read_ppm_with_key(path.c_str(), 0, 0, 0, 1, &w, &h), w, h, 1);
-            break;
-        case 2:
-            check_image(load_pam_opaque(path.c_str(), &w, &h), w, h, 1);
-            break;
-        case 3:
-            check_image(load_pam(path.c_str(), 1, 3.5, &w, &h), w, h, 1);
-            break;
-        case 4:
-            check_image(load_pam_with_alpha(path.c_str(), -0.5, &w, &h), w, h, 1);
-            break;
-        case 5:
-            check_image(read_pix_rgb(path.c_str(), &w, &h), w, h, 3);
-            break;
+        case 0: check_image(read_raw_pnm(path.c_str(), &w, &h), w, h, 3); break;
+        case 1: check_image(read_ppm_with_key(path.c_str(), 0, 0, 0, 1, &w, &h), w, h, 1); break;
+        case 2: check_image(load_pam_opaque(path.c_str(), &w, &h), w, h, 1); break;
+        case 3: check_image(load_pam(path.c_str(), 1, 3.5, &w, &h), w, h, 1); break;
+        case 4: check_image(load_pam_with_alpha(path.c_str(), -0.5, &w, &h), w, h, 1); break;
+        case 5: check_image(read_pix_rgb(path.c_str(), &w, &h), w, h, 3); break;
         default:
             check_image(read_pix_with_key(path.c_str(), 255, 255, 255, kind & 1, &w, &h), w, h, 1);
             break;
     }
     anaglyph_on = 0;
-    keep_anaglyph_texture_colours = 0;
+    anagtex = 0;
     return 0;
 }

@@ -195,6 +195,15 @@ TEST_F(ImageFiles, PamRowsBottomUpAndAnaglyphGrey) {
     EXPECT_EQ(unpack(p[0]), (Rgba{10, 10, 10, 255}));
     EXPECT_EQ(unpack(p[1]), (Rgba{6, 6, 6, 255}));
     std::free(p);
+    // With the flag anagtex the colours stay, after a note.
+    PrintedText printed;
+    anaglyph_on = 1, anagtex = 1;
+    p = load_pam_opaque(path.c_str(), &w, &h);
+    anaglyph_on = 0, anagtex = 0;
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(unpack(p[1]), (Rgba{3, 6, 9, 255}));
+    EXPECT_EQ(printed.text(), "loading anaglyph texture\n");
+    std::free(p);
 }
 
 TEST_F(ImageFiles, BadPamFilesAreRefused) {
