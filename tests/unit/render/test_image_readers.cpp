@@ -84,6 +84,10 @@ TEST_F(ImageFiles, PgmInFileOrderPpmBottomUp) {
     auto colour = take_rgb(
         read_raw_pnm(write("a.ppm", "P6\n1 2\n255\n\x0a\x0a\x0a\x14\x14\x14").c_str(), &w, &h), w, h);
     EXPECT_EQ(colour, (std::vector<unsigned char>{20, 20, 20, 10, 10, 10}));
+    prm::verbose = 1;
+    PrintedText printed;
+    std::free(read_raw_pnm(folder.file("a.ppm").c_str(), &w, &h));
+    EXPECT_EQ(printed.text(), "file of size 1x2 read.\n");
 }
 
 TEST_F(ImageFiles, HeaderLinesCommentsTabsAndSplitSize) {
@@ -183,7 +187,11 @@ TEST_F(ImageFiles, PamTypesGiveTheirColoursAndAlphas) {
 TEST_F(ImageFiles, PamRowsBottomUpAndAnaglyphGrey) {
     int w = 0, h = 0;
     const std::string path = write("r.pam", pam("RGB", 3, std::string("\x03\x06\x09\x1e\x00\x00", 6), 1, 2));
+    prm::verbose = 2;
+    PrintedText loading;
     uint32_t* p = load_pam_opaque(path.c_str(), &w, &h);
+    prm::verbose = 0;
+    EXPECT_EQ(loading.text(), "loading 1x2x3 PAM image of type 255/2\n");
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(unpack(p[0]), (Rgba{30, 0, 0, 255}));
     EXPECT_EQ(unpack(p[1]), (Rgba{3, 6, 9, 255}));
