@@ -88,7 +88,8 @@ double gradient_noise_3d(double x, double y, double z) {
     auto setup = [mask](double v, int& b0, int& b1, double& r0, double& r1) {
         const double t = v + 4096;
         const double whole = std::trunc(t);
-        b0 = (int)(long long)whole & mask;
+        // Beyond the range of a 64-bit integer every cell is alike: take cell 0.
+        b0 = (int)(std::fabs(whole) < 9e18 ? (long long)whole : 0) & mask;
         b1 = (b0 + 1) & mask;
         r0 = t - whole;
         r1 = r0 - 1;
