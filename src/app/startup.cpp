@@ -34,6 +34,7 @@
 #include "physics/relaxation.h"
 #include "render/extras.h"
 #include "render/frame.h"
+#include "render/image_readers.h"
 #include "render/parameter_animation.h"
 #include "sound/speech.h"
 #include "tangles/tangle_holders.h"
@@ -296,6 +297,7 @@ void start_up_program(int argc, char** argv) {
         std::string line = std::string("found HOME at ") + home_variable + "\n";
         write_text(stderr, line.c_str());
     }
+    set_pixel_shifts_for_host();
     read_host_name();
     init_window_table();
     reset_parameters();

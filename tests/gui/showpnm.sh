@@ -1,0 +1,52 @@
+#!/usr/bin/env bash
+# `showpnm` draws a picture into the view window's front buffer, centred: a 100 x 60
+# PPM whose top half is red and bottom half blue shows red above the window's centre
+# and blue below it, and nothing of it lies beyond its 100 x 60 pixels. The
+# program reads poll.pxs again and again, so the test decides when each line runs.
+set -u
+source "$(dirname "$0")/gui_helpers.bash"
+
+put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
+
+wait_for_colour() {
+  local limit=$(($4 * 4))
+  for ((i = 0; i < limit; i++)); do
+    screenshot "$5"
+    [ "$(pixel "$5" "$1" "$2")" = "$3" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.25
+  done
+  return 1
+}
+
+python3 - "$tmp" <<'PY'
+import sys
+d = sys.argv[1]
+open(d + "/halves.ppm", "wb").write(b"P6\n# two halves\n100 60\n255\n" + b"\xff\x00\x00" * 3000 + b"\x00\x00\xff" * 3000)
+PY
+echo 'tfunc 0.2 "<poll.pxs" 60 repeat' > "$tmp/show.pxs"
+put_poll ""
+start_plexorum "$tmp/out.txt" -start "<show.pxs"
+wait_for_window "Plexorum Arena" 20
+[ -n "$window" ] && pass || fail "no view window"
+# the view: 826 pixels square at (0, 15); its centre (413, 428)
+wait_for_colour 413 428 444444 20 "$tmp/before.png" && pass || fail "the default background never appeared"
+# Drawing off: no frame covers the front buffer between two readings of the poll
+put_poll "Drawing = 0
+showpnm halves.ppm"
+if wait_for_colour 413 410 FF0000 20 "$tmp/ppm.png"; then
+  pass
+  [ "$(pixel "$tmp/ppm.png" 413 450)" = 0000FF ] && pass || fail "the bottom half is not blue"
+  # beyond the picture's edges (the driver's front buffer holds no frame there)
+  for p in "413 390" "413 465" "358 410" "468 450"; do
+    read -r px py <<< "$p"
+    c=$(pixel "$tmp/ppm.png" $px $py)
+    [ "$c" != FF0000 ] && [ "$c" != 0000FF ] && pass || fail "($px,$py) beyond the picture is $c"
+  done
+else
+  fail "the PPM never appeared: (413,410) is $(pixel "$tmp/ppm.png" 413 410), (413,450) $(pixel "$tmp/ppm.png" 413 450)"
+fi
+put_poll "exit force"
+wait_for_exit 20
+if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+finish
