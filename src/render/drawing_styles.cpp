@@ -449,7 +449,8 @@ void set_se_parameters(int clamp, int count, double linear, double quadratic, do
     if (count >= 4) se_clamp = clamp;
     if (count >= 5) se_maxdist = maxdist * maxdist;
     print_printf(
-        "Rendering parameters set to:\nlinear = %f, quadratic = %f, ambient = %f,\nclamp = %d, maxdist = %.2f "
+        "Rendering parameters set to:\nlinear = %f, quadratic = %f, ambient = %f,\nclamp = %d, maxdist = "
+        "%.2f "
         "(not used)\n",
         se_linear, se_quadratic, se_ambient, se_clamp, std::sqrt(se_maxdist));
 }

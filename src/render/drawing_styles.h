@@ -126,8 +126,7 @@ extern double se_ambient;
 extern int se_clamp;
 extern double se_maxdist;  // stored squared
 // Sets the SE parameters from the count values given (see `draw SE`) and prints them.
-void set_se_parameters(int clamp, int count, double linear, double quadratic, double ambient,
-                       double maxdist);
+void set_se_parameters(int clamp, int count, double linear, double quadratic, double ambient, double maxdist);
 // The SE colour of a corner at x with normal n: ambient light of the drawing
 // component's colour plus every bead as a point light of its component's colour.
 Point se_vertex_colour(const Point& x, const Point& n);
