@@ -2,6 +2,7 @@
 // style gives per ring, the skipping pattern, the breakup transforms and twist fixing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -203,6 +204,66 @@ TEST_F(DrawingStyles, TwistFixingClosesEachSeam) {
     const double fixed = component_table[0].twist;
     measure_component_twists(1, fixed);
     EXPECT_NEAR(component_table[0].twist, fixed, 0.01);
+}
+
+}  // namespace
+
+namespace {
+
+// Sets fill only their own slots; the script sets keep the stored name.
+TEST_F(DrawingStyles, SetsLeaveTheSlotsTheyDoNotFill) {
+    select_drawing_function("nothing");
+    select_drawing_function("anormal");
+    for (int s = kHookBeginLineStrip; s <= kHookEndLineLoop; s++)
+        EXPECT_EQ(drawing_hook_slot(drawing_hooks, s), (void*)no_plain_hook) << "slot " << s;
+    EXPECT_EQ(drawing_hook_slot(drawing_hooks, kHookBeginQuads),
+              drawing_hook_slot(default_drawing_hooks, kHookBeginQuads));
+    select_drawing_function("normal");
+    for (int s = 0; s < kHookSpareA; s++)
+        EXPECT_EQ(drawing_hook_slot(drawing_hooks, s), drawing_hook_slot(default_drawing_hooks, s));
+
+    select_drawing_function("spec");
+    prm::dirty = 0;
+    store_test::output_of([] { EXPECT_TRUE(select_drawing_function("shadow")); });
+    EXPECT_STREQ(drawing_function_name, "spec");
+    EXPECT_EQ(prm::dirty, 0);
+    EXPECT_TRUE(select_drawing_function("br"));
+    EXPECT_EQ(broken_drawing, 1);
+    EXPECT_TRUE(select_drawing_function("texture"));
+    EXPECT_EQ(broken_drawing, 0);
+}
+
+// Every bead lights the corner as a point light of its component's colour.
+TEST_F(DrawingStyles, SEColourOfACorner) {
+    add_component(std::vector<Point>{{2, 0, 0}, {2, 1, 0}, {2, 0, 1}}, true);
+    add_component(std::vector<Point>{{-2, 0, 0}, {-2, 1, 0}, {-2, 0, 1}}, true);  // behind the corner
+    for (int i = 0; i < 3; i++) component_table[0].rgb[i] = i == 0, component_table[1].rgb[i] = i == 2;
+    drawing_component = 1;
+    store_test::output_of([] { set_se_parameters(0, 3, 0, 1, 0.5, 0); });
+    const Point k = se_vertex_colour(Point{0, 0, 0}, Point{1, 0, 0});
+    // ambient 0.5 of component 1's blue; red from the three beads in front, q / L^3 each
+    const double red = 1 / 4.0 + 2 * (2 / std::pow(std::sqrt(5.0), 3));
+    EXPECT_NEAR(k.x, prm::value * red, 1e-12);
+    EXPECT_NEAR(k.z, 0.5, 1e-12);
+    store_test::output_of([] { set_se_parameters(1, 4, -1, -1, -1, 0); });
+    EXPECT_LE(se_vertex_colour(Point{1.9, 0, 0}, Point{1, 0, 0}).x, 1.0);
+    store_test::output_of([] { set_se_parameters(0, 4, 0, 1, 0, 0); });
+}
+
+// circ: hstart where the knot turns anticlockwise about z, hstart + 180 elsewhere.
+TEST_F(DrawingStyles, TurningSenseHue) {
+    add_component(circle(8, 3.0), true);
+    std::vector<Point> reversed = circle(8, 3.0, 1.0);
+    std::reverse(reversed.begin(), reversed.end());
+    add_component(reversed, true);
+    select_drawing_function("circ");
+    drawing_bead = 0;
+    hook_begin_quads();
+    EXPECT_DOUBLE_EQ(style_hue, prm::hstart);
+    drawing_bead = 8;
+    hook_begin_quads();
+    EXPECT_DOUBLE_EQ(style_hue, prm::hstart + 180);
+    drawing_bead = -1;
 }
 
 }  // namespace
