@@ -30,6 +30,7 @@
 #include "physics/relaxation.h"
 #include "render/camera.h"
 #include "render/component_colours.h"
+#include "render/drawing_styles.h"
 #include "render/frame.h"
 #include "render/materials.h"
 #include "render/stereo.h"
@@ -114,6 +115,7 @@ int reset_program_state(const char* option_text) {
     } else {
         select_drawing_function("nothing");
     }
+    select_breakup_function(1);  // the broken styles move quads along their normals again
 
     scripts_enabled = 1;
     set_idle_command(nullptr);

@@ -26,6 +26,7 @@
 #include "model/snapshots.h"
 #include "physics/data.h"
 #include "render/materials.h"
+#include "render/twist_fixing.h"
 
 namespace {
 
@@ -385,7 +386,9 @@ int load_command_worker(const char* first, const char* second, int count) {
     if (prm::afflag) fit_link_to_size(true, prm::afsize);
     if (prm::afcentre) centre_link_on_bounding_box();
     apply_auto_colour_after_load();
-    if (!prm::aftwist) {
+    if (prm::aftwist) {
+        measure_component_twists(1, prm::twdefault);
+    } else {
         if (twist_section_seen) {
             prm::itw = 1;
         } else {

@@ -13,6 +13,8 @@
 #include "core/window_requests.h"
 #include "render/drawing_hooks.h"
 #include "render/drawing_recorder.h"
+#include "render/drawing_styles.h"
+#include "render/twist_fixing.h"
 
 char drawing_function_name[kDrawingFunctionNameSize] = "";
 int exporter_sets_allowed = 1;
@@ -65,6 +67,7 @@ bool select_drawing_function(const char* name) {
         return false;
     }
     found->install();
+    if (found->keeps_name) return true;
     std::snprintf(drawing_function_name, sizeof drawing_function_name, "%s", name);
     prm::dirty = 1;
     return true;
@@ -81,8 +84,15 @@ static COMMAND_HANDLER(draw_command) {
         exporter_sets_allowed = 1;
         return;
     }
-    // Only the SE style takes numbers.
-    if (is_abbreviation_of(words[1], "SE")) select_drawing_function("SE");
+    // Only the SE style takes numbers: linear, quadratic, ambient, clamp, maxdist.
+    if (!is_abbreviation_of(words[1], "SE")) return;
+    select_drawing_function("SE");
+    const int count = nargs - 1 < 5 ? nargs - 1 : 5;
+    set_se_parameters(ints[4], count, doubles[1], doubles[2], doubles[3], doubles[5]);
 }
 
-void register_drawfunc_commands() { register_command("draw", draw_command); }
+void register_drawfunc_commands() {
+    register_command("draw", draw_command);
+    register_command("twfix", twfix_command);
+    register_drawing_style_sets();
+}

@@ -24,6 +24,8 @@ struct DrawingFunctionSet {
     void (*install)() = nullptr;
     // Reserved to the program's own callers: matched only while exporter_sets_allowed.
     bool program_only = false;
+    // A set that only runs a script: its selection keeps the stored name and dirty.
+    bool keeps_name = false;
 };
 
 // The sets in matching order: by rank (render's three have rank 0), equal ranks in

@@ -212,9 +212,18 @@ static void measure_seam_twist(int o) {
     Point s1, s2, d, x;
     point_subtract(s1, ring_points[0], first_frame_point);
     point_subtract(s2, previous_ring_points[o], previous_sample);
+    point_subtract(d, first_frame_point, previous_sample);
+    // The two spokes lie in rings one sample apart: compare them in the plane of the
+    // first ring, so the turn of the tangent between the rings does not count.
+    Point t;
+    point_cross(t, first_frame_v, first_frame_u);
+    if (normalise_in_place(t) > 0) {
+        Point along;
+        point_scale(along, t, point_dot(s2, t));
+        point_subtract(s2, s2, along);
+    }
     normalise_in_place(s1);
     normalise_in_place(s2);
-    point_subtract(d, first_frame_point, previous_sample);
     const double a = std::acos(std::clamp(point_dot(s1, s2), -1.0, 1.0));
     prm::best_twist = 1000 * a / samples;
     // The sign is the sense in which the spokes must turn (a positive twist turns them
