@@ -11,6 +11,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/allocator_tuning.h"
 #include "app/exhibit.h"
 #include "app/registration.h"
 #include "app/resources.h"
@@ -386,6 +387,7 @@ void start_up_program(int argc, char** argv) {
 }
 
 int start_program(int argc, char** argv) {
+    tune_memory_allocator();
     start_up_program(argc, argv);
     if (graphics_on && !stdin_mode) {
         check_for_dirt();
