@@ -31,8 +31,10 @@
 #include "render/camera.h"
 #include "render/component_colours.h"
 #include "render/frame.h"
+#include "render/knot_drawer.h"
 #include "render/materials.h"
 #include "render/stereo.h"
+#include "render/tube_surface.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
 #include "ui/line_editor.h"
@@ -115,9 +117,12 @@ int reset_program_state(const char* option_text) {
 
     int saved_panic = prm::panic, saved_duc = prm::duc;
     reset_parameters();
+    compute_cross_section_table();
     if (hardware_stereo_on || anaglyph_on || cursor_hidden) default_background = 0;
     prm::panic = saved_panic;
     prm::duc = saved_duc;
+    saved_cfat = prm::cfat;
+    saved_cthin = prm::cthin;
     prm::background = default_background;
     if (graphics_on && !keep_view) reset_camera_defaults();
     spread_component_hues();
