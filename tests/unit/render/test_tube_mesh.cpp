@@ -102,8 +102,8 @@ struct TubeMesh : ::testing::Test {
 TEST_F(TubeMesh, ClosedComponentsGiveRingsTimesBeadsTimesSides) {
     // beads, record ncur, record nseg, ncurve, nsegments, expected rings and sides
     const std::tuple<int, int, int, int, int, int, int> cases[] = {
-        {8, 3, 12, 3, 12, 4, 12},   {50, 2, 6, 3, 12, 2, 6},   {20, 0, 12, 3, 12, 4, 12},
-        {20, 0, 1, 2, 9, 2, 9},     {12, 5, 3, 3, 12, 6, 3},   {3000, 3, 12, 3, 12, 4, 12},
+        {8, 3, 12, 3, 12, 4, 12},   {50, 2, 6, 3, 12, 2, 6}, {20, 0, 12, 3, 12, 4, 12},
+        {20, 0, 1, 2, 9, 2, 9},     {12, 5, 3, 3, 12, 6, 3}, {3000, 3, 12, 3, 12, 4, 12},
         {10, 4, 500, 3, 12, 4, 40},
     };
     for (auto [beads, ncur, nseg, ncurve, nsegments, rings, sides] : cases) {
@@ -261,11 +261,16 @@ TEST_F(TubeMesh, HiddenComponentsAndUnknownSectionsAndOversizedSections) {
 TEST_F(TubeMesh, CrossSectionLibraryReplacesListsAndLoads) {
     EXPECT_EQ(output_of([] { install_cross_section("a", circle(5, 10.0), {}); }),
               "xsection `a' installed with 5 points\n");
-    EXPECT_EQ(output_of([] { install_cross_section("a", circle(4, 10.0), {0, 1, 2}); }),
+    EXPECT_EQ(output_of([] {
+                  install_cross_section("a", circle(4, 10.0), {0, 1, 2});
+              }),
               "xsection `a' installed with 4 points, 1 triangle\n");
-    EXPECT_EQ(output_of([] { install_cross_section("B", circle(6, 10.0), {0, 1, 2, 2, 3, 4}); }),
+    EXPECT_EQ(output_of([] {
+                  install_cross_section("B", circle(6, 10.0), {0, 1, 2, 2, 3, 4});
+              }),
               "xsection `B' installed with 6 points, 2 triangles\n");
-    EXPECT_EQ(output_of([] { list_cross_sections(); }), "B: 6 points, 2 triangles\na: 4 points, 1 triangle\n");
+    EXPECT_EQ(output_of([] { list_cross_sections(); }),
+              "B: 6 points, 2 triangles\na: 4 points, 1 triangle\n");
     CrossSection s;
     ASSERT_TRUE(find_cross_section("a", &s));
     EXPECT_EQ(s.points.size(), 4u);
