@@ -2,9 +2,11 @@
 // components, ring counts made even, the order of hooks and cap vertices, triangulated
 // caps and the cap hook, radii, hidden components, sections larger than the ring
 // arrays, and the cross-section library it reads.
+#include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -13,9 +15,13 @@
 #include "model/bead_store.h"
 #include "model/store_test_support.h"
 #include "render/extras.h"
+#include "render/frame.h"
+#include "render/knot_drawer.h"
+#include "render/materials.h"
 #include "render/tube_mesh.h"
 #include "render/tube_surface.h"
 #include "render/xsection.h"
+#include "ui/windows.h"
 
 using store_test::add_component;
 using store_test::circle;
@@ -258,6 +264,15 @@ TEST_F(TubeMesh, HiddenComponentsAndUnknownSectionsAndOversizedSections) {
     EXPECT_EQ(count('Q'), 2L * 6 * 10);
 }
 
+TEST_F(TubeMesh, KnotDrawerSweepsWithoutGraphicsAndDrawsNothing) {
+    add_component(circle(12, 3.0), true);
+    add_component(line(6, 1.0, 5.0), false);
+    knot_drawing_mode = kDrawTubeMesh;
+    EXPECT_EQ(output_of([] { draw_knot(); }), "");
+    knot_drawing_mode = 1;
+    EXPECT_TRUE(events.empty());  // the drawer's own (empty) set replaced these hooks
+}
+
 TEST_F(TubeMesh, CrossSectionLibraryReplacesListsAndLoads) {
     EXPECT_EQ(output_of([] { install_cross_section("a", circle(5, 10.0), {}); }),
               "xsection `a' installed with 5 points\n");
@@ -285,6 +300,69 @@ TEST_F(TubeMesh, CrossSectionLibraryReplacesListsAndLoads) {
     EXPECT_EQ(bead_count, 6);
     EXPECT_EQ(component_table[0].closed, 1);
     EXPECT_NEAR(bead_positions[0].x, 10, 1e-12);
+}
+
+// ---------------------------------------------------------------------------
+// The mesh layer of the knot drawer in a real view window: open and closed components,
+// polygon and triangle caps, through the GL set, raise no OpenGL error. These tests need
+// a display; they run only when PLEXORUM_GUI_UNIT is set (tests/gui/tube_mesh_window.sh
+// runs them under Xvfb).
+
+bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
+
+void open_view_window_once() {
+    graphics_on = 1;
+    if (window_table[kViewWindow].open) return;
+    static char name[] = "plexorum_unit";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    if (!glutGet(GLUT_INIT_STATE)) glutInit(&argc, argv);
+    glutInitDisplayMode(glut_display_mode);
+    install_default_drawing_hooks();
+    init_window_table();
+    open_view_window(0);
+    init_graphics();
+}
+
+// Draws the link through the knot drawer's mesh layer; no OpenGL error may follow.
+void expect_mesh_frame_without_gl_error() {
+    knot_drawing_mode = kDrawTubeMesh;
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    const std::string printed = output_of([] { draw_knot(); });
+    EXPECT_EQ(printed.find("OpenGL Error"), std::string::npos) << printed;
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    knot_drawing_mode = 1;
+}
+
+struct TubeMeshWindow : ::testing::Test {
+    void SetUp() override {
+        if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
+        open_view_window_once();
+        store_test::register_commands_once();
+        store_test::fresh_store(4000, 20);
+        graphics_on = 1;
+        prm::verbose = 0;
+    }
+    void TearDown() override {
+        if (!gui_wanted()) return;
+        output_of([] { clear_cross_sections(); });
+        store_test::fresh_store();
+        graphics_on = 0;
+    }
+};
+
+TEST_F(TubeMeshWindow, ClosedAndOpenCircularTubes) {
+    add_component(circle(12, 3.0), true);
+    add_component(line(6, 1.0, 5.0), false);
+    expect_mesh_frame_without_gl_error();
+}
+
+TEST_F(TubeMeshWindow, NamedSectionWithTriangleCaps) {
+    output_of([] { install_cross_section("tri", circle(4, 10.0), {0, 1, 2, 0, 2, 3}); });
+    const int c = add_component(line(6, 1.0, -5.0), false);
+    std::snprintf(component_table[c].cross_section, sizeof component_table[c].cross_section, "tri");
+    expect_mesh_frame_without_gl_error();
 }
 
 }  // namespace
