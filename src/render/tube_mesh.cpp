@@ -1,5 +1,7 @@
 #include "render/tube_mesh.h"
 
+#include <GL/freeglut.h>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -9,9 +11,11 @@
 
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/runtime.h"
 #include "model/bead_store.h"
 #include "model/vector.h"
 #include "render/extras.h"
+#include "render/text_drawing.h"
 #include "render/tube_surface.h"
 #include "render/xsection.h"
 
@@ -60,6 +64,34 @@ static double normalise_in_place(Point& v) {
     const double len = point_length(v);
     if (len > 0) point_scale(v, v, 1.0 / len);
     return len;
+}
+
+// With verbose above 2 on screen: the sample as a white point of size 4 labelled with
+// its number, and its frame as three short lines (u red, v green, u x v blue).
+static void show_sample_and_frame(const Point& p, const Point& u, const Point& v) {
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT | GL_POINT_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPointSize(4);
+    glColor3d(1, 1, 1);
+    glBegin(GL_POINTS);
+    glVertex3d(p.x, p.y, p.z);
+    glEnd();
+    char label[16];
+    std::snprintf(label, sizeof label, "%d", sample_count);
+    draw_text_8x13_at(label, p.x, p.y, p.z);
+    Point w;
+    point_cross(w, u, v);
+    const double length = mesh_radius > 0 ? 2 * mesh_radius : 0.2;
+    const Point* axes[3] = {&u, &v, &w};
+    glBegin(GL_LINES);
+    for (int a = 0; a < 3; a++) {
+        glColor3d(a == 0, a == 1, a == 2);
+        glVertex3d(p.x, p.y, p.z);
+        glVertex3d(p.x + length * axes[a]->x, p.y + length * axes[a]->y, p.z + length * axes[a]->z);
+    }
+    glEnd();
+    glPopAttrib();
 }
 
 void add_tube_mesh_sample(const Point& p) {
@@ -147,6 +179,7 @@ void add_tube_mesh_sample(const Point& p) {
     }
     std::copy(ring_points, ring_points + n, previous_ring_points);
     std::copy(ring_normals, ring_normals + n, previous_ring_normals);
+    if (prm::verbose > 2 && graphics_on) show_sample_and_frame(p, u, v);
     previous_sample = p;
     previous_u = u;
     previous_v = v;

@@ -304,7 +304,8 @@ TEST_F(TubeMesh, CrossSectionLibraryReplacesListsAndLoads) {
 
 // ---------------------------------------------------------------------------
 // The mesh layer of the knot drawer in a real view window: open and closed components,
-// polygon and triangle caps, through the GL set, raise no OpenGL error. These tests need
+// polygon and triangle caps, and the sample and frame display of verbose 3, through the GL
+// set, raise no OpenGL error. These tests need
 // a display; they run only when PLEXORUM_GUI_UNIT is set (tests/gui/tube_mesh_window.sh
 // runs them under Xvfb).
 
@@ -356,6 +357,9 @@ TEST_F(TubeMeshWindow, ClosedAndOpenCircularTubes) {
     add_component(circle(12, 3.0), true);
     add_component(line(6, 1.0, 5.0), false);
     expect_mesh_frame_without_gl_error();
+    prm::verbose = 3;  // every sample and frame shown as well
+    expect_mesh_frame_without_gl_error();
+    prm::verbose = 0;
 }
 
 TEST_F(TubeMeshWindow, NamedSectionWithTriangleCaps) {
