@@ -304,10 +304,9 @@ TEST_F(TubeMesh, CrossSectionLibraryReplacesListsAndLoads) {
 
 // ---------------------------------------------------------------------------
 // The mesh layer of the knot drawer in a real view window: open and closed components,
-// polygon and triangle caps, and the sample and frame display of verbose 3, through the GL
-// set, raise no OpenGL error. These tests need
-// a display; they run only when PLEXORUM_GUI_UNIT is set (tests/gui/tube_mesh_window.sh
-// runs them under Xvfb).
+// polygon and triangle caps, and the sample and frame display of verbose 3, through the
+// GL set, raise no OpenGL error. These tests need a display; they run only when
+// PLEXORUM_GUI_UNIT is set (tests/gui/tube_mesh_window.sh runs them under Xvfb).
 
 bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
 
