@@ -264,6 +264,32 @@ TEST_F(TubeMesh, HiddenComponentsAndUnknownSectionsAndOversizedSections) {
     EXPECT_EQ(count('Q'), 2L * 6 * 10);
 }
 
+TEST_F(TubeMesh, DebugReportsRepeatedSamplesAndTheRadiusTrace) {
+    // An open component of 4 beads at 2 rings per bead: start run 3 samples, body 2 x 2,
+    // end run 3: 10 samples. A first edge of length 0 repeats the start run's samples.
+    std::vector<Point> beads = line(4, 1.0);
+    const int c = add_component(beads, false);
+    Component& k = record(c, 2, 6);
+    prm::Debug = 4;
+    std::string printed = output_of([&] { draw_component_tube_mesh(k); });
+    EXPECT_EQ(printed.rfind("\ndraw\nBegin Endcap ", 0), 0u) << printed;
+    EXPECT_NE(printed.find("End Endcap "), std::string::npos);
+    EXPECT_NE(printed.find("Y magDiff in (0.250000, 0.500000) for ncur = 2, nseg = 6\nend of draw 10\n"),
+              std::string::npos)
+        << printed;
+    prm::Debug = 1;
+    bead_positions[k.first_bead + 1] = bead_positions[k.first_bead];  // the start run stands still
+    printed = output_of([&] { draw_component_tube_mesh(k); });
+    EXPECT_NE(printed.find("mag diff is zero!  call is"), std::string::npos) << printed;
+    prm::Debug = 0;
+    // vcn modulates the radius and traces every sample that builds a ring.
+    prm::vcn = 2, prm::vcA = 0.5, prm::vcphi = 0;
+    printed = output_of([&] { draw_component_tube_mesh(k); });
+    prm::vcn = 0;
+    EXPECT_EQ(printed.rfind("0: ", 0), 0u) << printed;
+    EXPECT_NE(printed.find(" 2 "), std::string::npos);
+}
+
 TEST_F(TubeMesh, KnotDrawerSweepsWithoutGraphicsAndDrawsNothing) {
     add_component(circle(12, 3.0), true);
     add_component(line(6, 1.0, 5.0), false);
