@@ -32,8 +32,10 @@
 #include "render/component_colours.h"
 #include "render/drawing_styles.h"
 #include "render/frame.h"
+#include "render/knot_drawer.h"
 #include "render/materials.h"
 #include "render/stereo.h"
+#include "render/tube_surface.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
 #include "tangles/tangle_holder_records.h"
@@ -124,9 +126,12 @@ int reset_program_state(const char* option_text) {
 
     int saved_panic = prm::panic, saved_duc = prm::duc;
     reset_parameters();
+    compute_cross_section_table();
     if (hardware_stereo_on || anaglyph_on || cursor_hidden) default_background = 0;
     prm::panic = saved_panic;
     prm::duc = saved_duc;
+    saved_cfat = prm::cfat;
+    saved_cthin = prm::cthin;
     prm::background = default_background;
     if (graphics_on && !keep_view) reset_camera_defaults();
     spread_component_hues();

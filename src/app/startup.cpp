@@ -15,6 +15,7 @@
 #include "app/exhibit.h"
 #include "app/registration.h"
 #include "app/resources.h"
+#include "construct/components.h"
 #include "core/commands.h"
 #include "core/exhibit.h"
 #include "core/files.h"
@@ -36,7 +37,9 @@
 #include "render/extras.h"
 #include "render/frame.h"
 #include "render/image_readers.h"
+#include "render/knot_drawer.h"
 #include "render/parameter_animation.h"
+#include "render/xsection.h"
 #include "sound/speech.h"
 #include "tangles/tangle_holders.h"
 #include "ui/line_editor.h"
@@ -47,6 +50,14 @@
 // Command-line options
 
 static char* copy_text(const char* s) { return s ? strdup(s) : nullptr; }
+
+// `xsection use` names a component through the component finder; a selector word
+// names none.
+static bool find_component_for_cross_section(const char* word, int* index) {
+    const ComponentLookup lookup = find_component_by_name(word, index);
+    if (lookup == ComponentLookup::selector) report_formatted("no component with name `%s'", word);
+    return lookup == ComponentLookup::found;
+}
 
 static void set_flag(const char* flag, const char* word) {
     std::string f = flag;
@@ -292,6 +303,7 @@ void start_up_program(int argc, char** argv) {
     stopwatch_restart(program_clock);
     set_exit_steps(run_exit_steps);
     register_all_commands();
+    set_cross_section_component_finder(find_component_for_cross_section);
 
     home_variable = copy_text(std::getenv("HOME"));
     if (prm::Debug && home_variable) {
@@ -302,6 +314,8 @@ void start_up_program(int argc, char** argv) {
     read_host_name();
     init_window_table();
     reset_parameters();
+    saved_cfat = prm::cfat;
+    saved_cthin = prm::cthin;
     set_max_nseg(40);
     prm::verbose = 0;
     set_interrupt_script(0, "", 0, 0);

@@ -32,6 +32,9 @@ constexpr int32_t kComponentHidden = 2;    // bit 1 of Component::flags
 constexpr int kComponentNameLength = 20;   // characters of a name, NUL not counted
 constexpr int kDrawModesSize = 8;          // bytes of draw_modes, NUL included
 
+// Characters of a tube cross-section name, NUL not counted.
+constexpr int kCrossSectionNameLength = 8;
+
 struct Component {
     int32_t first_bead;               // first bead of the range
     int32_t last_bead;                // last bead (first_bead <= last_bead)
@@ -46,6 +49,8 @@ struct Component {
     int32_t ncur;                         // tube rings per bead segment
     int32_t nseg;                         // sides of the tube cross-section
     char name[kComponentNameLength + 1];  // empty: unnamed
+    // Name of the tube mesh cross-section; empty: a circle of nseg sides.
+    char cross_section[kCrossSectionNameLength + 1];
 };
 
 // Gives a record the defaults of a fresh table slot: twist 0, tube radius 0.9,

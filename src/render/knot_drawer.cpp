@@ -35,6 +35,8 @@ int first_drawn_component = 0;
 int last_drawn_component = 1000000000;
 int per_component_radii = 0;
 int tube_resolution_set = 0;
+double saved_cfat = 0.9;
+double saved_cthin = 0.06;
 double frame_timer_seconds = 0;
 
 unsigned char partial_drawing_on = 0;
@@ -172,8 +174,10 @@ static void gl_normal(const double* n) { glNormal3dv(n); }
 
 static void draw_tube_mesh_layer() {
     colour_before_tube_layer();
-    set_tube_mesh_hooks(TubeMeshHooks{nullptr, gl_begin_quads, gl_begin_polygon, gl_begin_triangles, gl_end,
-                                      gl_vertex, gl_normal});
+    // Without graphics the sweep runs with no output (there is no GL context to draw into).
+    set_tube_mesh_hooks(graphics_on ? TubeMeshHooks{nullptr, gl_begin_quads, gl_begin_polygon,
+                                                    gl_begin_triangles, gl_end, gl_vertex, gl_normal}
+                                    : TubeMeshHooks{});
     for (int c = 0; c < component_count; c++) {
         drawing_component = c;
         choose_tube_material(component_table[c]);

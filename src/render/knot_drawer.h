@@ -29,6 +29,10 @@ extern int per_component_radii;
 extern int tube_resolution_set;
 // Seconds since the last `timer start`, taken when each frame starts (the radius word T).
 extern double frame_timer_seconds;
+// The knot drawer's copies of the parameters `cfat` and `cthin` (start-up and reset
+// take them from the parameters).
+extern double saved_cfat;
+extern double saved_cthin;
 
 // Partial drawing (`head`): only the first beads of each component are drawn.
 extern unsigned char partial_drawing_on;

@@ -1,5 +1,6 @@
-// The `trough` command and the trough cross-section.
 #include "render/trough.h"
+
+#include <algorithm>
 
 #include "core/commands.h"
 #include "core/options.h"
@@ -9,6 +10,7 @@
 #include "render/tube_surface.h"
 
 std::vector<Point> trough_points;
+int trough_point_count = 0;
 bool trough_section_open = false;
 
 void install_trough_section() {
@@ -16,24 +18,26 @@ void install_trough_section() {
         report_formatted_int("!bad value of `%d' for number of beads", bead_count);
         return;
     }
-    trough_points.assign(bead_positions, bead_positions + bead_count);
-    for (Point& p : trough_points) point_scale(p, p, 0.1);
+    trough_points.resize((size_t)bead_count);
+    for (int b = 0; b < bead_count; b++) point_scale(trough_points[b], bead_positions[b], 0.1);
+    trough_point_count = bead_count;
     trough_section_open = component_count > 0 && !component_table[0].closed;
-    print_formatted_int("current knot with %d beads installed as trough cross section\n", bead_count);
+    print_printf("current knot with %d beads installed as trough cross section\n", bead_count);
 }
 
-// The cosines and sines of the tube cross-section, one line per side.
-static void print_cross_section_table() {
+// The cosines and sines of the tube ring tables, one line per side.
+static void print_ring_tables() {
     if (ring_table_sides != prm::nsegments) compute_cross_section_table();
-    for (int i = 0; i < prm::nsegments && i < ring_table_sides; i++)
-        print_formatted_real("%d: %f %f\n", i, ring_cos_table[i], ring_sin_table[i]);
+    const int sides = std::min(prm::nsegments, ring_table_sides);
+    for (int i = 0; i < sides; i++) print_printf("%d: %f %f\n", i, ring_cos_table[i], ring_sin_table[i]);
 }
 
+// `trough xsect | print`: other words do nothing.
 static COMMAND_HANDLER(trough_command) {
     if (nargs < 1) return;
     switch (match_option(words[1], {"xsect", "print"})) {
         case 0: install_trough_section(); break;
-        case 1: print_cross_section_table(); break;
+        case 1: print_ring_tables(); break;
         default: break;
     }
 }

@@ -1,18 +1,20 @@
-// The trough cross-section: a sheet swept along a component (drawing letter "x") has
-// the shape of a knot installed with `trough xsect`, its bead positions scaled by 0.1
-// and only x and y used.
+// The trough cross-section: the outline of a sheet that the per-component drawer sweeps
+// along components drawn with the letter x. The `trough` command installs it from the
+// current link.
 #pragma once
 
 #include <vector>
 
 #include "model/vector.h"
 
-// The installed section (empty until the first `trough xsect`) and whether it is open,
-// taken from component 0 of the link it came from.
+// Bead positions of the link at installation scaled by 0.1 (x and y used), and whether
+// component 0 was open then.
 extern std::vector<Point> trough_points;
+extern int trough_point_count;
 extern bool trough_section_open;
-inline int trough_point_count() { return (int)trough_points.size(); }
 
-// Replaces the section by the current link (3 to 1000 beads); a bad bead count is
-// reported and the old section stays.
+// The whole link (3 to 1000 beads) becomes the trough section; other counts report
+// "!bad value of `%d' for number of beads" and keep the old one.
 void install_trough_section();
+
+void register_trough_commands();

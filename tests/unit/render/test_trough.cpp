@@ -21,7 +21,7 @@ TEST_F(TroughSection, TakesEveryBeadOfTheLinkScaledAndComponentZerosOpenness) {
     add_component(line(4, 2.0, 1.0), false);
     add_component(circle(5, 10.0), true);
     install_trough_section();
-    ASSERT_EQ(trough_point_count(), 9);
+    ASSERT_EQ(trough_point_count, 9);
     EXPECT_TRUE(trough_section_open);
     EXPECT_DOUBLE_EQ(trough_points[3].x, 0.6);
     EXPECT_DOUBLE_EQ(trough_points[3].y, 0.1);
@@ -30,7 +30,7 @@ TEST_F(TroughSection, TakesEveryBeadOfTheLinkScaledAndComponentZerosOpenness) {
     fresh_store(2000, 20);
     add_component(circle(3), true);
     install_trough_section();
-    EXPECT_EQ(trough_point_count(), 3);
+    EXPECT_EQ(trough_point_count, 3);
     EXPECT_FALSE(trough_section_open);
 }
 
@@ -41,7 +41,7 @@ TEST_F(TroughSection, BadBeadCountsKeepTheOldSection) {
         fresh_store(2000, 20);
         add_component(circle(beads), true);
         install_trough_section();
-        ASSERT_EQ(trough_point_count(), 6) << beads << " beads";
+        ASSERT_EQ(trough_point_count, 6) << beads << " beads";
         EXPECT_TRUE(trough_section_open);
     }
 }
