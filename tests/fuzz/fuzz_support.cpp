@@ -27,7 +27,7 @@ namespace fuzz {
 static timer_t watchdog;
 static int start_bead_capacity = 0, start_component_capacity = 0;
 static bool watchdog_made = false;
-static constexpr int kStartBeads = 1000, kStartComponents = 100;
+static constexpr int kStartBeads = 300, kStartComponents = 100;
 
 // Reports an input that ends the program anyway, before the exit.
 static void exit_step_of_harness() {
@@ -45,10 +45,10 @@ void start_up_once() {
     char* argv[] = {name, flag, nullptr};
     start_up_program(2, argv);
     set_exit_steps(exit_step_of_harness);
-    // A small store: a construction may grow it to less than twice its size, so no
-    // input makes a link of more than a few thousand beads, whose relaxation step (all
-    // pairs) stays well inside the time limit under the sanitizers. The program's own
-    // start-up store (20000 beads) would allow links of 40000, a step of seconds.
+    // A small store: a construction may grow it to less than twice its size, so an
+    // input's links stay small enough that one all-pairs step or measure (relaxation,
+    // thickness) stays well inside the time limit under the sanitizers. The program's
+    // own start-up store (20000 beads) would allow links of 40000, a step of seconds.
     release_store();
     allocate_beads(kStartBeads, 1);
     allocate_components(kStartComponents, 1);
