@@ -281,25 +281,6 @@ constexpr int kFormatOneLine = 17;
 constexpr int kFormatNewsud = 18;
 constexpr int kFormatVect = 19;
 
-bool is_text_format(int format) {
-    switch (format) {
-        case 3:
-        case 5:
-        case 6:
-        case 10:
-        case 12:
-        case 13:
-        case 15:
-        case 16:
-        case 17:
-        case 19:
-        case 20:
-        case 22:
-        case 100: return true;
-        default: return false;
-    }
-}
-
 const char* knot_or_link_word() { return component_count == 1 ? "knot" : component_count >= 2 ? "link" : ""; }
 
 void replace_all(std::string& text, const std::string& what, const std::string& with) {

@@ -553,8 +553,7 @@ int read_plain_coordinates(FILE* file, StagedLink& link) {
     return 1;
 }
 
-int write_text_knot(FILE* file) {
-    const int format = prm::sformat;
+bool is_text_format(int format) {
     switch (format) {
         case 3:
         case 5:
@@ -568,8 +567,16 @@ int write_text_knot(FILE* file) {
         case 19:
         case 20:
         case 22:
-        case 100: break;
-        default: report_formatted_int("!bad value (%d) for save format", format); return 0;
+        case 100: return true;
+        default: return false;
+    }
+}
+
+int write_text_knot(FILE* file) {
+    const int format = prm::sformat;
+    if (!is_text_format(format)) {
+        report_formatted_int("!bad value (%d) for save format", format);
+        return 0;
     }
     if ((format == 5 || format == 17) && component_count != 1) {
         report_message("!must be a one component knot");

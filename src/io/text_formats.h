@@ -35,6 +35,8 @@ int read_vect(FILE* file, StagedLink& link);
 // cut are skipped. 1 when a data line was read, 0 at end of file.
 int read_vect_data_line(char* buffer, int size, FILE* file);
 
+// True for the save formats that write_text_knot writes.
+bool is_text_format(int format);
 // Writes the link in the text format chosen by `sformat` (3, 5, 6, 10, 12, 13, 15, 16,
 // 17, 19, 20, 22 or 100), the plain-style ones with coordinate_format (io/save.h) for
 // each coordinate. 1 when written; 0 after a report when the format does not suit the
