@@ -3,7 +3,8 @@
 # input (-stdin): the printed light records and their errors, `glop` and `fog` with
 # their messages, and `reset` bringing back the default light, smooth filled polygons
 # and fog off. On screen: switching light 0 off darkens the lit trefoil, line mode
-# leaves only its edges, near red fog turns the tube red, and `reset` clears it.
+# leaves only its edges until `reset', near red fog turns the tube red, and `reset'
+# clears it; the showcase row of solids draws.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -135,7 +136,12 @@ settle_shot "$tmp/lines.png"
 lines=$(drawn_pixels "$tmp/lines.png")
 [ "${lines:-0}" -gt 0 ] && [ "${lines:-0}" -lt $((filled * 3 / 4)) ] && pass ||
   fail "line mode: ${lines:-no} drawn pixels against ${filled} filled"
-send "glop reset" "fog colour 1 0 0 1" "fog mode linear" "fog range 0 1" "fog on" "profile draw 1"
+# `reset' fills the polygons again
+send "reset" "load trefoil.k" "profile draw 1"
+settle_shot "$tmp/refilled.png"
+refilled=$(drawn_pixels "$tmp/refilled.png")
+[ "${refilled:-0}" -gt $((filled * 3 / 4)) ] && pass || fail "after reset the lines stay: ${refilled:-no} drawn pixels"
+send "fog colour 1 0 0 1" "fog mode linear" "fog range 0 1" "fog on" "profile draw 1"
 settle_shot "$tmp/fog.png"
 red=$(red_pixels "$tmp/fog.png")
 [ "${red:-0}" -gt $((filled / 2)) ] && pass || fail "near red fog: ${red:-no} red pixels of ${filled}"
