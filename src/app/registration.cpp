@@ -101,6 +101,8 @@ void register_all_commands() {
     register_stereo_commands();
     register_surface_commands();
     register_drawfunc_commands();
+    register_animation_commands();
+    register_dxf_commands();
     register_material_commands();
     register_catalogue_commands();
     register_tangle_commands();
