@@ -65,6 +65,7 @@ void register_all_commands() {
     register_meta_commands();
     register_link_modification_commands();
     register_idle_commands();
+    register_interaction_mode_commands();
     register_movie_commands();
     register_mrc_commands();
     register_delaunay_commands();

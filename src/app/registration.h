@@ -65,6 +65,7 @@ void register_alias_commands();  // src/core/aliases.cpp
 void register_meta_commands();  // src/io/meta.cpp
 void register_link_modification_commands();  // src/construct/modify.cpp
 void register_idle_commands();  // src/ui/idle.cpp
+void register_interaction_mode_commands();  // src/ui/interaction_modes.cpp
 void register_movie_commands();  // src/export/movie.cpp
 void register_mrc_commands();  // src/export/mrc.cpp
 void register_delaunay_commands();  // src/construct/delaunay.cpp

@@ -1,0 +1,196 @@
+// The zoo grid in a real view window: opening, filling cell by cell from the idle
+// function, and picking a cell with the mouse function, driven directly as GLUT would
+// drive them. These tests need a display; they run only when PLEXORUM_GUI_UNIT is set
+// (tests/gui/zoo_grid.sh runs them under Xvfb) and are skipped otherwise.
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "construct/torus.h"
+#include "core/parameters.h"
+#include "core/runtime.h"
+#include "io/zoo_grid.h"
+#include "model/bead_store.h"
+#include "model/store_test_support.h"
+#include "printed_text.h"
+#include "render/camera.h"
+#include "render/frame.h"
+#include "render/specials.h"
+#include "ui/interaction_modes.h"
+#include "ui/windows.h"
+
+namespace {
+
+bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
+
+void open_view_window_once() {
+    static bool opened = false;
+    if (opened) return;
+    opened = true;
+    store_test::register_commands_once();
+    store_test::fresh_store(20000, 20);
+    prm::verbose = 0;
+    graphics_on = 1;
+    static char name[] = "plexorum_unit";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    glutInit(&argc, argv);
+    glutInitDisplayMode(glut_display_mode);
+    install_default_drawing_hooks();
+    init_window_table();
+    open_view_window(0);
+    init_graphics();
+}
+
+std::vector<Point> scene_beads() { return std::vector<Point>(bead_positions, bead_positions + bead_count); }
+
+// Fills cells as the idle loop would until the grid leaves the loading mode.
+int fill_until_picking() {
+    int calls = 0;
+    while (interaction_mode == kZooLoadingMode && calls < 1000) {
+        fill_next_zoo_cell();
+        calls++;
+    }
+    return calls;
+}
+
+// Window pixels, from the top-left corner, of a model point.
+void window_pixel_of(const Point& model, int* x, int* y) {
+    Point w;
+    project_to_window(w, model);
+    *x = (int)w.x;
+    *y = window_table[kViewWindow].height - 1 - (int)w.y;
+}
+
+struct ZooGridWindow : ::testing::Test {
+    void SetUp() override {
+        if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
+        open_view_window_once();
+        graphics_on = 1;
+        set_interaction_mode(0);
+        prm::cyl_rad = 0.5;
+        prm::vscale = 0.7;
+        show_mask = 0;
+    }
+    void TearDown() override {
+        if (!gui_wanted()) return;
+        set_interaction_mode(0);
+        prm::silent = 0;
+    }
+};
+
+TEST_F(ZooGridWindow, RandomTorusGridFillsDistinctCellsAndAPickRestoresTheView) {
+    PrintedText printed;
+    show_torus_knot_zoo(0, 5, 5, 0);
+    ASSERT_EQ(interaction_mode, kZooLoadingMode);
+    EXPECT_DOUBLE_EQ(prm::cyl_rad, prm::cfat);
+    EXPECT_DOUBLE_EQ(prm::vscale, 0.35);
+    EXPECT_TRUE(show_mask & 0x8000000);  // the labels are shown while loading
+
+    const std::regex label("K \\(-?\\d+, -?\\d+\\)");
+    std::set<int> seen;
+    for (int cell = 0; cell < 25; cell++) {
+        fill_next_zoo_cell();
+        EXPECT_TRUE(std::regex_match(zoo_grid.label, label)) << zoo_grid.label;
+        seen.insert(zoo_grid.numbers[cell]);
+        EXPECT_GE(zoo_grid.numbers[cell], 1);
+        EXPECT_LE(zoo_grid.numbers[cell], 160);
+    }
+    EXPECT_EQ(seen.size(), 25u);
+    EXPECT_EQ(interaction_mode, kZooLoadingMode);
+    fill_next_zoo_cell();  // every cell done: the loading ends
+    EXPECT_EQ(interaction_mode, kZooPickingMode);
+    EXPECT_EQ(show_mask, 0);
+    EXPECT_NE(printed.text().find(" ----> Click on a knot to load it. <----\n"), std::string::npos);
+
+    // the window's centre lies in the middle cell of the 5 x 5 grid
+    int x, y;
+    window_pixel_of(Point{0, 0, 0}, &x, &y);
+    ASSERT_EQ(zoo_grid_cell_at(x, y), 12);
+    pick_zoo_cell(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);  // a press does nothing
+    EXPECT_EQ(interaction_mode, kZooPickingMode);
+    pick_zoo_cell(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
+    EXPECT_EQ(interaction_mode, 0);
+    EXPECT_DOUBLE_EQ(prm::cyl_rad, 0.5);
+    EXPECT_DOUBLE_EQ(prm::vscale, 0.7);
+    const std::vector<Point> picked = scene_beads();
+
+    int p, q;
+    construct_torus_knot_by_index(zoo_grid.numbers[12], p, q);
+    const std::vector<Point> expected = scene_beads();
+    ASSERT_EQ(picked.size(), expected.size());
+    ASSERT_FALSE(picked.empty());
+    EXPECT_DOUBLE_EQ(picked[0].x, expected[0].x);
+    EXPECT_DOUBLE_EQ(picked.back().z, expected.back().z);
+}
+
+// A click in the strip the integer division leaves at the right edge, or on a cell the
+// cut-short loading never reached, picks nothing, but the grid still ends.
+TEST_F(ZooGridWindow, ClicksOutsideTheBuiltCellsPickNothing) {
+    const int width = window_table[kViewWindow].width;
+    int columns = 7;
+    while (width % columns == 0) columns++;
+    show_torus_knot_zoo(1, 2, columns, 3);
+    ASSERT_EQ(interaction_mode, kZooLoadingMode);
+    fill_until_picking();
+    ASSERT_EQ(interaction_mode, kZooPickingMode);
+    const std::vector<Point> last_cell = scene_beads();
+    EXPECT_EQ(zoo_grid_cell_at(width - 1, 0), -1);
+    pick_zoo_cell(GLUT_LEFT_BUTTON, GLUT_UP, width - 1, 0);
+    EXPECT_EQ(interaction_mode, 0);
+    EXPECT_DOUBLE_EQ(prm::cyl_rad, 0.5);
+    EXPECT_DOUBLE_EQ(prm::vscale, 0.7);
+    EXPECT_EQ(scene_beads().size(), last_cell.size());
+
+    // loading cut short after three cells by a click
+    show_torus_knot_zoo(1, 5, 5, 1);
+    for (int i = 0; i < 3; i++) fill_next_zoo_cell();
+    finish_zoo_loading(GLUT_LEFT_BUTTON, GLUT_UP);
+    ASSERT_EQ(interaction_mode, kZooPickingMode);
+    EXPECT_EQ(zoo_grid.built, 3);
+    const int cell_w = zoo_grid.cell_width, cell_h = zoo_grid.cell_height;
+    EXPECT_EQ(zoo_grid_cell_at(2 * cell_w + cell_w / 2, cell_h / 2), 2);  // the third cell of the top row
+    EXPECT_EQ(zoo_grid_cell_at(cell_w / 2, cell_h + cell_h / 2), -1);     // cell 5, never built
+    int p, q;
+    construct_torus_knot_by_index(40, p, q);
+    const std::vector<Point> before = scene_beads();
+    pick_zoo_cell(GLUT_LEFT_BUTTON, GLUT_UP, cell_w / 2, cell_h + cell_h / 2);
+    EXPECT_EQ(interaction_mode, 0);
+    EXPECT_DOUBLE_EQ(prm::cyl_rad, 0.5);
+    EXPECT_EQ(scene_beads().size(), before.size());
+    EXPECT_DOUBLE_EQ(scene_beads()[0].x, before[0].x);
+}
+
+TEST_F(ZooGridWindow, BadGridsAreRefusedBeforeAnythingChanges) {
+    struct Case {
+        int kind, first, count, third, layout;
+        const char* message;
+    } cases[] = {
+        {kZooGridTorus, 1, 1, 5, 3, "Number of rows and number of columns in zoo should be greater than 1."},
+        {kZooGridCatalogue, 1, 20, 20, 2, "Zoo too large."},
+        {kZooGridTorus, 0, 13, 13, 2, "Zoo too large."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        PrintedText printed;
+        if (c.kind == kZooGridTorus)
+            show_torus_knot_zoo(c.first, c.count, c.third, c.layout);
+        else
+            show_catalogue_zoo(c.first, c.count, c.third, c.layout);
+        EXPECT_NE(printed.text().find(c.message), std::string::npos) << printed.text();
+        EXPECT_EQ(interaction_mode, 0);
+        EXPECT_DOUBLE_EQ(prm::cyl_rad, 0.5);
+        EXPECT_DOUBLE_EQ(prm::vscale, 0.7);
+    }
+    // a sequential torus grid of more than 160 cells is fine
+    show_torus_knot_zoo(1, 13, 13, 2);
+    EXPECT_EQ(interaction_mode, kZooLoadingMode);
+    finish_zoo_loading(GLUT_LEFT_BUTTON, GLUT_UP);
+}
+
+}  // namespace
