@@ -243,6 +243,20 @@ void finish_zoo_loading(int, int state) {
     if (state == GLUT_UP) end_loading();
 }
 
+void abandon_zoo_loading() {
+    if (!zoo_grid.loading) return;
+    zoo_grid.loading = false;
+    prm::silent = 0;
+    if (graphics_on && make_window_current(kViewWindow)) {
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, zoo_grid.width, zoo_grid.height);
+    }
+    show_mask = zoo_grid.saved_show_mask;
+    prm::cyl_rad = zoo_grid.saved_cyl_rad;
+    prm::vscale = zoo_grid.saved_vscale;
+    request_window_redisplay(kViewWindow);
+}
+
 int zoo_grid_cell_at(int x, int y) {
     if (zoo_grid.cell_width <= 0 || zoo_grid.cell_height <= 0 || x < 0 || y < 0) return -1;
     const int column = x / zoo_grid.cell_width, row = y / zoo_grid.cell_height;

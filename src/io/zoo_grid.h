@@ -79,6 +79,10 @@ void finish_zoo_loading(int button, int state);
 // (x, y) (window pixels from the top-left corner), back in mode 0 with `cyl-rad` and
 // `vscale` restored.
 void pick_zoo_cell(int button, int state, int x, int y);
+// Leaving the loading for another mode than picking (a key typed into the command
+// window): the loading stops, printing is on again, and `cyl-rad`, `vscale` and the
+// shown elements come back. The knot built last stays in the scene.
+void abandon_zoo_loading();
 // The cell under (x, y), or -1 in the strips the integer division leaves at the right
 // and bottom edges and for a cell that the loading never reached.
 int zoo_grid_cell_at(int x, int y);

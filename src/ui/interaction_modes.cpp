@@ -40,6 +40,8 @@ void install_normal_navigation() {
 // then installs its own callbacks. Modes without a row here keep the others as they
 // were; normal navigation keeps the key handlers the view window was opened with.
 void set_interaction_mode(int mode) {
+    if (interaction_mode == kZooLoadingMode && mode != kZooLoadingMode && mode != kZooPickingMode)
+        abandon_zoo_loading();
     interaction_mode = mode;
     if (!graphics_on || !window_table[kViewWindow].open) return;
     platform_set_current_window(window_table[kViewWindow].id);

@@ -67,6 +67,28 @@ void window_pixel_of(const Point& model, int* x, int* y) {
     *y = window_table[kViewWindow].height - 1 - (int)w.y;
 }
 
+// Pixels of the back buffer inside the cell's inner rectangle that differ from the
+// window's corner (a margin, never drawn into).
+int drawn_pixels_in_cell(int cell) {
+    const int w = zoo_grid.width, h = zoo_grid.height;
+    std::vector<unsigned char> rgb(3 * w * h);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    const int column = cell % zoo_grid.columns, row = cell / zoo_grid.columns;
+    const int x0 = column * zoo_grid.cell_width + zoo_grid.margin;
+    const int y0 = (zoo_grid.rows - 1 - row) * zoo_grid.cell_height + zoo_grid.margin;
+    int drawn = 0;
+    for (int y = y0; y < y0 + zoo_grid.inner_height; y++)
+        for (int x = x0; x < x0 + zoo_grid.inner_width; x++)
+            for (int k = 0; k < 3; k++)
+                if (rgb[3 * (y * w + x) + k] != rgb[k]) {
+                    drawn++;
+                    break;
+                }
+    return drawn;
+}
+
 struct ZooGridWindow : ::testing::Test {
     void SetUp() override {
         if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
@@ -103,6 +125,8 @@ TEST_F(ZooGridWindow, RandomTorusGridFillsDistinctCellsAndAPickRestoresTheView) 
     }
     EXPECT_EQ(seen.size(), 25u);
     EXPECT_EQ(interaction_mode, kZooLoadingMode);
+    // every cell holds a drawing of its own, inside its margins
+    for (int cell = 0; cell < 25; cell++) EXPECT_GT(drawn_pixels_in_cell(cell), 50) << "cell " << cell;
     fill_next_zoo_cell();  // every cell done: the loading ends
     EXPECT_EQ(interaction_mode, kZooPickingMode);
     EXPECT_EQ(show_mask, 0);
@@ -164,6 +188,21 @@ TEST_F(ZooGridWindow, ClicksOutsideTheBuiltCellsPickNothing) {
     EXPECT_DOUBLE_EQ(prm::cyl_rad, 0.5);
     EXPECT_EQ(scene_beads().size(), before.size());
     EXPECT_DOUBLE_EQ(scene_beads()[0].x, before[0].x);
+}
+
+// A key typed into the command window leaves the loading for normal navigation: the
+// grid stops, printing comes back and so do `cyl-rad` and `vscale`.
+TEST_F(ZooGridWindow, LeavingTheLoadingForNormalNavigationStopsIt) {
+    show_torus_knot_zoo(1, 5, 5, 1);
+    fill_next_zoo_cell();
+    ASSERT_EQ(prm::silent, 1);
+    set_interaction_mode(0);
+    EXPECT_FALSE(zoo_grid.loading);
+    EXPECT_EQ(prm::silent, 0);
+    EXPECT_DOUBLE_EQ(prm::cyl_rad, 0.5);
+    EXPECT_DOUBLE_EQ(prm::vscale, 0.7);
+    fill_next_zoo_cell();  // a late idle call does nothing
+    EXPECT_EQ(zoo_grid.built, 1);
 }
 
 TEST_F(ZooGridWindow, BadGridsAreRefusedBeforeAnythingChanges) {
