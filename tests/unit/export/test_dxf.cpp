@@ -129,6 +129,37 @@ TEST_F(Dxf, EachWriterEmitsItsEntityAndCountsIt) {
     EXPECT_EQ(prm::npoly, 0);
 }
 
+// The four sets fill only the quad and point slots, and users cannot install them.
+TEST_F(Dxf, TheSetsAreTheExportersOwn) {
+    const struct {
+        const char* name;
+        void (*writer)();
+    } sets[] = {
+        {"polygon-dxf", write_dxf_polyline_quad},
+        {"broken-polygon-dxf", write_broken_dxf_polyline_quad},
+        {"3dface-dxf", write_dxf_3dface},
+        {"broken-3dface-dxf", write_broken_dxf_3dface},
+    };
+    for (const auto& set : sets) {
+        SCOPED_TRACE(set.name);
+        select_drawing_function("nothing");
+        // marks in the slots the sets leave alone
+        hook_begin_line_strip = shift_quad;
+        hook_begin_polygon = emit_buffered_quad;
+        ASSERT_TRUE(select_drawing_function(set.name));
+        EXPECT_EQ(hook_end_quads, set.writer);
+        EXPECT_EQ(hook_begin_quads, no_plain_hook);
+        EXPECT_EQ(hook_vertex, no_point_hook);
+        EXPECT_EQ(hook_normal, no_point_hook);
+        EXPECT_EQ(hook_begin_line_strip, shift_quad);
+        EXPECT_EQ(hook_begin_polygon, emit_buffered_quad);
+        EXPECT_EQ(broken_drawing, 0);
+        select_drawing_function("nothing");
+        EXPECT_EQ(store_test::run(std::string("draw ") + set.name), " *** Unknown drawing function.\n");
+        EXPECT_STREQ(drawing_function_name, "nothing");
+    }
+}
+
 TEST_F(Dxf, PolylineFileOfARing) {
     store_test::run("unknot 10");
     const std::string printed = store_test::run("pgdxf");
