@@ -64,7 +64,7 @@ bool build_cell_knot(int number, bool for_pick) {
             std::string name;
             if (!catalogue_index_to_name(number, nullptr, nullptr, nullptr, &name)) return false;
             zoo_grid.label = name;
-            load_knot_file_simple(name.c_str());
+            catalogue_load_worker(name.c_str(), "", 1);
             return true;
         }
         case kZooGridTorus: {

@@ -14,6 +14,7 @@
 #include "construct/torus.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "io/catalogue.h"
 #include "io/zoo_grid.h"
 #include "model/bead_store.h"
 #include "model/store_test_support.h"
@@ -203,6 +204,55 @@ TEST_F(ZooGridWindow, LeavingTheLoadingForNormalNavigationStopsIt) {
     EXPECT_DOUBLE_EQ(prm::vscale, 0.7);
     fill_next_zoo_cell();  // a late idle call does nothing
     EXPECT_EQ(zoo_grid.built, 1);
+}
+
+std::vector<std::string> catalogue_loads;
+int record_catalogue_load(const char* name, const char*, int) {
+    catalogue_loads.push_back(name);
+    return 1;
+}
+
+// Catalogue grids load their entries through the catalogue's loader: a page of 64
+// from number 321, a random grid of all 384 entries, and a page running past the end.
+TEST_F(ZooGridWindow, CatalogueGridsLoadTheirEntries) {
+    const CatalogueLoadWorker saved = catalogue_load_worker;
+    catalogue_load_worker = record_catalogue_load;
+    const int saved_choice = catalogue_choice;
+    catalogue_choice = 1;
+
+    catalogue_loads.clear();
+    show_catalogue_zoo(321, 8, 0, 2);
+    fill_until_picking();
+    ASSERT_EQ(catalogue_loads.size(), 64u);
+    EXPECT_EQ(zoo_grid.numbers[0], 321);
+    EXPECT_EQ(zoo_grid.numbers[63], 384);
+    std::string last;
+    catalogue_index_to_name(384, nullptr, nullptr, nullptr, &last);
+    EXPECT_EQ(catalogue_loads.back(), last);
+    EXPECT_EQ(zoo_grid.label, last);
+    set_interaction_mode(0);
+
+    catalogue_loads.clear();
+    show_catalogue_zoo(0, 16, 24, 3);
+    fill_until_picking();
+    EXPECT_EQ(catalogue_loads.size(), 384u);
+    std::set<int> numbers(zoo_grid.numbers.begin(), zoo_grid.numbers.begin() + 384);
+    EXPECT_EQ(numbers.size(), 384u);
+    EXPECT_EQ(*numbers.begin(), 1);
+    EXPECT_EQ(*numbers.rbegin(), 384);
+    set_interaction_mode(0);
+
+    // from 350 the page has 35 entries; the loading ends at the first number without one
+    catalogue_loads.clear();
+    show_catalogue_zoo(350, 8, 0, 2);
+    fill_until_picking();
+    EXPECT_EQ(catalogue_loads.size(), 35u);
+    EXPECT_EQ(zoo_grid.built, 35);
+    EXPECT_EQ(interaction_mode, kZooPickingMode);
+    EXPECT_EQ(prm::silent, 0);
+
+    catalogue_choice = saved_choice;
+    catalogue_load_worker = saved;
 }
 
 TEST_F(ZooGridWindow, BadGridsAreRefusedBeforeAnythingChanges) {
