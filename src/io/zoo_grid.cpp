@@ -15,6 +15,7 @@
 #include "core/window_requests.h"
 #include "io/catalogue.h"
 #include "io/load.h"
+#include "io/zoo.h"
 #include "model/snapshots.h"
 #include "model/store_edit.h"
 #include "render/knot_drawer.h"
@@ -22,8 +23,6 @@
 #include "render/view.h"
 
 ZooGrid zoo_grid;
-int zoo_show_labels = 1;
-int zoo_draw_by_redisplay = 0;
 ZooGridServices zoo_grid_services;
 
 namespace {
@@ -116,7 +115,7 @@ void end_loading() {
     switch_mode(kZooPickingMode);
     glViewport(0, 0, zoo_grid.width, zoo_grid.height);
     show_mask = zoo_grid.saved_show_mask;
-    if (!zoo_draw_by_redisplay) glutSwapBuffers();
+    if (!zoo_cell_scissor) glutSwapBuffers();
 }
 
 }  // namespace
@@ -170,7 +169,7 @@ void show_zoo_grid(int first, int count, int third, int layout) {
     if (!prm::silent) print_output_text("\n ***** Click any mouse button to terminate loading of zoo.\n");
     prm::silent = 1;
     zoo_grid.saved_show_mask = show_mask;
-    if (zoo_show_labels) show_mask |= kShowOverlayStrings;
+    if (zoo_name_overlay) show_mask |= kShowOverlayStrings;
     delete_components(0, "all", 1);
     user_activity_seen = 0;
 
@@ -191,7 +190,7 @@ void show_zoo_grid(int first, int count, int third, int layout) {
     zoo_grid.filled = 0;
     zoo_grid.built = 0;
     zoo_grid.loading = true;
-    if (zoo_draw_by_redisplay) glEnable(GL_SCISSOR_TEST);
+    if (zoo_cell_scissor) glEnable(GL_SCISSOR_TEST);
     set_view_home();
     view_rotation_changed();
 }
@@ -223,15 +222,15 @@ void fill_next_zoo_cell() {
     const int x = column * zoo_grid.cell_width + zoo_grid.margin;
     const int y = (zoo_grid.rows - 1 - row) * zoo_grid.cell_height + zoo_grid.margin;
     glViewport(x, y, zoo_grid.inner_width, zoo_grid.inner_height);
-    if (zoo_draw_by_redisplay) glScissor(x, y, zoo_grid.inner_width, zoo_grid.inner_height);
+    if (zoo_cell_scissor) glScissor(x, y, zoo_grid.inner_width, zoo_grid.inner_height);
     const int number = next_cell_number(n);
     zoo_grid.numbers[n] = number;
     if (!build_cell_knot(number, false)) {
         end_loading();
         return;
     }
-    if (zoo_show_labels) set_overlay_strings(zoo_grid.label.c_str(), nullptr);
-    if (zoo_draw_by_redisplay)
+    if (zoo_name_overlay) set_overlay_strings(zoo_grid.label.c_str(), nullptr);
+    if (zoo_cell_scissor)
         request_window_redisplay(kViewWindow);
     else
         draw_cell_now();
@@ -270,7 +269,7 @@ void pick_zoo_cell(int, int state, int x, int y) {
     switch_mode(0);
     prm::Drawing = 1;
     const int cell = zoo_grid_cell_at(x, y);
-    if (zoo_show_labels) set_overlay_strings("", "");
+    if (zoo_name_overlay) set_overlay_strings("", "");
     if (cell >= 0) {
         report_open_failures = 0;
         user_activity_seen = 0;

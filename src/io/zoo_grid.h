@@ -40,10 +40,9 @@ struct ZooGrid {
 };
 extern ZooGrid zoo_grid;
 
-// Label each cell with its name (1 at start); bit 0 of `guipref zoo`.
-extern int zoo_show_labels;
-// Draw each cell by a redisplay limited to the cell (0 at start); bit 1 of `guipref zoo`.
-extern int zoo_draw_by_redisplay;
+// The grid reads two settings of io/zoo.h, the bits of `guipref zoo`: zoo_name_overlay
+// labels each cell with its name (1 at start), zoo_cell_scissor draws each cell by a
+// redisplay limited to the cell instead of at once (0 at start).
 
 // What the grid needs of the layers above it; each slot is filled by its owner at
 // start-up and is null until then (a null slot makes the grid do without).
