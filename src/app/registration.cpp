@@ -101,6 +101,7 @@ void register_all_commands() {
     register_stats_commands();
     register_stereo_commands();
     register_surface_commands();
+    register_surface_export_commands();
     register_drawfunc_commands();
     register_animation_commands();
     register_dxf_commands();

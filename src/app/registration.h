@@ -101,6 +101,7 @@ void register_spline_commands();  // src/construct/splines.cpp
 void register_stats_commands();  // src/physics/stats.cpp
 void register_stereo_commands();  // src/render/stereo.cpp
 void register_surface_commands();  // src/render/surfaces.cpp
+void register_surface_export_commands();  // src/export/surface_export.cpp
 void register_drawfunc_commands();  // src/render/drawing_functions.cpp
 void register_animation_commands();  // src/render/parameter_animation.cpp
 void register_dxf_commands();  // src/export/dxf.cpp

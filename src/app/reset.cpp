@@ -31,8 +31,10 @@
 #include "render/camera.h"
 #include "render/component_colours.h"
 #include "render/drawing_styles.h"
+#include "render/extras.h"
 #include "render/frame.h"
 #include "render/knot_drawer.h"
+#include "render/lights.h"
 #include "render/materials.h"
 #include "render/stereo.h"
 #include "render/tube_surface.h"
@@ -83,6 +85,7 @@ int reset_program_state(const char* option_text) {
 
     reset_aliases();
     reserve_crossing_buffers(0);
+    set_gl_option("reset", "", 0, 0);
     reset_crossing_projection();
     bool delete_link = option == kAll || option == kDclean;
     if (delete_link) {
@@ -111,6 +114,7 @@ int reset_program_state(const char* option_text) {
     clear_all_zoos();
     if (graphics_on) {
         reset_view_blinkers();
+        reset_fog_and_light_defaults();
         cancel_timed_events_below_priority(0, true);
         execute_command_string("vport map 1 0");
         reset_view_window();
@@ -123,6 +127,7 @@ int reset_program_state(const char* option_text) {
     set_idle_command(nullptr);
     reset_relaxation_defaults();
     execute_command_string("colour init");
+    set_shade_model(nullptr, 0);
 
     int saved_panic = prm::panic, saved_duc = prm::duc;
     reset_parameters();
@@ -135,6 +140,7 @@ int reset_program_state(const char* option_text) {
     prm::background = default_background;
     if (graphics_on && !keep_view) reset_camera_defaults();
     spread_component_hues();
+    reset_lighting_texture_and_fog();
 
     bool clean = option == kClean || option == kDclean;
     if (clean) {

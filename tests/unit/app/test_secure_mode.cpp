@@ -237,6 +237,7 @@ const WayOut kWaysOut[] = {
     {"write sequence", "sequence write lattice.seq", "sequence write"},
     {"zoo movie", "zoo new z;zoo add;zoo movie movie.k", "zoo movie"},
     {"coordinate file", "coords victim.txt", "writing a coordinate file"},
+    {"bead-and-stick scene files", "bssdl victim", "writing scene files"},
     {"nload picture", "nload 3 1", "writing a picture"},
     {"DXF polyline file", "pgdxf victim", "writing a DXF file"},
     {"DXF face file", "pfdxf victim", "writing a DXF file"},
