@@ -22,31 +22,13 @@
 #include "render/camera.h"
 #include "render/frame.h"
 #include "render/specials.h"
+#include "render/window_test_support.h"
 #include "ui/interaction_modes.h"
 #include "ui/windows.h"
 
 namespace {
 
-bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
-
-void open_view_window_once() {
-    static bool opened = false;
-    if (opened) return;
-    opened = true;
-    store_test::register_commands_once();
-    store_test::fresh_store(20000, 20);
-    prm::verbose = 0;
-    graphics_on = 1;
-    static char name[] = "plexorum_unit";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    glutInit(&argc, argv);
-    glutInitDisplayMode(glut_display_mode);
-    install_default_drawing_hooks();
-    init_window_table();
-    open_view_window(0);
-    init_graphics();
-}
+using window_test::gui_wanted;
 
 std::vector<Point> scene_beads() { return std::vector<Point>(bead_positions, bead_positions + bead_count); }
 
@@ -93,8 +75,10 @@ int drawn_pixels_in_cell(int cell) {
 struct ZooGridWindow : ::testing::Test {
     void SetUp() override {
         if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
-        open_view_window_once();
-        graphics_on = 1;
+        store_test::register_commands_once();
+        store_test::fresh_store(20000, 20);
+        prm::verbose = 0;
+        window_test::open_view_window_once();
         set_interaction_mode(0);
         prm::cyl_rad = 0.5;
         prm::vscale = 0.7;
