@@ -37,8 +37,8 @@ void switch_mode(int mode) {
     if (zoo_grid_services.set_interaction_mode) zoo_grid_services.set_interaction_mode(mode);
 }
 
-void set_overlay_strings(const char* first, const char* second) {
-    if (zoo_grid_services.set_overlay_strings) zoo_grid_services.set_overlay_strings(first, second);
+void set_overlay_string(int kind, const char* text) {
+    if (zoo_grid_services.set_overlay_strings) zoo_grid_services.set_overlay_strings(kind, text);
 }
 
 bool number_in_filled_cell(int number) {
@@ -229,7 +229,7 @@ void fill_next_zoo_cell() {
         end_loading();
         return;
     }
-    if (zoo_name_overlay) set_overlay_strings(zoo_grid.label.c_str(), nullptr);
+    if (zoo_name_overlay) set_overlay_string(1, zoo_grid.label.c_str());
     if (zoo_cell_scissor)
         request_window_redisplay(kViewWindow);
     else
@@ -269,7 +269,7 @@ void pick_zoo_cell(int, int state, int x, int y) {
     switch_mode(0);
     prm::Drawing = 1;
     const int cell = zoo_grid_cell_at(x, y);
-    if (zoo_name_overlay) set_overlay_strings("", "");
+    if (zoo_name_overlay) set_overlay_string(0, nullptr);
     if (cell >= 0) {
         report_open_failures = 0;
         user_activity_seen = 0;

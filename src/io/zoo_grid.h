@@ -56,8 +56,9 @@ struct ZooGridServices {
     bool (*select_tangle_entry)(int n, bool load, std::string* line) = nullptr;
     // The tangle tool's zoo kind, which says what a click sets (0 .. 4).
     int (*tangle_zoo_kind)() = nullptr;
-    // Sets or clears the overlay strings (the cell's label is the first).
-    void (*set_overlay_strings)(const char* first, const char* second) = nullptr;
+    // The overlay strings (the cell's label is the first): kind 0 clears both, 1 sets
+    // the first, 2 the second.
+    void (*set_overlay_strings)(int kind, const char* text) = nullptr;
 };
 extern ZooGridServices zoo_grid_services;
 

@@ -4,8 +4,9 @@
 # pick cells (also in the edge strip and past a cut-short loading) and check that
 # `cyl-rad' and `vscale' come back, that leaving the loading for normal navigation
 # stops it, that catalogue grids load their entries (a page, every entry at random,
-# a page running past the end), and that bad grids are refused.
+# a page running past the end), that tangle-tool grids ask the tool for their
+# entries, and that bad grids are refused.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
-run_window_unit_tests io 'ZooGridWindow.*' 5 "zoo grid"
+run_window_unit_tests io 'ZooGridWindow.*' 6 "zoo grid"
 finish

@@ -239,6 +239,49 @@ TEST_F(ZooGridWindow, CatalogueGridsLoadTheirEntries) {
     catalogue_load_worker = saved;
 }
 
+std::vector<std::string> tangle_calls;
+std::vector<std::string> overlay_calls;
+bool fake_tangle_entry(int n, bool load, std::string* line) {
+    tangle_calls.push_back(std::to_string(n) + (load ? " load" : ""));
+    if (n > 6) return false;
+    *line = "entry " + std::to_string(n);
+    return true;
+}
+void record_overlay(int kind, const char* text) {
+    overlay_calls.push_back(std::to_string(kind) + ":" + (text ? text : "null"));
+}
+
+// A tangle-tool grid asks the tool for its entries and labels, ends at the first entry
+// the tool does not have, and says which values a click sets; the pick asks the tool
+// to load its entry.
+TEST_F(ZooGridWindow, TangleToolGridsAskTheTool) {
+    const ZooGridServices saved = zoo_grid_services;
+    zoo_grid_services.select_tangle_entry = fake_tangle_entry;
+    zoo_grid_services.tangle_zoo_kind = [] { return 1; };
+    zoo_grid_services.set_overlay_strings = record_overlay;
+    tangle_calls.clear();
+    overlay_calls.clear();
+    {
+        PrintedText printed;
+        show_tangle_tool_zoo(1, 3, 0, 2);
+        fill_until_picking();
+        EXPECT_NE(printed.text().find("Click on a knot to set Z and V values.\n"), std::string::npos)
+            << printed.text();
+    }
+    EXPECT_EQ(zoo_grid.built, 6);
+    ASSERT_EQ(tangle_calls.size(), 7u);
+    EXPECT_EQ(tangle_calls[0], "1");
+    EXPECT_EQ(tangle_calls[6], "7");
+    ASSERT_EQ(overlay_calls.size(), 6u);
+    EXPECT_EQ(overlay_calls[5], "1:entry 6");
+
+    pick_zoo_cell(GLUT_LEFT_BUTTON, GLUT_UP, zoo_grid.cell_width + 1, zoo_grid.cell_height + 1);  // cell 4
+    EXPECT_EQ(tangle_calls.back(), "5 load");
+    EXPECT_EQ(overlay_calls.back(), "0:null");
+    EXPECT_EQ(interaction_mode, 0);
+    zoo_grid_services = saved;
+}
+
 TEST_F(ZooGridWindow, BadGridsAreRefusedBeforeAnythingChanges) {
     struct Case {
         int kind, first, count, third, layout;
