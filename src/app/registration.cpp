@@ -65,6 +65,7 @@ void register_all_commands() {
     register_meta_commands();
     register_link_modification_commands();
     register_idle_commands();
+    register_interaction_mode_commands();
     register_movie_commands();
     register_mrc_commands();
     register_delaunay_commands();
@@ -102,6 +103,8 @@ void register_all_commands() {
     register_surface_commands();
     register_surface_export_commands();
     register_drawfunc_commands();
+    register_animation_commands();
+    register_dxf_commands();
     register_material_commands();
     register_catalogue_commands();
     register_tangle_commands();

@@ -34,6 +34,7 @@
 #include "links/lua_glue.h"
 #include "model/store_test_support.h"
 #include "render/knot_drawer.h"
+#include "render/parameter_animation.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
 #include "ui/keyboard.h"
@@ -181,6 +182,13 @@ void later_growth_ends() {
     execute_command_string("head tdraw");
 }
 void later_exit_log() { write_exhibit_log(false); }
+// one key-frame frame, after which the animation's frame command runs once
+void later_tween() {
+    execute_command_string("anim keyframe 0");
+    execute_command_string("anim tincr 1");
+    execute_command_string("anim tween 0 0 0");
+    anim_frame_command.reset();
+}
 
 // ---- the table
 
@@ -238,6 +246,9 @@ const WayOut kWaysOut[] = {
     {"coordinate file", "coords victim.txt", "writing a coordinate file"},
     {"bead-and-stick scene files", "bssdl victim", "writing scene files"},
     {"nload picture", "nload 3 1", "writing a picture"},
+    {"DXF polyline file", "pgdxf victim", "writing a DXF file"},
+    {"DXF face file", "pfdxf victim", "writing a DXF file"},
+    {"DXF face file over the victim", "pfdxf victim.txt broken", "writing a DXF file"},
     // the square's map exists: only the refusal keeps the files away
     {"proximity map table", "map mode beads;map csvout victim.csv", "map csvout"},
     {"proximity map image", "map mode beads;map imgout victim.ppm", "map imgout"},
@@ -281,6 +292,8 @@ const WayOut kWaysOut[] = {
      later_until_succeeds},
     {"history entry", "history save \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_history_get},
+    {"animation frame command", "anim command \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_tween},
     {"drawing growth's closing line", "head tset 10 2 \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_growth_ends, true},
     // victim07 holds "alias sx nop": it runs in secure mode and is not deleted
