@@ -34,6 +34,7 @@
 #include "links/lua_glue.h"
 #include "model/store_test_support.h"
 #include "render/knot_drawer.h"
+#include "render/text_strings.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
 #include "ui/keyboard.h"
@@ -181,6 +182,8 @@ void later_growth_ends() {
     execute_command_string("head tdraw");
 }
 void later_exit_log() { write_exhibit_log(false); }
+// without a window the button's box lies 30 to 60 pixels below the bottom edge
+void later_click_button() { EXPECT_TRUE(run_text_string_button_at(100, 45)); }
 
 // ---- the table
 
@@ -273,6 +276,8 @@ const WayOut kWaysOut[] = {
      later_until_succeeds},
     {"history entry", "history save \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_history_get},
+    {"tangle-window button", "nstring 100 -50 go 4 \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_click_button},
     {"drawing growth's closing line", "head tset 10 2 \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_growth_ends, true},
     // victim07 holds "alias sx nop": it runs in secure mode and is not deleted
