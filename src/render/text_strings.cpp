@@ -215,6 +215,10 @@ COMMAND_HANDLER(nstring_command) {
     int width = 0, height = 0;
     get_window_size(kViewWindow, &width, &height);
     std::string text = words[3];
+    if (text.size() > (size_t)kTextStringMaxLength) {
+        report_message("!text is too long");  // before the box and command change
+        return;
+    }
     if (text_string_blank_char) std::replace(text.begin(), text.end(), text_string_blank_char, ' ');
     const int f = current_font_text_width(text.c_str());
     make_window_current(kViewWindow);

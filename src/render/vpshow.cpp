@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -31,7 +32,7 @@ double viewport_coordinate(const char* text, double d) {
         if (*p != 'p' && *p != '<' && *p != '>') rest += *p;
     char* end = nullptr;
     const double v = std::strtod(rest.c_str(), &end);
-    if (end == rest.c_str()) return 0;
+    if (end == rest.c_str() || !std::isfinite(v)) return 0;
     switch (rule) {
         case 'p': return -d + 2 * d * v / 100;
         case '<': return 2 * v - d;

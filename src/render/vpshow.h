@@ -31,7 +31,7 @@ struct ViewportObject {
 const std::vector<ViewportObject>& viewport_objects();
 
 // A coordinate text in a drawing space of half-extent d (the viewport's width or height
-// in pixels). A text without a number (or none) is 0, the centre.
+// in pixels). A text without a number (or none, or one out of range) is 0, the centre.
 double viewport_coordinate(const char* text, double d);
 // The same against the extents of the last evaluation, horizontal or vertical.
 double evaluate_viewport_coordinate(const char* text, bool horizontal);

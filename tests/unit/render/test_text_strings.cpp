@@ -174,6 +174,10 @@ TEST_F(TextStrings, NstringPlacesTextsAndButtons) {
     EXPECT_NE(run("nstring 10 10 x").find("too few arguments"), std::string::npos);
     run("nstring repos");
     run("nstring 10 10");
+    EXPECT_NE(run("nstring 10 10 " + std::string(199, 'x') + " 4 \"echo other\"").find("text is too long"),
+              std::string::npos);
+    EXPECT_EQ(text_strings[4].command.text, command);
+    EXPECT_EQ(text_strings[4].text, "go");
     EXPECT_EQ(text_strings[5].text, "a b c");
 
     run("nstring");

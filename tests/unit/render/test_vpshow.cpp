@@ -32,6 +32,7 @@ TEST(ViewportCoordinate, EdgesPercentagesAndUnits) {
         {"abc", 0},
         // every prefix character is removed before the number is read
         {"p5p0", -600 + 2 * 600 * 50 / 100.0},
+        {"1e999", 0},  // out of range
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(viewport_coordinate(c.text, 600), c.value) << c.text;
 }
