@@ -116,6 +116,20 @@ if wait_for_colour 5 428 FF0000 20 "$tmp/again.png"; then
   if wait_for_colour 595 215 FF0000 20 "$tmp/resized.png"; then
     pass
     [ "$(pixel "$tmp/resized.png" 5 215)" = FF0000 ] && pass || fail "the resized line does not start at the left edge"
+    # the grid instead, scaled to the smaller side: its edge (grsize 10 times
+    # 400 x 0.095803 half-pixels) is about 192 pixels right of the middle, and nothing of
+    # it lies right of that
+    put_poll "vpshow grid"
+    edge=""
+    for ((k = 0; k < 40; k++)); do
+      screenshot "$tmp/grid.png"
+      row=$(convert "$tmp/grid.png" -crop 120x1+480+115 +repage -depth 8 txt:- 2>/dev/null | grep -c FFFFFF)
+      [ "${row:-0}" -gt 0 ] && edge=1 && break
+      sleep 0.25
+    done
+    [ -n "$edge" ] && pass || fail "no grid edge near x 492"
+    beyond=$(convert "$tmp/grid.png" -crop 90x1+500+115 +repage -depth 8 txt:- 2>/dev/null | grep -c FFFFFF)
+    [ "${beyond:-1}" = 0 ] && pass || fail "the grid reaches beyond the smaller side's square ($beyond pixels)"
   else
     fail "after the resize the line does not reach the right edge: (595,215) is $(pixel "$tmp/resized.png" 595 215)"
   fi
