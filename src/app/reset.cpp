@@ -37,6 +37,7 @@
 #include "render/lights.h"
 #include "render/materials.h"
 #include "render/stereo.h"
+#include "render/text_strings.h"
 #include "render/tube_surface.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
@@ -126,6 +127,7 @@ int reset_program_state(const char* option_text) {
     scripts_enabled = 1;
     set_idle_command(nullptr);
     reset_relaxation_defaults();
+    clear_text_strings();
     execute_command_string("colour init");
     set_shade_model(nullptr, 0);
 

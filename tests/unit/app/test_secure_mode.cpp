@@ -35,6 +35,7 @@
 #include "model/store_test_support.h"
 #include "render/knot_drawer.h"
 #include "render/parameter_animation.h"
+#include "render/text_strings.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
 #include "ui/keyboard.h"
@@ -189,6 +190,8 @@ void later_tween() {
     execute_command_string("anim tween 0 0 0");
     anim_frame_command.reset();
 }
+// without a window the button's box lies 30 to 60 pixels below the bottom edge
+void later_click_button() { EXPECT_TRUE(run_text_string_button_at(100, 45)); }
 
 // ---- the table
 
@@ -294,6 +297,8 @@ const WayOut kWaysOut[] = {
      later_history_get},
     {"animation frame command", "anim command \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_tween},
+    {"tangle-window button", "nstring 100 -50 go 4 \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_click_button},
     {"drawing growth's closing line", "head tset 10 2 \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_growth_ends, true},
     // victim07 holds "alias sx nop": it runs in secure mode and is not deleted
