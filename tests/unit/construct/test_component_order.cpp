@@ -57,7 +57,9 @@ TEST_F(ComponentOrder, RefusedNumbersChangeNothing) {
     EXPECT_FALSE(exchange_components(0, 3));
     EXPECT_FALSE(exchange_components(-1, 1));
     EXPECT_EQ(run("swap 1 7"), " *** no component with that number\n");
-    EXPECT_EQ(run("swap dir +z"), " *** unknown option `dir'\n");
+    EXPECT_EQ(run("swap foo"), " *** unknown option `foo'\n");
+    EXPECT_EQ(run("swap dir +w"), " *** unknown direction `w'\n");
+    EXPECT_EQ(run("swap dir 1 2"), " *** incorrect usage of command\n");
     EXPECT_TRUE(before.same_as_now());
 }
 
