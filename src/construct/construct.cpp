@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "construct/component_order.h"
+#include "construct/cut.h"
 #include "construct/join.h"
 #include "construct/torus.h"
 #include "core/commands.h"
@@ -40,6 +41,12 @@ COMMAND_HANDLER(pot_command) {
 
 // `join` W1 [W2]
 COMMAND_HANDLER(join_handler) { join_command(words[1], words[2], ints[0], ints[1], nargs); }
+
+// `cut` OPTION ...
+COMMAND_HANDLER(cut_command) { cut_command_worker(words, ints, doubles, kinds, nargs); }
+
+// `reap` WORD [N]
+COMMAND_HANDLER(reap_command) { reap_components(words[1], ints[0], ints[1], kinds[0], nargs); }
 
 // `torus,toru` [P [Q [N [R [d [phi [rot]]]]]]] | function K | number K
 COMMAND_HANDLER(torus_command) {
@@ -83,6 +90,8 @@ void register_construct_commands() {
     register_command("torus,toru", torus_command);
     register_command("unknot", unknot_command);
     register_command("join", join_handler);
+    register_command("cut", cut_command);
+    register_command("reap", reap_command);
     register_command("revbeads,revb", revbeads_command);
     register_command("pot", pot_command);
     add_reset_hook(reset_torus_settings, "resetTorusProfile");
