@@ -1,5 +1,6 @@
 #include "construct/connected_sum.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "construct/centring.h"
@@ -9,7 +10,9 @@
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "model/bead_store.h"
+#include "model/current_link.h"
 #include "model/snapshots.h"
+#include "model/store_listeners.h"
 #include "render/component_colours.h"
 
 double summand_minmaxh = 1e19;
@@ -102,5 +105,53 @@ bool join_summands(int p, int q) {
     else
         auto_colour_components(0);
     prm::ncomps = component_count;
+    return true;
+}
+
+void LinkBackup::take() {
+    beads = bead_count;
+    components = component_count;
+    positions.assign(bead_positions, bead_positions + beads);
+    velocities.assign(bead_velocities, bead_velocities + beads);
+    forces.assign(bead_forces, bead_forces + beads);
+    scratch.assign(bead_scratch_vectors, bead_scratch_vectors + beads);
+    rmass.assign(bead_rmass, bead_rmass + beads);
+    prev.assign(bead_prev, bead_prev + beads);
+    next.assign(bead_next, bead_next + beads);
+    marks.assign(bead_marks, bead_marks + beads);
+    flags.clear();
+    if (bead_flags) flags.assign(bead_flags, bead_flags + beads);
+    records.assign(component_table, component_table + components);
+    named = knot_name != nullptr;
+    name = named ? knot_name : "";
+    meta = scene_meta;
+    fraction_numerator = knot_fraction_numerator;
+    fraction_denominator = knot_fraction_denominator;
+}
+
+bool LinkBackup::restore() const {
+    if (!ensure_store_room(beads, components)) return false;
+    const int old_count = bead_count;
+    std::copy(positions.begin(), positions.end(), bead_positions);
+    std::copy(velocities.begin(), velocities.end(), bead_velocities);
+    std::copy(forces.begin(), forces.end(), bead_forces);
+    std::copy(scratch.begin(), scratch.end(), bead_scratch_vectors);
+    std::copy(rmass.begin(), rmass.end(), bead_rmass);
+    std::copy(prev.begin(), prev.end(), bead_prev);
+    std::copy(next.begin(), next.end(), bead_next);
+    std::copy(marks.begin(), marks.end(), bead_marks);
+    if (bead_flags && !flags.empty()) std::copy(flags.begin(), flags.end(), bead_flags);
+    std::copy(records.begin(), records.end(), component_table);
+    bead_count = beads;
+    component_count = components;
+    replace_heap_string(&knot_name, named ? name.c_str() : nullptr);
+    scene_meta = meta;
+    knot_fraction_numerator = fraction_numerator;
+    knot_fraction_denominator = fraction_denominator;
+    write_store_mirrors();
+    // the beads between are not the ones the holders knew
+    notify_bead_renumbering(BeadRenumbering(static_cast<size_t>(old_count), -1));
+    prm::locdirty = 1;
+    prm::dirty = 1;
     return true;
 }

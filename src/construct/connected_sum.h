@@ -2,6 +2,12 @@
 // edge and placed so that two prepared summands fit side by side.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "model/bead_store.h"
+#include "model/scene_meta.h"
+
 // Smallest overhang seen by the last preparation (see prepare_summand); the caller sets
 // it high before each one and reports it when the preparation fails.
 extern double summand_minmaxh;
@@ -21,3 +27,23 @@ bool prepare_summand(int k, bool left);
 // component q (the right summand), closes the joined component, centres the link on its
 // bounding box, colours it and writes ncomps. False when the join was refused.
 bool join_summands(int p, int q);
+
+// An exact copy of the current link (every per-bead array, the component records, the
+// link's name, metadata and rational fraction), so that a sum that fails after it has
+// changed the link can put it back bead for bead.
+struct LinkBackup {
+    int beads = 0, components = 0;
+    std::vector<Point> positions, velocities, forces, scratch;
+    std::vector<double> rmass;
+    std::vector<int32_t> prev, next, marks;
+    std::vector<int8_t> flags;
+    std::vector<Component> records;
+    bool named = false;
+    std::string name;
+    MetaList meta;
+    int fraction_numerator = 0, fraction_denominator = 0;
+
+    void take();
+    // False (after the store's report) when the store cannot be made large enough.
+    bool restore() const;
+};

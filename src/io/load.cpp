@@ -428,24 +428,30 @@ int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
         report_formatted_int("!bad value of %d for component number", p);
         return 0;
     }
+    // ".L" is the snapshot the user sees; the failures put back the exact copy
+    LinkBackup link_before;
+    link_before.take();
+    const std::string file_before = last_loaded_file;
+    auto fail = [&] {
+        link_before.restore();
+        last_loaded_file = file_before;
+        return 0;
+    };
     save_snapshot(".L", false);
     summand_minmaxh = 1e19;
     if (!prepare_summand(p, true)) {
-        if (component_table[p].closed)
-            report_formatted_real("!direct sum fails with a minmaxh of %f for left summand", summand_minmaxh);
-        return 0;
+        // an open summand is refused before anything changed
+        if (!component_table[p].closed) return 0;
+        report_formatted_real("!direct sum fails with a minmaxh of %f for left summand", summand_minmaxh);
+        return fail();
     }
     save_snapshot(".l", false);
     const int left_components = component_count;
-    if (!load_command_worker(file, "", 1)) {
-        restore_snapshot(".L", false, false, false);
-        return 0;
-    }
+    if (!load_command_worker(file, "", 1)) return fail();
     if (q < 0 && component_count > 0) q = random_integer(0, component_count);
     if (q < 0 || q >= component_count) {
         report_formatted_int("!bad value of %d for component number", q);
-        restore_snapshot(".L", false, false, false);
-        return 0;
+        return fail();
     }
     save_snapshot(".R", false);
     summand_minmaxh = 1e18;
@@ -454,9 +460,7 @@ int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
         if (right_closed)
             report_formatted_real("!direct sum fails with a minmaxh of %f for right summand",
                                   summand_minmaxh);
-        else
-            restore_snapshot(".L", false, false, false);
-        return 0;
+        return fail();
     }
     save_snapshot(".r", false);
     if (prm::verbose)
@@ -464,9 +468,6 @@ int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
     restore_snapshot(".l", false, false, false);
     load_command_worker("comb", "|.r", 2);
     if (prm::Debug) print_printf("Join %d and %d\n", p, left_components + q);
-    if (!join_summands(p, left_components + q)) {
-        restore_snapshot(".L", false, false, false);
-        return 0;
-    }
+    if (!join_summands(p, left_components + q)) return fail();
     return 1;
 }
