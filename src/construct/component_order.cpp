@@ -123,8 +123,10 @@ void shift_bead_numbering(int count, int kind, int component, const char* word, 
         for (int c = from; c <= to; c++) {
             int by = count;
             if (nargs >= 1 && kind == kKindReal) {
-                const double x = component_bead_count(c) * fraction;
-                by = static_cast<int>(x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5));
+                // the nearest integer (halves away from zero), taken modulo the length
+                const int n = component_bead_count(c);
+                const double x = std::round(n * fraction);
+                by = std::isfinite(x) ? static_cast<int>(std::fmod(x, n)) : 0;
             }
             if (by != 0) shift_one(c, by);
         }
@@ -227,8 +229,8 @@ bool sorted_component_order(const char* option, CommandWord* words, const int* i
     order->assign(static_cast<size_t>(n), 0);
     const bool up = std::strcmp(option, "up") == 0, down = std::strcmp(option, "down") == 0;
     if (up || down) {
-        const int k = nargs >= 2 ? ints[1] : 1;
-        const int by = (((up ? k : -k) % n) + n) % n;
+        const long long k = nargs >= 2 ? ints[1] : 1;
+        const int by = static_cast<int>((((up ? k : -k) % n) + n) % n);
         for (int i = 0; i < n; i++) (*order)[(i + by) % n] = i;
         return true;
     }

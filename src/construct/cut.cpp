@@ -27,6 +27,7 @@ namespace {
 
 const char* const kCutModeNames[] = {"in | inside", "out | outside", "span | spanning", "spin", "spout"};
 constexpr int kCutMark = 1;
+constexpr int kMaxSearchedPlanes = 100000;
 
 void reset_cut_mode() { cut_mode = 0; }
 
@@ -139,7 +140,10 @@ void mark_first_spanned_x_plane(Knot& knot) {
     Point hi, lo;
     knot_bounding_box(hi, lo, knot);
     print_printf("%f %f %f   %f %f %f\n", lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
-    for (double x = lo.x + 0.5; x < hi.x; x += 1.0) {
+    // planes one apart, at most kMaxSearchedPlanes of them (and none once adding 1
+    // no longer moves x)
+    int planes = 0;
+    for (double x = lo.x + 0.5; x < hi.x && x + 1.0 != x && planes < kMaxSearchedPlanes; x += 1.0, planes++) {
         print_printf("%.1f ", x);
         bool any = false;
         mark_edges_where(

@@ -185,7 +185,11 @@ void compute_joinable_ends(std::vector<char>& joinable) {
     // a grid of cells as wide as the threshold: partners lie in the 27 cells around
     auto cell_of = [&](const Point& p, int axis) {
         const double v = axis == 0 ? p.x - lo.x : axis == 1 ? p.y - lo.y : p.z - lo.z;
-        return static_cast<long long>(std::floor(v / threshold));
+        // far-out (or undefined) coordinates share the outermost cells
+        double cell = std::floor(v / threshold);
+        if (!(cell > -1e15)) cell = -1e15;
+        if (!(cell < 1e15)) cell = 1e15;
+        return static_cast<long long>(cell);
     };
     auto key = [](long long x, long long y, long long z) {
         return (x * 73856093LL) ^ (y * 19349663LL) ^ (z * 83492791LL);

@@ -85,6 +85,13 @@ bool respace_to(Knot& knot, double length) {
         report_formatted_real("!surprising value of %f for requested length of edges", length);
         return false;
     }
+    // a resampling the store could never take is refused before it is made
+    const double edges = knot_length(knot) / length;
+    if (!(edges < 2.0 * bead_capacity)) {
+        report_formatted_int("!too many beads (%d) to make construction",
+                             edges < 2147483647.0 ? static_cast<int>(edges) : 2147483647);
+        return false;
+    }
     respace_filaments(knot, length);
     prm::dirty = 1;
     return true;

@@ -181,6 +181,11 @@ TEST_F(ComponentOrder, ShiftRenumbersClosedComponents) {
     EXPECT_EQ(run("shift 2 7 1"), "");
     EXPECT_EQ(run("shift maxzz"), "");
     EXPECT_TRUE(unchanged.same_as_now());
+    // counts beyond the int range are taken modulo each component's length
+    run("shift 1e300");
+    run("shift -2147483648");
+    run("swap down -2147483648");
+    EXPECT_TRUE(consistent());
 }
 
 }  // namespace

@@ -134,4 +134,20 @@ TEST_F(Join, JoinableEndsRespectTheThreshold) {
     EXPECT_EQ(component_table[0].closed, 0);
 }
 
+// Ends a billion billion units apart with a tiny threshold: the grid's cells saturate
+// instead of overflowing, and the answer stays right.
+TEST_F(Join, FarOutEndsAndTinyThresholds) {
+    add_component({Point{-1e300, 0, 0}, Point{-1e300, 1, 0}}, false);
+    add_component({Point{1e300, 0, 0}, Point{1e300, 1e-9, 0}}, false);
+    prm::jthresh = 1e-6;
+    std::vector<char> joinable;
+    compute_joinable_ends(joinable);
+    const std::vector<char> expected = {0, 0, 1, 1};
+    EXPECT_EQ(joinable, expected);
+    run("join all");
+    EXPECT_EQ(component_count, 2);
+    EXPECT_EQ(component_table[1].closed, 1);
+    EXPECT_TRUE(consistent());
+}
+
 }  // namespace
