@@ -96,7 +96,7 @@ TEST_F(Cut, RegionsAndModes) {
     EXPECT_EQ(component_count, 1);
     // the plane search of 2sap ends on a link too wide to step across
     add_component({Point{-1e30, 0, 0}, Point{1e30, 0, 0}}, false);
-    EXPECT_FALSE(output_of([] { run("cut 2sap"); }).empty());
+    EXPECT_FALSE(run("cut 2sap").empty());
     EXPECT_TRUE(consistent());
     run("reap all");
     EXPECT_EQ(component_count, 0);

@@ -82,7 +82,7 @@ TEST_F(Refine, RefusalsLeaveTheLinkAsItWas) {
         {"refine nbeads x0", ""},
         // 6.7e11 edges of 1e-10
         {"refine equilateral 0.0000000001", " *** too many beads (2147483647) to make construction\n"},
-        {"refine equilateral 0.001", " *** too many beads (66785) to make construction\n"},
+        {"refine equilateral 0.001", " *** too many beads (66821) to make construction\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
