@@ -192,9 +192,11 @@ void compute_joinable_ends(std::vector<char>& joinable) {
         return static_cast<long long>(cell);
     };
     auto key = [](long long x, long long y, long long z) {
-        return (x * 73856093LL) ^ (y * 19349663LL) ^ (z * 83492791LL);
+        return (static_cast<unsigned long long>(x) * 73856093ULL) ^
+               (static_cast<unsigned long long>(y) * 19349663ULL) ^
+               (static_cast<unsigned long long>(z) * 83492791ULL);
     };
-    std::unordered_multimap<long long, int> grid;
+    std::unordered_multimap<unsigned long long, int> grid;
     grid.reserve(ends.size());
     for (int e : ends) {
         const Point& p = bead_positions[e];
