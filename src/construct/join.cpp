@@ -249,6 +249,7 @@ bool join_components_at_beads(int a, int b) {
         move_component_to(i, h + 1);
         i = h + 1;
         g = was_first ? component_table[h].last_bead + 1 : component_table[h].last_bead + length;
+        if (prm::Debug) print_printf("%d:%d %d:%d\n", h, e, i, g);
     }
     if (prm::Debug) print_output_text("case 2 ");
     const bool e_last = e == component_table[h].last_bead, g_first = g == component_table[i].first_bead;
