@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The accumulation buffer in a real view window. The visual has no accumulation buffer
 # (no -accum), so `accb' reports the software buffer and refuses the hardware one; the
-# options set the factors and the depth, and `reset' gives the factors back. Then the
+# options set the factors and the depth, and `reset' gives the factors back. With
+# -accum the hardware buffer is taken. Then the
 # effect itself: with decay 0 and return 0.5 every frame shows half of itself, so the
 # grey background 444444 turns 222222, and back when accumulation is off.
 set -u
@@ -77,6 +78,23 @@ else
   diff -u <(printf '%s\n' "$expected") <(printf '%s\n' "$got")
 fi
 
+# started with -accum the visual has one, and `accb hardware' installs it
+printf 'accb hardware\naccb\nexit force\n' > "$tmp/hardware.pxs"
+check_sanitizer_report
+last_output=$tmp/hardware.txt
+(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
+    HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
+    "${sanitizer_env[@]}" "$bin" -accum -stdin -nomonitor -nopanel < "$tmp/hardware.pxs" > "$tmp/hardware.txt" 2>&1) &
+pid=$!
+wait_for_exit 30
+if [ "$status" = 0 ]; then pass; else fail "exit status $status with -accum"; fi
+if grep -q "using hardware accumulation buffer" "$tmp/hardware.txt" && ! grep -q "no hardware" "$tmp/hardware.txt"; then
+  pass
+else
+  fail "accb hardware was not installed with -accum"
+  cat "$tmp/hardware.txt"
+fi
+
 # the effect: the view is 826 pixels square at (0, 15); its centre (413, 428)
 echo 'tfunc 0.2 "<poll.pxs" 150 repeat' > "$tmp/effect.pxs"
 put_poll ""
@@ -96,5 +114,5 @@ wait_for_colour 413 428 444444 20 "$tmp/after.png" && pass || fail "accb off did
 put_poll "exit force"
 wait_for_exit 20
 if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
-if grep -q "OpenGL Error" "$tmp/out.txt" "$tmp/text.txt"; then fail "an OpenGL error was reported"; else pass; fi
+if grep -q "OpenGL Error" "$tmp/out.txt" "$tmp/text.txt" "$tmp/hardware.txt"; then fail "an OpenGL error was reported"; else pass; fi
 finish
