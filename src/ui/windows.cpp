@@ -475,7 +475,7 @@ void reshape_view_window(int width, int height) {
     v.height = height;
     v.x = g.x;
     v.y = g.y;
-    v.viewport_width = width;
+    v.viewport_width = split_stereo_on ? width / 2 : width;
     v.viewport_height = height;
     if (platform_ready()) reapply_projection();
     set_stereo_eye_geometry(width, height);

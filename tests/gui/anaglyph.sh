@@ -4,7 +4,8 @@
 # the left eye's red channel lit and others that only the right eye's green and blue
 # lit; with the masks swapped (`anag g.r') the left eye is green and the right red; after
 # `anag off' the tube is orange again and no pixel is pure red or pure cyan. The notice
-# of `anag on' names the filters.
+# of `anag on' names the filters, and `reset' computes the eye model again over what
+# `aa' set.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -50,9 +51,12 @@ wait_for_counts() {
 
 cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
 cat > "$tmp/anaglyph.pxs" <<'PXS'
-background = 0
 load trefoil.k
 echo BEGIN
+aa 1 2 3 0 0 -2 0 1 0
+reset
+aa
+background = 0
 anag eye 40
 anag on
 echo END
@@ -79,7 +83,13 @@ put_poll "exit force"
 wait_for_exit 20
 if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
 
-expected='eye spacing = 40.00
+expected='Eye: 1.000 2.000 3.000
+Dir: 0.000 0.000 -1.000
+Up:  0.000 1.000 0.000
+Eye: 0.000 0.000 27.614
+Dir: 0.000 0.000 -1.000
+Up:  0.000 1.000 0.000
+eye spacing = 40.00
 
 
  *** Anaglyph stereo mode. Use red filter over left eye, blue (or cyan) over right eye.
