@@ -98,6 +98,7 @@ void register_all_commands() {
     register_sound_file_commands();
     register_specials_commands();
     register_text_string_commands();
+    register_clip_plane_commands();
     register_spline_commands();
     register_stats_commands();
     register_stereo_commands();
