@@ -30,7 +30,10 @@
 #include "physics/relaxation.h"
 #include "render/camera.h"
 #include "render/component_colours.h"
+#include "render/display_functions.h"
+#include "render/drawing_state.h"
 #include "render/drawing_styles.h"
+#include "render/filled_projection.h"
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 #include "render/materials.h"
@@ -83,6 +86,7 @@ int reset_program_state(const char* option_text) {
 
     reset_aliases();
     reserve_crossing_buffers(0);
+    reset_tessellation_defaults();
     reset_crossing_projection();
     bool delete_link = option == kAll || option == kDclean;
     if (delete_link) {
@@ -94,6 +98,7 @@ int reset_program_state(const char* option_text) {
 
     set_view_home();
     knot_drawing_mode = 1;
+    per_component_radii = 0;
     tangle_holder_count = 0;
     reset_until_settings();
     data_averaging = 0;
@@ -103,6 +108,7 @@ int reset_program_state(const char* option_text) {
     if (bead_count > 0) set_bead_rmass_range(0, bead_count - 1, 1.0);
     knot_fraction_numerator = 0;
     knot_fraction_denominator = 0;
+    symmetry_copies = 0;
     reset_utility_sphere_defaults();
 
     // The map's pick and drag, then the zoos: neither holds drawing state, so they go
@@ -111,7 +117,9 @@ int reset_program_state(const char* option_text) {
     clear_all_zoos();
     if (graphics_on) {
         reset_view_blinkers();
+        display_min_interval = -1.0;
         cancel_timed_events_below_priority(0, true);
+        set_display_mode("reset", 0, 0, 1);
         execute_command_string("vport map 1 0");
         reset_view_window();
     } else {

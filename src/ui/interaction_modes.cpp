@@ -4,6 +4,7 @@
 
 #include "core/runtime.h"
 #include "physics/relaxation.h"
+#include "render/display_functions.h"
 #include "ui/windows.h"
 
 int interaction_mode = 0;
@@ -19,6 +20,7 @@ void set_interaction_mode(int mode) {
         case 13: glutIdleFunc(frame_limited_idle); break;
         default: glutIdleFunc(nullptr); break;
     }
+    if (mode == 0) install_display_callback();
 }
 
 void set_relaxation_interaction_mode(RelaxRunMode mode) {
