@@ -61,8 +61,13 @@ void draw_symmetric_copies() {
         }
         draw_knot();
         if (symmetry_mirror == 1 || symmetry_mirror == 2) {
-            if (graphics_on) glScaled(-1, 1, symmetry_mirror == 2 ? -1 : 1);
+            // a mirror turns the faces' winding round: keep the outsides in front
+            if (graphics_on) {
+                glScaled(-1, 1, symmetry_mirror == 2 ? -1 : 1);
+                glFrontFace(GL_CW);
+            }
             draw_knot();
+            if (graphics_on) glFrontFace(GL_CCW);
         }
         if (graphics_on) glPopMatrix();
     }
