@@ -3,6 +3,7 @@
 #include <GL/glu.h>
 
 #include <cstring>
+#include <vector>
 
 #include "core/output.h"
 #include "core/parameters.h"
@@ -22,6 +23,8 @@ void (*fill_observer)(unsigned int primitive, const double* vertex) = nullptr;
 static GLenum fill_primitive = GL_TRIANGLES;
 
 static GLUtesselator* tess_object = nullptr;
+// With component colours: the colour of each bead's component, by bead, for this fill.
+static std::vector<const double*> bead_fill_colours;
 
 struct WindingRule {
     const char* name;
@@ -52,7 +55,12 @@ static void GLAPIENTRY fill_begin(GLenum type) {
 static void GLAPIENTRY fill_vertex(void* data) {
     const double* v = static_cast<const double*>(data);
     if (fill_observer) fill_observer(fill_primitive, v);
-    if (graphics_on) glVertex3dv(v);
+    if (!graphics_on) return;
+    // a bead's vertex takes its component's colour; a crossing keeps the colour before it
+    const Point* p = reinterpret_cast<const Point*>(v);
+    if (tess_use_component_colours && p >= bead_scratch_vectors && p < bead_scratch_vectors + bead_count)
+        glColor3dv(bead_fill_colours[(size_t)(p - bead_scratch_vectors)]);
+    glVertex3dv(v);
 }
 
 static void GLAPIENTRY fill_end() {
@@ -81,6 +89,8 @@ static GLUtesselator* tessellator() {
 // ---------------------------------------------------------------------------
 // The layer
 
+static const double* tess_colour_rgb() { return &tess_colour.x; }
+
 static bool any_bits(unsigned int bits) { return (knot_drawing_mode & bits) != 0; }
 
 void draw_projection_fill() {
@@ -97,10 +107,13 @@ void draw_projection_fill() {
     // the view direction in model coordinates: the third row of the view rotation
     const Point n{view_rotation_matrix[2], view_rotation_matrix[6], view_rotation_matrix[10]};
     gluTessNormal(t, n.x, n.y, n.z);
+    if (tess_use_component_colours) bead_fill_colours.assign((size_t)bead_count, tess_colour_rgb());
     gluTessBeginPolygon(t, nullptr);
     for (int c = 0; c < component_count; c++) {
         const Component& k = component_table[c];
         if (!k.closed) continue;
+        if (tess_use_component_colours)
+            for (int b = k.first_bead; b <= k.last_bead; b++) bead_fill_colours[(size_t)b] = k.rgb;
         if (graphics_on) {
             if (tess_use_component_colours)
                 glColor3d(k.rgb[0], k.rgb[1], k.rgb[2]);

@@ -14,6 +14,8 @@
 extern int tess_winding_rule;
 extern Point tess_offset;
 extern Point tess_colour;
+// When set, each bead's vertex of the fill takes its component's colour (smooth
+// shading blends them across a region; a crossing keeps the colour before it).
 extern int tess_use_component_colours;
 // The vertices the tessellator creates where contours cross, in the order it asked for
 // them; emptied at the start of each fill. A deque, so that growing it never moves a

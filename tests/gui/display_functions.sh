@@ -88,6 +88,15 @@ settle disc
 hole=$(pixel "$tmp/shot.png" 413 428)
 [ "$hole" != "$bg" ] && pass || fail "non zero left the hole open ($hole)"
 
+# side by side, each region in its component's colour
+put_poll "new=1; unknot 40 5; translate -6 0 0; new=0; unknot 40 5; translate 6 0 0 last; new=1; mode E; tess colour last"
+settle component_colours
+left=$(pixel "$tmp/shot.png" 263 428)
+right=$(pixel "$tmp/shot.png" 563 428)
+[ "$left" != "$right" ] && [ "$left" != "$bg" ] && [ "$right" != "$bg" ] && pass ||
+  fail "the two regions are $left and $right on $bg"
+put_poll "tess colour red"
+
 # components by their own letters: beads, cylinders, a tube; the last has none
 put_poll "new=1; torus 2 3 60; new=0; unknot 30 3; unknot 40 7; unknot 20 1.5; new=1; mode b 0; mode c 1 1; mode s 2; vscale=0.4"
 settle letters
