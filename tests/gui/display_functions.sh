@@ -3,7 +3,8 @@
 # window: `dfunc symmetry 6 1' draws twelve copies of a knot moved off the axis (far
 # more of the window covered than by one), `dfunc reset' and `reset' bring the single
 # knot back; the fill (mode E) shows in its colour behind an unknot and goes with the
-# letter; components drawn by their own letters; no OpenGL error on the way.
+# letter; components drawn by their own letters; a flattened knot seen from the side
+# is thin; no OpenGL error on the way.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -101,6 +102,18 @@ put_poll "tess colour red"
 put_poll "new=1; torus 2 3 60; new=0; unknot 30 3; unknot 40 7; unknot 20 1.5; new=1; mode b 0; mode c 1 1; mode s 2; vscale=0.4"
 settle letters
 awk -v s="$(covered)" 'BEGIN { exit !(s > 0.01) }' && pass || fail "the letters drew nothing"
+
+# the knot seen edge-on (looking along the plane z = 0) shows a band; flattened onto
+# z = 0 its tubes are ribbons seen edge-on, which cover (almost) nothing
+side_view="new=1; torus 2 3 100; mode s; vscale=0.3; rotate identity; rotate dir 0 1 0"
+put_poll "$side_view; dfunc normal"
+settle side
+side=$(covered)
+put_poll "$side_view; dfunc flatten"
+settle flat
+flat=$(covered)
+awk -v s="$side" -v f="$flat" 'BEGIN { exit !(s > 0.02 && f < s / 4) }' && pass ||
+  fail "flattened the knot still covers $flat, edge-on $side"
 
 put_poll "exit force"
 wait_for_exit 20
