@@ -18,9 +18,9 @@ int cbc_allocated = 0;
 int cbc_on = 0;
 unsigned char mcyl_initialised = 0;
 
-void grow_cbc_table() {
+void grow_cbc_table(bool report) {
     if (cbc_allocated >= bead_capacity) return;
-    print_printf("allocating for %d beads\n", bead_capacity);
+    if (report) print_printf("allocating for %d beads\n", bead_capacity);
     cbc_table.resize((size_t)bead_capacity);
     cbc_allocated = bead_capacity;
 }
@@ -86,7 +86,7 @@ static void draw_override_bead(int b, const CbcEntry& e) {
 void draw_bead_overrides() {
     // the frame keeps the redraw flags (the material changes below set dirty)
     const int dirty = prm::dirty, locdirty = prm::locdirty;
-    grow_cbc_table();
+    grow_cbc_table(false);
     // the override beads are finer than the layers' when this drawer builds the list first
     ensure_bead_sphere_list(24, 24);
     for (int c = 0; c < component_count; c++) {
@@ -121,7 +121,7 @@ COMMAND_HANDLER(cbc_command) {
         cbc_allocated = 0;
         used = true;
     }
-    grow_cbc_table();
+    grow_cbc_table(true);
     const char* option = nargs >= 1 ? words[1] : "";
     const bool colour = !std::strcmp(option, "bcol") || !std::strcmp(option, "ccol");
     const bool radius = !std::strcmp(option, "brad") || !std::strcmp(option, "crad");

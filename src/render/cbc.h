@@ -26,9 +26,9 @@ extern int cbc_on;
 // Set once `mcyl` gave every component record the radius `cfat`.
 extern unsigned char mcyl_initialised;
 
-// Grows the table to the bead capacity with default entries, printing "allocating for
-// N beads" (only when it grows).
-void grow_cbc_table();
+// Grows the table to the bead capacity with default entries (only when it is smaller);
+// `cbc` says so with "allocating for N beads", the drawer grows it quietly.
+void grow_cbc_table(bool report);
 // The bead range named by the words after the option (count counts the words after
 // `cbc`): everything (count 2), one bead, FIRST LAST, or `comp` K. False after a
 // report; a range whose last bead lies before its first is valid and empty.

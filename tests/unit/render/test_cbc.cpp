@@ -154,7 +154,7 @@ TEST_F(Overrides, TheDrawerGrowsTheTableWithTheStore) {
     rebuild_component_neighbours(1);
     add_component(far, true);
     const std::string out = output_of([] { draw_knot(); });
-    EXPECT_EQ(out, "allocating for " + std::to_string(bead_capacity) + " beads\n");
+    EXPECT_EQ(out, "");  // the frame grows the table quietly
     EXPECT_EQ(cbc_allocated, bead_capacity);
     EXPECT_GE(cbc_table.size(), (size_t)bead_count);
     EXPECT_EQ(spheres.back().second, 0.18);
