@@ -103,6 +103,11 @@ put_poll "new=1; torus 2 3 60; new=0; unknot 30 3; unknot 40 7; unknot 20 1.5; n
 settle letters
 awk -v s="$(covered)" 'BEGIN { exit !(s > 0.01) }' && pass || fail "the letters drew nothing"
 
+# a trough swept along a torus knot with an octagon as its section
+put_poll "new=1; unknot 8; trough xsect; torus 2 3 60; mode x 0; vscale=0.3"
+settle trough
+awk -v s="$(covered)" 'BEGIN { exit !(s > 0.01) }' && pass || fail "the trough drew nothing"
+
 # the knot seen edge-on (looking along the plane z = 0) shows a band; flattened onto
 # z = 0 its tubes are ribbons seen edge-on, which cover (almost) nothing
 side_view="new=1; torus 2 3 100; mode s; vscale=0.3; rotate identity; rotate dir 0 1 0"
