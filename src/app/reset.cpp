@@ -32,8 +32,11 @@
 #include "render/camera.h"
 #include "render/clip_plane.h"
 #include "render/component_colours.h"
+#include "render/display_functions.h"
+#include "render/drawing_state.h"
 #include "render/drawing_styles.h"
 #include "render/extras.h"
+#include "render/filled_projection.h"
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 #include "render/lights.h"
@@ -89,6 +92,7 @@ int reset_program_state(const char* option_text) {
     reset_aliases();
     reserve_crossing_buffers(0);
     set_gl_option("reset", "", 0, 0);
+    reset_tessellation_defaults();
     reset_crossing_projection();
     bool delete_link = option == kAll || option == kDclean;
     if (delete_link) {
@@ -100,6 +104,7 @@ int reset_program_state(const char* option_text) {
 
     set_view_home();
     knot_drawing_mode = 1;
+    per_component_radii = 0;
     tangle_holder_count = 0;
     reset_until_settings();
     data_averaging = 0;
@@ -109,6 +114,7 @@ int reset_program_state(const char* option_text) {
     if (bead_count > 0) set_bead_rmass_range(0, bead_count - 1, 1.0);
     knot_fraction_numerator = 0;
     knot_fraction_denominator = 0;
+    symmetry_copies = 0;
     reset_utility_sphere_defaults();
 
     // The map's pick and drag, then the zoos: neither holds drawing state, so they go
@@ -121,6 +127,9 @@ int reset_program_state(const char* option_text) {
         accumulation_buffer_off();
         cancel_timed_events_below_priority(0, true);
         clip_plane_on = 0;
+        display_min_interval = -1.0;
+        cancel_timed_events_below_priority(0, true);
+        set_display_mode("reset", 0, 0, 1);
         execute_command_string("vport map 1 0");
         if (!keep_view)
             set_stereo_eye_geometry(window_table[kViewWindow].width, window_table[kViewWindow].height);

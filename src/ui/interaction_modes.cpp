@@ -9,6 +9,7 @@
 #include "physics/relaxation.h"
 #include "render/frame.h"
 #include "ui/idle.h"
+#include "render/display_functions.h"
 #include "ui/windows.h"
 
 int interaction_mode = 0;
@@ -64,6 +65,7 @@ void set_interaction_mode(int mode) {
         case 13: glutIdleFunc(frame_limited_idle); break;
         default: glutIdleFunc(nullptr); break;
     }
+    if (mode == 0) install_display_callback();
 }
 
 void set_relaxation_interaction_mode(RelaxRunMode mode) {
