@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "construct/lines.h"
 #include "core/aliases.h"
 #include "core/conditions.h"
 #include "core/home.h"
@@ -83,6 +84,7 @@ int reset_program_state(const char* option_text) {
         return 1;
     }
 
+    reset_line_defaults();
     reset_aliases();
     reserve_crossing_buffers(0);
     set_gl_option("reset", "", 0, 0);

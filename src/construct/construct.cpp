@@ -1,6 +1,7 @@
 #include <cstring>
 
 #include "construct/component_order.h"
+#include "construct/shape_commands.h"
 #include "construct/torus.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
@@ -89,6 +90,7 @@ COMMAND_HANDLER(revbeads_command) {
 }  // namespace
 
 void register_construct_commands() {
+    register_shape_commands();
     register_command("swap", swap_command);
     register_command("torus,toru", torus_command);
     register_command("unknot", unknot_command);
