@@ -5,6 +5,7 @@
 #include <string>
 
 #include "construct/lines.h"
+#include "construct/swirl_skew_stretch.h"
 #include "core/aliases.h"
 #include "core/conditions.h"
 #include "core/home.h"
@@ -86,6 +87,7 @@ int reset_program_state(const char* option_text) {
 
     reset_line_defaults();
     reset_aliases();
+    reset_swirl_axis();
     reserve_crossing_buffers(0);
     set_gl_option("reset", "", 0, 0);
     reset_crossing_projection();
