@@ -242,6 +242,50 @@ TEST_F(Shapes, TransformsLeaveBeadsTheyCannotMap) {
     EXPECT_NEAR(bead_positions[1].z, q * std::sin(1.0), 1e-12);
 }
 
+// Every refusal reports and leaves the store, the name and the settings of the line
+// exactly as they were.
+TEST_F(Shapes, RefusalsLeaveTheLink) {
+    run("torus 2 3 40");
+    run("name trefoil");
+    const StoreState before = StoreState::take();
+    const struct {
+        const char* line;
+        const char* report;
+    } cases[] = {
+        {"lissa 3 2", " *** needs at least 3 arguments\n"},
+        {"lissa 3 2 7 0.1 0.7 9", " *** too few beads\n"},
+        {"2lissa 3 5 7 2 0.1 0.2 0.3 2", " *** too few beads\n"},
+        {"line from 0 0 0 to 1 0 0 trim 0.5", " *** value of 0.500000 for trim too large\n"},
+        {"line from 0 0 0 to 1 0 0 incr 0 1 0", " *** can't set from, to and incr at once\n"},
+        {"chain 3", " *** can't make a chain with 3 components\n"},
+        {"chain 6 3", " *** can't make chains with 3 beads in each ring\n"},
+        {"chain 100000 100000", " *** too many beads (10000000000) to make construction\n"},
+        {"hedgehog 5", " *** alarming number (5) of vertices requested\n"},
+        {"hedgehog 50000", " *** too many beads (50000) to make construction\n"},
+        {"arc 2", " *** ridiculous value of `2' for number of beads\n"},
+        {"spool 3", " *** absurd number (3) of vertices requested\n"},
+        {"nlorenz 4", ""},
+        {"nlorenz setback 5", " *** no buffer allocated\n"},
+        {"trform radcyl", " *** needs more arguments\n"},
+        {"trform icosahedron 20", " *** bad value `20' for parameter\n"},
+        {"trform foo", " *** unknown option `foo'\n"},
+        {"swirl q 3", " *** unknown axis `q'\n"},
+        {"skew 4 3", " *** bad value for parameter\n"},
+        {"stretch w 1 2 3", " *** Usage: stretch [x|y|z] v1 v2 factor\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run(c.line), c.report);
+        EXPECT_TRUE(before.same_as_now());
+        EXPECT_STREQ(knot_name, "trefoil");
+    }
+    // an orbit that leaves the finite numbers is refused, and the orbit's start stays
+    run("nlorenz iter 1 1000");
+    EXPECT_EQ(run("nlorenz 10"), " *** bead coordinates must stay finite numbers\n");
+    EXPECT_TRUE(before.same_as_now());
+    run("nlorenz iter 20 0.001");
+}
+
 TEST(SquareToDisc, FoldsThePlane) {
     double x1, y1, x2, y2;
     square_to_disc_map(1, 0, x1, y1);
