@@ -108,6 +108,10 @@ void transform_link_coordinates(const char* option, int face, int nargs, const d
     int which = -1;
     for (int n = 0; n < 7 && which < 0; n++)
         if (is_abbreviation_of(option, names[n])) which = n;
+    if (which >= 0 && (!std::isfinite(k[0]) || !std::isfinite(k[1]) || !std::isfinite(k[2]))) {
+        report_message("!bad value for parameter");
+        return;
+    }
     switch (which) {
         case kRadcyl:
             if (nargs < 2) {
