@@ -3,7 +3,7 @@
 #include <cmath>
 #include <complex>
 
-#include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "model/bead_store.h"
@@ -103,11 +103,8 @@ void square_to_disc_map(double a, double b, double& x, double& y) {
 
 void transform_link_coordinates(const char* option, int face, int nargs, const double k[3]) {
     enum { kRadcyl, kToroidal, kLegendre, kIcosahedron, kThetastretch, kConformal, kStellate };
-    const char* names[] = {"radcyl",       "toroidal",  "legendre", "icosahedron",
-                           "thetastretch", "conformal", "stellate"};
-    int which = -1;
-    for (int n = 0; n < 7 && which < 0; n++)
-        if (is_abbreviation_of(option, names[n])) which = n;
+    const int which = match_option(
+        option, {"radcyl", "toroidal", "legendre", "icosahedron", "thetastretch", "conformal", "stellate"});
     if (which >= 0 && (!std::isfinite(k[0]) || !std::isfinite(k[1]) || !std::isfinite(k[2]))) {
         report_message("!bad value for parameter");
         return;

@@ -5,6 +5,7 @@
 
 #include "construct/construction_room.h"
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/random.h"
@@ -58,11 +59,7 @@ void line_options(CommandWord* words, const int* ints, const double* doubles, co
             bad = true;
             break;
         }
-        const char* word = words[k + 1];
-        int option = -1;
-        const char* names[] = {"from", "to", "beads", "edges", "incr", "trim"};
-        for (int n = 0; n < 6 && option < 0; n++)
-            if (is_abbreviation_of(word, names[n])) option = n;
+        const int option = match_option(words[k + 1], {"from", "to", "beads", "edges", "incr", "trim"});
         k++;
         if (option == kFrom || option == kTo || option == kIncr) {
             if (!numbers_follow(kinds, nargs, k, 3)) {
