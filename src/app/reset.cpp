@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "construct/lines.h"
+#include "construct/swirl_skew_stretch.h"
 #include "core/aliases.h"
 #include "core/conditions.h"
 #include "core/home.h"
@@ -89,7 +91,9 @@ int reset_program_state(const char* option_text) {
         return 1;
     }
 
+    reset_line_defaults();
     reset_aliases();
+    reset_swirl_axis();
     reserve_crossing_buffers(0);
     set_gl_option("reset", "", 0, 0);
     reset_tessellation_defaults();

@@ -3,6 +3,7 @@
 #include "construct/component_order.h"
 #include "construct/cut.h"
 #include "construct/join.h"
+#include "construct/shape_commands.h"
 #include "construct/torus.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
@@ -85,6 +86,7 @@ COMMAND_HANDLER(revbeads_command) {
 }  // namespace
 
 void register_construct_commands() {
+    register_shape_commands();
     register_command("swap", swap_command);
     register_command("shift", shift_command);
     register_command("torus,toru", torus_command);
