@@ -7,9 +7,9 @@
 #include "core/runtime.h"
 #include "io/zoo_grid.h"
 #include "physics/relaxation.h"
+#include "render/display_functions.h"
 #include "render/frame.h"
 #include "ui/idle.h"
-#include "render/display_functions.h"
 #include "ui/windows.h"
 
 int interaction_mode = 0;
@@ -49,7 +49,10 @@ void set_interaction_mode(int mode) {
     glutDisplayFunc(display_view_window);
     glutReshapeFunc(reshape_view_window);
     switch (mode) {
-        case 0: install_normal_navigation(); break;
+        case 0:
+            install_normal_navigation();
+            install_display_callback();  // the display function in force (`dfunc`)
+            break;
         case 1: glutIdleFunc(relax_mode_idle); break;
         case kZooLoadingMode:
             glutMouseFunc(zoo_loading_mouse);
@@ -65,7 +68,6 @@ void set_interaction_mode(int mode) {
         case 13: glutIdleFunc(frame_limited_idle); break;
         default: glutIdleFunc(nullptr); break;
     }
-    if (mode == 0) install_display_callback();
 }
 
 void set_relaxation_interaction_mode(RelaxRunMode mode) {
