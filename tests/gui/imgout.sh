@@ -6,7 +6,6 @@
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
 # wait_for_file NAME SECONDS
 wait_for_file() {
   local limit=$(($2 * 4))
