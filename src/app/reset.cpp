@@ -32,9 +32,11 @@
 #include "render/component_colours.h"
 #include "render/drawing_styles.h"
 #include "render/frame.h"
+#include "render/glsl.h"
 #include "render/knot_drawer.h"
 #include "render/materials.h"
 #include "render/stereo.h"
+#include "render/textures.h"
 #include "render/tube_surface.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
@@ -135,6 +137,8 @@ int reset_program_state(const char* option_text) {
     prm::background = default_background;
     if (graphics_on && !keep_view) reset_camera_defaults();
     spread_component_hues();
+    if (graphics_on) delete_glsl_program();
+    switch_texturing_off();
 
     bool clean = option == kClean || option == kDclean;
     if (clean) {
