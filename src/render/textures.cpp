@@ -310,14 +310,14 @@ void upload_texture() {
         return;
     }
     const PendingTexture& p = pending_texture_image;
+    char text[40];
+    std::snprintf(text, sizeof text, "%d %d\n", p.width, p.height);
+    write_text(stdout, text);
     if (gl_ready()) {
         if (current_texture_id) {
             GLuint old = current_texture_id;
             glDeleteTextures(1, &old);
         }
-        char text[40];
-        std::snprintf(text, sizeof text, "%d %d\n", p.width, p.height);
-        write_text(stdout, text);
         current_texture_id =
             create_mipmapped_texture(p.pixels, p.width, p.height, pending_texture_alpha ? GL_RGBA : GL_RGB);
         glBindTexture(GL_TEXTURE_2D, current_texture_id);
