@@ -297,7 +297,10 @@ COMMAND_HANDLER(glsl_command) {
     enum { kShader, kColour, kMoff, kOff, kUse, kBrcl };
     const int which = match_option(option, {"shader", "colour", "moff", "off", "use", "brcl"});
     switch (which) {
-        case kShader: load_shader_style(words, ints, doubles, nargs); break;
+        case kShader:
+            if (!require_arguments(nargs, 2, "!Incorrect number of arguments.")) return;
+            load_shader_style(words, ints, doubles, nargs);
+            break;
         case kColour:
             if (nargs >= 3) parse_colour_spec(words[2], nullptr, nullptr, nullptr, nullptr);
             break;

@@ -24,6 +24,7 @@ printf '#version 120\nvarying vec4 Only;\nvoid main() { gl_FragColor = Only; }\n
   echo "glsl shader unlinked"
   echo "glsl shader toon"
   echo "echo loaded after the failures"
+  echo "glsl shader"
   echo "glsl use scenery"
   echo "glsl use nothing"
   echo "glsl bogus"
@@ -49,6 +50,7 @@ grep -q "Broken.vert" "$out" && fail "the good vertex shader was reported" || pa
 grep -q " \*\*\* shaders of style \`Unlinked' do not link:" "$out" && pass || fail "the failed link was not reported"
 grep -q "loaded after the failures" "$out" && pass || fail "the program did not go on after the failures"
 [ "$(grep -c " \*\*\* unknown option \`" "$out")" = 2 ] && pass || fail "the unknown options were not reported"
+grep -q " \*\*\* Incorrect number of arguments." "$out" && pass || fail "a shader line without a style was not refused"
 [ "$failures" = 0 ] || cat "$out"
 
 # ---- each style draws the trefoil
