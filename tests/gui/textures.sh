@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Textures and orbs in a real view window. From standard input: `texture checker'
-# uploads and prints its size, a bad size or mode is refused, `teximage' paints rows
-# and refuses a row beyond the canvas, and `orb' lists and refuses. Then the trefoil:
-# with a checkerboard sphere-mapped, the tube shows black and white texels it never
-# shows lit plainly; with the `teximage' canvas painted red and blue and the `texture' drawing
-# set, the tube turns red and blue; `texture off' brings the plain tube back.
+# and `texture view' (the 826-pixel view) upload and print their sizes, a bad size or
+# mode is refused, `teximage' paints rows and refuses a row beyond the canvas, and
+# `orb' lists and refuses. Then the trefoil: with a checkerboard sphere-mapped, the
+# tube shows black texels it never shows lit plainly; with the `teximage' canvas
+# painted red and blue and the `texture' drawing set, the tube turns red and blue;
+# `texture off' brings the plain tube back.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -16,6 +17,7 @@ texture checker 64 16
 texture checker 0 10
 texture mode sideways
 texture write
+texture view
 teximage new 8 4
 teximage new 8 8
 teximage row 2 7 255 0 0
@@ -42,6 +44,7 @@ expected='128 128
  *** unknown texture mode `sideways'"'"'
 choose from: environment normal eye object
 Will save PPM file.
+826 826
  *** one or more bad values!
  *** a bad value found (9) for row number
 8 8
