@@ -41,6 +41,10 @@ namespace {
 // lightpos.
 double first_colour[3], second_colour[3], third_colour[3];
 
+// Floats in the style's `Offset' uniform (1 or 3; 0 when it has none): the per-bead
+// offsets and the animation send that many.
+int offset_floats = 0;
+
 // The Gooch palettes: warm and cool colour of each.
 const float kGoochWarm[4][3] = {
     {0.6f, 0.6f, 0.0f}, {1.0f, 0.7f, 0.1f}, {0.5f, 0.7f, 0.2f}, {1.0f, 0.0f, 0.0f}};
@@ -137,6 +141,30 @@ bool build_program(const char* style, const char* vertex_source, const char* fra
     }
     glUseProgram(glsl_program);
     return true;
+}
+
+int floats_of_uniform(const char* name) {
+    GLint count = 0;
+    glGetProgramiv(glsl_program, GL_ACTIVE_UNIFORMS, &count);
+    for (GLint i = 0; i < count; i++) {
+        char found[64];
+        GLint size = 0;
+        GLenum type = 0;
+        glGetActiveUniform(glsl_program, (GLuint)i, sizeof found, nullptr, &size, &type, found);
+        if (std::strcmp(found, name) != 0) continue;
+        return type == GL_FLOAT ? 1 : type == GL_FLOAT_VEC3 ? 3 : 0;
+    }
+    return 0;
+}
+
+// The offset as the style declares it: x alone, or all three.
+void send_offset(double x, double y, double z, bool reporting = false) {
+    if (offset_floats == 1)
+        send_float("Offset", x, reporting);
+    else if (offset_floats == 3)
+        send_vec3("Offset", x, y, z, reporting);
+    else if (reporting)
+        get_uniform_location_reporting(glsl_program, "Offset");
 }
 
 void zero_offsets() {
@@ -429,6 +457,7 @@ void load_shader_style(CommandWord* words, int* ints, double* doubles, int nargs
         if (build_program(style, vertex_source, fragment_source)) {
             zero_offsets();
             glsl_uniform_kind = 0;
+            offset_floats = floats_of_uniform("Offset");
             for (const ShaderStyle& s : kShaderStyles) {
                 if (std::strcmp(s.name, style) != 0) continue;
                 s.set_uniforms(words, ints, doubles, nargs);
@@ -448,8 +477,8 @@ void set_bead_shader_uniforms(int bead) {
     if (!graphics_on || !glsl_program || bead < 0 || bead >= bead_count) return;
     const Point& p = bead_positions[bead];
     switch (glsl_uniform_kind) {
-        case 1: send_vec3("Offset", p.x, p.y, p.z); break;
-        case 2: send_vec3("Offset", p.x * moff, p.y * moff, p.z * moff, true); break;
+        case 1: send_offset(p.x, p.y, p.z); break;
+        case 2: send_offset(p.x * moff, p.y * moff, p.z * moff, true); break;
         case 3: {
             const Point c = orb_colour(bead, program_clock_now());
             send_vec3("OrbColour", c.x, c.y, c.z);
@@ -466,7 +495,7 @@ void advance_shader_offset() {
         if (glsl_offset[i] < glsl_offset_lower[i] || glsl_offset[i] > glsl_offset_upper[i])
             glsl_offset_speed[i] = -glsl_offset_speed[i];
     }
-    if (graphics_on && glsl_program) send_vec3("Offset", glsl_offset[0], glsl_offset[1], glsl_offset[2]);
+    if (graphics_on && glsl_program) send_offset(glsl_offset[0], glsl_offset[1], glsl_offset[2]);
 }
 
 void register_glsl_commands() {

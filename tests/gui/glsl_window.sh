@@ -5,5 +5,5 @@
 # textures of `texture checker' and `teximage apply').
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
-run_window_unit_tests render 'GlslWindow.*' 4 "shader and texture window"
+run_window_unit_tests render 'GlslWindow.*' 5 "shader and texture window"
 finish

@@ -24,6 +24,7 @@
 #include "render/drawing_hooks.h"
 #include "render/frame.h"
 #include "render/glsl.h"
+#include "render/knot_drawer.h"
 #include "render/materials.h"
 #include "render/textures.h"
 #include "temp_folder.h"
@@ -115,6 +116,30 @@ TEST_F(GlslWindow, StyleWordsGiveTheUniforms) {
     run("glsl brcl 0 1 0");
     EXPECT_EQ(uniform("BrickColor", 3), (std::vector<float>{0.0f, 1.0f, 0.0f}));
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+}
+
+// Every style draws the tubes and beads of a link with no GL error: its uniforms have
+// the types sent, and its sampler takes the noise texture on unit 0.
+TEST_F(GlslWindow, EveryStyleDrawsWithoutErrors) {
+    store_test::fresh_store();
+    graphics_on = 1;
+    prm::verbose = 0;
+    store_test::add_component(store_test::circle(24, 3.0), true);
+    store_test::add_component(store_test::circle(12, 2.0, 1.0), true);
+    knot_drawing_mode = kDrawSmoothTubes | kDrawBeads;
+    for (const char* style : {"gooch", "orb", "fire", "inferno", "polkadot", "eroded", "cloud1", "brick",
+                              "wood1", "wood2", "toon", "lattice"}) {
+        EXPECT_EQ(run(std::string("glsl shader ") + style), "") << style;
+        EXPECT_NE(glsl_program, 0u) << style;
+        // the per-bead values and the offset animation send what the style declares
+        set_bead_shader_uniforms(3);
+        for (int step = 0; step < 3; step++) advance_shader_offset();
+        for (int frame = 0; frame < 2; frame++) view_window_display();
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << style;
+    }
+    run("glsl off");
+    knot_drawing_mode = kDrawSmoothTubes;
+    store_test::fresh_store();
 }
 
 TEST_F(GlslWindow, NoneOffAndResetRemoveTheProgram) {
