@@ -13,6 +13,7 @@
 #include "core/runtime.h"
 #include "model/store_test_support.h"
 #include "render/glsl.h"
+#include "render/materials.h"
 #include "render/orbs.h"
 
 namespace {
@@ -172,6 +173,22 @@ TEST(ShaderStyleWords, ColoursFromTheWordsOrTheDefault) {
         EXPECT_NEAR(out[1], c.g, 1e-9) << c.line[2] << " " << c.keyword;
         EXPECT_NEAR(out[2], c.b, 1e-9) << c.line[2] << " " << c.keyword;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Without graphics `glsl' does nothing at all: no program, no report, no GL call.
+TEST(ShaderStyleWords, WithoutGraphicsGlslDoesNothing) {
+    store_test::register_commands_once();
+    graphics_on = 0;
+    for (const char* line :
+         {"glsl shader gooch 2", "glsl shader nosuch", "glsl bogus", "glsl moff 3", "glsl off"})
+        EXPECT_EQ(run(line), "") << line;
+    EXPECT_EQ(glsl_program, 0u);
+    EXPECT_EQ(moff, 1.0);
+    EXPECT_EQ(silhouette_on, 0);
 }
 
 }  // namespace
