@@ -31,12 +31,13 @@
 #include "render/camera.h"
 #include "render/component_colours.h"
 #include "render/drawing_styles.h"
+#include "render/extras.h"
 #include "render/frame.h"
 #include "render/glsl.h"
 #include "render/knot_drawer.h"
+#include "render/lights.h"
 #include "render/materials.h"
 #include "render/stereo.h"
-#include "render/textures.h"
 #include "render/tube_surface.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
@@ -85,6 +86,7 @@ int reset_program_state(const char* option_text) {
 
     reset_aliases();
     reserve_crossing_buffers(0);
+    set_gl_option("reset", "", 0, 0);
     reset_crossing_projection();
     bool delete_link = option == kAll || option == kDclean;
     if (delete_link) {
@@ -113,6 +115,7 @@ int reset_program_state(const char* option_text) {
     clear_all_zoos();
     if (graphics_on) {
         reset_view_blinkers();
+        reset_fog_and_light_defaults();
         cancel_timed_events_below_priority(0, true);
         execute_command_string("vport map 1 0");
         reset_view_window();
@@ -125,6 +128,7 @@ int reset_program_state(const char* option_text) {
     set_idle_command(nullptr);
     reset_relaxation_defaults();
     execute_command_string("colour init");
+    set_shade_model(nullptr, 0);
 
     int saved_panic = prm::panic, saved_duc = prm::duc;
     reset_parameters();
@@ -138,7 +142,7 @@ int reset_program_state(const char* option_text) {
     if (graphics_on && !keep_view) reset_camera_defaults();
     spread_component_hues();
     if (graphics_on) delete_glsl_program();
-    switch_texturing_off();
+    reset_lighting_texture_and_fog();
 
     bool clean = option == kClean || option == kDclean;
     if (clean) {

@@ -432,8 +432,3 @@ void register_texture_commands() {
     register_command("texture", texture_command);
     register_command("teximage", teximage_command);
 }
-
-void switch_texturing_off() {
-    texture_on = 0;
-    if (gl_ready()) glDisable(GL_TEXTURE_2D);
-}

@@ -61,5 +61,3 @@ bool load_texture_image(const char* name);
 // A W x H checkerboard of 8-pixel squares as the pending image; false after the report
 // when a size lies outside 1..8192.
 bool make_checkerboard_texture(int width, int height);
-// Clears texture_on and, with graphics, disables 2-D texturing.
-void switch_texturing_off();
