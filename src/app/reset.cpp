@@ -28,7 +28,9 @@
 #include "physics/data.h"
 #include "physics/proximity_map.h"
 #include "physics/relaxation.h"
+#include "render/accbuffer.h"
 #include "render/camera.h"
+#include "render/clip_plane.h"
 #include "render/component_colours.h"
 #include "render/drawing_styles.h"
 #include "render/extras.h"
@@ -38,6 +40,7 @@
 #include "render/lights.h"
 #include "render/materials.h"
 #include "render/stereo.h"
+#include "render/text_strings.h"
 #include "render/tube_surface.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
@@ -116,8 +119,12 @@ int reset_program_state(const char* option_text) {
     if (graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
+        accumulation_buffer_off();
         cancel_timed_events_below_priority(0, true);
+        clip_plane_on = 0;
         execute_command_string("vport map 1 0");
+        if (!keep_view)
+            set_stereo_eye_geometry(window_table[kViewWindow].width, window_table[kViewWindow].height);
         reset_view_window();
     } else {
         select_drawing_function("nothing");
@@ -127,6 +134,7 @@ int reset_program_state(const char* option_text) {
     scripts_enabled = 1;
     set_idle_command(nullptr);
     reset_relaxation_defaults();
+    clear_text_strings();
     execute_command_string("colour init");
     set_shade_model(nullptr, 0);
 

@@ -6,7 +6,6 @@ void register_specials_commands() {}
 
 char backdrop_on = 0;
 int energy_label_stale = 1;
-int clip_plane_on = 0;
 int show_mask = 0;
 
 // Placeholder bodies: the special elements come with their own module; until then a

@@ -1,13 +1,13 @@
 // Special scene elements and overlays, as the frame sees them.
 #pragma once
 
+#include "render/clip_plane.h"
+
 // 1: the backdrop is drawn first in every frame.
 extern char backdrop_on;
 // The energy overlay recomputes its label while this is set (the frame copies
 // `locdirty` into it).
 extern int energy_label_stale;
-// GL clip plane 0 is enabled around the scene while this is set.
-extern int clip_plane_on;
 // Bits of the special scene elements and overlays that are shown (none at start).
 extern int show_mask;
 
