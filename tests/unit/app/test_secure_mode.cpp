@@ -242,6 +242,8 @@ const WayOut kWaysOut[] = {
     {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
     {"panic-exit file", "panic -file victim.txt", "panic -file"},
     {"icosahedron triangle dump", "sphere eobj", "writing the sphere's triangles"},
+    {"texture image", "teximage new 8 8;teximage write", "writing a texture image", Seen::at_load, nullptr,
+     true},
     // the folder op is there: only the refusal keeps op/001.txt away
     {"catalogue orientation record", "cat fix n 1;cat fix w", "cat fix w"},
     {"write sequence", "sequence write lattice.seq", "sequence write"},
