@@ -272,6 +272,10 @@ const WayOut kWaysOut[] = {
     {"Lua script read", "read macro.lua", "running Lua scripts"},
     {"Lua script line", "<macro.lua", "running Lua scripts"},
     {"lua command", "lua run macro.lua", "running Lua scripts"},
+    {"Lua chunk", "lua . spawnPX('touch', 'victim.txt')", "running Lua scripts"},
+    {"Lua file in the default VM", "lua do macro.lua", "running Lua scripts"},
+    {"Lua file in a named VM", "lua dovm vm macro.lua", "running Lua scripts"},
+    {"Lua line mode", "lua begin", "running Lua scripts"},
     // aliases, paths and the working folder
     {"defining an alias", "alias sx nop", "defining aliases"},
     {"deleting an alias", "alias -d .keep", "deleting aliases"},
