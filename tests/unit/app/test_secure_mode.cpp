@@ -36,6 +36,7 @@
 #include "render/knot_drawer.h"
 #include "render/parameter_animation.h"
 #include "render/text_strings.h"
+#include "render/view.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
 #include "ui/keyboard.h"
@@ -405,6 +406,21 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
 
 // The idle line and the function keys have no command that sets them yet; set in secure
 // mode, as a stored line would set them, they run in secure mode.
+// A blinker is a kept line too; its step draws the view at once, which needs a window,
+// so the mark is checked on the stored lines themselves.
+TEST_F(SecureMode, BlinkersKeepTheMark) {
+    graphics_on = 1;
+    execute_command_line_securely("blink \"alias sx nop\" \"alias sy nop\"");
+    ASSERT_EQ(blinkers.size(), 2u);
+    EXPECT_TRUE(blinkers[0].secure);
+    EXPECT_TRUE(blinkers[1].secure);
+    EXPECT_EQ(blinkers[0].text, "alias sx nop");
+    execute_command_string("blink \"alias sx nop\" \"alias sy nop\"");
+    EXPECT_FALSE(blinkers[0].secure);
+    execute_command_string("blink init");
+    graphics_on = 0;
+}
+
 TEST_F(SecureMode, TheIdleLineAndTheFunctionKeysKeepTheMark) {
     {
         SecureModeScope stored_line(true);
