@@ -30,10 +30,12 @@
 #include "physics/relaxation.h"
 #include "render/camera.h"
 #include "render/component_colours.h"
+#include "render/display_options.h"
 #include "render/drawing_styles.h"
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 #include "render/materials.h"
+#include "render/specials.h"
 #include "render/stereo.h"
 #include "render/tube_surface.h"
 #include "render/utility_sphere.h"
@@ -82,6 +84,7 @@ int reset_program_state(const char* option_text) {
     }
 
     reset_aliases();
+    bgimage_alpha_key = 0;
     reserve_crossing_buffers(0);
     reset_crossing_projection();
     bool delete_link = option == kAll || option == kDclean;
@@ -120,8 +123,11 @@ int reset_program_state(const char* option_text) {
     select_breakup_function(1);  // the broken styles move quads along their normals again
 
     scripts_enabled = 1;
+    set_show_mask("", "", 0);
+    reset_line_style();
     set_idle_command(nullptr);
     reset_relaxation_defaults();
+    reset_specials_defaults(anaglyph_on);
     execute_command_string("colour init");
 
     int saved_panic = prm::panic, saved_duc = prm::duc;
