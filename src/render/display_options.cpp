@@ -545,7 +545,8 @@ std::string edge_length_monitor_text() {
 std::string euler_monitor_text() {
     double ax = 0, ay = 0, az = 0;
     rotation_matrix_to_euler_angles(ax, ay, az, view_rotation_matrix);
-    return formatted("%.1f %.1f %.1f", az, ay, ax);
+    // + 0.0 turns a negative zero into 0 (no "-0.0" on the screen)
+    return formatted("%.1f %.1f %.1f", az + 0.0, ay + 0.0, ax + 0.0);
 }
 
 void draw_energy_monitor() {
