@@ -687,13 +687,26 @@ void draw_backdrop() {
                              {(double)width, (double)height, 0.999},
                              {0, (double)height, 0.999}};
     for (int k = 0; k < 4; k++) unproject_from_window(backdrop_corners[k], window[k]);
+    // Drawn at the same window points in normalised device coordinates, so that the
+    // polygon fills the window whatever model transform the overlay pass runs under.
+    const double ndc[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
     glBegin(GL_POLYGON);
     for (int k = 0; k < 4; k++) {
         const unsigned int c = backdrop_colours[k];
         glColor4ub(c & 0xff, c >> 8 & 0xff, c >> 16 & 0xff, c >> 24 & 0xff);
-        glVertex3d(backdrop_corners[k].x, backdrop_corners[k].y, backdrop_corners[k].z);
+        glVertex3d(ndc[k][0], ndc[k][1], 2 * 0.999 - 1);
     }
     glEnd();
+    glPopMatrix();
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
 }
 
 // ---------------------------------------------------------------------------
