@@ -1,3 +1,4 @@
+#define GL_GLEXT_PROTOTYPES 1
 #include "render/display_options.h"
 
 #include <GL/gl.h>
@@ -97,9 +98,9 @@ const ColourOption kColourOptions[] = {
 // Starts a read-out: at ipos for the first one of the frame, else after ", ".
 void begin_read_out() {
     if (text_pos_pending) {
-        Point at;
-        unproject_from_window(at, Point{ipos_x, ipos_y, ipos_depth});
-        glRasterPos3d(at.x, at.y, at.z);
+        // the window point itself (the unprojection of ipos, whatever matrices the
+        // overlay pass runs under)
+        glWindowPos3d(ipos_x, ipos_y, ipos_depth);
     } else {
         draw_panel_text(0, 0, ", ", 0, 0, 0);
     }

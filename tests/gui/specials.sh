@@ -99,6 +99,24 @@ grep -q "point antialiasing enabled" "$tmp/out.txt" && pass || fail "point smoot
 grep -q "unrecognized options \`sm'" "$tmp/out.txt" && pass || fail "line sm was taken"
 grep -q "line width set to 2.000000" "$tmp/out.txt" && pass || fail "line width did not answer"
 
+# the orientation arrows read their outline from the read path; a bad outline is refused
+printf '1 2 3\n4 5 6\n' > "$tmp/two.txt"
+put_poll "special orientation
+3dop oshape two
+echo SHAPE-DONE"
+for ((i = 0; i < 40; i++)); do grep -q SHAPE-DONE "$tmp/out.txt" && break; sleep 0.25; done
+grep -q "bad number of vertices (2)!" "$tmp/out.txt" && pass || fail "an outline of two vertices was taken"
+put_poll "3dop oshape orientation_arrow
+special +energy
+special +lenrat"
+sleep 1.5
+screenshot "$tmp/arrows.png"
+# the arrows (black: colo is 0 until set) lie on the tube, facing the viewer
+[ "$(count_colour "$tmp/arrows.png" 0 15 826 826 000000)" -gt 0 ] && pass || fail "no arrows drawn"
+# the energy and edge-length read-outs share one line at the window's lower left
+n=$(count_colour "$tmp/arrows.png" 5 815 400 20 444444)
+[ "$n" -lt 8000 ] && pass || fail "no read-out text at the lower left"
+
 put_poll "reset
 unknot 24 4"
 wait_for_colour 3 838 444444 20 "$tmp/reset.png" && pass || fail "reset left the backdrop"
