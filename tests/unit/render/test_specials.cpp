@@ -214,12 +214,16 @@ TEST_F(Specials, DefaultColoursFollowTheAnaglyphState) {
     EXPECT_EQ(colD, 0xffffffffu);
 }
 
-TEST_F(Specials, ResetClearsTheShowMask) {
+TEST_F(Specials, ResetClearsTheShowMaskTheKeyingAndTheLineStyle) {
     store_test::run("special +grid");
     store_test::run("special +axes");
     ASSERT_NE(show_mask, 0);
+    bgimage_alpha_key = 1;
+    backdrop_colours[2] = 0;
     store_test::run("reset");
     EXPECT_EQ(show_mask, 0);
+    EXPECT_EQ(bgimage_alpha_key, 0);
+    EXPECT_EQ(backdrop_colours[2], 0xff330033u);
 }
 
 // ---------------------------------------------------------------------------
