@@ -117,6 +117,22 @@ screenshot "$tmp/arrows.png"
 n=$(count_colour "$tmp/arrows.png" 5 815 400 20 444444)
 [ "$n" -lt 8000 ] && pass || fail "no read-out text at the lower left"
 
+# a background image: a red picture behind the ring, scaled so that it fills the view
+python3 -c "import sys; sys.stdout.buffer.write(b'P6\\n64 64\\n255\\n' + b'\\xff\\x00\\x00' * 4096)" > "$tmp/red.ppm"
+put_poll "special bgimage
+3dop bgimage alpha on
+3dop bgimage alpha ox
+3dop bgimage alpha off
+3dop bgimage red 0
+3dop bgimage depth 0
+echo IMAGE-DONE"
+for ((i = 0; i < 40; i++)); do grep -q IMAGE-DONE "$tmp/out.txt" && break; sleep 0.25; done
+grep -q "bgimage alpha turned on, setting pixels with colour rgbi:0/0/0 to transparent" "$tmp/out.txt" && pass || fail "alpha on did not answer"
+grep -q "odious use of command" "$tmp/out.txt" && pass || fail "alpha ox was taken"
+grep -q "bgimage_scale set to 54.000000" "$tmp/out.txt" && pass || fail "scale 0 is not the default scale"
+grep -q "image depth is 0.000000" "$tmp/out.txt" && pass || fail "depth did not answer"
+wait_for_colour 413 428 FF0000 20 "$tmp/bgimage.png" && pass || fail "the background image is not behind the ring: $(pixel "$tmp/bgimage.png" 413 428)"
+
 put_poll "reset
 unknot 24 4"
 wait_for_colour 3 838 444444 20 "$tmp/reset.png" && pass || fail "reset left the backdrop"
