@@ -17,21 +17,12 @@
 #include "model/bead_store.h"
 #include "physics/crossings.h"
 
+#include "bench_support.h"
+
 namespace {
 
 void build_knot(const char* command) {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        register_all_commands();
-    }
-    release_store();
-    reset_parameters();
-    graphics_on = 0;
-    prm::verbose = 0;
-    allocate_beads(20000, 1);
-    allocate_components(64, 1);
-    execute_command_string(command);
+    bench::build_link_by_command(command);
     // the converter of this source tree's home
     executable_path = {std::string(PLEXORUM_SOURCE_DIR) + "/home/resource/linux"};
 }

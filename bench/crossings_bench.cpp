@@ -15,45 +15,20 @@
 #include "physics/crossings.h"
 #include "physics/writhe.h"
 
+#include "bench_support.h"
+
 namespace {
 
-void build_torus(const char* command) {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        register_all_commands();
-    }
-    release_store();
-    reset_parameters();
-    graphics_on = 0;
-    prm::verbose = 0;
-    allocate_beads(20000, 1);
-    allocate_components(64, 1);
-    execute_command_string(command);
-}
-
-template <class F>
-void time_calls(benchmark::State& state, F&& call) {
-    double milliseconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(call());
-        milliseconds +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
-}
-
 void BM_AcnExact(benchmark::State& state) {
-    build_torus(("torus 5 7 " + std::to_string(state.range(0))).c_str());
-    time_calls(state, [] { return compute_acn_exact(); });
+    bench::build_link_by_command(("torus 5 7 " + std::to_string(state.range(0))).c_str());
+    bench::time_calls(state, [] { return compute_acn_exact(); });
 }
 BENCHMARK(BM_AcnExact)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // The same sums pair by pair, as a plain loop computes them.
 void BM_AcnByPairs(benchmark::State& state) {
-    build_torus(("torus 5 7 " + std::to_string(state.range(0))).c_str());
-    time_calls(state, [] {
+    bench::build_link_by_command(("torus 5 7 " + std::to_string(state.range(0))).c_str());
+    bench::time_calls(state, [] {
         double acn, writhe;
         compute_acn_and_writhe_by_pairs(acn, writhe);
         return acn;
@@ -62,15 +37,15 @@ void BM_AcnByPairs(benchmark::State& state) {
 BENCHMARK(BM_AcnByPairs)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 void BM_CrossingFinder(benchmark::State& state, const char* command) {
-    build_torus(command);
-    time_calls(state, [] { return count_current_crossings(); });
+    bench::build_link_by_command(command);
+    bench::time_calls(state, [] { return count_current_crossings(); });
 }
 BENCHMARK_CAPTURE(BM_CrossingFinder, torus_5_7_3000, "torus 5 7 3000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_CrossingFinder, torus_2_333_4000, "torus 2 333 4000")->Unit(benchmark::kMillisecond);
 
 void BM_QuickCount(benchmark::State& state, const char* command) {
-    build_torus(command);
-    time_calls(state, [] { return count_projection_crossings(Point{0, 0, 1}); });
+    bench::build_link_by_command(command);
+    bench::time_calls(state, [] { return count_projection_crossings(Point{0, 0, 1}); });
 }
 BENCHMARK_CAPTURE(BM_QuickCount, torus_5_7_3000, "torus 5 7 3000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_QuickCount, torus_2_333_4000, "torus 2 333 4000")->Unit(benchmark::kMillisecond);

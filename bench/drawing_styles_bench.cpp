@@ -16,27 +16,9 @@
 #include "render/knot_drawer.h"
 #include "render/materials.h"
 
-namespace {
+#include "bench_support.h"
 
-// A (2, 3) torus knot of n beads as one closed component.
-void build_styled_knot(int n) {
-    release_store();
-    allocate_beads(n + 1022, 1);
-    allocate_components(102, 1);
-    Component& k = component_table[0];
-    set_component_defaults(k);
-    k.first_bead = 0;
-    for (int i = 0; i < n; i++) {
-        const double t = 2 * M_PI * i / n, r = 2 + std::cos(3 * t);
-        bead_positions[i] = Point{r * std::cos(2 * t), r * std::sin(2 * t), std::sin(3 * t)};
-    }
-    bead_count = n;
-    k.last_bead = n - 1;
-    k.closed = 1;
-    component_count = 1;
-    rebuild_component_neighbours(0);
-    write_store_mirrors();
-}
+namespace {
 
 void run_styled_frames(benchmark::State& state, const char* set) {
     graphics_on = 0;
@@ -45,7 +27,7 @@ void run_styled_frames(benchmark::State& state, const char* set) {
     prm::ncurve = 3;
     prm::nsegments = 12;
     knot_drawing_mode = kDrawSmoothTubes;
-    build_styled_knot((int)state.range(0));
+    bench::build_trefoil((int)state.range(0));
     install_default_hooks();
     register_drawing_style_sets();
     select_drawing_function(set);

@@ -13,50 +13,25 @@
 #include "physics/energy.h"
 #include "physics/geometry.h"
 
+#include "bench_support.h"
+
 namespace {
 
-void build_link(const char* command) {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        register_all_commands();
-    }
-    release_store();
-    reset_parameters();
-    graphics_on = 0;
-    prm::verbose = 0;
-    allocate_beads(20000, 1);
-    allocate_components(64, 1);
-    execute_command_string(command);
-}
-
-template <class F>
-void time_calls(benchmark::State& state, F&& call) {
-    double milliseconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(call());
-        milliseconds +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
-    state.counters["ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
-}
-
 void BM_MdEnergy(benchmark::State& state) {
-    build_link("torus 2 3 1000");
-    time_calls(state, [] { return md_energy(); });
+    bench::build_link_by_command("torus 2 3 1000");
+    bench::time_calls(state, [] { return md_energy(); });
 }
 BENCHMARK(BM_MdEnergy)->Unit(benchmark::kMillisecond);
 
 void BM_ClosestSegments(benchmark::State& state) {
-    build_link("torus 2 3 1000");
-    time_calls(state, [] { return find_closest_nonadjacent_segments(); });
+    bench::build_link_by_command("torus 2 3 1000");
+    bench::time_calls(state, [] { return find_closest_nonadjacent_segments(); });
 }
 BENCHMARK(BM_ClosestSegments)->Unit(benchmark::kMillisecond);
 
 void BM_AbsoluteThickness(benchmark::State& state) {
-    build_link("torus 2 3 1000");
-    time_calls(state, [] { return compute_absolute_thickness(); });
+    bench::build_link_by_command("torus 2 3 1000");
+    bench::time_calls(state, [] { return compute_absolute_thickness(); });
 }
 BENCHMARK(BM_AbsoluteThickness)->Unit(benchmark::kMillisecond);
 

@@ -18,6 +18,8 @@
 #include "render/knot_drawer.h"
 #include "render/materials.h"
 
+#include "bench_support.h"
+
 namespace {
 std::atomic<long> allocations{0};
 }
@@ -37,26 +39,6 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
-// A (2, 3) torus knot of n beads as one component.
-void build_knot(int n, bool closed) {
-    release_store();
-    allocate_beads(n + 1022, 1);
-    allocate_components(102, 1);
-    Component& k = component_table[0];
-    set_component_defaults(k);
-    k.first_bead = 0;
-    for (int i = 0; i < n; i++) {
-        const double t = 2 * M_PI * i / n, r = 2 + std::cos(3 * t);
-        bead_positions[i] = Point{r * std::cos(2 * t), r * std::sin(2 * t), std::sin(3 * t)};
-    }
-    bead_count = n;
-    k.last_bead = n - 1;
-    k.closed = closed ? 1 : 0;
-    component_count = 1;
-    rebuild_component_neighbours(0);
-    write_store_mirrors();
-}
-
 void run_frames(benchmark::State& state, unsigned int mode, bool closed) {
     graphics_on = 0;
     reset_parameters();
@@ -64,7 +46,7 @@ void run_frames(benchmark::State& state, unsigned int mode, bool closed) {
     prm::ncurve = 3;
     prm::nsegments = 12;
     knot_drawing_mode = mode;
-    build_knot((int)state.range(0), closed);
+    bench::build_trefoil((int)state.range(0), closed);
     install_default_hooks();
     drawing_record.keep_quads = false;
     select_drawing_function("recording");

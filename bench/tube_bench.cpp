@@ -14,26 +14,9 @@
 #include "render/knot_drawer.h"
 #include "render/materials.h"
 
-namespace {
+#include "bench_support.h"
 
-// A (2, 3) torus knot of n beads as one closed component.
-void build_trefoil(int n) {
-    release_store();
-    allocate_beads(n + 1022, 1);
-    allocate_components(102, 1);
-    Component& k = component_table[0];
-    k.first_bead = 0;
-    for (int i = 0; i < n; i++) {
-        const double t = 2 * M_PI * i / n, r = 2 + std::cos(3 * t);
-        bead_positions[i] = Point{r * std::cos(2 * t), r * std::sin(2 * t), std::sin(3 * t)};
-    }
-    bead_count = n;
-    k.last_bead = n - 1;
-    k.closed = 1;
-    component_count = 1;
-    rebuild_component_neighbours(0);
-    write_store_mirrors();
-}
+namespace {
 
 void BM_closed_tube_through_recorder(benchmark::State& state) {
     graphics_on = 0;
@@ -43,7 +26,7 @@ void BM_closed_tube_through_recorder(benchmark::State& state) {
     prm::nsegments = 12;
     knot_drawing_mode = 1;
     const int beads = (int)state.range(0);
-    build_trefoil(beads);
+    bench::build_trefoil(beads);
     install_default_hooks();
     drawing_record.keep_quads = false;
     select_drawing_function("recording");

@@ -13,6 +13,8 @@
 #include "render/tube_mesh.h"
 #include "render/xsection.h"
 
+#include "bench_support.h"
+
 namespace {
 
 long mesh_quads = 0, mesh_vertices = 0, mesh_normals = 0;
@@ -21,30 +23,12 @@ void count_nothing() {}
 void count_vertex(const double*) { mesh_vertices++; }
 void count_normal(const double*) { mesh_normals++; }
 
-void build_closed_trefoil(int n) {
-    release_store();
-    allocate_beads(n + 1022, 1);
-    allocate_components(102, 1);
-    Component& k = component_table[0];
-    k.first_bead = 0;
-    for (int i = 0; i < n; i++) {
-        const double t = 2 * M_PI * i / n, r = 2 + std::cos(3 * t);
-        bead_positions[i] = Point{r * std::cos(2 * t), r * std::sin(2 * t), std::sin(3 * t)};
-    }
-    bead_count = n;
-    k.last_bead = n - 1;
-    k.closed = 1;
-    component_count = 1;
-    rebuild_component_neighbours(0);
-    write_store_mirrors();
-}
-
 void BM_closed_tube_mesh_counting_hooks(benchmark::State& state) {
     graphics_on = 0;
     reset_parameters();
     prm::verbose = 0;
     const int beads = (int)state.range(0);
-    build_closed_trefoil(beads);
+    bench::build_trefoil(beads);
     std::vector<Point> section;
     for (int i = 0; i < 12; i++) {
         const double a = 2 * M_PI * i / 12, r = i % 2 ? 6 : 10;  // a twelve-pointed star

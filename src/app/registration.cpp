@@ -100,6 +100,7 @@ void register_all_commands() {
     register_stats_commands();
     register_stereo_commands();
     register_surface_commands();
+    register_surface_export_commands();
     register_drawfunc_commands();
     register_material_commands();
     register_catalogue_commands();

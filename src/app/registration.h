@@ -100,6 +100,7 @@ void register_spline_commands();  // src/construct/splines.cpp
 void register_stats_commands();  // src/physics/stats.cpp
 void register_stereo_commands();  // src/render/stereo.cpp
 void register_surface_commands();  // src/render/surfaces.cpp
+void register_surface_export_commands();  // src/export/surface_export.cpp
 void register_drawfunc_commands();  // src/render/drawing_functions.cpp
 void register_material_commands();  // src/render/materials.cpp
 void register_catalogue_commands();  // src/io/catalogue.cpp

@@ -32,8 +32,10 @@
 #include "render/component_colours.h"
 #include "render/display_options.h"
 #include "render/drawing_styles.h"
+#include "render/extras.h"
 #include "render/frame.h"
 #include "render/knot_drawer.h"
+#include "render/lights.h"
 #include "render/materials.h"
 #include "render/specials.h"
 #include "render/stereo.h"
@@ -86,6 +88,7 @@ int reset_program_state(const char* option_text) {
     reset_aliases();
     bgimage_alpha_key = 0;
     reserve_crossing_buffers(0);
+    set_gl_option("reset", "", 0, 0);
     reset_crossing_projection();
     bool delete_link = option == kAll || option == kDclean;
     if (delete_link) {
@@ -114,6 +117,7 @@ int reset_program_state(const char* option_text) {
     clear_all_zoos();
     if (graphics_on) {
         reset_view_blinkers();
+        reset_fog_and_light_defaults();
         cancel_timed_events_below_priority(0, true);
         execute_command_string("vport map 1 0");
         reset_view_window();
@@ -129,6 +133,7 @@ int reset_program_state(const char* option_text) {
     reset_relaxation_defaults();
     reset_specials_defaults(anaglyph_on);
     execute_command_string("colour init");
+    set_shade_model(nullptr, 0);
 
     int saved_panic = prm::panic, saved_duc = prm::duc;
     reset_parameters();
@@ -141,6 +146,7 @@ int reset_program_state(const char* option_text) {
     prm::background = default_background;
     if (graphics_on && !keep_view) reset_camera_defaults();
     spread_component_hues();
+    reset_lighting_texture_and_fog();
 
     bool clean = option == kClean || option == kDclean;
     if (clean) {

@@ -56,6 +56,25 @@ void emit_buffered_quad() {
     hook_end_quads();
 }
 
+bool draw_ring_band_as_strip(const Point* previous, const Point* previous_normals, const Point* ring,
+                             const Point* ring_normals, int n) {
+    if (!graphics_on || drawing_hooks.hook_begin_quads != gl_begin_quads ||
+        drawing_hooks.hook_vertex != gl_vertex || drawing_hooks.hook_normal != gl_normal)
+        return false;
+    // Quad k of a strip joins vertices 2k, 2k+1, 2k+3, 2k+2: previous[k], ring[k],
+    // ring[k+1], previous[k+1], the corner order of the band's separate quads.
+    glBegin(GL_QUAD_STRIP);
+    for (int k = 0; k <= n; k++) {
+        const int i = k == n ? 0 : k;
+        glNormal3d(previous_normals[i].x, previous_normals[i].y, previous_normals[i].z);
+        glVertex3d(previous[i].x, previous[i].y, previous[i].z);
+        glNormal3d(ring_normals[i].x, ring_normals[i].y, ring_normals[i].z);
+        glVertex3d(ring[i].x, ring[i].y, ring[i].z);
+    }
+    glEnd();
+    return true;
+}
+
 void* drawing_hook_slot(const DrawingHookTable& t, int slot) {
     switch (slot) {
         case kHookNormal: return (void*)t.hook_normal;

@@ -89,5 +89,13 @@ void no_plain_hook();
 // for k = 0..3, end quads.
 void emit_buffered_quad();
 
+// The band of n quads between two rings of n sides (quad k: previous[k], ring[k],
+// ring[k+1], previous[k+1], indices mod n), sent to OpenGL as one quad strip when the
+// OpenGL functions fill the normal, vertex and quad slots: the same quads with half the
+// vertices. Returns false, having drawn nothing, under any other table; the caller then
+// emits the quads one by one for whoever listens.
+bool draw_ring_band_as_strip(const Point* previous, const Point* previous_normals, const Point* ring,
+                             const Point* ring_normals, int n);
+
 // The slot's function as a plain pointer (for comparisons in tests and checks).
 void* drawing_hook_slot(const DrawingHookTable& table, int slot);

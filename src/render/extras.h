@@ -31,3 +31,15 @@ extern unsigned int point_colour_packed;
 extern double line_width_setting;
 extern double line_width;
 extern double grid_height;
+
+// Fog: the colour and mode last set (the other settings live in OpenGL) and whether the
+// first `fog` gave them their start values (the clear colour, linear, 7 to 10, 0.2).
+extern float fog_colour[4];
+extern unsigned int fog_mode;
+extern bool fog_initialised;
+// The `reset` step of fog and lights: fog off when it is on, an infinite viewer; sets `dirty`.
+void reset_fog_and_light_defaults();
+
+// `bssdl`: the beads as BEAD_BASE-b.sdl and the sticks (one per edge) as
+// STICK_BASE-s.sdl, through the write path; refused in secure mode and for an empty link.
+void write_bead_and_stick_files(const char* bead_base, const char* stick_base);

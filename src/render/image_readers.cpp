@@ -106,6 +106,20 @@ int read_pnm_header(FILE* f, const char* name, int* width, int* height) {
     return type;
 }
 
+// Packs a row of w RGB byte triples into pixels; with use_key, a pixel of the key colour
+// gets alpha 0 (else 255). Returns how many became transparent.
+static int key_rgb_row(const unsigned char* rgb, uint32_t* out, int w, int key_red, int key_green,
+                       int key_blue, int use_key) {
+    int transparent = 0;
+    for (int x = 0; x < w; x++) {
+        const unsigned char* p = rgb + 3 * x;
+        unsigned alpha = 255;
+        if (use_key && p[0] == key_red && p[1] == key_green && p[2] == key_blue) alpha = 0, transparent++;
+        out[x] = pack_pixel(p[0], p[1], p[2], alpha);
+    }
+    return transparent;
+}
+
 unsigned char* read_raw_pnm(const char* name, int* width, int* height) {
     FILE* f = nullptr;
     if (!open_file_on_path(name, "rb", &f)) return nullptr;
@@ -172,13 +186,8 @@ uint32_t* read_ppm_with_key(const char* name, int key_red, int key_green, int ke
             std::free(row);
             return nullptr;
         }
-        uint32_t* out = pixels + (size_t)(h - 1 - y) * w;
-        for (int x = 0; x < w; x++) {
-            const unsigned char* p = row + 3 * x;
-            unsigned alpha = 255;
-            if (use_key && p[0] == key_red && p[1] == key_green && p[2] == key_blue) alpha = 0, transparent++;
-            out[x] = pack_pixel(p[0], p[1], p[2], alpha);
-        }
+        transparent +=
+            key_rgb_row(row, pixels + (size_t)(h - 1 - y) * w, w, key_red, key_green, key_blue, use_key);
     }
     std::free(row);
     if (prm::verbose) print_printf("file of size %dx%d read (%d trans).\n", w, h, transparent);
@@ -380,14 +389,8 @@ uint32_t* read_pix_with_key(const char* name, int key_red, int key_green, int ke
     }
     int transparent = 0;
     for (int y = 0; y < h; y++) {
-        const unsigned char* in = rgb + (size_t)y * w * 3;
-        uint32_t* out = pixels + (size_t)(h - 1 - y) * w;
-        for (int x = 0; x < w; x++) {
-            const unsigned char* p = in + 3 * x;
-            unsigned alpha = 255;
-            if (use_key && p[0] == key_red && p[1] == key_green && p[2] == key_blue) alpha = 0, transparent++;
-            out[x] = pack_pixel(p[0], p[1], p[2], alpha);
-        }
+        transparent += key_rgb_row(rgb + (size_t)y * w * 3, pixels + (size_t)(h - 1 - y) * w, w, key_red,
+                                   key_green, key_blue, use_key);
     }
     std::free(rgb);
     if (prm::verbose) print_printf("file of size %dx%d read (%d trans).\n", w, h, transparent);

@@ -361,7 +361,7 @@ void draw_knot() {
     if (has_bits(kDrawPlainCylinders | kDrawMitredCylinders))
         draw_cylinder_layer();
     else if (has_bits(kDrawPlatonicSolids))
-        draw_platonic_solids_row();
+        draw_solids_showcase();
 
     if (has_bits(kDrawBeads)) draw_bead_layer();
     draw_single_purpose_layers();

@@ -2,27 +2,30 @@
 
 #include <GL/freeglut.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "core/commands.h"
+#include "core/home.h"
 #include "core/interpreter.h"
+#include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
-#include "core/reset.h"
 #include "core/runtime.h"
 #include "core/window_requests.h"
+#include "render/component_colours.h"
+#include "render/materials.h"
+#include "render/textures.h"
 
 std::vector<LightRecord> light_records;
 int current_light = 0;
 int twosided_lighting_choice = 0;
 int lighting_resets = 0;
+char flat_shading_on = 0;
 
 static const LightRecord default_light = {{0, 0, 0, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 1, 0}, 0};
-
-// The preference file that asks for two-sided lighting, relative to the working folder.
-static const char* const kLightingPreferenceFolder = "Plexorum.app/Contents/Resources";
-static const char* const kLightingPreferenceFile =
-    "macOS_OpenGL_Rendering_Problem_Twosided_Lighting_Workaround";
 
 static void make_view_window_current() { make_window_current(kViewWindow); }
 
@@ -30,10 +33,8 @@ void switch_light(int index, int on) {
     if (!graphics_on) return;
     const int count = (int)light_records.size();
     if (index < 0 || index >= count) {
-        char text[120];
-        std::snprintf(text, sizeof text, "!Odious value of %d for parameter (should be from 0 to %d)", index,
-                      count - 1);
-        report_message(text);
+        report_formatted_two_ints("!Odious value of %d for parameter (should be from 0 to %d)", index,
+                                  count - 1);
         return;
     }
     LightRecord& l = light_records[(size_t)index];
@@ -54,10 +55,9 @@ void switch_light(int index, int on) {
 
 // The two-sided choice: one integer in the preference file; 0 when there is none.
 static void read_lighting_preference() {
-    char path[256];
-    std::snprintf(path, sizeof path, "%s/%s", kLightingPreferenceFolder, kLightingPreferenceFile);
-    if (prm::Debug) print_formatted("Looking for lighting preferences in file `%s'.\n", path);
-    FILE* f = std::fopen(path, "r");
+    const std::string path = resource_folder + "/" + kLightingPreferenceFile;
+    if (prm::Debug) print_formatted("Looking for lighting preferences in file `%s'.\n", path.c_str());
+    FILE* f = std::fopen(path.c_str(), "r");
     if (!f) {
         if (prm::Debug) print_output_text("File not found, using default.\n");
         return;
@@ -93,14 +93,242 @@ void reset_lighting() {
     prm::dirty = 1;
 }
 
-// `light reset`; the light's other options come with the rest of the lighting commands.
-static COMMAND_HANDLER(light_command) {
-    if (!graphics_on) return;
+static void print_light(int i) {
+    const LightRecord& l = light_records[(size_t)i];
+    print_printf("light define %d %% currently %s", i, l.on ? "on\n" : "off\n");
+    print_printf("light ambient %.2f %.2f %.2f %.2f  %% R G B A\n", l.ambient[0], l.ambient[1], l.ambient[2],
+                 l.ambient[3]);
+    print_printf("light colour %.2f %.2f %.2f %.2f  %% R G B A\n", l.diffuse[0], l.diffuse[1], l.diffuse[2],
+                 l.diffuse[3]);
+    print_printf("light specular %.2f %.2f %.2f %.2f  %% R G B A\n", l.specular[0], l.specular[1],
+                 l.specular[2], l.specular[3]);
+    print_printf("light position %.2f %.2f %.2f %.2f  %% x y z w\n", l.position[0], l.position[1],
+                 l.position[2], l.position[3]);
+}
+
+void set_lighting_model(const char* word) {
+    enum { kLocal, kInfinite, kTwosided, kOnesided };
+    switch (match_option(word, {"local", "infinite", "twosided", "onesided"})) {
+        case kLocal:
+            glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 1);
+            print_output_text("Lighting model set to local viewer.\n");
+            break;
+        case kInfinite:
+            glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);
+            print_output_text("Lighting model set to infinite viewer.\n");
+            break;
+        case kTwosided:
+            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+            print_output_text("Lighting model set to twosided.\n");
+            break;
+        case kOnesided:
+            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+            print_output_text("Lighting model set to onesided.\n");
+            break;
+        default:
+            print_printf("Unknown option: `%s' (choose from: local infinite twosided onesided)\n",
+                         word ? word : "");
+            return;
+    }
+    request_window_redisplay(kViewWindow);
+}
+
+// Switches light `which` (a number, or every light for "all", or the current light
+// when there is no argument) on or off.
+static void switch_lights(int on, const char* word, int number, int count) {
+    if (count < 1) {
+        switch_light(current_light, on);
+    } else if (std::strcmp(word, "all") == 0) {
+        for (size_t i = 0; i < light_records.size(); i++) switch_light((int)i, on);
+    } else {
+        switch_light(number, on);
+    }
+}
+
+static void store_colour(float* slot, const double* n) {
+    for (int k = 0; k < 4; k++) slot[k] = (float)n[k];
+}
+
+void light_command_worker(const char* option, const char* second, int first, int second_int, int count,
+                          const double* numbers) {
+    if (!graphics_on || light_records.empty()) return;
     make_view_window_current();
-    if (nargs >= 1 && is_abbreviation_of(words[1], "reset")) reset_lighting();
+    if (current_light < 0 || current_light >= (int)light_records.size()) current_light = 0;
+    LightRecord& l = light_records[(size_t)current_light];
+    if (!option) {
+        print_light(current_light);
+        return;
+    }
+    enum {
+        kAmbient,
+        kInfo,
+        kColour,
+        kColor,
+        kDiffuse,
+        kSpecular,
+        kHcolour,
+        kHcolor,
+        kPosition,
+        kAttenuation,
+        kSpotlight,
+        kSpotdirection,
+        kModel,
+        kDefine,
+        kOn,
+        kBind,
+        kOff,
+        kUnbind,
+        kUnsat,
+        kBrighten,
+        kReset
+    };
+    const int which = match_option(
+        option, {"ambient", "info",     "colour",      "color",     "diffuse",       "specular", "hcolour",
+                 "hcolor",  "position", "attenuation", "spotlight", "spotdirection", "model",    "define",
+                 "on",      "bind",     "off",         "unbind",    "unsat",         "brighten", "reset"});
+    switch (which) {
+        case kAmbient: store_colour(l.ambient, numbers); break;
+        case kColour:
+        case kColor:
+        case kDiffuse: store_colour(l.diffuse, numbers); break;
+        case kSpecular: store_colour(l.specular, numbers); break;
+        case kHcolour:
+        case kHcolor: {
+            double r = 0, g = 0, b = 0;
+            colour_function(&r, &g, &b, numbers[0], numbers[1], numbers[2]);
+            const double rgba[4] = {r, g, b, 1.0};
+            store_colour(l.diffuse, rgba);
+            break;
+        }
+        case kPosition: {
+            double xyzw[4] = {numbers[0], numbers[1], numbers[2], count == 3 ? 1.0 : numbers[3]};
+            store_colour(l.position, xyzw);
+            break;
+        }
+        case kAttenuation:
+        case kSpotlight:
+        case kSpotdirection: report_message("!Not implemented yet."); return;
+        case kInfo:
+            print_output_text("light off all\n");
+            for (size_t i = 0; i < light_records.size(); i++) {
+                if (!light_records[i].on) continue;
+                print_light((int)i);
+                print_printf("light on %d\n", (int)i);
+            }
+            return;
+        case kModel: set_lighting_model(second); return;
+        case kDefine:
+            if (first < 0 || first > 7) {
+                report_message("!Out of range error for parameter.");
+                return;
+            }
+            current_light = std::min(first, (int)light_records.size() - 1);
+            if (prm::verbose >= 2) print_printf("defining light %d\n", current_light);
+            return;
+        case kOn: switch_lights(1, second, first, count); return;
+        case kOff:
+        case kUnbind: switch_lights(0, second, first, count); return;
+        case kBind:
+            if (count == 2)
+                switch_light(second_int, 1);
+            else if (count != 0)
+                report_formatted_int("!wrong number (%d) of parameters", count);
+            return;
+        case kUnsat:
+        case kBrighten:
+            for (size_t i = 0; i < light_records.size(); i++) {
+                LightRecord& r = light_records[i];
+                if (!r.on) continue;
+                const float mean = (r.diffuse[0] + r.diffuse[1] + r.diffuse[2]) / 3.0f;
+                for (int k = 0; k < 3; k++)
+                    r.diffuse[k] =
+                        which == kUnsat ? mean : std::clamp(r.diffuse[k] + (float)numbers[0], 0.0f, 1.0f);
+                switch_light((int)i, 1);
+            }
+            return;
+        case kReset: reset_lighting(); return;
+        default: return;  // anything else is ignored
+    }
+    // a changed record of a light that shines is applied again
+    if (l.on) switch_light(current_light, 1);
+}
+
+void set_shade_model(const char* word, int count) {
+    if (!graphics_on || !make_window_current(kViewWindow)) return;
+    const bool smooth =
+        count == 0 || !word || std::strcmp(word, "gouraud") == 0 || std::strcmp(word, "smooth") == 0;
+    if (smooth) {
+        if (flat_shading_on) {
+            glShadeModel(GL_SMOOTH);
+            prm::dirty = 1;
+        }
+        flat_shading_on = 0;
+    } else if (std::strcmp(word, "flat") == 0) {
+        glShadeModel(GL_FLAT);
+        if (!flat_shading_on) prm::dirty = 1;
+        flat_shading_on = 1;
+    }
+}
+
+void set_gl_option(const char* option, const char* word, int value, int count) {
+    if (!graphics_on || !make_window_current(kViewWindow)) return;
+    enum { kPolygonmode, kShademodel, kReset, kBackface, kSwapbuffers, kSilhouette, kTess };
+    const int which = match_option(
+        option, {"polygonmode", "shademodel", "reset", "backface", "swapbuffers", "silhouette", "tess"});
+    switch (which) {
+        case kPolygonmode: {
+            const char letter = word ? word[0] : 0;
+            if (letter == 'f') glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            if (letter == 'l') glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+            if (letter == 'p') glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
+            break;
+        }
+        case kShademodel: set_shade_model(count > 0 ? word : nullptr, count); break;
+        case kReset:
+            glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+            glShadeModel(GL_SMOOTH);
+            break;
+        case kBackface: set_face_culling(value); break;
+        case kSwapbuffers: glutSwapBuffers(); break;
+        case kSilhouette: set_silhouette(value); break;
+        case kTess: {
+            // the fill's winding rule belongs to `tess`
+            char line[64];
+            std::snprintf(line, sizeof line, "tess rule %d", value);
+            execute_command_string(line);
+            break;
+        }
+        default:
+            report_message(
+                "!Unknown option, choose from: polygonmode  shademodel  backface\nsilhouette  tess  reset");
+            return;
+    }
+    prm::dirty = 1;
+}
+
+void reset_lighting_texture_and_fog() {
+    if (!graphics_on || !make_window_current(kViewWindow)) return;
+    reset_lighting();
+    glEnable(GL_LIGHTING);
+    texture_on = 0;
+    glDisable(GL_TEXTURE_2D);
+    if (glIsEnabled(GL_FOG)) glDisable(GL_FOG);
+}
+
+static COMMAND_HANDLER(light_command) {
+    double numbers[4] = {0, 0, 0, 0};
+    for (int k = 0; k < 4; k++)
+        if (k + 2 <= nargs) numbers[k] = doubles[k + 1];
+    light_command_worker(nargs >= 1 ? words[1] : nullptr, nargs >= 2 ? words[2] : "",
+                         nargs >= 2 ? ints[1] : 0, nargs >= 3 ? ints[2] : 0, nargs - 1, numbers);
+}
+
+static COMMAND_HANDLER(glop_command) {
+    set_gl_option(nargs >= 1 ? words[1] : nullptr, nargs >= 2 ? words[2] : "", nargs >= 2 ? ints[1] : 0,
+                  nargs - 1);
 }
 
 void register_light_commands() {
     register_command("light", light_command);
-    add_reset_hook(reset_lighting, "reset_lighting");
+    register_command("glop,gloption", glop_command);
 }

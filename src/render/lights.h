@@ -1,5 +1,7 @@
-// The fixed-function OpenGL lights of the scene: one record per GL light and the
-// lighting defaults that start-up, `reset` and `light reset` restore.
+// The fixed-function OpenGL lights of the scene: one record per GL light, the lighting
+// defaults that graphics initialisation, `reset` and `light reset` restore, the
+// `light` command, and `glop`, the OpenGL state switches (polygon mode, shade model,
+// culling, silhouette, tessellation rule, a one-off buffer swap).
 #pragma once
 
 #include <vector>
@@ -20,10 +22,31 @@ extern int current_light;
 extern int twosided_lighting_choice;
 // Lighting resets so far.
 extern int lighting_resets;
+// Set while the shade model is flat (`glop shademodel flat`).
+extern char flat_shading_on;
+
+// The preference file that asks for two-sided lighting: one integer in text, in the
+// home's resource folder.
+constexpr const char* kLightingPreferenceFile = "macOS_OpenGL_Rendering_Problem_Twosided_Lighting_Workaround";
 
 // Every light back to its defaults (ambient 0 0 0 1, colour and specular 1 1 1 1,
 // position 0 0 1 0, off), lighting on, the two-sided choice applied, light 0 on. The
 // first reset of a run reads the choice from the preference file. With graphics only.
 void reset_lighting();
-// Applies (on) or removes one light; an index out of range is reported.
+// Applies (on) or removes one light; an index out of range is reported. Switching off
+// a light that is already off changes nothing (not even `dirty`).
 void switch_light(int index, int on);
+// The `light` command: OPTION is word 1 (null when there is none), SECOND word 2; first
+// and second are the integers of words 2 and 3, count the number of arguments after
+// the option and numbers[0..3] the reals of words 2 to 5 (0 where missing).
+void light_command_worker(const char* option, const char* second, int first, int second_int, int count,
+                          const double* numbers);
+// `light model WORD`: local, infinite, twosided or onesided.
+void set_lighting_model(const char* word);
+// The `glop` command (OPTION word 1, WORD word 2, value the integer of word 2, count the
+// arguments after the option); `reset` runs it with "reset": fill mode and smooth shading.
+void set_gl_option(const char* option, const char* word, int value, int count);
+// GL_SMOOTH (count 0, "gouraud", "smooth") or GL_FLAT ("flat"); other words do nothing.
+void set_shade_model(const char* word, int count);
+// The last lighting step of `reset`: `light reset`, lighting on, texturing and fog off.
+void reset_lighting_texture_and_fog();

@@ -329,26 +329,8 @@ void draw_bead_sphere(const Point& centre, double radius) {
 // ---------------------------------------------------------------------------
 // Solids and the axes matrix
 
-void solid_sphere(int slices, int stacks, double radius) {
-    if (graphics_on) glutSolidSphere(radius, slices, stacks);
-}
-
-void solid_cone(int slices, int stacks, double base, double height) {
-    // a cone of no stacks has no side to draw
-    if (graphics_on && slices > 0 && stacks > 0) glutSolidCone(base, height, slices, stacks);
-}
-
-void draw_cube() {
-    if (graphics_on) glutSolidCube(2.0);
-}
-
 void load_axes_matrix(const Point& x, const Point& y, const Point& z) {
     if (!graphics_on) return;
     const double m[16] = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, 0, 0, 0, 1};
     glMultMatrixd(m);
 }
-
-// Placeholder bodies: the Platonic solids and the hook-drawn arrows come with the
-// drawing-style module; until then they draw nothing.
-void draw_platonic_solids_row() {}
-void draw_arrow(const Point&, const Point&, int, double, double, double, double, double) {}

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "model/vector.h"
+#include "render/solids.h"
 
 // Number of material display lists (indices 0 to 13).
 constexpr int kMaterialListCount = 14;
@@ -65,16 +66,12 @@ enum MarkerKind { kMarkerSphere, kMarkerArrowHead };
 extern void (*marker_placement_observer)(MarkerKind kind, const Point& at, double size);
 
 // ---------------------------------------------------------------------------
-// Solids at the current matrix (GLUT's), and the axes matrix
+// The axes matrix and the arrow (the solids are in render/solids.h)
 
-void solid_sphere(int slices, int stacks, double radius);
-void solid_cone(int slices, int stacks, double base, double height);
-// A cube of half-side 1 about the origin.
-void draw_cube();
 // Multiplies the current GL matrix by the matrix whose first three columns are these axes.
 void load_axes_matrix(const Point& x_axis, const Point& y_axis, const Point& z_axis);
-// The row of Platonic solids (drawing-mode bit 0x100) and an arrow along a vector
-// through the drawing hooks (the force layer).
-void draw_platonic_solids_row();
+// An arrow from base along vector x scale through the drawing hooks, `ascale` units
+// per proportion: shaft radius p1, head radius p2, head length p3, the head's base p4
+// behind the tip (render/extras.cpp). A zero vector draws nothing.
 void draw_arrow(const Point& base, const Point& vector, int sides, double scale, double p1, double p2,
                 double p3, double p4);

@@ -191,9 +191,14 @@ void add_tube_sample(const Point& p) {
     if (frame_start_pending) {
         frame_start_pending = false;  // the first ring has nothing to join
     } else {
-        for (int i = 0; i < n; i++) {
-            const int j = i + 1 == n ? 0 : i + 1;
-            emit_ring_quad(i, j, j, i);
+        if (draw_ring_band_as_strip(previous_ring_points, previous_ring_normals, ring_points, ring_normals,
+                                    n)) {
+            prm::par_Npoly += n;
+        } else {
+            for (int i = 0; i < n; i++) {
+                const int j = i + 1 == n ? 0 : i + 1;
+                emit_ring_quad(i, j, j, i);
+            }
         }
     }
     keep_ring_as_previous(n);

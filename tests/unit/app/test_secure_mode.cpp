@@ -229,6 +229,7 @@ const WayOut kWaysOut[] = {
     {"write sequence", "sequence write lattice.seq", "sequence write"},
     {"zoo movie", "zoo new z;zoo add;zoo movie movie.k", "zoo movie"},
     {"coordinate file", "coords victim.txt", "writing a coordinate file"},
+    {"bead-and-stick scene files", "bssdl victim", "writing scene files"},
     {"nload picture", "nload 3 1", "writing a picture"},
     // the square's map exists: only the refusal keeps the files away
     {"proximity map table", "map mode beads;map csvout victim.csv", "map csvout"},

@@ -22,6 +22,7 @@
 #include "render/tube_surface.h"
 #include "render/xsection.h"
 #include "ui/windows.h"
+#include "window_test_support.h"
 
 using store_test::add_component;
 using store_test::circle;
@@ -334,21 +335,8 @@ TEST_F(TubeMesh, CrossSectionLibraryReplacesListsAndLoads) {
 // GL set, raise no OpenGL error. These tests need a display; they run only when
 // PLEXORUM_GUI_UNIT is set (tests/gui/tube_mesh_window.sh runs them under Xvfb).
 
-bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
-
-void open_view_window_once() {
-    graphics_on = 1;
-    if (window_table[kViewWindow].open) return;
-    static char name[] = "plexorum_unit";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    if (!glutGet(GLUT_INIT_STATE)) glutInit(&argc, argv);
-    glutInitDisplayMode(glut_display_mode);
-    install_default_drawing_hooks();
-    init_window_table();
-    open_view_window(0);
-    init_graphics();
-}
+using window_test::gui_wanted;
+using window_test::open_view_window_once;
 
 // Draws the link through the knot drawer's mesh layer; no OpenGL error may follow.
 void expect_mesh_frame_without_gl_error() {

@@ -1,0 +1,68 @@
+// Set-up shared by the benchmarks: the links they time and a per-call clock.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "app/registration.h"
+#include "core/interpreter.h"
+#include "core/parameters.h"
+#include "core/runtime.h"
+#include "model/bead_store.h"
+
+namespace bench {
+
+// A fresh store holding a (2, 3) torus knot of n beads as one component, closed or
+// open, with room for 1022 more beads.
+inline void build_trefoil(int n, bool closed = true) {
+    release_store();
+    allocate_beads(n + 1022, 1);
+    allocate_components(102, 1);
+    Component& k = component_table[0];
+    set_component_defaults(k);
+    k.first_bead = 0;
+    for (int i = 0; i < n; i++) {
+        const double t = 2 * M_PI * i / n, r = 2 + std::cos(3 * t);
+        bead_positions[i] = Point{r * std::cos(2 * t), r * std::sin(2 * t), std::sin(3 * t)};
+    }
+    bead_count = n;
+    k.last_bead = n - 1;
+    k.closed = closed ? 1 : 0;
+    component_count = 1;
+    rebuild_component_neighbours(0);
+    write_store_mirrors();
+}
+
+// A fresh store of 20000 beads and default parameters, quiet and without graphics,
+// holding what the command line builds (the commands are registered on first use).
+inline void build_link_by_command(const char* command) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        register_all_commands();
+    }
+    release_store();
+    reset_parameters();
+    graphics_on = 0;
+    prm::verbose = 0;
+    allocate_beads(20000, 1);
+    allocate_components(64, 1);
+    execute_command_string(command);
+}
+
+// Runs call once per iteration and reports its mean wall time as the counter "ms".
+template <class F>
+void time_calls(benchmark::State& state, F&& call) {
+    double milliseconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(call());
+        milliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+}
+
+}  // namespace bench

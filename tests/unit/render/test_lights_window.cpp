@@ -1,0 +1,177 @@
+// Lights, GL options, fog and the wire solids in a real view window: the OpenGL state
+// each leaves behind. These tests need a display; they run only when PLEXORUM_GUI_UNIT
+// is set (tests/gui/lights_window.sh runs them under Xvfb) and are skipped otherwise.
+#include <GL/freeglut.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/parameters.h"
+#include "core/runtime.h"
+#include "core/window_requests.h"
+#include "model/store_test_support.h"
+#include "render/drawing_functions.h"
+#include "render/extras.h"
+#include "render/frame.h"
+#include "render/lights.h"
+#include "render/solids.h"
+#include "render/textures.h"
+#include "ui/windows.h"
+
+namespace {
+
+bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
+
+void open_view_window_once() {
+    graphics_on = 1;
+    if (window_table[kViewWindow].open) return;
+    static char name[] = "plexorum_unit";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    if (!glutGet(GLUT_INIT_STATE)) glutInit(&argc, argv);
+    glutInitDisplayMode(glut_display_mode);
+    install_default_drawing_hooks();
+    init_window_table();
+    open_view_window(0);
+    init_graphics();
+}
+
+GLint polygon_mode() {
+    GLint modes[2] = {0, 0};
+    glGetIntegerv(GL_POLYGON_MODE, modes);
+    EXPECT_EQ(modes[0], modes[1]);
+    return modes[0];
+}
+
+GLint shade_model() {
+    GLint m = 0;
+    glGetIntegerv(GL_SHADE_MODEL, &m);
+    return m;
+}
+
+void expect_modelview(const GLdouble* expected) {
+    GLdouble m[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, m);
+    for (int i = 0; i < 16; i++) EXPECT_DOUBLE_EQ(m[i], expected[i]) << i;
+}
+
+struct LightsWindow : ::testing::Test {
+    void SetUp() override {
+        if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
+        store_test::register_commands_once();
+        open_view_window_once();
+        graphics_on = 1;
+        prm::verbose = 0;
+        make_window_current(kViewWindow);
+        reset_lighting();
+        while (glGetError() != GL_NO_ERROR) {
+        }
+    }
+    void TearDown() override {
+        if (!gui_wanted()) return;
+        EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+        set_gl_option("reset", "", 0, 0);
+        set_shade_model(nullptr, 0);
+        reset_lighting_texture_and_fog();
+    }
+};
+
+TEST_F(LightsWindow, LightsSwitchAndAnOffLightStaysUntouched) {
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT3));
+    prm::dirty = 0;
+    switch_light(3, 0);
+    EXPECT_EQ(prm::dirty, 0);
+    const std::string refused = store_test::output_of([] { switch_light((int)light_records.size(), 1); });
+    EXPECT_EQ(refused, " *** Odious value of " + std::to_string(light_records.size()) +
+                           " for parameter (should be from 0 to " + std::to_string(light_records.size() - 1) +
+                           ")\n");
+    EXPECT_EQ(prm::dirty, 0);
+    switch_light(3, 1);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT3));
+    EXPECT_EQ(prm::dirty, 1);
+    // a record changed while the light shines is applied at once
+    const double red[4] = {1, 0, 0, 1};
+    current_light = 3;
+    light_command_worker("colour", "1", 1, 0, 4, red);
+    GLfloat diffuse[4];
+    glGetLightfv(GL_LIGHT3, GL_DIFFUSE, diffuse);
+    EXPECT_FLOAT_EQ(diffuse[0], 1.0f);
+    EXPECT_FLOAT_EQ(diffuse[1], 0.0f);
+    // `light reset` (as `reset` runs it): only light 0 on, with its defaults
+    reset_lighting_texture_and_fog();
+    EXPECT_FALSE(glIsEnabled(GL_LIGHT3));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    glGetLightfv(GL_LIGHT3, GL_DIFFUSE, diffuse);
+    EXPECT_FLOAT_EQ(light_records[3].diffuse[1], 1.0f);
+    current_light = 0;
+}
+
+TEST_F(LightsWindow, GlopSetsTheStateAndResetRestoresFillAndSmooth) {
+    set_gl_option("polygonmode", "lines", 0, 1);
+    EXPECT_EQ(polygon_mode(), GL_LINE);
+    set_gl_option("polygonmode", "x", 0, 1);
+    EXPECT_EQ(polygon_mode(), GL_LINE);
+    set_gl_option("p", "points", 0, 1);
+    EXPECT_EQ(polygon_mode(), GL_POINT);
+    set_gl_option("shademodel", "flat", 0, 1);
+    EXPECT_EQ(shade_model(), GL_FLAT);
+    set_gl_option("reset", "", 0, 0);
+    EXPECT_EQ(polygon_mode(), GL_FILL);
+    EXPECT_EQ(shade_model(), GL_SMOOTH);
+    // the flat flag outlives `glop reset`: the next smooth request still counts as a change
+    EXPECT_EQ(flat_shading_on, 1);
+    prm::dirty = 0;
+    set_shade_model(nullptr, 0);
+    EXPECT_EQ(flat_shading_on, 0);
+    EXPECT_EQ(prm::dirty, 1);
+    set_gl_option("backface", "1", 1, 1);
+    EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
+    set_gl_option("backface", "0", 0, 1);
+    EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
+}
+
+TEST_F(LightsWindow, ResetSwitchesFogAndTexturesOffAndKeepsTheFogSettings) {
+    store_test::output_of([] { execute_command_string("fog mode exp2"); });
+    store_test::output_of([] { execute_command_string("fog on"); });
+    EXPECT_TRUE(glIsEnabled(GL_FOG));
+    texture_on = 1;
+    glEnable(GL_TEXTURE_2D);
+    reset_fog_and_light_defaults();
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+    store_test::output_of([] { execute_command_string("fog on"); });
+    reset_lighting_texture_and_fog();
+    EXPECT_FALSE(glIsEnabled(GL_FOG));
+    EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
+    EXPECT_EQ(texture_on, 0);
+    GLint mode = 0;
+    glGetIntegerv(GL_FOG_MODE, &mode);
+    EXPECT_EQ(mode, GL_EXP2);
+}
+
+TEST_F(LightsWindow, WireSolidsRestoreFillModeAndTheMatrix) {
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glTranslated(1, 2, 3);
+    GLdouble before[16];
+    glGetDoublev(GL_MODELVIEW_MATRIX, before);
+    for (int which : {0, 1}) {
+        draw_wire_solid_at({4, 5, 6}, which, 2.5);
+        EXPECT_EQ(polygon_mode(), GL_FILL);
+        expect_modelview(before);
+    }
+    draw_wire_cube_scaled(3);
+    EXPECT_EQ(polygon_mode(), GL_FILL);
+    expect_modelview(before);
+    draw_solids_showcase();
+    EXPECT_EQ(polygon_mode(), GL_FILL);
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+    expect_modelview(before);
+    glPopMatrix();
+}
+
+}  // namespace
