@@ -117,6 +117,14 @@ screenshot "$tmp/arrows.png"
 n=$(count_colour "$tmp/arrows.png" 5 815 400 20 444444)
 [ "$n" -lt 8000 ] && pass || fail "no read-out text at the lower left"
 
+# the axis arrows and the ring's attitude arrow (its normal, towards the viewer)
+put_poll "special faxes
+special +attitude"
+sleep 1.5
+screenshot "$tmp/arrows3d.png"
+n=$(count_colour "$tmp/arrows3d.png" 560 400 200 60 444444)
+[ "$n" -lt 12000 ] && pass || fail "no x arrow right of the ring"
+
 # a background image: a red picture behind the ring, scaled so that it fills the view
 python3 -c "import sys; sys.stdout.buffer.write(b'P6\\n64 64\\n255\\n' + b'\\xff\\x00\\x00' * 4096)" > "$tmp/red.ppm"
 put_poll "special bgimage
