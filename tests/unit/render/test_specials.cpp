@@ -226,6 +226,21 @@ TEST_F(Specials, ResetClearsTheShowMaskTheKeyingAndTheLineStyle) {
     EXPECT_EQ(backdrop_colours[2], 0xff330033u);
 }
 
+TEST_F(Specials, OverlayStringsAreCopiesAndClearTogether) {
+    char text[] = "first";
+    set_overlay_strings(1, text);
+    text[0] = 'F';
+    set_overlay_strings(2, "second");
+    ASSERT_NE(overlay_strings[0], nullptr);
+    EXPECT_STREQ(overlay_strings[0], "first");
+    EXPECT_STREQ(overlay_strings[1], "second");
+    set_overlay_strings(3, "ignored");
+    EXPECT_STREQ(overlay_strings[1], "second");
+    set_overlay_strings(0, nullptr);
+    EXPECT_EQ(overlay_strings[0], nullptr);
+    EXPECT_EQ(overlay_strings[1], nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // The vertex-list shape
 
