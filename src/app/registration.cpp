@@ -65,6 +65,7 @@ void register_all_commands() {
     register_meta_commands();
     register_link_modification_commands();
     register_idle_commands();
+    register_interaction_mode_commands();
     register_movie_commands();
     register_mrc_commands();
     register_delaunay_commands();
@@ -96,12 +97,16 @@ void register_all_commands() {
     register_sketch_commands();
     register_sound_file_commands();
     register_specials_commands();
+    register_text_string_commands();
+    register_clip_plane_commands();
     register_spline_commands();
     register_stats_commands();
     register_stereo_commands();
     register_surface_commands();
     register_surface_export_commands();
     register_drawfunc_commands();
+    register_animation_commands();
+    register_dxf_commands();
     register_material_commands();
     register_catalogue_commands();
     register_tangle_commands();

@@ -39,7 +39,7 @@ void register_export_commands();  // src/export/surface_export.cpp
 void register_extras_commands();  // src/render/extras.cpp
 void register_field_commands();  // src/scenery/field.cpp
 void register_workspace_commands();  // src/model/workspace.cpp
-void register_force_commands();  // src/physics/force_commands.cpp
+void register_force_commands();  // src/physics/forces.cpp
 void register_frame_commands();  // src/export/frames.cpp
 void register_geometry_commands();  // src/physics/geometry.cpp
 void register_glsl_commands();  // src/render/glsl.cpp
@@ -65,6 +65,7 @@ void register_alias_commands();  // src/core/aliases.cpp
 void register_meta_commands();  // src/io/meta.cpp
 void register_link_modification_commands();  // src/construct/modify.cpp
 void register_idle_commands();  // src/ui/idle.cpp
+void register_interaction_mode_commands();  // src/ui/interaction_modes.cpp
 void register_movie_commands();  // src/export/movie.cpp
 void register_mrc_commands();  // src/export/mrc.cpp
 void register_delaunay_commands();  // src/construct/delaunay.cpp
@@ -96,12 +97,16 @@ void register_showpnm_commands();  // src/render/showpnm.cpp
 void register_sketch_commands();  // src/ui/sketch.cpp
 void register_sound_file_commands();  // src/sound/sound_files.cpp
 void register_specials_commands();  // src/render/specials.cpp
+void register_text_string_commands();  // src/render/text_strings.cpp
+void register_clip_plane_commands();  // src/render/clip_plane.cpp
 void register_spline_commands();  // src/construct/splines.cpp
 void register_stats_commands();  // src/physics/stats.cpp
 void register_stereo_commands();  // src/render/stereo.cpp
 void register_surface_commands();  // src/render/surfaces.cpp
 void register_surface_export_commands();  // src/export/surface_export.cpp
 void register_drawfunc_commands();  // src/render/drawing_functions.cpp
+void register_animation_commands();  // src/render/parameter_animation.cpp
+void register_dxf_commands();  // src/export/dxf.cpp
 void register_material_commands();  // src/render/materials.cpp
 void register_catalogue_commands();  // src/io/catalogue.cpp
 void register_tangle_commands();  // src/tangles/tangles.cpp

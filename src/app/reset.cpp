@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "construct/lines.h"
+#include "construct/swirl_skew_stretch.h"
 #include "core/aliases.h"
 #include "core/conditions.h"
 #include "core/home.h"
@@ -28,17 +30,23 @@
 #include "physics/data.h"
 #include "physics/proximity_map.h"
 #include "physics/relaxation.h"
+#include "render/accbuffer.h"
 #include "render/camera.h"
+#include "render/clip_plane.h"
 #include "render/component_colours.h"
+#include "render/display_functions.h"
 #include "render/display_options.h"
+#include "render/drawing_state.h"
 #include "render/drawing_styles.h"
 #include "render/extras.h"
+#include "render/filled_projection.h"
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 #include "render/lights.h"
 #include "render/materials.h"
 #include "render/specials.h"
 #include "render/stereo.h"
+#include "render/text_strings.h"
 #include "render/tube_surface.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
@@ -85,10 +93,13 @@ int reset_program_state(const char* option_text) {
         return 1;
     }
 
+    reset_line_defaults();
     reset_aliases();
     bgimage_alpha_key = 0;
+    reset_swirl_axis();
     reserve_crossing_buffers(0);
     set_gl_option("reset", "", 0, 0);
+    reset_tessellation_defaults();
     reset_crossing_projection();
     bool delete_link = option == kAll || option == kDclean;
     if (delete_link) {
@@ -100,6 +111,7 @@ int reset_program_state(const char* option_text) {
 
     set_view_home();
     knot_drawing_mode = 1;
+    per_component_radii = 0;
     tangle_holder_count = 0;
     reset_until_settings();
     data_averaging = 0;
@@ -109,6 +121,7 @@ int reset_program_state(const char* option_text) {
     if (bead_count > 0) set_bead_rmass_range(0, bead_count - 1, 1.0);
     knot_fraction_numerator = 0;
     knot_fraction_denominator = 0;
+    symmetry_copies = 0;
     reset_utility_sphere_defaults();
 
     // The map's pick and drag, then the zoos: neither holds drawing state, so they go
@@ -118,8 +131,15 @@ int reset_program_state(const char* option_text) {
     if (graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
+        accumulation_buffer_off();
         cancel_timed_events_below_priority(0, true);
+        clip_plane_on = 0;
+        display_min_interval = -1.0;
+        cancel_timed_events_below_priority(0, true);
+        set_display_mode("reset", 0, 0, 1);
         execute_command_string("vport map 1 0");
+        if (!keep_view)
+            set_stereo_eye_geometry(window_table[kViewWindow].width, window_table[kViewWindow].height);
         reset_view_window();
     } else {
         select_drawing_function("nothing");
@@ -132,6 +152,7 @@ int reset_program_state(const char* option_text) {
     set_idle_command(nullptr);
     reset_relaxation_defaults();
     reset_specials_defaults(anaglyph_on);
+    clear_text_strings();
     execute_command_string("colour init");
     set_shade_model(nullptr, 0);
 

@@ -41,6 +41,7 @@
 #include "render/knot_drawer.h"
 #include "render/parameter_animation.h"
 #include "render/stereo.h"
+#include "render/text_strings.h"
 #include "render/xsection.h"
 #include "sound/speech.h"
 #include "tangles/tangle_holders.h"
@@ -315,6 +316,7 @@ void start_up_program(int argc, char** argv) {
     set_pixel_shifts_for_host();
     read_host_name();
     init_window_table();
+    clear_text_strings();
     reset_parameters();
     saved_cfat = prm::cfat;
     saved_cthin = prm::cthin;

@@ -1,12 +1,14 @@
 #include "construct/component_order.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/output.h"
+#include "core/parameter_table.h"
 #include "core/parameters.h"
 #include "core/random.h"
 #include "model/bead_store.h"
@@ -14,19 +16,62 @@
 #include "model/knot_ops.h"
 #include "model/snapshots.h"
 #include "model/store_listeners.h"
+#include "model/store_room.h"
 #include "render/component_colours.h"
 
 namespace {
 
-void rotate_range(int first, int last, int count) {
+// Bead j of the range first..last moves to position (j + count) mod n inside it (positions
+// only). Returns false when nothing moved.
+bool rotate_range(int first, int last, int count, BeadRenumbering* map) {
     const int n = last - first + 1;
-    if (n <= 1) return;
+    if (n <= 1) return false;
     const int k = ((count % n) + n) % n;
-    if (k == 0) return;
-    std::rotate(bead_positions + first, bead_positions + first + k, bead_positions + last + 1);
+    if (k == 0) return false;
+    std::rotate(bead_positions + first, bead_positions + last + 1 - k, bead_positions + last + 1);
+    if (map)
+        for (int j = 0; j < n; j++) (*map)[first + j] = first + (j + k) % n;
+    return true;
 }
 
-void reverse_range(int first, int last) { std::reverse(bead_positions + first, bead_positions + last + 1); }
+bool reverse_range(int first, int last, BeadRenumbering* map) {
+    if (last <= first) return false;
+    std::reverse(bead_positions + first, bead_positions + last + 1);
+    if (map)
+        for (int b = first; b <= last; b++) (*map)[b] = first + last - b;
+    return true;
+}
+
+BeadRenumbering identity_renumbering() {
+    BeadRenumbering map(static_cast<size_t>(bead_count));
+    for (int b = 0; b < bead_count; b++) map[b] = b;
+    return map;
+}
+
+// The extreme bead of first..last along the axis of a word "maxx" .. "minz": the
+// first bead of the range when it is one of the extremes, else the highest-numbered.
+int extreme_bead(int first, int last, const char* word) {
+    const bool largest = word[1] == 'a';
+    auto coordinate = [&](int b) {
+        const Point& p = bead_positions[b];
+        return word[3] == 'x' ? p.x : word[3] == 'y' ? p.y : p.z;
+    };
+    int best = first;
+    for (int b = first; b <= last; b++)
+        if (largest ? coordinate(b) >= coordinate(best) : coordinate(b) <= coordinate(best)) best = b;
+    if (coordinate(first) == coordinate(best)) best = first;
+    return best;
+}
+
+const char* const kExtremeWords[] = {"minx", "miny", "minz", "maxx", "maxy", "maxz"};
+
+// The extreme word the word abbreviates, or null.
+const char* abbreviated_extreme_word(const char* word) {
+    if (!word[0]) return nullptr;
+    for (const char* w : kExtremeWords)
+        if (is_abbreviation_of(word, w)) return w;
+    return nullptr;
+}
 
 }  // namespace
 
@@ -39,35 +84,107 @@ void shift_component_beads(int count, int component, const char* word, int nargs
     const bool extreme = std::strlen(w) == 4 &&
                          (std::strncmp(w, "max", 3) == 0 || std::strncmp(w, "min", 3) == 0) &&
                          (w[3] == 'x' || w[3] == 'y' || w[3] == 'z');
-    if (extreme) {
-        const bool largest = w[1] == 'a';
-        auto coordinate = [&](int b) {
-            const Point& p = bead_positions[b];
-            return w[3] == 'x' ? p.x : w[3] == 'y' ? p.y : p.z;
-        };
-        int best = first;
-        for (int b = first; b <= last; b++)
-            if (largest ? coordinate(b) >= coordinate(best) : coordinate(b) <= coordinate(best)) best = b;
-        if (coordinate(first) == coordinate(best)) best = first;
-        count = best - first;
+    if (extreme) count = first - extreme_bead(first, last, w);
+    BeadRenumbering map = identity_renumbering();
+    if (rotate_range(first, last, count, &map)) notify_bead_renumbering(map);
+    prm::dirty = 1;
+}
+
+void shift_bead_numbering(int count, int kind, int component, const char* word, int nargs, double fraction) {
+    const char* w = word ? word : "";
+    if (component_count <= 0) return;
+    BeadRenumbering map = identity_renumbering();
+    bool moved = false;
+    auto shift_one = [&](int c, int by) {
+        if (!component_table[c].closed) return;
+        moved |= rotate_range(component_table[c].first_bead, component_table[c].last_bead, by, &map);
+    };
+    if (nargs >= 1 && is_abbreviation_of(w, "random")) {
+        for (int c = 0; c < component_count; c++) shift_one(c, random_integer(0, component_bead_count(c)));
+    } else {
+        const bool valid = component >= 0 && component < component_count;
+        if (nargs == 2 && !valid) {
+            if (prm::verbose >= 1) report_message("!no component with that number");
+            return;
+        }
+        if (nargs > 2 && !valid) return;
+        const int from = nargs >= 2 ? component : 0, to = nargs >= 2 ? component : component_count - 1;
+        if (const char* extreme = nargs >= 1 ? abbreviated_extreme_word(w) : nullptr) {
+            if (std::strlen(w) != 4) {
+                report_formatted("!bad parameter (%s) with wrong length", w);
+                return;
+            }
+            // the range: the component's beads with exactly two arguments, else all beads
+            const int first = nargs == 2 ? component_table[component].first_bead : 0;
+            const int last = nargs == 2 ? component_table[component].last_bead : bead_count - 1;
+            count = -(extreme_bead(first, last, extreme) - first);
+            if (count == 0) return;
+        }
+        for (int c = from; c <= to; c++) {
+            int by = count;
+            if (nargs >= 1 && kind == kKindReal) {
+                // the nearest integer (halves away from zero), taken modulo the length
+                const int n = component_bead_count(c);
+                const double x = std::round(n * fraction);
+                by = std::isfinite(x) ? static_cast<int>(std::fmod(x, n)) : 0;
+            }
+            if (by != 0) shift_one(c, by);
+        }
     }
-    rotate_range(first, last, count);
+    if (moved) notify_bead_renumbering(map);
     prm::dirty = 1;
 }
 
 void reverse_component_beads(const char* word, int component, int nargs) {
+    BeadRenumbering map = identity_renumbering();
+    bool moved = false;
+    auto reverse_one = [&](int c) {
+        moved |= reverse_range(component_table[c].first_bead, component_table[c].last_bead, &map);
+    };
     if (is_abbreviation_of(word ? word : "", "random")) {
         for (int c = 0; c < component_count; c++)
-            if (random_next_uniform() < 0.5)
-                reverse_range(component_table[c].first_bead, component_table[c].last_bead);
+            if (random_next_uniform() < 0.5) reverse_one(c);
     } else if (nargs >= 1) {
         if (component < 0 || component >= component_count) return;
-        reverse_range(component_table[component].first_bead, component_table[component].last_bead);
+        reverse_one(component);
     } else {
-        for (int c = 0; c < component_count; c++)
-            reverse_range(component_table[c].first_bead, component_table[c].last_bead);
+        for (int c = 0; c < component_count; c++) reverse_one(c);
     }
+    if (moved) notify_bead_renumbering(map);
     prm::dirty = 1;
+}
+
+bool reorder_components(const std::vector<int>& order) {
+    const int n = component_count;
+    if (static_cast<int>(order.size()) != n) return false;
+    std::vector<char> seen(static_cast<size_t>(n), 0);
+    for (int c : order) {
+        if (c < 0 || c >= n || seen[c]) return false;
+        seen[c] = 1;
+    }
+    const int old_count = bead_count;
+    std::vector<BeadDataSource> sources;
+    sources.reserve(static_cast<size_t>(old_count));
+    const std::vector<Component> records(component_table, component_table + n);
+    const std::vector<Point> positions(bead_positions, bead_positions + old_count);
+    BeadRenumbering old_to_new(static_cast<size_t>(old_count), -1);
+    int next = 0;
+    for (int c = 0; c < n; c++) {
+        const Component& from = records[order[c]];
+        Component& to = component_table[c];
+        to = from;
+        to.first_bead = next;
+        for (int k = from.first_bead; k <= from.last_bead; k++) {
+            sources.push_back({k, -1, 0.0});
+            bead_positions[next] = positions[k];
+            old_to_new[k] = next++;
+        }
+        to.last_bead = next - 1;
+    }
+    carry_bead_data(sources);
+    rebuild_neighbour_arrays();
+    notify_bead_renumbering(old_to_new);
+    return true;
 }
 
 bool exchange_components(int a, int b) {
@@ -99,7 +216,66 @@ bool exchange_components(int a, int b) {
     return true;
 }
 
-void swap_components(const char* word1, int a, int b, const signed char* kinds, int nargs) {
+namespace {
+
+// The component order of an option of `swap`, from a knot whose filaments carry their
+// component numbers; false after a report (nothing changes).
+bool sorted_component_order(const char* option, CommandWord* words, const int* ints, const double* doubles,
+                            const signed char* kinds, int nargs, std::vector<int>* order) {
+    Knot knot;
+    scene_to_knot(knot);
+    renumber_filaments(knot);
+    const int n = component_count;
+    order->assign(static_cast<size_t>(n), 0);
+    const bool up = std::strcmp(option, "up") == 0, down = std::strcmp(option, "down") == 0;
+    if (up || down) {
+        const long long k = nargs >= 2 ? ints[1] : 1;
+        const int by = static_cast<int>((((up ? k : -k) % n) + n) % n);
+        for (int i = 0; i < n; i++) (*order)[(i + by) % n] = i;
+        return true;
+    }
+    if (std::strncmp(option, "rand", 4) == 0) {
+        sort_filaments(knot, 3);
+    } else if (std::strcmp(option, "size") == 0 || std::strcmp(option, "nedges") == 0) {
+        sort_filaments(knot, 0);
+    } else if (std::strcmp(option, "length") == 0) {
+        sort_filaments(knot, 6);
+    } else if (std::strcmp(option, "zold") == 0) {
+        sort_filaments(knot, 2);
+    } else if (std::strcmp(option, "znew") == 0) {
+        sort_filaments(knot, 1);
+    } else if (std::strcmp(option, "rev") == 0) {
+        sort_filaments(knot, 5);
+    } else if (std::strcmp(option, "dir") == 0) {
+        Point direction{};
+        if (nargs >= 4 && kinds[1] != kKindText && kinds[2] != kKindText && kinds[3] != kKindText) {
+            direction = Point{doubles[1], doubles[2], doubles[3]};
+        } else if (nargs == 2 && std::strlen(words[2]) == 2 && (words[2][0] == '+' || words[2][0] == '-')) {
+            const double sign = words[2][0] == '+' ? 1.0 : -1.0;
+            switch (words[2][1]) {
+                case 'x': direction.x = sign; break;
+                case 'y': direction.y = sign; break;
+                case 'z': direction.z = sign; break;
+                default: report_formatted("!unknown direction `%c'", words[2][1]); return false;
+            }
+        } else {
+            report_message("!incorrect usage of command");
+            return false;
+        }
+        sort_filaments_along_direction(knot, direction);
+    } else {
+        report_formatted("!unknown option `%s'", option);
+        return false;
+    }
+    int c = 0;
+    for (const Filament& f : knot.filaments) (*order)[c++] = f.number;
+    return true;
+}
+
+}  // namespace
+
+void swap_components(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
+                     int nargs) {
     if (component_count < 2) {
         print_output_text("nothing to swap\n");
         return;
@@ -107,9 +283,16 @@ void swap_components(const char* word1, int a, int b, const signed char* kinds, 
     bool numbers = nargs <= 2;
     for (int k = 0; k < nargs && numbers; k++) numbers = kinds[k] == kKindInteger;
     if (!numbers) {
-        report_formatted("!unknown option `%s'", word1 ? word1 : "");
+        std::vector<int> order;
+        if (!sorted_component_order(words[1], words, ints, doubles, kinds, nargs, &order)) return;
+        take_undo_snapshot();
+        reorder_components(order);
+        spread_component_hues();
+        prm::locdirty = 1;
+        prm::dirty = 1;
         return;
     }
+    int a = ints[0], b = ints[1];
     if (nargs == 0) a = random_integer(0, component_count);
     if (nargs <= 1) {
         // a component other than a
@@ -118,4 +301,41 @@ void swap_components(const char* word1, int a, int b, const signed char* kinds, 
     }
     if (prm::verbose > 1) print_printf("%d and %d\n", a, b);
     if (!exchange_components(a, b) && prm::verbose) report_message("!no component with that number");
+}
+
+void duplicate_component(int component) {
+    if (component < 0 || component >= component_count) {
+        report_formatted_int("!illegal value (%d) for parameter", component);
+        return;
+    }
+    const int n = component_bead_count(component);
+    if (!reserve_construction_space(n, 1, false)) return;
+    const Component source = component_table[component];
+    const Point offset{prm::dofx, prm::dofy, prm::dofz};
+    for (int k = 0; k < n; k++)
+        point_add(bead_positions[bead_count + k], bead_positions[source.first_bead + k], offset);
+    const int c = component_count++;
+    component_table[c] = source;
+    component_table[c].first_bead = bead_count;
+    component_table[c].last_bead = bead_count + n - 1;
+    bead_count += n;
+    rebuild_component_neighbours(c);
+    reset_after_edit();
+    prm::dirty = 1;
+}
+
+void duplicate_components(const char* word, int component) {
+    const char* w = word ? word : "";
+    if (is_abbreviation_of(w, "all")) {
+        // all or nothing: the room for every copy first
+        const int present = component_count;
+        if (present == 0) return;
+        if (!reserve_construction_space(bead_count, present, false)) return;
+        for (int c = 0; c < present; c++) duplicate_component(c);
+    } else if (is_abbreviation_of(w, "last")) {
+        duplicate_component(component_count - 1);
+    } else {
+        duplicate_component(component);
+    }
+    if (prm::auto_colour) spread_component_hues();
 }

@@ -1,12 +1,23 @@
 // Renumbering and reversing the beads of a component, and exchanging components.
 #pragma once
 
-// Rotates the bead numbering of a closed component so that bead first + count (modulo
-// its bead count) becomes its first bead. With the word "maxx"/"minx" (and the other axes)
-// the count is chosen so that the bead of largest/smallest coordinate comes first (on
-// ties the first bead if it is one of them, else the highest-numbered one). The range
-// is the component's beads when nargs is 2, else all beads. Sets dirty.
+#include <vector>
+
+#include "core/commands.h"
+
+// Rotates the bead numbering of a component: bead j of it moves to position (j + count)
+// modulo its bead count. With the word "maxx"/"minx" (and the other axes) the count is
+// chosen so that the bead of largest/smallest coordinate comes first (on ties the first
+// bead if it is one of them, else the highest-numbered one). The component is `component`
+// when nargs is 2, else component 0. Positions only; the renumber listeners are told.
+// Sets dirty.
 void shift_component_beads(int count, int component, const char* word, int nargs);
+// The `shift` command: N [COMP] | F (kind real: the count is length * F rounded, halves
+// away from zero) | random | minx .. maxz [COMP] (exactly four letters, else "!bad
+// parameter (%s) with wrong length"). Only closed components move; with two arguments a
+// bad COMP reports "!no component with that number" (verbose 1 and up) and with more it
+// changes nothing. Positions only; the renumber listeners are told.
+void shift_bead_numbering(int count, int kind, int component, const char* word, int nargs, double fraction);
 // Reverses the bead order of component comp (nargs >= 1) or of every component
 // (nargs 0); with a word abbreviating "random" each component is reversed with
 // probability 1/2. Positions only, the records stay. Sets dirty.
@@ -16,7 +27,23 @@ void reverse_component_beads(const char* word, int component, int nargs);
 // along; an undo snapshot is taken, the hues are spread and dirty and locdirty set.
 // False (nothing changed) when either names no component.
 bool exchange_components(int a, int b);
-// `swap` [A [B]]: fewer than two components print "nothing to swap"; no numbers
-// exchange two random components, one number A exchanges A with a random other
-// component. Words other than numbers: "!unknown option `%s'".
-void swap_components(const char* word1, int a, int b, const signed char* kinds, int nargs);
+// Puts the components into the order given (order[k] is the old index of the component
+// that becomes component k): bead ranges, every per-bead array and the whole records
+// move together and the renumber listeners are told. False (nothing changed) unless the
+// order is a permutation of the components.
+bool reorder_components(const std::vector<int>& order);
+// `swap` [A [B]] or `swap` OPTION ...: fewer than two components print "nothing to
+// swap"; no numbers exchange two random components, one number A exchanges A with a
+// random other component. The options (whole words): up [K], down [K], rand..., size,
+// nedges, length, zold, znew, rev, dir DX DY DZ | dir +x ...; any other word "!unknown
+// option `%s'". A reordering takes an undo snapshot and spreads the hues.
+void swap_components(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
+                     int nargs);
+
+// Appends a copy of the component (its whole record, the beads moved by (dofx, dofy,
+// dofz)); a bad index reports "!illegal value (%d) for parameter".
+void duplicate_component(int component);
+// Word "all": every component present at the start, in order (room for all of them is
+// reserved first); "last": the last one; otherwise `component`. The hues are spread
+// afterwards when auto-colour is on.
+void duplicate_components(const char* word, int component);

@@ -1,18 +1,27 @@
 #include "construct/components.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "construct/component_order.h"
+#include "construct/refine.h"
 #include "core/commands.h"
 #include "core/files.h"
+#include "core/interpreter.h"
 #include "core/output.h"
+#include "core/parameter_table.h"
 #include "core/runtime.h"
 #include "model/bead_store.h"
 #include "model/store_edit.h"
 #include "physics/clusters.h"
 #include "physics/edge_pairs.h"
 #include "physics/gauss_link.h"
+#include "render/extras.h"
+#include "render/knot_drawer.h"
+
+BeadRangeIterator bead_range;
 
 namespace {
 
@@ -136,7 +145,218 @@ COMMAND_HANDLER(bead_command) {
     print_printf("%f %f %f\n", p.x, p.y, p.z);
 }
 
+// `duplicate,dupl,dup` COMPONENT_NAME | all | last | N
+COMMAND_HANDLER(duplicate_command) {
+    if (first_word_is_text(kinds, nargs)) {
+        int index;
+        switch (find_component_by_name(words[1], &index)) {
+            case ComponentLookup::found: duplicate_components("", index); return;
+            case ComponentLookup::not_found: return;
+            case ComponentLookup::selector: break;
+        }
+        if (!is_abbreviation_of(words[1], "all") && !is_abbreviation_of(words[1], "last")) {
+            report_formatted("!unknown option `%s'", words[1]);
+            return;
+        }
+    }
+    duplicate_components(nargs >= 1 ? words[1] : "", ints[0]);
+}
+
+// The per-component settings that cyl-rad, twist, ncur and nseg write.
+enum class ComponentSetting { radius, twist, rings, sides };
+
+void store_setting(Component& c, ComponentSetting setting, double value, int number) {
+    switch (setting) {
+        case ComponentSetting::radius: c.cyl_rad = value; break;
+        case ComponentSetting::twist: c.twist = value; break;
+        case ComponentSetting::rings: c.ncur = number; break;
+        case ComponentSetting::sides: c.nseg = number; break;
+    }
+}
+
+// NAME VALUE gives the named component the value; VALUE ... deals the values out to the
+// components cyclically. The tube resolutions are kept within their limits afterwards.
+void set_component_values(ComponentSetting setting, CommandWord* words, const int* ints,
+                          const double* doubles, const signed char* kinds, int nargs) {
+    if (nargs == 0) {
+        report_message("!needs at least one parameter");
+        return;
+    }
+    int index = -1;
+    if (first_word_is_text(kinds, nargs)) {
+        switch (find_component_by_name(words[1], &index)) {
+            case ComponentLookup::found:
+                if (nargs < 2) {
+                    report_message("!missing parameter");
+                    return;
+                }
+                store_setting(component_table[index], setting, doubles[1], ints[1]);
+                break;
+            case ComponentLookup::not_found: return;
+            case ComponentLookup::selector: index = -1; break;
+        }
+    }
+    if (index < 0)
+        for (int c = 0; c < component_count; c++)
+            store_setting(component_table[c], setting, doubles[c % nargs], ints[c % nargs]);
+    switch (setting) {
+        case ComponentSetting::radius: per_component_radii = 1; break;
+        case ComponentSetting::twist: prm::itw = 1; break;
+        case ComponentSetting::rings:
+        case ComponentSetting::sides:
+            tube_resolution_set = 1;
+            for (int c = 0; c < component_count; c++) {
+                Component& k = component_table[c];
+                k.ncur = std::clamp(k.ncur, 1, std::max(1, ncur_limit));
+                k.nseg = std::clamp(k.nseg, 2, std::max(2, max_nseg));
+            }
+            break;
+    }
+    prm::dirty = 1;
+}
+
+COMMAND_HANDLER(cyl_rad_command) {
+    set_component_values(ComponentSetting::radius, words, ints, doubles, kinds, nargs);
+}
+COMMAND_HANDLER(twist_command) {
+    set_component_values(ComponentSetting::twist, words, ints, doubles, kinds, nargs);
+}
+COMMAND_HANDLER(ncur_command) {
+    set_component_values(ComponentSetting::rings, words, ints, doubles, kinds, nargs);
+}
+COMMAND_HANDLER(nseg_command) {
+    set_component_values(ComponentSetting::sides, words, ints, doubles, kinds, nargs);
+}
+
+void set_hidden(Component& c, bool hide) {
+    if (hide)
+        c.flags |= kComponentHidden;
+    else
+        c.flags &= ~kComponentHidden;
+}
+
+void list_hidden_components() {
+    int hidden = 0;
+    for (int c = 0; c < component_count; c++)
+        if (component_table[c].flags & kComponentHidden) hidden++;
+    print_printf("%d hidden component%s\n", hidden, hidden == 1 ? "" : "s");
+    if (hidden == 0) return;
+    std::string line;
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        if (!(k.flags & kComponentHidden)) continue;
+        if (!line.empty()) line += ", ";
+        line += std::to_string(c);
+        if (k.name[0]) line += std::string(" (") + k.name + ")";
+    }
+    print_output_string(line + "\n");
+}
+
+// `hide` / `unhide` [NAME | N | all | toggle | nbeads N [M]]: the command word decides.
+COMMAND_HANDLER(hide_command) {
+    const bool hide = std::strcmp(words[0], "unhide") != 0;
+    if (component_count == 0) {
+        print_output_text("nothing to hide (or unhide)\n");
+        return;
+    }
+    if (nargs == 0) {
+        list_hidden_components();
+        return;
+    }
+    const char* word = words[1];
+    if (nargs == 1) {
+        if (kinds[0] == kKindText) {
+            if (std::strcmp(word, "all") == 0) {
+                for (int c = 0; c < component_count; c++) set_hidden(component_table[c], hide);
+            } else if (std::strcmp(word, "toggle") == 0) {
+                for (int c = 0; c < component_count; c++) component_table[c].flags ^= kComponentHidden;
+            } else if (is_abbreviation_of(word, "last") || is_abbreviation_of(word, "ntlast")) {
+                const int c = component_index_from_word(word, 0);
+                if (c < 0) {
+                    report_formatted_int("!bad value (%d) for component number", c);
+                    return;
+                }
+                set_hidden(component_table[c], hide);
+            } else {
+                int index = -2;  // stays for a selector word
+                if (find_component_by_name(word, &index) != ComponentLookup::found) {
+                    if (index != -1) report_message("!incorrect usage of command");
+                    return;
+                }
+                set_hidden(component_table[index], hide);
+            }
+        } else {
+            if (ints[0] < 0 || ints[0] >= component_count) {
+                report_formatted_int("!bad value (%d) for component number", ints[0]);
+                return;
+            }
+            set_hidden(component_table[ints[0]], hide);
+        }
+        prm::dirty = 1;
+        return;
+    }
+    if ((nargs == 2 || nargs == 3) && std::strcmp(word, "nbeads") == 0) {
+        int low = ints[1], high = ints[1];
+        if (nargs == 2) {
+            print_printf("%shiding components with %d beads\n", hide ? "" : "un", low);
+        } else {
+            low = std::min(ints[1], ints[2]);
+            high = std::max(ints[1], ints[2]);
+            print_printf("%shiding components with %d <= nbeads <= %d\n", hide ? "" : "un", low, high);
+        }
+        for (int c = 0; c < component_count; c++) {
+            const int n = component_bead_count(c);
+            if (n >= low && n <= high) set_hidden(component_table[c], hide);
+        }
+        prm::dirty = 1;
+        return;
+    }
+    report_message("!incorrect usage of command");
+}
+
+// `rsplit`: accepted and ignored.
+COMMAND_HANDLER(rsplit_command) {}
+
+// `new`: the clean-up after an edit, on demand.
+COMMAND_HANDLER(new_command) { reset_after_edit(); }
+
+// `zero`: every bead at rest, no force on it.
+COMMAND_HANDLER(zero_command) {
+    for (int b = 0; b < bead_count; b++) bead_velocities[b] = bead_forces[b] = Point{};
+}
+
+// `refine` [FACTOR | OPTION ...]
+COMMAND_HANDLER(refine_command) { refine_command_worker(words, ints, doubles, kinds, nargs); }
 }  // namespace
+
+bool begin_component_bead_range(int component, int from, int to) {
+    bead_range.active = false;
+    if (component < 0 || component >= component_count) {
+        report_formatted_int("!no component with index %d", component);
+        return false;
+    }
+    const int n = component_bead_count(component);
+    for (int value : {from, to})
+        if (value == 0 || value > n || value < -n) {
+            report_formatted("!bad index of %d, must be in [1, %d] or [-1, %d]", value, n, -n);
+            return false;
+        }
+    const int f = from < 0 ? n + 1 + from : from, t = to < 0 ? n + 1 + to : to;
+    const int first = component_table[component].first_bead;
+    bead_range.step = f < t ? 1 : -1;
+    bead_range.current = first + f - 1;
+    bead_range.stop = first + t - 1 + bead_range.step;
+    bead_range.active = true;
+    return true;
+}
+
+bool next_component_bead_in_range(Point* out) {
+    if (!bead_range.active) return false;
+    *out = bead_positions[bead_range.current];
+    bead_range.current += bead_range.step;
+    if (bead_range.current == bead_range.stop) bead_range.active = false;
+    return true;
+}
 
 bool is_selector_word(const char* word) {
     for (const char* s : kSelectorWords)
@@ -167,4 +387,14 @@ void register_component_commands() {
     register_command("split", split_command);
     register_command("liz", liz_command);
     register_command("bead,beadInfo", bead_command);
+    register_command("duplicate,dupl,dup", duplicate_command);
+    register_command("cyl-rad", cyl_rad_command);
+    register_command("twist", twist_command);
+    register_command("hide,unhide", hide_command);
+    register_command("rsplit", rsplit_command);
+    register_command("new", new_command);
+    register_command("ncur", ncur_command);
+    register_command("nseg", nseg_command);
+    register_command("zero", zero_command);
+    register_command("refine", refine_command);
 }

@@ -1,6 +1,9 @@
 #include <cstring>
 
 #include "construct/component_order.h"
+#include "construct/cut.h"
+#include "construct/join.h"
+#include "construct/shape_commands.h"
 #include "construct/torus.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
@@ -15,9 +18,6 @@
 #include "model/snapshots.h"
 
 namespace {
-
-// Name of the knot the ring and grid joins work on.
-constexpr const char* kJoinKnotName = "join";
 
 // `pot` init | add START END | copy | finish (whole words; any other word does nothing)
 COMMAND_HANDLER(pot_command) {
@@ -40,22 +40,14 @@ COMMAND_HANDLER(pot_command) {
     }
 }
 
-// `join` grid | test: joins the open components through pots, by the lattice points
-// their ends round to (grid) or each to the next in component order (test).
-COMMAND_HANDLER(join_command) {
-    if (nargs < 1) return;
-    const bool grid = std::strcmp(words[1], "grid") == 0;
-    const bool ring = std::strcmp(words[1], "test") == 0;
-    if (!grid && !ring) return;
-    take_undo_snapshot();
-    Knot knot;
-    scene_to_knot(knot);
-    knot.name = kJoinKnotName;
-    if (grid)
-        build_pots_from_knot(knot);
-    else
-        pot_ring_filaments(knot);
-}
+// `join` W1 [W2]
+COMMAND_HANDLER(join_handler) { join_command(words[1], words[2], ints[0], ints[1], nargs); }
+
+// `cut` OPTION ...
+COMMAND_HANDLER(cut_command) { cut_command_worker(words, ints, doubles, kinds, nargs); }
+
+// `reap` WORD [N]
+COMMAND_HANDLER(reap_command) { reap_components(words[1], ints[0], ints[1], kinds[0], nargs); }
 
 // `torus,toru` [P [Q [N [R [d [phi [rot]]]]]]] | function K | number K
 COMMAND_HANDLER(torus_command) {
@@ -70,7 +62,12 @@ COMMAND_HANDLER(unknot_command) {
 }
 
 // `swap` [A [B]]
-COMMAND_HANDLER(swap_command) { swap_components(words[1], ints[0], ints[1], kinds, nargs); }
+COMMAND_HANDLER(swap_command) { swap_components(words, ints, doubles, kinds, nargs); }
+
+// `shift` N [COMP] | F | random | minx|miny|minz|maxx|maxy|maxz [COMP]
+COMMAND_HANDLER(shift_command) {
+    shift_bead_numbering(ints[0], kinds[0], ints[1], words[1], nargs, doubles[0]);
+}
 
 // `revbeads,revb` [COMPONENT | random]
 COMMAND_HANDLER(revbeads_command) {
@@ -89,10 +86,14 @@ COMMAND_HANDLER(revbeads_command) {
 }  // namespace
 
 void register_construct_commands() {
+    register_shape_commands();
     register_command("swap", swap_command);
+    register_command("shift", shift_command);
     register_command("torus,toru", torus_command);
     register_command("unknot", unknot_command);
-    register_command("join", join_command);
+    register_command("join", join_handler);
+    register_command("cut", cut_command);
+    register_command("reap", reap_command);
     register_command("revbeads,revb", revbeads_command);
     register_command("pot", pot_command);
     add_reset_hook(reset_torus_settings, "resetTorusProfile");

@@ -9,6 +9,7 @@
 
 #include "construct/centring.h"
 #include "construct/reflect.h"
+#include "construct/swirl_skew_stretch.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/options.h"
@@ -405,6 +406,7 @@ void register_rigid_motion_commands() {
     register_command("align", align_command);
     register_command("translate,trans,tran", translate_command);
     register_command("fitto", fitto_command);
+    register_swirl_skew_stretch_commands();
     register_command("scale", scale_command);
     register_command("reflect,refl", reflect_command);
     register_command("rotsense", rotsense_command);

@@ -1,3 +1,6 @@
 #include "core/commands.h"
+#include "core/output.h"
 
-void register_video_commands() {}
+static COMMAND_HANDLER(video_command) { report_message("!nuthin' to see here!"); }
+
+void register_video_commands() { register_command("video", video_command); }

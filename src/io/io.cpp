@@ -25,6 +25,10 @@ COMMAND_HANDLER(load_command) {
             "of several formats (binary, text, NEWSUD)\n");
         return;
     }
+    if (nargs >= 2 && std::strcmp(words[1], "sum") == 0) {
+        load_connected_sum(words, ints, nargs);
+        return;
+    }
     if (nargs >= 2 && is_abbreviation_of(words[1], "chrom") && ends_with_ignoring_case(".fa", words[2])) {
         load_dna_letter_walk(words, ints, nargs);
         return;

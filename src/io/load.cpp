@@ -9,11 +9,13 @@
 
 #include "construct/centring.h"
 #include "construct/component_order.h"
+#include "construct/connected_sum.h"
 #include "construct/reflect.h"
 #include "core/files.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/random.h"
 #include "core/resources.h"
 #include "core/stopwatch.h"
 #include "io/io.h"
@@ -405,5 +407,67 @@ int load_command_worker(const char* first, const char* second, int count) {
         print_printf("Rational knot with fraction %d/%d.\n", knot_fraction_numerator,
                      knot_fraction_denominator);
     }
+    return 1;
+}
+
+int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
+    const char* file = words[2];
+    if (component_count == 0) return load_command_worker(file, "", 1);
+    const int numbers = nargs - 2;
+    int p = 0, q = 0;
+    if (numbers == 1 && component_count == 1) {
+        q = ints[2];
+    } else if (numbers == 1) {
+        p = ints[2];
+    } else if (numbers == 2) {
+        p = ints[2];
+        q = ints[3];
+    }
+    if (p < 0) p = random_integer(0, component_count);
+    if (p >= component_count) {
+        report_formatted_int("!bad value of %d for component number", p);
+        return 0;
+    }
+    // ".L" is the snapshot the user sees; the failures put back the exact copy
+    LinkBackup link_before;
+    link_before.take();
+    const std::string file_before = last_loaded_file;
+    auto fail = [&] {
+        link_before.restore();
+        last_loaded_file = file_before;
+        return 0;
+    };
+    save_snapshot(".L", false);
+    summand_minmaxh = 1e19;
+    if (!prepare_summand(p, true)) {
+        // an open summand is refused before anything changed
+        if (!component_table[p].closed) return 0;
+        report_formatted_real("!direct sum fails with a minmaxh of %f for left summand", summand_minmaxh);
+        return fail();
+    }
+    save_snapshot(".l", false);
+    const int left_components = component_count;
+    if (!load_command_worker(file, "", 1)) return fail();
+    if (q < 0 && component_count > 0) q = random_integer(0, component_count);
+    if (q < 0 || q >= component_count) {
+        report_formatted_int("!bad value of %d for component number", q);
+        return fail();
+    }
+    save_snapshot(".R", false);
+    summand_minmaxh = 1e18;
+    const bool right_closed = component_table[q].closed;
+    if (!prepare_summand(q, false)) {
+        if (right_closed)
+            report_formatted_real("!direct sum fails with a minmaxh of %f for right summand",
+                                  summand_minmaxh);
+        return fail();
+    }
+    save_snapshot(".r", false);
+    if (prm::verbose)
+        print_printf("direct sum of component #%d in first link to component #%d in second link\n", p, q);
+    restore_snapshot(".l", false, false, false);
+    load_command_worker("comb", "|.r", 2);
+    if (prm::Debug) print_printf("Join %d and %d\n", p, left_components + q);
+    if (!join_summands(p, left_components + q)) return fail();
     return 1;
 }

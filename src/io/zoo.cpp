@@ -17,7 +17,7 @@
 #include "model/bead_store.h"
 #include "model/conversions.h"
 
-int zoo_name_overlay = 0;
+int zoo_name_overlay = 1;
 int zoo_cell_scissor = 0;
 
 std::map<std::string, Zoo> zoo_map;

@@ -349,6 +349,8 @@ void fly_view_step() {
     if (any_stereo_mode()) {
         // the stereo camera takes the eye from here
         prm::vscale = prm::aastereo;
+        set_stereo_eye_frame(Point{eye.x * prm::vscale, eye.y * prm::vscale, eye.z * prm::vscale},
+                             Point{centre.x - eye.x, centre.y - eye.y, centre.z - eye.z}, up);
         return;
     }
     if (look_method == 2) {

@@ -1,10 +1,220 @@
-#include "core/commands.h"
-
-void register_cbc_commands() {}
-
 #include "render/cbc.h"
 
-int cbc_on = 0;
+#include <algorithm>
+#include <cstring>
 
-// Placeholder body: the overrides come with their own module; until then cbc_on stays 0.
-void draw_bead_overrides() {}
+#include "core/commands.h"
+#include "core/options.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "model/bead_store.h"
+#include "render/colours.h"
+#include "render/knot_drawer.h"
+#include "render/materials.h"
+#include "render/primitives.h"
+
+std::vector<CbcEntry> cbc_table;
+int cbc_allocated = 0;
+int cbc_on = 0;
+unsigned char mcyl_initialised = 0;
+
+void grow_cbc_table(bool report) {
+    if (cbc_allocated >= bead_capacity) return;
+    if (report) print_printf("allocating for %d beads\n", bead_capacity);
+    cbc_table.resize((size_t)bead_capacity);
+    cbc_allocated = bead_capacity;
+}
+
+bool parse_bead_range(int count, const char* word3, signed char kind3, int int3, const char* word4,
+                      signed char kind4, int int4, int* first, int* last) {
+    if (count == 2) {
+        *first = 0;
+        *last = bead_count - 1;
+        return true;
+    }
+    if (count == 3) {
+        if (kind3 != kKindInteger) {
+            report_formatted("!expecting an integer, got `%s'", word3);
+            return false;
+        }
+        if (int3 < 0 || int3 >= bead_count) {
+            report_formatted_int("!bad value of %d for bead index", int3);
+            return false;
+        }
+        *first = *last = int3;
+        return true;
+    }
+    if (count == 4) {
+        if (kind4 != kKindInteger) {
+            report_formatted("!expecting an integer, got `%s'", word4);
+            return false;
+        }
+        if (kind3 == kKindInteger) {
+            if (int3 < 0 || int4 >= bead_count) {
+                report_formatted_two_ints("!at least one bad value of %d or %d for bead index", int3, int4);
+                return false;
+            }
+            *first = int3;
+            *last = int4;
+            return true;
+        }
+        if (!std::strcmp(word3, "comp")) {
+            if (int4 < 0 || int4 >= component_count) {
+                report_formatted_int("!no component numbered `%d", int4);
+                return false;
+            }
+            *first = component_table[int4].first_bead;
+            *last = component_table[int4].last_bead;
+            return true;
+        }
+        report_formatted("!expecting an integer, got `%s'", word3);
+        return false;
+    }
+    report_message("!too many words for a bead range (at most FIRST LAST or comp K)");
+    return false;
+}
+
+static void set_colour(double* to, const double* from) { std::copy(from, from + 3, to); }
+
+// One bead sphere with the entry's look.
+static void draw_override_bead(int b, const CbcEntry& e) {
+    // recompiles the bead material list (1) and calls it
+    set_material_colour("b", nullptr, 4, e.bead_colour[0], e.bead_colour[1], e.bead_colour[2]);
+    draw_bead_sphere(bead_positions[b], e.bead_radius);
+}
+
+void draw_bead_overrides() {
+    // the frame keeps the redraw flags (the material changes below set dirty)
+    const int dirty = prm::dirty, locdirty = prm::locdirty;
+    grow_cbc_table(false);
+    // the override beads are finer than the layers' when this drawer builds the list first
+    ensure_bead_sphere_list(24, 24);
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        drawing_component = c;
+        const int last_edge = k.closed ? k.last_bead : k.last_bead - 1;
+        for (int b = k.first_bead; b <= last_edge; b++) {
+            const CbcEntry& e = cbc_table[(size_t)b];
+            drawing_bead = b;
+            set_material_colour("c", nullptr, 4, e.cylinder_colour[0], e.cylinder_colour[1],
+                                e.cylinder_colour[2]);
+            draw_cylinder_between(bead_positions[b], bead_positions[bead_next[b]], e.cylinder_radius);
+            draw_override_bead(b, e);
+        }
+        if (!k.closed) draw_override_bead(k.last_bead, cbc_table[(size_t)k.last_bead]);
+    }
+    drawing_bead = -1;
+    drawing_component = -1;
+    prm::dirty = dirty;
+    prm::locdirty = locdirty;
+}
+
+// The words of a range start at word 3 (ints, doubles and kinds are 0-based).
+static bool range_of(CommandWord* words, int* ints, signed char* kinds, int nargs, int* first, int* last) {
+    return parse_bead_range(nargs, words[3], kinds[2], ints[2], words[4], kinds[3], ints[3], first, last);
+}
+
+COMMAND_HANDLER(cbc_command) {
+    static bool used = false;
+    if (!used) {
+        cbc_table.clear();
+        cbc_allocated = 0;
+        used = true;
+    }
+    grow_cbc_table(true);
+    const char* option = nargs >= 1 ? words[1] : "";
+    const bool colour = !std::strcmp(option, "bcol") || !std::strcmp(option, "ccol");
+    const bool radius = !std::strcmp(option, "brad") || !std::strcmp(option, "crad");
+    int first = 0, last = -1;
+    if (!std::strcmp(option, "on")) {
+        cbc_on = 1;
+    } else if (colour || radius) {
+        if (nargs < 2) return;
+        double rgb[3] = {0, 0, 0};
+        if (colour) {
+            if (kinds[1] != kKindText) {
+                report_formatted("`%s' is not a colour name", words[2]);
+                return;
+            }
+            if (!parse_colour_spec(words[2], nullptr, nullptr, nullptr, nullptr, &rgb[0], &rgb[1], &rgb[2]))
+                return;
+        } else if (kinds[1] != kKindReal && kinds[1] != kKindInteger) {
+            report_formatted("!`%s' is not a number!\n", words[2]);
+            return;
+        }
+        if (!range_of(words, ints, kinds, nargs, &first, &last)) return;
+        for (int b = first; b <= last; b++) {
+            CbcEntry& e = cbc_table[(size_t)b];
+            if (!std::strcmp(option, "bcol"))
+                set_colour(e.bead_colour, rgb);
+            else if (!std::strcmp(option, "ccol"))
+                set_colour(e.cylinder_colour, rgb);
+            else if (!std::strcmp(option, "brad"))
+                e.bead_radius = doubles[1];
+            else
+                e.cylinder_radius = doubles[1];
+        }
+    } else if (!std::strcmp(option, "init")) {
+        std::fill(cbc_table.begin(), cbc_table.end(), CbcEntry{});
+    } else if (!std::strcmp(option, "off")) {
+        cbc_on = 0;
+    } else if (!std::strcmp(option, "toggle")) {
+        cbc_on = !cbc_on;
+    } else {
+        print_printf("unknown option `%s'\n", option);
+        return;
+    }
+    prm::dirty = 1;
+}
+
+// ---------------------------------------------------------------------------
+// `mcyl`
+
+void set_multi_cylinder_radii(const char* word1, int int1, int int2, int count, double real2, double real3) {
+    if (!mcyl_initialised) {
+        for (int c = 0; c < component_capacity; c++) component_table[c].cyl_rad = prm::cfat;
+        mcyl_initialised = 1;
+    }
+    const int option = match_option(word1, {"off", "on", "all"});
+    if (option == 0 || option == 1) {
+        per_component_radii = option;
+        print_output_text(option ? "Multi-valued cylinders enabled.\n"
+                                 : "Multi-valued cylinders disabled.\n");
+        prm::dirty = 1;
+        return;
+    }
+    int first = 0, last = 0;
+    double r = 0;
+    if (option == 2) {
+        first = 0;
+        last = component_count - 1;
+        r = real2;
+    } else if (count == 2) {
+        first = last = component_index_from_word(word1, int1);
+        r = real2;
+    } else if (count == 3) {
+        first = std::max(0, std::min(int1, int2));
+        last = std::min(component_count - 1, std::max(int1, int2));
+        r = real3;
+    } else {
+        report_message("!Needs another parameter.");
+        return;
+    }
+    first = std::max(first, 0);
+    last = std::min(last, component_count - 1);
+    if (r == 0 || last < first) {
+        report_message("!bad value for parameter");
+        return;
+    }
+    per_component_radii = 1;
+    if (prm::verbose != 0) print_printf("Setting radius of components #%d to #%d to %f.\n", first, last, r);
+    for (int c = first; c <= last; c++) component_table[c].cyl_rad = r;
+    prm::dirty = 1;
+    prm::locdirty = 1;
+}
+
+COMMAND_HANDLER(mcyl_command) {
+    set_multi_cylinder_radii(nargs >= 1 ? words[1] : "", ints[0], ints[1], nargs, doubles[1], doubles[2]);
+}
+
+void register_cbc_commands() { register_command("cbc,CBC", cbc_command); }

@@ -35,6 +35,8 @@
 #include "render/utility_sphere.h"
 #include "render/view.h"
 
+using namespace show_bit;
+
 std::string axis_labels[3] = {"x", "y", "z"};
 int axis_label_font = 4;
 double axis_length = 8.0;

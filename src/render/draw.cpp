@@ -5,9 +5,12 @@
 #include "core/runtime.h"
 #include "model/store_listeners.h"
 #include "render/bead_layers.h"
+#include "render/cbc.h"
 #include "render/colours.h"
 #include "render/component_colours.h"
+#include "render/display_functions.h"
 #include "render/drawing_state.h"
+#include "render/filled_projection.h"
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 
@@ -25,11 +28,14 @@ void register_draw_commands() {
     register_command("sbuffer,sbuff", sbuffer_command);
     register_command("dbuffer,dbuff", dbuffer_command);
     register_command("disp,display", display_command);
+    register_command("dfunc", dfunc_command);
     register_command("clrfun,clrf", clrfun_command);
     register_command("parsave,pars", parsave_command);
     register_command("parrestore,parr,parres", parrestore_command);
+    register_command("mcyl", mcyl_command);
     register_command("head", head_command);
     register_command("nonprop", nonproportional_scale_command);
+    register_command("tess", tess_command);
     add_reset_hook(init_arrow_head_defaults, "init_arrow_head_defaults");
     add_reset_hook(reset_frame_settings, "reset_frame_settings");
     set_dirt_check(check_for_dirt);

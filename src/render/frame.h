@@ -57,7 +57,8 @@ enum FrameSceneRank {
 // Ranks of the overlays, drawn after the model transform is popped.
 enum FrameOverlayRank {
     kOverlaySpecials = 10,
-    kOverlayTxt = 20,  // ui: the text objects
+    kOverlayTxt = 20,          // ui: the text objects
+    kOverlayTextStrings = 30,  // the screen strings of `string`
 };
 
 ListenerList<>& frame_scene_parts();

@@ -19,6 +19,7 @@
 #include "physics/forces.h"
 #include "render/colours.h"
 #include "render/component_colours.h"
+#include "render/display_functions.h"
 #include "render/frame.h"
 #include "render/primitives.h"
 #include "render/stereo.h"
@@ -639,6 +640,7 @@ static void set_component_drawing_modes(CommandWord* words, int* ints, signed ch
     print_printf("%d %d\n", low, high);
     for (int c = low; c <= high; c++)
         std::snprintf(component_table[c].draw_modes, kDrawModesSize, "%.7s", words[1]);
+    set_display_mode("new", 0, 0, 1);
     prm::dirty = 1;
 }
 

@@ -1,7 +1,51 @@
-// The parameter animation of `animate`: a parameter stepped over time.
+// Animations drawn inside the `animate` command: one named parameter swept from a start
+// to an end value (linearly or geometrically, over seconds or steps), and flights of the
+// view between stored key frames. Each frame is drawn at once with the frame routine;
+// no window event is handled until the animation is over.
 #pragma once
 #include <csignal>
+#include <optional>
+
+#include "core/commands.h"
+#include "core/interpreter.h"
 
 // Set while an animation steps a parameter; its loop stops when this is cleared (the
 // interrupt signals clear it, so it is a signal-safe flag).
 extern volatile sig_atomic_t parameter_animation_running;
+
+// The longest a parameter animation may run, in seconds (60 at start; `anim Tmax`).
+extern double anim_time_limit;
+
+constexpr int kKeyFrameCount = 108;
+// One stored view: the first two rows of the view rotation, the translation, the
+// scale and the tube radius.
+struct KeyFrame {
+    double row0[3];
+    double row1[3];
+    double translation[3];
+    double vscale;
+    double cyl_rad;
+    int set;
+};
+
+// Playback of key frames follows the program clock (true at start) or advances by
+// keyframe_time_increment per frame (after `anim tincr`).
+extern bool keyframe_real_time;
+extern double keyframe_time_increment;
+// The line run after every key-frame frame; set in secure mode, it runs in secure mode.
+extern std::optional<StoredLine> anim_frame_command;
+
+// The key frame records, null until the first `anim keyframe`.
+const KeyFrame* key_frames();
+
+// Sweeps PARAM through the words of `anim PARAM FROM TO N [log|linear]` (words[1] is
+// PARAM); with graphics only.
+void animate_parameter(CommandWord* words, double* doubles, signed char* kinds, int nargs);
+// Stores the current view as key frame n (0 .. 107).
+void store_key_frame(int n);
+// Flies from key frame a to key frame b in the given number of seconds.
+void tween_key_frames(int a, int b, double seconds);
+
+// `animate,anim WORD ...`: keyframe, tween, tincr, command, or a parameter name.
+COMMAND_HANDLER(animate_command);
+void register_animation_commands();

@@ -26,15 +26,15 @@
 #include "render/primitives.h"
 #include "render/stereo.h"
 #include "render/text_drawing.h"
+#include "render/text_strings.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
 
+using namespace show_bit;
+
 char backdrop_on = 0;
 int energy_label_stale = 1;
-int clip_plane_on = 0;
 int show_mask = 0;
-int show_mask_last = 0;
-int show_mask_saved = 0;
 
 Point origin;
 Point backdrop_corners[4];
@@ -59,46 +59,8 @@ SpecialElementSlots special_element_slots;
 
 namespace {
 
-// The mode words in the order a word is matched, with their bits.
-struct ShowMode {
-    const char* name;
-    unsigned int bit;
-};
-constexpr ShowMode kShowModes[] = {
-    {"spin", kShowSpin},
-    {"labels", kShowLabels},
-    {"faxes", kShowFaxes},
-    {"command", 0},
-    {"attitude", kShowAttitude},
-    {"xings", kShowXings},
-    {"monitor", kShowMonitor},
-    {"worms", kShowWorms},
-    {"axes", kShowAxes},
-    {"backdrop", kShowBackdrop},
-    {"vwts", 0},
-    {"splines", kShowSplines},
-    {"sphere", kShowSphere},
-    {"grid", kShowGrid},
-    {"bgimage", kShowBgImage},
-    {"rotors", kShowRotors},
-    {"bfacf", kShowBfacf},
-    {"energy", kShowEnergy},
-    {"euler", kShowEuler},
-    {"lenrat", kShowLenrat},
-    {"tholders", kShowTangleHolders},
-    {"rog", kShowRog},
-    {"cofmass", kShowCofmass},
-    {"frames", kShowFps},
-    {"fps", kShowFps},
-    {"iters", kShowIps},
-    {"ips", kShowIps},
-    {"cpanel", kShowCpanel},
-    {"orientation", kShowOrientation},
-    {"swrithe", kShowAcn},
-    {"acn", kShowAcn},
-    {"skybox", kShowSkybox},
-    {"clipplane", kShowClipPlane},
-};
+// The mask after the last set_show_mask: a change sets `dirty`.
+int last_shown_mask = 0;
 
 bool shown(unsigned int bit) { return ((unsigned int)show_mask & bit) != 0; }
 
@@ -164,19 +126,6 @@ void call_slot(void (*slot)()) {
 // ---------------------------------------------------------------------------
 // The show mask
 
-unsigned int show_mode_bit(const char* word, bool* command_word, bool* skybox) {
-    if (command_word) *command_word = false;
-    if (skybox) *skybox = false;
-    if (!word || !*word) return 0;
-    for (const ShowMode& mode : kShowModes) {
-        if (!is_abbreviation_of(word, mode.name)) continue;
-        if (command_word) *command_word = std::strcmp(mode.name, "command") == 0;
-        if (skybox) *skybox = std::strcmp(mode.name, "skybox") == 0;
-        return mode.bit;
-    }
-    return 0;
-}
-
 void set_show_mask(const char* word, const char* /*extra*/, int nargs) {
     if (!word) word = "";
     if (prm::Debug) print_printf(">%s< %d\n", word, nargs);
@@ -191,13 +140,13 @@ void set_show_mask(const char* word, const char* /*extra*/, int nargs) {
         mask = 0;
         show_mask = 0;
     }
-    bool command_word = false, skybox = false;
-    const unsigned int bit = show_mode_bit(word, &command_word, &skybox);
-    if (command_word) {
+    const int mode = show_mode_bit(word);
+    if (mode == kShowModeRemoved) {
         print_output_text("option `command' has been removed\n");
         return;
     }
-    if (skybox && !load_skybox()) return;
+    if (mode == kShowSkybox && !load_skybox()) return;
+    const unsigned int bit = (unsigned int)mode;
     switch (prefix) {
         case '!':
         case '~': mask = (mask & bit) ? mask & ~bit : mask | bit; break;
@@ -207,8 +156,8 @@ void set_show_mask(const char* word, const char* /*extra*/, int nargs) {
     }
     show_mask = (int)mask;
     if (prm::Debug) print_printf("special mode: 0x%x.\n", mask);
-    if (show_mask != show_mask_last) prm::dirty = 1;
-    show_mask_last = show_mask;
+    if (show_mask != last_shown_mask) prm::dirty = 1;
+    last_shown_mask = show_mask;
 }
 
 // ---------------------------------------------------------------------------
@@ -603,20 +552,6 @@ void draw_attitude_arrow(int c) {
     draw_arrow(centroid, axis1, prm::nsegments, prm::fscale, 7, 22, 42, 12);
 }
 
-void draw_clip_plane_outline() {
-    if (!graphics_on || !special_element_slots.clip_plane_outline) return;
-    ClipPlaneOutline outline;
-    if (!special_element_slots.clip_plane_outline(&outline)) return;
-    if (clip_plane_on) glDisable(GL_CLIP_PLANE0);
-    glPushMatrix();
-    glTranslated(outline.point.x, outline.point.y, outline.point.z);
-    glMultMatrixd(outline.frame);
-    draw_square_grid(outline.hover ? 0x00ffaa66 : 0x00aa7733, 0, 19, 0, prm::grsize);
-    if (!outline.dragging) draw_cheapo_sphere();
-    glPopMatrix();
-    if (clip_plane_on) glEnable(GL_CLIP_PLANE0);
-}
-
 void draw_background_image() {
     if (!graphics_on || !bgimage_texture) return;
     const double z = bgimage_zoom * bgimage_lower_left.z + bgimage_z_offset;
@@ -759,5 +694,6 @@ void register_specials_commands() {
     register_command("drop,backdrop", drop_handler);
     register_command("special,spec,spe", special_handler);
     register_command("grid", grid_handler);
+    clip_plane_grid_drawer = draw_square_grid;
     register_display_option_commands();
 }

@@ -7,23 +7,20 @@
 #pragma once
 
 #include "model/vector.h"
+#include "render/clip_plane.h"
 
 // 1: the backdrop is drawn first in every frame.
 extern char backdrop_on;
 // The energy overlay recomputes its label while this is set (the frame copies
 // `locdirty` into it).
 extern int energy_label_stale;
-// GL clip plane 0 is enabled around the scene while this is set.
-extern int clip_plane_on;
 // Bits of the special scene elements and overlays that are shown (none at start).
 extern int show_mask;
-// The mask after the last set_show_mask (a change sets `dirty`), and the slot of
-// `show -push`.
-extern int show_mask_last;
-extern int show_mask_saved;
 
-// The bits of the show mask.
-enum ShowBit : unsigned int {
+// The bits of the show mask (the skybox's, 0x400000, is kShowSkybox of text_strings.h),
+// in a namespace of their own: other files keep constants of some of these names.
+namespace show_bit {
+enum : unsigned int {
     kShowLabels = 0x1,
     kShowAxes = 0x2,
     kShowGrid = 0x4,
@@ -46,7 +43,6 @@ enum ShowBit : unsigned int {
     kShowFps = 0x80000,
     kShowIps = 0x100000,
     kShowCpanel = 0x200000,
-    kShowSkybox = 0x400000,
     kShowMonitor = 0x800000,
     kShowSplines = 0x2000000,
     kShowPanelFlag = 0x4000000,
@@ -55,15 +51,12 @@ enum ShowBit : unsigned int {
     kShowRotors = 0x20000000,
     kShowBfacf = 0x40000000,
 };
+}  // namespace show_bit
 
-// The bit of a mode word: the first mode, in the order `show` matches them, that the
-// word abbreviates (a non-empty prefix); 0 for any other word. *command_word is set for
-// the removed mode `command`, *skybox for `skybox`.
-unsigned int show_mode_bit(const char* word, bool* command_word = nullptr, bool* skybox = nullptr);
-// Applies one mode word to the mask: "+" adds its bit, "-" removes it, "!" or "~"
-// toggles it, no prefix shows that bit alone, "." prints the mask. A change of the mask
-// since the last call sets `dirty`. Null or "" clears the mask.
-void set_show_mask(const char* word, const char* extra, int nargs);
+// set_show_mask (declared in text_strings.h beside `show`, which calls it) is defined in
+// specials.cpp: it applies one mode word to the mask, "+" adding its bit, "-" removing
+// it, "!" or "~" toggling it, no prefix showing that bit alone, "." printing the mask;
+// `skybox` loads the faces first. A change of the mask since the last call sets `dirty`.
 
 // ---- element state
 
@@ -101,12 +94,6 @@ struct TangleHolderFrame {
     double radius;
     Point u, v, w;
 };
-struct ClipPlaneOutline {
-    Point point;
-    double frame[16];  // column-major; the third column is the normal
-    bool hover;
-    bool dragging;
-};
 struct SpecialElementSlots {
     void (*spin_plane)() = nullptr;      // the four-dimensional tools' spin plane
     void (*centre_of_mass)() = nullptr;  // the centre-of-mass sphere
@@ -123,8 +110,6 @@ struct SpecialElementSlots {
     // The tangle holders: their number and the frame of holder k.
     int (*tangle_holder_count)() = nullptr;
     bool (*tangle_holder_frame)(int k, TangleHolderFrame* out) = nullptr;
-    // The clip plane's outline state; false: nothing to draw.
-    bool (*clip_plane_outline)(ClipPlaneOutline* out) = nullptr;
 };
 extern SpecialElementSlots special_element_slots;
 
@@ -151,7 +136,6 @@ void draw_tangle_holder_markers();
 void draw_tangle_holder_marker();
 void draw_orientation_arrows();
 void draw_attitude_arrow(int component);
-void draw_clip_plane_outline();
 
 // The frame of bead b: t = unit(p(next) - p(prev)), x = unit(t x r), y = t, z = x x t
 // for the reference direction r; columns x, y, z of the result.

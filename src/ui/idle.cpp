@@ -19,6 +19,8 @@ void set_idle_command(const char* line) {
 
 bool idle_command_set() { return idle_command.has_value(); }
 
+const char* idle_command_text() { return idle_command ? idle_command->text.c_str() : ""; }
+
 void run_idle_command() {
     if (idle_command) run_stored_line(*idle_command);
 }

@@ -475,9 +475,10 @@ void reshape_view_window(int width, int height) {
     v.height = height;
     v.x = g.x;
     v.y = g.y;
-    v.viewport_width = width;
+    v.viewport_width = split_stereo_on ? width / 2 : width;
     v.viewport_height = height;
     if (platform_ready()) reapply_projection();
+    set_stereo_eye_geometry(width, height);
     if (hardware_stereo_on || anaglyph_on) execute_command_string("anaglyph right");
     if (view_resize_hook) view_resize_hook(width, height);
 }

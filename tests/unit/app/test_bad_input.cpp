@@ -83,6 +83,17 @@ TEST_F(BadInput, RefusedCommandsLeaveTheLinkAsItWas) {
         "translate 1.0e999 0 0", "translate 0 -1.0e999 0", "fitto 1.0e999", "translate radially 1.0e999",
         "scale 1.0e308", "scale 1 1.0e308 1", "fitto radius 1.0e999", "fitto x -1.0e999", "join bogus",
         "pot add", "pot bogus",
+        // curves, chains and transforms
+        "lissa 3 2", "lissa 3 2 7 1.0e999 0 20", "2lissa 3 5 7 2 0 0 -1.0e999 20",
+        "line from 0 0 0 to 1.0e999 0 0", "line 0 0 0 0 -1.0e999 0", "line from 0 0 0 to 1 0 0 trim 0.5",
+        "line number 1.5", "hopf 1.0e999 0", "hopf 0 0 1", "chain 3", "chain 6 9 1.0e999",
+        "chain 2147483647 2147483647", "hedgehog 10 1.0e999", "hedgehog 5", "helix 2147483647",
+        "helix 20 1.0e999", "helix 20 5/1.0e999", "helix 20 5/", "arc 2",
+        "arc 5 0 0 0 1.0e999 0 0 2 0 0 3 0 0", "spool 50 1.0e999", "spool 200 2 3", "nlorenz -5",
+        "nlorenz search 1 -5 1", "trform radcyl", "trform radcyl 1.0e999", "trform toroidal -1.0e999",
+        "trform icosahedron 21", "trform icosahedron 0 1.0e999", "trform conformal 1.0e999", "trform bogus",
+        "swirl q", "swirl z 1.0e999", "skew 4 3", "skew x 1.0e999", "stretch w 1 2 3",
+        "stretch z 1 2 1.0e999",
         // loads
         "load no-such-file.k", "load", "oload no-such-file.k", "copy no-such-file.k"};
     for (void (*make)() : {no_link, ring_and_rod, torus_knot}) {

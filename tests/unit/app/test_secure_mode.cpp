@@ -34,6 +34,8 @@
 #include "links/lua_glue.h"
 #include "model/store_test_support.h"
 #include "render/knot_drawer.h"
+#include "render/parameter_animation.h"
+#include "render/text_strings.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
 #include "ui/keyboard.h"
@@ -181,6 +183,15 @@ void later_growth_ends() {
     execute_command_string("head tdraw");
 }
 void later_exit_log() { write_exhibit_log(false); }
+// one key-frame frame, after which the animation's frame command runs once
+void later_tween() {
+    execute_command_string("anim keyframe 0");
+    execute_command_string("anim tincr 1");
+    execute_command_string("anim tween 0 0 0");
+    anim_frame_command.reset();
+}
+// without a window the button's box lies 30 to 60 pixels below the bottom edge
+void later_click_button() { EXPECT_TRUE(run_text_string_button_at(100, 45)); }
 
 // ---- the table
 
@@ -220,6 +231,13 @@ const WayOut kWaysOut[] = {
     {"Gauss code data file", "gauss open victim", "writing code data files"},
     {"Gauss code file", "liz victim", "writing a Gauss code file"},
     {"sphere intersections file", "stats pierce 1 victim", "writing sphere intersections"},
+    {"window image", "imgout victim.png", "writing image files", Seen::at_load, nullptr, true},
+    {"window image in the default format", "imgout victim", "writing image files", Seen::at_load, nullptr,
+     true},
+    {"float depth map", "imgout depth victim.fdm", "writing depth maps", Seen::at_load, nullptr, true},
+    {"PGM depth map", "imgout depth victim", "writing depth maps", Seen::at_load, nullptr, true},
+    {"image converter path", "lximgout -path /bin/sh", "setting the image converter"},
+    {"image rendering through Lua", "lximgout victim", "rendering images through Lua"},
     {"temporary file", "tempfile", "tempfile"},
     {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
     {"panic-exit file", "panic -file victim.txt", "panic -file"},
@@ -231,6 +249,9 @@ const WayOut kWaysOut[] = {
     {"coordinate file", "coords victim.txt", "writing a coordinate file"},
     {"bead-and-stick scene files", "bssdl victim", "writing scene files"},
     {"nload picture", "nload 3 1", "writing a picture"},
+    {"DXF polyline file", "pgdxf victim", "writing a DXF file"},
+    {"DXF face file", "pfdxf victim", "writing a DXF file"},
+    {"DXF face file over the victim", "pfdxf victim.txt broken", "writing a DXF file"},
     // the square's map exists: only the refusal keeps the files away
     {"proximity map table", "map mode beads;map csvout victim.csv", "map csvout"},
     {"proximity map image", "map mode beads;map imgout victim.ppm", "map imgout"},
@@ -274,6 +295,10 @@ const WayOut kWaysOut[] = {
      later_until_succeeds},
     {"history entry", "history save \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_history_get},
+    {"animation frame command", "anim command \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_tween},
+    {"tangle-window button", "nstring 100 -50 go 4 \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_click_button},
     {"drawing growth's closing line", "head tset 10 2 \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_growth_ends, true},
     // victim07 holds "alias sx nop": it runs in secure mode and is not deleted

@@ -57,7 +57,9 @@ TEST_F(ComponentOrder, RefusedNumbersChangeNothing) {
     EXPECT_FALSE(exchange_components(0, 3));
     EXPECT_FALSE(exchange_components(-1, 1));
     EXPECT_EQ(run("swap 1 7"), " *** no component with that number\n");
-    EXPECT_EQ(run("swap dir +z"), " *** unknown option `dir'\n");
+    EXPECT_EQ(run("swap foo"), " *** unknown option `foo'\n");
+    EXPECT_EQ(run("swap dir +w"), " *** unknown direction `w'\n");
+    EXPECT_EQ(run("swap dir 1 2"), " *** incorrect usage of command\n");
     EXPECT_TRUE(before.same_as_now());
 }
 
@@ -95,6 +97,95 @@ TEST_F(ComponentOrder, ReversalTurnsTheBeadOrder) {
     }
     EXPECT_GT(reversed, 0);
     EXPECT_LT(reversed, 20);
+}
+
+}  // namespace
+
+namespace {
+
+std::string names() {
+    std::string s;
+    for (int c = 0; c < component_count; c++) s += std::string(c ? " " : "") + component_table[c].name;
+    return s;
+}
+
+// Sorting keys: each option gives its order, and the beads' data and the whole records
+// travel with the components.
+TEST_F(ComponentOrder, SortOptions) {
+    // first: 5 beads at z 0, second: 3 open at y 10, third: 4 beads at z 5 (x 20)
+    const struct {
+        const char* line;
+        const char* order;
+    } cases[] = {
+        {"swap size", "second third first"},   {"swap nedges", "second third first"},
+        {"swap length", "second first third"}, {"swap rev", "third second first"},
+        {"swap up", "third first second"},     {"swap up 2", "second third first"},
+        {"swap down", "second third first"},   {"swap znew", "first second third"},
+        {"swap dir -x", "third second first"}, {"swap dir 0 -1 0", "second first third"},
+        {"swap dir +z", "first second third"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        SetUp();
+        component_table[1].cyl_rad = 0.125;
+        run(c.line);
+        EXPECT_EQ(names(), c.order);
+        for (int k = 0; k < component_count; k++)
+            if (std::strcmp(component_table[k].name, "second") == 0) {
+                EXPECT_EQ(component_table[k].cyl_rad, 0.125);
+                EXPECT_FALSE(component_table[k].closed);
+            }
+        EXPECT_TRUE(bead_data_follows_positions());
+        EXPECT_TRUE(consistent());
+    }
+    sRand(5);
+    run("swap random");
+    EXPECT_EQ(component_count, 3);
+    EXPECT_TRUE(consistent());
+}
+
+// Bead j moves to place j + N in closed components only; the extreme words bring the
+// extreme bead to the front.
+TEST_F(ComponentOrder, ShiftRenumbersClosedComponents) {
+    const std::vector<Point> before(bead_positions, bead_positions + bead_count);
+    std::vector<int> seen;
+    bead_renumber_listeners.add("test", [&](const BeadRenumbering& map) { seen = map; });
+    run("shift 2");
+    bead_renumber_listeners.remove("test");
+    EXPECT_EQ(bead_positions[2].x, before[0].x);
+    EXPECT_EQ(bead_positions[0].x, before[3].x);
+    EXPECT_EQ(bead_positions[10].y, before[8].y);
+    for (int k = 5; k < 8; k++) EXPECT_EQ(bead_positions[k].x, before[k].x);  // open: stays
+    ASSERT_EQ(seen.size(), 12u);
+    EXPECT_EQ(seen[0], 2);
+    EXPECT_EQ(seen[3], 0);
+    EXPECT_EQ(seen[6], 6);
+
+    SetUp();
+    run("shift -1 2");
+    EXPECT_EQ(bead_positions[8].x, before[9].x);
+    EXPECT_EQ(bead_positions[0].x, before[0].x);
+    SetUp();
+    run("shift 0.5");  // half of 5 rounds to 3, half of 4 is 2
+    EXPECT_EQ(bead_positions[3].x, before[0].x);
+    EXPECT_EQ(bead_positions[10].y, before[8].y);
+    SetUp();
+    run("shift miny 0");
+    for (int b = 1; b < 5; b++) EXPECT_LE(bead_positions[0].y, bead_positions[b].y);
+    EXPECT_EQ(bead_positions[0].x, before[4].x);
+
+    SetUp();
+    const StoreState unchanged = StoreState::take();
+    EXPECT_EQ(run("shift max"), " *** bad parameter (max) with wrong length\n");
+    EXPECT_EQ(run("shift 2 7"), " *** no component with that number\n");
+    EXPECT_EQ(run("shift 2 7 1"), "");
+    EXPECT_EQ(run("shift maxzz"), "");
+    EXPECT_TRUE(unchanged.same_as_now());
+    // counts beyond the int range are taken modulo each component's length
+    run("shift 1e300");
+    run("shift -2147483648");
+    run("swap down -2147483648");
+    EXPECT_TRUE(consistent());
 }
 
 }  // namespace

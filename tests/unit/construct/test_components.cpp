@@ -188,3 +188,142 @@ TEST_F(ComponentCommands, AllocateKeepsTheLink) {
 }
 
 }  // namespace
+
+namespace {
+
+// cyl-rad, twist, ncur and nseg: by name, dealt out in turn, and the tube resolution
+// kept within the drawing's limits.
+TEST_F(ComponentCommands, PerComponentSettings) {
+    run("cyl-rad 0.5 0.8");
+    EXPECT_EQ(component_table[0].cyl_rad, 0.5);
+    EXPECT_EQ(component_table[1].cyl_rad, 0.8);
+    EXPECT_EQ(component_table[2].cyl_rad, 0.5);
+    run("twist c 30");
+    EXPECT_EQ(component_table[2].twist, 30.0);
+    EXPECT_EQ(component_table[0].twist, 0.0);
+    EXPECT_EQ(prm::itw, 1);
+    run("ncur 100");
+    run("nseg 1");
+    for (int c = 0; c < 3; c++) {
+        EXPECT_EQ(component_table[c].ncur, 60) << c;
+        EXPECT_EQ(component_table[c].nseg, 2) << c;
+    }
+    run("nseg b 1000");
+    EXPECT_EQ(component_table[1].nseg, 40);
+
+    const StoreState before = StoreState::take();
+    const struct {
+        const char* line;
+        const char* message;
+    } refusals[] = {
+        {"cyl-rad", " *** needs at least one parameter\n"},
+        {"twist a", " *** missing parameter\n"},
+        {"cyl-rad foo 0.5", " *** no component with name `foo'\n"},
+        {"ncur", " *** needs at least one parameter\n"},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.line);
+        EXPECT_EQ(run(r.line), r.message);
+        EXPECT_TRUE(before.same_as_now());
+    }
+}
+
+TEST_F(ComponentCommands, HideAndUnhide) {
+    EXPECT_EQ(run("hide"), "0 hidden components\n");
+    run("hide c");
+    EXPECT_EQ(run("hide"), "1 hidden component\n2 (c)\n");
+    run("hide toggle");
+    EXPECT_EQ(run("unhide"), "2 hidden components\n0 (a), 1 (b)\n");
+    run("unhide toggle");
+    EXPECT_EQ(run("hide"), "1 hidden component\n2 (c)\n");
+    EXPECT_EQ(run("unhide all"), "");
+    EXPECT_EQ(run("hide nbeads 4 6"), "hiding components with 4 <= nbeads <= 6\n");
+    EXPECT_EQ(run("unhide nbeads 5"), "unhiding components with 5 beads\n");
+    EXPECT_EQ(run("hide"), "2 hidden components\n0 (a), 1 (b)\n");
+    run("unhide last");
+    run("unhide 0");
+    EXPECT_EQ(run("hide"), "1 hidden component\n1 (b)\n");
+
+    const StoreState before = StoreState::take();
+    EXPECT_EQ(run("hide 3"), " *** bad value (3) for component number\n");
+    EXPECT_EQ(run("hide a b c d"), " *** incorrect usage of command\n");
+    EXPECT_EQ(run("hide nbeads"), " *** no component with name `nbeads'\n");
+    EXPECT_TRUE(before.same_as_now());
+    fresh_store();
+    EXPECT_EQ(run("hide all"), "nothing to hide (or unhide)\n");
+}
+
+// A copy takes the whole record (name, radius, closed flag) and the offset; "all"
+// copies what was there at the start, and a refusal changes nothing.
+TEST_F(ComponentCommands, Duplicate) {
+    component_table[1].cyl_rad = 0.25;
+    prm::dofx = 5;
+    prm::auto_colour = 0;
+    run("duplicate b");
+    ASSERT_EQ(component_count, 4);
+    const Component& copy = component_table[3];
+    EXPECT_STREQ(copy.name, "b");
+    EXPECT_EQ(copy.cyl_rad, 0.25);
+    EXPECT_EQ(copy.closed, 0);
+    EXPECT_EQ(component_bead_count(3), 4);
+    for (int k = 0; k < 4; k++) {
+        EXPECT_EQ(bead_positions[copy.first_bead + k].x,
+                  bead_positions[component_table[1].first_bead + k].x + 5);
+        EXPECT_EQ(bead_positions[copy.first_bead + k].y, bead_positions[component_table[1].first_bead + k].y);
+    }
+    run("dup all");
+    EXPECT_EQ(component_count, 8);
+    EXPECT_EQ(names(), "a b c b a b c b");
+    EXPECT_TRUE(consistent());
+
+    const StoreState before = StoreState::take();
+    EXPECT_EQ(run("duplicate 8"), " *** illegal value (8) for parameter\n");
+    EXPECT_EQ(run("duplicate open"), " *** unknown option `open'\n");
+    EXPECT_EQ(run("duplicate zz"), " *** no component with name `zz'\n");
+    EXPECT_TRUE(before.same_as_now());
+}
+
+TEST_F(ComponentCommands, ZeroAndNew) {
+    tag_bead_data();
+    run("zero");
+    for (int b = 0; b < bead_count; b++) {
+        EXPECT_EQ(point_length(bead_velocities[b]), 0.0) << b;
+        EXPECT_EQ(point_length(bead_forces[b]), 0.0) << b;
+    }
+    const StoreState before = StoreState::take();
+    EXPECT_EQ(run("rsplit 1 2 3"), "");
+    EXPECT_TRUE(before.same_as_now());
+    // "new = 0" is the setting, "new" the command
+    prm::new_ = 1;
+    run("new = 0");
+    EXPECT_EQ(prm::new_, 0);
+    EXPECT_EQ(component_count, 3);
+}
+
+// Beads 1.. from the first bead, negative ones from the end, either direction.
+TEST_F(ComponentCommands, BeadRanges) {
+    auto range = [](int c, int from, int to) {
+        std::vector<int> beads;
+        if (!begin_component_bead_range(c, from, to)) return beads;
+        Point p;
+        while (next_component_bead_in_range(&p))
+            for (int b = 0; b < bead_count; b++)
+                if (bead_positions[b].x == p.x && bead_positions[b].y == p.y && bead_positions[b].z == p.z) {
+                    beads.push_back(b);
+                    break;
+                }
+        return beads;
+    };
+    // component c holds beads 10 .. 14
+    EXPECT_EQ(range(2, -1, 1), (std::vector<int>{14, 13, 12, 11, 10}));
+    EXPECT_EQ(range(2, 2, 2), (std::vector<int>{11}));
+    EXPECT_EQ(range(2, 2, -2), (std::vector<int>{11, 12, 13}));
+    Point p;
+    EXPECT_FALSE(next_component_bead_in_range(&p));
+    EXPECT_EQ(output_of([&] { range(3, 1, 1); }), " *** no component with index 3\n");
+    EXPECT_EQ(output_of([&] { range(2, 1, 6); }), " *** bad index of 6, must be in [1, 5] or [-1, -5]\n");
+    EXPECT_EQ(output_of([&] { range(2, 0, 1); }), " *** bad index of 0, must be in [1, 5] or [-1, -5]\n");
+    EXPECT_FALSE(next_component_bead_in_range(&p));
+}
+
+}  // namespace

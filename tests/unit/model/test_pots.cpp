@@ -434,7 +434,8 @@ TEST_F(PotTest, PotWordsAreWholeWordsAndAddNeedsTwoNames) {
     const auto before = store_test::StoreState::take();
     EXPECT_EQ(run("pot fin"), "");
     EXPECT_EQ(run("pot"), "");
-    EXPECT_EQ(run("join tes"), "");
+    // not a pot word: read as bead numbers (0 and 0)
+    EXPECT_EQ(run("join tes"), " *** one or more bad values for bead numbers (0 and 0)\n");
     EXPECT_EQ(run("pot add P"), " *** needs more arguments\n");
     EXPECT_TRUE(pot_table.empty());
     EXPECT_TRUE(before.same_as_now());

@@ -368,9 +368,9 @@ TEST_F(KnotDrawer, RedrawFlagsAfterAFrame) {
     EXPECT_EQ(prm::locdirty, 1);
 
     add_component(circle(5, 2.0), true);
-    // the per-bead overrides replace the frame and keep the flags
+    // the per-bead overrides replace the frame (cylinders, no tube) and keep the flags
     cbc_on = 1;
-    EXPECT_EQ(frame(), 0);
+    EXPECT_EQ(frame(), 5L * prm::nsegments);
     EXPECT_EQ(prm::dirty, 1);
     cbc_on = 0;
 

@@ -13,7 +13,10 @@
 #include "render/extras.h"
 #include "render/specials.h"
 #include "render/stereo.h"
+#include "render/text_strings.h"
 #include "render/view.h"
+
+using namespace show_bit;
 
 namespace {
 
@@ -22,13 +25,13 @@ struct Specials : ::testing::Test {
         store_test::register_commands_once();
         store_test::fresh_store();
         prm::verbose = 0;
-        show_mask = show_mask_last = 0;
+        show_mask = 0;
         anaglyph_on = 0;
         reset_specials_defaults(0);
         reset_line_style();
     }
     void TearDown() override {
-        show_mask = show_mask_last = 0;
+        show_mask = 0;
         anaglyph_on = 0;
         reset_specials_defaults(0);
         reset_line_style();
@@ -72,10 +75,9 @@ TEST_F(Specials, ModeWordsMatchInTableOrder) {
         {"nosuch", 0},
         {"", 0},
     };
-    for (const auto& c : cases) EXPECT_EQ(show_mode_bit(c.word), c.bit) << c.word;
-    bool command = false;
-    EXPECT_EQ(show_mode_bit("co", &command), 0u);
-    EXPECT_TRUE(command);
+    for (const auto& c : cases) EXPECT_EQ((unsigned int)show_mode_bit(c.word), c.bit) << c.word;
+    EXPECT_EQ(show_mode_bit("co"), kShowModeRemoved);
+    EXPECT_EQ(show_mode_bit("c"), kShowModeRemoved);
 }
 
 TEST_F(Specials, PrefixesAddRemoveAndToggle) {

@@ -21,7 +21,10 @@
 #include "render/display_options.h"
 #include "render/drawing_functions.h"
 #include "render/specials.h"
+#include "render/text_strings.h"
 #include "window_test_support.h"
+
+using namespace show_bit;
 
 namespace {
 
@@ -50,7 +53,7 @@ struct SpecialsWindow : ::testing::Test {
     }
     void TearDown() override {
         if (!gui_wanted()) return;
-        show_mask = show_mask_last = 0;
+        show_mask = 0;
         store_test::run("delete all");
         graphics_on = 0;
     }

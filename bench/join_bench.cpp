@@ -1,0 +1,60 @@
+// Cost of `join all` on 1,000 open arcs of 10 beads each, scattered at random in a cube
+// of side 60 (fixed seed), so that most arcs join others: every step looks up the
+// joinable ends and the closest partner of the first one. Reports milliseconds per
+// run; the target is under 2 s.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+#include "app/registration.h"
+#include "construct/join.h"
+#include "core/parameters.h"
+#include "core/random.h"
+#include "core/runtime.h"
+#include "model/bead_store.h"
+
+namespace {
+
+void build_arcs(int arcs, int beads) {
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        register_all_commands();
+    }
+    release_store();
+    reset_parameters();
+    graphics_on = 0;
+    prm::verbose = 0;
+    allocate_beads(arcs * beads + 100, 1);
+    allocate_components(arcs + 10, 1);
+    sRand(7);
+    for (int a = 0; a < arcs; a++) {
+        const double x = random_uniform(-30, 30), y = random_uniform(-30, 30), z = random_uniform(-30, 30);
+        Component& c = component_table[component_count];
+        c.first_bead = bead_count;
+        for (int k = 0; k < beads; k++) bead_positions[bead_count++] = Point{x + k, y + 0.3 * k, z};
+        c.last_bead = bead_count - 1;
+        c.closed = 0;
+        rebuild_component_neighbours(component_count++);
+    }
+    write_store_mirrors();
+}
+
+void BM_JoinAllArcs(benchmark::State& state) {
+    double milliseconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        build_arcs(1000, 10);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        join_command("all", "", 0, 0, 1);
+        milliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(component_count);
+    }
+    state.counters["ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+    state.counters["components"] = component_count;
+}
+BENCHMARK(BM_JoinAllArcs)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,416 @@
+#include "construct/cut.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "construct/component_order.h"
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameter_table.h"
+#include "core/reset.h"
+#include "model/bead_store.h"
+#include "model/conversions.h"
+#include "model/knot_ops.h"
+#include "model/snapshots.h"
+#include "model/store_listeners.h"
+#include "model/store_room.h"
+#include "model/workspace.h"
+#include "physics/crossings.h"
+#include "render/component_colours.h"
+
+int cut_mode = 0;
+
+namespace {
+
+const char* const kCutModeNames[] = {"in | inside", "out | outside", "span | spanning", "spin", "spout"};
+constexpr int kCutMark = 1;
+constexpr int kMaxSearchedPlanes = 100000;
+
+void reset_cut_mode() { cut_mode = 0; }
+
+// Whether an edge with ends inside (a) and (b) is marked in the mode.
+bool marked_in_mode(int mode, bool a, bool b) {
+    switch (mode) {
+        case 0: return a && b;
+        case 1: return !a && !b;
+        case 2: return a != b;
+        case 3: return a || b;
+        default: return !a || !b;
+    }
+}
+
+// Marks the workspace's edges by a region test of their ends (or midpoints).
+template <class Inside>
+void mark_region(Knot& knot, int mode, bool midpoints, Inside inside) {
+    mark_edges_where(
+        knot,
+        [&](Edge e) {
+            const Point& s = e.start_vertex.position;
+            const Point& t = e.end_vertex.position;
+            if (midpoints) {
+                Point m;
+                point_midpoint(m, s, t);
+                const bool in = inside(m);
+                return marked_in_mode(mode, in, in);
+            }
+            return marked_in_mode(mode, inside(s), inside(t));
+        },
+        kCutMark);
+}
+
+void mark_plane(Knot& knot, const Point& q, const Point& n) {
+    if (prm::verbose >= 2)
+        print_printf("cutting at plane %0.2f,%0.2f,%0.2f with normal %0.2f,%0.2f,%0.2f\n", q.x, q.y, q.z, n.x,
+                     n.y, n.z);
+    mark_region(knot, cut_mode, false, [&](const Point& p) {
+        Point d;
+        point_subtract(d, p, q);
+        return point_dot(d, n) < 0;
+    });
+}
+
+bool letters_only_xyz(const char* w) {
+    if (!w[0]) return false;
+    for (const char* c = w; *c; c++)
+        if (!std::strchr("xyzXYZ", *c)) return false;
+    return true;
+}
+
+// Old bead of each vertex serial, taken while the workspace still holds the link.
+std::unordered_map<int, int> bead_of_serial;
+
+void remember_bead_numbers(const Knot& knot) {
+    bead_of_serial.clear();
+    for (const Filament& f : knot.filaments)
+        for (const Vertex& v : f.vertices) bead_of_serial[v.serial] = v.number;
+}
+
+int old_bead(const Vertex& v) {
+    const auto it = bead_of_serial.find(v.serial);
+    return it == bead_of_serial.end() ? -1 : it->second;
+}
+
+// Beads a filament becomes in the store (see knot_to_scene), by their old numbers.
+void append_old_beads(const Filament& f, std::vector<int>& beads) {
+    if (f.edges.empty()) {
+        if (!f.vertices.empty()) beads.push_back(old_bead(f.vertices.front()));
+        return;
+    }
+    for (const Edge& e : f.edges) beads.push_back(old_bead(e.start_vertex));
+    if (!f.closed) beads.push_back(old_bead(f.edges.back().end_vertex));
+}
+
+// The workspace replaces the link; every surviving bead keeps its data and the holders
+// of bead numbers follow.
+void workspace_to_link(const Knot& knot) {
+    std::vector<int> old_beads;
+    for (const Filament& f : knot.filaments) append_old_beads(f, old_beads);
+    const int old_count = bead_count;
+    if (!knot_to_scene(knot)) return;
+    BeadRenumbering old_to_new(static_cast<size_t>(old_count), -1);
+    std::vector<BeadDataSource> sources;
+    const bool traced = static_cast<int>(old_beads.size()) == bead_count;
+    for (int k = 0; traced && k < bead_count; k++) {
+        const int b = old_beads[k];
+        const bool known = b >= 0 && b < old_count;
+        sources.push_back({known ? b : -1, -1, 0.0});
+        if (known) old_to_new[b] = k;
+    }
+    if (traced) carry_bead_data(sources);
+    notify_bead_renumbering(old_to_new);
+    reset_after_edit();
+    spread_component_hues();
+    prm::locdirty = 1;
+    prm::dirty = 1;
+}
+
+// The numbers that follow word k (words[k + 1] ..): true when `count` of them are numeric.
+bool numbers_follow(const signed char* kinds, int nargs, int k, int count) {
+    if (k + count > nargs) return false;
+    for (int j = 0; j < count; j++)
+        if (kinds[k + j] != kKindInteger && kinds[k + j] != kKindReal) return false;
+    return true;
+}
+
+// The `2sap` plane search: the first half-integer x plane that some edge spans.
+void mark_first_spanned_x_plane(Knot& knot) {
+    Point hi, lo;
+    knot_bounding_box(hi, lo, knot);
+    print_printf("%f %f %f   %f %f %f\n", lo.x, lo.y, lo.z, hi.x, hi.y, hi.z);
+    // planes one apart, at most kMaxSearchedPlanes of them (and none once adding 1
+    // no longer moves x)
+    int planes = 0;
+    for (double x = lo.x + 0.5; x < hi.x && x + 1.0 != x && planes < kMaxSearchedPlanes; x += 1.0, planes++) {
+        print_printf("%.1f ", x);
+        bool any = false;
+        mark_edges_where(
+            knot,
+            [&](Edge e) {
+                const double a = e.start_vertex.position.x, b = e.end_vertex.position.x;
+                const bool spans = std::fmin(a, b) < x && x < std::fmax(a, b);
+                any |= spans;
+                return spans;
+            },
+            kCutMark);
+        if (any) break;
+    }
+    print_output_text("\n");
+}
+
+// The crossings of the current projection, each marking the edges wholly inside a
+// vertical cylinder of radius r about it (only crossing `only` when it is >= 0).
+void mark_crossings(Knot& knot, double r, int only) {
+    if (!check_crossing_limits() || find_crossings() < 0) {
+        report_message("!operation failed for reasons unknown (but time will tell)");
+        return;
+    }
+    std::vector<Point> centres;
+    for (CrossingRecord* c = crossing_list_head; c; c = c->next)
+        if (only < 0 || c->id == only) centres.push_back(Point{c->x, c->y, 0});
+    free_crossings();
+    for (const Point& centre : centres)
+        mark_region(knot, 0, false, [&](const Point& p) {
+            const double dx = p.x - centre.x, dy = p.y - centre.y;
+            return dx * dx + dy * dy < r * r;
+        });
+}
+
+int filament_beads(const Filament& f) {
+    if (!f.edges.empty()) return static_cast<int>(f.edges.size()) + (f.closed ? 0 : 1);
+    return f.vertices.empty() ? 0 : 1;
+}
+
+}  // namespace
+
+void cut_command_worker(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
+                        int nargs) {
+    static bool hook_added = false;
+    if (!hook_added) {
+        hook_added = true;
+        add_reset_hook(reset_cut_mode, "cut");
+    }
+    take_undo_snapshot();
+    Knot& knot = workspace_knot;
+    knot = Knot();
+    scene_to_knot(knot);
+    renumber_filaments(knot);
+    remember_bead_numbers(knot);
+    mark_all_edges(knot, 0);
+    auto bad_use = [] { report_message("!incorrect use of command"); };
+    for (int k = 1; k <= nargs; k++) {
+        const char* w = words[k];
+        auto is = [&](const char* name) { return std::strcmp(w, name) == 0; };
+        if (letters_only_xyz(w)) {
+            if (!numbers_follow(kinds, nargs, k, 1)) {
+                report_formatted("!expecting `%s' to be followed by a number", w);
+                return bad_use();
+            }
+            const double v = doubles[k++];
+            for (const char* c = w; *c; c++) {
+                const double sign = std::islower(static_cast<unsigned char>(*c)) ? 1.0 : -1.0;
+                const char axis = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
+                Point q{}, n{};
+                (axis == 'x' ? q.x : axis == 'y' ? q.y : q.z) = v;
+                (axis == 'x' ? n.x : axis == 'y' ? n.y : n.z) = sign;
+                mark_plane(knot, q, n);
+            }
+        } else if (kinds[k - 1] == kKindInteger) {
+            const int n = ints[k - 1];
+            mark_edges_where(
+                knot, [n](Edge e) { return e.start_vertex.number == n; }, kCutMark);
+        } else if (is("longer")) {
+            if (!numbers_follow(kinds, nargs, k, 1)) return bad_use();
+            const double length = doubles[k++];
+            if (prm::verbose >= 2) print_printf("cutting edges longer than %f \n", length);
+            mark_edges_where(
+                knot,
+                [length](Edge e) {
+                    return point_distance(e.start_vertex.position, e.end_vertex.position) > length;
+                },
+                kCutMark);
+        } else if (is("pieces")) {
+            if (!numbers_follow(kinds, nargs, k, 1)) return bad_use();
+            const int pieces = ints[k++];
+            if (pieces <= 1) {
+                report_formatted_int("!unreasonable value of %d for number of pieces", pieces);
+                continue;
+            }
+            const int every = bead_count / pieces;
+            if (prm::verbose >= 2)
+                print_printf("cutting into %d pieces (%d, %d)\n", pieces, bead_count, every);
+            if (every < 1) {
+                report_message("!something bad happened");
+                continue;
+            }
+            mark_edges_where(
+                knot, [every](Edge e) { return e.start_vertex.number % every == 0; }, kCutMark);
+        } else if (is("zone")) {
+            if (!numbers_follow(kinds, nargs, k, 2)) return bad_use();
+            mark_edges_in_filaments(knot, ints[k], ints[k + 1], kCutMark);
+            k += 2;
+        } else if (is("sphere") || is("msphere")) {
+            if (!numbers_follow(kinds, nargs, k, 1)) return bad_use();
+            const double r = doubles[k++];
+            Point centre{};
+            if (numbers_follow(kinds, nargs, k, 3)) {
+                centre = Point{doubles[k], doubles[k + 1], doubles[k + 2]};
+                k += 3;
+            }
+            const bool mids = is("msphere");
+            if (prm::verbose >= 2)
+                print_printf("cutting sphere radius %f at %f,%f,%f using %s", r, centre.x, centre.y, centre.z,
+                             mids ? "mids\n" : "ends\n");
+            mark_region(knot, cut_mode, mids, [&](const Point& p) { return point_distance(p, centre) < r; });
+        } else if (is("cylinder") || is("edge")) {
+            if (!numbers_follow(kinds, nargs, k, 1)) return bad_use();
+            const double r = doubles[k++];
+            double x = 0, y = 0;
+            if (numbers_follow(kinds, nargs, k, 2)) {
+                x = doubles[k];
+                y = doubles[k + 1];
+                k += 2;
+            }
+            if (prm::verbose >= 2) print_printf("cutting cylinder radius %f at %f,%f\n", r, x, y);
+            mark_region(knot, cut_mode, false, [&](const Point& p) {
+                return (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) < r * r;
+            });
+        } else if (is("xings")) {
+            if (!numbers_follow(kinds, nargs, k, 1)) return bad_use();
+            const double r = doubles[k++];
+            int only = -1;
+            if (numbers_follow(kinds, nargs, k, 1)) only = ints[k++];
+            mark_crossings(knot, r, only);
+        } else if (is("inside") || is("in")) {
+            cut_mode = 0;
+        } else if (is("outside") || is("out")) {
+            cut_mode = 1;
+        } else if (is("spanning") || is("span")) {
+            cut_mode = 2;
+        } else if (is("spin")) {
+            cut_mode = 3;
+        } else if (is("spout")) {
+            cut_mode = 4;
+        } else if (is("invert")) {
+            swap_edge_marks(knot, 0, kCutMark);
+        } else if (is("2sap") || is("2SAP")) {
+            cut_mode = 2;
+            mark_first_spanned_x_plane(knot);
+        } else if (is("mode")) {
+            print_printf("current cut mode is `%s'\n", kCutModeNames[cut_mode]);
+        } else if (is("plane")) {
+            Point q{}, n{};
+            if (numbers_follow(kinds, nargs, k, 6)) {
+                q = Point{doubles[k], doubles[k + 1], doubles[k + 2]};
+                n = Point{doubles[k + 3], doubles[k + 4], doubles[k + 5]};
+                k += 6;
+            } else if (numbers_follow(kinds, nargs, k, 3)) {
+                n = Point{doubles[k], doubles[k + 1], doubles[k + 2]};
+                k += 3;
+            } else {
+                return bad_use();
+            }
+            mark_plane(knot, q, n);
+        } else if (is("line")) {
+            if (!numbers_follow(kinds, nargs, k, 4)) return bad_use();
+            const Point p1{doubles[k], doubles[k + 1], 0}, p2{doubles[k + 2], doubles[k + 3], 0};
+            k += 4;
+            Point d, u, n;
+            point_subtract(d, p2, p1);
+            if (point_length(d) == 0) return bad_use();
+            point_unit(u, d);
+            point_cross(n, u, Point{0, 0, 1});
+            mark_plane(knot, p1, n);
+        } else {
+            report_formatted("!unknown option `%s'", w);
+            return;
+        }
+    }
+    if (cut_marked_edges(knot, kCutMark) > 0) workspace_to_link(knot);
+}
+
+void reap_components(const char* word, int value1, int value2, signed char kind1, int nargs) {
+    const char* w = word ? word : "";
+    if (component_count == 0) {
+        print_output_text("nothing to reap\n");
+        return;
+    }
+    take_undo_snapshot();
+    if (nargs == 1 && std::strcmp(w, "all") == 0) {
+        execute_command_string("delete all");
+        return;
+    }
+    Knot& knot = workspace_knot;
+    knot = Knot();
+    scene_to_knot(knot);
+    renumber_filaments(knot);
+    remember_bead_numbers(knot);
+    set_filament_marks(knot, 0);
+    auto mark_where = [&](auto pred) {
+        for (Filament& f : knot.filaments)
+            if (pred(f)) f.mark = kCutMark;
+    };
+    auto is = [&](const char* name) { return std::strcmp(w, name) == 0; };
+    if (nargs == 1 && is("open")) {
+        mark_where([](const Filament& f) { return !f.closed; });
+    } else if (nargs == 1 && is("closed")) {
+        mark_where([](const Filament& f) { return f.closed; });
+    } else if (nargs == 2 && (is("large") || is("long"))) {
+        mark_where([&](const Filament& f) { return filament_beads(f) > value2; });
+    } else if (nargs == 2 && (is("small") || is("short"))) {
+        mark_where([&](const Filament& f) { return filament_beads(f) < value2; });
+    } else if (nargs == 1 && kind1 == kKindInteger) {
+        mark_where([&](const Filament& f) { return filament_beads(f) < value1; });
+    } else {
+        report_message("!incorrect usage");
+        return;
+    }
+    if (remove_filaments_with_mark(knot, kCutMark)) workspace_to_link(knot);
+}
+
+void reap_open_components() { reap_components("open", 0, 0, kKindText, 1); }
+
+void cut_component_at_bead(int bead, int nargs) {
+    if (nargs <= 0) {
+        report_message("!needs an argument (cut)");
+        return;
+    }
+    if (bead < 0 || bead >= bead_count) {
+        report_formatted_int("!bad bead number (%d)", bead);
+        return;
+    }
+    if (!reserve_construction_space(0, 1, false)) return;
+    int c = 0;
+    while (component_table[c].last_bead < bead) c++;
+    Component& k = component_table[c];
+    if (k.closed) {
+        take_undo_snapshot();
+        // the bead after the given one comes first; the edge between them goes
+        shift_component_beads(k.first_bead - bead_next[bead], c, "", 2);
+        component_table[c].closed = 0;
+        prm::dirty = 1;
+        reset_after_edit();
+        return;
+    }
+    if (bead == k.last_bead) {
+        report_message("!component already open at that point");
+        return;
+    }
+    take_undo_snapshot();
+    for (int j = component_count; j > c + 1; j--) component_table[j] = component_table[j - 1];
+    component_count++;
+    Component& piece = component_table[c + 1];
+    piece = component_table[c];
+    piece.name[0] = 0;
+    piece.first_bead = bead + 1;
+    piece.closed = 0;
+    component_table[c].last_bead = bead;
+    rebuild_neighbour_arrays();
+    reset_after_edit();
+    prm::dirty = 1;
+    bool short_piece = false;
+    for (int j = 0; j < component_count; j++) short_piece |= component_bead_count(j) < 2;
+    if (short_piece) reap_components("", 2, 0, kKindInteger, 1);
+}

@@ -1,0 +1,41 @@
+// Links from simple pieces: Hopf fibres (stereographic images of the circles over
+// points of the 2-sphere), necklaces of linked rings, and random equilateral
+// polygons of opposite edge pairs.
+#pragma once
+
+#include <vector>
+
+#include "core/commands.h"
+#include "model/vector.h"
+
+// The nbeads beads of the Hopf circle over the sphere point of polar angle theta and
+// azimuth phi (radians): bead i with t = 2 pi i / nbeads is m (sin(theta/2) cos(phi + t),
+// sin(theta/2) sin(phi + t), cos(theta/2) cos t), m = 2 / (1 - sin t cos(theta/2)).
+// False (with a report, nothing written) for the circle of the pole, which runs
+// through infinity, or any bead that is not finite.
+bool hopf_circle_beads(double theta, double phi, int nbeads, std::vector<Point>& out);
+
+// `hopf` THETA PHI (degrees) | X Y Z (a point, by its spherical angles) | (nothing):
+// one circle of N-torus beads (honours new), or with 0 or 1 arguments one circle
+// for each bead of the link, replacing it. Every circle is checked before anything
+// is deleted.
+void construct_hopf_circle(int nargs, double a, double b, double c);
+
+// One closed ring of n beads about the centre in the plane normal to `normal`:
+// appended directly (record, neighbours, counts); colouring and the after-edit reset
+// are the caller's. The caller has reserved the room.
+void construct_ring(const Point& centre, const Point& normal, int n, double radius);
+// `chain` [NRINGS [NBEADS [HALFTWISTS [ANGLE]]]]: a necklace of rings of radius
+// 2 d-chain D-chain sin(pi / NRINGS) centred on the circle of radius D-chain.
+void construct_ring_chain(int nrings, int nbeads, int nargs, double halftwists, double angle);
+
+// The closed polygon of `hedgehog`: npairs random unit directions, each stepped once
+// forwards and once backwards by length, in a random order; out gets 2 npairs
+// vertices from the origin (the closing edge is the first step).
+void hedgehog_walk(Point* out, int npairs, double length);
+// `hedgehog` [N [LENGTH]]
+void construct_hedgehog(int nvertices, int nargs, double length);
+
+COMMAND_HANDLER(hopf_command);
+COMMAND_HANDLER(chain_command);
+COMMAND_HANDLER(hedgehog_command);

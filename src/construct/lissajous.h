@@ -1,0 +1,17 @@
+// Lissajous knots: closed curves whose coordinates are the torus profile's cosine of
+// integer multiples of one angle, and the 2-mode variant with a mixed z coordinate.
+#pragma once
+
+#include "core/commands.h"
+
+// `lissa` NX NY NZ [PHX PHY [N]]: (R cos(nx t + phx), R cos(ny t + phy), R cos(nz t))
+// with R = R-torus and the profile's cosine; N-torus beads with fewer than 6
+// arguments. Fewer than 3 arguments or 10 beads are refused. Honours new.
+void construct_lissajous_knot(int nx, int ny, int nz, int nbeads, int nargs, double phi_x, double phi_y);
+// `2lissa` NX NY NZ M [PHX PHY PHZ [N]]: z is the mean of R cos(nz t + phz) and
+// R cos(m t); at least 4 arguments and 3 beads.
+void construct_2mode_lissajous_knot(int nx, int ny, int nz, int m, int nbeads, int nargs, double phi_x,
+                                    double phi_y, double phi_z);
+
+COMMAND_HANDLER(lissajous_command);
+COMMAND_HANDLER(two_mode_lissajous_command);

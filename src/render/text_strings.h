@@ -1,0 +1,79 @@
+// Screen text strings and the `show` command.
+//
+// A table of 20 texts placed at raster positions, each optionally with a box and a
+// command line: `string` fills texts that the view window draws after its overlays
+// (window key 0); `nstring` places texts by window position for the tangle-equation
+// window (key 1), which draws them and runs a box's command when it is clicked.
+// `show` turns the special elements and overlays on and off by name through
+// set_show_mask.
+#pragma once
+
+#include <string>
+
+#include "core/commands.h"
+#include "core/interpreter.h"
+#include "model/vector.h"
+
+constexpr int kTextStringCount = 20;
+// Longest text of a string (its field holds 198 characters and the terminator).
+constexpr int kTextStringMaxLength = 198;
+
+struct TextString {
+    std::string text;
+    // The command of a `nstring` button, kept whole, with the secure mode it was given in.
+    StoredLine command;
+    Point position;  // raster position
+    int window = 0;  // key of the window that draws it: 0 the view window, 1 the tangle window
+    int font = 0;
+    int visible = 0;
+    int has_box = 0;
+    int box_colour = 0;                 // 0 to 3, set by the hover handling of the tangle window
+    Point box_corners[4];               // the box in model space
+    int box_window_corners[4][2] = {};  // the box in window pixels
+};
+
+extern TextString text_strings[kTextStringCount];
+// Set when some string has a box.
+extern int any_text_string_box;
+// The character that `nstring` turns into spaces (0: none).
+extern char text_string_blank_char;
+
+// The mask saved by `show -push`.
+extern unsigned int show_mask_saved;
+
+// Empties every string (text, command, flags) and clears any_text_string_box.
+void clear_text_strings();
+// The work of `string` (window key 0) and of `nstring` (key 1): nargs 0 clears every
+// string, 1 flips the visibility of string `index`, 2 sets its text to word2; from 3 on
+// the text is word6, from 4 on also the position, visibility and window, from 5 on the
+// font. Nothing in side-by-side stereo. An index outside 0..19 or a text longer than
+// kTextStringMaxLength is reported and changes nothing.
+void set_text_string(int window, int index, const Point& position, int font, const char* word2,
+                     const char* word6, int nargs);
+// A window coordinate from a position word: digits are pixels from the left or bottom,
+// "-" counts from the right or top, "m" from the middle; "l", "c" and "r" set the
+// alignment (1 left, 2 centre, 3 right) when alignment is not null.
+int parse_string_position(const char* spec, int size, int* alignment);
+// The string whose window box strictly contains the mouse point (x, H - y), H the view
+// window's height; the highest index when several do; null when none or no box exists.
+TextString* find_text_string_at(int x, int y);
+// Runs the command of the box under the mouse point, as a stored line (secure when it was
+// stored in secure mode). False when no box is there.
+bool run_text_string_button_at(int x, int y);
+// Draws the visible strings of this window key (with graphics only).
+void draw_window_text_strings(int window);
+
+// Applies one mode word to show_mask: a leading "+" adds the mode, "-" removes it, "!" or
+// "~" toggles it, "." prints the mask; a word without a prefix shows that mode alone.
+void set_show_mask(const char* word, const char* extra, int nargs);
+// The removed mode `command' (a mode word that only reports).
+constexpr int kShowModeRemoved = -1;
+constexpr int kShowSkybox = 0x400000;
+// The mode bit a word names (a non-empty prefix of a mode name, the first match in the
+// table order); 0 for any other word; kShowModeRemoved for `command'.
+int show_mode_bit(const char* word);
+
+COMMAND_HANDLER(string_command);
+COMMAND_HANDLER(nstring_command);
+COMMAND_HANDLER(show_command);
+void register_text_string_commands();

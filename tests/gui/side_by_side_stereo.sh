@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Side-by-side stereo (-sstereo) in a real view window: each eye is drawn into its own
+# half of the window, so the trefoil shows twice, once centred in each half, and
+# `if sstereo' holds.
+set -u
+source "$(dirname "$0")/gui_helpers.bash"
+
+put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
+
+# "COUNT X" for the orange pixels of each half of the view (826 x 826 at (0, 15)): how
+# many, and the mean column relative to the view.
+halves() {
+  convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
+import sys
+data = sys.stdin.buffer.read()
+fields, at = [], 0
+while len(fields) < 4:
+    while data[at:at + 1].isspace(): at += 1
+    start = at
+    while not data[at:at + 1].isspace(): at += 1
+    fields.append(data[start:at])
+width = int(fields[1])
+pixels = data[at + 1:]
+n, sx = [0, 0], [0, 0]
+for i in range(0, len(pixels), 3):
+    r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
+    if r > 60 and g > 20 and b < 40:
+        x = (i // 3) % width
+        h = 0 if x < width // 2 else 1
+        n[h] += 1
+        sx[h] += x
+print(n[0], sx[0] // max(n[0], 1), n[1], sx[1] // max(n[1], 1))'
+}
+
+cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
+printf 'background = 0\nload trefoil.k\nif sstereo then "echo side by side" else "echo one view"\ntfunc 0.2 "<poll.pxs" 150 repeat\n' > "$tmp/sbs.pxs"
+put_poll ""
+start_plexorum "$tmp/out.txt" -sstereo -start "<sbs.pxs"
+wait_for_window "Plexorum Arena" 20
+[ -n "$window" ] && pass || fail "no view window"
+ok=""
+for ((k = 0; k < 40; k++)); do
+  screenshot "$tmp/sbs.png"
+  read -r n0 x0 n1 x1 < <(halves "$tmp/sbs.png")
+  if [ -n "$n0" ] && ((n0 > 1000 && n1 > 1000 && x0 > 176 && x0 < 236 && x1 > 589 && x1 < 649)); then
+    ok=1
+    break
+  fi
+  kill -0 "$pid" 2>/dev/null || break
+  sleep 0.25
+done
+[ -n "$ok" ] && pass || fail "not one trefoil centred in each half: ${n0:-} at ${x0:-}, ${n1:-} at ${x1:-}"
+put_poll "exit force"
+wait_for_exit 20
+if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+grep -q "^side by side$" "$tmp/out.txt" && pass || fail "if sstereo did not hold"
+if grep -q "OpenGL Error" "$tmp/out.txt"; then fail "an OpenGL error was reported"; cat "$tmp/out.txt"; else pass; fi
+finish
