@@ -41,6 +41,7 @@
 #include "render/extras.h"
 #include "render/filled_projection.h"
 #include "render/frame.h"
+#include "render/glsl.h"
 #include "render/knot_drawer.h"
 #include "render/lights.h"
 #include "render/materials.h"
@@ -167,6 +168,7 @@ int reset_program_state(const char* option_text) {
     prm::background = default_background;
     if (graphics_on && !keep_view) reset_camera_defaults();
     spread_component_hues();
+    if (graphics_on) delete_glsl_program();
     reset_lighting_texture_and_fog();
 
     bool clean = option == kClean || option == kDclean;

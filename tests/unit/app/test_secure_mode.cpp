@@ -36,6 +36,7 @@
 #include "render/knot_drawer.h"
 #include "render/parameter_animation.h"
 #include "render/text_strings.h"
+#include "render/view.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
 #include "ui/keyboard.h"
@@ -242,6 +243,8 @@ const WayOut kWaysOut[] = {
     {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
     {"panic-exit file", "panic -file victim.txt", "panic -file"},
     {"icosahedron triangle dump", "sphere eobj", "writing the sphere's triangles"},
+    {"texture image", "teximage new 8 8;teximage write", "writing a texture image", Seen::at_load, nullptr,
+     true},
     // the folder op is there: only the refusal keeps op/001.txt away
     {"catalogue orientation record", "cat fix n 1;cat fix w", "cat fix w"},
     {"write sequence", "sequence write lattice.seq", "sequence write"},
@@ -270,6 +273,10 @@ const WayOut kWaysOut[] = {
     {"Lua script read", "read macro.lua", "running Lua scripts"},
     {"Lua script line", "<macro.lua", "running Lua scripts"},
     {"lua command", "lua run macro.lua", "running Lua scripts"},
+    {"Lua chunk", "lua . spawnPX('touch', 'victim.txt')", "running Lua scripts"},
+    {"Lua file in the default VM", "lua do macro.lua", "running Lua scripts"},
+    {"Lua file in a named VM", "lua dovm vm macro.lua", "running Lua scripts"},
+    {"Lua line mode", "lua begin", "running Lua scripts"},
     // aliases, paths and the working folder
     {"defining an alias", "alias sx nop", "defining aliases"},
     {"deleting an alias", "alias -d .keep", "deleting aliases"},
@@ -399,6 +406,21 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
 
 // The idle line and the function keys have no command that sets them yet; set in secure
 // mode, as a stored line would set them, they run in secure mode.
+// A blinker is a kept line too; its step draws the view at once, which needs a window,
+// so the mark is checked on the stored lines themselves.
+TEST_F(SecureMode, BlinkersKeepTheMark) {
+    graphics_on = 1;
+    execute_command_line_securely("blink \"alias sx nop\" \"alias sy nop\"");
+    ASSERT_EQ(blinkers.size(), 2u);
+    EXPECT_TRUE(blinkers[0].secure);
+    EXPECT_TRUE(blinkers[1].secure);
+    EXPECT_EQ(blinkers[0].text, "alias sx nop");
+    execute_command_string("blink \"alias sx nop\" \"alias sy nop\"");
+    EXPECT_FALSE(blinkers[0].secure);
+    execute_command_string("blink init");
+    graphics_on = 0;
+}
+
 TEST_F(SecureMode, TheIdleLineAndTheFunctionKeysKeepTheMark) {
     {
         SecureModeScope stored_line(true);

@@ -15,7 +15,7 @@ namespace {
 
 // Words registered only so that start-up, reset and other commands find them before their
 // owners exist.
-const std::set<std::string> stand_ins = {"colour",  "say",    "lua",    "vport",  "txt",    "cmask",  "psdl",
+const std::set<std::string> stand_ins = {"colour",  "say",    "vport",  "txt",    "cmask",  "psdl",
                                          "breakup", "stlout", "jvxout", "vertex", "objout", "lobjout"};
 
 TEST(HelpFile, EveryBuiltCommandHasASection) {

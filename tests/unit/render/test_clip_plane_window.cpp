@@ -21,24 +21,12 @@
 #include "render/frame.h"
 #include "render/view.h"
 #include "ui/windows.h"
+#include "window_test_support.h"
 
 namespace {
 
-bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
-
-void open_view_window_once() {
-    graphics_on = 1;
-    if (window_table[kViewWindow].open) return;
-    static char name[] = "plexorum_unit";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    if (!glutGet(GLUT_INIT_STATE)) glutInit(&argc, argv);
-    glutInitDisplayMode(glut_display_mode);
-    install_default_drawing_hooks();
-    init_window_table();
-    open_view_window(0);
-    init_graphics();
-}
+using window_test::gui_wanted;
+using window_test::open_view_window_once;
 
 int view_mouse_events = 0, view_motion_events = 0;
 bool shift = false;
