@@ -35,6 +35,7 @@
 #include "render/clip_plane.h"
 #include "render/component_colours.h"
 #include "render/display_functions.h"
+#include "render/display_options.h"
 #include "render/drawing_state.h"
 #include "render/drawing_styles.h"
 #include "render/extras.h"
@@ -44,6 +45,7 @@
 #include "render/knot_drawer.h"
 #include "render/lights.h"
 #include "render/materials.h"
+#include "render/specials.h"
 #include "render/stereo.h"
 #include "render/text_strings.h"
 #include "render/tube_surface.h"
@@ -94,6 +96,7 @@ int reset_program_state(const char* option_text) {
 
     reset_line_defaults();
     reset_aliases();
+    bgimage_alpha_key = 0;
     reset_swirl_axis();
     reserve_crossing_buffers(0);
     set_gl_option("reset", "", 0, 0);
@@ -145,8 +148,11 @@ int reset_program_state(const char* option_text) {
     select_breakup_function(1);  // the broken styles move quads along their normals again
 
     scripts_enabled = 1;
+    set_show_mask("", "", 0);
+    reset_line_style();
     set_idle_command(nullptr);
     reset_relaxation_defaults();
+    reset_specials_defaults(anaglyph_on);
     clear_text_strings();
     execute_command_string("colour init");
     set_shade_model(nullptr, 0);

@@ -8,6 +8,7 @@
 #include "io/zoo_grid.h"
 #include "physics/relaxation.h"
 #include "render/display_functions.h"
+#include "render/display_options.h"
 #include "render/frame.h"
 #include "ui/idle.h"
 #include "ui/windows.h"
@@ -82,4 +83,5 @@ void set_relaxation_interaction_mode(RelaxRunMode mode) {
 void register_interaction_mode_commands() {
     zoo_grid_services.set_interaction_mode = set_interaction_mode;
     zoo_grid_services.interaction_mode = [] { return interaction_mode; };
+    zoo_grid_services.set_overlay_strings = set_overlay_strings;
 }
