@@ -39,12 +39,7 @@ struct ClipPlaneWindow : ::testing::Test {
     double pixel = 0;
 
     void SetUp() override {
-        if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
-        store_test::register_commands_once();
-        open_view_window_once();
-        graphics_on = 1;
-        prm::verbose = 0;
-        make_window_current(kViewWindow);
+        if (!window_test::prepare_view_window()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
         while (glGetError() != GL_NO_ERROR) {
         }
         view_mouse_events = view_motion_events = 0;

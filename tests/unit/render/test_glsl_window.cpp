@@ -29,26 +29,14 @@
 #include "render/textures.h"
 #include "temp_folder.h"
 #include "ui/windows.h"
+#include "window_test_support.h"
 
 namespace {
 
 using store_test::run;
 
-bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
-
-void open_view_window_once() {
-    graphics_on = 1;
-    if (window_table[kViewWindow].open) return;
-    static char name[] = "plexorum_unit";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    if (!glutGet(GLUT_INIT_STATE)) glutInit(&argc, argv);
-    glutInitDisplayMode(glut_display_mode);
-    install_default_drawing_hooks();
-    init_window_table();
-    open_view_window(0);
-    init_graphics();
-}
+using window_test::gui_wanted;
+using window_test::open_view_window_once;
 
 std::vector<float> uniform(const char* name, int count) {
     std::vector<float> v((size_t)count, -99.0f);
@@ -60,11 +48,7 @@ std::vector<float> uniform(const char* name, int count) {
 struct GlslWindow : ::testing::Test {
     std::vector<std::string> saved_read_path = read_path;
     void SetUp() override {
-        if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
-        store_test::register_commands_once();
-        open_view_window_once();
-        graphics_on = 1;
-        prm::verbose = 0;
+        if (!window_test::prepare_view_window()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
         prm::panic = 0;
         // the home's shader sources
         const char* home = std::getenv("PLEXORUM_HOME");

@@ -47,12 +47,7 @@ void expect_modelview(const GLdouble* expected) {
 
 struct LightsWindow : ::testing::Test {
     void SetUp() override {
-        if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
-        store_test::register_commands_once();
-        open_view_window_once();
-        graphics_on = 1;
-        prm::verbose = 0;
-        make_window_current(kViewWindow);
+        if (!window_test::prepare_view_window()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
         reset_lighting();
         while (glGetError() != GL_NO_ERROR) {
         }
