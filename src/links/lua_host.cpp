@@ -185,6 +185,17 @@ void push_word_table(lua_State* L, const std::vector<std::string>& words, int ba
 
 std::string last_capture;
 
+// A table {x = X, y = Y, z = Z} on top of the stack.
+void push_point_table(lua_State* L, double x, double y, double z) {
+    lua_newtable(L);
+    lua_pushnumber(L, x);
+    lua_setfield(L, -2, "x");
+    lua_pushnumber(L, y);
+    lua_setfield(L, -2, "y");
+    lua_pushnumber(L, z);
+    lua_setfield(L, -2, "z");
+}
+
 // capturePX and its table forms: the first captured line, trimmed; table mode splits it
 // into words keyed from BASE.
 int capture_first_line(lua_State* L, bool table_mode, int base) {
@@ -360,13 +371,7 @@ int getComponentPX(lua_State* L) {
     lua_Integer key = 1;
     Point p;
     while (next_component_bead_in_range(&p)) {
-        lua_newtable(L);
-        lua_pushnumber(L, p.x);
-        lua_setfield(L, -2, "x");
-        lua_pushnumber(L, p.y);
-        lua_setfield(L, -2, "y");
-        lua_pushnumber(L, p.z);
-        lua_setfield(L, -2, "z");
+        push_point_table(L, p.x, p.y, p.z);
         lua_rawseti(L, -2, key++);
     }
     return 1;
@@ -500,13 +505,7 @@ int fingerTipsPX(lua_State* L) {
     for (int i = 0; i < count; i++) {
         double p[3] = {0, 0, 0};
         fingertip_hook(1, p);
-        lua_newtable(L);
-        lua_pushnumber(L, p[0]);
-        lua_setfield(L, -2, "x");
-        lua_pushnumber(L, p[1]);
-        lua_setfield(L, -2, "y");
-        lua_pushnumber(L, p[2]);
-        lua_setfield(L, -2, "z");
+        push_point_table(L, p[0], p[1], p[2]);
         lua_rawseti(L, -2, i + 1);
     }
     return 1;
