@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "construct/bead_moves.h"
 #include "construct/lines.h"
 #include "construct/swirl_skew_stretch.h"
 #include "core/aliases.h"
@@ -109,6 +110,7 @@ int reset_program_state(const char* option_text) {
     }
     replace_heap_string(&knot_name, nullptr);
     prm::silent = 1;
+    reset_mangle_spheres();
 
     set_view_home();
     knot_drawing_mode = 1;
