@@ -50,9 +50,9 @@
 #include "render/view.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
+#include "ui/line_editor.h"
 #include "ui/panel.h"
 #include "ui/view_navigation.h"
-#include "ui/line_editor.h"
 #include "ui/windows.h"
 
 // Once set by `reset keepview`, later resets leave the viewport and camera alone.

@@ -47,9 +47,8 @@ const char* idle_command_text() { return idle_command ? idle_command->text.c_str
 
 void run_idle_command() {
     if (!idle_command) return;
-    // the stored line is run from its copy, so that running it never changes it
-    const StoredLine line = *idle_command;
-    run_stored_line(line);
+    // run_stored_line runs a copy: the line may replace or clear the idle line
+    run_stored_line(*idle_command);
     if ((prm::dirty || prm::locdirty) && idle_redraw) post_window_redisplay(kViewWindow);
 }
 

@@ -204,12 +204,12 @@ void platform_set_idle_callback(void (*idle)()) {
 }
 
 // One callback of the current window: the fake's field, or GLUT's setter.
-#define PLATFORM_SETTER(name, field, glut_setter, type)          \
-    void name(type callback) {                                  \
-        if (fake) {                                             \
-            if (FakeWindow* w = fake_current()) w->field = callback; \
-            return;                                             \
-        }                                                       \
+#define PLATFORM_SETTER(name, field, glut_setter, type)                 \
+    void name(type callback) {                                          \
+        if (fake) {                                                     \
+            if (FakeWindow* w = fake_current()) w->field = callback;    \
+            return;                                                     \
+        }                                                               \
         if (platform_ready() && glutGetWindow()) glut_setter(callback); \
     }
 

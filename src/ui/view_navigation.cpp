@@ -134,8 +134,8 @@ void drag_view_translate(int x, int y) {
 // viewport.
 void begin_view_trackball(int state, int x, int y) {
     const WindowRecord& v = window_table[kViewWindow];
-    begin_matrix_trackball(v.viewport_width / 2, v.viewport_height / 2, view_rotation_matrix.data(), state,
-                           x, y);
+    begin_matrix_trackball(v.viewport_width / 2, v.viewport_height / 2, view_rotation_matrix.data(), state, x,
+                           y);
 }
 
 void drag_view_trackball(int x, int y) {
