@@ -158,8 +158,19 @@ void apply_window_layout_preset(const char* word) {
 
 namespace {
 
+// The logical screen size: the override of the command line, or the screen's own.
+void logical_screen_size(int* width, int* height) {
+    if (!platform_ready()) {
+        platform_screen_size(width, height);
+        return;
+    }
+    *width = screen_width_or_override(0);
+    *height = screen_height_or_override(0);
+}
+
 void write_screen_size(const char* file_name, int nargs) {
-    const int width = screen_width_or_override(0), height = screen_height_or_override(0);
+    int width = 0, height = 0;
+    logical_screen_size(&width, &height);
     if (nargs >= 2) {
         if (secure_mode_refuses("writing the screen size")) return;
         FILE* f = nullptr;
@@ -185,7 +196,9 @@ COMMAND_HANDLER(winfo_command) {
         write_screen_size(nargs >= 2 ? words[2] : "", nargs);
         return;
     }
-    print_printf("Screen size = (%d, %d).\n", screen_width_or_override(0), screen_height_or_override(0));
+    int screen_width = 0, screen_height = 0;
+    logical_screen_size(&screen_width, &screen_height);
+    print_printf("Screen size = (%d, %d).\n", screen_width, screen_height);
     for (int slot = 0; slot < kWindowCount; slot++) {
         const WindowRecord& r = window_table[slot];
         if (!r.open) continue;
