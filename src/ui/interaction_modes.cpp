@@ -12,6 +12,7 @@
 #include "render/materials.h"
 #include "ui/idle.h"
 #include "ui/select.h"
+#include "ui/sketch_mouse.h"
 #include "ui/view_navigation.h"
 #include "ui/windows.h"
 
@@ -120,6 +121,17 @@ void set_interaction_mode(int mode) {
                 set_select_mode(0);
             }
             break;
+        case 2:
+        case 21: {
+            const InteractionModeCallbacks& c = mode_callbacks[2];
+            platform_set_keyboard_up_callback(c.keyboard_up);
+            platform_set_keyboard_callback(nullptr);
+            platform_set_special_up_callback(c.special_up);
+            platform_set_special_callback(nullptr);
+            platform_set_mouse_callback(sketch_mouse);
+            platform_set_motion_callback(sketch_motion);
+            break;
+        }
         case 4:
             install_registered(mode, false);
             platform_set_idle_callback(nullptr);

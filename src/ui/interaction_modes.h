@@ -12,7 +12,8 @@ extern int interaction_mode;
 extern void (*view_navigation_mouse)(int button, int state, int x, int y);
 extern void (*view_navigation_motion)(int x, int y);
 
-// The callbacks a subsystem above the windows gives its mode: the tangle calculator
+// The callbacks a subsystem gives its mode: the sketch keys of modes 2 and 21 (given as
+// mode 2: keyboard_up and special_up), the tangle calculator
 // (4), tangle-holder selection (12), the Celtic designer (17), the solver's views (18)
 // and its reaction tree (20). A null display or reshape keeps the view window's; a null
 // mouse, motion or passive motion installs none. Mode 18 points the navigation's zoom
@@ -25,6 +26,7 @@ struct InteractionModeCallbacks {
     void (*passive_motion)(int x, int y) = nullptr;
     void (*keyboard)(unsigned char key, int x, int y) = nullptr;
     void (*keyboard_up)(unsigned char key, int x, int y) = nullptr;
+    void (*special_up)(int key, int x, int y) = nullptr;
     double* scale = nullptr;
     double* shift_x = nullptr;
     double* shift_y = nullptr;
