@@ -7,7 +7,7 @@ set -u
 # The root window on a low screen runs on a server of that size of its own.
 if [ -z "${PX_SCREEN_SIZE:-}" ]; then
   rc=0
-  for size in 1280x1024 1366x768; do
+  for size in 1280x1024 1366x768 1920x1080; do
     PX_SCREEN_SIZE=$size PLEXORUM_GUI_SCREEN=${size}x24 bash "$(dirname "$0")/run_under_xvfb.sh" "$0" "$@" || rc=1
   done
   exit $rc
@@ -53,9 +53,22 @@ if [ "$PX_SCREEN_SIZE" = 1366x768 ]; then
   finish
 fi
 
+if [ "$PX_SCREEN_SIZE" = 1920x1080 ]; then
+  # the layout script of this size, read after start-up, keeps the openers' geometry
+  printf '%s\n' 'tfunc 60 "exit force" 150' 'tfunc 2 "winfo lay"' 'tfunc 2.5 "exit force"' > "$tmp/lay.pxs"
+  start_plexorum_with_command_window "$tmp/out.txt" -start "<lay.pxs"
+  wait_for_exit 30
+  [ "$status" = 0 ] && pass || fail "the 1920x1080 run ended with $status"
+  for line in "resize command 1271 126 0 845" "resize view 827 827 0 15"; do
+    expect_line "$tmp/lay.pxs" "$line" "1920x1080 layout"
+  done
+  grep -qxF "resize command 1271 126 0 845" "$src/home/1920x1080.pxs" && pass || fail "home/1920x1080.pxs differs"
+  finish
+fi
+
 # (1) commands that only print
 printf '%s\n' "trackmouse" "resize 16:9 500" "resize 21:1 100" "resize Panel 300" "idle -cpi off" \
-  "window pop" "wlayout x" "screen" "trackmouse off" "reset" "trackmouse" "exit force" > "$tmp/in.txt"
+  "window pop" "wlayout x" "screen" "trackmouse off" "reset" "trackmouse" "idle -cpi" "exit force" > "$tmp/in.txt"
 (cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" LC_ALL=C PLEXORUM_HOME="$src/home" \
     DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" "${sanitizer_env[@]}" "$bin" -stdin -nomonitor \
     < "$tmp/in.txt" > "$tmp/out.txt" 2>&1) &
@@ -74,6 +87,8 @@ for line in "trackmouse is on" "rotate is on" "translate is on" "scale is on" \
 done
 # `reset` switches the navigation back on: the second report of the switch is on
 [ "$(grep -c '^trackmouse is on$' "$tmp/lines.txt")" = 2 ] && pass || fail "reset left trackmouse off"
+# and the control panel's idle redraw on
+expect_line "$tmp/lines.txt" "draw control panel idle set to on" "reset"
 
 # (2) the layout scripts winfo writes from the main loop
 cat > "$tmp/lay.pxs" <<'PXS'
