@@ -50,6 +50,7 @@
 #include "render/view.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
+#include "ui/interaction_modes.h"
 #include "ui/line_editor.h"
 #include "ui/panel.h"
 #include "ui/view_navigation.h"
@@ -135,6 +136,8 @@ int reset_program_state(const char* option_text) {
         set_view_cursor(0, 1);
         accumulation_buffer_off();
         cancel_timed_events_below_priority(0, true);
+        set_passive_motion_handler(nullptr);
+        install_idle_callback(nullptr);
         clip_plane_on = 0;
         display_min_interval = -1.0;
         cancel_timed_events_below_priority(0, true);

@@ -175,6 +175,21 @@ TEST_F(InteractionModes, TheControlPanelRedrawWhileIdle) {
     EXPECT_FALSE(idle_command_set());
 }
 
+TEST_F(InteractionModes, ThePassiveMotionHandlerSeesYFromTheBottom) {
+    static int seen_x = 0, seen_y = 0;
+    set_passive_motion_handler([](int x, int y) { seen_x = x, seen_y = y; });
+    ASSERT_NE(view().passive_motion, nullptr);
+    view().passive_motion(10, 100);
+    EXPECT_EQ(seen_x, 10);
+    EXPECT_EQ(seen_y, 500);  // the view window is 600 high
+    set_passive_motion_handler(nullptr);
+    EXPECT_EQ(view().passive_motion, nullptr);
+    install_idle_callback(run_idle_command);
+    EXPECT_EQ(fake.idle, run_idle_command);
+    install_idle_callback(nullptr);
+    EXPECT_EQ(fake.idle, nullptr);
+}
+
 TEST_F(InteractionModes, NothingWithoutGraphics) {
     graphics_on = 0;
     execute_command_string("idle \"par0 += 1\"");
