@@ -54,7 +54,10 @@
 #include "render/view.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
+#include "ui/interaction_modes.h"
 #include "ui/line_editor.h"
+#include "ui/panel.h"
+#include "ui/view_navigation.h"
 #include "ui/windows.h"
 
 // Once set by `reset keepview`, later resets leave the viewport and camera alone.
@@ -90,6 +93,7 @@ int reset_program_state(const char* option_text) {
     model_transform_off = 0;
     fly_method = 1;
     frames_since_input = 0;
+    idle_draws_control_panel = 1;
     if (option == kSliders) {
         post_window_redisplay(1);
         return 1;
@@ -134,8 +138,12 @@ int reset_program_state(const char* option_text) {
     if (graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
+        enable_all_view_mouse_operations();
+        set_view_cursor(0, 1);
         accumulation_buffer_off();
         cancel_timed_events_below_priority(0, true);
+        set_passive_motion_handler(nullptr);
+        install_idle_callback(nullptr);
         clip_plane_on = 0;
         display_min_interval = -1.0;
         cancel_timed_events_below_priority(0, true);

@@ -162,6 +162,10 @@ void later_fire_twice() {
     fire_timers();
 }
 void later_press_k() { bound_key_up('k', 0, 0); }
+void later_idle_call() {
+    run_idle_command();
+    set_idle_command(nullptr);
+}
 void later_move_the_pointer() {
     if (program_clock_now() < 2.0) program_clock.start -= 3000000000LL;  // past the first two seconds
     timed_event_fired = true;
@@ -232,6 +236,8 @@ const WayOut kWaysOut[] = {
     {"Gauss code data file", "gauss open victim", "writing code data files"},
     {"Gauss code file", "liz victim", "writing a Gauss code file"},
     {"sphere intersections file", "stats pierce 1 victim", "writing sphere intersections"},
+    {"window layout", "winfo victim", "writing a window layout", Seen::at_load, nullptr, true},
+    {"screen size file", "winfo screen victim.txt", "writing the screen size", Seen::at_load, nullptr, true},
     {"window image", "imgout victim.png", "writing image files", Seen::at_load, nullptr, true},
     {"window image in the default format", "imgout victim", "writing image files", Seen::at_load, nullptr,
      true},
@@ -296,6 +302,7 @@ const WayOut kWaysOut[] = {
     {"repeating timed command", "tfunc 0.1 \"alias sx nop\" 51 repeat", "defining aliases", Seen::when_fired,
      later_fire_twice, true, 2},
     {"key binding", "bindkey k \"alias sx nop\"", "defining aliases", Seen::when_fired, later_press_k, true},
+    {"idle command", "idle \"alias sx nop\"", "defining aliases", Seen::when_fired, later_idle_call, true},
     {"exhibit interrupt", "exhibit interrupt \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_move_the_pointer},
     {"until hook", "until execute success \"alias sx nop\"", "defining aliases", Seen::when_fired,
