@@ -22,6 +22,8 @@ extern "C" {
 #include "physics/relaxation.h"
 #include "render/knot_drawer.h"
 #include "ui/input_hooks.h"
+#include "ui/interaction_modes.h"
+#include "ui/view_navigation.h"
 
 bool lua_forward_passive_motion = false, lua_forward_motion = false, lua_forward_mouse = false,
      lua_forward_keyboard = false;
@@ -358,6 +360,13 @@ void register_lua_commands() {
     special_key_hook = call_lua_special_key_func;
     view_resize_hook = lua_resize_hook;
     lua_line_runner = run_lua_mode_line;
+    // The view window's mouse and keys reach Lua while mousePX and keyboardPX say so.
+    view_lua_mouse = lua_Mouse;
+    view_lua_motion = [](int x, int y) { lua_MouseMotion(x, y); };
+    view_key_hook = call_lua_keyboard_func;
+    set_lua_passive_motion_forwarding = [](bool on) {
+        set_passive_motion_handler(on ? lua_MousePassiveMotion : nullptr);
+    };
 }
 
 void append_to_output_capture(const char* text) { captureOutput(text); }
