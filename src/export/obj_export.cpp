@@ -259,7 +259,8 @@ void collect_tube_meshes() {
             k.quad_count = 0;
         }
         running += k.vertex_count;
-        if (k.nseg > 0 && k.quad_count % k.nseg != 0)
+        if (k.nseg <= 0) continue;  // skipped by the generator
+        if (k.quad_count % k.nseg != 0)
             report_formatted("!quadKount of %d is not a multiple of nseg (%d)", k.quad_count, k.nseg);
         else if (prm::verbose > 1)
             print_printf("quadKount (%d) is a multiple of nseg (%d)\n", k.quad_count, k.nseg);
