@@ -1,5 +1,6 @@
 #include "export/obj_export.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -32,10 +33,12 @@ constexpr int kUnitCount = 6;
 // ---------------------------------------------------------------------------
 // Collection: the callbacks of the tube mesh generator
 
-// The component being collected, its fourth corners, and its first ring.
+// The component being collected. Its block grows at the end of export_vertices from
+// block_start: nseg places for the first ring, filled as it becomes known, then the
+// fourth corners as they come.
 ExportComponentRecord* collecting = nullptr;
-std::vector<Point> block_points;
-std::vector<Point> first_ring;
+size_t block_start = 0;
+int first_ring_points = 0;
 bool have_cap_ring = false;
 // Vertex number within the quad being emitted; -1 outside a quad.
 int quad_vertex = -1;
@@ -45,6 +48,8 @@ void collect_component(const Component& k, int section_points, int rings_per_bea
     collecting->ncur = rings_per_bead;
     collecting->twist = twist;
     collecting->quad_count = 0;
+    block_start = export_vertices.size();
+    export_vertices.resize(block_start + (size_t)std::max(section_points, 0));
     if (prm::verbose < 2) return;
     const int index = (int)(&k - component_table);
     if (k.name[0] && index >= 0 && index < component_count)
@@ -59,9 +64,11 @@ void collect_other_primitive() { quad_vertex = -1; }
 void collect_vertex(const double* p) {
     if (quad_vertex < 0) return;
     // a closed tube's first ring is the previous-ring corner of its first band
-    if (quad_vertex == 0 && !have_cap_ring && collecting->quad_count < collecting->nseg)
-        first_ring.push_back(Point{p[0], p[1], p[2]});
-    if (quad_vertex == 3) block_points.push_back(Point{p[0], p[1], p[2]});
+    if (quad_vertex == 0 && !have_cap_ring && collecting->quad_count < collecting->nseg) {
+        export_vertices[block_start + (size_t)collecting->quad_count] = Point{p[0], p[1], p[2]};
+        first_ring_points++;
+    }
+    if (quad_vertex == 3) export_vertices.push_back(Point{p[0], p[1], p[2]});
     quad_vertex++;
 }
 
@@ -75,7 +82,9 @@ void collect_normal(const double*) {}
 // The start cap of an open tube: its triangulation and the first ring.
 void collect_cap(const std::vector<int>& triangles, const Point* cap_points, int count) {
     collecting->cap_triangles = triangles;
-    first_ring.assign(cap_points, cap_points + count);
+    if (count != collecting->nseg) return;
+    std::copy(cap_points, cap_points + count, export_vertices.begin() + (long)block_start);
+    first_ring_points = count;
     have_cap_ring = true;
 }
 
@@ -240,8 +249,8 @@ void collect_tube_meshes() {
         export_components.emplace_back();
         ExportComponentRecord& k = export_components.back();
         collecting = &k;
-        block_points.clear();
-        first_ring.clear();
+        block_start = export_vertices.size();
+        first_ring_points = 0;
         have_cap_ring = false;
         quad_vertex = -1;
         draw_component_tube_mesh(comp);
@@ -249,12 +258,11 @@ void collect_tube_meshes() {
         k.closed = comp.closed ? 1 : 0;
         k.bead_count = comp.last_bead - comp.first_bead + 1;
         k.vertex_offset = running;
-        if (first_ring.size() == (size_t)k.nseg && k.nseg > 0) {
-            export_vertices.insert(export_vertices.end(), first_ring.begin(), first_ring.end());
-            export_vertices.insert(export_vertices.end(), block_points.begin(), block_points.end());
-            k.vertex_count = k.nseg + (int)block_points.size();
+        if (k.nseg > 0 && first_ring_points == k.nseg) {
+            k.vertex_count = (int)(export_vertices.size() - block_start);
         } else {
             // hidden, or a tube too short to give a ring: nothing to write
+            export_vertices.resize(block_start);
             k.vertex_count = 0;
             k.quad_count = 0;
         }
