@@ -458,6 +458,13 @@ TEST_F(SurfaceExport, ObjOfAClosedAnOpenAndAHiddenComponent) {
     EXPECT_EQ(end_cap.front(), 493 + rod.quad_count);
     for (long i : start_cap) EXPECT_NEAR(obj.vertices[i - 1][0], obj.vertices[start_cap[0] - 1][0], 0.5);
     for (long i : end_cap) EXPECT_GT(obj.vertices[i - 1][0], 4.5);
+
+    // the MTL name is made from the word as given, not from the OBJ name
+    printed = store_test::run("export -mat named.OBJ");
+    EXPECT_NE(printed.find("OBJ exported to file `named.OBJ'"), std::string::npos) << printed;
+    EXPECT_NE(read_file("named.OBJ").find("mtllib named.OBJ.mtl\n"), std::string::npos);
+    EXPECT_TRUE(fs::exists("named.OBJ.mtl"));
+    EXPECT_FALSE(fs::exists("named.OBJ.obj"));
 }
 
 TEST_F(SurfaceExport, ObjAxesSizeAndSceneryFlavour) {
