@@ -19,6 +19,7 @@
 #include "core/scripts.h"
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
+#include "export/stl.h"
 #include "io/zoo.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
@@ -121,6 +122,7 @@ int reset_program_state(const char* option_text) {
     per_component_radii = 0;
     tangle_holder_count = 0;
     reset_until_settings();
+    reset_stl_options();
     data_averaging = 0;
     rmass_enabled = 0;
     rmass_jitter_enabled = 0;

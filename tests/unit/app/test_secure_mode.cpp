@@ -261,6 +261,10 @@ const WayOut kWaysOut[] = {
     {"DXF polyline file", "pgdxf victim", "writing a DXF file"},
     {"DXF face file", "pfdxf victim", "writing a DXF file"},
     {"DXF face file over the victim", "pfdxf victim.txt broken", "writing a DXF file"},
+    {"vertex sample", "vertex victim", "writing a vertex file"},
+    {"STL file", "stlout victim", "writing an STL file"},
+    {"binary STL file", "stlout flavour binary;stlout victim 2 1", "writing an STL file"},
+    {"OBJ and MTL files", "export -mat victim", "exporting OBJ files"},
     // the square's map exists: only the refusal keeps the files away
     {"proximity map table", "map mode beads;map csvout victim.csv", "map csvout"},
     {"proximity map image", "map mode beads;map imgout victim.ppm", "map imgout"},
