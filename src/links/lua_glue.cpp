@@ -177,7 +177,7 @@ bool lua_Mouse(int x, int y, int button, int state) {
         [&](lua_State* L) {
             lua_pushnumber(L, x);
             lua_pushnumber(L, y);
-            lua_pushnumber(L, button);
+            lua_pushinteger(L, button);
             lua_pushboolean(L, state != 0);
         },
         true);

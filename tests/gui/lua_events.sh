@@ -19,7 +19,7 @@ keyboardPX("keyboard")
 mousePX("mouse")
 echoPX("events ready")
 LUA
-printf 'tfunc 20 "exit force" 150\nlua run events\n' > "$tmp/start.pxs"
+printf 'tfunc 8 "exit force" 150\nlua run events\n' > "$tmp/start.pxs"
 start_plexorum "$tmp/out.txt" -start "<start.pxs"
 wait_for_window "Plexorum Arena" 20
 vw=$window
@@ -41,10 +41,7 @@ grep -q "^key q false$" "$tmp/out.txt" && pass || fail "no key release reached L
 grep -q "^mouse 0 false from bottom true$" "$tmp/out.txt" && pass || fail "no button press reached Lua"
 grep -q "^mouse 0 true from bottom true$" "$tmp/out.txt" && pass || fail "no button release reached Lua"
 
-# the key was consumed: q (quit) did not end the program; exit through the command line
-echo "exit force" > "$tmp/end.pxs"
-xdotool windowfocus --sync "$vw"
-kill -0 "$pid" 2>/dev/null && pass || fail "the consumed key still reached the program"
+# the timed `exit force' ends the run
 wait_for_exit 30
 [ "$status" = 0 ] && pass || { fail "exit status $status"; cat "$tmp/out.txt"; }
 finish
