@@ -51,6 +51,8 @@
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
 #include "ui/line_editor.h"
+#include "ui/panel_pages.h"
+#include "ui/txt_objects.h"
 #include "ui/windows.h"
 
 // Once set by `reset keepview`, later resets leave the viewport and camera alone.
@@ -153,6 +155,8 @@ int reset_program_state(const char* option_text) {
     int saved_panic = prm::panic, saved_duc = prm::duc;
     reset_parameters();
     compute_cross_section_table();
+    reset_txt_objects();
+    if (current_panel_page == 1u << 14 && current_panel_subpanel != 1) prm::tg1offset = 6.0;  // TANGLE page
     if (hardware_stereo_on || anaglyph_on || cursor_hidden) default_background = 0;
     prm::panic = saved_panic;
     prm::duc = saved_duc;
