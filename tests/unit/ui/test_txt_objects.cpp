@@ -3,10 +3,14 @@
 // that exists only in the window table. The `txt` command runs with graphics on (it
 // does nothing without), which the platform layer turns into no-ops.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
 
 #include <string>
 #include <vector>
 
+#include "core/home.h"
 #include "core/interpreter.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
@@ -15,6 +19,7 @@
 #include "printed_text.h"
 #include "render/camera.h"
 #include "render/view.h"
+#include "ui/panel_pages.h"
 #include "ui/platform.h"
 #include "ui/txt_objects.h"
 #include "ui/windows.h"
@@ -436,6 +441,34 @@ TEST_F(TxtObjects, ResetRestoresTheDefaults) {
     EXPECT_DOUBLE_EQ(prm::tg1offset, 2);
     txt("0 0 x");
     EXPECT_EQ(last().id, 1);  // the id counter starts again
+    // the tangle page with its second subpanel keeps the tangle labels further out
+    const unsigned saved_page = current_panel_page, saved_subpanel = current_panel_subpanel;
+    current_panel_page = 1u << 14;
+    current_panel_subpanel = 2;
+    execute_command_string("reset");
+    EXPECT_DOUBLE_EQ(prm::tg1offset, 6);
+    current_panel_page = saved_page;
+    current_panel_subpanel = saved_subpanel;
+}
+
+TEST_F(TxtObjects, LabelsFromAFileOneLineBelowTheOther) {
+    char name[] = "/tmp/pxtxtXXXXXX";
+    const int fd = mkstemp(name);
+    ASSERT_GE(fd, 0);
+    const std::string text = "first\nsecond\n" + std::string(120, 'x');
+    ASSERT_EQ(write(fd, text.data(), text.size()), (ssize_t)text.size());
+    close(fd);
+    if (read_path.empty()) read_path.push_back(".");
+    const std::string out = txt(std::string("10 100 file ") + name);
+    unlink(name);
+    ASSERT_EQ(txt_objects.size(), 4u) << out;  // the long line continues as a further label
+    auto it = txt_objects.begin();
+    EXPECT_EQ(it->s, "first");
+    EXPECT_EQ((++it)->s, "second");
+    EXPECT_DOUBLE_EQ(it->position.y, 75);
+    EXPECT_EQ((++it)->s, std::string(107, 'x'));
+    EXPECT_EQ((++it)->s, std::string(13, 'x'));
+    EXPECT_NE(txt("10 10 file /no/such/file").find("can't open file"), std::string::npos);
 }
 
 TEST_F(TxtObjects, HoverTextKeepsItsOwnCopy) {
