@@ -74,13 +74,15 @@ void gl_begin(int width, int height) {
     glPushMatrix();
     glLoadIdentity();
     glDisable(GL_LIGHTING);
-    glPushAttrib(GL_COLOR_BUFFER_BIT);
+    // the scene may leave texturing on, which would paint the bitmaps with its texture
+    glPushAttrib(GL_COLOR_BUFFER_BIT | GL_ENABLE_BIT);
+    glDisable(GL_TEXTURE_2D);
     blend_was_on = glIsEnabled(GL_BLEND);
     if (!blend_was_on) glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 void gl_end() {
-    glPopAttrib();  // blending as it was
+    glPopAttrib();  // blending and texturing as they were
     glEnable(GL_LIGHTING);
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
