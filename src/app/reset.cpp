@@ -58,6 +58,8 @@
 #include "ui/interaction_modes.h"
 #include "ui/line_editor.h"
 #include "ui/panel.h"
+#include "ui/panel_pages.h"
+#include "ui/txt_objects.h"
 #include "ui/view_navigation.h"
 #include "ui/windows.h"
 
@@ -172,6 +174,8 @@ int reset_program_state(const char* option_text) {
     int saved_panic = prm::panic, saved_duc = prm::duc;
     reset_parameters();
     compute_cross_section_table();
+    reset_txt_objects();
+    if (current_panel_page == 1u << 14 && current_panel_subpanel != 1) prm::tg1offset = 6.0;  // TANGLE page
     if (hardware_stereo_on || anaglyph_on || cursor_hidden) default_background = 0;
     prm::panic = saved_panic;
     prm::duc = saved_duc;

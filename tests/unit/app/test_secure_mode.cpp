@@ -197,6 +197,10 @@ void later_tween() {
 }
 // without a window the button's box lies 30 to 60 pixels below the bottom edge
 void later_click_button() { EXPECT_TRUE(run_text_string_button_at(100, 45)); }
+void later_click_txt_button() {
+    execute_command_string("txt click go");
+    execute_command_string("txt init");
+}
 
 // ---- the table
 
@@ -317,6 +321,8 @@ const WayOut kWaysOut[] = {
      later_tween},
     {"tangle-window button", "nstring 100 -50 go 4 \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_click_button},
+    {"text-object button", "txt 10 -30 go \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_click_txt_button, true},
     {"drawing growth's closing line", "head tset 10 2 \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_growth_ends, true},
     // victim07 holds "alias sx nop": it runs in secure mode and is not deleted
