@@ -26,8 +26,10 @@
 #include "render/frame.h"
 #include "render/stereo.h"
 #include "render/text_drawing.h"
+#include "ui/interaction_modes.h"
 #include "ui/platform.h"
 #include "ui/txt_objects.h"
+#include "ui/view_navigation.h"
 #include "ui/windows.h"
 
 namespace {
@@ -230,8 +232,7 @@ void install_activity_watch() {
     if (!txt_autohide) return;
     if (graphics_on && platform_ready() && window_table[kViewWindow].open) {
         const int current = platform_current_window();
-        platform_set_current_window(window_table[kViewWindow].id);
-        glutPassiveMotionFunc(note_view_mouse_activity);
+        set_passive_motion_handler(note_view_mouse_activity);
         if (current) platform_set_current_window(current);
     }
     txt_last_activity = txt_clock();
@@ -455,6 +456,9 @@ bool crossing_labels_on() { return txt_crossing_labels != 0; }
 void register_txt_commands() {
     frame_overlays().add("txt", draw_txt_overlay, kOverlayTxt);
     register_command("txt", txt_command);
+    // a press on a label or button, and the drag that follows, are the text objects'
+    view_txt_click = txt_click;
+    view_txt_drag = txt_drag;
     crossing_label_slot.labels_on = crossing_labels_on;
     crossing_label_slot.begin_or_end_group = begin_or_end_crossing_label_group;
     crossing_label_slot.add_sign_label = add_crossing_sign_label;
