@@ -18,6 +18,7 @@
 #include "core/scripts.h"
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
+#include "export/postscript_options.h"
 #include "io/zoo.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
@@ -144,6 +145,7 @@ int reset_program_state(const char* option_text) {
     select_breakup_function(1);  // the broken styles move quads along their normals again
 
     scripts_enabled = 1;
+    reset_postscript_options();
     set_idle_command(nullptr);
     reset_relaxation_defaults();
     clear_text_strings();
