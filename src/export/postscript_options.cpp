@@ -436,10 +436,13 @@ bool is_safe_number_format(const char* text) {
         if (++conversions > 1) return false;
         p++;
         while (*p && std::strchr("-+ #0", *p)) p++;
-        while (std::isdigit((unsigned char)*p)) p++;
+        // width and precision of at most two digits each: a number stays short
+        for (int digits = 0; std::isdigit((unsigned char)*p); p++)
+            if (++digits > 2) return false;
         if (*p == '.') {
             p++;
-            while (std::isdigit((unsigned char)*p)) p++;
+            for (int digits = 0; std::isdigit((unsigned char)*p); p++)
+                if (++digits > 2) return false;
         }
         if (*p != 'f' && *p != 'e' && *p != 'g') return false;
     }

@@ -89,8 +89,8 @@ double parse_dimension(const char* text);
 void read_page_size_text(const std::string& text, std::vector<PageSizeEntry>& out);
 // Sets the page and its page box; a zero width or height is refused (false).
 bool set_page_size(double width, double height);
-// True when the text is a single number conversion %[flags][width][.precision]f|e|g,
-// possibly with plain characters around it.
+// True when the text is a single number conversion %[flags][width][.precision]f|e|g
+// (width and precision of at most two digits), possibly with plain characters around it.
 bool is_safe_number_format(const char* text);
 
 // The defaults; run at start-up and by every reset. The first call reads the page sizes.

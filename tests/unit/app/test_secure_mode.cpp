@@ -251,6 +251,7 @@ const WayOut kWaysOut[] = {
     {"nload picture", "nload 3 1", "writing a picture"},
     {"DXF polyline file", "pgdxf victim", "writing a DXF file"},
     {"DXF face file", "pfdxf victim", "writing a DXF file"},
+    {"PostScript picture", "psout victim", "writing a PostScript file"},
     {"DXF face file over the victim", "pfdxf victim.txt broken", "writing a DXF file"},
     // the square's map exists: only the refusal keeps the files away
     {"proximity map table", "map mode beads;map csvout victim.csv", "map csvout"},
