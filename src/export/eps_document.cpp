@@ -1,5 +1,6 @@
 #include "export/eps_document.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -28,7 +29,11 @@ struct Texture {
     std::vector<unsigned char> bytes;
 } texture;
 
-int round_half_away(double v) { return (int)(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+// Rounded half away from zero, kept inside the range of int.
+int round_half_away(double v) {
+    const double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+    return (int)std::clamp(r, -2e9, 2e9);
+}
 
 // The precision of the default form "%.Nf", or -1 for any other format.
 int fixed_precision() {

@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -29,7 +30,11 @@ namespace {
 bool options_made = false;
 int fancy_notes_printed = 0;
 
-int round_half_away(double v) { return (int)(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+// Rounded half away from zero, kept inside the range of int.
+int round_half_away(double v) {
+    const double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+    return (int)std::clamp(r, -2e9, 2e9);
+}
 
 bool is_prefix_ignoring_case(const char* word, const char* of) {
     const size_t n = std::strlen(word);

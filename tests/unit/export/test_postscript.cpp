@@ -52,7 +52,10 @@ TEST_F(Postscript, PageBoxIsTheCentredSquare) {
     ASSERT_TRUE(set_page_size(parse_dimension("210mm"), parse_dimension("297mm")));
     EXPECT_EQ(std::vector<int>(ps_options.page_box, ps_options.page_box + 4),
               (std::vector<int>{36, 159, 559, 683}));
-    // A zero side is refused and the page stays.
+    // Huge sides keep the box in range of int; a zero side is refused and the page stays.
+    ASSERT_TRUE(set_page_size(1e300, 1e300));
+    EXPECT_LE(ps_options.page_box[0], ps_options.page_box[2]);
+    ASSERT_TRUE(set_page_size(parse_dimension("210mm"), parse_dimension("297mm")));
     EXPECT_FALSE(set_page_size(612, 0));
     EXPECT_NEAR(ps_options.page_width, 595.2756, 1e-3);
     EXPECT_EQ(ps_options.page_box[3], 683);
