@@ -545,7 +545,13 @@ bool write_eps_document(FILE* f, const char* name, const char* style, const char
     std::fprintf(f, "%% Filename: %s\n", name);
     std::fprintf(f, "%% Generated on %s\n%% Plexorum %.3f (build %d%s %s).\n\n", host_name ? host_name : "",
                  program_version, build_number, build_suffix ? build_suffix : "", architecture_name());
-    if (knot_name && *knot_name) std::fprintf(f, "%% %s\n", knot_name);
+    if (knot_name && *knot_name) {
+        // a comment line: a line break in the name must not end it
+        std::string one_line = knot_name;
+        for (char& c : one_line)
+            if (c == '\n' || c == '\r') c = ' ';
+        std::fprintf(f, "%% %s\n", one_line.c_str());
+    }
     int mode = prm::psmode;
     std::fprintf(f, "%% psmode = %d\n%% ncurve = %d; nsegments = %d\n", mode, prm::ncurve, prm::nsegments);
     if (style && *style && is_abbreviation_of(style, "broken"))

@@ -3,15 +3,26 @@
 // search on open components.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "core/home.h"
 #include "core/parameters.h"
 #include "export/eps_document.h"
 #include "export/postscript_options.h"
 #include "export/postscript_writer.h"
 #include "model/bead_store.h"
 #include "model/store_test_support.h"
+#include "render/drawing_functions.h"
+#include "render/drawing_hooks.h"
+#include "render/frame.h"
+#include "render/knot_drawer.h"
+#include "render/materials.h"
+#include "temp_folder.h"
 
 namespace {
 
@@ -182,6 +193,115 @@ TEST_F(Postscript, CrossingsPairOnlyRealEdges) {
     store_test::add_component({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, true);
     store_test::add_component({{-3, 0, 1}, {0, 0, 1}, {3, 0, 1}}, false);
     EXPECT_EQ(find_postscript_crossings(false), 2);
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whole pictures of a ring of 10 beads, written into a fresh folder.
+struct PostscriptPicture : Postscript {
+    TempFolder folder{"pxps"};
+    std::filesystem::path saved_folder = std::filesystem::current_path();
+    std::string saved_resources = resource_folder;
+    std::vector<std::string> saved_write_path = write_path;
+    unsigned int saved_mode = knot_drawing_mode;
+    void SetUp() override {
+        Postscript::SetUp();
+        std::filesystem::current_path(folder.path());
+        write_path = {"."};
+        const char* home = std::getenv("PLEXORUM_HOME");
+        ASSERT_NE(home, nullptr);
+        resource_folder = std::string(home) + "/resource";
+        install_default_hooks();
+        select_drawing_function("nothing");
+        knot_drawing_mode = kDrawSmoothTubes;
+        prm::smart = 0;
+        store_test::add_component(store_test::circle(10, 2.0), true);
+    }
+    void TearDown() override {
+        frame_start_listeners().remove("extra quad");
+        knot_drawing_mode = saved_mode;
+        resource_folder = saved_resources;
+        write_path = saved_write_path;
+        std::filesystem::current_path(saved_folder);
+        Postscript::TearDown();
+    }
+};
+
+TEST_F(PostscriptPicture, ShadedTrianglesWithALabel) {
+    prm::psmode = 0;
+    const std::string printed = store_test::run("psout tri x \"a(b)\"");
+    EXPECT_NE(printed.find("PostScript written to file `tri.eps'."), std::string::npos) << printed;
+    const std::string eps = read_text("tri.eps");
+    EXPECT_EQ(eps.rfind("%!PS-Adobe-2.0 EPSF-2.0\n", 0), 0u);
+    EXPECT_NE(eps.find("%%BoundingBox: 36 126 576 666\n"), std::string::npos);
+    EXPECT_NE(eps.find("/PrintText\n{0 0 moveto (a\\(b\\)) show grestore} def"), std::string::npos);
+    EXPECT_NE(eps.find(" S0\n"), std::string::npos);
+    EXPECT_NE(eps.find("% new method\n"), std::string::npos);
+    prm::psmode = 40;
+}
+
+TEST_F(PostscriptPicture, PassesThatDisagreeEndThePictureNotTheProgram) {
+    // One more quad, facing the viewer, on the recording pass only.
+    frame_start_listeners().add("extra quad", [] {
+        if (ps_state.pass != 1) return;
+        for (int i = 0; i < 4; i++) {
+            quad_corners[i] = Point{(double)(i & 1), (double)(i >> 1), 0};
+            quad_normals[i] = Point{0, 0, 1};
+        }
+        hook_end_quads();
+    });
+    prm::psmode = 0;
+    const std::string saved_set = drawing_function_name;
+    ::testing::internal::CaptureStderr();
+    const std::string printed = store_test::run("psout changed");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("number of fragments different from maximum index"), std::string::npos);
+    EXPECT_EQ(printed.find("PostScript written"), std::string::npos) << printed;
+    EXPECT_EQ(std::string(drawing_function_name), saved_set);
+    EXPECT_TRUE(ps_state.fragments.empty());
+    // The next picture is whole again.
+    frame_start_listeners().remove("extra quad");
+    EXPECT_NE(store_test::run("psout again").find("PostScript written"), std::string::npos);
+    prm::psmode = 40;
+}
+
+TEST_F(PostscriptPicture, AMissingPrologIsReportedAndNotAWrittenPicture) {
+    resource_folder = folder.path().string();  // no ps folder here
+    const std::string printed = store_test::run("psout strings");
+    EXPECT_NE(printed.find("can't find file ps/stringto.ps"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("PostScript written"), std::string::npos);
+}
+
+TEST_F(PostscriptPicture, AnUnreadableTextureFallsBackToFlatPatches) {
+    prm::psmode = 30;
+    store_test::run("psoption texture missing.pgm");
+    const std::string printed = store_test::run("psout tex");
+    EXPECT_NE(printed.find("Can't open texture file."), std::string::npos) << printed;
+    EXPECT_EQ(prm::psmode, 1);
+    const std::string eps = read_text("tex.eps");
+    EXPECT_NE(eps.find("/Patch0 {Patch} def"), std::string::npos);
+    EXPECT_NE(eps.find(" Patch0\n"), std::string::npos);
+    prm::psmode = 40;
+}
+
+TEST_F(PostscriptPicture, NothingToDrawOrNoWayToWrite) {
+    store_test::fresh_store(400, 20);
+    EXPECT_EQ(store_test::run("psout empty"), "nothing to output\n");
+    EXPECT_FALSE(std::filesystem::exists("empty.eps"));
+    store_test::add_component(store_test::circle(10, 2.0), true);
+    store_test::run("psoption phantom 0 0 0 0");
+    const std::string printed = store_test::run("psout flat");
+    EXPECT_NE(printed.find("x or y range is zero."), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("PostScript written"), std::string::npos);
 }
 
 }  // namespace
