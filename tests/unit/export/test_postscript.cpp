@@ -305,3 +305,67 @@ TEST_F(PostscriptPicture, NothingToDrawOrNoWayToWrite) {
 }
 
 }  // namespace
+
+namespace {
+
+std::string text_of(void (*writer)(FILE*)) {
+    FILE* f = std::tmpfile();
+    writer(f);
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+TEST_F(Postscript, PhantomExtentFromTheLinkAndMargins) {
+    store_test::add_component({{-3, -2, 0}, {3, -2, 0}, {3, 2, 0}, {-3, 2, 0}}, true);
+    EXPECT_EQ(store_test::run("psoption phantom 1"),
+              "phantom knot enabled with extent: -4.000000 -3.000000 4.000000 3.000000\n");
+    EXPECT_EQ(store_test::run("psoption phantom none"), "phantom knot disabled\n");
+    EXPECT_FALSE(ps_options.has_phantom);
+}
+
+TEST_F(Postscript, BackgroundLinesAreSwitchedByComments) {
+    store_test::add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, true);
+    store_test::run("psoption fancy draw 2");
+    std::string text = text_of(write_background);
+    EXPECT_NE(text.find("0.000000 0.000000 toPS moveto\n1.000000 0.000000 toPS lineto\n"), std::string::npos);
+    EXPECT_NE(text.find("%% gsave\n  1.000000 0.000000 0.000000 setrgbcolor fill\n%% grestore\n") ==
+                      std::string::npos
+                  ? text.find("% gsave\n  1.000000 0.000000 0.000000 setrgbcolor fill\n% grestore\n")
+                  : 0,
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("% 0.000000 1.000000 0.000000 setrgbcolor eofill\n"), std::string::npos) << text;
+    store_test::run("psoption fancy draw 6");
+    text = text_of(write_background);
+    EXPECT_NE(
+        text.find("  gsave\n  1.000000 0.000000 0.000000 setrgbcolor fill\n  grestore\n  0.000000 1.000000"),
+        std::string::npos)
+        << text;
+}
+
+TEST_F(Postscript, FrameCircleIsBlackAndThinUntilSet) {
+    store_test::add_component(store_test::circle(10, 2.0), true);
+    store_test::run("psoption frame circle");
+    auto frame = [](FILE* f) { write_clip_path(f, kFrameIndex); };
+    std::string text = text_of(frame);
+    EXPECT_NE(text.find("0.000000 psScale mul setlinewidth 0.000000 0.000000 0.000000 setrgbcolor"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("0.000000 0.000000 toPS 2.000000 psScale mul 0 360 arc\n"), std::string::npos)
+        << text;
+    store_test::run("psoption frame linewidth 0.5");
+    store_test::run("psoption frame colour 1 0 0");
+    text = text_of(frame);
+    EXPECT_NE(text.find("0.500000 psScale mul setlinewidth 1.000000 0.000000 0.000000 setrgbcolor"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text_of([](FILE* f) { write_clip_path(f, kClipIndex); }), "");
+}
+
+}  // namespace
