@@ -1,5 +1,6 @@
 // The PostScript commands: `psout`, `psoption,psop` and `pspattern,pspat`, the patch
 // pattern of psmode 5, and the drawing sets through which the writer records quads.
+#include <cstdio>
 #include <vector>
 
 #include "core/commands.h"
@@ -9,6 +10,7 @@
 #include "core/parameters.h"
 #include "export/postscript_options.h"
 #include "export/postscript_writer.h"
+#include "io/link_info.h"
 #include "render/drawing_functions.h"
 #include "render/drawing_hooks.h"
 #include "render/drawing_styles.h"
@@ -35,6 +37,13 @@ void install_broken_postscript_set() {
 COMMAND_HANDLER(psout_command) {
     write_postscript_picture(words[1], nargs >= 2 ? words[2] : "", nargs >= 3 ? words[3] : "", nargs,
                              nargs >= 2 ? doubles[1] : 0.0);
+}
+
+// The picture of `nload`: the named file in the default style.
+void write_named_picture(const char* file_name) {
+    CommandWord name = {};
+    std::snprintf(name, sizeof name, "%s", file_name);
+    write_postscript_picture(name, "", "", 1, 0.0);
 }
 
 COMMAND_HANDLER(pspattern_command) { patch_pattern(nargs >= 1 ? words[1] : nullptr, nargs); }
@@ -67,6 +76,7 @@ void register_postscript_commands() {
                                 kSetRankPostscript);
     drawing_function_sets().add("broken-postscript", DrawingFunctionSet{install_broken_postscript_set, true},
                                 kSetRankBrokenPostscript);
+    nload_picture_writer = write_named_picture;
     register_command("psout", psout_command);
     register_command("psoption,psop", psoption_command);
     register_command("pspattern,pspat", pspattern_command);
