@@ -27,6 +27,7 @@ void run_pictures(benchmark::State& state, int mode) {
     prm::ncurve = 3;
     prm::nsegments = 12;
     prm::psmode = mode;
+    prm::psbackface = 0;  // every quad of the tubes becomes a fragment
     knot_drawing_mode = kDrawSmoothTubes;
     install_default_hooks();
     write_path = {"/tmp"};

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "core/commands.h"
 #include "core/files.h"
@@ -273,13 +274,36 @@ int generate_curve_pieces(bool record) {
 }
 
 void sort_fragments_by_depth(std::vector<PostscriptFragment>& fragments) {
+    // Sorts (key, position) pairs, which are all distinct, so the order is stable without
+    // the buffer of a stable sort; then moves the fragments along the cycles of the
+    // permutation.
+    const size_t n = fragments.size();
+    std::vector<std::pair<double, uint32_t>> keys(n);
+    for (size_t i = 0; i < n; i++) keys[i] = {fragments[i].depth, (uint32_t)i};
     long comparisons = 0;
-    std::stable_sort(fragments.begin(), fragments.end(),
-                     [&comparisons](const PostscriptFragment& a, const PostscriptFragment& b) {
-                         comparisons++;
-                         return a.depth < b.depth;
-                     });
+    std::sort(keys.begin(), keys.end(), [&comparisons](const auto& a, const auto& b) {
+        comparisons++;
+        if (a.first < b.first) return true;
+        if (b.first < a.first) return false;
+        return a.second < b.second;  // equal keys, and keys that do not compare, keep their order
+    });
     ps_state.comparisons = comparisons;
+    // Position i receives the fragment from keys[i].second.
+    for (size_t start = 0; start < n; start++) {
+        if (keys[start].second == start) continue;
+        PostscriptFragment held = fragments[start];
+        size_t at = start;
+        while (true) {
+            const size_t from = keys[at].second;
+            keys[at].second = (uint32_t)at;
+            if (from == start) {
+                fragments[at] = held;
+                break;
+            }
+            fragments[at] = fragments[from];
+            at = from;
+        }
+    }
 }
 
 void write_postscript_picture(char* name, const char* style, const char* label, int nargs,
