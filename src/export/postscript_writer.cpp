@@ -159,6 +159,7 @@ void record_postscript_quad() {
     }
     if (!s.recording_array && s.pass == 1) return;  // no picture is being recorded
     s.quad_count++;
+    const int polygon = prm::npoly++;  // the quads this set has taken since the frame began
     if (s.pass == 0) {
         for (const Point& corner : quad_corners) {
             double x, y;
@@ -180,7 +181,7 @@ void record_postscript_quad() {
     }
     f->depth = 100 * depth_sum + 400;
     f->tube_angle = (float)s.tube_angle;
-    f->polygon = prm::npoly;
+    f->polygon = polygon;
     f->component = drawing_component;
 }
 

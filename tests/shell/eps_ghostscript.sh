@@ -6,12 +6,15 @@ bin=$1; src=$2
 if ! command -v gs >/dev/null; then echo "ghostscript (gs) is not installed: skipped"; exit 0; fi
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 cd "$tmp"
+# a raw 4 x 4 texture for psmode 30
+{ printf 'P5\n# texture\n4 4\n255\n'; printf '\000\100\200\377%.0s' 1 2 3 4; } > tex.pgm
 styles="40 41 42 43 44 45 0 5 10 11 1 2 3 4 13"
 {
   echo "unknot 12 2"
   echo "rotate x 30"
   echo "name set ring(1)"
   for m in $styles; do echo "psmode = $m"; echo "psout s$m"; done
+  echo "psoption texture tex.pgm"; echo "psmode = 30"; echo "psout s30"
   echo "psmode = 44"
   echo "psxing = 1"; echo "psout x1"
   echo "psxing = 2"; echo "psout x2"
@@ -28,7 +31,7 @@ styles="40 41 42 43 44 45 0 5 10 11 1 2 3 4 13"
   echo "stop"
 } | HOME=$tmp PLEXORUM_HOME=$src/home "$bin" -nographics > out.txt 2>&1
 pass=0; fail=0
-for f in s40 s41 s42 s43 s44 s45 s0 s5 s10 s11 s1 s2 s3 s4 s13 x1 x2 deco page; do
+for f in s30 s40 s41 s42 s43 s44 s45 s0 s5 s10 s11 s1 s2 s3 s4 s13 x1 x2 deco page; do
   if [ ! -f "$f.eps" ]; then echo "FAIL: $f.eps was not written"; fail=$((fail + 1)); continue; fi
   read -r _ dx0 dy0 dx1 dy1 < <(grep -m1 '^%%BoundingBox:' "$f.eps")
   if ! got=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$f.eps" 2>&1); then
