@@ -19,6 +19,7 @@
 #include "core/scripts.h"
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
+#include "export/postscript_options.h"
 #include "export/stl.h"
 #include "io/zoo.h"
 #include "model/bead_store.h"
@@ -164,6 +165,7 @@ int reset_program_state(const char* option_text) {
     scripts_enabled = 1;
     set_show_mask("", "", 0);
     reset_line_style();
+    reset_postscript_options();
     set_idle_command(nullptr);
     reset_relaxation_defaults();
     reset_specials_defaults(anaglyph_on);

@@ -31,6 +31,7 @@
 #include "core/stopwatch.h"
 #include "core/system_info.h"
 #include "core/timed_commands.h"
+#include "export/postscript_options.h"
 #include "model/bead_store.h"
 #include "physics/energy.h"
 #include "physics/relaxation.h"
@@ -384,6 +385,7 @@ void start_up_program(int argc, char** argv) {
     }
 
     home_found = find_Plexorum_home();
+    reset_postscript_options();
     program_running = 1;
     load_preferences();
     {

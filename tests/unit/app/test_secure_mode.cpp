@@ -264,6 +264,7 @@ const WayOut kWaysOut[] = {
     {"nload picture", "nload 3 1", "writing a picture"},
     {"DXF polyline file", "pgdxf victim", "writing a DXF file"},
     {"DXF face file", "pfdxf victim", "writing a DXF file"},
+    {"PostScript picture", "psout victim", "writing a PostScript file"},
     {"DXF face file over the victim", "pfdxf victim.txt broken", "writing a DXF file"},
     {"vertex sample", "vertex victim", "writing a vertex file"},
     {"STL file", "stlout victim", "writing an STL file"},

@@ -1,0 +1,435 @@
+#include "export/postscript_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <utility>
+
+#include "core/commands.h"
+#include "core/files.h"
+#include "core/interpreter.h"
+#include "core/options.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/runtime.h"
+#include "export/eps_document.h"
+#include "export/postscript_options.h"
+#include "model/bead_store.h"
+#include "model/current_link.h"
+#include "render/drawing_functions.h"
+#include "render/drawing_hooks.h"
+#include "render/drawing_styles.h"
+#include "render/frame.h"
+#include "render/knot_drawer.h"
+#include "render/materials.h"
+#include "export/surface_export.h"
+#include "render/twist_fixing.h"
+#include "render/view.h"
+
+PostscriptWriterState ps_state;
+int pdf_conversion_running = 0;
+
+namespace {
+
+constexpr int kLevelMarkers = 21;
+
+bool is_curve_style(int mode) { return mode >= 40 && mode <= 60; }
+
+double view_depth(const Point& p) { return point_dot(p, ps_state.view_direction); }
+
+void page_point(const Point& p, double& x, double& y) {
+    const PostscriptWriterState& s = ps_state;
+    x = (point_dot(p, s.x_axis) - s.x0) * s.scale + s.xoff;
+    y = (point_dot(p, s.y_axis) - s.y0) * s.scale + s.yoff;
+}
+
+void widen_extent(double x, double y) {
+    PostscriptWriterState& s = ps_state;
+    s.xmin = std::min(s.xmin, x), s.xmax = std::max(s.xmax, x);
+    s.ymin = std::min(s.ymin, y), s.ymax = std::max(s.ymax, y);
+}
+
+// The next free fragment, or null (with the count printed) past the capacity; the
+// index advances either way so that the count check sees every fragment.
+PostscriptFragment* next_fragment() {
+    PostscriptWriterState& s = ps_state;
+    if (s.index < s.capacity) return &s.fragments[s.index++];
+    print_printf("%ld %ld\n", s.index, s.capacity);
+    s.index++;
+    return nullptr;
+}
+
+Point normalised(const Point& p) {
+    const double len = point_length(p);
+    return len > 0 ? Point{p.x / len, p.y / len, p.z / len} : p;
+}
+
+void set_view_frame() {
+    const Matrix4& m = view_rotation_matrix;
+    Point x{(float)m[0], (float)m[4], (float)m[8]};
+    Point y{(float)m[1], (float)m[5], (float)m[9]};
+    Point d{};
+    point_cross(d, x, y);
+    ps_state.x_axis = normalised(x);
+    ps_state.y_axis = normalised(y);
+    ps_state.view_direction = normalised(d);
+}
+
+void record_curve_piece(int p, int j, int n, int component) {
+    double depth;
+    if (ps_state.curve_kind == 1)
+        depth = 200 * (view_depth(bead_positions[j]) + view_depth(bead_positions[n])) + 400;
+    else
+        depth = 400 * view_depth(bead_positions[j]) + 400;
+    PostscriptFragment* f = next_fragment();
+    if (!f) return;
+    f->depth = depth;
+    page_point(bead_positions[p], f->x[0], f->y[0]);
+    page_point(bead_positions[j], f->x[1], f->y[1]);
+    page_point(bead_positions[n], f->x[2], f->y[2]);
+    f->piece_kind = ps_state.curve_kind;
+    f->component = component;
+}
+
+void restore_drawing_set(const std::string& saved) {
+    if (!saved.empty())
+        save_restore_drawing_function(1);
+    else
+        select_drawing_function(graphics_on ? "normal" : "nothing");
+}
+
+// Bead-and-cylinder pictures: the subdivision limit is checked here; the picture
+// itself is not built yet.
+void write_bead_cylinder_picture(int nargs, double second_number) {
+    if (nargs >= 2) prm::pssdl = second_number;
+    if (!(prm::pssdl > 0)) {
+        report_message("!bad value for subdivision limit");
+        prm::pssdl = 0.2;
+        return;
+    }
+    report_message("!bead-and-cylinder PostScript pictures are not available yet");
+}
+
+void write_older_method_picture(const char* style) {
+    if (style && *style && is_abbreviation_of(style, "broken"))
+        print_output_text("Drawing as a broken surface.\n");
+    report_message("!the older PostScript method is not available yet");
+}
+
+}  // namespace
+
+void append_extension_unless_present(char* name, size_t size, const char* ext) {
+    if (ends_with_ignoring_case(ext, name)) return;
+    const size_t have = std::strlen(name);
+    std::snprintf(name + have, size - have, "%s", ext);
+}
+
+void postscript_begin_quad() {
+    if (prm::psmode != 11 || prm::nsegments <= 0 || prm::par_Npoly % prm::nsegments != 0) return;
+    const int c = drawing_component;
+    if (c < 0 || c >= component_count) return;
+    const Component& k = component_table[c];
+    const double steps = (double)(k.last_bead - k.first_bead + 1) * prm::ncurve;
+    if (steps > 0) ps_state.tube_angle = (prm::par_Npoly / prm::nsegments) * 360.0 / steps;
+}
+
+void broken_postscript_begin_quad() {
+    if (quad_breakup_hook) quad_breakup_hook();
+    postscript_begin_quad();
+}
+
+void record_postscript_quad() {
+    PostscriptWriterState& s = ps_state;
+    const Point& d = s.view_direction;
+    if (prm::psbackface) {
+        const Point sum{quad_normals[0].x + quad_normals[1].x + quad_normals[2].x + quad_normals[3].x,
+                        quad_normals[0].y + quad_normals[1].y + quad_normals[2].y + quad_normals[3].y,
+                        quad_normals[0].z + quad_normals[1].z + quad_normals[2].z + quad_normals[3].z};
+        if (point_dot(sum, d) < 0) return;
+    }
+    if (!s.recording_array && s.pass == 1) return;  // no picture is being recorded
+    s.quad_count++;
+    const int polygon = prm::npoly++;  // the quads this set has taken since the frame began
+    if (s.pass == 0) {
+        for (const Point& corner : quad_corners) {
+            double x, y;
+            page_point(corner, x, y);
+            widen_extent(x, y);
+        }
+        return;
+    }
+    PostscriptFragment* f = next_fragment();
+    if (!f) return;
+    double depth_sum = 0;
+    for (int i = 0; i < 4; i++) {
+        double shade = prm::value * point_dot(quad_normals[i], d);
+        shade = std::clamp(shade, 1e-6, 0.99999);
+        if (prm::psshade > 0) shade = std::pow(shade, prm::psshade);
+        f->shade[i] = shade;
+        page_point(quad_corners[i], f->x[i], f->y[i]);
+        depth_sum += point_dot(quad_corners[i], d);
+    }
+    f->depth = 100 * depth_sum + 400;
+    f->tube_angle = (float)s.tube_angle;
+    f->polygon = polygon;
+    f->component = drawing_component;
+}
+
+int add_level_markers(bool record) {
+    if (record) {
+        for (int a = -10; a <= 10; a++) {
+            PostscriptFragment* f = next_fragment();
+            if (!f) continue;
+            f->depth = 400.0 * a + 400;
+            f->x[0] = a;
+            f->component = -1;
+        }
+    }
+    return kLevelMarkers;
+}
+
+int find_postscript_crossings(bool record) {
+    const PostscriptWriterState& s = ps_state;
+    // The real edges: every bead of a closed component, all but the last of an open one.
+    std::vector<int> starts;
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        const int last = k.closed ? k.last_bead : k.last_bead - 1;
+        for (int b = k.first_bead; b <= last; b++) starts.push_back(b);
+    }
+    std::vector<Point> view(bead_count);
+    for (int b = 0; b < bead_count; b++)
+        view[b] = Point{point_dot(bead_positions[b], s.x_axis), point_dot(bead_positions[b], s.y_axis),
+                        point_dot(bead_positions[b], s.view_direction)};
+    int count = 0;
+    for (size_t ea = 0; ea < starts.size(); ea++) {
+        const int b = starts[ea], bn = bead_next[b];
+        for (size_t eb = ea + 1; eb < starts.size(); eb++) {
+            const int i = starts[eb], in = bead_next[i];
+            if (i == bn || in == b || i == b) continue;
+            const Point &p = view[b], &q = view[bn], &u = view[i], &w = view[in];
+            const double rx = q.x - p.x, ry = q.y - p.y, sx = w.x - u.x, sy = w.y - u.y;
+            const double denom = rx * sy - ry * sx;
+            if (denom == 0) continue;
+            const double fa = ((u.x - p.x) * sy - (u.y - p.y) * sx) / denom;
+            const double fb = ((u.x - p.x) * ry - (u.y - p.y) * rx) / denom;
+            if (fa < 0 || fa > 1 || fb < 0 || fb > 1) continue;
+            if (record) {
+                const double depth_a = p.z + fa * (q.z - p.z), depth_b = u.z + fb * (w.z - u.z);
+                const double angle_a = std::atan2(ry, rx) * 180 / M_PI,
+                             angle_b = std::atan2(sy, sx) * 180 / M_PI;
+                const bool a_on_top = depth_a > depth_b;
+                const double top = a_on_top ? angle_a : angle_b, below = a_on_top ? angle_b : angle_a;
+                PostscriptFragment* f = next_fragment();
+                if (f) {
+                    f->depth = 400 * prm::psxpos + 400;
+                    f->x[0] = p.x + fa * rx, f->y[0] = p.y + fa * ry;
+                    f->x[1] = top, f->y[1] = below;
+                    f->x[2] = std::sin((below - top) * M_PI / 180) > 0 ? 1 : -1;
+                    f->y[2] = count;
+                    f->component = -2;
+                }
+            }
+            count++;
+        }
+    }
+    return count;
+}
+
+int generate_curve_pieces(bool record) {
+    const int kind = ps_state.curve_kind;
+    if (kind != 1 && kind != 2) return 0;
+    int count = 0;
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        int first = k.first_bead, last = k.last_bead;
+        if (!k.closed) {
+            first = bead_next[k.first_bead];
+            last = bead_prev[bead_prev[k.last_bead]];
+            if (k.last_bead - k.first_bead < 3) continue;
+        }
+        for (int j = first;; j = bead_next[j]) {
+            const int p = bead_prev[j], n = bead_next[j];
+            if (record) {
+                record_curve_piece(p, j, n, c);
+            } else {
+                double x, y;
+                page_point(bead_positions[j], x, y);
+                widen_extent(x, y);
+            }
+            count++;
+            if (j == last) break;
+        }
+    }
+    return count;
+}
+
+void sort_fragments_by_depth(std::vector<PostscriptFragment>& fragments) {
+    // Sorts (key, position) pairs, which are all distinct, so the order is stable without
+    // the buffer of a stable sort; then moves the fragments along the cycles of the
+    // permutation.
+    const size_t n = fragments.size();
+    std::vector<std::pair<double, uint32_t>> keys(n);
+    for (size_t i = 0; i < n; i++) keys[i] = {fragments[i].depth, (uint32_t)i};
+    long comparisons = 0;
+    std::sort(keys.begin(), keys.end(), [&comparisons](const auto& a, const auto& b) {
+        comparisons++;
+        if (a.first < b.first) return true;
+        if (b.first < a.first) return false;
+        return a.second < b.second;  // equal keys, and keys that do not compare, keep their order
+    });
+    ps_state.comparisons = comparisons;
+    // Position i receives the fragment from keys[i].second.
+    for (size_t start = 0; start < n; start++) {
+        if (keys[start].second == start) continue;
+        PostscriptFragment held = fragments[start];
+        size_t at = start;
+        while (true) {
+            const size_t from = keys[at].second;
+            keys[at].second = (uint32_t)at;
+            if (from == start) {
+                fragments[at] = held;
+                break;
+            }
+            fragments[at] = fragments[from];
+            at = from;
+        }
+    }
+}
+
+void write_postscript_picture(char* name, const char* style, const char* label, int nargs,
+                              double second_number) {
+    PostscriptWriterState& s = ps_state;
+    if (bead_count <= 0) {
+        print_output_text("nothing to output\n");
+        return;
+    }
+    if (knot_drawing_mode & (kDrawPlainCylinders | kDrawBeads)) {
+        write_bead_cylinder_picture(nargs, second_number);
+        return;
+    }
+    const bool broken_word = nargs >= 2 && style && *style && is_abbreviation_of(style, "broken");
+    if (broken_word || broken_drawing || knot_drawing_mode == kDrawFourDScene || prm::psclusters ||
+        prm::psold) {
+        print_output_text("reverting to old method for PostScript output\n");
+        write_older_method_picture(style);
+        return;
+    }
+    s.comparisons = 0, s.index = 0, s.capacity = 0;
+    if (nargs < 1 || !*name) std::snprintf(name, kWordSlotSize, "%s", "psout");
+    append_extension_unless_present(name, kWordSlotSize, ps_options.extension.c_str());
+    if (secure_mode_refuses("writing a PostScript file")) return;
+    FILE* file = nullptr;
+    if (!open_file_on_path(name, "w", &file)) return;
+
+    s.quad_count = 0;
+    const int mode = prm::psmode;
+    const bool curves = is_curve_style(mode);
+    if (mode >= 40 && mode <= 45) {
+        static const int kinds[] = {1, 1, 2, 2, 1, 1};
+        s.curve_kind = kinds[mode - 40];
+    }
+    s.xmax = s.ymax = -100000;
+    s.xmin = s.ymin = 100000;
+    s.scale = 1, s.x0 = s.y0 = s.xoff = s.yoff = 0;
+    set_view_frame();
+
+    bool failed = false;
+    std::string saved_set;
+    print_output_text("finding scale factors -- ");
+    s.pass = 0;
+    s.recording_array = false;
+    long measured;
+    if (curves) {
+        measured = generate_curve_pieces(false);
+    } else {
+        fix_twist_before_export(0);
+        saved_set = drawing_function_name;
+        save_restore_drawing_function(0);
+        select_drawing_function("postscript");
+        prm::npoly = 0;
+        view_window_display();
+        measured = s.quad_count;
+    }
+    s.capacity = measured;
+    print_output_text("done  ");
+
+    if (ps_options.has_phantom) {
+        std::sscanf(ps_options.phantom.c_str(), "%lf%lf%lf%lf", &s.xmin, &s.ymin, &s.xmax, &s.ymax);
+        print_printf("using phantom knot with extent (%.3f, %.3f) to (%.3f, %.3f)\n", s.xmin, s.ymin, s.xmax,
+                     s.ymax);
+    } else {
+        const double margin = (mode >= 40 && mode <= 49 ? prm::sradius : prm::psmargin) / 2;
+        s.xmin -= margin, s.ymin -= margin, s.xmax += margin, s.ymax += margin;
+    }
+    s.x_range = s.xmax - s.xmin;
+    s.y_range = s.ymax - s.ymin;
+    s.max_range = std::max(s.x_range, s.y_range);
+    if (!(s.x_range != 0 && s.y_range != 0) || !std::isfinite(s.x_range) || !std::isfinite(s.y_range)) {
+        report_message("!x or y range is zero.");
+        failed = true;
+    }
+    if (!failed) {
+        const int* box = ps_options.page_box;
+        s.x0 = (s.xmin + s.xmax) / 2, s.y0 = (s.ymin + s.ymax) / 2;
+        s.scale = prm::psscale > 0 ? prm::psscale
+                                   : std::min((box[2] - box[0]) / s.x_range, (box[3] - box[1]) / s.y_range);
+        s.xoff = (box[0] + box[2]) / 2.0, s.yoff = (box[1] + box[3]) / 2.0;
+
+        s.capacity += kLevelMarkers;
+        if (prm::psxing) s.capacity += find_postscript_crossings(false);
+        s.fragments.assign(s.capacity, PostscriptFragment{});
+        s.index = 0;
+        s.recording_array = true;
+        print_output_text("writing raw data -- ");
+        s.pass = 1;
+        add_level_markers(true);
+        if (prm::psxing) find_postscript_crossings(true);
+        if (curves) {
+            generate_curve_pieces(true);
+        } else {
+            prm::npoly = 0;
+            view_window_display();
+        }
+        s.pass = 0;
+        if (s.index != s.capacity) {
+            std::fprintf(stderr, "\n *** number of fragments different from maximum index: %ld %ld %ld\n\n",
+                         s.index, s.capacity, s.index - s.capacity);
+            report_message("!the picture changed between its two passes; nothing written");
+            failed = true;
+        } else {
+            print_output_text("done  ");
+        }
+    }
+    if (!curves) restore_drawing_set(saved_set);
+    s.pass = 0;
+
+    if (!failed) {
+        if (prm::pssort) {
+            print_output_text("sorting -- ");
+            sort_fragments_by_depth(s.fragments);
+            if (prm::Debug) print_printf("number of qsort comparisons is %ld.\n", s.comparisons);
+        } else {
+            print_output_text("\n*** NOT sorting *** -- ");
+        }
+        print_output_text("done.\nwriting PostScript ");
+        compute_picture_bounding_box(s.scale, s.x_range, s.y_range, s.xoff, s.yoff, s.box);
+        if (!write_eps_document(file, name, style, label)) failed = true;
+        if (knot_name_label) {
+            // The catalogue numbering of pictures was removed: it is shown, not written.
+            print_output_text("\n");
+            if (prm::nmsp != 0) print_printf("                %d\n", prm::nmsp);
+            print_printf("Writing knot %3d\n", prm::nmnum);
+            print_printf("                %d\n\n", prm::nmsb);
+            report_message("!option has been removed");
+        }
+    }
+    const int closed = close_file_checked(file);
+    s.fragments.clear();
+    s.fragments.shrink_to_fit();
+    s.recording_array = false;
+    s.index = s.capacity = 0;
+    if (!failed && closed && !pdf_conversion_running)
+        print_printf("PostScript written to file `%s'.\n", name);
+}

@@ -1,0 +1,81 @@
+// The PostScript writer: the view as an Encapsulated PostScript picture drawn by the
+// painter's method. Every visible quad of the tubes becomes a flat fragment in page
+// points with a depth key; the fragments are sorted from far to near and each becomes
+// one line of PostScript. The writer draws the view twice through the "postscript"
+// drawing set (once to measure, once to record); the curve styles (psmode 40 to 60)
+// walk the bead chains instead.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+#include "model/vector.h"
+
+// One fragment. A negative component marks a marker fragment: -1 level marker (x[0] the
+// level), -2 crossing (x[0], y[0] the point in the view frame, x[1] the angle on top,
+// y[1] the angle below, x[2] the sign, y[2] the crossing number), -3 spin-plane corner,
+// -4 cluster mark. Curve pieces keep the previous bead, the bead and the next bead in
+// corners 0 to 2.
+struct PostscriptFragment {
+    double depth = 0.0;  // larger is nearer the viewer
+    double x[4] = {}, y[4] = {};
+    double shade[4] = {};
+    float tube_angle = 0.0f;
+    int32_t polygon = 0;
+    int32_t piece_kind = 0;
+    int32_t component = 0;
+};
+
+struct PostscriptWriterState {
+    Point x_axis{1, 0, 0}, y_axis{0, 1, 0}, view_direction{0, 0, 1};
+    double scale = 1.0, x0 = 0.0, y0 = 0.0, xoff = 0.0, yoff = 0.0;
+    double xmin = 0, ymin = 0, xmax = 0, ymax = 0;
+    double x_range = 0, y_range = 0, max_range = 0;
+    double box[4] = {};
+    std::vector<PostscriptFragment> fragments;
+    long index = 0;
+    long capacity = 0;
+    bool recording_array = false;  // a fragment array exists (a picture is being recorded)
+    int pass = 0;                  // 0 measuring, 1 recording
+    long quad_count = 0;
+    double tube_angle = 0.0;
+    int curve_kind = 1;
+    long comparisons = 0;
+    int idea = 0;
+};
+
+extern PostscriptWriterState ps_state;
+// Set while `pdfout` converts a picture: the writers print no success line.
+extern int pdf_conversion_running;
+
+// The end-of-quads hook of the "postscript" sets: the quad in the shared quad buffer.
+void record_postscript_quad();
+// The begin-quads hooks: the tube angle of psmode 11 at the first quad of each ring.
+void postscript_begin_quad();
+void broken_postscript_begin_quad();
+
+// The 21 level markers (depth keys -3600 to 4400); appended when recording.
+int add_level_markers(bool record);
+// Crossings of the projected edges (only real edges: an open component has no edge from
+// its last bead back to its first); appended as markers when recording.
+int find_postscript_crossings(bool record);
+// The curve pieces of psmode 40 to 60: measures the extent while measuring, appends
+// pieces while recording; returns the piece count.
+int generate_curve_pieces(bool record);
+
+// Sorts the fragments far to near by depth key, stably (equal keys keep their order).
+void sort_fragments_by_depth(std::vector<PostscriptFragment>& fragments);
+
+// Writes one picture. name is the command's first word (extended in place, room for
+// kWordSlotSize characters), style the second word, label the third; nargs the word
+// count and second_number the second word's value.
+void write_postscript_picture(char* name, const char* style, const char* label, int nargs,
+                              double second_number);
+
+// The extension rule: appends ext to name unless it already ends so (any case).
+void append_extension_unless_present(char* name, size_t size, const char* ext);
+
+// The patch pattern of psmode 5 (`pspattern`): "set" or new psM x psN dimensions make
+// a grid of zeros; "pass" stops there; any other word lists the grid.
+void patch_pattern(const char* word, int nargs);

@@ -1,0 +1,371 @@
+// PostScript pictures: dimensions and page boxes, the page-size file, the number format
+// check, PostScript strings and names, the depth sort, image strings and the crossing
+// search on open components.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/home.h"
+#include "core/parameters.h"
+#include "export/eps_document.h"
+#include "export/postscript_options.h"
+#include "export/postscript_writer.h"
+#include "model/bead_store.h"
+#include "model/store_test_support.h"
+#include "render/drawing_functions.h"
+#include "render/drawing_hooks.h"
+#include "render/frame.h"
+#include "render/knot_drawer.h"
+#include "render/materials.h"
+#include "temp_folder.h"
+
+namespace {
+
+struct Postscript : ::testing::Test {
+    void SetUp() override {
+        store_test::register_commands_once();
+        store_test::fresh_store(400, 20);
+        prm::verbose = 0;
+        reset_postscript_options();
+    }
+    void TearDown() override {
+        reset_postscript_options();
+        store_test::fresh_store();
+    }
+};
+
+TEST_F(Postscript, DimensionsInEveryUnit) {
+    struct Case {
+        const char* text;
+        double points;
+    };
+    const Case cases[] = {{"100", 100},   {"210mm", 595.2755905511812},
+                          {"8.5in", 612}, {"8.5IN", 612},
+                          {"2.54cm", 72}, {"1ft", 864},
+                          {"mm", 0},      {"12pt", 0},
+                          {"abc", 0},     {"", 0}};
+    for (const Case& c : cases) {
+        std::string printed =
+            store_test::output_of([&] { EXPECT_NEAR(parse_dimension(c.text), c.points, 1e-9) << c.text; });
+        (void)printed;
+    }
+}
+
+TEST_F(Postscript, PageBoxIsTheCentredSquare) {
+    ASSERT_TRUE(set_page_size(612, 792));
+    EXPECT_EQ(std::vector<int>(ps_options.page_box, ps_options.page_box + 4),
+              (std::vector<int>{36, 126, 576, 666}));
+    ASSERT_TRUE(set_page_size(parse_dimension("210mm"), parse_dimension("297mm")));
+    EXPECT_EQ(std::vector<int>(ps_options.page_box, ps_options.page_box + 4),
+              (std::vector<int>{36, 159, 559, 683}));
+    // Huge sides keep the box in range of int; a zero side is refused and the page stays.
+    ASSERT_TRUE(set_page_size(1e300, 1e300));
+    EXPECT_LE(ps_options.page_box[0], ps_options.page_box[2]);
+    ASSERT_TRUE(set_page_size(parse_dimension("210mm"), parse_dimension("297mm")));
+    EXPECT_FALSE(set_page_size(612, 0));
+    EXPECT_NEAR(ps_options.page_width, 595.2756, 1e-3);
+    EXPECT_EQ(ps_options.page_box[3], 683);
+}
+
+TEST_F(Postscript, PageSizeCommandAndReset) {
+    EXPECT_EQ(store_test::run("psoption pagesize 210mm 297mm"), "");
+    EXPECT_EQ(
+        store_test::run("psoption pagesize"),
+        "PostScript pagesize custom 595.3 x 841.9 PostScript points, square bbox set to 36 159 559 683.\n");
+    // A refused size keeps the name and the page.
+    store_test::run("psoption pagesize 8.5in 0");
+    EXPECT_EQ(ps_options.page_name, "custom");
+    reset_postscript_options();
+    EXPECT_EQ(
+        store_test::run("psoption pagesize"),
+        "PostScript pagesize letter 612.0 x 792.0 PostScript points, square bbox set to 36 126 576 666.\n");
+}
+
+TEST_F(Postscript, PageSizeTextReader) {
+    std::vector<PageSizeEntry> list;
+    read_page_size_text("% a comment\nletter 8.5in 11in\nshort 3in\n\nA4 210mm 297mm extra words\n%x 1 2\n",
+                        list);
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "letter");
+    EXPECT_DOUBLE_EQ(list[0].height, 792);
+    EXPECT_EQ(list[1].name, "A4");
+    EXPECT_EQ(list[1].width_text, "210mm");
+}
+
+TEST_F(Postscript, OnlyOneFloatingConversionIsANumberFormat) {
+    struct Case {
+        const char* format;
+        bool safe;
+    };
+    const Case cases[] = {{"%.2f", true}, {"%8.3e", true},   {"%-+g", true},    {"x=%f", true},
+                          {"%s", false},  {"%n", false},     {"%.2f%f", false}, {"%d", false},
+                          {"abc", false}, {"%", false},      {"%*f", false},    {"%lf", false},
+                          {"%%", false},  {"%.999f", false}, {"%123f", false}};
+    for (const Case& c : cases) EXPECT_EQ(is_safe_number_format(c.format), c.safe) << c.format;
+}
+
+TEST_F(Postscript, FormatSettingRefusesAndKeeps) {
+    store_test::run("psoption format \"%.3f\"");
+    EXPECT_EQ(ps_options.pair_format, "%.3f %.3f ");
+    store_test::run("psoption format \"%s\"");
+    store_test::run("psoption format \"%.123456f\"");  // 9 characters
+    store_test::run("psoption format \"%.999f\"");     // short, but far too many digits
+    EXPECT_EQ(ps_options.pair_format, "%.3f %.3f ");
+    std::string out;
+    append_point_pair(out, 1.23456, -2);
+    EXPECT_EQ(out, "1.235 -2.000 ");
+    store_test::run("psoption format \"%g\"");
+    out.clear();
+    append_point_pair(out, 0.5, 100);
+    EXPECT_EQ(out, "0.5 100 ");
+}
+
+TEST_F(Postscript, OptionWordsByPrefix) {
+    // f is frame (not fancy or format), o turns the holder circles off
+    EXPECT_EQ(store_test::run("psoption tholders on"), "tholder output is ... on\n");
+    EXPECT_EQ(store_test::run("psoption t o"), "");  // t is texture
+    EXPECT_EQ(ps_options.texture, "o");
+    EXPECT_EQ(store_test::run("psoption th o"), "tholder output is ... off\n");
+    store_test::add_component(store_test::circle(10, 2.0), true);
+    store_test::run("psoption f circle 1.1");
+    EXPECT_EQ(ps_options.paths[kFrameIndex].kind, kClipCircle);
+    EXPECT_NEAR(ps_options.paths[kFrameIndex].radius, 2.2, 1e-6);
+    EXPECT_EQ(store_test::run("psoption bbox sm"), "");
+    EXPECT_EQ(ps_options.bbox_mode, kBoxSmallest);
+    store_test::run("psoption bbox round");
+    EXPECT_EQ(ps_options.bbox_mode, kBoxSmallest);
+}
+
+TEST_F(Postscript, StringsAndNames) {
+    EXPECT_EQ(escape_postscript_string("a(b)c\\d"), "a\\(b\\)c\\\\d");
+    EXPECT_EQ(escape_postscript_string("tab\there"), "tab\\011here");
+    EXPECT_TRUE(is_postscript_name("/Helvetica", true));
+    EXPECT_FALSE(is_postscript_name("Helvetica", true));
+    EXPECT_FALSE(is_postscript_name("/Hel vetica", true));
+    EXPECT_FALSE(is_postscript_name("/x) show (", true));
+    EXPECT_TRUE(is_postscript_name("Patch", false));
+    EXPECT_FALSE(is_postscript_name("Pa{tch", false));
+    store_test::run("psoption font \"/F) pop (\"");
+    EXPECT_EQ(ps_options.font, "/Helvetica");
+}
+
+TEST_F(Postscript, DepthSortIsStableAndAscending) {
+    std::vector<PostscriptFragment> fragments(6);
+    const double keys[] = {3, 1, 3, 2, 1, 3};
+    for (int i = 0; i < 6; i++) fragments[i].depth = keys[i], fragments[i].component = i;
+    sort_fragments_by_depth(fragments);
+    std::vector<int> order;
+    for (const PostscriptFragment& f : fragments) order.push_back(f.component);
+    EXPECT_EQ(order, (std::vector<int>{1, 4, 3, 0, 2, 5}));
+}
+
+TEST_F(Postscript, ImageStrings) {
+    std::string out;
+    append_grey_patch_image(out, 0.99999, 0.99999, 0.99999, 1, 1, false);
+    EXPECT_EQ(out, "{<fc>}\n");
+    out.clear();
+    append_grey_patch_image(out, 1e-6, 1e-6, 1e-6, 2, 1, true);
+    EXPECT_EQ(out, "{<0000>} ");
+    out.clear();
+    append_grey_patch_image(out, 0.5, 0.5, 0.5, 0, 4, false);
+    EXPECT_EQ(out, "{<>}\n");
+    // row by row: v = a + (2j-1)/2m (b-a) + (2i-1)/2n (c-a)
+    out.clear();
+    append_grey_patch_image(out, 0, 1, 0, 2, 1, false);
+    EXPECT_EQ(out, "{<3fbd>}\n");  // 0.25 * 253 = 63, 0.75 * 253 = 189
+}
+
+TEST_F(Postscript, CrossingsPairOnlyRealEdges) {
+    // An open U whose missing closing edge (2,0)-(-2,0) would cut the thin closed
+    // triangle twice; no real edge crosses anything.
+    store_test::add_component({{-2, 0, 0}, {-2, 2, 0}, {2, 2, 0}, {2, 0, 0}}, false);
+    store_test::add_component({{0, -1, 0}, {0.1, 1, 1}, {-0.1, 1, 1}}, true);
+    ps_state.x_axis = Point{1, 0, 0}, ps_state.y_axis = Point{0, 1, 0},
+    ps_state.view_direction = Point{0, 0, 1};
+    EXPECT_EQ(find_postscript_crossings(false), 0);
+    // A real crossing is found: a closed square crossed by an open line.
+    store_test::fresh_store(400, 20);
+    store_test::add_component({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}}, true);
+    store_test::add_component({{-3, 0, 1}, {0, 0, 1}, {3, 0, 1}}, false);
+    EXPECT_EQ(find_postscript_crossings(false), 2);
+}
+
+}  // namespace
+
+namespace {
+
+std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Whole pictures of a ring of 10 beads, written into a fresh folder.
+struct PostscriptPicture : Postscript {
+    TempFolder folder{"pxps"};
+    std::filesystem::path saved_folder = std::filesystem::current_path();
+    std::string saved_resources = resource_folder;
+    std::vector<std::string> saved_write_path = write_path;
+    unsigned int saved_mode = knot_drawing_mode;
+    void SetUp() override {
+        Postscript::SetUp();
+        std::filesystem::current_path(folder.path());
+        write_path = {"."};
+        const char* home = std::getenv("PLEXORUM_HOME");
+        ASSERT_NE(home, nullptr);
+        resource_folder = std::string(home) + "/resource";
+        install_default_hooks();
+        select_drawing_function("nothing");
+        knot_drawing_mode = kDrawSmoothTubes;
+        prm::smart = 0;
+        store_test::add_component(store_test::circle(10, 2.0), true);
+    }
+    void TearDown() override {
+        frame_start_listeners().remove("extra quad");
+        knot_drawing_mode = saved_mode;
+        resource_folder = saved_resources;
+        write_path = saved_write_path;
+        std::filesystem::current_path(saved_folder);
+        Postscript::TearDown();
+    }
+};
+
+TEST_F(PostscriptPicture, ShadedTrianglesWithALabel) {
+    prm::psmode = 0;
+    const std::string printed = store_test::run("psout tri x \"a(b)\"");
+    EXPECT_NE(printed.find("PostScript written to file `tri.eps'."), std::string::npos) << printed;
+    const std::string eps = read_text("tri.eps");
+    EXPECT_EQ(eps.rfind("%!PS-Adobe-2.0 EPSF-2.0\n", 0), 0u);
+    EXPECT_NE(eps.find("%%BoundingBox: 36 126 576 666\n"), std::string::npos);
+    EXPECT_NE(eps.find("/PrintText\n{0 0 moveto (a\\(b\\)) show grestore} def"), std::string::npos);
+    EXPECT_NE(eps.find(" S0\n"), std::string::npos);
+    EXPECT_NE(eps.find("% new method\n"), std::string::npos);
+    prm::psmode = 40;
+}
+
+TEST_F(PostscriptPicture, PassesThatDisagreeEndThePictureNotTheProgram) {
+    // One more quad, facing the viewer, on the recording pass only.
+    frame_start_listeners().add("extra quad", [] {
+        if (ps_state.pass != 1) return;
+        for (int i = 0; i < 4; i++) {
+            quad_corners[i] = Point{(double)(i & 1), (double)(i >> 1), 0};
+            quad_normals[i] = Point{0, 0, 1};
+        }
+        hook_end_quads();
+    });
+    prm::psmode = 0;
+    const std::string saved_set = drawing_function_name;
+    ::testing::internal::CaptureStderr();
+    const std::string printed = store_test::run("psout changed");
+    const std::string errors = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find("number of fragments different from maximum index"), std::string::npos);
+    EXPECT_EQ(printed.find("PostScript written"), std::string::npos) << printed;
+    EXPECT_EQ(std::string(drawing_function_name), saved_set);
+    EXPECT_TRUE(ps_state.fragments.empty());
+    // The next picture is whole again.
+    frame_start_listeners().remove("extra quad");
+    EXPECT_NE(store_test::run("psout again").find("PostScript written"), std::string::npos);
+    prm::psmode = 40;
+}
+
+TEST_F(PostscriptPicture, AMissingPrologIsReportedAndNotAWrittenPicture) {
+    resource_folder = folder.path().string();  // no ps folder here
+    const std::string printed = store_test::run("psout strings");
+    EXPECT_NE(printed.find("can't find file ps/stringto.ps"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("PostScript written"), std::string::npos);
+}
+
+TEST_F(PostscriptPicture, AnUnreadableTextureFallsBackToFlatPatches) {
+    prm::psmode = 30;
+    store_test::run("psoption texture missing.pgm");
+    const std::string printed = store_test::run("psout tex");
+    EXPECT_NE(printed.find("Can't open texture file."), std::string::npos) << printed;
+    EXPECT_EQ(prm::psmode, 1);
+    const std::string eps = read_text("tex.eps");
+    EXPECT_NE(eps.find("/Patch0 {Patch} def"), std::string::npos);
+    EXPECT_NE(eps.find(" Patch0\n"), std::string::npos);
+    prm::psmode = 40;
+}
+
+TEST_F(PostscriptPicture, NothingToDrawOrNoWayToWrite) {
+    store_test::fresh_store(400, 20);
+    EXPECT_EQ(store_test::run("psout empty"), "nothing to output\n");
+    EXPECT_FALSE(std::filesystem::exists("empty.eps"));
+    store_test::add_component(store_test::circle(10, 2.0), true);
+    store_test::run("psoption phantom 0 0 0 0");
+    const std::string printed = store_test::run("psout flat");
+    EXPECT_NE(printed.find("x or y range is zero."), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("PostScript written"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+std::string text_of(void (*writer)(FILE*)) {
+    FILE* f = std::tmpfile();
+    writer(f);
+    std::fflush(f);
+    std::rewind(f);
+    std::string text;
+    char buffer[512];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::fclose(f);
+    return text;
+}
+
+TEST_F(Postscript, PhantomExtentFromTheLinkAndMargins) {
+    store_test::add_component({{-3, -2, 0}, {3, -2, 0}, {3, 2, 0}, {-3, 2, 0}}, true);
+    EXPECT_EQ(store_test::run("psoption phantom 1"),
+              "phantom knot enabled with extent: -4.000000 -3.000000 4.000000 3.000000\n");
+    EXPECT_EQ(store_test::run("psoption phantom none"), "phantom knot disabled\n");
+    EXPECT_FALSE(ps_options.has_phantom);
+}
+
+TEST_F(Postscript, BackgroundLinesAreSwitchedByComments) {
+    store_test::add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, true);
+    store_test::run("psoption fancy draw 2");
+    std::string text = text_of(write_background);
+    EXPECT_NE(text.find("0.000000 0.000000 toPS moveto\n1.000000 0.000000 toPS lineto\n"), std::string::npos);
+    EXPECT_NE(text.find("%% gsave\n  1.000000 0.000000 0.000000 setrgbcolor fill\n%% grestore\n") ==
+                      std::string::npos
+                  ? text.find("% gsave\n  1.000000 0.000000 0.000000 setrgbcolor fill\n% grestore\n")
+                  : 0,
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("% 0.000000 1.000000 0.000000 setrgbcolor eofill\n"), std::string::npos) << text;
+    store_test::run("psoption fancy draw 6");
+    text = text_of(write_background);
+    EXPECT_NE(
+        text.find("  gsave\n  1.000000 0.000000 0.000000 setrgbcolor fill\n  grestore\n  0.000000 1.000000"),
+        std::string::npos)
+        << text;
+}
+
+TEST_F(Postscript, FrameCircleIsBlackAndThinUntilSet) {
+    store_test::add_component(store_test::circle(10, 2.0), true);
+    store_test::run("psoption frame circle");
+    auto frame = [](FILE* f) { write_clip_path(f, kFrameIndex); };
+    std::string text = text_of(frame);
+    EXPECT_NE(text.find("0.000000 psScale mul setlinewidth 0.000000 0.000000 0.000000 setrgbcolor"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("0.000000 0.000000 toPS 2.000000 psScale mul 0 360 arc\n"), std::string::npos)
+        << text;
+    store_test::run("psoption frame linewidth 0.5");
+    store_test::run("psoption frame colour 1 0 0");
+    text = text_of(frame);
+    EXPECT_NE(text.find("0.500000 psScale mul setlinewidth 1.000000 0.000000 0.000000 setrgbcolor"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(text_of([](FILE* f) { write_clip_path(f, kClipIndex); }), "");
+}
+
+}  // namespace
