@@ -1,6 +1,8 @@
-// The PostScript commands: `psout`, `psoption,psop` and `pspattern,pspat`, the patch
+// The PostScript commands: `psout`, `pdfout`, `psoption,psop` and `pspattern,pspat`, the patch
 // pattern of psmode 5, and the drawing sets through which the writer records quads.
 #include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "core/commands.h"
@@ -8,9 +10,12 @@
 #include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/runtime.h"
 #include "export/postscript_options.h"
 #include "export/postscript_writer.h"
 #include "io/link_info.h"
+#include "links/lua_engine.h"
+#include "model/bead_store.h"
 #include "render/drawing_functions.h"
 #include "render/drawing_hooks.h"
 #include "render/drawing_styles.h"
@@ -46,6 +51,50 @@ void write_named_picture(const char* file_name) {
     write_postscript_picture(name, "", "", 1, 0.0);
 }
 
+std::string eps2pdf_converter_path = "not set";
+
+// `pdfout [NAME]`, `pdfout -path [PATH]`: the view as a PDF, made by the script
+// PX-eps2pdf from an EPS picture. The names reach the script as Lua strings set
+// through the engine, never as Lua source; the script starts the converter with an
+// argument vector. Success is said only when the script ran, the converter exited 0 and
+// the PDF is there.
+COMMAND_HANDLER(pdfout_command) {
+    if (nargs >= 1 && std::strcmp(words[1], "-path") == 0) {
+        if (nargs == 2) {
+            if (secure_mode_refuses("setting the PDF converter")) return;
+            eps2pdf_converter_path = words[2];
+        } else {
+            print_printf("path is `%s'\n", eps2pdf_converter_path.c_str());
+        }
+        return;
+    }
+    if (bead_count == 0) {
+        print_output_text("nothing to output\n");
+        return;
+    }
+    if (secure_mode_refuses("writing a PDF file")) return;
+    std::string pdf = nargs >= 1 ? words[1] : "knot.pdf";
+    if (!ends_with_ignoring_case(".pdf", pdf.c_str())) pdf += ".pdf";
+    LuaVM& vm = ensure_default_lua_vm();
+    set_lua_global_string(vm, "eps2pdfConverter", eps2pdf_converter_path);
+    set_lua_global_string(vm, "eps2pdfFilename", pdf);
+    std::remove(pdf.c_str());  // a PDF left from before must not pass for this one
+    pdf_conversion_running = 1;
+    const bool ran = run_lua_file(&vm, "PX-eps2pdf");
+    pdf_conversion_running = 0;
+    long long status = -1;
+    const bool converted = ran && get_lua_global_integer(vm, "eps2pdfStatus", &status) && status == 0;
+    FILE* f = converted ? std::fopen(pdf.c_str(), "rb") : nullptr;
+    if (!f) {
+        const std::string converter =
+            eps2pdf_converter_path == "not set" ? std::string("gs") : eps2pdf_converter_path;
+        report_formatted("!the converter `%s' did not write `%s'", converter.c_str(), pdf.c_str());
+        return;
+    }
+    std::fclose(f);
+    print_printf("PDF written to `%s'.\n", pdf.c_str());
+}
+
 COMMAND_HANDLER(pspattern_command) { patch_pattern(nargs >= 1 ? words[1] : nullptr, nargs); }
 
 }  // namespace
@@ -78,6 +127,7 @@ void register_postscript_commands() {
                                 kSetRankBrokenPostscript);
     nload_picture_writer = write_named_picture;
     register_command("psout", psout_command);
+    register_command("pdfout", pdfout_command);
     register_command("psoption,psop", psoption_command);
     register_command("pspattern,pspat", pspattern_command);
 }

@@ -92,13 +92,6 @@ void record_curve_piece(int p, int j, int n, int component) {
     f->component = component;
 }
 
-void restore_drawing_set(const std::string& saved) {
-    if (!saved.empty())
-        save_restore_drawing_function(1);
-    else
-        select_drawing_function(graphics_on ? "normal" : "nothing");
-}
-
 // Bead-and-cylinder pictures: the subdivision limit is checked here; the picture
 // itself is not built yet.
 void write_bead_cylinder_picture(int nargs, double second_number) {
@@ -402,7 +395,7 @@ void write_postscript_picture(char* name, const char* style, const char* label, 
             print_output_text("done  ");
         }
     }
-    if (!curves) restore_drawing_set(saved_set);
+    if (!curves) restore_saved_drawing_set(saved_set);
     s.pass = 0;
 
     if (!failed) {

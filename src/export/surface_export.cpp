@@ -41,11 +41,15 @@ bool export_frame(FILE* f, const char* set) {
     prm::npoly = 0;
     view_window_display();
     export_file = nullptr;
+    restore_saved_drawing_set(saved);
+    return true;
+}
+
+void restore_saved_drawing_set(const std::string& saved) {
     if (!saved.empty())
         save_restore_drawing_function(1);
     else
         select_drawing_function(graphics_on ? "normal" : "nothing");
-    return true;
 }
 
 void write_sampled_vertex() {

@@ -8,6 +8,8 @@
 // (`cmask`, `breakup`).
 #pragma once
 
+#include <string>
+
 #include <cstdio>
 
 // The open output file of the running surface export (null between exports); the
@@ -30,6 +32,9 @@ void fix_twist_before_export(int force_atw);
 // `npoly` counted from 0; then puts back the set that was installed before (the plain
 // one when none was ever named). False, with nothing drawn, when SET is no set.
 bool export_frame(FILE* f, const char* set);
+// After an export that saved the drawing set SAVED (save_restore_drawing_function 0):
+// puts it back, or "normal" ("nothing" without graphics) when none was in force.
+void restore_saved_drawing_set(const std::string& saved);
 
 // The end-quads writer of the "vertex" set: one draw of the program's random numbers
 // per quad; when vertex_sample_fraction is above it, corner 0 as "%f %f %f\n".

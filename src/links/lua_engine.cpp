@@ -126,6 +126,16 @@ void set_lua_global_string(LuaVM& vm, const char* name, const std::string& value
     lua_setglobal(vm.state, name);
 }
 
+bool get_lua_global_integer(LuaVM& vm, const char* name, long long* out) {
+    if (!vm.state) return false;
+    lua_getglobal(vm.state, name);
+    int is_number = 0;
+    const lua_Integer value = lua_tointegerx(vm.state, -1, &is_number);
+    lua_pop(vm.state, 1);
+    if (is_number) *out = value;
+    return is_number != 0;
+}
+
 bool run_lua_file(LuaVM* vm, const char* name) {
     if (!vm || !vm->state) {
         report_message("!no Lua VM");

@@ -33,6 +33,8 @@ bool run_lua_file(LuaVM* vm, const char* name);
 bool CheckLua(lua_State* state, int status);
 // Sets the global NAME of the VM to the string VALUE (no Lua source is built).
 void set_lua_global_string(LuaVM& vm, const char* name, const std::string& value);
+// The VM's global NAME as an integer; false (and *out untouched) when it is no number.
+bool get_lua_global_integer(LuaVM& vm, const char* name, long long* out);
 
 void run_lua_file_in_named_vm(const char* file, const char* vm_name);
 void run_command_in_named_vm(const char* vm_name, const std::vector<std::string>& words);

@@ -248,6 +248,8 @@ const WayOut kWaysOut[] = {
     {"float depth map", "imgout depth victim.fdm", "writing depth maps", Seen::at_load, nullptr, true},
     {"PGM depth map", "imgout depth victim", "writing depth maps", Seen::at_load, nullptr, true},
     {"image converter path", "lximgout -path /bin/sh", "setting the image converter"},
+    {"PDF picture", "pdfout victim", "writing a PDF file"},
+    {"PDF converter path", "pdfout -path /bin/sh", "setting the PDF converter"},
     {"image rendering through Lua", "lximgout victim", "rendering images through Lua"},
     {"temporary file", "tempfile", "tempfile"},
     {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
