@@ -15,6 +15,7 @@
 #include "core/runtime.h"
 #include "export/eps_document.h"
 #include "export/postscript_options.h"
+#include "export/surface_export.h"
 #include "model/bead_store.h"
 #include "model/current_link.h"
 #include "render/drawing_functions.h"
@@ -23,7 +24,6 @@
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 #include "render/materials.h"
-#include "export/surface_export.h"
 #include "render/twist_fixing.h"
 #include "render/view.h"
 
