@@ -3,6 +3,7 @@
 // must leave the link alone when they refuse or fail.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -297,3 +298,102 @@ TEST(SquareToDisc, FoldsThePlane) {
 }
 
 }  // namespace
+
+// ---------------------------------------------------------------------------
+// Torus knots and reflections, read from the same crossing list of the xy projection.
+
+namespace {
+
+int diagram_writhe() {
+    int w = 0;
+    for (const Crossing& x : crossing_list()) w += x.sign;
+    return w;
+}
+
+// Over (true) or under along a one-component link, in the order the curve passes its
+// crossings.
+std::vector<bool> passages_along_the_curve() {
+    std::vector<std::pair<double, bool>> passages;  // (bead + fraction, over)
+    const Component& k = component_table[0];
+    const int n = k.last_bead - k.first_bead + 1;
+    for (int i = 0; i < n; i++)
+        for (int j = i + 2; j < n; j++) {
+            if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
+            const Point &a0 = bead_positions[i], &a1 = bead_positions[(i + 1) % n];
+            const Point &b0 = bead_positions[j], &b1 = bead_positions[(j + 1) % n];
+            const double dax = a1.x - a0.x, day = a1.y - a0.y, dbx = b1.x - b0.x, dby = b1.y - b0.y;
+            const double den = dax * dby - day * dbx;
+            if (den == 0) continue;
+            const double s = ((b0.x - a0.x) * dby - (b0.y - a0.y) * dbx) / den;
+            const double t = ((b0.x - a0.x) * day - (b0.y - a0.y) * dax) / den;
+            if (s <= 0 || s >= 1 || t <= 0 || t >= 1) continue;
+            const bool a_over = a0.z + s * (a1.z - a0.z) > b0.z + t * (b1.z - b0.z);
+            passages.emplace_back(i + s, a_over);
+            passages.emplace_back(j + t, !a_over);
+        }
+    std::sort(passages.begin(), passages.end());
+    std::vector<bool> out;
+    for (const auto& p : passages) out.push_back(p.second);
+    return out;
+}
+
+}  // namespace
+
+TEST_F(Shapes, TorusKnotsHaveTheirCrossingsAllOfOneSign) {
+    struct Case {
+        int p, q;
+    };
+    for (const Case& c : {Case{2, 3}, Case{3, 2}, Case{2, 5}, Case{3, 4}}) {
+        SCOPED_TRACE("torus " + std::to_string(c.p) + " " + std::to_string(c.q));
+        // 101 beads: no crossing falls on a bead, as the crossing list needs
+        run("torus " + std::to_string(c.p) + " " + std::to_string(c.q) + " 101");
+        const std::vector<Crossing> crossings = crossing_list();
+        EXPECT_EQ((int)crossings.size(), c.q * (c.p - 1));
+        for (const Crossing& x : crossings) EXPECT_EQ(x.sign, crossings.front().sign);
+        if (c.p == 2) {
+            const std::vector<bool> passages = passages_along_the_curve();
+            ASSERT_EQ(passages.size(), 2 * crossings.size());
+            for (size_t i = 0; i < passages.size(); i++)
+                EXPECT_NE(passages[i], passages[(i + 1) % passages.size()]) << "passage " << i;
+        }
+    }
+    run("torus 2 3 101");
+    const int right = diagram_writhe();
+    EXPECT_EQ(std::abs(right), 3);
+    run("torus 2 -3 101");
+    EXPECT_EQ(diagram_writhe(), -right);
+}
+
+TEST_F(Shapes, TorusLinksLinkAsTheirTypesSay) {
+    run("torus 4 6");
+    ASSERT_EQ(component_count, 2);
+    EXPECT_EQ(std::abs(linking_numbers()[{0, 1}]), 6);
+    run("torus 3 3");
+    ASSERT_EQ(component_count, 3);
+    for (const auto& [pair, value] : linking_numbers()) EXPECT_EQ(std::abs(value), 1);
+}
+
+TEST_F(Shapes, ReflectionsTurnTheWritheOver) {
+    struct Case {
+        const char* letters;
+        bool turns;
+    };
+    for (const Case& c : {Case{"z", true}, Case{"x", true}, Case{"gzG", true}, Case{"xx", false}}) {
+        SCOPED_TRACE(std::string("reflect ") + c.letters);
+        run("torus 2 3 101");
+        const int before = diagram_writhe();
+        run(std::string("reflect ") + c.letters);
+        EXPECT_EQ(diagram_writhe(), c.turns ? -before : before);
+    }
+    // the left-handed trefoil is the right-handed one seen in a mirror, bead for bead
+    run("torus 2 3");
+    run("reflect z");
+    const std::vector<Point> mirrored(bead_positions, bead_positions + bead_count);
+    run("torus 2 -3");
+    ASSERT_EQ((size_t)bead_count, mirrored.size());
+    for (int b = 0; b < bead_count; b++) {
+        EXPECT_NEAR(bead_positions[b].x, mirrored[(size_t)b].x, 1e-9) << b;
+        EXPECT_NEAR(bead_positions[b].y, mirrored[(size_t)b].y, 1e-9) << b;
+        EXPECT_NEAR(bead_positions[b].z, mirrored[(size_t)b].z, 1e-9) << b;
+    }
+}
