@@ -6,7 +6,9 @@
 
 #include "construct/bead_moves.h"
 #include "construct/lines.h"
+#include "construct/rigid_motions.h"
 #include "construct/swirl_skew_stretch.h"
+#include "construct/torus.h"
 #include "core/aliases.h"
 #include "core/conditions.h"
 #include "core/home.h"
@@ -34,6 +36,7 @@
 #include "physics/proximity_map.h"
 #include "physics/relaxation.h"
 #include "render/accbuffer.h"
+#include "render/bead_layers.h"
 #include "render/camera.h"
 #include "render/clip_plane.h"
 #include "render/component_colours.h"
@@ -48,6 +51,7 @@
 #include "render/knot_drawer.h"
 #include "render/lights.h"
 #include "render/materials.h"
+#include "render/radius_functions.h"
 #include "render/specials.h"
 #include "render/stereo.h"
 #include "render/text_strings.h"
@@ -72,6 +76,7 @@ static bool keep_view = false;
 static void reset_view_window() {
     if (!window_table[0].open) return;
     select_drawing_function("normal");
+    reset_materials_and_pixel_state();  // blending, culling, depth test, material colours
     set_frame_clear_mask(0, "zf", 4, 1);
     set_double_buffering(1);
 }
@@ -134,10 +139,14 @@ int reset_program_state(const char* option_text) {
     knot_fraction_numerator = 0;
     knot_fraction_denominator = 0;
     symmetry_copies = 0;
+    reset_torus_settings();
+    reset_rigid_motion_settings();  // the rotation senses (and the angle unit)
     reset_utility_sphere_defaults();
 
-    // The map's pick and drag, then the zoos: neither holds drawing state, so they go
-    // with or without graphics.
+    // The bead colour table, the radius program, the map's pick and drag and the zoos
+    // hold no drawing state, so they go with or without graphics.
+    reset_bead_colour_table(1);
+    free_radius_program();
     reset_proximity_pick();
     clear_all_zoos();
     if (graphics_on) {
@@ -151,7 +160,6 @@ int reset_program_state(const char* option_text) {
         install_idle_callback(nullptr);
         clip_plane_on = 0;
         display_min_interval = -1.0;
-        cancel_timed_events_below_priority(0, true);
         set_display_mode("reset", 0, 0, 1);
         execute_command_string("vport map 1 0");
         if (!keep_view)
@@ -169,7 +177,9 @@ int reset_program_state(const char* option_text) {
     set_idle_command(nullptr);
     reset_relaxation_defaults();
     reset_specials_defaults(anaglyph_on);
+    init_arrow_head_defaults();
     clear_text_strings();
+    reset_frame_settings();
     execute_command_string("colour init");
     set_shade_model(nullptr, 0);
 

@@ -101,5 +101,4 @@ void register_construct_commands() {
     register_command("revbeads,revb", revbeads_command);
     register_command("pot", pot_command);
     register_command("tsp", tsp_command);
-    add_reset_hook(reset_torus_settings, "resetTorusProfile");
 }

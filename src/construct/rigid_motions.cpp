@@ -410,7 +410,6 @@ void register_rigid_motion_commands() {
     register_command("scale", scale_command);
     register_command("reflect,refl", reflect_command);
     register_command("rotsense", rotsense_command);
-    add_reset_hook(reset_rigid_motion_settings, "resetRigidMotions");
     add_step_hook(StepPoint::kAfterSplitting, "centre_of_mass", [] {
         if (prm::fixcofm) centre_link("mass");
     });

@@ -36,8 +36,6 @@ void register_draw_commands() {
     register_command("head", head_command);
     register_command("nonprop", nonproportional_scale_command);
     register_command("tess", tess_command);
-    add_reset_hook(init_arrow_head_defaults, "init_arrow_head_defaults");
-    add_reset_hook(reset_frame_settings, "reset_frame_settings");
     set_dirt_check(check_for_dirt);
     assignment_text_setters().add("background", set_background_from_text);
 }

@@ -681,5 +681,4 @@ void register_material_commands() {
     register_command("smat", smat_command);
     register_command("zfunction,zfunc", zfunction_command);
     register_command("zbuffer,zbuff", zbuffer_command);
-    add_reset_hook(reset_materials_and_pixel_state, "reset_materials_and_pixel_state");
 }
