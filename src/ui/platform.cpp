@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include "core/stopwatch.h"
+
 // freeglut answers this one query before glutInit; every other call would end the
 // program with "illegal glut call" there.
 bool platform_ready() { return glutGet(GLUT_INIT_STATE) != 0; }
@@ -114,8 +116,17 @@ void platform_set_cursor(int shape) {
     if (platform_ready() && glutGetWindow()) glutSetCursor(shape);
 }
 
+static int fake_modifier_bits = 0;
+static double (*fake_clock)() = nullptr;
+
+void platform_fake_modifiers(int bits) { fake_modifier_bits = bits; }
+
+double platform_clock_seconds() { return fake_clock ? fake_clock() : program_clock_now(); }
+
+void platform_fake_clock(double (*clock)()) { fake_clock = clock; }
+
 int platform_modifiers() {
-    if (!platform_ready()) return 0;
+    if (!platform_ready()) return fake_modifier_bits;
     int m = glutGetModifiers();
     int bits = 0;
     if (m & GLUT_ACTIVE_SHIFT) bits |= kModifierShift;

@@ -69,3 +69,14 @@ void platform_leave_full_screen();
 void platform_set_cursor(int shape);
 // Shift, control and alt bits of the key or mouse event being handled.
 int platform_modifiers();
+
+// ---------------------------------------------------------------------------
+// Test doubles. Without GLUT the layer answers from these, so tests drive the
+// callbacks with chosen modifiers and a clock they step themselves.
+
+// The modifier bits platform_modifiers reports while GLUT is not initialised.
+void platform_fake_modifiers(int bits);
+// Seconds on the program clock, or on the clock installed here (null restores the
+// program clock). Double clicks and other short intervals are timed with it.
+double platform_clock_seconds();
+void platform_fake_clock(double (*clock)());
