@@ -76,6 +76,9 @@ PanelObject* first_visible_panel_object() { return visible_head; }
 
 static void redisplay_panel() { post_window_redisplay(kPanelWindow); }
 
+// Makes an open window current; nothing without a display.
+static bool make_current(int slot) { return platform_ready() && make_window_current(slot); }
+
 // ---------------------------------------------------------------------------
 // Creators
 
@@ -249,9 +252,10 @@ PanelObject* add_panel_radio(int kind, int* value, const char* labels, unsigned 
     return add_panel_radio_with_callback(kind, value, labels, nullptr, page, 1, x, y, width, height);
 }
 
-PanelObject* add_panel_button_in_subpanel(int* toggle, ButtonCallback callback, int argument, const char* label,
-                                          const char* label2, uint32_t colour, double x, double y, double width,
-                                          double height, uint32_t colour2, unsigned page, unsigned subpanel) {
+PanelObject* add_panel_button_in_subpanel(int* toggle, ButtonCallback callback, int argument,
+                                          const char* label, const char* label2, uint32_t colour, double x,
+                                          double y, double width, double height, uint32_t colour2,
+                                          unsigned page, unsigned subpanel) {
     PanelButton* b = new (std::nothrow) PanelButton;
     if (!b) {
         creator_failure("Can't allocate memory for button object.");
@@ -294,15 +298,16 @@ PanelObject* add_panel_button_in_subpanel(int* toggle, ButtonCallback callback, 
 PanelObject* new_panel_button(int* toggle, ButtonCallback callback, int argument, const char* label,
                               const char* label2, uint32_t colour, double x, double y, double width,
                               double height, uint32_t colour2, unsigned page) {
-    return add_panel_button_in_subpanel(toggle, callback, argument, label, label2, colour, x, y, width, height,
-                                        colour2, page, 1);
+    return add_panel_button_in_subpanel(toggle, callback, argument, label, label2, colour, x, y, width,
+                                        height, colour2, page, 1);
 }
 
 PanelObject* add_panel_page_button(int* toggle, ButtonCallback callback, int argument, const char* label,
                                    const char* label2, uint32_t text_colour, double x, double y, double width,
                                    double height, unsigned page) {
-    PanelObject* o = add_panel_button_in_subpanel(toggle, callback, argument, label, label2, panel_colours.bgcolour,
-                                                  x, y, width, height, panel_colours.bgcolour, page, ~0u);
+    PanelObject* o =
+        add_panel_button_in_subpanel(toggle, callback, argument, label, label2, panel_colours.bgcolour, x, y,
+                                     width, height, panel_colours.bgcolour, page, ~0u);
     if (!o) return nullptr;
     o->button->tab = 1;
     o->button->colour = o->button->colour2 = panel_colours.bgcolour;
@@ -310,11 +315,11 @@ PanelObject* add_panel_page_button(int* toggle, ButtonCallback callback, int arg
     return o;
 }
 
-PanelObject* add_panel_title_in_subpanel(const char* text, unsigned page, unsigned subpanel, double x, double y,
-                                         double width, double height) {
+PanelObject* add_panel_title_in_subpanel(const char* text, unsigned page, unsigned subpanel, double x,
+                                         double y, double width, double height) {
     const uint32_t bg = panel_colours.bgcolour;
-    PanelObject* o =
-        add_panel_button_in_subpanel(nullptr, nullptr, 0, text, text, bg, x, y, width, height, bg, page, subpanel);
+    PanelObject* o = add_panel_button_in_subpanel(nullptr, nullptr, 0, text, text, bg, x, y, width, height,
+                                                  bg, page, subpanel);
     if (!o) return nullptr;
     PanelButton* b = o->button;
     b->press_colour = bg;
@@ -326,7 +331,8 @@ PanelObject* add_panel_title_in_subpanel(const char* text, unsigned page, unsign
     return o;
 }
 
-PanelObject* add_panel_title(const char* text, unsigned page, double x, double y, double width, double height) {
+PanelObject* add_panel_title(const char* text, unsigned page, double x, double y, double width,
+                             double height) {
     return add_panel_title_in_subpanel(text, page, 1, x, y, width, height);
 }
 
@@ -447,7 +453,8 @@ static void press_slider(PanelObject* o, double x, double y) {
         hit = s->track_x < x && x < s->track_x + s->track_width && s->track_y < y &&
               y < s->track_y + s->track_height;
     else
-        hit = s->knob_x < x && x < s->knob_x + s->knob_width && s->knob_y < y && y < s->knob_y + s->knob_height;
+        hit =
+            s->knob_x < x && x < s->knob_x + s->knob_width && s->knob_y < y && y < s->knob_y + s->knob_height;
     if (hit) {
         press_x = x, press_y = y;
         saved_knob_colour = s->knob_colour;
@@ -533,9 +540,7 @@ static void drag_slider(double x, double y) {
     s->knob_x = s->knob_x_min + t * (s->knob_x_max - s->knob_x_min);
     double v = *s->value;
     switch (s->kind & kSliderScaleBits) {
-        case kSliderLog:
-            v = std::exp(s->log_minimum + t * (s->log_maximum - s->log_minimum));
-            break;
+        case kSliderLog: v = std::exp(s->log_minimum + t * (s->log_maximum - s->log_minimum)); break;
         case kSliderPower:
             v = std::pow(s->root_minimum + t * (s->root_maximum - s->root_minimum), s->power);
             break;
@@ -549,7 +554,7 @@ static void drag_slider(double x, double y) {
     press_x = x, press_y = y;
     if (s->callback) s->callback();
     redisplay_panel();
-    make_window_current(kViewWindow);
+    make_current(kViewWindow);
 }
 
 static void track_button(double x, double y) {
@@ -882,7 +887,7 @@ void open_control_panel_window(int x_hint) {
     if (!panel_in_view_window) std::snprintf(w.name, sizeof w.name, "cpanel");
     redisplay_panel();
     panel_font_number = 3;
-    make_window_current(kViewWindow);
+    make_current(kViewWindow);
     execute_command_string("tfunc .2 <interface/init.pxs");
     show_panel_page(1, 1);
 }
@@ -927,9 +932,9 @@ bool fix_control_panel_aspect(int* out_width, int* out_height) {
     if (prm::Debug >= 1) print_printf("Reshaping control panel to (%d, %d).\n", nw, nh);
     if (out_width) *out_width = nw;
     if (out_height) *out_height = nh;
-    if (make_window_current(kPanelWindow)) {
+    if (make_current(kPanelWindow)) {
         platform_reshape_window(nw, nh);
-        make_window_current(kViewWindow);
+        make_current(kViewWindow);
     }
     return true;
 }
@@ -981,7 +986,7 @@ static void set_colour(uint32_t c, bool dimmable = true) {
     glColor4ub((GLubyte)r, (GLubyte)g, (GLubyte)b, (GLubyte)a);
 }
 
-static void *panel_font() { return bitmap_font_by_number(panel_font_number); }
+static void* panel_font() { return bitmap_font_by_number(panel_font_number); }
 
 static void outline(double x, double y, double w, double h) {
     glBegin(GL_LINE_LOOP);
@@ -1140,8 +1145,8 @@ static void draw_radio(const PanelObject* o) {
         }
         if (!stroke_text_mode) {
             set_colour(on ? panel_colours.label : panel_colours.ghost);
-            draw_text_in_font_at(panel_font(), r->items[i].c_str(), r->x + m, r->y + (r->count - 1 - i) * m + m / 3,
-                                 0.2);
+            draw_text_in_font_at(panel_font(), r->items[i].c_str(), r->x + m,
+                                 r->y + (r->count - 1 - i) * m + m / 3, 0.2);
         }
     }
 }
@@ -1160,13 +1165,13 @@ void draw_panel_objects() {
 
 void draw_control_panel() {
     if (!graphics_on || !control_panel_enabled || exhibit_mode) return;
-    if (!make_window_current(kPanelWindow)) return;
+    if (!make_current(kPanelWindow)) return;
     if (glIsEnabled(GL_LIGHTING)) {
         print_printf("draw_control_panel(): lighting got enabled!!  turning it off...\n");
         glDisable(GL_LIGHTING);
     }
     if (!control_panel_active || !panel_drawing_on || panel_in_view_window) {
-        make_window_current(kViewWindow);
+        make_current(kViewWindow);
         return;
     }
     static int drawn_width = -1, drawn_height = -1;
@@ -1177,8 +1182,8 @@ void draw_control_panel() {
     }
     const uint32_t bg = panel_colours.bgcolour;
     double dim = panel_mouse_active ? 1.0 : 0.5;
-    glClearColor((bg & 0xff) / 255.0 * dim, ((bg >> 8) & 0xff) / 255.0 * dim, ((bg >> 16) & 0xff) / 255.0 * dim,
-                 1);
+    glClearColor((bg & 0xff) / 255.0 * dim, ((bg >> 8) & 0xff) / 255.0 * dim,
+                 ((bg >> 16) & 0xff) / 255.0 * dim, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
@@ -1198,7 +1203,7 @@ void draw_control_panel() {
     glPopMatrix();
     draw_portals((int)current_panel_page);
     platform_swap_buffers();
-    make_window_current(kViewWindow);
+    make_current(kViewWindow);
 }
 
 // ---------------------------------------------------------------------------

@@ -131,15 +131,17 @@ PanelObject* add_panel_radio_with_callback(int kind, int* value, const char* lab
 PanelObject* new_panel_button(int* toggle, ButtonCallback callback, int argument, const char* label,
                               const char* label2, uint32_t colour, double x, double y, double width,
                               double height, uint32_t colour2, unsigned page);
-PanelObject* add_panel_button_in_subpanel(int* toggle, ButtonCallback callback, int argument, const char* label,
-                                          const char* label2, uint32_t colour, double x, double y, double width,
-                                          double height, uint32_t colour2, unsigned page, unsigned subpanel);
+PanelObject* add_panel_button_in_subpanel(int* toggle, ButtonCallback callback, int argument,
+                                          const char* label, const char* label2, uint32_t colour, double x,
+                                          double y, double width, double height, uint32_t colour2,
+                                          unsigned page, unsigned subpanel);
 PanelObject* add_panel_page_button(int* toggle, ButtonCallback callback, int argument, const char* label,
                                    const char* label2, uint32_t text_colour, double x, double y, double width,
                                    double height, unsigned page);
-PanelObject* add_panel_title(const char* text, unsigned page, double x, double y, double width, double height);
-PanelObject* add_panel_title_in_subpanel(const char* text, unsigned page, unsigned subpanel, double x, double y,
-                                         double width, double height);
+PanelObject* add_panel_title(const char* text, unsigned page, double x, double y, double width,
+                             double height);
+PanelObject* add_panel_title_in_subpanel(const char* text, unsigned page, unsigned subpanel, double x,
+                                         double y, double width, double height);
 
 // The list in creation order, and the chain of the objects on show.
 PanelObject* first_panel_object();

@@ -61,9 +61,9 @@ struct NamedColour {
 // The colours in the order of the colour file.
 std::vector<NamedColour> file_colours() {
     PanelColours& c = panel_colours;
-    return {{"svalue", &c.svalue}, {"sbox", &c.sbox},     {"sbutton", &c.sbutton}, {"label", &c.label},
-            {"rbfill", &c.rbfill}, {"rbborder", &c.rbborder}, {"press", &c.press}, {"high", &c.high},
-            {"low", &c.low},       {"highlab", &c.highlab}, {"lowlab", &c.lowlab}, {"ghost", &c.ghost},
+    return {{"svalue", &c.svalue},    {"sbox", &c.sbox},         {"sbutton", &c.sbutton}, {"label", &c.label},
+            {"rbfill", &c.rbfill},    {"rbborder", &c.rbborder}, {"press", &c.press},     {"high", &c.high},
+            {"low", &c.low},          {"highlab", &c.highlab},   {"lowlab", &c.lowlab},   {"ghost", &c.ghost},
             {"bgcolour", &c.bgcolour}};
 }
 
@@ -72,9 +72,9 @@ void set_named_colour(const char* name, const char* spec) {
     int red = 0, green = 0, blue = 0;
     if (!parse_colour_spec(spec, &red, &green, &blue, nullptr)) return;
     const uint32_t packed = 0xff000000u | (uint32_t)blue << 16 | (uint32_t)green << 8 | (uint32_t)red;
-    static const char* const kNames[] = {"svalue", "background", "bgcolor", "bgcolour", "sbox",   "sbutton",
-                                         "label",  "rbfill",     "rbborder", "ghost",   "press",  "high",
-                                         "low",    "highlab",    "lowlab",   "blab",    "button"};
+    static const char* const kNames[] = {"svalue", "background", "bgcolor",  "bgcolour", "sbox",  "sbutton",
+                                         "label",  "rbfill",     "rbborder", "ghost",    "press", "high",
+                                         "low",    "highlab",    "lowlab",   "blab",     "button"};
     int which = -1;
     for (int i = 0; i < (int)(sizeof kNames / sizeof *kNames); i++) {
         if (is_abbreviation_ignoring_case(name, kNames[i])) {
@@ -112,7 +112,8 @@ void set_named_colour(const char* name, const char* spec) {
 // The colour file form: "-" inverts the colours, any other name gets the colour lines.
 void panel_colour_file(const char* name) {
     if (!std::strcmp(name, "-")) {
-        for (const NamedColour& n : file_colours()) *n.colour = (*n.colour & 0xff000000u) | (~*n.colour & 0xffffff);
+        for (const NamedColour& n : file_colours())
+            *n.colour = (*n.colour & 0xff000000u) | (~*n.colour & 0xffffff);
         apply_panel_colours();
         return;
     }
@@ -123,7 +124,8 @@ void panel_colour_file(const char* name) {
     if (!open_file_on_path(file_name.c_str(), "w", &f)) return;
     for (const NamedColour& n : file_colours()) {
         const uint32_t v = *n.colour;
-        std::fprintf(f, "panel colour %s #%02x%02x%02x\n", n.name, v & 0xff, (v >> 8) & 0xff, (v >> 16) & 0xff);
+        std::fprintf(f, "panel colour %s #%02x%02x%02x\n", n.name, v & 0xff, (v >> 8) & 0xff,
+                     (v >> 16) & 0xff);
     }
     if (!close_file_checked(f)) return;
     print_output_string("Panel colour commands written to file `" + file_name + "'.\n");
@@ -156,12 +158,13 @@ void panel_info() {
         total_blocks += blocks;
         char line[kFormatBufferSize];
         std::snprintf(line, sizeof line, "%s (%.1f, %.1f), size (%.1f, %.1f), panel %d, %d (%d) bytes.\n",
-                      object_name(o, name), o->x0, o->y0, o->x1 - o->x0, o->y1 - o->y0, (int)o->page_mask, bytes,
-                      blocks);
+                      object_name(o, name), o->x0, o->y0, o->x1 - o->x0, o->y1 - o->y0, (int)o->page_mask,
+                      bytes, blocks);
         print_output_text(line);
     }
     print_printf("Total memory used is %d (%d) bytes.\n", total, total_blocks);
-    print_printf("Current control panel is %d, subpanel %d\n", (int)current_panel_page, (int)current_panel_subpanel);
+    print_printf("Current control panel is %d, subpanel %d\n", (int)current_panel_page,
+                 (int)current_panel_subpanel);
 }
 
 void panel_click(const char* label, int n) {
@@ -246,7 +249,8 @@ void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, i
         }
         panel_memo_enabled = 1;
         if (nargs == 1)
-            print_output_text("\n *** Panel settings upon Plexorum exit will be restored at next session.\n\n");
+            print_output_text(
+                "\n *** Panel settings upon Plexorum exit will be restored at next session.\n\n");
     } else if (!std::strcmp(w1, "colmenu")) {
         if (nargs != 3) report_message("!Wrong number of parameters.");
     } else if (!std::strcmp(w1, "colour") || !std::strcmp(w1, "color")) {
@@ -297,8 +301,8 @@ void write_control_panel_memo(const char* folder) {
             std::fprintf(f, "panel lastsubpanel %d %d\n", page, bit_number(remembered_panel_subpanel[page]));
     }
     const int page = bit_number(current_panel_page);
-    if (page != kPageSketch && page != kPageEdit && page != kPageBench && page != kPageTC && page != kPageMap &&
-        page != kPageCeltic)
+    if (page != kPageSketch && page != kPageEdit && page != kPageBench && page != kPageTC &&
+        page != kPageMap && page != kPageCeltic)
         std::fprintf(f, "panel set %d %d\n", page, bit_number(current_panel_subpanel));
     std::fprintf(f, "panel memo 1\n");
     close_file_checked(f);

@@ -31,24 +31,24 @@ struct PageKeyword {
 
 // In matching order: the first abbreviation wins.
 constexpr PageKeyword kPageKeywords[] = {
-    {"MAIN", kPageMain},     {"4D", kPage4D},         {"SKETCH", kPageSketch},   {"SURF", kPageSurf},
-    {"DISP", kPageDisp},     {"VIEW", kPageView},     {"BROKEN", kPageBroken},   {"EDIT", kPageEdit},
-    {"DEMOA", kPageDemoA},   {"TC", kPageTC},         {"TANGLE", kPageTC},       {"PAINT", kPagePaint},
-    {"DEMOB", kPageDemoB},   {"DYNA", kPageDyna},     {"BENCH", kPageBench},     {"TSOLVE", kPageQuorvix},
+    {"MAIN", kPageMain},       {"4D", kPage4D},         {"SKETCH", kPageSketch}, {"SURF", kPageSurf},
+    {"DISP", kPageDisp},       {"VIEW", kPageView},     {"BROKEN", kPageBroken}, {"EDIT", kPageEdit},
+    {"DEMOA", kPageDemoA},     {"TC", kPageTC},         {"TANGLE", kPageTC},     {"PAINT", kPagePaint},
+    {"DEMOB", kPageDemoB},     {"DYNA", kPageDyna},     {"BENCH", kPageBench},   {"TSOLVE", kPageQuorvix},
     {"QUORVIX", kPageQuorvix}, {"LORENZ", kPageLorenz}, {"CAT", kPageCat},       {"PCOMP", kPagePcomp},
-    {"bfacf", kPageClk},     {"CLK", kPageClk},       {"CONS", kPageCons},       {"map", kPageMap},
-    {"EXPORT", kPageExport}, {"COMP", kPageComp},     {"CELTIC", kPageCeltic},
+    {"bfacf", kPageClk},       {"CLK", kPageClk},       {"CONS", kPageCons},     {"map", kPageMap},
+    {"EXPORT", kPageExport},   {"COMP", kPageComp},     {"CELTIC", kPageCeltic},
 };
 
 struct Tab {
     const char* label;
     int page;
 };
-constexpr Tab kTabsA[] = {{"Main", kPageMain},   {"Dyna", kPageDyna},     {"Sketch", kPageSketch},
-                          {"Cons", kPageCons},   {"Export", kPageExport}, {"TCalc", kPageTC},
+constexpr Tab kTabsA[] = {{"Main", kPageMain},  {"Dyna", kPageDyna},     {"Sketch", kPageSketch},
+                          {"Cons", kPageCons},  {"Export", kPageExport}, {"TCalc", kPageTC},
                           {"DemoA", kPageDemoA}};
-constexpr Tab kTabsB[] = {{"Edit", kPageEdit}, {"Surf", kPageSurf},       {"Celtic", kPageCeltic},
-                          {"Cat", kPageCat},   {"CLK", kPageClk},         {"Quorvix", kPageQuorvix},
+constexpr Tab kTabsB[] = {{"Edit", kPageEdit},  {"Surf", kPageSurf}, {"Celtic", kPageCeltic},
+                          {"Cat", kPageCat},    {"CLK", kPageClk},   {"Quorvix", kPageQuorvix},
                           {"DemoB", kPageDemoB}};
 
 constexpr uint32_t kTabTextColour = 0xff0099ff;
@@ -71,7 +71,7 @@ int page_number_of(unsigned mask) {
 
 // The view window's title (with graphics, when it is open).
 void set_view_title(const char* title) {
-    if (!graphics_on || !make_window_current(kViewWindow)) return;
+    if (!graphics_on || !platform_ready() || !make_window_current(kViewWindow)) return;
     platform_set_title(title);
 }
 
@@ -82,7 +82,7 @@ void run_line(const char* line) { execute_command_string(line); }
 void tab_clicked(int page) { show_panel_page_remembered(1u << page); }
 
 void set_gl_clear_colour(double r, double g, double b, double a) {
-    if (!graphics_on || !make_window_current(kViewWindow)) return;
+    if (!graphics_on || !platform_ready() || !make_window_current(kViewWindow)) return;
     glClearColor((float)r, (float)g, (float)b, (float)a);
 }
 
@@ -228,9 +228,7 @@ void enter_panel_page(unsigned page_mask, unsigned subpanel) {
                 run_line("GLinfo");
             }
             break;
-        case kPageTC:
-            set_view_title("Tangle Calculator Stack");
-            break;
+        case kPageTC: set_view_title("Tangle Calculator Stack"); break;
         case kPageLorenz:
             if (!built.lorenz) {
                 built.lorenz = true;
