@@ -79,7 +79,8 @@ void run_script(const char* name) { run_script_file(name); }
 
 void run_line(const char* line) { execute_command_string(line); }
 
-void tab_clicked(int page) { show_panel_page_remembered(1u << page); }
+// A tab's argument is its page's bit.
+void tab_clicked(int page_mask) { show_panel_page_remembered((unsigned)page_mask); }
 
 void set_gl_clear_colour(double r, double g, double b, double a) {
     if (!graphics_on || !platform_ready() || !make_window_current(kViewWindow)) return;
@@ -142,16 +143,16 @@ double build_panel_tab_strip() {
     const double y0 = H - 2 * b, y1 = H - b;
     for (int k = 0; k < 7; k++) {
         const Tab& t = kTabsA[k];
-        add_panel_page_button(nullptr, tab_clicked, t.page, t.label, t.label, kTabTextColour, k * a, y0, a, b,
+        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y0, a, b,
                               kTabMaskA);
-        add_panel_page_button(nullptr, tab_clicked, t.page, t.label, t.label, kTabTextColour, k * a, y1, a, b,
+        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y1, a, b,
                               kTabMaskB);
     }
     for (int k = 0; k < 7; k++) {
         const Tab& t = kTabsB[k];
-        add_panel_page_button(nullptr, tab_clicked, t.page, t.label, t.label, kTabTextColour, k * a, y0, a, b,
+        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y0, a, b,
                               kTabMaskB);
-        add_panel_page_button(nullptr, tab_clicked, t.page, t.label, t.label, kTabTextColour, k * a, y1, a, b,
+        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y1, a, b,
                               kTabMaskA);
     }
     return y0;
