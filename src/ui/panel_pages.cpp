@@ -143,17 +143,17 @@ double build_panel_tab_strip() {
     const double y0 = H - 2 * b, y1 = H - b;
     for (int k = 0; k < 7; k++) {
         const Tab& t = kTabsA[k];
-        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y0, a, b,
-                              kTabMaskA);
-        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y1, a, b,
-                              kTabMaskB);
+        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y0,
+                              a, b, kTabMaskA);
+        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y1,
+                              a, b, kTabMaskB);
     }
     for (int k = 0; k < 7; k++) {
         const Tab& t = kTabsB[k];
-        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y0, a, b,
-                              kTabMaskB);
-        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y1, a, b,
-                              kTabMaskA);
+        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y0,
+                              a, b, kTabMaskB);
+        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y1,
+                              a, b, kTabMaskA);
     }
     return y0;
 }
