@@ -51,6 +51,8 @@
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
 #include "ui/line_editor.h"
+#include "ui/panel.h"
+#include "ui/panel_command.h"
 #include "ui/windows.h"
 
 // Once set by `reset keepview`, later resets leave the viewport and camera alone.
@@ -82,11 +84,13 @@ int reset_program_state(const char* option_text) {
 
     clear_named_timers();
     clear_snapshots();
+    idle_draws_control_panel = 1;
     bad_input_line_count = 0;
     model_transform_off = 0;
     fly_method = 1;
     frames_since_input = 0;
     if (option == kSliders) {
+        redraw_control_panel();
         post_window_redisplay(1);
         return 1;
     }
@@ -105,6 +109,7 @@ int reset_program_state(const char* option_text) {
     }
     replace_heap_string(&knot_name, nullptr);
     prm::silent = 1;
+    if (graphics_on) run_panel_command("on", "", "", 0, 0, 0, 0, 1);
 
     set_view_home();
     knot_drawing_mode = 1;
@@ -170,6 +175,7 @@ int reset_program_state(const char* option_text) {
     }
 
     relaxation_running = 0;
+    redraw_control_panel();
     // The user's own additions to every reset, when the alias is defined.
     if (!alias_dictionary.has(".user-reset")) return 1;
     prm::silent = 1;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The control panel opens beside the view window (1280x1024: 428x825 at 843,15) on its
 # background colour with the two rows of page tabs; `panel` works from the main loop:
-# `set` switches pages, refuses page 31, and a click on a tab shows its page.
+# `set` switches pages, refuses page 31, and a click on a tab shows its page; `reset`
+# gives the panel its mouse back after `panel off`.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -13,8 +14,9 @@ tfunc 0.7 "panel set 2 40"
 tfunc 0.8 "panel set cat 2"
 tfunc 0.9 "panel info"
 tfunc 1.0 "panel set main"
-tfunc 7 "panel info"
-tfunc 7.5 "exit force"
+tfunc 1.1 "panel off; reset; panel click Main"
+tfunc 7 "panel info" 150
+tfunc 7.5 "exit force" 150
 PXS
 
 start_plexorum "$tmp/out.txt" -start "<panel.pxs"
@@ -54,15 +56,16 @@ dyna_edge=$(pixel "$tmp/panel-dyna.png" 935 68)
 
 wait_for_exit 30
 [ "$status" = 0 ] && pass || fail "exit status $status"
-got=$(grep -E "^Current control panel is|ALERT|Ignoring" "$tmp/out.txt")
+got=$(grep -E "^Current control panel is|ALERT|Ignoring|^Main at" "$tmp/out.txt")
 expected=" *** ALERT: I'm afraid you can't do that.
  *** Ignoring subpanel of 40.
 Current control panel is 1, subpanel 1
 Current control panel is 65536, subpanel 4
+Main at 0,288
 Current control panel is 4096, subpanel 1"
 # the first listing comes first; the reports may land before or after it
 if [ "$(echo "$got" | sort)" = "$(echo "$expected" | sort)" ] &&
-   [ "$(echo "$got" | grep Current)" = "$(echo "$expected" | grep Current)" ]; then
+   [ "$(echo "$got" | grep -v '\*\*\*')" = "$(echo "$expected" | grep -v '\*\*\*')" ]; then
   pass
 else
   fail "panel output"; diff -u <(echo "$expected") <(echo "$got"); cat "$tmp/out.txt"
