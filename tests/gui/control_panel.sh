@@ -15,8 +15,8 @@ tfunc 0.8 "panel set cat 2"
 tfunc 0.9 "panel info"
 tfunc 1.0 "panel set main"
 tfunc 1.1 "panel off; reset; panel click Main"
-tfunc 7 "panel info" 150
-tfunc 7.5 "exit force" 150
+tfunc 12 "panel info" 150
+tfunc 12.5 "exit force" 150
 PXS
 
 start_plexorum "$tmp/out.txt" -start "<panel.pxs"
@@ -31,7 +31,7 @@ geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolu
                                          /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x "," y " " w "x" h}')
 [ "$geometry" = "843,15 428x825" ] && pass || fail "the panel at '$geometry', expected '843,15 428x825'"
 
-sleep 2
+sleep 1.5
 screenshot "$tmp/panel-main.png"
 # the background (0, 0, 51) below the tabs
 bg=$(pixel "$tmp/panel-main.png" $((843 + 214)) $((15 + 500)))
