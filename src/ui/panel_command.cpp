@@ -17,6 +17,7 @@
 #include "render/colours.h"
 #include "render/text_drawing.h"
 #include "ui/panel.h"
+#include "ui/panel_eps.h"
 #include "ui/panel_pages.h"
 #include "ui/platform.h"
 #include "ui/window_activity.h"
@@ -206,10 +207,9 @@ void panel_on() {
 
 void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, int i3, int i4, double d2,
                        int nargs) {
-    (void)i4;
     if (!control_panel_active || !main_loop_running || !window_table[kPanelWindow].open) return;
     if (!std::strcmp(w1, "psout")) {
-        report_message("!Not implemented yet.");
+        write_control_panel_eps(w2, i3, i4, nargs - 1);
     } else if (!std::strcmp(w1, "off")) {
         panel_off();
     } else if (!std::strcmp(w1, "on")) {
