@@ -419,6 +419,16 @@ void mark_panel_buttons_for_layout() {
         if (o->button) o->relayout = 1;
 }
 
+void set_panel_pixel_size(double width, double height) {
+    for (PanelObject* o = list_head; o; o = o->next) o->relayout = 1;
+    WindowRecord& w = window_table[kPanelWindow];
+    w.width = (int)std::lround(width);
+    w.height = (int)std::lround(height);
+    if (w.width > 0) w.units_per_pixel_x = (w.ortho_max_x - w.ortho_min_x) / w.width;
+    if (w.height > 0) w.units_per_pixel_y = (w.ortho_max_y - w.ortho_min_y) / w.height;
+    if (!stroke_text_mode) panel_font_number = panel_font_for_width(w.width);
+}
+
 static bool integer_slider(const PanelSlider* s) { return s->owns_double != 0; }
 
 // ---------------------------------------------------------------------------
@@ -1162,6 +1172,8 @@ void draw_panel_objects() {
         }
     }
 }
+
+void draw_panel_objects_in_view_mode() { draw_panel_objects(); }
 
 void draw_control_panel() {
     if (!graphics_on || !control_panel_enabled || exhibit_mode) return;

@@ -196,6 +196,12 @@ void update_slider_knob(PanelSlider* s);
 // panel window.
 void redraw_control_panel();
 void mark_panel_buttons_for_layout();
+// For the panel drawn inside the view window: every object is laid out anew, window
+// record 1 takes the rounded pixel size and the units per pixel of its extents, and
+// (unless stroke mode is on) the label font follows the width.
+void set_panel_pixel_size(double width, double height);
+// Draws the visible objects as the panel window does.
+void draw_panel_objects_in_view_mode();
 
 // Mouse logic in panel units. The press returns true when it hit a visible object
 // (state 1, a release, runs the release logic and returns false).

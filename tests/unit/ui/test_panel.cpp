@@ -525,6 +525,22 @@ TEST_F(Panel, AClickOnEmptySpaceRestoresTheProportion) {
     EXPECT_EQ(height, 77);
 }
 
+TEST_F(Panel, InsideTheViewWindowThePixelSizeSetsUnitsAndFont) {
+    PanelObject* b = new_panel_button(nullptr, nullptr, 0, "b", nullptr, 0, 0, 0, 5, 5, 0, kTestPage);
+    b->relayout = 0;
+    set_panel_pixel_size(320.4, 616.6);
+    const WindowRecord& w = window_table[kPanelWindow];
+    EXPECT_EQ(w.width, 320);
+    EXPECT_EQ(w.height, 617);
+    EXPECT_DOUBLE_EQ(w.units_per_pixel_x, 0.5);
+    EXPECT_EQ(panel_font_number, 2);  // Helvetica 10 below 387 pixels
+    EXPECT_EQ(b->relayout, 1);
+    set_panel_pixel_size(600, 1156);
+    EXPECT_EQ(panel_font_number, 4);
+    set_panel_pixel_size(428, 825);
+    EXPECT_EQ(panel_font_number, 3);
+}
+
 // ---------------------------------------------------------------------------
 // The panel command
 
