@@ -263,12 +263,12 @@ void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, i
             prm::silent = saved;
         }
     } else if (!std::strcmp(w1, "move")) {
-        int page = i2;
-        if (is_all_digits(w2) && !panel_page_number_allowed(page)) return;
-        if (!parse_panel_page_name(w2, &page)) return;
-        const size_t n = std::strlen(w3);
+        int page = i3;
+        if (is_all_digits(w3) && !panel_page_number_allowed(page)) return;
+        if (!parse_panel_page_name(w3, &page)) return;
+        const size_t n = std::strlen(w2);
         for (PanelObject* o = first_panel_object(); o; o = o->next)
-            if (o->button && !o->button->label.compare(0, n, w3)) o->page_mask = 1u << page;
+            if (o->button && !o->button->label.compare(0, n, w2)) o->page_mask = 1u << page;
     } else if (!std::strcmp(w1, "click")) {
         panel_click(nargs >= 2 ? w2 : "", nargs >= 3 ? i3 : 0);
     } else if (!std::strcmp(w1, "update")) {

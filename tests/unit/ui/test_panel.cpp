@@ -624,6 +624,20 @@ TEST_F(PanelCommand, InfoAndClick) {
     twin1->page_mask = twin2->page_mask = kPanelNoPage;
 }
 
+TEST_F(PanelCommand, MoveTakesButtonsToAnotherPage) {
+    PanelObject* a = new_panel_button(nullptr, nullptr, 0, "Shift one", nullptr, 0, 0, 0, 5, 5, 0, kTestPage);
+    PanelObject* b = new_panel_button(nullptr, nullptr, 0, "Shift two", nullptr, 0, 0, 0, 5, 5, 0, kTestPage);
+    PanelObject* c = new_panel_button(nullptr, nullptr, 0, "Stay", nullptr, 0, 0, 0, 5, 5, 0, kTestPage);
+    EXPECT_EQ(run("panel move Shift 28"), "");
+    EXPECT_EQ(a->page_mask, 1u << 28);
+    EXPECT_EQ(b->page_mask, 1u << 28);
+    EXPECT_EQ(c->page_mask, kTestPage);
+    EXPECT_EQ(run("panel move Stay nowhere"), " *** Unknown control panel `nowhere'\n");
+    EXPECT_EQ(run("panel move Stay 31"), " *** ALERT: I'm afraid you can't do that.\n");
+    EXPECT_EQ(c->page_mask, kTestPage);
+    a->page_mask = b->page_mask = c->page_mask = kPanelNoPage;
+}
+
 TEST_F(PanelCommand, MemoAngleOffAndOn) {
     panel_memo_enabled = 0;
     EXPECT_EQ(run("panel memo"),
