@@ -126,4 +126,41 @@ TEST_F(PanelWindow, ObjectsDrawInThePanelColours) {
     show_panel_page(1, 1);
 }
 
+// The value box of a slider being edited shows a white outline and the typed text in
+// black; while the mouse is off every colour but the value text is drawn at half
+// intensity.
+TEST_F(PanelWindow, ValueEntryBoxAndTheDimmedPanel) {
+    static double value = 0.25;
+    PanelObject* s = add_panel_slider(kSliderHorizontal | kSliderLinear, &value, nullptr, " entry", nullptr,
+                                      kWindowTestPage, 4, 60, 10, 152, 0, 1);
+    PanelObject* b = new_panel_button(nullptr, nullptr, 0, "go", nullptr, panel_button_colour, 10, 20, 30, 10,
+                                      0, kWindowTestPage);
+    show_panel_page(kWindowTestPage, 1);
+    auto draw = [] {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glDisable(GL_CULL_FACE);
+        draw_panel_objects();
+        glFinish();
+        glEnable(GL_CULL_FACE);
+    };
+    const PanelSlider* k = s->slider;
+    start_slider_value_entry(s);
+    draw();
+    EXPECT_GT(count_in(k->value_x - 0.5, k->value_y - 0.5, k->value_width + 1, 1, 0xffffff), 20) << "outline";
+    EXPECT_GT(count_in(k->value_x, k->value_y, k->value_width, k->value_height, 0x000000), 5) << "typed text";
+    EXPECT_EQ(count_in(k->value_x, k->value_y, k->value_width, k->value_height, 0xee8800), 0);
+    control_panel_keyboard(27, 0, 0);
+
+    panel_mouse_active = 0;
+    draw();
+    panel_mouse_active = 1;
+    EXPECT_EQ(pixel_at(12, 22), 0x4c443bu);  // 0x998877 halved
+    EXPECT_GT(count_in(k->value_x, k->value_y, k->value_width, k->value_height, 0xee8800), 5) << "value text";
+    EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
+    (void)b;
+    show_panel_page(1, 1);
+}
+
 }  // namespace
