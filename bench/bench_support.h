@@ -40,9 +40,9 @@ inline void build_trefoil(int n, bool closed = true) {
     write_store_mirrors();
 }
 
-// A fresh store of 20000 beads and default parameters, quiet and without graphics,
-// holding what the command line builds (the commands are registered on first use).
-inline void build_link_by_command(const char* command) {
+// An empty store with room for the given beads and components, default parameters,
+// quiet and without graphics (the commands are registered on first use).
+inline void fresh_quiet_store(int beads, int components) {
     static bool registered = false;
     if (!registered) {
         registered = true;
@@ -52,8 +52,13 @@ inline void build_link_by_command(const char* command) {
     reset_parameters();
     graphics_on = 0;
     prm::verbose = 0;
-    allocate_beads(20000, 1);
-    allocate_components(64, 1);
+    allocate_beads(beads, 1);
+    allocate_components(components, 1);
+}
+
+// A fresh store of 20000 beads holding what the command line builds.
+inline void build_link_by_command(const char* command) {
+    fresh_quiet_store(20000, 64);
     execute_command_string(command);
 }
 

@@ -6,27 +6,18 @@
 
 #include <chrono>
 
-#include "app/registration.h"
 #include "construct/join.h"
 #include "core/parameters.h"
 #include "core/random.h"
 #include "core/runtime.h"
 #include "model/bead_store.h"
 
+#include "bench_support.h"
+
 namespace {
 
 void build_arcs(int arcs, int beads) {
-    static bool registered = false;
-    if (!registered) {
-        registered = true;
-        register_all_commands();
-    }
-    release_store();
-    reset_parameters();
-    graphics_on = 0;
-    prm::verbose = 0;
-    allocate_beads(arcs * beads + 100, 1);
-    allocate_components(arcs + 10, 1);
+    bench::fresh_quiet_store(arcs * beads + 100, arcs + 10);
     sRand(7);
     for (int a = 0; a < arcs; a++) {
         const double x = random_uniform(-30, 30), y = random_uniform(-30, 30), z = random_uniform(-30, 30);

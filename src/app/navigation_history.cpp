@@ -13,6 +13,7 @@
 #include "model/snapshots.h"
 #include "ui/interaction_modes.h"
 #include "ui/panel_pages.h"
+#include "ui/view_navigation.h"
 
 int history_enabled = 1;
 
@@ -273,4 +274,7 @@ COMMAND_HANDLER(history_command) {
     }
 }
 
-void register_history_command() { register_command("history,hist", history_command); }
+void register_history_command() {
+    register_command("history,hist", history_command);
+    store_view_in_navigation_history = store_view_in_history_entry;  // on every view-window release
+}

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "construct/bead_moves.h"
 #include "construct/lines.h"
 #include "construct/swirl_skew_stretch.h"
 #include "core/aliases.h"
@@ -18,6 +19,7 @@
 #include "core/scripts.h"
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
+#include "export/stl.h"
 #include "io/zoo.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
@@ -35,14 +37,17 @@
 #include "render/clip_plane.h"
 #include "render/component_colours.h"
 #include "render/display_functions.h"
+#include "render/display_options.h"
 #include "render/drawing_state.h"
 #include "render/drawing_styles.h"
 #include "render/extras.h"
 #include "render/filled_projection.h"
 #include "render/frame.h"
+#include "render/glsl.h"
 #include "render/knot_drawer.h"
 #include "render/lights.h"
 #include "render/materials.h"
+#include "render/specials.h"
 #include "render/stereo.h"
 #include "render/text_strings.h"
 #include "render/tube_surface.h"
@@ -50,9 +55,13 @@
 #include "render/view.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
+#include "ui/interaction_modes.h"
 #include "ui/line_editor.h"
 #include "ui/panel.h"
 #include "ui/panel_command.h"
+#include "ui/panel_pages.h"
+#include "ui/txt_objects.h"
+#include "ui/view_navigation.h"
 #include "ui/windows.h"
 
 // Once set by `reset keepview`, later resets leave the viewport and camera alone.
@@ -97,6 +106,7 @@ int reset_program_state(const char* option_text) {
 
     reset_line_defaults();
     reset_aliases();
+    bgimage_alpha_key = 0;
     reset_swirl_axis();
     reserve_crossing_buffers(0);
     set_gl_option("reset", "", 0, 0);
@@ -109,6 +119,7 @@ int reset_program_state(const char* option_text) {
     }
     replace_heap_string(&knot_name, nullptr);
     prm::silent = 1;
+    reset_mangle_spheres();
     if (graphics_on) run_panel_command("on", "", "", 0, 0, 0, 0, 1);
 
     set_view_home();
@@ -116,6 +127,7 @@ int reset_program_state(const char* option_text) {
     per_component_radii = 0;
     tangle_holder_count = 0;
     reset_until_settings();
+    reset_stl_options();
     data_averaging = 0;
     rmass_enabled = 0;
     rmass_jitter_enabled = 0;
@@ -133,8 +145,12 @@ int reset_program_state(const char* option_text) {
     if (graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
+        enable_all_view_mouse_operations();
+        set_view_cursor(0, 1);
         accumulation_buffer_off();
         cancel_timed_events_below_priority(0, true);
+        set_passive_motion_handler(nullptr);
+        install_idle_callback(nullptr);
         clip_plane_on = 0;
         display_min_interval = -1.0;
         cancel_timed_events_below_priority(0, true);
@@ -149,8 +165,11 @@ int reset_program_state(const char* option_text) {
     select_breakup_function(1);  // the broken styles move quads along their normals again
 
     scripts_enabled = 1;
+    set_show_mask("", "", 0);
+    reset_line_style();
     set_idle_command(nullptr);
     reset_relaxation_defaults();
+    reset_specials_defaults(anaglyph_on);
     clear_text_strings();
     execute_command_string("colour init");
     set_shade_model(nullptr, 0);
@@ -158,6 +177,8 @@ int reset_program_state(const char* option_text) {
     int saved_panic = prm::panic, saved_duc = prm::duc;
     reset_parameters();
     compute_cross_section_table();
+    reset_txt_objects();
+    if (current_panel_page == 1u << 14 && current_panel_subpanel != 1) prm::tg1offset = 6.0;  // TANGLE page
     if (hardware_stereo_on || anaglyph_on || cursor_hidden) default_background = 0;
     prm::panic = saved_panic;
     prm::duc = saved_duc;
@@ -166,6 +187,7 @@ int reset_program_state(const char* option_text) {
     prm::background = default_background;
     if (graphics_on && !keep_view) reset_camera_defaults();
     spread_component_hues();
+    if (graphics_on) delete_glsl_program();
     reset_lighting_texture_and_fog();
 
     bool clean = option == kClean || option == kDclean;

@@ -34,11 +34,13 @@
 #include "model/bead_store.h"
 #include "physics/energy.h"
 #include "physics/relaxation.h"
+#include "render/display_options.h"
 #include "render/extras.h"
 #include "render/frame.h"
 #include "render/image_readers.h"
 #include "render/knot_drawer.h"
 #include "render/parameter_animation.h"
+#include "render/stereo.h"
 #include "render/text_strings.h"
 #include "render/xsection.h"
 #include "sound/speech.h"
@@ -328,6 +330,7 @@ void start_up_program(int argc, char** argv) {
     if (argc > 0 && argv[0][0] && is_abbreviation_of(argv[0], "graph")) graph_mode = 1;
     user_name = copy_text(std::getenv("USER"));
     if (const char* opener = std::getenv("PLEXORUM_OPENER")) system_opener = opener;
+    reset_specials_defaults(anaglyph_on);
 
     if (argc >= 2) parse_options(argc, argv);
     // what the hang-up and user signals stop, besides script reading

@@ -5,6 +5,7 @@
 #include "construct/join.h"
 #include "construct/shape_commands.h"
 #include "construct/torus.h"
+#include "construct/tours.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/output.h"
@@ -39,6 +40,9 @@ COMMAND_HANDLER(pot_command) {
         potFinish();
     }
 }
+
+// `tsp`
+COMMAND_HANDLER(tsp_command) { nearest_neighbour_tour(); }
 
 // `join` W1 [W2]
 COMMAND_HANDLER(join_handler) { join_command(words[1], words[2], ints[0], ints[1], nargs); }
@@ -96,5 +100,6 @@ void register_construct_commands() {
     register_command("reap", reap_command);
     register_command("revbeads,revb", revbeads_command);
     register_command("pot", pot_command);
+    register_command("tsp", tsp_command);
     add_reset_hook(reset_torus_settings, "resetTorusProfile");
 }

@@ -1,3 +1,8 @@
+#include "construct/bead_moves.h"
+#include "construct/deform.h"
 #include "core/commands.h"
 
-void register_link_modification_commands() {}
+void register_link_modification_commands() {
+    register_bead_move_commands();
+    register_deform_commands();
+}

@@ -4,6 +4,10 @@
 #include "io/knot_file.h"
 #include "io/load.h"
 #include "render/knot_drawer.h"
+#include "render/specials.h"
+
+// Placeholder body: the worms are drawn by the worm module when it arrives.
+static void draw_worms() {}
 
 // A read knot file replaces the worms. The load hands .afm height maps to the reader
 // here, which then shows the beads as points.
@@ -15,6 +19,7 @@ static void load_afm_file(const char* name) {
 }
 
 void register_worm_commands() {
+    special_element_slots.worms = draw_worms;
     knot_file_commit_listeners().add("worms", [](const StagedLink&) { free_all_worms(); });
     load_format_readers().add(".afm", load_afm_file);
     single_purpose_layers().add("triads", KnotLayer{kDrawTriads, draw_bptriads, kArrowMaterialList},

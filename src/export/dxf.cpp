@@ -17,11 +17,6 @@
 #include "render/drawing_functions.h"
 #include "render/drawing_hooks.h"
 #include "render/drawing_styles.h"
-#include "render/frame.h"
-#include "render/twist_fixing.h"
-
-FILE* export_file = nullptr;
-int export_item_total = 0;
 
 namespace {
 
@@ -62,16 +57,6 @@ void install_broken_polygon_dxf() { install_writer(write_broken_dxf_polyline_qua
 void install_3dface_dxf() { install_writer(write_dxf_3dface); }
 void install_broken_3dface_dxf() { install_writer(write_broken_dxf_3dface); }
 
-// With `smart` on, every closed component's twist is measured first so that the
-// exported tube closes without a seam; `atw` is left as it was.
-void fix_twist_for_export() {
-    if (!prm::smart) return;
-    print_output_text("Fixing the twist (set `smart = false' if you don't want this).\n");
-    const int saved_atw = prm::atw;
-    measure_component_twists(0, 0.0);
-    prm::atw = saved_atw;
-}
-
 bool ends_with_dxf(const std::string& name) {
     return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".dxf") == 0;
 }
@@ -86,24 +71,6 @@ FILE* open_dxf_file(const std::string& name) {
     FILE* f = nullptr;
     if (!open_file_on_path(name.c_str(), "w", &f)) return nullptr;
     return f;
-}
-
-// Draws one frame into the open file with the named set, then puts the saved set back
-// (or the plain one when none was kept).
-void draw_frame_into(FILE* f, const char* set) {
-    save_restore_drawing_function(0);
-    select_drawing_function(set);
-    export_file = f;
-    prm::npoly = 0;
-    view_window_display();
-    export_file = nullptr;
-}
-
-void restore_drawing_set(const std::string& saved) {
-    if (!saved.empty())
-        save_restore_drawing_function(1);
-    else
-        select_drawing_function(graphics_on ? "normal" : "nothing");
 }
 
 COMMAND_HANDLER(pgdxf_command) {
@@ -150,8 +117,7 @@ void write_dxf_surface(const char* path, const char* mode, int count) {
     if (!ends_with_dxf(name)) name += ".dxf";
     FILE* f = open_dxf_file(name);
     if (!f) return;
-    fix_twist_for_export();
-    const std::string saved = drawing_function_name;
+    fix_twist_before_export(0);
     const char* set = "3dface-dxf";
     if (broken_surface_wanted(mode)) {
         print_output_text("Drawing as a broken surface.\n");
@@ -160,11 +126,10 @@ void write_dxf_surface(const char* path, const char* mode, int count) {
     export_item_total = prm::nsegments * bead_count * prm::ncurve;
     print_printf("Number of faces is %d.\n", export_item_total);
     std::fputs(kEntitiesSectionStart, f);
-    draw_frame_into(f, set);
+    export_frame(f, set);
     std::fputs(kFileEnd, f);
     std::fputs("\n", f);
     const int closed = close_file_checked(f);
-    restore_drawing_set(saved);
     if (closed) print_printf("-\nData written to file `%s'.\n", name.c_str());
 }
 
@@ -173,8 +138,7 @@ void write_dxf_polyline_surface(const char* name_word, const char* mode, int cou
     name += ".dxf";
     FILE* f = open_dxf_file(name);
     if (!f) return;
-    fix_twist_for_export();
-    const std::string saved = drawing_function_name;
+    fix_twist_before_export(0);
     const char* set = "polygon-dxf";
     if (broken_surface_wanted(mode)) {
         print_output_text("Drawing as a broken surface.\n");
@@ -186,10 +150,9 @@ void write_dxf_polyline_surface(const char* name_word, const char* mode, int cou
         "%d.\n",
         export_item_total);
     copy_text_file_to(installation_folder.c_str(), "PolygonDXF", f);
-    draw_frame_into(f, set);
+    export_frame(f, set);
     std::fputs(kFileEnd, f);
     const int closed = close_file_checked(f);
-    restore_drawing_set(saved);
     if (closed) print_printf("-\nData written to file `%s'.\n", name.c_str());
 }
 

@@ -5,13 +5,7 @@
 // the previous set back. Commands `pgdxf` (polylines) and `pfdxf` (3DFACEs).
 #pragma once
 
-#include <cstdio>
-
-// The open output file of the running surface export (null between exports); the
-// writers do nothing without one.
-extern FILE* export_file;
-// The number of entities the running export expects, for its progress reports.
-extern int export_item_total;
+#include "export/surface_export.h"
 
 // Writes the quad of the shared quad buffer (drawing_hooks.h) as one 3DFACE to
 // export_file and counts it in `npoly`; every 102nd quad prints the progress.

@@ -12,12 +12,14 @@
 
 #include "core/commands.h"
 #include "core/files.h"
+#include "core/interpreter.h"
 #include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "core/window_requests.h"
 #include "export/image_files.h"
+#include "links/lua_engine.h"
 #include "physics/link_extent.h"
 #include "render/camera.h"
 #include "render/image_readers.h"
@@ -333,9 +335,24 @@ static COMMAND_HANDLER(lximgout_command) {
         print_formatted_int("lximgout DPI set to %d\n", image_output.dpi);
         return;
     }
-    // The rendering runs a Lua script that writes files and starts the converter; it
-    // waits for the Lua engine, and never runs in secure mode.
-    secure_mode_refuses("rendering images through Lua");
+    // The rendering is the Lua script PX-lximgout: it writes files and may start the
+    // converter, so it never runs in secure mode. Its settings reach it as Lua strings set
+    // through the engine, never as Lua source made from the names.
+    if (secure_mode_refuses("rendering images through Lua")) return;
+    std::string file = nargs >= 1 ? words[1] : "knot.png";
+    if (nargs >= 1 && !name_ends_with(file, ".png")) file += ".png";
+    int view_height = 0, view_width = 0;
+    get_window_size(kViewWindow, &view_width, &view_height);
+    const std::string tiles = nargs >= 2 ? words[2] : "5";
+    const std::string height = nargs >= 3 ? words[3] : std::to_string(view_height);
+    LuaVM& vm = ensure_default_lua_vm();
+    set_lua_global_string(vm, "convertPath",
+                          image_output.converter_path.empty() ? "not set" : image_output.converter_path);
+    set_lua_global_string(vm, "luxoFilename", file);
+    set_lua_global_string(vm, "luxoNumTiles", tiles);
+    set_lua_global_string(vm, "luxoImageHeight", height);
+    set_lua_global_string(vm, "luxoImageDPI", std::to_string(image_output.dpi));
+    execute_command_string("lua do PX-lximgout");
 }
 
 void register_image_output_commands() {

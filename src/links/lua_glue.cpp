@@ -1,27 +1,410 @@
 #include "links/lua_glue.h"
 
+extern "C" {
+#include <lua.h>
+}
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/output.h"
+#include "core/parameters.h"
+#include "core/reset.h"
 #include "core/runtime.h"
+#include "core/system_info.h"
+#include "links/lua_engine.h"
+#include "links/lua_hooks.h"
+#include "physics/relaxation.h"
+#include "render/knot_drawer.h"
 #include "ui/input_hooks.h"
+#include "ui/interaction_modes.h"
+#include "ui/view_navigation.h"
 
-// Scripts ending in ".lua" are handed to "lua run"; it answers quietly until Lua is
-// embedded. Every form runs Lua code, so none runs in secure mode.
-static COMMAND_HANDLER(lua_stand_in) { secure_mode_refuses("running Lua scripts"); }
+bool lua_forward_passive_motion = false, lua_forward_motion = false, lua_forward_mouse = false,
+     lua_forward_keyboard = false;
+void (*set_lua_passive_motion_forwarding)(bool on) = nullptr;
+void (*scenery_from_text)(const char* text, int flags) = nullptr;
+int (*fingertip_hook)(int mode, double* out) = nullptr;
+
+namespace {
+
+std::string remembered_run_file = "not set";
+std::string last_run_file;
+bool reset_hook_installed = false;
+
+// The words from index FIRST on, joined with single blanks.
+std::string joined_words(CommandWord* words, int first, int nargs) {
+    std::string text;
+    for (int i = first; i <= nargs; i++) text += std::string(i > first ? " " : "") + words[i];
+    return text;
+}
+
+void lua_run(CommandWord* words, int nargs) {
+    lua_source_pending = true;
+    restart_lua_run_clock();
+    if (nargs < 2) {
+        print_output_text("usage: lua run LUA_FILE [optional arguments]\n");
+        return;
+    }
+    if (LuaVM* vm = default_lua_vm()) run_lua_chunk(vm, "arg = {}");
+    const std::string file = words[2];
+    if (file != remembered_run_file) close_default_lua_vm();
+    remembered_run_file = last_run_file = lua_current_run_name = file;
+    // The words go to `lua do' as words of their own: the line is made only of them.
+    std::string line = "lua do";
+    for (int i = 2; i <= nargs; i++) line += std::string(" ") + words[i];
+    execute_command_string(line.c_str());
+    lua_current_run_name.clear();
+}
+
+void lua_do(CommandWord* words, int nargs) {
+    if (nargs < 2) {
+        print_output_text("usage: lua do LUA_FILE [optional arguments]\n");
+        return;
+    }
+    LuaVM& vm = ensure_default_lua_vm();
+    // `arg' is filled through the C API: a word holding a quote is text, never code.
+    if (vm.state) {
+        lua_newtable(vm.state);
+        for (int i = 3; i <= nargs; i++) {
+            lua_pushstring(vm.state, words[i]);
+            lua_rawseti(vm.state, -2, i - 2);
+        }
+        lua_setglobal(vm.state, "arg");
+    }
+    run_lua_file(&vm, words[2]);
+}
+
+// A hook of the program that calls a named Lua function of the default VM.
+struct LuaHook {
+    std::string function;
+    bool set() const { return !function.empty(); }
+};
+LuaHook relax_hook, draw_hook, resize_hook;
+
+// Calls the hook's function with the integer arguments; a failure reports, clears the
+// hook and so runs at most once.
+void call_lua_hook(LuaHook& hook, std::initializer_list<int> arguments) {
+    LuaVM* vm = default_lua_vm();
+    if (!hook.set() || !vm || !vm->state) return;
+    lua_State* L = vm->state;
+    lua_getglobal(L, hook.function.c_str());
+    for (int a : arguments) lua_pushinteger(L, a);
+    if (!CheckLua(L, lua_pcall(L, (int)arguments.size(), 0, 0))) {
+        report_message("!something went wrong!");
+        hook.function.clear();
+    }
+}
+
+void relax_callback(int phase) { call_lua_hook(relax_hook, {phase}); }
+void draw_callback(int phase, int component) { call_lua_hook(draw_hook, {phase, component}); }
+
+// `lua relax|draw|resize FUNC`: the hook calls FUNC when it is a Lua function.
+void set_lua_hook(LuaHook& hook, const char* function, const char* what, void (*install)(bool on)) {
+    LuaVM* vm = default_lua_vm();
+    bool is_function = false;
+    if (vm && vm->state) {
+        lua_getglobal(vm->state, function);
+        is_function = lua_isfunction(vm->state, -1);
+        lua_pop(vm->state, 1);
+    }
+    if (!is_function) {
+        report_formatted("!function `%s' does not exist", function);
+        hook.function.clear();
+        install(false);
+        return;
+    }
+    hook.function = function;
+    install(true);
+    if (prm::verbose >= 2) print_printf("%s callback set to `%s'\n", what, function);
+}
+
+void install_relax_hook(bool on) { lua_relax_hook = on ? relax_callback : nullptr; }
+void install_draw_hook(bool on) { lua_draw_hook = on ? draw_callback : nullptr; }
+void install_resize_hook(bool) {}  // the resize slot always calls lua_resize_hook
+
+void reset_lua() {
+    lua_forward_passive_motion = lua_forward_motion = lua_forward_mouse = lua_forward_keyboard = false;
+    relax_hook.function.clear();
+    draw_hook.function.clear();
+    resize_hook.function.clear();
+    install_relax_hook(false);
+    install_draw_hook(false);
+}
+
+// Calls the Lua global NAME with the arguments the pusher leaves; true when it returned a
+// true value. A missing function prints "not found" when LOUD.
+template <class Push>
+bool forward_event(const char* name, int count, Push push, bool loud) {
+    LuaVM* vm = default_lua_vm();
+    if (!vm || !vm->state) return false;
+    lua_State* L = vm->state;
+    lua_getglobal(L, name);
+    if (!lua_isfunction(L, -1)) {
+        lua_pop(L, 1);
+        if (loud) print_output_text("not found\n");
+        return false;
+    }
+    push(L);
+    if (!CheckLua(L, lua_pcall(L, count, 1, 0))) return false;
+    const bool consumed = lua_toboolean(L, -1);
+    lua_pop(L, 1);
+    return consumed;
+}
+
+// The demonstration chunk of `lua test`: the view is saved, changed, and put back after
+// three seconds by a timed command that executePX fills in.
+const char* const kTestChunk =
+    "-- executePX(value, ..., template) puts each value in the place of its ARGi:\n"
+    "-- here the view scale and rotation of now, restored three seconds later\n"
+    "executePX(paramPX('vscale'), capturePX('rotate euler'), [[\n"
+    "show ~grid\n"
+    "vscale = 0.45\n"
+    "untran\n"
+    "tfunction 3 \"vscale = ARG1;rotate ARG2;show ~grid\"]])\n";
+
+}  // namespace
+
+bool lua_Mouse(int x, int y, int button, int state) {
+    if (!lua_forward_mouse) return false;
+    return forward_event(
+        "__mouseFunc", 4,
+        [&](lua_State* L) {
+            lua_pushnumber(L, x);
+            lua_pushnumber(L, y);
+            lua_pushinteger(L, button);
+            lua_pushboolean(L, state != 0);
+        },
+        true);
+}
+
+bool lua_MouseMotion(int x, int y) {
+    if (!lua_forward_motion || !lua_forward_mouse) return false;
+    return forward_event(
+        "__mouseMotionFunc", 2,
+        [&](lua_State* L) {
+            lua_pushnumber(L, x);
+            lua_pushnumber(L, y);
+        },
+        false);
+}
+
+void lua_MousePassiveMotion(int x, int y) {
+    if (!lua_forward_passive_motion) return;
+    forward_event(
+        "__mousePassiveMotionFunc", 2,
+        [&](lua_State* L) {
+            lua_pushnumber(L, x);
+            lua_pushnumber(L, y);
+        },
+        false);
+}
+
+bool call_lua_keyboard_func(unsigned char key, bool down, int x, int y) {
+    if (!lua_forward_keyboard) return false;
+    const char text[2] = {(char)key, 0};
+    return forward_event(
+        "__keyboardFunc", 4,
+        [&](lua_State* L) {
+            lua_pushnumber(L, x);
+            lua_pushnumber(L, y);
+            lua_pushstring(L, text);
+            lua_pushboolean(L, down);
+        },
+        true);
+}
+
+// `lua OPTION ...`: options are whole words, compared with case. Every form runs Lua
+// code (or could start a program from it), so none runs in secure mode.
+static COMMAND_HANDLER(lua_command) {
+    if (!reset_hook_installed) {
+        reset_hook_installed = true;
+        add_reset_hook(reset_lua, "resetLua");
+    }
+    const std::string option = nargs >= 1 ? words[1] : "";
+    if (option == "close") {
+        close_default_lua_vm();
+        remembered_run_file = "not set";
+        return;
+    }
+    if (secure_mode_refuses("running Lua scripts")) return;
+    if (option == "run") {
+        lua_run(words, nargs);
+        return;
+    }
+    LuaVM& vm = ensure_default_lua_vm();
+    if (option == "do") {
+        lua_do(words, nargs);
+    } else if (option == ".") {
+        run_lua_chunk(&vm, joined_words(words, 2, nargs).c_str());
+    } else if (option == "rerun") {
+        if (last_run_file.empty()) {
+            print_output_text("nothing to rerun\n");
+            return;
+        }
+        run_lua_chunk(&vm, "demo = nil");
+        const std::string line = "lua run " + last_run_file;
+        execute_command_string(line.c_str());
+    } else if (option == "dovm") {
+        if (nargs != 3) {
+            report_message("!usage: lua dovm VMname LUA_FILE");
+            return;
+        }
+        run_lua_file_in_named_vm(words[3], words[2]);
+    } else if (option == ".vm") {
+        if (nargs < 3) {
+            report_message("!usage: lua .vm VMname COMMAND");
+            return;
+        }
+        std::vector<std::string> rest;
+        for (int i = 3; i <= nargs; i++) rest.push_back(words[i]);
+        run_command_in_named_vm(words[2], rest);
+    } else if (option == "begin") {
+        lua_line_mode = 1;
+        set_prompt_text("Lua> ", 1);
+    } else if (option == "end") {
+    } else if (option == "debug") {
+        if (nargs >= 2)
+            lua_debug_flag = ints[1] != 0;
+        else
+            print_printf("lua debug is %s\n", lua_debug_flag ? "on" : "off");
+    } else if (option == "stack") {
+        if (!vm.state) {
+            report_message("!no Lua VM");
+        } else if (nargs >= 2 && std::strcmp(words[2], "-n") == 0) {
+            print_formatted_int("%d\n", lua_gettop(vm.state));
+        } else {
+            print_printf("%s ", vm.name.c_str());
+            print_lua_stack(vm.state);
+        }
+    } else if (option == "check") {
+        lua_check_flag = !lua_check_flag;
+        print_printf("luaStackCheck is %s\n", lua_check_flag ? "on" : "off");
+    } else if (option == "version") {
+        print_formatted_int("Plexorum Lua Engine (PLE) Version %d ", 17);
+        print_printf("using Lua %s.%s.%s\n", "5", "4", "6");
+    } else if (option == "list") {
+        list_lua_vms();
+    } else if (option == "test") {
+        print_output_text("\nPX: lua test\n");
+        std::printf("the code is:\n%s\n", kTestChunk);
+        std::fflush(stdout);
+        run_lua_chunk(&vm, kTestChunk);
+    } else if (option == "tm") {
+        lua_Mouse(ints[1], ints[2], ints[3], ints[4]);
+    } else if (option == "exec") {
+        if (nargs < 2) {
+            print_output_text("usage: lua exec PLEXORUM_COMMAND\n");
+            return;
+        }
+        if (!vm.state) {
+            report_message("!no Lua VM");
+            return;
+        }
+        lua_getglobal(vm.state, "executePX");
+        if (!lua_isfunction(vm.state, -1)) {
+            lua_pop(vm.state, 1);
+            report_message("!something went wrong");
+            return;
+        }
+        lua_pushstring(vm.state, words[2]);
+        if (lua_pcall(vm.state, 1, 0, 0) != LUA_OK) {
+            lua_pop(vm.state, 1);
+            report_message("!on no!");
+        }
+    } else if (option == "push") {
+        if (!vm.state) {
+            report_message("!no Lua VM");
+        } else if (nargs >= 2) {
+            if (kinds[1] & kKindInteger)
+                lua_pushinteger(vm.state, ints[1]);
+            else if (kinds[1] & kKindReal)
+                lua_pushnumber(vm.state, doubles[1]);
+            else if (kinds[1] & kKindText)
+                lua_pushstring(vm.state, words[2]);
+        }
+    } else if (option == "p") {
+        OutputCapture record;
+        push_output_capture(&record);
+        const std::string line = std::string("param ") + (nargs >= 2 ? words[2] : "");
+        execute_command_string(line.c_str());
+        push_output_capture(nullptr);
+        std::string text = record.lines.empty() ? record.partial : record.lines.front();
+        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        print_printf(">>%s<<\n", text.c_str());
+    } else if (option == "relax" || option == "draw" || option == "resize") {
+        if (nargs < 2) {
+            report_message("!too few arguments");
+            return;
+        }
+        if (option == "relax")
+            set_lua_hook(relax_hook, words[2], "relax", install_relax_hook);
+        else if (option == "draw")
+            set_lua_hook(draw_hook, words[2], "draw", install_draw_hook);
+        else
+            set_lua_hook(resize_hook, words[2], "resize", install_resize_hook);
+    } else {
+        report_formatted("!unknown option `%s'", option.c_str());
+    }
+}
 
 void register_lua_commands() {
     set_output_capture_sink(append_to_output_capture);
-    register_command("lua", lua_stand_in);
+    register_command("lua", lua_command);
     // The Lua keyboard and resize functions hear the windows through ui's input slots.
     special_key_hook = call_lua_special_key_func;
     view_resize_hook = lua_resize_hook;
     lua_line_runner = run_lua_mode_line;
+    // The view window's mouse and keys reach Lua while mousePX and keyboardPX say so.
+    view_lua_mouse = lua_Mouse;
+    view_lua_motion = [](int x, int y) { lua_MouseMotion(x, y); };
+    view_key_hook = call_lua_keyboard_func;
+    set_lua_passive_motion_forwarding = [](bool on) {
+        set_passive_motion_handler(on ? lua_MousePassiveMotion : nullptr);
+    };
 }
 
-// No Lua capture exists yet; printed text never reaches here.
-void append_to_output_capture(const char*) {}
-void run_lua_mode_line(const char*) {}
-// Placeholder bodies: no Lua keyboard or resize function can be set yet.
-bool call_lua_special_key_func(const char*, int, int, int) { return false; }
-void lua_resize_hook(int, int) {}
+void append_to_output_capture(const char* text) { captureOutput(text); }
+
+// A line whose first word is lua and whose last word is end leaves line mode; every
+// other line is a chunk of its own.
+void run_lua_mode_line(const char* line) {
+    LuaVM* vm = default_lua_vm();
+    if (!vm) return;
+    std::string text = line;
+    const char* blanks = " \n\r\t\f\v";
+    const size_t a = text.find_first_not_of(blanks);
+    text = a == std::string::npos ? "" : text.substr(a, text.find_last_not_of(blanks) - a + 1);
+    std::vector<std::string> pieces;
+    for (size_t start = 0;;) {
+        const size_t end = text.find(' ', start);
+        pieces.push_back(text.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    if (pieces.size() >= 2 && pieces.front() == "lua" && pieces.back() == "end") {
+        lua_line_mode = 0;
+        set_prompt_text("Plexorum> ", 1);
+        return;
+    }
+    run_lua_chunk(vm, line);
+}
+bool call_lua_special_key_func(const char* key_name, int key_code, int x, int y) {
+    if (!lua_forward_keyboard) return false;
+    return forward_event(
+        "__keyboardFunc", 4,
+        [&](lua_State* L) {
+            lua_pushnumber(L, x);
+            lua_pushnumber(L, y);
+            lua_pushstring(L, key_name ? key_name : "other");
+            lua_pushinteger(L, key_code);
+        },
+        true);
+}
+
+void lua_resize_hook(int width, int height) { call_lua_hook(resize_hook, {width, height}); }

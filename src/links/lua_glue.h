@@ -10,3 +10,12 @@ void run_lua_mode_line(const char* line);
 bool call_lua_special_key_func(const char* key_name, int key_code, int x, int y);
 // Calls the Lua resize function, when one is set, with the view window's new size.
 void lua_resize_hook(int width, int height);
+
+// The view window's events, offered to the Lua functions __mouseFunc,
+// __mouseMotionFunc, __mousePassiveMotionFunc and __keyboardFunc while mousePX and
+// keyboardPX forward them; true when Lua consumed the event (y from the bottom for the
+// mouse, as the window reports it for keys).
+bool lua_Mouse(int x, int y, int button, int state);
+bool lua_MouseMotion(int x, int y);
+void lua_MousePassiveMotion(int x, int y);
+bool call_lua_keyboard_func(unsigned char key, bool down, int x, int y);

@@ -205,7 +205,7 @@ void view_window_display() {
     } else if (frame_clear_mask) {
         glClear(frame_clear_mask);
     }
-    if (backdrop_on == 1) draw_backdrop();
+    if (backdrop_on == 1) draw_background_layer();
     energy_label_stale = prm::locdirty;
 
     glMatrixMode(GL_MODELVIEW);

@@ -72,6 +72,8 @@ void turn_beads_to_frame(int first_bead, int last_bead, const Point& u, const Po
     prm::dirty = 1;
 }
 
+std::vector<StoredLine> blinkers;
+
 namespace {
 
 constexpr double kTwoPi = 6.28318530717958647692;
@@ -458,7 +460,6 @@ COMMAND_HANDLER(project_command) {
 // ---------------------------------------------------------------------------
 // blink
 
-std::vector<StoredLine> blinkers;
 int max_blinkers = 0;
 int blinker_index = 0;
 int blink_stop = 0;

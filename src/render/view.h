@@ -1,6 +1,9 @@
 // The camera and the view rotation.
 #pragma once
 
+#include <vector>
+
+#include "core/interpreter.h"
 #include "model/vector.h"
 
 // The model rotation of the view, applied after the translation in every frame; the
@@ -38,5 +41,8 @@ void set_view_rotation_rows(const Point& u, const Point& v);
 void projection_frame(Point& u, Point& v, const Point& w, double t);
 // Every bead b of first_bead .. last_bead replaced by (p . u, p . v, p . w).
 void turn_beads_to_frame(int first_bead, int last_bead, const Point& u, const Point& v, const Point& w);
+// The command lines `blink' shows one after another, each kept with the secure mode in
+// force when it was given.
+extern std::vector<StoredLine> blinkers;
 // The blinkers back to their start (no list, the timer stopped), as `blink init`.
 void reset_view_blinkers();

@@ -2,6 +2,10 @@
 #include "core/commands.h"
 #include "io/knot_file.h"
 #include "render/frame.h"
+#include "render/specials.h"
+
+// Placeholder body: the block labels come with the blocks.
+static void draw_block_labels(const Point&, const Point&) {}
 
 static void draw_visible_blocks() {
     if (blocks_visible) draw_blocks();
@@ -11,6 +15,8 @@ static void draw_visible_blocks() {
 void register_block_commands() {
     knot_file_commit_listeners().add("scenery blocks", [](const StagedLink&) { clear_blocks(); });
     frame_scene_parts().add("blocks", draw_visible_blocks, kFrameBlocks);
+    special_element_slots.blocks_visible = [] { return blocks_visible != 0; };
+    special_element_slots.block_labels = draw_block_labels;
 }
 
 #include "scenery/blocks.h"

@@ -100,6 +100,7 @@ void special_key_input(int key, int x, int y) {
 }
 
 void view_window_key_down(unsigned char key, int x, int y) {
+    if (view_key_hook && view_key_hook(key, true, x, y)) return;
     if (key == 27) {
         command_window_keyboard(key, x, y);
         return;
@@ -108,6 +109,7 @@ void view_window_key_down(unsigned char key, int x, int y) {
 }
 
 void view_window_key_up(unsigned char key, int x, int y) {
+    if (view_key_hook && view_key_hook(key, false, x, y)) return;
     if (key == 27) return;
     edit_keyboard(key, 0, x, y);
 }

@@ -19,7 +19,6 @@
 
 int memory_line = 0;
 int memory_line_offset = 0;
-int frames_since_input = 0;
 
 // The line is kept zero beyond its length.
 static char edit_line[kEditLineBytes];

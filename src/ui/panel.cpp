@@ -16,6 +16,7 @@
 #include "model/snapshots.h"
 #include "physics/relaxation_display.h"
 #include "render/portals.h"
+#include "render/specials.h"
 #include "render/text_drawing.h"
 #include "ui/interaction_modes.h"
 #include "ui/keyboard.h"
@@ -1223,9 +1224,14 @@ void draw_control_panel() {
 
 // The relaxation runs draw the panel and set the view's interaction mode through the
 // window code.
+// Placeholder body: the objects of the current page, drawn into the scene (the show
+// word "cpanel"), come with the panel pages.
+static void draw_control_panel_page_in_scene() {}
+
 void register_panel_commands() {
     relaxation_display.draw_control_panel = draw_control_panel;
     relaxation_display.idle_draws_control_panel = [] { return idle_draws_control_panel != 0; };
     relaxation_display.set_run_mode = set_relaxation_interaction_mode;
+    special_element_slots.control_panel_page = draw_control_panel_page_in_scene;
     register_panel_command_words();
 }

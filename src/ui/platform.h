@@ -5,6 +5,8 @@
 // without a display through the same callback functions that GLUT calls.
 #pragma once
 
+#include <map>
+
 // The callbacks of one window; null entries are left as they are.
 struct WindowCallbacks {
     void (*display)() = nullptr;
@@ -70,12 +72,53 @@ void platform_set_cursor(int shape);
 // Shift, control and alt bits of the key or mouse event being handled.
 int platform_modifiers();
 
-// ---------------------------------------------------------------------------
-// Test doubles. Without GLUT the layer answers from these, so tests drive the
-// callbacks with chosen modifiers and a clock they step themselves.
+// Single callbacks of the current window; null removes that callback (the idle callback
+// is the program's, not a window's).
+void platform_set_idle_callback(void (*idle)());
+void platform_set_display_callback(void (*display)());
+void platform_set_reshape_callback(void (*reshape)(int width, int height));
+void platform_set_mouse_callback(void (*mouse)(int button, int state, int x, int y));
+void platform_set_motion_callback(void (*motion)(int x, int y));
+void platform_set_passive_motion_callback(void (*motion)(int x, int y));
+void platform_set_keyboard_callback(void (*keyboard)(unsigned char key, int x, int y));
+void platform_set_keyboard_up_callback(void (*keyboard_up)(unsigned char key, int x, int y));
+void platform_set_special_callback(void (*special)(int key, int x, int y));
+void platform_set_special_up_callback(void (*special_up)(int key, int x, int y));
+// Lowers the current window behind the others.
+void platform_lower_window();
 
-// The modifier bits platform_modifiers reports while GLUT is not initialised.
-void platform_fake_modifiers(int bits);
+// A window system that exists only in memory, for the unit tests: while one is
+// installed the calls above act on its windows instead of GLUT's (GLUT must not be
+// initialised). Windows are made by adding them to `windows`.
+struct FakeWindow {
+    WindowGeometry geometry;
+    void (*display)() = nullptr;
+    void (*reshape)(int, int) = nullptr;
+    void (*mouse)(int, int, int, int) = nullptr;
+    void (*motion)(int, int) = nullptr;
+    void (*passive_motion)(int, int) = nullptr;
+    void (*keyboard)(unsigned char, int, int) = nullptr;
+    void (*keyboard_up)(unsigned char, int, int) = nullptr;
+    void (*special)(int, int, int) = nullptr;
+    void (*special_up)(int, int, int) = nullptr;
+    int cursor = -1;
+    int redisplays = 0;
+    int raised = 0, lowered = 0;  // stacking order stamps: the latest call has the highest
+};
+struct FakeWindowSystem {
+    std::map<int, FakeWindow> windows;
+    int current = 0;
+    int modifiers = 0;
+    int screen_width = 1280, screen_height = 1024;
+    void (*idle)() = nullptr;
+    int stacking_clock = 0;
+};
+// Installs the fake (null goes back to GLUT).
+void platform_use_fake(FakeWindowSystem* fake);
+
+// ---------------------------------------------------------------------------
+// A clock for the tests, so that they step the time of double clicks themselves.
+
 // Seconds on the program clock, or on the clock installed here (null restores the
 // program clock). Double clicks and other short intervals are timed with it.
 double platform_clock_seconds();

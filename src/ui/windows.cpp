@@ -29,6 +29,7 @@
 #include "ui/panel.h"
 #include "ui/proximity_map_window.h"
 #include "ui/window_activity.h"
+#include "ui/window_commands.h"
 
 WindowRecord window_table[kWindowCount];
 
@@ -162,6 +163,11 @@ static void empty_display() {}
 
 int root_view_size(int root_width) { return (int)std::lround(827.0 * root_width / 1256.0); }
 
+int root_view_side(int root_width, int root_height) {
+    // a low screen leaves the command sub-window its full height below the view
+    return std::max(1, std::min(root_view_size(root_width), root_height - kRootCommandHeight));
+}
+
 // Separate windows: a square view window whose place depends on the screen size.
 static int create_separate_view_window(int W, int H) {
     trace("opening separate windows.\nopen_view_window : glutInitWindowPosition : ");
@@ -219,7 +225,7 @@ static int create_root_view_window(int W, int H) {
     r.width = g.width;
     r.height = g.height;
 
-    int s = root_view_size(r.width);
+    int s = root_view_side(r.width, r.height);
     view_base_size = s;
     trace("open_view_window : glutCreateSubWindow : ");
     return platform_create_sub_window(root, 0, 0, s, s);
@@ -264,7 +270,7 @@ void open_view_window(int) {
 
 WindowRect root_window_layout_rect(int kind) {
     const WindowRecord& root = window_table[kRootWindow];
-    const int s = root_view_size(root.width);
+    const int s = root_view_side(root.width, root.height);
     WindowRect r;
     switch (kind) {
         case 0: r.width = r.height = s; break;
@@ -276,7 +282,7 @@ WindowRect root_window_layout_rect(int kind) {
         default:
             r.y = s;
             r.width = std::min(root.width, 1271);
-            r.height = std::min(root.height - s, 126);
+            r.height = std::max(1, std::min(root.height - s, kRootCommandHeight));
             break;
     }
     return r;
@@ -428,7 +434,13 @@ void resize_window(int slot, const char* name, int w, int h, int x, int y, int c
     if (!graphics_on || root_window_mode) return;
     if (slot == -1) {
         int found = find_window_by_name(name, 0);
-        if (found == kNoSuchWindow || found == kAllWindows) return;
+        if (found == kNoSuchWindow) return;
+        if (found == kAllWindows) {
+            // the name map's code for all windows is no slot: each open one of the three
+            for (int s = kViewWindow; s <= kCommandWindow; s++)
+                if (window_table[s].open) resize_window(s, "nop", w, h, x, y, count - 1);
+            return;
+        }
         resize_window(found, "nop", w, h, x, y, count - 1);
         return;
     }
@@ -499,7 +511,7 @@ void reshape_root_window(int width, int height) {
     WindowRecord& root = window_table[kRootWindow];
     root.width = width;
     root.height = height;
-    int s = root_view_size(width);
+    int s = root_view_side(width, height);
     place_sub_window(kCommandWindow, 0, s, width, height - s);
     place_sub_window(kPanelWindow, s, 0, width - s, s);
     place_sub_window(kViewWindow, 0, 0, s, s);
@@ -574,8 +586,9 @@ static bool window_slot_open(int slot) { return slot >= 0 && slot < kWindowCount
 
 static bool make_window_slot_current(int slot) {
     if (!window_slot_open(slot)) return false;
-    glutSetWindow(window_table[slot].id);
-    return true;
+    platform_set_current_window(window_table[slot].id);
+    // the layers below draw with GL into a current window: none without GLUT
+    return platform_ready();
 }
 
 static void window_slot_size(int slot, int* width, int* height) {
@@ -597,4 +610,5 @@ void register_window_commands() {
     set_printed_columns_switch([](bool on) { console_column_mode = on ? 1 : 0; });
     short_abbreviation_warning_sink = console_print;
     register_command("vport", vport_stand_in);
+    register_window_arrangement_commands();
 }

@@ -97,6 +97,11 @@ void reshape_view_window(int width, int height);
 void reshape_root_window(int width, int height);
 // The side of the square view sub-window in a root window of that width.
 int root_view_size(int root_width);
+// The height the command sub-window gets below the view in a root window.
+constexpr int kRootCommandHeight = 126;
+// The side of the view sub-window in a root window of that size: root_view_size, made
+// smaller on a low root window so that the command sub-window fits below it.
+int root_view_side(int root_width, int root_height);
 // Mode 0 normal cursor, 1 hidden, 2 hidden also while dragging; force <= 0 reapplies
 // the last mode.
 void set_view_cursor(int mode, int force);

@@ -9,8 +9,6 @@
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
-
 # counts IMAGE: "RED CYAN GREEN ORANGE" pixel counts of the view (826 x 826 at (0, 15)):
 # red alone, green and blue without red, green alone, red and green without blue.
 counts() {

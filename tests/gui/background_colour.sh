@@ -6,21 +6,6 @@
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
-# put_poll LINE: the next reading of poll.pxs runs LINE (the file is replaced whole)
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
-
-# wait_for_colour X Y RRGGBB SECONDS SHOT: takes screenshots until (X, Y) has the colour
-wait_for_colour() {
-  local limit=$(($4 * 4))
-  for ((i = 0; i < limit; i++)); do
-    screenshot "$5"
-    [ "$(pixel "$5" "$1" "$2")" = "$3" ] && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.25
-  done
-  return 1
-}
-
 # check_square SHOT X Y SIDE RRGGBB WHAT: the centre and the four corners have the colour
 check_square() {
   local shot=$1 x=$2 y=$3 side=$4 colour=$5 what=$6 bad=""

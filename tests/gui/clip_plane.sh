@@ -9,8 +9,6 @@ source "$(dirname "$0")/gui_helpers.bash"
 
 run_window_unit_tests render 'ClipPlaneWindow.*' 5 "clip plane window"
 
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
-
 printf 'clipplane\nclipplane normal 0 0 2\nclipplane\nclipplane x\nreset\nclipplane\nexit force\n' > "$tmp/text.pxs"
 check_sanitizer_report
 last_output=$tmp/text.txt

@@ -9,8 +9,6 @@ set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
 # the poll file runs again and again: each of its lines builds its link from scratch
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
-
 cat > "$tmp/display.pxs" <<'PXS'
 tfunc 90 {exit force} 150
 torus 2 3 100

@@ -5,8 +5,6 @@
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
-
 cat > "$tmp/styles.pxs" <<'PXS'
 tfunc 60 {exit force} 150
 torus 2 3 100

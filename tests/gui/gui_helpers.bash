@@ -145,6 +145,23 @@ screenshot() {
   if [ -n "${PLEXORUM_GUI_SHOTS:-}" ] && [ -d "$PLEXORUM_GUI_SHOTS" ]; then cp "$1" "$PLEXORUM_GUI_SHOTS/"; fi
 }
 
+# put_poll LINES: the next reading of the poll file ($poll, poll.pxs unless the test
+# names another) runs LINES; the file is replaced whole, so no reading sees half of it.
+put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/${poll:-poll.pxs}"; }
+
+# wait_for_colour X Y RRGGBB SECONDS SHOT: takes screenshots until (X, Y) has the colour;
+# false when the time runs out or the program ends first.
+wait_for_colour() {
+  local limit=$(($4 * 4))
+  for ((i = 0; i < limit; i++)); do
+    screenshot "$5"
+    [ "$(pixel "$5" "$1" "$2")" = "$3" ] && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.25
+  done
+  return 1
+}
+
 # run_window_unit_tests SUBSYSTEM FILTER COUNT WHAT: runs the unit tests of
 # plexorum_unit_SUBSYSTEM that need a real view window (PLEXORUM_GUI_UNIT=1) under this
 # display and checks that all COUNT of them ran and passed, none skipped. The test program is not the workbench, so its run is

@@ -6,7 +6,6 @@
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
 # wait_for_file NAME SECONDS
 wait_for_file() {
   local limit=$(($2 * 4))
@@ -70,8 +69,15 @@ values = struct.unpack(">%df" % (w * h), data[28:])
 sys.exit(0 if max(values) - min(values) > 0.01 else 1)
 PY
 
+# lximgout: the Lua script writes the PNG and has the converter scale it to 200 high
+run_line "lximgout -path /usr/bin/convert
+lximgout -dpi 150
+lximgout big 5 200" big.png
+for ((i = 0; i < 40; i++)); do [ "$(identify -format %h "$tmp/big.png" 2>/dev/null)" = 200 ] && break; sleep 0.25; done
+[ "$(identify -format %h "$tmp/big.png" 2>/dev/null)" = 200 ] && pass || fail "big.png is not 200 high"
+grep -q "lximgout DPI set to 150" "$tmp/out.txt" && pass || fail "no DPI line"
+
 put_poll "exit force"
 wait_for_exit 20
 if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
-[ -n "${KEEP_IMG:-}" ] && cp -r "$tmp" "$KEEP_IMG"
 finish

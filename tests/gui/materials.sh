@@ -8,8 +8,6 @@
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
-
 cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
 cat > "$tmp/materials.pxs" <<'PXS'
 tfunc 40 {exit force} 150

@@ -5,8 +5,6 @@
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
-
 # "COUNT X" for the orange pixels of each half of the view (826 x 826 at (0, 15)): how
 # many, and the mean column relative to the view.
 halves() {

@@ -7,19 +7,6 @@ set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
 poll=poll.pxs
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/$poll"; }
-
-wait_for_colour() {
-  local limit=$(($4 * 4))
-  for ((i = 0; i < limit; i++)); do
-    screenshot "$5"
-    [ "$(pixel "$5" "$1" "$2")" = "$3" ] && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.25
-  done
-  return 1
-}
-
 # white_pixels IMAGE WxH+X+Y: how many pure white pixels the region holds
 white_pixels() {
   convert "$1" -crop "$2" +repage -fill black +opaque white -fill white -opaque white \

@@ -27,8 +27,6 @@ wait_for_line() {
   return 1
 }
 
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
-
 # The command window: the program goes on.
 put_poll ""
 printf 'tfunc 0.2 "<poll.pxs" 60 repeat\ntfunc 60 "exit force" 150\n' > "$tmp/show.pxs"

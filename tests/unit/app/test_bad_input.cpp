@@ -94,6 +94,11 @@ TEST_F(BadInput, RefusedCommandsLeaveTheLinkAsItWas) {
         "trform icosahedron 21", "trform icosahedron 0 1.0e999", "trform conformal 1.0e999", "trform bogus",
         "swirl q", "swirl z 1.0e999", "skew 4 3", "skew x 1.0e999", "stretch w 1 2 3",
         "stretch z 1 2 1.0e999",
+        // bead moves, resampling, deforming
+        "jitter 99 1", "jitter -1 1", "jitter 1.0e999", "flex 99", "flex", "snap 0", "snap 1.0e999",
+        "mbead 99", "mbead 0 to 1.0e999 0 0", "addbead foo", "addbead 1.0e999 0 0", "mangle 5 1.0e999",
+        "mangle 0", "nbeads 1", "nbeads 1:0:1:1", "deform interp", "deform go", "deform bogus",
+        "deform to no-such-file.k", "deform by no-such-file.k 0.5",
         // loads
         "load no-such-file.k", "load", "oload no-such-file.k", "copy no-such-file.k"};
     for (void (*make)() : {no_link, ring_and_rod, torus_knot}) {

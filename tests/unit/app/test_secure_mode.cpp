@@ -36,6 +36,7 @@
 #include "render/knot_drawer.h"
 #include "render/parameter_animation.h"
 #include "render/text_strings.h"
+#include "render/view.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
 #include "ui/keyboard.h"
@@ -163,6 +164,10 @@ void later_fire_twice() {
     fire_timers();
 }
 void later_press_k() { bound_key_up('k', 0, 0); }
+void later_idle_call() {
+    run_idle_command();
+    set_idle_command(nullptr);
+}
 void later_move_the_pointer() {
     if (program_clock_now() < 2.0) program_clock.start -= 3000000000LL;  // past the first two seconds
     timed_event_fired = true;
@@ -194,6 +199,10 @@ void later_tween() {
 }
 // without a window the button's box lies 30 to 60 pixels below the bottom edge
 void later_click_button() { EXPECT_TRUE(run_text_string_button_at(100, 45)); }
+void later_click_txt_button() {
+    execute_command_string("txt click go");
+    execute_command_string("txt init");
+}
 
 // ---- the table
 
@@ -233,6 +242,8 @@ const WayOut kWaysOut[] = {
     {"Gauss code data file", "gauss open victim", "writing code data files"},
     {"Gauss code file", "liz victim", "writing a Gauss code file"},
     {"sphere intersections file", "stats pierce 1 victim", "writing sphere intersections"},
+    {"window layout", "winfo victim", "writing a window layout", Seen::at_load, nullptr, true},
+    {"screen size file", "winfo screen victim.txt", "writing the screen size", Seen::at_load, nullptr, true},
     {"window image", "imgout victim.png", "writing image files", Seen::at_load, nullptr, true},
     {"window image in the default format", "imgout victim", "writing image files", Seen::at_load, nullptr,
      true},
@@ -244,6 +255,8 @@ const WayOut kWaysOut[] = {
     {"removing temporary files", "tempfile /tmp/PXsomething", "tempfile"},
     {"panic-exit file", "panic -file victim.txt", "panic -file"},
     {"icosahedron triangle dump", "sphere eobj", "writing the sphere's triangles"},
+    {"texture image", "teximage new 8 8;teximage write", "writing a texture image", Seen::at_load, nullptr,
+     true},
     // the folder op is there: only the refusal keeps op/001.txt away
     {"catalogue orientation record", "cat fix n 1;cat fix w", "cat fix w"},
     {"write sequence", "sequence write lattice.seq", "sequence write"},
@@ -254,6 +267,10 @@ const WayOut kWaysOut[] = {
     {"DXF polyline file", "pgdxf victim", "writing a DXF file"},
     {"DXF face file", "pfdxf victim", "writing a DXF file"},
     {"DXF face file over the victim", "pfdxf victim.txt broken", "writing a DXF file"},
+    {"vertex sample", "vertex victim", "writing a vertex file"},
+    {"STL file", "stlout victim", "writing an STL file"},
+    {"binary STL file", "stlout flavour binary;stlout victim 2 1", "writing an STL file"},
+    {"OBJ and MTL files", "export -mat victim", "exporting OBJ files"},
     // the square's map exists: only the refusal keeps the files away
     {"proximity map table", "map mode beads;map csvout victim.csv", "map csvout"},
     {"proximity map image", "map mode beads;map imgout victim.ppm", "map imgout"},
@@ -272,6 +289,10 @@ const WayOut kWaysOut[] = {
     {"Lua script read", "read macro.lua", "running Lua scripts"},
     {"Lua script line", "<macro.lua", "running Lua scripts"},
     {"lua command", "lua run macro.lua", "running Lua scripts"},
+    {"Lua chunk", "lua . spawnPX('touch', 'victim.txt')", "running Lua scripts"},
+    {"Lua file in the default VM", "lua do macro.lua", "running Lua scripts"},
+    {"Lua file in a named VM", "lua dovm vm macro.lua", "running Lua scripts"},
+    {"Lua line mode", "lua begin", "running Lua scripts"},
     // aliases, paths and the working folder
     {"defining an alias", "alias sx nop", "defining aliases"},
     {"deleting an alias", "alias -d .keep", "deleting aliases"},
@@ -291,6 +312,7 @@ const WayOut kWaysOut[] = {
     {"repeating timed command", "tfunc 0.1 \"alias sx nop\" 51 repeat", "defining aliases", Seen::when_fired,
      later_fire_twice, true, 2},
     {"key binding", "bindkey k \"alias sx nop\"", "defining aliases", Seen::when_fired, later_press_k, true},
+    {"idle command", "idle \"alias sx nop\"", "defining aliases", Seen::when_fired, later_idle_call, true},
     {"exhibit interrupt", "exhibit interrupt \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_move_the_pointer},
     {"until hook", "until execute success \"alias sx nop\"", "defining aliases", Seen::when_fired,
@@ -301,6 +323,8 @@ const WayOut kWaysOut[] = {
      later_tween},
     {"tangle-window button", "nstring 100 -50 go 4 \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_click_button},
+    {"text-object button", "txt 10 -30 go \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_click_txt_button, true},
     {"drawing growth's closing line", "head tset 10 2 \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_growth_ends, true},
     // victim07 holds "alias sx nop": it runs in secure mode and is not deleted
@@ -430,6 +454,21 @@ TEST_F(SecureMode, ThePanelColourFileIsRefused) {
 
 // The idle line and the function keys have no command that sets them yet; set in secure
 // mode, as a stored line would set them, they run in secure mode.
+// A blinker is a kept line too; its step draws the view at once, which needs a window,
+// so the mark is checked on the stored lines themselves.
+TEST_F(SecureMode, BlinkersKeepTheMark) {
+    graphics_on = 1;
+    execute_command_line_securely("blink \"alias sx nop\" \"alias sy nop\"");
+    ASSERT_EQ(blinkers.size(), 2u);
+    EXPECT_TRUE(blinkers[0].secure);
+    EXPECT_TRUE(blinkers[1].secure);
+    EXPECT_EQ(blinkers[0].text, "alias sx nop");
+    execute_command_string("blink \"alias sx nop\" \"alias sy nop\"");
+    EXPECT_FALSE(blinkers[0].secure);
+    execute_command_string("blink init");
+    graphics_on = 0;
+}
+
 TEST_F(SecureMode, TheIdleLineAndTheFunctionKeysKeepTheMark) {
     {
         SecureModeScope stored_line(true);

@@ -10,12 +10,15 @@
 #include "core/output.h"
 #include "model/current_link.h"
 #include "model/store_test_support.h"
+#include "temp_folder.h"
 
 using namespace store_test;
 
 namespace {
 
 struct LoadSum : ::testing::Test {
+    // ctest runs each test as a process of its own, side by side: each gets its own folder
+    TempFolder folder{"pxloadsum"};
     std::string circle_file, arc_file;
     std::vector<std::string> saved_read_path;
     void SetUp() override {
@@ -23,8 +26,8 @@ struct LoadSum : ::testing::Test {
         saved_read_path = read_path;
         read_path = {"."};
         fresh_store();
-        circle_file = testing::TempDir() + "sum_circle.txt";
-        arc_file = testing::TempDir() + "sum_arc.txt";
+        circle_file = folder.file("sum_circle.txt");
+        arc_file = folder.file("sum_arc.txt");
         FILE* f = std::fopen(circle_file.c_str(), "w");
         std::fprintf(f, "%% closed\n");
         for (const Point& p : circle(9, 2.0)) std::fprintf(f, "%f %f %f\n", p.x, p.y, p.z);
@@ -61,7 +64,7 @@ TEST_F(LoadSum, FailuresPutTheLinkBack) {
         std::string line;
         const char* message;
     } cases[] = {
-        {"load sum " + testing::TempDir() + "no_such_file.k", "can't open file"},
+        {"load sum " + folder.file("no_such_file.k"), "can't open file"},
         {"load sum " + circle_file + " 0 4", "bad value of 4 for component number"},
         {"load sum " + circle_file + " 2", "bad value of 2 for component number"},
         {"load sum " + arc_file, "can only do direct sum on closed components"},

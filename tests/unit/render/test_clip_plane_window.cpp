@@ -21,24 +21,12 @@
 #include "render/frame.h"
 #include "render/view.h"
 #include "ui/windows.h"
+#include "window_test_support.h"
 
 namespace {
 
-bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
-
-void open_view_window_once() {
-    graphics_on = 1;
-    if (window_table[kViewWindow].open) return;
-    static char name[] = "plexorum_unit";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    if (!glutGet(GLUT_INIT_STATE)) glutInit(&argc, argv);
-    glutInitDisplayMode(glut_display_mode);
-    install_default_drawing_hooks();
-    init_window_table();
-    open_view_window(0);
-    init_graphics();
-}
+using window_test::gui_wanted;
+using window_test::open_view_window_once;
 
 int view_mouse_events = 0, view_motion_events = 0;
 bool shift = false;
@@ -51,12 +39,7 @@ struct ClipPlaneWindow : ::testing::Test {
     double pixel = 0;
 
     void SetUp() override {
-        if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
-        store_test::register_commands_once();
-        open_view_window_once();
-        graphics_on = 1;
-        prm::verbose = 0;
-        make_window_current(kViewWindow);
+        if (!window_test::prepare_view_window()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
         while (glGetError() != GL_NO_ERROR) {
         }
         view_mouse_events = view_motion_events = 0;

@@ -19,24 +19,12 @@
 #include "render/solids.h"
 #include "render/textures.h"
 #include "ui/windows.h"
+#include "window_test_support.h"
 
 namespace {
 
-bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
-
-void open_view_window_once() {
-    graphics_on = 1;
-    if (window_table[kViewWindow].open) return;
-    static char name[] = "plexorum_unit";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    if (!glutGet(GLUT_INIT_STATE)) glutInit(&argc, argv);
-    glutInitDisplayMode(glut_display_mode);
-    install_default_drawing_hooks();
-    init_window_table();
-    open_view_window(0);
-    init_graphics();
-}
+using window_test::gui_wanted;
+using window_test::open_view_window_once;
 
 GLint polygon_mode() {
     GLint modes[2] = {0, 0};
@@ -59,12 +47,7 @@ void expect_modelview(const GLdouble* expected) {
 
 struct LightsWindow : ::testing::Test {
     void SetUp() override {
-        if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
-        store_test::register_commands_once();
-        open_view_window_once();
-        graphics_on = 1;
-        prm::verbose = 0;
-        make_window_current(kViewWindow);
+        if (!window_test::prepare_view_window()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
         reset_lighting();
         while (glGetError() != GL_NO_ERROR) {
         }

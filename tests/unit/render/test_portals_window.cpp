@@ -20,24 +20,12 @@
 #include "render/text_strings.h"
 #include "render/view.h"
 #include "ui/windows.h"
+#include "window_test_support.h"
 
 namespace {
 
-bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
-
-void open_view_window_once() {
-    graphics_on = 1;
-    if (window_table[kViewWindow].open) return;
-    static char name[] = "plexorum_unit";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    if (!glutGet(GLUT_INIT_STATE)) glutInit(&argc, argv);
-    glutInitDisplayMode(glut_display_mode);
-    install_default_drawing_hooks();
-    init_window_table();
-    open_view_window(0);
-    init_graphics();
-}
+using window_test::gui_wanted;
+using window_test::open_view_window_once;
 
 struct PortalsWindow : ::testing::Test {
     int width = 0, height = 0;

@@ -36,11 +36,7 @@ int line_count(const char* name) {
 
 struct UtilitySphereWindow : ::testing::Test {
     void SetUp() override {
-        if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
-        store_test::register_commands_once();
-        open_view_window_once();
-        graphics_on = 1;
-        prm::verbose = 0;
+        if (!window_test::prepare_view_window()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
         ASSERT_TRUE(select_drawing_function("normal"));
         make_window_current(kViewWindow);
         while (glGetError() != GL_NO_ERROR) {

@@ -7,7 +7,10 @@
 
 #include <cstdlib>
 
+#include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/window_requests.h"
+#include "model/store_test_support.h"
 #include "render/frame.h"
 #include "ui/windows.h"
 
@@ -28,6 +31,21 @@ inline void open_view_window_once() {
     init_window_table();
     open_view_window(0);
     init_graphics();
+}
+
+// The start of a window fixture's SetUp: false when the test must skip (no display);
+// otherwise the commands are registered, the view window is open and current, graphics
+// are on, verbose is 0 and no OpenGL error is pending.
+inline bool prepare_view_window() {
+    if (!gui_wanted()) return false;
+    store_test::register_commands_once();
+    open_view_window_once();
+    graphics_on = 1;
+    prm::verbose = 0;
+    make_window_current(kViewWindow);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    return true;
 }
 
 }  // namespace window_test

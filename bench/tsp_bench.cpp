@@ -1,0 +1,44 @@
+// Cost of `tsp` on 20,000 beads at random in a cube (fixed seed): the greedy
+// nearest-neighbour tour over the whole link. Reports milliseconds per run; the target
+// is under 0.5 s.
+#include "bench_support.h"
+#include "construct/tours.h"
+#include "core/random.h"
+
+namespace {
+
+void build_cloud(int n) {
+    release_store();
+    allocate_beads(n + 100, 1);
+    allocate_components(10, 1);
+    sRand(7);
+    for (int b = 0; b < n; b++)
+        bead_positions[b] = Point{random_uniform(-10, 10), random_uniform(-10, 10), random_uniform(-10, 10)};
+    Component& k = component_table[0];
+    set_component_defaults(k);
+    k.first_bead = 0;
+    k.last_bead = n - 1;
+    k.closed = 1;
+    bead_count = n;
+    component_count = 1;
+    rebuild_component_neighbours(0);
+    write_store_mirrors();
+}
+
+void BM_NearestNeighbourTour(benchmark::State& state) {
+    double milliseconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        build_cloud(20000);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        nearest_neighbour_tour();
+        milliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        benchmark::DoNotOptimize(bead_positions[1]);
+    }
+    state.counters["ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_NearestNeighbourTour)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

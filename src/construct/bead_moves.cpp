@@ -1,0 +1,372 @@
+#include "construct/bead_moves.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "construct/rigid_motions.h"
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/random.h"
+#include "core/runtime.h"
+#include "model/bead_store.h"
+#include "model/conversions.h"
+#include "model/snapshots.h"
+#include "model/store_room.h"
+#include "physics/bead_masses.h"
+#include "physics/energy.h"
+#include "physics/geometry.h"
+#include "physics/relaxation.h"
+#include "render/frame.h"
+
+MangleLimits mangle_limits;
+
+void reset_mangle_spheres() {
+    mangle_limits.inside = false;
+    mangle_limits.outside = false;
+}
+
+namespace {
+
+// Set by `addbead newcomp`; the next bead starts a component.
+bool addbead_new_component = false;
+
+void mark_moved() { prm::locdirty = prm::dirty = 1; }
+
+void save_positions_to_scratch() {
+    std::memcpy(bead_scratch_vectors, bead_positions, sizeof(Point) * bead_count);
+}
+
+void restore_positions_from_scratch() {
+    std::memcpy(bead_positions, bead_scratch_vectors, sizeof(Point) * bead_count);
+}
+
+bool finite(double x, double y, double z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
+
+// A move that leaves a sphere limit broken.
+bool limits_broken() {
+    double rmax = 0, rmin = 0;
+    compute_bead_distance_range(rmax, rmin);
+    if (mangle_limits.inside && rmax > mangle_limits.inside_radius) return true;
+    if (mangle_limits.outside && rmin < mangle_limits.outside_radius) return true;
+    return false;
+}
+
+void print_mangle_limits() {
+    if (!mangle_limits.inside && !mangle_limits.outside) {
+        print_output_text("mangling freely\n");
+        return;
+    }
+    print_output_text("mangling ");
+    if (mangle_limits.inside) print_printf("inside a sphere of radius %f ", mangle_limits.inside_radius);
+    if (mangle_limits.inside && mangle_limits.outside) print_output_text("and ");
+    if (mangle_limits.outside) print_printf("outside a sphere of radius %f ", mangle_limits.outside_radius);
+    print_output_text("\n");
+}
+
+// Crank moves kept only when they lower the MD energy.
+void mangle_to_lower_energy(int n, double angle) {
+    double e0 = md_energy();
+    save_positions_to_scratch();
+    for (int k = 0; k < n; k++) {
+        if (k % 5000 == 4999) print_output_text("*");
+        mangle_knot_once(angle);
+        double e = md_energy();
+        if (!(e < e0)) {
+            restore_positions_from_scratch();
+            e = e0;
+        }
+        save_positions_to_scratch();
+        e0 = e;
+    }
+    mark_moved();
+}
+
+}  // namespace
+
+void mangle_knot_once(double max_angle) {
+    if (bead_count < 1) return;
+    int p = random_integer(0, bead_count);
+    const Component& k = component_table[find_component_of_bead(p)];
+    const int first = k.first_bead, last = k.last_bead;
+    if (last - first < 3) return;
+    int q;
+    do {
+        q = random_integer(first, last + 1);
+    } while (q == p || q == bead_prev[p] || q == bead_next[p]);
+    const Point& bp = bead_positions[p];
+    const Point& bq = bead_positions[q];
+    if (bp.x == bq.x && bp.y == bq.y && bp.z == bq.z) {
+        report_message("!beads too close to do mangling");
+        return;
+    }
+    Point w, u, v;
+    point_subtract(w, bq, bp);
+    point_unit(w, w);
+    const bool use_z = w.z * w.z > w.x * w.x + w.y * w.y;
+    point_cross(u, w, use_z ? z_axis : x_axis);
+    // w along the chosen axis has no cross product with it: take the other axis
+    if (point_length(u) < 1e-12) point_cross(u, w, use_z ? x_axis : z_axis);
+    point_unit(u, u);
+    point_cross(v, u, w);
+
+    bool forwards = true;
+    if (k.closed) {
+        forwards = random_next_uniform() >= 0.5;
+    } else if (p > q) {
+        std::swap(p, q);
+    }
+    const double angle = random_uniform(-max_angle, max_angle);
+    const Point centre = bead_positions[p];
+    const int limit = last - first + 1;  // guard against a broken neighbour chain
+    int b = forwards ? bead_next[p] : bead_prev[p];
+    for (int steps = 0; b != q && steps < limit; steps++) {
+        Point c;
+        point_subtract(c, bead_positions[b], centre);
+        const double s = point_dot(c, u), t = point_dot(c, v), h = point_dot(c, w);
+        const double phi = std::atan2(t, s) + angle, r = std::sqrt(s * s + t * t);
+        const double rc = r * std::cos(phi), rs = r * std::sin(phi);
+        bead_positions[b] =
+            Point{centre.x + u.x * rc + v.x * rs + w.x * h, centre.y + u.y * rc + v.y * rs + w.y * h,
+                  centre.z + u.z * rc + v.z * rs + w.z * h};
+        b = forwards ? bead_next[b] : bead_prev[b];
+    }
+    mark_moved();
+}
+
+void mangle_command_worker(CommandWord* words, const int* ints, const double* doubles, int nargs) {
+    const char* word = nargs >= 1 ? words[1] : "";
+    if (nargs >= 1 && (is_abbreviation_of(word, "inside") || is_abbreviation_of(word, "outside"))) {
+        const double r = nargs >= 2 ? doubles[1] : 0;
+        const bool on = r > 0;
+        if (word[0] == 'i') {
+            mangle_limits.inside = on;
+            if (on) mangle_limits.inside_radius = r;
+        } else {
+            mangle_limits.outside = on;
+            if (on) mangle_limits.outside_radius = r;
+        }
+        print_mangle_limits();
+        return;
+    }
+    if (component_count < 1) {
+        report_message("!nothing to mangle");
+        return;
+    }
+    const bool minemd = nargs >= 1 && is_abbreviation_of(word, "minemd");
+    const int first_number = minemd ? 1 : 0;
+    const double angle_degrees =
+        nargs >= first_number + 2 ? doubles[first_number + 1] : (minemd ? 1.0 : 180.0);
+    if (!std::isfinite(angle_degrees)) {
+        report_message("!bad value for parameter");
+        return;
+    }
+    const double angle = angle_degrees * M_PI / 180.0;
+    take_undo_snapshot();
+    if (minemd) {
+        mangle_to_lower_energy(nargs >= 2 ? ints[1] : 100, angle);
+        return;
+    }
+    const int n = nargs >= 1 ? ints[0] : 1;
+    const int redraw = nargs >= 3 ? ints[2] : 0;
+    const int centre = nargs >= 4 ? ints[3] : 0;
+    const int safe = nargs >= 5 ? ints[4] : 0;
+    if (n < 1) return;
+    const bool limited = mangle_limits.inside || mangle_limits.outside;
+    int successes = 0;
+    for (int k = 0; k < n; k++) {
+        if (limited) save_positions_to_scratch();
+        if (safe) {
+            save_positions_to_scratch();
+            mangle_knot_once(angle);
+            if (is_position_safe())
+                successes++;
+            else
+                restore_positions_from_scratch();
+        } else {
+            mangle_knot_once(angle);
+        }
+        if (centre > 0 && k % centre == centre - 1) centre_link("");
+        if (limited && limits_broken()) restore_positions_from_scratch();
+        if (redraw > 0 && k % redraw == redraw - 1 && graphics_on) view_window_display();
+    }
+    if (centre < 0) centre_link("");
+    if (safe && prm::verbose) print_printf("%d of %d succeeded.\n", successes, n);
+    mark_moved();
+}
+
+void jitter_beads(double amount) {
+    for (int b = 0; b < bead_count; b++) {
+        Point d;
+        point_random_unit(d);
+        double r = random_uniform(0, 1) * amount;
+        if (rmass_jitter_enabled) r *= bead_rmass[b];
+        point_add(bead_positions[b], bead_positions[b], Point{d.x * r, d.y * r, d.z * r});
+    }
+}
+
+void jitter_link(bool given, double amount) { jitter_beads(given ? amount : prm::close / 3); }
+
+bool bead_can_flex(int bead) { return bead >= 0 && bead < bead_count && !bead_is_open_end(bead); }
+
+void flex_bead(int bead) {
+    if (bead < 0 || bead >= bead_count) {
+        report_formatted_int("!bad bead number %d", bead);
+        return;
+    }
+    if (bead_is_open_end(bead)) {
+        report_formatted_int("!bead %d cannot be flexed", bead);
+        return;
+    }
+    const Point& a = bead_positions[bead_prev[bead]];
+    const Point& c = bead_positions[bead_next[bead]];
+    Point& b = bead_positions[bead];
+    b = Point{a.x + c.x - b.x, a.y + c.y - b.y, a.z + c.z - b.z};
+    mark_moved();
+}
+
+void add_bead_at_point(const char* word, int nargs, double x, double y, double z) {
+    if (nargs < 3) {
+        if (nargs < 1 || !is_abbreviation_of(word, "newcomp")) {
+            report_message("!Unknown option, try: newcomp | x y z");
+            return;
+        }
+        addbead_new_component = true;
+        return;
+    }
+    if (nargs != 3) {
+        report_message("!Expecting three numeric arguments");
+        return;
+    }
+    if (!finite(x, y, z)) {
+        report_message("!bead coordinates must stay finite numbers");
+        return;
+    }
+    if (!reserve_construction_space(1, 1, false)) return;
+    const int b = bead_count;
+    bead_positions[b] = Point{x, y, z};
+    bead_velocities[b] = Point{0, 0, 0};
+    bead_forces[b] = Point{0, 0, 0};
+    bead_rmass[b] = 1.0;
+    if (component_count == 0 || addbead_new_component) {
+        addbead_new_component = false;
+        component_table[component_count].first_bead = b;
+        component_count++;
+    }
+    component_table[component_count - 1].last_bead = b;
+    bead_count++;
+    rebuild_component_neighbours(component_count - 1);
+    write_store_mirrors();
+    mark_moved();
+}
+
+namespace {
+
+// `mangle,mang` inside R | outside R | minemd [N [ANGLE]] | [N [ANGLE [REDRAW [CENTRE [SAFE]]]]]
+COMMAND_HANDLER(mangle_command) { mangle_command_worker(words, ints, doubles, nargs); }
+
+// `jitter,jit,jitt` [AMOUNT] | BEAD AMOUNT
+COMMAND_HANDLER(jitter_command) {
+    if (nargs == 2) {
+        const int b = ints[0];
+        if (b < 0 || b >= bead_count) {
+            report_formatted_int("!bad value (%d) for bead number", b);
+            return;
+        }
+        if (!std::isfinite(doubles[1])) {
+            report_message("!bead coordinates must stay finite numbers");
+            return;
+        }
+        take_undo_snapshot();
+        Point d;
+        point_random_unit(d);
+        const double r = random_uniform(0, 1) * doubles[1];
+        point_add(bead_positions[b], bead_positions[b], Point{d.x * r, d.y * r, d.z * r});
+    } else {
+        if (nargs >= 1 && !std::isfinite(doubles[0])) {
+            report_message("!bead coordinates must stay finite numbers");
+            return;
+        }
+        take_undo_snapshot();
+        jitter_link(nargs >= 1, doubles[0]);
+    }
+    mark_moved();
+}
+
+// `flex` BEAD
+COMMAND_HANDLER(flex_command) {
+    if (nargs < 1) {
+        report_message("!needs an argument (bead number or command)");
+        return;
+    }
+    flex_bead(ints[0]);
+}
+
+// `snap` [SPACING]
+COMMAND_HANDLER(snap_command) {
+    const double s = nargs >= 1 ? doubles[0] : 1.0;
+    if (!(s > 0) || !std::isfinite(s)) {
+        report_formatted_real("!bad parameter value (%f)", s);
+        return;
+    }
+    take_undo_snapshot();
+    for (int b = 0; b < bead_count; b++) {
+        Point& p = bead_positions[b];
+        p = Point{std::round(p.x / s) * s, std::round(p.y / s) * s, std::round(p.z / s) * s};
+    }
+    mark_moved();
+}
+
+void print_mbead_usage() {
+    print_output_text("Usage:\n");
+    print_output_text("  mbead BEAD           -- to query location\n");
+    print_output_text("  mbead BEAD to X Y Z  -- absolute move\n");
+    print_output_text("  mbead BEAD DX DY DZ  -- relative move\n");
+}
+
+// `mbead` BEAD | BEAD to X Y Z | BEAD DX DY DZ
+COMMAND_HANDLER(mbead_command) {
+    if (nargs < 1) {
+        print_mbead_usage();
+        return;
+    }
+    const int n = ints[0];
+    if (n < 0 || n >= bead_count) {
+        report_formatted_int("!bad value (%d) for bead number", n);
+        return;
+    }
+    Point& p = bead_positions[n];
+    if (nargs == 1) {
+        print_printf("bead %d at %f %f %f\n", n, p.x, p.y, p.z);
+        return;
+    }
+    const bool absolute = nargs == 5 && std::strcmp(words[2], "to") == 0;
+    const bool relative = nargs == 4;
+    if (!absolute && !relative) {
+        print_mbead_usage();
+        return;
+    }
+    const double* d = absolute ? doubles + 2 : doubles + 1;
+    const Point to = absolute ? Point{d[0], d[1], d[2]} : Point{p.x + d[0], p.y + d[1], p.z + d[2]};
+    if (!finite(to.x, to.y, to.z)) {
+        report_message("!bead coordinates must stay finite numbers");
+        return;
+    }
+    take_undo_snapshot();
+    p = to;
+    mark_moved();
+}
+
+// `addbead` newcomp | X Y Z
+COMMAND_HANDLER(addbead_command) { add_bead_at_point(words[1], nargs, doubles[0], doubles[1], doubles[2]); }
+
+}  // namespace
+
+void register_bead_move_commands() {
+    register_command("mangle,mang", mangle_command);
+    register_command("jitter,jit,jitt", jitter_command);
+    register_command("flex", flex_command);
+    register_command("snap", snap_command);
+    register_command("mbead", mbead_command);
+    register_command("addbead", addbead_command);
+}

@@ -1,0 +1,294 @@
+#include "construct/deform.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "core/random.h"
+#include "core/runtime.h"
+#include "model/bead_store.h"
+#include "model/current_link.h"
+#include "model/scene_meta.h"
+#include "model/snapshots.h"
+#include "model/store_listeners.h"
+#include "render/frame.h"
+#include "render/twist_fixing.h"
+
+std::vector<Point> deform_stored_shape;
+int stored_bead_count = 0;
+int deform_twist_fix = 0;
+int (*deform_file_loader)(const char* file_name) = nullptr;
+
+namespace {
+
+int nbeads_notice_count = 0;
+
+// Everything a failed `deform to|by` puts back: the store, the link's name and
+// description, the stored shape and zvareset.
+struct LinkBackup {
+    int beads = 0, components = 0;
+    std::vector<Point> positions, velocities, forces;
+    std::vector<double> rmass;
+    std::vector<Component> records;
+    std::string name;
+    bool has_name = false;
+    MetaList meta;
+    std::vector<Point> stored_shape;
+    int stored_count = 0;
+    int zvareset = 0;
+
+    void take() {
+        beads = bead_count, components = component_count;
+        positions.assign(bead_positions, bead_positions + bead_count);
+        velocities.assign(bead_velocities, bead_velocities + bead_count);
+        forces.assign(bead_forces, bead_forces + bead_count);
+        rmass.assign(bead_rmass, bead_rmass + bead_count);
+        records.assign(component_table, component_table + component_count);
+        has_name = knot_name != nullptr;
+        name = has_name ? knot_name : "";
+        meta = scene_meta;
+        stored_shape = deform_stored_shape;
+        stored_count = stored_bead_count;
+        zvareset = prm::zvareset;
+    }
+    // The store never shrinks, so the old link fits.
+    void restore() const {
+        bead_count = beads, component_count = components;
+        for (int b = 0; b < beads; b++) {
+            bead_positions[b] = positions[b];
+            bead_velocities[b] = velocities[b];
+            bead_forces[b] = forces[b];
+            bead_rmass[b] = rmass[b];
+        }
+        for (int c = 0; c < components; c++) component_table[c] = records[c];
+        rebuild_neighbour_arrays();
+        replace_heap_string(&knot_name, has_name ? name.c_str() : nullptr);
+        scene_meta = meta;
+        deform_stored_shape = stored_shape;
+        stored_bead_count = stored_count;
+        prm::zvareset = zvareset;
+        prm::dirty = prm::locdirty = 1;
+    }
+};
+
+void tell_all_beads_replaced(int old_count) {
+    if (old_count > 0) notify_bead_renumbering(BeadRenumbering(static_cast<size_t>(old_count), -1));
+}
+
+// The current positions become the stored shape and the link is emptied.
+void store_shape() {
+    deform_stored_shape.assign(bead_positions, bead_positions + bead_count);
+    prm::zvareset = 0;
+    stored_bead_count = bead_count;
+    const int old_count = bead_count;
+    bead_count = 0;
+    component_count = 0;
+    tell_all_beads_replaced(old_count);
+    reset_after_edit();
+}
+
+void print_twist(double p) {
+    prm::atw = 1;
+    prm::twist = 0;
+    measure_component_twists(0, 0);
+    print_printf("p = %.3f,  twist = %f\n", p, prm::twist);
+}
+
+void blend(const std::vector<Point>& from, const std::vector<Point>& to, double c) {
+    for (int b = 0; b < bead_count; b++) {
+        const Point& p = from[b];
+        const Point& q = to[b];
+        bead_positions[b] = Point{(1 - c) * p.x + c * q.x, (1 - c) * p.y + c * q.y, (1 - c) * p.z + c * q.z};
+    }
+}
+
+enum Interpolation { kInterp, kGo, kReverseGo };
+
+// The interpolations between the stored shape and the current positions (the
+// target). False, with nothing changed, when the link cannot be brought to the stored
+// bead count.
+bool interpolate(Interpolation how, int steps, double p) {
+    if (bead_count != stored_bead_count) resample_knot("", stored_bead_count);
+    if (bead_count != stored_bead_count || bead_count != (int)deform_stored_shape.size()) return false;
+    const std::vector<Point> target(bead_positions, bead_positions + bead_count);
+    const std::vector<Point>& stored = deform_stored_shape;
+    if (how == kInterp) {
+        blend(stored, target, p);
+        if (deform_twist_fix) print_twist(1 - p);
+        prm::dirty = 1;
+        return true;
+    }
+    if (steps < 0) return true;
+    // go runs from the target to the stored shape, rgo from the stored shape to the target
+    const std::vector<Point>& first = how == kGo ? target : stored;
+    const std::vector<Point>& second = how == kGo ? stored : target;
+    for (int s = 0; s <= steps; s++) {
+        const double c = steps == 0 ? 1.0 : (double)s / steps;
+        blend(first, second, c);
+        prm::dirty = prm::locdirty = 1;
+        if (deform_twist_fix) print_twist(c);
+        if (graphics_on) view_window_display();
+    }
+    return true;
+}
+
+// `deform to|by FILE`: store, load, interpolate; a failed load or a target that cannot
+// take the stored bead count puts everything back.
+void deform_from_file(const char* file, Interpolation how, int steps, double p) {
+    if (!deform_file_loader) {
+        report_message("!can't read knot files");
+        return;
+    }
+    LinkBackup backup;
+    backup.take();
+    if (how != kInterp) take_undo_snapshot();
+    store_shape();
+    if (!deform_file_loader(file) || !interpolate(how, steps, p)) backup.restore();
+}
+
+}  // namespace
+
+bool resample_knot(const char* word, int n) {
+    if (component_count != 1) {
+        report_message("!command only works for proper knots");
+        return false;
+    }
+    take_undo_snapshot();
+    if (word[0] == '+' || word[0] == '-') {
+        const int k = word[1] ? std::atoi(word + 1) : 1;
+        n = bead_count + (word[0] == '-' ? -k : k);
+    }
+    if (n == bead_count) {
+        if (prm::verbose >= 1) report_message("!knot already has that many beads");
+        return true;
+    }
+    if (n < 2 || n > bead_capacity) {
+        report_formatted_int("!bad value (%d) for new number of beads", n);
+        return false;
+    }
+    const int m = bead_count;
+    const std::vector<Point> old(bead_positions, bead_positions + m);
+    for (int k = 0; k < n; k++) {
+        const double b = (double)m * k / n;
+        const int c = (int)std::floor(b);
+        const double f = b - c;
+        const Point& p = old[c % m];
+        const Point& q = old[(c + 1) % m];
+        bead_positions[k] = Point{(1 - f) * p.x + f * q.x, (1 - f) * p.y + f * q.y, (1 - f) * p.z + f * q.z};
+    }
+    bead_count = n;
+    component_table[0].first_bead = 0;
+    component_table[0].last_bead = n - 1;
+    carry_bead_data(std::vector<BeadDataSource>(static_cast<size_t>(n), BeadDataSource{-1, -1, 0}));
+    rebuild_neighbour_arrays();
+    tell_all_beads_replaced(m);
+    reset_after_edit();
+    component_table[0].closed = 1;
+    return true;
+}
+
+void nbeads_command_worker(const char* word, int value, double second_value) {
+    if (nbeads_notice_count < 4) {
+        nbeads_notice_count++;
+        print_output_text("*** this command is obsolete, use `refine nbeads' instead as\n");
+        print_output_text("    (it works with links)\n");
+    }
+    int n = value;
+    const char* relative = word;
+    if (word[0] && is_abbreviation_of(word, "mult")) {
+        if (!std::isfinite(second_value)) {
+            report_formatted_int("!bad value (%d) for new number of beads", 0);
+            return;
+        }
+        n = round_to_int(bead_count * second_value);
+        relative = "";
+    } else if (std::strchr(word, ':')) {
+        int a, b, r, d;
+        if (std::sscanf(word, "%d:%d:%d:%d", &a, &b, &r, &d) != 4) {
+            report_message("!bad usage of command");
+            return;
+        }
+        if (b < 1) {
+            report_formatted_int("!bad value (%d) for B!", b);
+            return;
+        }
+        print_printf("%d %d %d %d\n", a, b, r, d);
+        if (a % b != r) return;
+        n = bead_count + d;
+        relative = "";
+    }
+    resample_knot(relative, n);
+}
+
+void deform_command_worker(const char* word1, const char* word2, int int2, int int3, int nargs,
+                           double real3) {
+    if (prm::sformat != 0) {
+        print_output_text("Changing sformat to 0.\n");
+        prm::sformat = 0;
+    }
+    if (nargs >= 1 && is_abbreviation_of(word1, "twfix")) {
+        deform_twist_fix = int2;
+        print_output_text("Twist fixing while deforming set to ");
+        print_output_text(deform_twist_fix ? "on.\n" : "off.\n");
+        return;
+    }
+    if (prm::Debug)
+        print_printf("deform %s %s %d %d %d\nncomp = %d, nbead = %d\n", word1, word2, int2, int3, nargs,
+                     component_count, bead_count);
+    if (nargs < 1) {
+        report_formatted("!unknown option `%s'", word1);
+        return;
+    }
+    if (is_abbreviation_of(word1, "store")) {
+        store_shape();
+    } else if (is_abbreviation_of(word1, "to")) {
+        if (nargs < 2) {
+            report_message("!needs a file name");
+            return;
+        }
+        deform_from_file(word2, kReverseGo, nargs >= 3 ? int3 : 10, 0);
+    } else if (is_abbreviation_of(word1, "by")) {
+        if (nargs < 2) {
+            report_message("!needs a file name");
+            return;
+        }
+        if (!std::isfinite(real3)) {
+            report_message("!bad value for parameter");
+            return;
+        }
+        deform_from_file(word2, kInterp, 0, real3);
+    } else if (is_abbreviation_of(word1, "interp")) {
+        if (!std::isfinite(real3)) {
+            report_message("!bad value for parameter");
+            return;
+        }
+        interpolate(kInterp, 0, real3);
+    } else if (is_abbreviation_of(word1, "go") || is_abbreviation_of(word1, "rgo")) {
+        const int steps = int2 < 2 && nargs < 2 ? 10 : int2;
+        interpolate(word1[0] == 'g' ? kGo : kReverseGo, steps, 0);
+    } else {
+        report_formatted("!unknown option `%s'", word1);
+    }
+}
+
+namespace {
+
+// `nbeads,nbead` N | +K | -K | mult F | A:B:R:D
+COMMAND_HANDLER(nbeads_command) { nbeads_command_worker(nargs >= 1 ? words[1] : "", ints[0], doubles[1]); }
+
+// `deform` OPTION [WORD2 [WORD3]]
+COMMAND_HANDLER(deform_command) {
+    deform_command_worker(words[1], words[2], ints[1], ints[2], nargs, doubles[2]);
+}
+
+}  // namespace
+
+void register_deform_commands() {
+    register_command("nbeads,nbead", nbeads_command);
+    register_command("deform", deform_command);
+}

@@ -1,0 +1,225 @@
+#include "links/lua_engine.h"
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+
+#include "core/files.h"
+#include "core/home.h"
+#include "core/interpreter.h"
+#include "core/output.h"
+#include "core/parameters.h"
+#include "links/lua_host.h"
+
+std::string lua_current_run_name;
+bool lua_source_pending = false;
+int lua_debug_flag = 0;
+int lua_check_flag = 0;
+
+namespace {
+
+std::unique_ptr<LuaVM> the_default_vm;
+std::unordered_map<std::string, LuaVM*>& named_vms() {
+    static std::unordered_map<std::string, LuaVM*> vms = [] {
+        std::unordered_map<std::string, LuaVM*> m;
+        m.max_load_factor(1.0f);
+        return m;
+    }();
+    return vms;
+}
+
+std::vector<OutputCapture*> capture_stack;
+
+std::chrono::steady_clock::time_point run_clock_start = std::chrono::steady_clock::now();
+
+// The error value on top of the stack as text, popped.
+std::string pop_error_text(lua_State* L) {
+    const char* text = lua_tostring(L, -1);
+    std::string message = text ? text : std::string("(error object is a ") + luaL_typename(L, -1) + " value)";
+    lua_pop(L, 1);
+    return message;
+}
+
+}  // namespace
+
+double lua_run_seconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - run_clock_start).count();
+}
+void restart_lua_run_clock() { run_clock_start = std::chrono::steady_clock::now(); }
+
+// ---------------------------------------------------------------------------
+// VMs
+
+LuaVM::LuaVM(const std::string& vm_name) : name(vm_name) {
+    state = luaL_newstate();
+    if (!state) {
+        report_message("!not enough memory for a Lua VM");
+        return;
+    }
+    luaL_openlibs(state);
+    register_lua_host_functions(state);
+    // Modules come from the working folder first, then from the resource folder's Lua
+    // folder; both folders are set as values, never spliced into source text.
+    lua_getglobal(state, "package");
+    lua_pushstring(state, ("./?.lua;" + resource_folder + "/Lua/?.lua").c_str());
+    lua_setfield(state, -2, "path");
+    lua_pop(state, 1);
+    lua_pushstring(state, installation_folder.c_str());
+    lua_setglobal(state, "pxhome_path");
+    run_lua_file(this, "Plexorum-init.lua");
+    if (prm::verbose >= 2) print_printf("created Lua VM `%s'\n", name.c_str());
+}
+
+LuaVM::~LuaVM() {
+    if (state) lua_close(state);
+}
+
+LuaVM* default_lua_vm() { return the_default_vm.get(); }
+
+LuaVM& ensure_default_lua_vm() {
+    if (!the_default_vm) {
+        the_default_vm = std::make_unique<LuaVM>("VM");
+        run_lua_chunk(the_default_vm.get(), "arg = {}");
+    }
+    return *the_default_vm;
+}
+
+void close_default_lua_vm() {
+    if (!the_default_vm) return;
+    if (prm::verbose >= 2) print_printf("closing %s\n", the_default_vm->name.c_str());
+    the_default_vm.reset();
+}
+
+bool CheckLua(lua_State* L, int status) {
+    if (status == LUA_OK) return true;
+    report_formatted("!%s", pop_error_text(L).c_str());
+    return false;
+}
+
+bool run_lua_chunk(LuaVM* vm, const char* text) {
+    if (!vm || !vm->state) {
+        report_message("!no Lua VM");
+        return false;
+    }
+    lua_State* L = vm->state;
+    int status = luaL_loadstring(L, text);
+    if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
+    if (status == LUA_OK) return true;
+    const std::string message = pop_error_text(L);
+    report_formatted("!an error: %s\n", message.c_str());
+    std::printf("an error: %s\n", message.c_str());
+    std::fflush(stdout);
+    return false;
+}
+
+void set_lua_global_string(LuaVM& vm, const char* name, const std::string& value) {
+    if (!vm.state) return;
+    lua_pushlstring(vm.state, value.data(), value.size());
+    lua_setglobal(vm.state, name);
+}
+
+bool run_lua_file(LuaVM* vm, const char* name) {
+    if (!vm || !vm->state) {
+        report_message("!no Lua VM");
+        return false;
+    }
+    std::string file = name;
+    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".lua") != 0) file += ".lua";
+    FILE* f = nullptr;
+    want_found_path = 1;
+    if (!open_file_on_path(file.c_str(), "r", &f)) {
+        want_found_path = 0;
+        return false;
+    }
+    std::fclose(f);
+    const std::string path = message_buffer;
+    lua_State* L = vm->state;
+    if (path.find(lua_current_run_name) != std::string::npos) {
+        lua_pushboolean(L, lua_debug_flag != 0);
+        lua_setglobal(L, "luaDebug");
+        if (lua_source_pending) {
+            lua_pushstring(L, path.c_str());
+            lua_setglobal(L, "luaSource");
+            lua_source_pending = false;
+        }
+    }
+    int status = luaL_loadfile(L, path.c_str());
+    if (status == LUA_OK) status = lua_pcall(L, 0, LUA_MULTRET, 0);
+    return CheckLua(L, status);
+}
+
+void run_lua_file_in_named_vm(const char* file, const char* vm_name) {
+    auto& vms = named_vms();
+    auto found = vms.find(vm_name);
+    if (found == vms.end()) found = vms.emplace(vm_name, new LuaVM(vm_name)).first;  // lives to the end
+    run_lua_file(found->second, file);
+}
+
+void run_command_in_named_vm(const char* vm_name, const std::vector<std::string>& words) {
+    auto found = named_vms().find(vm_name);
+    if (found == named_vms().end()) {
+        report_formatted("!no VM with name `%s'", vm_name);
+        return;
+    }
+    std::string text;
+    for (size_t i = 0; i < words.size(); i++) text += (i ? " " : "") + words[i];
+    run_lua_chunk(found->second, text.c_str());
+}
+
+void list_lua_vms() {
+    for (const auto& [name, vm] : named_vms()) print_printf("%s\n", name.c_str());
+}
+
+void print_lua_stack(lua_State* L) {
+    const int top = lua_gettop(L);
+    print_printf("stack (%d entr%s):\n", top, top == 1 ? "y" : "ies");
+    for (int i = 1; i <= top; i++) {
+        print_printf("%d: ", i);
+        switch (lua_type(L, i)) {
+            case LUA_TBOOLEAN: print_printf("%s\n", lua_toboolean(L, i) ? "true" : "false"); break;
+            case LUA_TNUMBER: print_printf("%g\n", lua_tonumber(L, i)); break;
+            case LUA_TSTRING: print_printf("`%s'\n", lua_tostring(L, i)); break;
+            default: print_printf("%s\n", luaL_typename(L, i)); break;
+        }
+    }
+    execute_command_string("echo -f");
+}
+
+// ---------------------------------------------------------------------------
+// Output capture
+
+void push_output_capture(OutputCapture* record) {
+    if (record) {
+        capture_stack.push_back(record);
+        output_capture_active = 1;
+        return;
+    }
+    if (capture_stack.empty()) {
+        report_message("!nothing to pop!");
+        return;
+    }
+    capture_stack.pop_back();
+    if (capture_stack.empty()) output_capture_active = 0;
+}
+
+void captureOutput(const char* text) {
+    if (!text || !*text) return;
+    if (capture_stack.empty()) {
+        report_message("!capturer is empty!!");
+        return;
+    }
+    OutputCapture& top = *capture_stack.back();
+    top.partial += text;
+    if (top.partial.back() == '\n') {
+        top.lines.push_back(top.partial);
+        top.partial.clear();
+    }
+}

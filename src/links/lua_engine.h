@@ -1,0 +1,59 @@
+// The embedded Lua interpreters: the default VM of the `lua` command, the named VMs,
+// the chunk and file runners, and the capture of printed text for Lua.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct lua_State;
+
+// One interpreter; closing the record closes its state.
+struct LuaVM {
+    explicit LuaVM(const std::string& vm_name);
+    ~LuaVM();
+    LuaVM(const LuaVM&) = delete;
+    LuaVM& operator=(const LuaVM&) = delete;
+    lua_State* state = nullptr;
+    std::string name;
+};
+
+// The VM of `lua`: created on first use, closed by `lua close`.
+LuaVM* default_lua_vm();
+// The default VM, made (and its `arg` table emptied) when there is none.
+LuaVM& ensure_default_lua_vm();
+void close_default_lua_vm();
+
+// Loads TEXT as a chunk and calls it protected; an error is reported ("!an error: %s")
+// and echoed on standard output, and the VM stays usable. False on an error.
+bool run_lua_chunk(LuaVM* vm, const char* text);
+// Finds NAME (".lua" appended unless it ends so) on the read path and runs it. False
+// when it was not found or failed.
+bool run_lua_file(LuaVM* vm, const char* name);
+// True for status 0; otherwise reports the message on top of the stack and pops it.
+bool CheckLua(lua_State* state, int status);
+// Sets the global NAME of the VM to the string VALUE (no Lua source is built).
+void set_lua_global_string(LuaVM& vm, const char* name, const std::string& value);
+
+void run_lua_file_in_named_vm(const char* file, const char* vm_name);
+void run_command_in_named_vm(const char* vm_name, const std::vector<std::string>& words);
+void list_lua_vms();
+void print_lua_stack(lua_State* state);
+
+// Output capture: printed text goes to the innermost record while one is pushed.
+struct OutputCapture {
+    std::vector<std::string> lines;  // whole lines, each with its line end
+    std::string partial;
+};
+// Pushes RECORD; null pops the innermost one ("!nothing to pop!" when none).
+void push_output_capture(OutputCapture* record);
+void captureOutput(const char* text);
+
+// The `lua run` state the file runner reads: the current run name, the one-shot
+// source flag and the debug flag.
+extern std::string lua_current_run_name;
+extern bool lua_source_pending;
+extern int lua_debug_flag;
+extern int lua_check_flag;
+// Restarted by `lua run`.
+double lua_run_seconds();
+void restart_lua_run_clock();

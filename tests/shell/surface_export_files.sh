@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# The files of `stlout' and `export' read by independent checkers: a struct reader for
+# STL (84 + 50 x facets bytes, unit normals, the corners' turning, the signed volume,
+# the colour attribute), admesh when it is installed, and a reader for OBJ and MTL
+# (counts, every index a written vertex, every usemtl defined).
+set -u
+bin=$1; src=$2
+sanitizer_env=()
+for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!v:-}" ] && sanitizer_env+=("$v=${!v}"); done
+tmp=$(mktemp -d)
+log=$(mktemp)
+trap 'rm -rf "$tmp" "$log"' EXIT
+cd "$tmp"
+run() { env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$src/home" \
+          "$bin" -nographics 2>&1 | tee -a "$log"; }
+stl_check() { python3 "$src/tests/validators/stl_check.py" "$@"; }
+obj_check() { python3 "$src/tests/validators/obj_check.py" "$@"; }
+passed=0; failed=0
+check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; fi; }
+
+out=$(printf '%s\n' 'unknot 10 2' 'stlout flavour b' 'stlout ring' 'stlout ascii 2' 'colour 0 red' \
+  'stlout flavour colour' 'stlout red' 'stlout ordering cw' 'stlout flavour b' 'stlout cw' \
+  'export -yup knot' 'new = 0' 'line 5 5 0 5 5 3' 'name 1 rod' 'export -mat both' 'stop' | run)
+check "binary ring: 36084 bytes and 720 facets" \
+  '[ "$(stat -c %s ring.stl)" = 36084 ] && grep -q "(720 facets)" <<<"$out"'
+check "binary ring: counter-clockwise outward facets" 'stl_check ring.stl --facets 720'
+check "ASCII ring: counter-clockwise outward facets" 'stl_check ascii.stl --facets 720'
+check "colour ring: pure red is 0xFC00" 'stl_check red.stl --facets 720 --attribute fc00'
+check "clockwise ring: the corners turn the other way" 'stl_check cw.stl --facets 720 --ordering cw'
+if command -v admesh > /dev/null; then
+  report=$(admesh ring.stl 2>&1)
+  check "admesh: one closed part, nothing to mend" \
+    'grep -q "Number of parts       :     1" <<<"$report" && grep -q "Facets reversed       :     0" <<<"$report" &&
+     grep -q "Normals fixed         :     0" <<<"$report" && grep -q "Total disconnected facets        :     0" <<<"$report"'
+  check "admesh: positive volume" 'grep -Eq "Volume   :  [0-9]+\.[0-9]+" <<<"$report"'
+fi
+check "y up OBJ: 492 vertices and 480 faces" 'obj_check knot.obj --vertices 492 --faces 480 --groups PXcomp0'
+check "y up OBJ: the up direction" 'grep -qx "# up direction is y" knot.obj'
+check "ring and rod with materials" 'obj_check both.obj --groups PXcomp0,rod && [ -s both.mtl ]'
+
+check "no sanitizer report" '! grep -qE "ERROR: [A-Za-z]+Sanitizer|: runtime error: " "$log" || { cat "$log"; false; }'
+echo "$passed passed, $failed failed"
+[ "$failed" = 0 ]
