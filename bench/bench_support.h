@@ -3,6 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 
@@ -13,6 +14,10 @@
 #include "model/bead_store.h"
 
 namespace bench {
+
+// Heap allocations of the benchmark program so far (the program's operator new counts
+// them).
+inline std::atomic<long> heap_allocations{0};
 
 // A fresh store holding a (2, 3) torus knot of n beads as one component, closed or
 // open, with room for 1022 more beads.

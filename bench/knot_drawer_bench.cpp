@@ -20,16 +20,12 @@
 
 #include "bench_support.h"
 
-namespace {
-std::atomic<long> allocations{0};
-}
-
 // Every allocation of the benchmark program is counted. (g++ cannot see that this
 // new and delete pair up and warns about malloc/free otherwise.)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
+    bench::heap_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
@@ -54,9 +50,9 @@ void run_frames(benchmark::State& state, unsigned int mode, bool closed) {
     long frames = 0, in_frames = 0;
     for (auto _ : state) {
         clear_drawing_record();
-        const long before = allocations.load();
+        const long before = bench::heap_allocations.load();
         draw_knot();
-        in_frames += allocations.load() - before;
+        in_frames += bench::heap_allocations.load() - before;
         benchmark::DoNotOptimize(drawing_record.quads);
         frames++;
     }

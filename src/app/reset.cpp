@@ -63,6 +63,7 @@
 #include "ui/interaction_modes.h"
 #include "ui/line_editor.h"
 #include "ui/panel.h"
+#include "ui/panel_command.h"
 #include "ui/panel_pages.h"
 #include "ui/txt_objects.h"
 #include "ui/view_navigation.h"
@@ -98,12 +99,13 @@ int reset_program_state(const char* option_text) {
 
     clear_named_timers();
     clear_snapshots();
+    idle_draws_control_panel = 1;
     bad_input_line_count = 0;
     model_transform_off = 0;
     fly_method = 1;
     frames_since_input = 0;
-    idle_draws_control_panel = 1;
     if (option == kSliders) {
+        redraw_control_panel();
         post_window_redisplay(1);
         return 1;
     }
@@ -124,6 +126,7 @@ int reset_program_state(const char* option_text) {
     replace_heap_string(&knot_name, nullptr);
     prm::silent = 1;
     reset_mangle_spheres();
+    if (graphics_on) run_panel_command("on", "", "", 0, 0, 0, 0, 1);
 
     set_view_home();
     knot_drawing_mode = 1;
@@ -206,6 +209,7 @@ int reset_program_state(const char* option_text) {
     }
 
     relaxation_running = 0;
+    redraw_control_panel();
     // The user's own additions to every reset, when the alias is defined.
     if (!alias_dictionary.has(".user-reset")) return 1;
     prm::silent = 1;

@@ -48,6 +48,7 @@
 #include "tangles/tangle_holders.h"
 #include "ui/line_editor.h"
 #include "ui/menus.h"
+#include "ui/panel_command.h"
 #include "ui/windows.h"
 
 // ---------------------------------------------------------------------------
@@ -301,6 +302,7 @@ static void run_exit_steps() {
     }
     if (exhibit_mode) write_exhibit_log(false);
     if (graphics_on) write_gui_preferences();
+    write_control_panel_memo(preferences_folder.c_str());
 }
 
 void start_up_program(int argc, char** argv) {

@@ -2,6 +2,8 @@
 
 #include <GL/freeglut.h>
 
+#include "core/stopwatch.h"
+
 static FakeWindowSystem* fake = nullptr;
 
 void platform_use_fake(FakeWindowSystem* f) { fake = f; }
@@ -175,6 +177,12 @@ void platform_set_cursor(int shape) {
     }
     if (platform_ready() && glutGetWindow()) glutSetCursor(shape);
 }
+
+static double (*fake_clock)() = nullptr;
+
+double platform_clock_seconds() { return fake_clock ? fake_clock() : program_clock_now(); }
+
+void platform_fake_clock(double (*clock)()) { fake_clock = clock; }
 
 int platform_modifiers() {
     if (fake) return fake->modifiers;

@@ -115,3 +115,11 @@ struct FakeWindowSystem {
 };
 // Installs the fake (null goes back to GLUT).
 void platform_use_fake(FakeWindowSystem* fake);
+
+// ---------------------------------------------------------------------------
+// A clock for the tests, so that they step the time of double clicks themselves.
+
+// Seconds on the program clock, or on the clock installed here (null restores the
+// program clock). Double clicks and other short intervals are timed with it.
+double platform_clock_seconds();
+void platform_fake_clock(double (*clock)());

@@ -26,6 +26,7 @@
 #include "ui/input_hooks.h"
 #include "ui/keyboard.h"
 #include "ui/line_editor.h"
+#include "ui/panel.h"
 #include "ui/proximity_map_window.h"
 #include "ui/window_activity.h"
 #include "ui/window_commands.h"
@@ -337,7 +338,7 @@ static const std::set<std::string>& known_screen_sizes() {
 void open_other_windows() {
     if (!graphics_on) return;
     trace("Opening other windows : ");
-    // The control panel opens here once it exists (control_panel_enabled).
+    open_control_panel(panel_x_limit);
     if (open_monitor_window && !exhibit_mode) open_command_window();
     make_view_window_current();
     int width, height;

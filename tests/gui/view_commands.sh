@@ -53,7 +53,7 @@ fly follow -1
 exit force
 PXS
 
-start_plexorum "$tmp/out.txt" -start "<view.pxs"
+start_plexorum "$tmp/out.txt" -nopanel -start "<view.pxs"
 wait_for_exit 30
 if [ "$status" != 0 ]; then fail "exit status $status"; cat "$tmp/out.txt"; else pass; fi
 got=$(sed -e 's/^\(Plexorum> \)*//' -e '/^$/d' -e '/Exiting Plexorum/d' "$tmp/out.txt")

@@ -24,7 +24,7 @@ for c in "${cases[@]}"; do
   name="plexorum ${options:+$options }-start \"exit force\""
   read -r -a words <<< "$options"
   watch_root_windows "$tmp/xev.log" || exit 1
-  start_plexorum "$tmp/out.txt" "${words[@]}" -start "exit force"
+  start_plexorum "$tmp/out.txt" -nopanel "${words[@]}" -start "exit force"
   wait_for_exit 15
   stop_watching
   ok=1

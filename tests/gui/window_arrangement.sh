@@ -28,7 +28,7 @@ geometry() {
 if [ "$PX_SCREEN_SIZE" = 1366x768 ]; then
   # the command sub-window lies below the view, inside the screen
   echo 'tfunc 60 "exit force" 150' > "$tmp/guard.pxs"
-  start_plexorum_with_command_window "$tmp/out.txt" -root -start "<guard.pxs"
+  start_plexorum_with_command_window "$tmp/out.txt" -nopanel -root -start "<guard.pxs"
   wait_for_window "Plexorum" 20
   windows=()
   for ((i = 0; i < 100 && ${#windows[@]} < 2; i++)); do

@@ -36,7 +36,7 @@ for c in "${cases[@]}"; do
   read -r -a words <<< "$options"
   label="$size${options:+ $options}"
   echo 'tfunc 60 "exit force" 150' > "$tmp/guard.pxs"
-  start_plexorum_with_command_window "$tmp/out.txt" "${words[@]}" -start "<guard.pxs"
+  start_plexorum_with_command_window "$tmp/out.txt" -nopanel "${words[@]}" -start "<guard.pxs"
   if [ -z "$options" ]; then
     wait_for_window "Plexorum Command Window" 20
     cw=$window

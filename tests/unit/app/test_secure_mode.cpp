@@ -40,6 +40,8 @@
 #include "ui/function_keys.h"
 #include "ui/idle.h"
 #include "ui/keyboard.h"
+#include "ui/window_activity.h"
+#include "ui/windows.h"
 
 namespace fs = std::filesystem;
 
@@ -422,6 +424,35 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
         EXPECT_EQ(secure_mode, 0);
         expect_same_world(before, world_now(folder));
     }
+}
+
+// `panel` acts only while the panel window is open in the main loop: with a panel of
+// the window table open, a stored `panel colour FILE` writes no file.
+TEST_F(SecureMode, ThePanelColourFileIsRefused) {
+    const int saved_active = control_panel_active, saved_loop = main_loop_running;
+    const WindowRecord saved_record = window_table[kPanelWindow];
+    control_panel_active = 1;
+    main_loop_running = 1;
+    window_table[kPanelWindow].open = 1;
+    const fs::path knot = folder / "panel.k";
+    write_knot_file(knot, {"panel colour victim"});
+    const World before = world_now(folder);
+    std::string at_load;
+    {
+        CapturedOutput output;
+        EXPECT_EQ(load_command_worker(knot.c_str(), "", 1), 1);
+        at_load = captured;
+    }
+    EXPECT_EQ(count_of(at_load, " *** not allowed in secure mode: writing panel colours\n"), 1) << at_load;
+    expect_same_world(before, world_now(folder));
+    {
+        CapturedOutput output;  // the user's own line writes the file
+        execute_command_string("panel colour mine");
+    }
+    EXPECT_TRUE(fs::exists(folder / "mine.pxs"));
+    control_panel_active = saved_active;
+    main_loop_running = saved_loop;
+    window_table[kPanelWindow] = saved_record;
 }
 
 // The idle line and the function keys have no command that sets them yet; set in secure
