@@ -74,7 +74,8 @@ struct Rotation {
         multiply_right(r);
     }
     Point apply(const Point& v) const {
-        return Point{m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z, m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
+        return Point{m[0][0] * v.x + m[0][1] * v.y + m[0][2] * v.z,
+                     m[1][0] * v.x + m[1][1] * v.y + m[1][2] * v.z,
                      m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
     }
 };
@@ -208,10 +209,22 @@ int read_state_line(const std::string& line, int line_number, BodyState& state, 
     int expected = 0, found = 0;
     const char* text = line.c_str();
     switch (letter) {
-        case 'L': expected = 1; found = std::sscanf(text, "L %lf", &v[0]); break;
-        case 'P': expected = 1; found = std::sscanf(text, "P %lf", &v[0]); break;
-        case 'S': expected = 1; found = std::sscanf(text, "S %lf", &v[0]); break;
-        case 'a': expected = 1; found = std::sscanf(text, "a %lf", &v[0]); break;
+        case 'L':
+            expected = 1;
+            found = std::sscanf(text, "L %lf", &v[0]);
+            break;
+        case 'P':
+            expected = 1;
+            found = std::sscanf(text, "P %lf", &v[0]);
+            break;
+        case 'S':
+            expected = 1;
+            found = std::sscanf(text, "S %lf", &v[0]);
+            break;
+        case 'a':
+            expected = 1;
+            found = std::sscanf(text, "a %lf", &v[0]);
+            break;
         case 'b': {
             int cull = 0;
             expected = 1;
@@ -219,9 +232,18 @@ int read_state_line(const std::string& line, int line_number, BodyState& state, 
             v[0] = cull;
             break;
         }
-        case 'c': expected = 3; found = std::sscanf(text, "c %lf %lf %lf", &v[0], &v[1], &v[2]); break;
-        case 'o': expected = 3; found = std::sscanf(text, "o %lf %lf %lf", &v[0], &v[1], &v[2]); break;
-        case 'r': expected = 3; found = std::sscanf(text, "r %lf %lf %lf", &v[0], &v[1], &v[2]); break;
+        case 'c':
+            expected = 3;
+            found = std::sscanf(text, "c %lf %lf %lf", &v[0], &v[1], &v[2]);
+            break;
+        case 'o':
+            expected = 3;
+            found = std::sscanf(text, "o %lf %lf %lf", &v[0], &v[1], &v[2]);
+            break;
+        case 'r':
+            expected = 3;
+            found = std::sscanf(text, "r %lf %lf %lf", &v[0], &v[1], &v[2]);
+            break;
         default: return 0;
     }
     if (found < 0) found = 0;
@@ -346,15 +368,17 @@ EobjObject* parse_lines(const std::vector<std::string>& lines, int flags, double
     eobj_compute_normals(*object);
     take_bounding_box(*object);
     if (prm::verbose >= 3)
-        print_printf("EOBJ bounding box: (%f, %f, %f) to (%f, %f, %f)\n", object->bbox_min.x, object->bbox_min.y,
-                     object->bbox_min.z, object->bbox_max.x, object->bbox_max.y, object->bbox_max.z);
+        print_printf("EOBJ bounding box: (%f, %f, %f) to (%f, %f, %f)\n", object->bbox_min.x,
+                     object->bbox_min.y, object->bbox_min.z, object->bbox_max.x, object->bbox_max.y,
+                     object->bbox_max.z);
     if (state.cull != 0) object->flags |= kEobjCull;
     return object;
 }
 
 void free_object(EobjObject* object) {
     for (const EobjEntity& e : object->entities)
-        if (e.texture != 0 && !(e.flags & kEntitySharedTexture) && graphics_on) glDeleteTextures(1, &e.texture);
+        if (e.texture != 0 && !(e.flags & kEntitySharedTexture) && graphics_on)
+            glDeleteTextures(1, &e.texture);
     delete object;
 }
 

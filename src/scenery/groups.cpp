@@ -90,8 +90,8 @@ bool add_component_group(const char* name, int states) {
         return false;
     }
     if (component_count % states != 0) {
-        report_formatted("!number of components (%d) must be multiple of number of states (%d)", component_count,
-                         states);
+        report_formatted("!number of components (%d) must be multiple of number of states (%d)",
+                         component_count, states);
         return false;
     }
     if (states != 2) {
@@ -110,7 +110,8 @@ bool add_component_group(const char* name, int states) {
     }
     for (int i = 0; i < half; i++) {
         if (g.bead_counts[i] != g.bead_counts[i + half]) {
-            report_formatted("!number of beads (%d) is not equal to (%d)", g.bead_counts[i], g.bead_counts[i + half]);
+            report_formatted("!number of beads (%d) is not equal to (%d)", g.bead_counts[i],
+                             g.bead_counts[i + half]);
             return false;
         }
     }
@@ -138,14 +139,26 @@ namespace {
 
 void group_options(ComponentGroup& g, int index, CommandWord* words, double* doubles, int nargs) {
     for (int k = 2; k <= nargs; k++) {
-        const int option = match_option(words[k], {"axis", "raxis", "position", "angle", "rotation", "transform",
-                                                    "state", "rolling", "info"});
+        const int option = match_option(words[k], {"axis", "raxis", "position", "angle", "rotation",
+                                                   "transform", "state", "rolling", "info"});
         auto number = [&](int j) { return k + j <= nargs ? doubles[k + j - 1] : 0.0; };
         switch (option) {
-            case 0: g.axis = Point{number(1), number(2), number(3)}; k += 3; break;
-            case 1: g.spin_axis = Point{number(1), number(2), number(3)}; k += 3; break;
-            case 2: g.position = Point{number(1), number(2), number(3)}; k += 3; break;
-            case 3: g.angle = number(1); k += 1; break;
+            case 0:
+                g.axis = Point{number(1), number(2), number(3)};
+                k += 3;
+                break;
+            case 1:
+                g.spin_axis = Point{number(1), number(2), number(3)};
+                k += 3;
+                break;
+            case 2:
+                g.position = Point{number(1), number(2), number(3)};
+                k += 3;
+                break;
+            case 3:
+                g.angle = number(1);
+                k += 1;
+                break;
             case 4:
                 g.rotation_rate = number(1);
                 g.rotation_phase = number(2);
@@ -157,13 +170,17 @@ void group_options(ComponentGroup& g, int index, CommandWord* words, double* dou
                 g.transition_time = number(2);
                 k += 2;
                 break;
-            case 6: g.state = number(1); k += 1; break;
+            case 6:
+                g.state = number(1);
+                k += 1;
+                break;
             case 7:
                 if (number(1) != 0) report_message("!rolling is not working!");
                 k += 1;
                 break;
             case 8:
-                print_printf("Group %s (%d) in state %f (%d states)\n", g.name.c_str(), index, g.state, g.states);
+                print_printf("Group %s (%d) in state %f (%d states)\n", g.name.c_str(), index, g.state,
+                             g.states);
                 print_printf("axis %f %f %f\n", g.axis.x, g.axis.y, g.axis.z);
                 print_printf("rotation freq %f phase %f current %f\n", g.rotation_rate, g.rotation_phase,
                              g.spin_angle);
@@ -178,7 +195,8 @@ COMMAND_HANDLER(group_command) {
         report_message("!no groups");
         return;
     }
-    const int word = match_option(words[1], {"add", "list", "reset", "rolling", "state", "width", "zerotime", "init"});
+    const int word =
+        match_option(words[1], {"add", "list", "reset", "rolling", "state", "width", "zerotime", "init"});
     switch (word) {
         case 0:
             if (!require_arguments(nargs, 3, "!usage: group add NAME STATES")) return;

@@ -38,10 +38,14 @@ double previous_pass_time = 0;
 std::vector<SceneryEntity*> sort_scratch;
 
 void unlink(SceneryEntity* e) {
-    if (e->prev) e->prev->next = e->next;
-    else scenery_head = e->next;
-    if (e->next) e->next->prev = e->prev;
-    else scenery_tail = e->prev;
+    if (e->prev)
+        e->prev->next = e->next;
+    else
+        scenery_head = e->next;
+    if (e->next)
+        e->next->prev = e->prev;
+    else
+        scenery_tail = e->prev;
 }
 
 // Window coordinates of p under the current modelview and projection matrices.
@@ -52,8 +56,8 @@ Point project_to_window(const Point& p, const double* model, const double* proj,
     for (int i = 0; i < 4; i++)
         clip[i] = proj[i] * eye[0] + proj[4 + i] * eye[1] + proj[8 + i] * eye[2] + proj[12 + i] * eye[3];
     const double w = clip[3] != 0 ? clip[3] : 1;
-    return Point{viewport[0] + viewport[2] * (clip[0] / w + 1) / 2, viewport[1] + viewport[3] * (clip[1] / w + 1) / 2,
-                 (clip[2] / w + 1) / 2};
+    return Point{viewport[0] + viewport[2] * (clip[0] / w + 1) / 2,
+                 viewport[1] + viewport[3] * (clip[1] / w + 1) / 2, (clip[2] / w + 1) / 2};
 }
 
 double sort_model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -99,8 +103,10 @@ SceneryEntity* new_scenery_entity(int kind, int flags) {
     e->created = e->last_roll = program_clock_seconds();
     e->offset = s.offset;
     e->prev = scenery_tail;
-    if (scenery_tail) scenery_tail->next = e;
-    else scenery_head = e;
+    if (scenery_tail)
+        scenery_tail->next = e;
+    else
+        scenery_head = e;
     scenery_tail = e;
     return e;
 }
@@ -164,7 +170,8 @@ void scenery_set_desired_scale(const char* name, double s) {
     if (name == nullptr || *name == '\0') return;
     const size_t n = std::strlen(name);
     for (SceneryEntity* e = scenery_head; e; e = e->next)
-        if (e->kind == kSceneryEobj && e->object && e->object->name.compare(0, n, name) == 0) e->target_scale = s;
+        if (e->kind == kSceneryEobj && e->object && e->object->name.compare(0, n, name) == 0)
+            e->target_scale = s;
 }
 
 void scenery_cull(double y) {
@@ -230,7 +237,8 @@ void move_free_scenery() {
         if (!(e->flags & kSceneryFree)) continue;
         electrostatic_field_at_point(e->velocity, e->position);
         e->velocity = Point{e->velocity.x * prm::par0, e->velocity.y * prm::par0, e->velocity.z * prm::par0};
-        e->position = Point{e->position.x + e->velocity.x + prm::par1 * up.x, e->position.y + e->velocity.y + prm::par1 * up.y,
+        e->position = Point{e->position.x + e->velocity.x + prm::par1 * up.x,
+                            e->position.y + e->velocity.y + prm::par1 * up.y,
                             e->position.z + e->velocity.z + prm::par1 * up.z};
     }
 }
@@ -277,7 +285,8 @@ void scenery_set_bead(int bead) {
 
 void scenery_translate(const Point& d) {
     for (SceneryEntity* e = scenery_head; e; e = e->next)
-        if (e->flags & kSceneryFollows) e->position = Point{e->position.x - d.x, e->position.y - d.y, e->position.z - d.z};
+        if (e->flags & kSceneryFollows)
+            e->position = Point{e->position.x - d.x, e->position.y - d.y, e->position.z - d.z};
 }
 
 void animate_scenery_scale(SceneryEntity& e, double dt) {
@@ -302,7 +311,8 @@ bool scenery_attachment_position(SceneryEntity& e) {
         } else {
             Point sum;
             for (int b = c.first_bead; b <= c.last_bead; b++)
-                sum = Point{sum.x + bead_positions[b].x, sum.y + bead_positions[b].y, sum.z + bead_positions[b].z};
+                sum = Point{sum.x + bead_positions[b].x, sum.y + bead_positions[b].y,
+                            sum.z + bead_positions[b].z};
             const double n = c.last_bead - c.first_bead + 1;
             e.position = Point{sum.x / n, sum.y / n, sum.z / n};
         }
@@ -407,9 +417,12 @@ void render_scenery() {
         glTranslated(e->offset.x, e->offset.y, e->offset.z);
         glRotated(std::fmod(e->spin_rate * now + e->spin_phase, 360.0), e->spin_axis.x, e->spin_axis.y,
                   e->spin_axis.z);
-        if (e->kind == kSceneryGroup) draw_group(e->group);
-        else if (e->kind == kSceneryEobj && e->object) draw_eobj(*e->object);
-        else if (e->kind == kSceneryQuad) draw_quad(e->texture);
+        if (e->kind == kSceneryGroup)
+            draw_group(e->group);
+        else if (e->kind == kSceneryEobj && e->object)
+            draw_eobj(*e->object);
+        else if (e->kind == kSceneryQuad)
+            draw_quad(e->texture);
         glPopMatrix();
     }
     glPopAttrib();

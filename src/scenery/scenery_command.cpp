@@ -53,7 +53,7 @@ void on_off_setting(int& value, const char* what, int nargs, int* ints, const ch
 // Attachment word of `object` and `knot`; -1 after the report.
 int attachment_of(const char* word, bool report) {
     const int k = match_option(word, {"bcomp", "ecomp", "cmcomp", "bead", "arclength", "txt"});
-    static const int bits[] = {kSceneryBeginComp, kSceneryEndComp, kSceneryCentreComp,
+    static const int bits[] = {kSceneryBeginComp, kSceneryEndComp,   kSceneryCentreComp,
                                kSceneryBead,      kSceneryArclength, kSceneryTxt};
     if (k < 0) {
         if (report) report_message("!Unknown option, try one of:  bead  bcomp  ecomp  arclength  txt");
@@ -69,7 +69,8 @@ bool check_attachment(int& attachment, double& t, bool for_knot) {
         attachment = kSceneryBead;
     }
     const int index = (int)std::floor(t);
-    if (attachment == kSceneryBeginComp || attachment == kSceneryEndComp || attachment == kSceneryCentreComp) {
+    if (attachment == kSceneryBeginComp || attachment == kSceneryEndComp ||
+        attachment == kSceneryCentreComp) {
         if (index < 0 || index > component_count) {
             if (for_knot)
                 report_message("!illegal value for component number");
@@ -191,8 +192,9 @@ void object_word(CommandWord* words, int* ints, double* doubles, int nargs) {
     if (path[0] == '.') {
         const int kind = match_option(path + 1, {"comp", "link", "filament", "tube"});
         static const int kinds[] = {1, 2, 4, 5};
-        object = (kind >= 0 && kinds[kind] != 5) ? use_current_link_as_eobj(kinds[kind], scenery_settings.eobj_flags)
-                                                 : nullptr;
+        object = (kind >= 0 && kinds[kind] != 5)
+                     ? use_current_link_as_eobj(kinds[kind], scenery_settings.eobj_flags)
+                     : nullptr;
         if (path[1] == '\0') object = use_current_link_as_eobj(1, scenery_settings.eobj_flags);
         if (object == nullptr) {
             print_printf("Something terrible happened, can't do it!\n");
@@ -242,8 +244,7 @@ void knot_word(CommandWord* words, int* ints, double* doubles, int nargs, bool o
     int attachment = 0;
     double t = 0;
     bool follows = false;
-    if (!placement(words, doubles, nargs, position, attachment, t, follows, true))
-        return;
+    if (!placement(words, doubles, nargs, position, attachment, t, follows, true)) return;
     if (own_place) {
         const Point& r = component_groups[group].drawn_position;
         position = Point{position.x - r.x, position.y - r.y, position.z - r.z};
@@ -253,8 +254,8 @@ void knot_word(CommandWord* words, int* ints, double* doubles, int nargs, bool o
 
 void set_word(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs) {
     for (int k = 2; k <= nargs; k++) {
-        const int option =
-            match_option(words[k], {"rotate", "offset", "alpha", "colour", "color", "zrot", "autorotate", "axis", "scale"});
+        const int option = match_option(words[k], {"rotate", "offset", "alpha", "colour", "color", "zrot",
+                                                   "autorotate", "axis", "scale"});
         switch (option) {
             case 0:
                 for (SceneryEntity* e = scenery_head; e; e = e->next)
@@ -265,7 +266,8 @@ void set_word(CommandWord* words, int* ints, double* doubles, signed char* kinds
                 break;
             case 2:
                 for (SceneryEntity* e = scenery_head; e; e = e->next)
-                    if (e->kind == kSceneryEobj && e->object) eobj_set_alpha(*e->object, scenery_settings.alpha);
+                    if (e->kind == kSceneryEobj && e->object)
+                        eobj_set_alpha(*e->object, scenery_settings.alpha);
                 break;
             case 3:
             case 4: {
@@ -308,24 +310,27 @@ void set_word(CommandWord* words, int* ints, double* doubles, signed char* kinds
                 axis = Point{axis.x / length, axis.y / length, axis.z / length};
                 for (SceneryEntity* e = scenery_head; e; e = e->next) e->spin_axis = axis;
                 if (prm::verbose >= 2)
-                    print_printf("setting scenery auto rotation axis to (%f, %f, %f)\n", axis.x, axis.y, axis.z);
+                    print_printf("setting scenery auto rotation axis to (%f, %f, %f)\n", axis.x, axis.y,
+                                 axis.z);
                 k += 3;
                 break;
             }
             case 8: break;
             default:
-                print_printf("unknown option `%s', choose from: rotate offset alpha colour autorotate\n", words[k]);
+                print_printf("unknown option `%s', choose from: rotate offset alpha colour autorotate\n",
+                             words[k]);
                 return;
         }
     }
 }
 
 constexpr const char* kWords[] = {
-    "snapshot", "on",      "off",      "toggle", "init",   "delete", "offset",    "avoid",  "dynamic", "rolling",
-    "movable",  "set",     "translate", "shift",  "rotate", "cull",   "transform", "sort",   "snsize",  "sncyl",
-    "snluxo",   "scale",   "wmincr",   "wmdecr", "wmsize", "file",   "vscale",    "alpha",  "dscale",  "detach",
-    "zrot",     "acn",     "map",      "group",  "priority", "push", "pop",       "object", "knot",    "oknot",
-    "list",     "colour",  "color",    "ofn",    "save",   "tritri", "test",      "viewport"};
+    "snapshot",  "on",      "off",      "toggle", "init",      "delete", "offset", "avoid",
+    "dynamic",   "rolling", "movable",  "set",    "translate", "shift",  "rotate", "cull",
+    "transform", "sort",    "snsize",   "sncyl",  "snluxo",    "scale",  "wmincr", "wmdecr",
+    "wmsize",    "file",    "vscale",   "alpha",  "dscale",    "detach", "zrot",   "acn",
+    "map",       "group",   "priority", "push",   "pop",       "object", "knot",   "oknot",
+    "list",      "colour",  "color",    "ofn",    "save",      "tritri", "test",   "viewport"};
 
 int sub_word(const char* word, int nargs) {
     if (std::strcmp(word, "sn") == 0) return 18;
@@ -376,7 +381,8 @@ COMMAND_HANDLER(scenery_command) {
         case 12:
             if (!require_arguments(nargs, 4, "!scenery translate needs X Y Z")) return;
             for (SceneryEntity* e = scenery_head; e; e = e->next)
-                e->position = Point{e->position.x + doubles[1], e->position.y + doubles[2], e->position.z + doubles[3]};
+                e->position =
+                    Point{e->position.x + doubles[1], e->position.y + doubles[2], e->position.z + doubles[3]};
             break;
         case 13: scenery_bead_shift(nargs >= 2 ? ints[1] : 0); break;
         case 14: {
@@ -384,10 +390,12 @@ COMMAND_HANDLER(scenery_command) {
                 s.display_mode = 0;
                 break;
             }
-            const int k = match_option(words[2], {"none", "billboard", "orientation", "yorientation", "walk", "testing"});
+            const int k = match_option(
+                words[2], {"none", "billboard", "orientation", "yorientation", "walk", "testing"});
             static const int modes[] = {0, 0x1, 0x40, 0x80, 0x100, 0x200};
             if (k < 0) {
-                report_message("!Unknown option, choose from: none  billboard  orientation  yorientation  walk");
+                report_message(
+                    "!Unknown option, choose from: none  billboard  orientation  yorientation  walk");
                 return;
             }
             s.display_mode = modes[k];
@@ -398,9 +406,7 @@ COMMAND_HANDLER(scenery_command) {
             scenery_cull(doubles[2]);
             break;
         case 16: break;
-        case 17:
-            on_off_setting(s.sort, "Snapshot sorting is ", nargs, ints, "on.\n", "off.\n");
-            return;
+        case 17: on_off_setting(s.sort, "Snapshot sorting is ", nargs, ints, "on.\n", "off.\n"); return;
         case 18:
             if (nargs >= 2) {
                 if (ints[1] < 4 || ints[1] > 4096) {
@@ -483,14 +489,15 @@ COMMAND_HANDLER(scenery_command) {
                 s.colour[2] = c.z;
             }
             if (prm::verbose >= 2)
-                print_printf("scenery EOBJ colour set to (%f, %f, %f)\n", s.colour[0], s.colour[1], s.colour[2]);
+                print_printf("scenery EOBJ colour set to (%f, %f, %f)\n", s.colour[0], s.colour[1],
+                             s.colour[2]);
             return;
         case 43:
             if (nargs >= 2) eobj_old_fancy_normals = ints[1] != 0;
             print_on_off("using old fancy normals: ", eobj_old_fancy_normals, "yes\n", "no\n");
             return;
         case 44:
-            if (secure_mode_refuses("scenery save")) return;
+            if (secure_mode_refuses("writing scenery files")) return;
             scenery_save(nargs >= 2 ? words[2] : nullptr, nargs >= 3 ? words[3] : nullptr);
             return;
         case 45: break;

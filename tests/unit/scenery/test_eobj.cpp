@@ -85,7 +85,8 @@ TEST(Eobj, FailuresReportTheirLine) {
 }
 
 TEST(Eobj, EntityLinesAndStates) {
-    Parsed p = parse(vertices3() + "  c 1 0 0  \nL 2\nP 3\nb 0\nf 0 1 2\nF 0 0 1 1 2 2\nl 0 1 2\ns 0 1\np 2\ng 0 1 2\n");
+    Parsed p = parse(vertices3() +
+                     "  c 1 0 0  \nL 2\nP 3\nb 0\nf 0 1 2\nF 0 0 1 1 2 2\nl 0 1 2\ns 0 1\np 2\ng 0 1 2\n");
     ASSERT_NE(p.object, nullptr) << p.text;
     const auto& e = p.object->entities;
     ASSERT_EQ(e.size(), 6u);
