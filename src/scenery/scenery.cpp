@@ -24,6 +24,7 @@
 #include "scenery/eobj.h"
 #include "scenery/groups.h"
 #include "scenery/scenery_command.h"
+#include "scenery/scenery_sphere.h"
 
 SceneryEntity* scenery_head = nullptr;
 SceneryEntity* scenery_tail = nullptr;
@@ -66,7 +67,8 @@ int sort_viewport[4] = {0, 0, 1, 1};
 
 bool sorts_before(const SceneryEntity* a, const SceneryEntity* b) {
     if (a->window_position.z != b->window_position.z) return a->window_position.z > b->window_position.z;
-    return a->priority > b->priority;
+    if (a->priority != b->priority) return a->priority > b->priority;
+    return a->id < b->id;
 }
 
 void draw_quad(unsigned texture) {
@@ -260,7 +262,7 @@ void scenery_sort() {
     if ((int)sort_scratch.size() < n) sort_scratch.resize(n + n / 2);
     int i = 0;
     for (SceneryEntity* e = scenery_head; e; e = e->next) sort_scratch[i++] = e;
-    std::stable_sort(sort_scratch.begin(), sort_scratch.begin() + n, sorts_before);
+    std::sort(sort_scratch.begin(), sort_scratch.begin() + n, sorts_before);
     for (i = 0; i < n; i++) {
         sort_scratch[i]->prev = i > 0 ? sort_scratch[i - 1] : nullptr;
         sort_scratch[i]->next = i + 1 < n ? sort_scratch[i + 1] : nullptr;
@@ -383,10 +385,14 @@ void scenery_init() {
     eobj_old_fancy_normals = 0;
     delete_all_scenery();
     forget_cached_eobj();
+    reset_scenery_sphere();
 }
 
 void render_scenery() {
-    if (scenery_head == nullptr) return;
+    if (scenery_head == nullptr) {
+        if (scenery_sphere_settings.on) scenery_sphere();
+        return;
+    }
     double rotation[16];
     for (int i = 0; i < 4; i++)
         for (int j = 0; j < 4; j++) rotation[4 * i + j] = view_rotation_matrix[4 * j + i];
@@ -427,6 +433,7 @@ void render_scenery() {
     }
     glPopAttrib();
     previous_pass_time = now;
+    if (scenery_sphere_settings.on) scenery_sphere();
 }
 
 static void draw_scenery_part() {

@@ -19,6 +19,7 @@
 #include "scenery/eobj.h"
 #include "scenery/groups.h"
 #include "scenery/scenery.h"
+#include "scenery/scenery_sphere.h"
 
 namespace {
 
@@ -460,7 +461,7 @@ COMMAND_HANDLER(scenery_command) {
             print_printf("%f * T + %f\n", nargs >= 2 ? doubles[1] : 0.0, nargs >= 3 ? doubles[2] : 0.0);
             return;
         case 31:
-        case 32: report_message("!the scenery sphere is not available in this version"); return;
+        case 32: scenery_sphere_command(words, ints, doubles, nargs); break;
         case 33: s.set_key = ints[1]; return;
         case 34: s.priority = ints[1]; return;
         case 35: pushed = PushedSettings{s.set_key, s.priority, eobj_vertex_scale, s.scale}; return;

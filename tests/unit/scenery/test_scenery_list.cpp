@@ -9,6 +9,7 @@
 #include "scenery/eobj.h"
 #include "scenery/groups.h"
 #include "scenery/scenery.h"
+#include "scenery/scenery_sphere.h"
 
 namespace {
 using namespace store_test;
@@ -166,6 +167,36 @@ TEST(ComponentGroups, TheTableHasALimit) {
     EXPECT_EQ(component_count, 2);
     EXPECT_NE(printed.text().find("groups are in use"), std::string::npos);
     component_groups.clear();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScenerySphere, ColourFollowsTheCrossingsAlongTheTriangle) {
+    using namespace store_test;
+    register_commands_once();
+    fresh_store();
+    std::vector<Point> trefoil;
+    for (int i = 0; i < 60; i++) {
+        const double t = 2 * M_PI * i / 60, r = 2 + std::cos(3 * t);
+        trefoil.push_back(Point{r * std::cos(2 * t), r * std::sin(2 * t), std::sin(3 * t)});
+    }
+    add_component(trefoil, true);
+    ScenerySphere saved = scenery_sphere_settings;
+    scenery_sphere_settings.crossings = nullptr;
+    scenery_sphere_settings.hue_increment = 20;
+    scenery_sphere_settings.hue_start = 0;
+    double hue, alpha;
+    // A small triangle around the z axis: the trefoil's three crossings.
+    scenery_sphere_colour(Point{0.01, 0, 1}, Point{0, 0.01, 1}, Point{-0.01, -0.01, 1}, &hue, &alpha);
+    EXPECT_DOUBLE_EQ(hue, 60);
+    EXPECT_DOUBLE_EQ(alpha, 0.75);
+    // With the minimum at three these directions become clear.
+    scenery_sphere_settings.minimum_crossings = 3;
+    scenery_sphere_colour(Point{0.01, 0, 1}, Point{0, 0.01, 1}, Point{-0.01, -0.01, 1}, &hue, &alpha);
+    EXPECT_DOUBLE_EQ(alpha, 0);
+    scenery_sphere_settings = saved;
 }
 
 }  // namespace
