@@ -19,6 +19,7 @@
 #include "physics/relaxation.h"
 #include "physics/step_hooks.h"
 #include "render/frame.h"
+#include "render/specials.h"
 #include "render/view.h"
 #include "scenery/attached_scenery.h"
 #include "scenery/eobj.h"
@@ -36,6 +37,7 @@ char scenery_drawing_on = 0;
 namespace {
 
 double previous_pass_time = 0;
+double scenery_test_frame[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 std::vector<SceneryEntity*> sort_scratch;
 
 void unlink(SceneryEntity* e) {
@@ -388,6 +390,12 @@ void scenery_init() {
     reset_scenery_sphere();
 }
 
+void set_scenery_test_frame(const Point& u, const Point& v) {
+    const Point w{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    const double m[16] = {u.x, u.y, u.z, 0, v.x, v.y, v.z, 0, w.x, w.y, w.z, 0, 0, 0, 0, 1};
+    std::memcpy(scenery_test_frame, m, sizeof m);
+}
+
 void render_scenery() {
     if (scenery_head == nullptr) {
         if (scenery_sphere_settings.on) scenery_sphere();
@@ -415,7 +423,23 @@ void render_scenery() {
         }
         glPushMatrix();
         glTranslated(e->position.x, e->position.y, e->position.z);
-        if (e->flags & kSceneryBillboard) glMultMatrixd(rotation);
+        const int attach = e->flags & kSceneryAttachMask;
+        int bead = 0;
+        if (attach == kSceneryBead) bead = e->index;
+        if (attach == kSceneryBeginComp) bead = component_table[e->index].first_bead;
+        if (attach == kSceneryEndComp) bead = component_table[e->index].last_bead;
+        if (e->flags & kSceneryBillboard) {
+            glMultMatrixd(rotation);
+        } else if (bead_count > 0 && (e->flags & kSceneryOrientation)) {
+            multiply_bead_frame_view_out(bead);
+            glTranslated(0, 0, prm::cyl_rad * 1.2 + 0.1);
+        } else if (bead_count > 0 && (e->flags & kSceneryWalk)) {
+            multiply_bead_frame_world_z(bead);
+        } else if (bead_count > 0 && (e->flags & kSceneryYOrientation)) {
+            multiply_bead_frame_view_up(bead);
+        } else if (e->flags & kSceneryTesting) {
+            glMultMatrixd(scenery_test_frame);
+        }
         if (e->flags & kSceneryFixedSize) glScaled(1 / prm::vscale, 1 / prm::vscale, 1 / prm::vscale);
         animate_scenery_scale(*e, now - previous_pass_time);
         const double s = e->scale * scenery_settings.display_scale;

@@ -118,5 +118,7 @@ bool scenery_lattice_fill(int id, uint8_t value, uint8_t* lattice, int size, con
 void scenery_save(const char* path, const char* title);
 // The reset hook "scenery": settings to their defaults, the list emptied.
 void scenery_init();
+// The frame of display mode 0x200: columns u, v and u x v (the `test` word).
+void set_scenery_test_frame(const Point& u, const Point& v);
 // Draws the scenery list (one frame).
 void render_scenery();

@@ -20,6 +20,7 @@
 #include "scenery/groups.h"
 #include "scenery/scenery.h"
 #include "scenery/scenery_sphere.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -502,10 +503,15 @@ COMMAND_HANDLER(scenery_command) {
             scenery_save(nargs >= 2 ? words[2] : nullptr, nargs >= 3 ? words[3] : nullptr);
             return;
         case 45: break;
-        case 46: break;
+        case 46:
+            if (!require_arguments(nargs, 7, "!scenery test needs X1 Y1 Z1 X2 Y2 Z2")) return;
+            set_scenery_test_frame(Point{doubles[1], doubles[2], doubles[3]},
+                                   Point{doubles[4], doubles[5], doubles[6]});
+            break;
         default: report_formatted("!scenery: unknown option `%s'", words[1]); return;
     }
     (void)snapshot_counter;
+    post_view_redisplay();
 }
 
 }  // namespace
