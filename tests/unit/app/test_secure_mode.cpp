@@ -244,6 +244,7 @@ const WayOut kWaysOut[] = {
     {"sphere intersections file", "stats pierce 1 victim", "writing sphere intersections"},
     {"window layout", "winfo victim", "writing a window layout", Seen::at_load, nullptr, true},
     {"screen size file", "winfo screen victim.txt", "writing the screen size", Seen::at_load, nullptr, true},
+    {"scenery objects", "scenery save victim", "writing scenery files", Seen::at_load, nullptr, true},
     {"window image", "imgout victim.png", "writing image files", Seen::at_load, nullptr, true},
     {"window image in the default format", "imgout victim", "writing image files", Seen::at_load, nullptr,
      true},

@@ -1,0 +1,28 @@
+// The scenery sphere: a transparent sphere around the link coloured by the number of
+// crossings of the link seen along each direction.
+#pragma once
+
+#include "model/vector.h"
+
+struct ScenerySphere {
+    int on = 0;
+    int level = 4;
+    int minimum_crossings = 0;
+    double hue_start = 0, hue_increment = 20;
+    double radius = 10;
+    double time_limit = 8;
+    int (*crossings)(const Point& direction) = nullptr;  // null: projection crossings
+    int rebuild = 1;
+    unsigned display_list = 0;
+};
+extern ScenerySphere scenery_sphere_settings;
+
+// Colour of the triangle a, b, c (unit vectors) from the crossing number along its
+// centre direction: hue and alpha as the map shows them.
+void scenery_sphere_colour(const Point& a, const Point& b, const Point& c, double* hue, double* alpha);
+// Draws the sphere, rebuilding its display list first when a setting changed.
+void scenery_sphere();
+// The `acn`/`map` words of `scenery`, from word 2 on.
+void scenery_sphere_command(char (*words)[260], int* ints, double* doubles, int nargs);
+// Settings as `scenery init` leaves them; the display list is deleted.
+void reset_scenery_sphere();
