@@ -20,6 +20,7 @@
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
 #include "export/stl.h"
+#include "fourd/rotation_4d.h"
 #include "io/zoo.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
@@ -53,6 +54,7 @@
 #include "render/tube_surface.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
+#include "scenery/field.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
@@ -104,6 +106,7 @@ int reset_program_state(const char* option_text) {
     reset_aliases();
     bgimage_alpha_key = 0;
     reset_swirl_axis();
+    tinc_mul_4d = 1.0;
     reserve_crossing_buffers(0);
     set_gl_option("reset", "", 0, 0);
     reset_tessellation_defaults();
@@ -142,6 +145,7 @@ int reset_program_state(const char* option_text) {
         reset_fog_and_light_defaults();
         enable_all_view_mouse_operations();
         set_view_cursor(0, 1);
+        reset_field_lines();
         accumulation_buffer_off();
         cancel_timed_events_below_priority(0, true);
         set_passive_motion_handler(nullptr);
@@ -164,6 +168,11 @@ int reset_program_state(const char* option_text) {
     reset_line_style();
     set_idle_command(nullptr);
     reset_relaxation_defaults();
+    set_4dknots_axes(0, 0, 3, 3);
+    set_4dknots_axes(1, 1, 2, 3);
+    set_4dknots_axes(2, 2, 3, 3);
+    set_4d_3d_projection_mode(0, "persp", 1);
+    movie_4d_active = 0;
     reset_specials_defaults(anaglyph_on);
     clear_text_strings();
     execute_command_string("colour init");
