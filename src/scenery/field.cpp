@@ -211,13 +211,13 @@ struct GlFieldOutput : FieldLineOutput {
 
 // The dump file "f" of `Debug` 8888 for one pass; false when none is open.
 static bool open_field_dump() {
-    print_output_text("opening file for saving!");
+    print_output_text("opening file for saving!\n");
     if (secure_mode_refuses("the field-line dump")) return false;
     return open_file_on_path("f", "w", &field_dump) != 0;
 }
 
 static void close_field_dump() {
-    print_output_text("closing file!");
+    print_output_text("closing file!\n");
     if (field_dump) close_file_checked(field_dump);
     field_dump = nullptr;
     prm::Debug = 0;
