@@ -23,6 +23,7 @@
 #include "core/timed_commands.h"
 #include "export/postscript_options.h"
 #include "export/stl.h"
+#include "fourd/rotation_4d.h"
 #include "io/zoo.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
@@ -58,6 +59,7 @@
 #include "render/tube_surface.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
+#include "scenery/field.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
@@ -114,6 +116,7 @@ int reset_program_state(const char* option_text) {
     reset_aliases();
     bgimage_alpha_key = 0;
     reset_swirl_axis();
+    tinc_mul_4d = 1.0;
     reserve_crossing_buffers(0);
     set_gl_option("reset", "", 0, 0);
     reset_tessellation_defaults();
@@ -157,6 +160,7 @@ int reset_program_state(const char* option_text) {
         reset_fog_and_light_defaults();
         enable_all_view_mouse_operations();
         set_view_cursor(0, 1);
+        reset_field_lines();
         accumulation_buffer_off();
         cancel_timed_events_below_priority(0, true);
         set_passive_motion_handler(nullptr);
@@ -179,6 +183,11 @@ int reset_program_state(const char* option_text) {
     reset_postscript_options();
     set_idle_command(nullptr);
     reset_relaxation_defaults();
+    set_4dknots_axes(0, 0, 3, 3);
+    set_4dknots_axes(1, 1, 2, 3);
+    set_4dknots_axes(2, 2, 3, 3);
+    set_4d_3d_projection_mode(0, "persp", 1);
+    movie_4d_active = 0;
     reset_specials_defaults(anaglyph_on);
     init_arrow_head_defaults();
     clear_text_strings();

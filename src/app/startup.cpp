@@ -32,6 +32,7 @@
 #include "core/system_info.h"
 #include "core/timed_commands.h"
 #include "export/postscript_options.h"
+#include "fourd/rotation_4d.h"
 #include "model/bead_store.h"
 #include "physics/energy.h"
 #include "physics/relaxation.h"
@@ -44,6 +45,7 @@
 #include "render/stereo.h"
 #include "render/text_strings.h"
 #include "render/xsection.h"
+#include "scenery/field.h"
 #include "sound/speech.h"
 #include "tangles/tangle_holders.h"
 #include "ui/line_editor.h"
@@ -355,6 +357,7 @@ void start_up_program(int argc, char** argv) {
                  build_number, build_suffix, "Linux");
         write_text(stdout, line);
     }
+    set_4d_3d_projection_mode(0, "persp", 1);
     if (graph_mode && prm::verbose) print_output_text("\nEntering graph mode. \n\n");
     if (secure_mode && prm::verbose)
         print_output_text("Plexorum running in secure mode, system calls are disabled.\n");
@@ -367,6 +370,7 @@ void start_up_program(int argc, char** argv) {
     replace_heap_string(&energy_format, "E = %f");
 
     if (graphics_on) {
+        reset_field_lines();
         start_folder = starting_folder;
         started_from_command_line = start_folder != "/";
         snprintf(line, sizeof line, "before glutInit (), cwd is %s\n", current_folder().c_str());

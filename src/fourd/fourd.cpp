@@ -1,20 +1,59 @@
 #include "fourd/fourd.h"
+
 #include "core/commands.h"
+#include "fourd/rotation_4d.h"
 #include "render/knot_drawer.h"
 #include "render/specials.h"
-
-// Placeholder body: the spin plane comes with the four-dimensional tools.
-static void draw_spin_plane() {}
-
-void register_4d_commands() {
-    tube_layers().add("4d scene", KnotLayer{kDrawFourDScene, draw_4d_scene}, kTubeLayerFourD);
-    scene_without_beads = [] { return spin_surface_from_file != 0; };
-    special_element_slots.spin_plane = draw_spin_plane;
-}
-
-#include "fourd/fourd.h"
 
 int spin_surface_from_file = 0;
 
 // Placeholder body: the four-dimensional scene comes with its own module.
 void draw_4d_scene() {}
+
+// Placeholder body: the spin plane comes with the four-dimensional tools.
+static void draw_spin_plane() {}
+
+// The words after the command as plain texts, for the angle worker.
+static void spin_words(CommandWord* words, int nargs, const char* out[kMaxArguments]) {
+    for (int k = 0; k < nargs && k < kMaxArguments; k++) out[k] = words[k + 1];
+}
+
+static COMMAND_HANDLER(spin_command) {
+    const char* texts[kMaxArguments];
+    spin_words(words, nargs, texts);
+    spin_or_suspend_knot_in_4d(false, texts, nargs, doubles);
+}
+
+static COMMAND_HANDLER(suspend_command) {
+    const char* texts[kMaxArguments];
+    spin_words(words, nargs, texts);
+    spin_or_suspend_knot_in_4d(true, texts, nargs, doubles);
+}
+
+// `saxes INDEX A B`: the three values must be integers.
+static COMMAND_HANDLER(saxes_command) {
+    if (nargs == 3) {
+        for (int k = 0; k < 3; k++)
+            if (!(kinds[k] & kKindInteger)) {
+                set_4dknots_axes(-1, 0, 0, 3);
+                return;
+            }
+    }
+    set_4dknots_axes(ints[0], ints[1], ints[2], nargs);
+}
+
+static COMMAND_HANDLER(fourd_to_threed_command) { set_4d_3d_projection_mode(ints[0], words[1], nargs >= 1); }
+
+// `smovie` is kept as a word and does nothing.
+static COMMAND_HANDLER(smovie_command) {}
+
+void register_4d_commands() {
+    tube_layers().add("4d scene", KnotLayer{kDrawFourDScene, draw_4d_scene}, kTubeLayerFourD);
+    scene_without_beads = [] { return spin_surface_from_file != 0; };
+    special_element_slots.spin_plane = draw_spin_plane;
+    register_command("smovie", smovie_command);
+    register_command("suspend", suspend_command);
+    register_command("spin", spin_command);
+    register_command("saxes,4dplane", saxes_command);
+    register_command("4dto3d", fourd_to_threed_command);
+}
