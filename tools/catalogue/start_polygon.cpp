@@ -321,7 +321,7 @@ namespace {
 struct SampledCurve {
     std::vector<Vec3> points;    // samples; segment j covers samples j*kSteps .. (j+1)*kSteps
     std::vector<double> length;  // arc length at each sample
-    static constexpr int kSteps = 64;
+    static constexpr int kSteps = 24;
 
     Vec3 at_length(double s) const {
         const double total = length.back();
@@ -424,18 +424,26 @@ bool build_start_polygon(const Diagram& d, const TutteDrawing& t, StartPolygon& 
     };
     const int beads = catalogue_bead_count(n);
     const double target = kBeadSpacing * beads;
-    double scale = 1;
-    std::vector<SampledCurve> curves;
-    for (int iteration = 0; iteration < 60; ++iteration) {
-        curves = controls(scale);
+    // The total length grows with the scale of the plane almost linearly (z stays): secant steps
+    // from the planar guess find the scale of the target length.
+    const auto total_length = [](const std::vector<SampledCurve>& cs) {
         double total = 0;
-        for (const SampledCurve& c : curves) total += c.length.back();
-        const double next = scale * target / total;
-        const bool done = std::fabs(next - scale) <= 1e-13 * scale;
+        for (const SampledCurve& c : cs) total += c.length.back();
+        return total;
+    };
+    double s0 = 1, l0 = total_length(controls(s0));
+    double scale = s0 * target / l0;
+    std::vector<SampledCurve> curves = controls(scale);
+    double l1 = total_length(curves);
+    for (int iteration = 0; iteration < 30 && std::fabs(l1 - target) > 1e-9 * target && l1 != l0;
+         ++iteration) {
+        const double next = scale + (target - l1) * (scale - s0) / (l1 - l0);
+        s0 = scale;
+        l0 = l1;
         scale = next;
-        if (done) break;
+        curves = controls(scale);
+        l1 = total_length(curves);
     }
-    curves = controls(scale);
     out.spacing = kBeadSpacing;
     for (int i = 0; i < n; ++i) out.crossing_points.push_back({scale * t.x[i], scale * t.y[i], 0});
 
