@@ -4,11 +4,13 @@
 #            undefined-behaviour sanitizers, where any report fails the test
 # make fuzz  builds the clang fuzz tree (build-fuzz) and runs each harness of tests/fuzz
 #            for FUZZ_SECONDS (default 60) over its corpus
+# make catalogue  builds the generator catgen and regenerates the knot catalogue in home/basic
+#            (ONLY="3.1 6.3.2" for some entries, CATALOGUE_OUT=DIR for another folder)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test build-sanitize test-sanitize bench fuzz clean
+.PHONY: all deps build run test build-sanitize test-sanitize bench fuzz catalogue clean
 
 all: build
 
@@ -52,6 +54,13 @@ bench: build
 FUZZ_SECONDS ?= 60
 fuzz: deps
 	FUZZ_SECONDS=$(FUZZ_SECONDS) bash scripts/run-fuzzers.sh
+
+CATALOGUE_OUT ?= $(CURDIR)/home/basic
+ONLY ?=
+catalogue: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target catgen plexorum
+	mkdir -p $(CATALOGUE_OUT)
+	PLEXORUM_HOME=$(CURDIR)/home $(BUILD)/tools/catalogue/catgen --out $(CATALOGUE_OUT) $(if $(ONLY),--only "$(ONLY)")
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
