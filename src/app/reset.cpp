@@ -53,6 +53,8 @@
 #include "render/tube_surface.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
+#include "scenery/plots.h"
+#include "scenery/soundwaves.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
@@ -133,10 +135,12 @@ int reset_program_state(const char* option_text) {
     symmetry_copies = 0;
     reset_utility_sphere_defaults();
 
-    // The map's pick and drag, then the zoos: neither holds drawing state, so they go
-    // with or without graphics.
+    // The map's pick and drag, the plot, the zoos and the sound-wave rings: none holds
+    // drawing state, so they go with or without graphics.
     reset_proximity_pick();
+    plot_init();
     clear_all_zoos();
+    reset_wavefronts();
     if (graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
