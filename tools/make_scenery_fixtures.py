@@ -74,6 +74,9 @@ def main():
     write(os.path.join(fixtures, "BSC5_B1950"), catalogue(STARS, j2000=False))
 
     corpus = os.path.join(root, "tests", "fuzz", "corpus")
+    # the knot-file reader meets the blocks too
+    write(os.path.join(corpus, "knot_file", "blocks.k"), knot(good, blok("wide", (-1, 0, 0.5), (4, 0.5, 2), (1, 0.5, 0))))
+    write(os.path.join(corpus, "knot_file", "blocks_cut.k"), HEADER + good + blok("b2", (0, 0, 0))[:-2])
     write(os.path.join(corpus, "blok", "one_block"), good[4:])
     write(os.path.join(corpus, "blok", "long_name"), blok("a block with a long name", (0.1, 0.2, 0.3))[4:])
     write(os.path.join(corpus, "blok", "cut"), good[4:-5])

@@ -70,6 +70,20 @@ TEST_F(Decorations, PlotKeepsTheLastValuesAsMagnitudes) {
     EXPECT_EQ(plot_pushed_count(), 0);
 }
 
+TEST_F(Decorations, ResetSwitchesThePlotOffAndPutsTheRingSettingsBack) {
+    set_plot_value_count(50);
+    push_plot_value(2);
+    plotting_data = 1;
+    soundwave_settings.growth = 9;
+    soundwave_settings.colour_mode = 1;
+    PrintedText quiet;
+    execute_command_string("reset");
+    EXPECT_EQ(plotting_data, 0);
+    EXPECT_EQ(plot_pushed_count(), 0);
+    EXPECT_EQ(soundwave_settings.growth, 5);
+    EXPECT_EQ(soundwave_settings.colour_mode, 0);
+}
+
 TEST_F(Decorations, RingsAreBornAtEverySkipthBead) {
     add_component(circle(10), true);
     soundwave_settings.skip = 3;
