@@ -60,6 +60,8 @@
 #include "render/utility_sphere.h"
 #include "render/view.h"
 #include "scenery/field.h"
+#include "scenery/plots.h"
+#include "scenery/soundwaves.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
@@ -149,12 +151,15 @@ int reset_program_state(const char* option_text) {
     reset_rigid_motion_settings();  // the rotation senses (and the angle unit)
     reset_utility_sphere_defaults();
 
-    // The bead colour table, the radius program, the map's pick and drag and the zoos
-    // hold no drawing state, so they go with or without graphics.
+    // The bead colour table, the radius program, the map's pick and drag, the plot, the
+    // zoos and the sound-wave rings hold no drawing state, so they go with or without
+    // graphics.
     reset_bead_colour_table(1);
     free_radius_program();
     reset_proximity_pick();
+    plot_init();
     clear_all_zoos();
+    reset_wavefronts();
     if (graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();

@@ -58,6 +58,7 @@ enum FrameSceneRank {
 enum FrameOverlayRank {
     kOverlaySpecials = 10,
     kOverlayTxt = 20,          // ui: the text objects
+    kOverlayScalarPlot = 25,   // scenery: the scalar plot
     kOverlayTextStrings = 30,  // the screen strings of `string`
 };
 

@@ -1,19 +1,89 @@
 #include "scenery/particles.h"
+
+#include <GL/gl.h>
+
+#include <vector>
+
 #include "core/commands.h"
+#include "core/options.h"
+#include "core/runtime.h"
+#include "core/stopwatch.h"
+#include "model/bead_store.h"
 #include "render/knot_drawer.h"
 
+int particles_on = 0;
+double particle_lifespan = 22;
+
+namespace {
+
+std::vector<Particle> particles;
+
 // A layer of every frame: it moves and draws the particles while they are on.
-static void particle_layer() {
+void particle_layer() {
     if (particles_on == 1) advance_particles();
 }
 
-void register_particle_commands() {
-    single_purpose_layers().add("particles", KnotLayer{0, particle_layer}, kLayerParticles);
+// `particles [init | ends | lifespan S]`; other words are ignored.
+COMMAND_HANDLER(particles_command) {
+    if (nargs < 1) return;
+    switch (match_option(words[1], {"init", "ends", "lifespan"})) {
+        case 0: clear_particles(); break;
+        case 1: release_particles_at_ends(program_clock_seconds()); break;
+        case 2: particle_lifespan = doubles[1]; break;
+        default: break;
+    }
 }
 
-#include "scenery/particles.h"
+}  // namespace
 
-int particles_on = 0;
+int particle_count() { return static_cast<int>(particles.size()); }
+const Particle& particle_at(int k) { return particles[static_cast<size_t>(k)]; }
 
-// Placeholder body: particles come with their own module.
-void advance_particles() {}
+void clear_particles() {
+    particles.clear();
+    particles_on = 0;
+}
+
+void release_particles_at_ends(double now) {
+    for (int c = 0; c < component_count; c++) {
+        const int b = component_table[c].first_bead;
+        if (b < 0 || b >= bead_count) continue;
+        Particle p;
+        p.position = bead_positions[b];
+        p.velocity = bead_velocities[b];
+        p.birth = now;
+        p.last_update = now;
+        p.lifespan = particle_lifespan;
+        particles.push_back(p);
+    }
+    particles_on = 1;
+}
+
+void age_and_move_particles(double now) {
+    std::vector<Particle> living;
+    living.reserve(particles.size());
+    for (Particle& p : particles) {
+        if (now - p.birth >= p.lifespan) continue;
+        const double dt = (now - p.last_update) * 102.2;
+        p.position = Point{p.position.x + p.velocity.x * dt, p.position.y + p.velocity.y * dt,
+                           p.position.z + p.velocity.z * dt};
+        p.last_update = now;
+        living.push_back(p);
+    }
+    particles.swap(living);
+}
+
+void advance_particles() {
+    age_and_move_particles(program_clock_seconds());
+    if (!graphics_on) return;
+    glDisable(GL_LIGHTING);
+    glBegin(GL_POINTS);
+    for (const Particle& p : particles) glVertex3d(p.position.x, p.position.y, p.position.z);
+    glEnd();
+    glEnable(GL_LIGHTING);
+}
+
+void register_particle_commands() {
+    register_command("particles", particles_command);
+    single_purpose_layers().add("particles", KnotLayer{0, particle_layer}, kLayerParticles);
+}

@@ -256,7 +256,7 @@ using FramePartRegistry = Recording;
 
 TEST_F(FramePartRegistry, RanksFixTheOrderWhateverTheRegistrationOrder) {
     EXPECT_EQ(frame_scene_parts().names(), kScenePartOrder);
-    const std::vector<std::string> overlays = {"specials", "txt", "text strings"};
+    const std::vector<std::string> overlays = {"specials", "txt", "scalar plot", "text strings"};
     EXPECT_EQ(frame_overlays().names(), overlays);
     {
         WrappedListeners keep(frame_scene_parts());
