@@ -36,6 +36,10 @@ std::unordered_map<std::string, LuaVM*>& named_vms() {
     return vms;
 }
 
+// VMs closed while Lua ran, closed when the outermost Lua call returns.
+std::vector<std::unique_ptr<LuaVM>> retired_vms;
+int lua_call_depth = 0;
+
 std::vector<OutputCapture*> capture_stack;
 
 std::chrono::steady_clock::time_point run_clock_start = std::chrono::steady_clock::now();
@@ -95,7 +99,20 @@ LuaVM& ensure_default_lua_vm() {
 void close_default_lua_vm() {
     if (!the_default_vm) return;
     if (prm::verbose >= 2) print_printf("closing %s\n", the_default_vm->name.c_str());
-    the_default_vm.reset();
+    if (lua_call_depth > 0)
+        retired_vms.push_back(std::move(the_default_vm));
+    else
+        the_default_vm.reset();
+}
+
+LuaCallScope::LuaCallScope() { lua_call_depth++; }
+
+LuaCallScope::~LuaCallScope() {
+    if (--lua_call_depth > 0) return;
+    // Closing a VM runs its finalizers, which may call into Lua again: take the list first.
+    std::vector<std::unique_ptr<LuaVM>> closing;
+    closing.swap(retired_vms);
+    closing.clear();
 }
 
 bool CheckLua(lua_State* L, int status) {
@@ -109,6 +126,7 @@ bool run_lua_chunk(LuaVM* vm, const char* text) {
         report_message("!no Lua VM");
         return false;
     }
+    LuaCallScope calling;
     lua_State* L = vm->state;
     int status = luaL_loadstring(L, text);
     if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
@@ -120,10 +138,26 @@ bool run_lua_chunk(LuaVM* vm, const char* text) {
     return false;
 }
 
+void get_lua_global_raw(lua_State* L, const char* name) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushstring(L, name);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+}
+
+void set_lua_global_raw(lua_State* L, const char* name) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_insert(L, -2);
+    lua_pushstring(L, name);
+    lua_insert(L, -2);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
 void set_lua_global_string(LuaVM& vm, const char* name, const std::string& value) {
     if (!vm.state) return;
     lua_pushlstring(vm.state, value.data(), value.size());
-    lua_setglobal(vm.state, name);
+    set_lua_global_raw(vm.state, name);
 }
 
 bool run_lua_file(LuaVM* vm, const char* name) {
@@ -141,13 +175,14 @@ bool run_lua_file(LuaVM* vm, const char* name) {
     }
     std::fclose(f);
     const std::string path = message_buffer;
+    LuaCallScope calling;
     lua_State* L = vm->state;
     if (path.find(lua_current_run_name) != std::string::npos) {
         lua_pushboolean(L, lua_debug_flag != 0);
-        lua_setglobal(L, "luaDebug");
+        set_lua_global_raw(L, "luaDebug");
         if (lua_source_pending) {
             lua_pushstring(L, path.c_str());
-            lua_setglobal(L, "luaSource");
+            set_lua_global_raw(L, "luaSource");
             lua_source_pending = false;
         }
     }

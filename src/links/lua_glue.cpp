@@ -75,7 +75,7 @@ void lua_do(CommandWord* words, int nargs) {
             lua_pushstring(vm.state, words[i]);
             lua_rawseti(vm.state, -2, i - 2);
         }
-        lua_setglobal(vm.state, "arg");
+        set_lua_global_raw(vm.state, "arg");
     }
     run_lua_file(&vm, words[2]);
 }
@@ -89,11 +89,13 @@ LuaHook relax_hook, draw_hook, resize_hook;
 
 // Calls the hook's function with the integer arguments; a failure reports, clears the
 // hook and so runs at most once.
+// No hook runs while secure mode is on (a stored line of a knot file that steps or draws).
 void call_lua_hook(LuaHook& hook, std::initializer_list<int> arguments) {
     LuaVM* vm = default_lua_vm();
-    if (!hook.set() || !vm || !vm->state) return;
+    if (!hook.set() || !vm || !vm->state || secure_mode) return;
+    LuaCallScope calling;
     lua_State* L = vm->state;
-    lua_getglobal(L, hook.function.c_str());
+    get_lua_global_raw(L, hook.function.c_str());
     for (int a : arguments) lua_pushinteger(L, a);
     if (!CheckLua(L, lua_pcall(L, (int)arguments.size(), 0, 0))) {
         report_message("!something went wrong!");
@@ -109,7 +111,7 @@ void set_lua_hook(LuaHook& hook, const char* function, const char* what, void (*
     LuaVM* vm = default_lua_vm();
     bool is_function = false;
     if (vm && vm->state) {
-        lua_getglobal(vm->state, function);
+        get_lua_global_raw(vm->state, function);
         is_function = lua_isfunction(vm->state, -1);
         lua_pop(vm->state, 1);
     }
@@ -142,9 +144,10 @@ void reset_lua() {
 template <class Push>
 bool forward_event(const char* name, int count, Push push, bool loud) {
     LuaVM* vm = default_lua_vm();
-    if (!vm || !vm->state) return false;
+    if (!vm || !vm->state || secure_mode) return false;
+    LuaCallScope calling;
     lua_State* L = vm->state;
-    lua_getglobal(L, name);
+    get_lua_global_raw(L, name);
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 1);
         if (loud) print_output_text("not found\n");
@@ -220,19 +223,19 @@ bool call_lua_keyboard_func(unsigned char key, bool down, int x, int y) {
 }
 
 // `lua OPTION ...`: options are whole words, compared with case. Every form runs Lua
-// code (or could start a program from it), so none runs in secure mode.
+// code, starts a VM or changes one, so none runs in secure mode.
 static COMMAND_HANDLER(lua_command) {
     if (!reset_hook_installed) {
         reset_hook_installed = true;
         add_reset_hook(reset_lua, "resetLua");
     }
+    if (secure_mode_refuses("running Lua scripts")) return;
     const std::string option = nargs >= 1 ? words[1] : "";
     if (option == "close") {
         close_default_lua_vm();
         remembered_run_file = "not set";
         return;
     }
-    if (secure_mode_refuses("running Lua scripts")) return;
     if (option == "run") {
         lua_run(words, nargs);
         return;
@@ -306,13 +309,14 @@ static COMMAND_HANDLER(lua_command) {
             report_message("!no Lua VM");
             return;
         }
-        lua_getglobal(vm.state, "executePX");
+        get_lua_global_raw(vm.state, "executePX");
         if (!lua_isfunction(vm.state, -1)) {
             lua_pop(vm.state, 1);
             report_message("!something went wrong");
             return;
         }
         lua_pushstring(vm.state, words[2]);
+        LuaCallScope calling;
         if (lua_pcall(vm.state, 1, 0, 0) != LUA_OK) {
             lua_pop(vm.state, 1);
             report_message("!on no!");
