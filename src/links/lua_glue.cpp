@@ -130,6 +130,8 @@ void install_relax_hook(bool on) { lua_relax_hook = on ? relax_callback : nullpt
 void install_draw_hook(bool on) { lua_draw_hook = on ? draw_callback : nullptr; }
 void install_resize_hook(bool) {}  // the resize slot always calls lua_resize_hook
 
+}  // namespace
+
 void reset_lua() {
     lua_forward_passive_motion = lua_forward_motion = lua_forward_mouse = lua_forward_keyboard = false;
     relax_hook.function.clear();
@@ -138,6 +140,8 @@ void reset_lua() {
     install_relax_hook(false);
     install_draw_hook(false);
 }
+
+namespace {
 
 // Calls the Lua global NAME with the arguments the pusher leaves; true when it returned a
 // true value. A missing function prints "not found" when LOUD.
