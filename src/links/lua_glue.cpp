@@ -379,11 +379,10 @@ void register_lua_commands() {
 
 void append_to_output_capture(const char* text) { captureOutput(text); }
 
-// A line whose first word is lua and whose last word is end leaves line mode; every
-// other line is a chunk of its own.
+// A line whose first word is lua and whose last word is end leaves line mode, also when
+// Lua closed the default VM meanwhile; every other line is a chunk of its own (ignored
+// without a VM).
 void run_lua_mode_line(const char* line) {
-    LuaVM* vm = default_lua_vm();
-    if (!vm) return;
     std::string text = line;
     const char* blanks = " \n\r\t\f\v";
     const size_t a = text.find_first_not_of(blanks);
@@ -400,7 +399,7 @@ void run_lua_mode_line(const char* line) {
         set_prompt_text("Plexorum> ", 1);
         return;
     }
-    run_lua_chunk(vm, line);
+    if (LuaVM* vm = default_lua_vm()) run_lua_chunk(vm, line);
 }
 bool call_lua_special_key_func(const char* key_name, int key_code, int x, int y) {
     if (!lua_forward_keyboard) return false;
