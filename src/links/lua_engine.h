@@ -29,6 +29,11 @@ void close_default_lua_vm();
 // Marks a call into Lua for as long as it lives; the VMs closed meanwhile are closed when
 // the outermost one ends. Every caller of lua_pcall holds one around the call and its
 // use of the state afterwards.
+constexpr int kMaxLuaCallDepth = 40;
+// True (and reported) when LuaCallScope's depth has reached kMaxLuaCallDepth: Lua that
+// runs commands that run Lua again (a file that runs another that runs the first) ends
+// there instead of in a stack overflow.
+bool lua_calls_too_deep();
 struct LuaCallScope {
     LuaCallScope();
     ~LuaCallScope();

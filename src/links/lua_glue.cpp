@@ -92,7 +92,7 @@ LuaHook relax_hook, draw_hook, resize_hook;
 // No hook runs while secure mode is on (a stored line of a knot file that steps or draws).
 void call_lua_hook(LuaHook& hook, std::initializer_list<int> arguments) {
     LuaVM* vm = default_lua_vm();
-    if (!hook.set() || !vm || !vm->state || secure_mode) return;
+    if (!hook.set() || !vm || !vm->state || secure_mode || lua_calls_too_deep()) return;
     LuaCallScope calling;
     lua_State* L = vm->state;
     get_lua_global_raw(L, hook.function.c_str());
@@ -148,7 +148,7 @@ namespace {
 template <class Push>
 bool forward_event(const char* name, int count, Push push, bool loud) {
     LuaVM* vm = default_lua_vm();
-    if (!vm || !vm->state || secure_mode) return false;
+    if (!vm || !vm->state || secure_mode || lua_calls_too_deep()) return false;
     LuaCallScope calling;
     lua_State* L = vm->state;
     get_lua_global_raw(L, name);
@@ -313,6 +313,7 @@ static COMMAND_HANDLER(lua_command) {
             report_message("!no Lua VM");
             return;
         }
+        if (lua_calls_too_deep()) return;
         get_lua_global_raw(vm.state, "executePX");
         if (!lua_isfunction(vm.state, -1)) {
             lua_pop(vm.state, 1);
