@@ -3,6 +3,7 @@
 // pass through Lua unchanged.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -108,6 +109,9 @@ TEST(SprintfPX, RebuildsTheOneConversion) {
         {"%g", 1e-5, "1e-05"},
         {"%d", 1e300, "9223372036854775807"},
         {"%d", -1e300, "-9223372036854775808"},
+        {"%d", NAN, "0"},
+        {"%i", INFINITY, "9223372036854775807"},
+        {"%.1f", -INFINITY, "-inf"},
         {"%999.3f|", 1, nullptr},  // width 999: checked by length below
         {"%.999f", 1e308, nullptr},
         {"[%A]", 1, "[0X1P+0]"},
