@@ -8,7 +8,8 @@ eps2pdfStatus = nil
 local pdf = eps2pdfFilename or "knot.pdf"
 local stem = string.gsub(pdf, "%.[pP][dD][fF]$", "")
 local eps = stem .. ".eps"
-local word = quoted_word(stem)
+local helpers = require("plexorum_helpers")
+local word = helpers.quoted_word(stem)
 if not word then
   echoPX("pdfout: a file name holding a double quote cannot be written")
   return

@@ -7,7 +7,8 @@
 --   luxoImageDPI     the resolution in dots per inch
 --   convertPath      the converter, or "not set"
 local file = luxoFilename or "knot.png"
-local word = quoted_word(file)
+local helpers = require("plexorum_helpers")
+local word = helpers.quoted_word(file)
 if not word then
   echoPX("lximgout: a file name holding a double quote cannot be written")
   return

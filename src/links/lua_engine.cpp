@@ -36,6 +36,10 @@ std::unordered_map<std::string, LuaVM*>& named_vms() {
     return vms;
 }
 
+// VMs closed while Lua ran, closed when the outermost Lua call returns.
+std::vector<std::unique_ptr<LuaVM>> retired_vms;
+int lua_call_depth = 0;
+
 std::vector<OutputCapture*> capture_stack;
 
 std::chrono::steady_clock::time_point run_clock_start = std::chrono::steady_clock::now();
@@ -74,9 +78,21 @@ LuaVM::LuaVM(const std::string& vm_name) : name(vm_name) {
     lua_pop(state, 1);
     lua_pushstring(state, installation_folder.c_str());
     lua_setglobal(state, "pxhome_path");
-    run_lua_file(this, "Plexorum-init.lua");
-    if (prm::verbose >= 2) print_printf("created Lua VM `%s'\n", name.c_str());
 }
+
+namespace {
+
+// The default VM while it runs its init script: it cannot be closed meanwhile.
+LuaVM* default_vm_starting = nullptr;
+
+// The last steps of a new VM, once it holds its slot, so that an init script that uses
+// `lua' finds this VM and makes no other.
+void start_lua_vm(LuaVM& vm) {
+    run_lua_file(&vm, "Plexorum-init.lua");
+    if (prm::verbose >= 2) print_printf("created Lua VM `%s'\n", vm.name.c_str());
+}
+
+}  // namespace
 
 LuaVM::~LuaVM() {
     if (state) lua_close(state);
@@ -87,6 +103,9 @@ LuaVM* default_lua_vm() { return the_default_vm.get(); }
 LuaVM& ensure_default_lua_vm() {
     if (!the_default_vm) {
         the_default_vm = std::make_unique<LuaVM>("VM");
+        default_vm_starting = the_default_vm.get();
+        start_lua_vm(*the_default_vm);
+        default_vm_starting = nullptr;
         run_lua_chunk(the_default_vm.get(), "arg = {}");
     }
     return *the_default_vm;
@@ -94,8 +113,31 @@ LuaVM& ensure_default_lua_vm() {
 
 void close_default_lua_vm() {
     if (!the_default_vm) return;
+    if (default_vm_starting) {
+        report_message("!the Lua VM cannot be closed while its init script runs");
+        return;
+    }
     if (prm::verbose >= 2) print_printf("closing %s\n", the_default_vm->name.c_str());
-    the_default_vm.reset();
+    if (lua_call_depth > 0)
+        retired_vms.push_back(std::move(the_default_vm));
+    else
+        the_default_vm.reset();
+}
+
+bool lua_calls_too_deep() {
+    if (lua_call_depth < kMaxLuaCallDepth) return false;
+    report_formatted_int("!Lua calls nested more than %d deep", kMaxLuaCallDepth);
+    return true;
+}
+
+LuaCallScope::LuaCallScope() { lua_call_depth++; }
+
+LuaCallScope::~LuaCallScope() {
+    if (--lua_call_depth > 0) return;
+    // Closing a VM runs its finalizers, which may call into Lua again: take the list first.
+    std::vector<std::unique_ptr<LuaVM>> closing;
+    closing.swap(retired_vms);
+    closing.clear();
 }
 
 bool CheckLua(lua_State* L, int status) {
@@ -109,6 +151,8 @@ bool run_lua_chunk(LuaVM* vm, const char* text) {
         report_message("!no Lua VM");
         return false;
     }
+    if (lua_calls_too_deep()) return false;
+    LuaCallScope calling;
     lua_State* L = vm->state;
     int status = luaL_loadstring(L, text);
     if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
@@ -120,10 +164,26 @@ bool run_lua_chunk(LuaVM* vm, const char* text) {
     return false;
 }
 
+void get_lua_global_raw(lua_State* L, const char* name) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_pushstring(L, name);
+    lua_rawget(L, -2);
+    lua_remove(L, -2);
+}
+
+void set_lua_global_raw(lua_State* L, const char* name) {
+    lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
+    lua_insert(L, -2);
+    lua_pushstring(L, name);
+    lua_insert(L, -2);
+    lua_rawset(L, -3);
+    lua_pop(L, 1);
+}
+
 void set_lua_global_string(LuaVM& vm, const char* name, const std::string& value) {
     if (!vm.state) return;
     lua_pushlstring(vm.state, value.data(), value.size());
-    lua_setglobal(vm.state, name);
+    set_lua_global_raw(vm.state, name);
 }
 
 bool get_lua_global_integer(LuaVM& vm, const char* name, long long* out) {
@@ -141,6 +201,7 @@ bool run_lua_file(LuaVM* vm, const char* name) {
         report_message("!no Lua VM");
         return false;
     }
+    if (lua_calls_too_deep()) return false;
     std::string file = name;
     if (file.size() < 4 || file.compare(file.size() - 4, 4, ".lua") != 0) file += ".lua";
     FILE* f = nullptr;
@@ -151,13 +212,14 @@ bool run_lua_file(LuaVM* vm, const char* name) {
     }
     std::fclose(f);
     const std::string path = message_buffer;
+    LuaCallScope calling;
     lua_State* L = vm->state;
     if (path.find(lua_current_run_name) != std::string::npos) {
         lua_pushboolean(L, lua_debug_flag != 0);
-        lua_setglobal(L, "luaDebug");
+        set_lua_global_raw(L, "luaDebug");
         if (lua_source_pending) {
             lua_pushstring(L, path.c_str());
-            lua_setglobal(L, "luaSource");
+            set_lua_global_raw(L, "luaSource");
             lua_source_pending = false;
         }
     }
@@ -169,7 +231,10 @@ bool run_lua_file(LuaVM* vm, const char* name) {
 void run_lua_file_in_named_vm(const char* file, const char* vm_name) {
     auto& vms = named_vms();
     auto found = vms.find(vm_name);
-    if (found == vms.end()) found = vms.emplace(vm_name, new LuaVM(vm_name)).first;  // lives to the end
+    if (found == vms.end()) {
+        found = vms.emplace(vm_name, new LuaVM(vm_name)).first;  // lives to the end
+        start_lua_vm(*found->second);
+    }
     run_lua_file(found->second, file);
 }
 

@@ -21,7 +21,25 @@ struct LuaVM {
 LuaVM* default_lua_vm();
 // The default VM, made (and its `arg` table emptied) when there is none.
 LuaVM& ensure_default_lua_vm();
+// Closes the default VM and empties its slot. Called while Lua runs (a command run from
+// Lua), the VM is only taken out of the slot: it is closed when the outermost Lua call
+// returns, so the running code never finds its state gone.
 void close_default_lua_vm();
+
+// Marks a call into Lua for as long as it lives; the VMs closed meanwhile are closed when
+// the outermost one ends. Every caller of lua_pcall holds one around the call and its
+// use of the state afterwards.
+constexpr int kMaxLuaCallDepth = 40;
+// True (and reported) when LuaCallScope's depth has reached kMaxLuaCallDepth: Lua that
+// runs commands that run Lua again (a file that runs another that runs the first) ends
+// there instead of in a stack overflow.
+bool lua_calls_too_deep();
+struct LuaCallScope {
+    LuaCallScope();
+    ~LuaCallScope();
+    LuaCallScope(const LuaCallScope&) = delete;
+    LuaCallScope& operator=(const LuaCallScope&) = delete;
+};
 
 // Loads TEXT as a chunk and calls it protected; an error is reported ("!an error: %s")
 // and echoed on standard output, and the VM stays usable. False on an error.
@@ -31,6 +49,11 @@ bool run_lua_chunk(LuaVM* vm, const char* text);
 bool run_lua_file(LuaVM* vm, const char* name);
 // True for status 0; otherwise reports the message on top of the stack and pops it.
 bool CheckLua(lua_State* state, int status);
+// Reads the global NAME onto the stack, and sets it to the value on top (popped), without
+// the globals' metamethods: a script's guard on its globals raises nothing outside a
+// protected call.
+void get_lua_global_raw(lua_State* state, const char* name);
+void set_lua_global_raw(lua_State* state, const char* name);
 // Sets the global NAME of the VM to the string VALUE (no Lua source is built).
 void set_lua_global_string(LuaVM& vm, const char* name, const std::string& value);
 // The VM's global NAME as an integer; false (and *out untouched) when it is no number.

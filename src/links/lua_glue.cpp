@@ -75,7 +75,7 @@ void lua_do(CommandWord* words, int nargs) {
             lua_pushstring(vm.state, words[i]);
             lua_rawseti(vm.state, -2, i - 2);
         }
-        lua_setglobal(vm.state, "arg");
+        set_lua_global_raw(vm.state, "arg");
     }
     run_lua_file(&vm, words[2]);
 }
@@ -89,11 +89,13 @@ LuaHook relax_hook, draw_hook, resize_hook;
 
 // Calls the hook's function with the integer arguments; a failure reports, clears the
 // hook and so runs at most once.
+// No hook runs while secure mode is on (a stored line of a knot file that steps or draws).
 void call_lua_hook(LuaHook& hook, std::initializer_list<int> arguments) {
     LuaVM* vm = default_lua_vm();
-    if (!hook.set() || !vm || !vm->state) return;
+    if (!hook.set() || !vm || !vm->state || secure_mode || lua_calls_too_deep()) return;
+    LuaCallScope calling;
     lua_State* L = vm->state;
-    lua_getglobal(L, hook.function.c_str());
+    get_lua_global_raw(L, hook.function.c_str());
     for (int a : arguments) lua_pushinteger(L, a);
     if (!CheckLua(L, lua_pcall(L, (int)arguments.size(), 0, 0))) {
         report_message("!something went wrong!");
@@ -109,7 +111,7 @@ void set_lua_hook(LuaHook& hook, const char* function, const char* what, void (*
     LuaVM* vm = default_lua_vm();
     bool is_function = false;
     if (vm && vm->state) {
-        lua_getglobal(vm->state, function);
+        get_lua_global_raw(vm->state, function);
         is_function = lua_isfunction(vm->state, -1);
         lua_pop(vm->state, 1);
     }
@@ -128,6 +130,8 @@ void install_relax_hook(bool on) { lua_relax_hook = on ? relax_callback : nullpt
 void install_draw_hook(bool on) { lua_draw_hook = on ? draw_callback : nullptr; }
 void install_resize_hook(bool) {}  // the resize slot always calls lua_resize_hook
 
+}  // namespace
+
 void reset_lua() {
     lua_forward_passive_motion = lua_forward_motion = lua_forward_mouse = lua_forward_keyboard = false;
     relax_hook.function.clear();
@@ -137,14 +141,17 @@ void reset_lua() {
     install_draw_hook(false);
 }
 
+namespace {
+
 // Calls the Lua global NAME with the arguments the pusher leaves; true when it returned a
 // true value. A missing function prints "not found" when LOUD.
 template <class Push>
 bool forward_event(const char* name, int count, Push push, bool loud) {
     LuaVM* vm = default_lua_vm();
-    if (!vm || !vm->state) return false;
+    if (!vm || !vm->state || secure_mode || lua_calls_too_deep()) return false;
+    LuaCallScope calling;
     lua_State* L = vm->state;
-    lua_getglobal(L, name);
+    get_lua_global_raw(L, name);
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 1);
         if (loud) print_output_text("not found\n");
@@ -220,19 +227,19 @@ bool call_lua_keyboard_func(unsigned char key, bool down, int x, int y) {
 }
 
 // `lua OPTION ...`: options are whole words, compared with case. Every form runs Lua
-// code (or could start a program from it), so none runs in secure mode.
+// code, starts a VM or changes one, so none runs in secure mode.
 static COMMAND_HANDLER(lua_command) {
     if (!reset_hook_installed) {
         reset_hook_installed = true;
         add_reset_hook(reset_lua, "resetLua");
     }
+    if (secure_mode_refuses("running Lua scripts")) return;
     const std::string option = nargs >= 1 ? words[1] : "";
     if (option == "close") {
         close_default_lua_vm();
         remembered_run_file = "not set";
         return;
     }
-    if (secure_mode_refuses("running Lua scripts")) return;
     if (option == "run") {
         lua_run(words, nargs);
         return;
@@ -306,13 +313,15 @@ static COMMAND_HANDLER(lua_command) {
             report_message("!no Lua VM");
             return;
         }
-        lua_getglobal(vm.state, "executePX");
+        if (lua_calls_too_deep()) return;
+        get_lua_global_raw(vm.state, "executePX");
         if (!lua_isfunction(vm.state, -1)) {
             lua_pop(vm.state, 1);
             report_message("!something went wrong");
             return;
         }
         lua_pushstring(vm.state, words[2]);
+        LuaCallScope calling;
         if (lua_pcall(vm.state, 1, 0, 0) != LUA_OK) {
             lua_pop(vm.state, 1);
             report_message("!on no!");
@@ -371,11 +380,10 @@ void register_lua_commands() {
 
 void append_to_output_capture(const char* text) { captureOutput(text); }
 
-// A line whose first word is lua and whose last word is end leaves line mode; every
-// other line is a chunk of its own.
+// A line whose first word is lua and whose last word is end leaves line mode, also when
+// Lua closed the default VM meanwhile; every other line is a chunk of its own (ignored
+// without a VM).
 void run_lua_mode_line(const char* line) {
-    LuaVM* vm = default_lua_vm();
-    if (!vm) return;
     std::string text = line;
     const char* blanks = " \n\r\t\f\v";
     const size_t a = text.find_first_not_of(blanks);
@@ -392,7 +400,7 @@ void run_lua_mode_line(const char* line) {
         set_prompt_text("Plexorum> ", 1);
         return;
     }
-    run_lua_chunk(vm, line);
+    if (LuaVM* vm = default_lua_vm()) run_lua_chunk(vm, line);
 }
 bool call_lua_special_key_func(const char* key_name, int key_code, int x, int y) {
     if (!lua_forward_keyboard) return false;

@@ -8,6 +8,9 @@ void run_lua_mode_line(const char* line);
 // Offers a special key (its name, its GLUT code, the mouse position) to the Lua
 // keyboard function; true when Lua consumed it.
 bool call_lua_special_key_func(const char* key_name, int key_code, int x, int y);
+// The reset hook of the Lua engine: clears the four forwarding flags and the relax, draw
+// and resize hooks.
+void reset_lua();
 // Calls the Lua resize function, when one is set, with the view window's new size.
 void lua_resize_hook(int width, int height);
 

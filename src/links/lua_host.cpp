@@ -5,13 +5,16 @@ extern "C" {
 #include <lua.h>
 }
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "construct/components.h"
@@ -21,7 +24,6 @@ extern "C" {
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "core/strings.h"
-#include "io/format_pattern.h"
 #include "links/lua_engine.h"
 #include "links/lua_hooks.h"
 #include "model/bead_store.h"
@@ -35,6 +37,54 @@ std::string trimmed(const std::string& s) {
     const size_t a = s.find_first_not_of(kBlanks);
     if (a == std::string::npos) return "";
     return s.substr(a, s.find_last_not_of(kBlanks) - a + 1);
+}
+
+// Lua raises its errors with longjmp, which would pass the destructors of the C++
+// objects of the frames it leaves. So every host function keeps to one rule: whatever
+// may raise a Lua error (a check, a conversion of a number to text in place, a push that
+// allocates) runs while no object with a destructor is alive in its frame, or inside
+// push_protected, whose error comes back as a status. Such a status (kRaise) is raised
+// again by the registered wrapper, host<>, once the body's objects are gone; the wrapper
+// also keeps C++ exceptions from crossing the Lua frames.
+constexpr int kRaise = -1;
+
+template <class Push>
+int push_trampoline(lua_State* L) {
+    const Push* push = static_cast<const Push*>(lua_touserdata(L, 1));
+    lua_settop(L, 0);
+    (*push)(L);
+    return lua_gettop(L);
+}
+
+// Runs PUSH (which pushes the results) in a protected call; the count of values it left,
+// or kRaise with the error value on top of the stack.
+template <class Push>
+int push_protected(lua_State* L, const Push& push) {
+    const int before = lua_gettop(L);
+    lua_pushcfunction(L, &push_trampoline<Push>);
+    lua_pushlightuserdata(L, const_cast<Push*>(&push));
+    if (lua_pcall(L, 1, LUA_MULTRET, 0) != LUA_OK) return kRaise;
+    return lua_gettop(L) - before;
+}
+
+template <int (*Body)(lua_State*)>
+int host(lua_State* L) {
+    int results = 0;
+    try {
+        results = Body(L);
+    } catch (...) {
+        report_message("!not enough memory");
+        results = 0;
+    }
+    if (results == kRaise) return lua_error(L);
+    return results;
+}
+
+// Converts the number arguments FIRST..LAST to text in place (which allocates), so that
+// later reads of their text raise nothing.
+void texts_in_place(lua_State* L, int first, int last) {
+    for (int i = first; i <= last; i++)
+        if (lua_type(L, i) == LUA_TNUMBER) lua_tostring(L, i);
 }
 
 // Line mode is off while a host function runs commands, so they reach the interpreter.
@@ -89,6 +139,7 @@ int executePX_orig(lua_State* L) {
 int executePX(lua_State* L) {
     if (!argument_count_is(L, 1, 1022, "executePX")) return 0;
     const int n = lua_gettop(L);
+    texts_in_place(L, 1, n);
     const char* pattern = text_argument(L, n);
     if (!pattern) return 0;
     std::string text = pattern;
@@ -135,16 +186,17 @@ int spawnPX(lua_State* L) {
     if (!argument_count_is(L, 1, 1022, "spawnPX")) return 0;
     if (secure_mode_refuses("starting programs")) return 0;
     const int n = lua_gettop(L);
-    std::vector<std::string> words;
-    for (int i = 1; i <= n; i++) {
-        const char* word = text_argument(L, i);
-        if (!word) return 0;
-        words.push_back(word);
+    texts_in_place(L, 1, n);
+    for (int i = 1; i <= n; i++)
+        if (!text_argument(L, i)) return 0;
+    int status = -1;
+    {
+        // the texts stay on the stack, unchanged, while the program runs
+        std::vector<const char*> argv;
+        for (int i = 1; i <= n; i++) argv.push_back(lua_tostring(L, i));
+        argv.push_back(nullptr);
+        status = run_system_command(argv.data());
     }
-    std::vector<const char*> argv;
-    for (const std::string& w : words) argv.push_back(w.c_str());
-    argv.push_back(nullptr);
-    const int status = run_system_command(argv.data());
     if (status < 0) return 0;
     lua_pushinteger(L, status);
     return 1;
@@ -164,12 +216,16 @@ std::vector<std::string> words_of(const std::string& line) {
 }
 
 // Runs COMMAND with its printed text captured; the record is popped on every path.
+// The echo of input lines (-echo) stays out of the capture: it is not the command's text.
 std::vector<std::string> captured_lines(const std::string& command) {
     OutputCapture record;
     push_output_capture(&record);
     {
         LineModeSuspended suspended;
+        const int saved_echo = echo_input_lines;
+        echo_input_lines = 0;
         execute_command_string(command.c_str());
+        echo_input_lines = saved_echo;
     }
     push_output_capture(nullptr);
     return record.lines;
@@ -178,7 +234,7 @@ std::vector<std::string> captured_lines(const std::string& command) {
 void push_word_table(lua_State* L, const std::vector<std::string>& words, int base) {
     lua_newtable(L);
     for (size_t i = 0; i < words.size(); i++) {
-        lua_pushstring(L, words[i].c_str());
+        lua_pushlstring(L, words[i].data(), words[i].size());
         lua_rawseti(L, -2, (lua_Integer)i + base);
     }
 }
@@ -208,12 +264,11 @@ int capture_first_line(lua_State* L, bool table_mode, int base) {
     if (lines.empty()) return 0;
     const std::string first = trimmed(lines.front());
     if (table_mode) {
-        push_word_table(L, words_of(first), base);
-        return 1;
+        const std::vector<std::string> words = words_of(first);
+        return push_protected(L, [&](lua_State* S) { push_word_table(S, words, base); });
     }
     last_capture = first;
-    lua_pushstring(L, first.c_str());
-    return 1;
+    return push_protected(L, [&](lua_State* S) { lua_pushlstring(S, first.data(), first.size()); });
 }
 
 int capturePX(lua_State* L) { return capture_first_line(L, false, 0); }
@@ -228,29 +283,31 @@ int mlcapturePX(lua_State* L) {
     lua_settop(L, 0);
     const std::vector<std::string> lines = captured_lines(command);
     if (lines.empty()) return 0;
-    lua_newtable(L);
-    for (size_t i = 0; i < lines.size(); i++) {
-        push_word_table(L, words_of(trimmed(lines[i])), 1);
-        lua_rawseti(L, -2, (lua_Integer)i + 1);
-    }
-    return 1;
+    std::vector<std::vector<std::string>> words;
+    for (const std::string& line : lines) words.push_back(words_of(trimmed(line)));
+    return push_protected(L, [&](lua_State* S) {
+        lua_newtable(S);
+        for (size_t i = 0; i < words.size(); i++) {
+            push_word_table(S, words[i], 1);
+            lua_rawseti(S, -2, (lua_Integer)i + 1);
+        }
+    });
 }
 
-int paramPX(lua_State* L) {
-    if (!argument_count_is(L, 1, 1, "paramPX")) return 0;
-    const char* given = text_argument(L, 1);
-    if (!given) return 0;
-    const std::string name = given;
-    if (name.empty()) {
-        lua_pushstring(L, "missing argument");
-        return 1;
-    }
-    lua_settop(L, 0);
-    const std::vector<std::string> lines = captured_lines("param " + name);
-    if (lines.empty()) {
-        lua_pushstring(L, "unknown");
-        return 1;
-    }
+// The value of paramPX as plain data: the strings it may give are fixed texts.
+struct ParameterValue {
+    enum { word, boolean, real, integer } kind = word;
+    const char* text = "unknown";
+    bool flag = false;
+    double real_value = 0;
+    lua_Integer int_value = 0;
+};
+
+// "param NAME" captured: its one line "NAME = VALUE" read by the value's shape.
+ParameterValue parameter_value(const char* name) {
+    ParameterValue v;
+    const std::vector<std::string> lines = captured_lines(std::string("param ") + name);
+    if (lines.empty()) return v;
     // "NAME = VALUE": exactly three pieces at single blanks
     const std::string line = trimmed(lines.front());
     std::vector<std::string> pieces;
@@ -260,19 +317,38 @@ int paramPX(lua_State* L) {
         if (end == std::string::npos) break;
         start = end + 1;
     }
-    if (pieces.size() != 3) {
-        lua_pushstring(L, "unknown");
+    if (pieces.size() != 3) return v;
+    const std::string& value = pieces[2];
+    if (value == "true" || value == "on" || value == "off" || value == "false") {
+        v.kind = ParameterValue::boolean;
+        v.flag = value == "true" || value == "on";
+    } else if (value.find('.') != std::string::npos) {
+        v.kind = ParameterValue::real;
+        v.real_value = std::atof(value.c_str());
+    } else {
+        v.kind = ParameterValue::integer;
+        v.int_value = std::atoi(value.c_str());
+    }
+    return v;
+}
+
+int paramPX(lua_State* L) {
+    if (!argument_count_is(L, 1, 1, "paramPX")) return 0;
+    const char* name = text_argument(L, 1);
+    if (!name) return 0;
+    if (!*name) {
+        lua_pushstring(L, "missing argument");
         return 1;
     }
-    const std::string& value = pieces[2];
-    if (value == "true" || value == "on")
-        lua_pushboolean(L, 1);
-    else if (value == "off" || value == "false")
-        lua_pushboolean(L, 0);
-    else if (value.find('.') != std::string::npos)
-        lua_pushnumber(L, std::atof(value.c_str()));
-    else
-        lua_pushinteger(L, std::atoi(value.c_str()));
+    lua_settop(L, 1);  // the name's text lives while the command runs
+    const ParameterValue v = parameter_value(name);
+    lua_settop(L, 0);
+    switch (v.kind) {
+        case ParameterValue::boolean: lua_pushboolean(L, v.flag); break;
+        case ParameterValue::real: lua_pushnumber(L, v.real_value); break;
+        case ParameterValue::integer: lua_pushinteger(L, v.int_value); break;
+        default: lua_pushstring(L, v.text); break;
+    }
     return 1;
 }
 
@@ -282,27 +358,104 @@ int timePX(lua_State* L) {
     return 1;
 }
 
-// sprintfPX(format, number): the format must hold exactly one conversion (integer when
-// it ends in "d", else real): a user's text never reaches printf unchecked.
+}  // namespace
+
+bool format_one_number(const std::string& format, double value, std::string& result) {
+    auto refuse = [&] {
+        report_formatted("!sprintfPX takes text with one number conversion, not `%s'", format.c_str());
+        return false;
+    };
+    std::string before, after, conversion;
+    std::string* literal = &before;
+    char kind = 0;  // 'i' or 'r' once the conversion is read
+    const size_t n = format.size();
+    size_t i = 0;
+    while (i < n) {
+        if (format[i] != '%') {
+            literal->push_back(format[i++]);
+            continue;
+        }
+        if (i + 1 < n && format[i + 1] == '%') {
+            literal->push_back('%');
+            i += 2;
+            continue;
+        }
+        if (kind) return refuse();
+        i++;
+        std::string flags;
+        while (i < n && std::string_view("-+ #0").find(format[i]) != std::string_view::npos) {
+            if (flags.find(format[i]) == std::string::npos) flags.push_back(format[i]);
+            i++;
+        }
+        auto digits = [&](std::string& out) {
+            while (i < n && format[i] >= '0' && format[i] <= '9') out.push_back(format[i++]);
+            return out.size() <= 3;
+        };
+        std::string width, precision;
+        if (!digits(width)) return refuse();
+        const bool has_precision = i < n && format[i] == '.';
+        if (has_precision) {
+            i++;
+            if (!digits(precision)) return refuse();
+        }
+        if (i + 1 < n && format[i] == 'l' && format[i + 1] == 'l')
+            i += 2;
+        else if (i < n && (format[i] == 'l' || format[i] == 'h'))
+            i++;
+        if (i >= n) return refuse();
+        const char c = format[i++];
+        if (std::string_view("diouxX").find(c) != std::string_view::npos)
+            kind = 'i';
+        else if (std::string_view("eEfFgGaA").find(c) != std::string_view::npos)
+            kind = 'r';
+        else
+            return refuse();
+        conversion =
+            "%" + flags + width + (has_precision ? "." + precision : "") + (kind == 'i' ? "ll" : "") + c;
+        literal = &after;
+    }
+    if (!kind) return refuse();
+    // at most 999 wide, 999 digits after the point, and 309 before it
+    char buffer[2048];
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    if (kind == 'r') {
+        std::snprintf(buffer, sizeof buffer, conversion.c_str(), value);
+    } else {
+        long long whole = 0;
+        if (std::isnan(value))
+            whole = 0;
+        else if (value >= 9223372036854775807.0)
+            whole = LLONG_MAX;
+        else if (value <= -9223372036854775807.0)
+            whole = LLONG_MIN;
+        else
+            whole = (long long)value;  // toward zero
+        if (std::string_view("di").find(conversion.back()) != std::string_view::npos)
+            std::snprintf(buffer, sizeof buffer, conversion.c_str(), whole);
+        else
+            std::snprintf(buffer, sizeof buffer, conversion.c_str(), (unsigned long long)whole);
+    }
+#pragma GCC diagnostic pop
+    result = before + buffer + after;
+    return true;
+}
+
+namespace {
+
+// sprintfPX(format, number): literal text, "%%" and one number conversion, rebuilt from
+// its checked parts before printf sees it (format_one_number).
 int sprintfPX(lua_State* L) {
     if (!argument_count_is(L, 2, 2, "sprintfPX")) return 0;
+    texts_in_place(L, 1, 2);
     const char* format = text_argument(L, 1);
     const char* number = format ? text_argument(L, 2) : nullptr;
     if (!format || !number) return 0;
-    const std::string f = format;
-    const bool integer = !f.empty() && f.back() == 'd';
-    if (!accept_format_pattern(f, integer ? PatternKind::integer : PatternKind::real)) return 0;
-    const double value = std::atof(number);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    if (integer)
-        std::snprintf(message_buffer, kMessageBufferSize, format,
-                      std::isfinite(value) && std::fabs(value) < 2e9 ? (int)std::lround(value) : 0);
-    else
-        std::snprintf(message_buffer, kMessageBufferSize, format, value);
-#pragma GCC diagnostic pop
-    lua_pushstring(L, message_buffer);
-    return 1;
+    size_t length = 0;
+    const char* text = lua_tolstring(L, 1, &length);
+    std::string result;
+    if (!format_one_number(std::string(text, length), std::atof(number), result)) return 0;
+    return push_protected(L, [&](lua_State* S) { lua_pushlstring(S, result.data(), result.size()); });
 }
 
 int fprintfPX(lua_State* L) {
@@ -330,6 +483,8 @@ int sceneryPX(lua_State* L) {
     return 0;
 }
 
+// The points are first read into a block that Lua owns, so that a bad element (a Lua
+// error) leaves the link alone and no C++ object is alive while one may be raised.
 int addComponentPX(lua_State* L) {
     if (!argument_count_is(L, 1, 2, "addComponentPX")) return 0;
     if (!lua_istable(L, 1)) {
@@ -337,25 +492,32 @@ int addComponentPX(lua_State* L) {
         return 0;
     }
     const bool closed = lua_gettop(L) < 2 || lua_toboolean(L, 2);
-    // The points are read first, so that a bad element (a Lua error) leaves the link alone.
-    std::vector<Point> points;
+    lua_settop(L, 1);
+    size_t count = 0;
     lua_pushnil(L);
     while (lua_next(L, 1) != 0) {
-        luaL_checktype(L, -1, LUA_TTABLE);
-        Point p;
-        double* xyz[3] = {&p.x, &p.y, &p.z};
-        const char* names[3] = {"x", "y", "z"};
-        for (int k = 0; k < 3; k++) {
-            lua_getfield(L, -1, names[k]);
-            *xyz[k] = lua_tonumber(L, -1);
+        if (!lua_istable(L, -1)) return luaL_error(L, "addComponentPX: every point must be a table");
+        count++;
+        lua_pop(L, 1);
+    }
+    Point* points = static_cast<Point*>(lua_newuserdatauv(L, (count ? count : 1) * sizeof(Point), 0));
+    size_t k = 0;
+    lua_pushnil(L);
+    while (lua_next(L, 1) != 0) {
+        double xyz[3] = {0, 0, 0};
+        for (int c = 0; c < 3; c++) {
+            lua_pushstring(L, c == 0 ? "x" : c == 1 ? "y" : "z");
+            lua_rawget(L, -2);  // no metamethod runs
+            xyz[c] = lua_tonumber(L, -1);
             lua_pop(L, 1);
         }
-        points.push_back(p);
+        points[k++] = Point{xyz[0], xyz[1], xyz[2]};
         lua_pop(L, 1);
     }
     add_component_point(Point{}, 1);
-    for (const Point& p : points) add_component_point(p, 2);
+    for (size_t j = 0; j < k; j++) add_component_point(points[j], 2);
     add_component_point(Point{}, closed ? 12 : 4);
+    lua_settop(L, 0);
     return 0;
 }
 
@@ -383,6 +545,7 @@ int choosePX(lua_State* L) {
         report_message("!expecting 1, 2 or 3 arguments");
         return 0;
     }
+    texts_in_place(L, 1, n);
     const char* items = text_argument(L, 1);
     if (!items) return 0;
     std::string weights;
@@ -398,8 +561,8 @@ int choosePX(lua_State* L) {
         separator = sep;
     }
     if (separator.empty()) separator = std::string(items).find(',') != std::string::npos ? "," : " ";
-    lua_pushstring(L, choose_weighted_random_item(items, weights, separator).c_str());
-    return 1;
+    const std::string chosen = choose_weighted_random_item(items, weights, separator);
+    return push_protected(L, [&](lua_State* S) { lua_pushlstring(S, chosen.data(), chosen.size()); });
 }
 
 int mousePX(lua_State* L) {
@@ -445,37 +608,48 @@ std::string dir_pattern_regex(std::string pattern) {
     return pattern;
 }
 
+// The entries of the working folder, sorted, without "." and "..".
+std::vector<std::string> folder_names() {
+    std::vector<std::string> names;
+    DIR* folder = opendir(".");
+    if (!folder) return names;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string_view name = entry->d_name;
+        if (name != "." && name != "..") names.emplace_back(name);
+    }
+    closedir(folder);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// The names that pass PATTERN (all without one); a pattern that makes no regular
+// expression passes none.
+std::vector<std::string> passing_names(const char* pattern) {
+    std::vector<std::string> names = folder_names();
+    if (!pattern) return names;
+    const std::string expression = dir_pattern_regex(pattern);
+    if (prm::verbose >= 2) print_printf("regex is >>%s<<\n", expression.c_str());
+    std::vector<std::string> passing;
+    try {
+        const std::regex re(expression, std::regex::ECMAScript);
+        for (const std::string& n : names)
+            if (std::regex_match(n, re)) passing.push_back(n);
+    } catch (const std::regex_error&) {
+        report_formatted("!bad file pattern `%s'", pattern);
+        passing.clear();
+    }
+    return passing;
+}
+
 int dirPX(lua_State* L) {
     if (!argument_count_is(L, 0, 1, "dirPX")) return 0;
-    std::string pattern;
     const bool filtered = lua_gettop(L) == 1;
-    if (filtered) {
-        const char* given = text_argument(L, 1);
-        if (!given) return 0;
-        pattern = given;
-    }
-    std::vector<std::string> names;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(".", error))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    std::vector<std::string> passing;
-    if (filtered) {
-        const std::string expression = dir_pattern_regex(pattern);
-        if (prm::verbose >= 2) print_printf("regex is >>%s<<\n", expression.c_str());
-        try {
-            const std::regex re(expression, std::regex::ECMAScript);
-            for (const std::string& n : names)
-                if (std::regex_match(n, re)) passing.push_back(n);
-        } catch (const std::regex_error&) {
-            report_formatted("!bad file pattern `%s'", pattern.c_str());
-        }
-    } else {
-        passing = names;
-    }
+    texts_in_place(L, 1, lua_gettop(L));
+    const char* pattern = filtered ? text_argument(L, 1) : nullptr;
+    if (filtered && !pattern) return 0;
+    const std::vector<std::string> names = passing_names(pattern);
     lua_settop(L, 0);
-    push_word_table(L, passing, 1);
-    return 1;
+    return push_protected(L, [&](lua_State* S) { push_word_table(S, names, 1); });
 }
 
 int keyboardPX(lua_State* L) {
@@ -513,26 +687,39 @@ int fingerTipsPX(lua_State* L) {
 
 }  // namespace
 
+std::string lua_capturePX_internal(const char* command) {
+    const std::vector<std::string> lines = captured_lines(command ? command : "");
+    if (lines.empty()) return "";
+    last_capture = trimmed(lines.front());
+    return last_capture;
+}
+
 void register_lua_host_functions(lua_State* L) {
-    lua_register(L, "executePX_orig", executePX_orig);
-    lua_register(L, "executePX", executePX);
-    lua_register(L, "capturePX", capturePX);
-    lua_register(L, "tcapturePX", tcapturePX);
-    lua_register(L, "lcapturePX", lcapturePX);
-    lua_register(L, "mlcapturePX", mlcapturePX);
-    lua_register(L, "echoPX", echoPX);
-    lua_register(L, "paramPX", paramPX);
-    lua_register(L, "timePX", timePX);
-    lua_register(L, "sprintfPX", sprintfPX);
-    lua_register(L, "fprintfPX", fprintfPX);
-    lua_register(L, "sceneryPX", sceneryPX);
-    lua_register(L, "addComponentPX", addComponentPX);
-    lua_register(L, "getComponentPX", getComponentPX);
-    lua_register(L, "choosePX", choosePX);
-    lua_register(L, "mousePX", mousePX);
-    lua_register(L, "dirPX", dirPX);
-    lua_register(L, "keyboardPX", keyboardPX);
-    lua_register(L, "fingerTipsPX", fingerTipsPX);
-    // the one way the program's own scripts start other programs
-    lua_register(L, "spawnPX", spawnPX);
+    static const luaL_Reg functions[] = {
+        {"executePX_orig", host<executePX_orig>},
+        {"executePX", host<executePX>},
+        {"capturePX", host<capturePX>},
+        {"tcapturePX", host<tcapturePX>},
+        {"lcapturePX", host<lcapturePX>},
+        {"mlcapturePX", host<mlcapturePX>},
+        {"echoPX", host<echoPX>},
+        {"paramPX", host<paramPX>},
+        {"timePX", host<timePX>},
+        {"sprintfPX", host<sprintfPX>},
+        {"fprintfPX", host<fprintfPX>},
+        {"sceneryPX", host<sceneryPX>},
+        {"addComponentPX", host<addComponentPX>},
+        {"getComponentPX", host<getComponentPX>},
+        {"choosePX", host<choosePX>},
+        {"mousePX", host<mousePX>},
+        {"dirPX", host<dirPX>},
+        {"keyboardPX", host<keyboardPX>},
+        {"fingerTipsPX", host<fingerTipsPX>},
+        // the one way the program's own scripts start other programs
+        {"spawnPX", host<spawnPX>},
+        {nullptr, nullptr},
+    };
+    lua_pushglobaltable(L);
+    luaL_setfuncs(L, functions, 0);
+    lua_pop(L, 1);
 }

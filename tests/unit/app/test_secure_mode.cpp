@@ -33,6 +33,7 @@
 #include "io/load.h"
 #include "links/lua_glue.h"
 #include "model/store_test_support.h"
+#include "physics/relaxation.h"
 #include "render/knot_drawer.h"
 #include "render/parameter_animation.h"
 #include "render/text_strings.h"
@@ -204,6 +205,20 @@ void later_click_txt_button() {
     execute_command_string("txt init");
 }
 
+// the user relaxes, draws, resizes the view, clicks, moves the pointer and types: the
+// user's VM defines every handler and hook function as `fired', which writes fired.txt
+// Returns the number of events a Lua handler consumed.
+int lua_events_consumed() {
+    execute_command_string("go 1");
+    if (lua_relax_hook) lua_relax_hook(0);
+    if (lua_draw_hook) lua_draw_hook(0, -1);
+    lua_resize_hook(300, 200);
+    lua_MousePassiveMotion(1, 2);
+    return lua_Mouse(1, 2, 0, 0) + lua_MouseMotion(1, 2) + call_lua_keyboard_func('k', true, 1, 2) +
+           call_lua_special_key_func("up", 101, 1, 2);
+}
+void later_lua_events() { EXPECT_EQ(lua_events_consumed(), 0); }
+
 // ---- the table
 
 enum class Seen { at_load, when_fired };
@@ -297,6 +312,31 @@ const WayOut kWaysOut[] = {
     {"Lua file in the default VM", "lua do macro.lua", "running Lua scripts"},
     {"Lua file in a named VM", "lua dovm vm macro.lua", "running Lua scripts"},
     {"Lua line mode", "lua begin", "running Lua scripts"},
+    // every other form of `lua' starts or changes a VM, or runs Lua
+    {"lua without an option", "lua", "running Lua scripts"},
+    {"unknown lua option", "lua nosuch", "running Lua scripts"},
+    {"closing the user's VM", "lua close", "running Lua scripts"},
+    {"Lua demonstration chunk", "lua test", "running Lua scripts"},
+    {"rerun of the last Lua file", "lua rerun", "running Lua scripts"},
+    {"chunk in a named VM", "lua .vm vm spawnPX('touch', 'victim.txt')", "running Lua scripts"},
+    {"end of line mode", "lua end", "running Lua scripts"},
+    {"Lua debug flag", "lua debug 1", "running Lua scripts"},
+    {"Lua mouse event", "lua tm 1 2 0 0", "running Lua scripts", Seen::at_load, later_lua_events},
+    {"Lua executePX", "lua exec \"alias sx nop\"", "running Lua scripts"},
+    {"Lua stack", "lua stack", "running Lua scripts"},
+    {"Lua stack check", "lua check", "running Lua scripts"},
+    {"Lua version", "lua version", "running Lua scripts"},
+    {"Lua stack push", "lua push 3", "running Lua scripts"},
+    {"Lua parameter print", "lua p nbeads", "running Lua scripts"},
+    {"named VM list", "lua list", "running Lua scripts"},
+    // a hook or handler of a stored line: none is set, none fires when the user works
+    {"Lua relax hook", "lua relax fired", "running Lua scripts", Seen::at_load, later_lua_events},
+    {"Lua draw hook", "lua draw fired", "running Lua scripts", Seen::at_load, later_lua_events},
+    {"Lua resize hook", "lua resize fired", "running Lua scripts", Seen::at_load, later_lua_events},
+    {"Lua mouse handlers", "lua . \"mousePX('mouse'); mousePX('motion'); mousePX('passive')\"",
+     "running Lua scripts", Seen::at_load, later_lua_events},
+    {"Lua key handler", "lua . \"keyboardPX('keyboard')\"", "running Lua scripts", Seen::at_load,
+     later_lua_events},
     // aliases, paths and the working folder
     {"defining an alias", "alias sx nop", "defining aliases"},
     {"deleting an alias", "alias -d .keep", "deleting aliases"},
@@ -366,12 +406,19 @@ class SecureMode : public ::testing::Test {
         std::ofstream(folder / "victim07") << "alias sx nop\n";
         std::ofstream(folder / "notes.txt") << "notes\n";
         std::ofstream(folder / "macro.lua") << "print('hi')\n";
+        // the user's own VM, with a function that leaves fired.txt behind when it runs
+        execute_command_string(
+            "lua . \"function fired() fprintfPX('fired.txt', 'fired') return true end; "
+            "__mouseFunc = fired; __mouseMotionFunc = fired; __mousePassiveMotionFunc = fired; "
+            "__keyboardFunc = fired\"");
         execute_command_string("alias .keep nop");
         started_from_command_line = 1;  // the exhibit log would go to the working folder
         install_signal_handlers();
         set_timed_event_starter(test_starter);
     }
     void TearDown() override {
+        reset_lua();
+        execute_command_string("lua close");
         graphics_on = 1;
         execute_command_string("tfunc reset 1000");
         fire_timers();
@@ -519,6 +566,27 @@ TEST_F(SecureMode, TheUsersOwnKeptLinesRunAsTheyAre) {
     later_hangup();
     EXPECT_TRUE(alias_dictionary.has("t5"));
     EXPECT_FALSE(fs::exists(folder / "mine03"));
+}
+
+// The user's own Lua hooks and handlers do nothing while a line runs in secure mode (a
+// knot file's stored `go', a timed line of it that draws), and work again afterwards.
+TEST_F(SecureMode, TheUsersLuaHooksAndHandlersRestDuringSecureLines) {
+    for (const char* line : {"lua relax fired", "lua draw fired", "lua resize fired",
+                             "lua . \"mousePX('mouse'); mousePX('motion'); mousePX('passive'); "
+                             "keyboardPX('keyboard')\""})
+        execute_command_string(line);
+    {
+        SecureModeScope stored_line(true);
+        EXPECT_EQ(lua_events_consumed(), 0);
+    }
+    EXPECT_FALSE(fs::exists(folder / "fired.txt"));
+    EXPECT_EQ(lua_events_consumed(), 4);
+    EXPECT_TRUE(fs::exists(folder / "fired.txt"));
+    // `reset' clears the hooks and the forwarding
+    fs::remove(folder / "fired.txt");
+    reset_lua();
+    EXPECT_EQ(lua_events_consumed(), 0);
+    EXPECT_FALSE(fs::exists(folder / "fired.txt"));
 }
 
 // In secure mode `demo NAME I` queues the script of the home's demos folder.
