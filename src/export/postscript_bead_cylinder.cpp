@@ -91,15 +91,19 @@ void record_cylinder_pieces(bool first, int component, double length, const Page
     if (ps_state.pass == 1) cylinder_pieces++;
 }
 
-// The model length of a cylinder after the far end is pulled back under its bead; not
-// positive when the beads overlap (such an edge is hidden by them and not drawn).
+// How far the far end of a cylinder is pulled back under its bead; with the cylinders
+// alone there is no bead to hide the end, and the cylinders meet.
+double far_end_pullback() { return cylinders_only() ? 0.0 : 0.8 * prm::bradius; }
+
+// The model length of a cylinder after the far end is pulled back; not positive when
+// the beads overlap (such an edge is hidden by them and not drawn).
 double cylinder_length(int u, int v) {
-    return point_distance(bead_positions[u], bead_positions[v]) - 0.8 * prm::bradius;
+    return point_distance(bead_positions[u], bead_positions[v]) - far_end_pullback();
 }
 
 void record_cylinder(int u, int v, int component) {
     const double full = point_distance(bead_positions[u], bead_positions[v]);
-    const double length = full - 0.8 * prm::bradius;
+    const double length = full - far_end_pullback();
     if (full == 0 || !(length > 0)) return;
     const bool u_near = page_beads[u].depth > page_beads[v].depth;
     const PagePoint& near = page_beads[u_near ? u : v];

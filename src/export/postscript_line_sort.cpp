@@ -183,7 +183,7 @@ bool sort_lines_by_leading_number(const std::string& in_path, const std::string&
                                   const std::string& run_prefix, size_t memory_budget) {
     FILE* in = open_or_report(in_path, "r");
     if (!in) return false;
-    memory_budget = std::max(memory_budget, size_t(1) << 16);
+    memory_budget = std::max(memory_budget, size_t(1) << 12);
     LineReader reader(in);
     std::string arena;
     std::vector<LineEntry> entries;
