@@ -124,7 +124,9 @@ void write_postscript_old_method(char* name, const char* style, const char* labe
     }
     s.x_range = s.xmax - s.xmin, s.y_range = s.ymax - s.ymin;
     s.max_range = std::max(s.x_range, s.y_range);
-    if (!(s.x_range != 0 && s.y_range != 0) || !std::isfinite(s.x_range) || !std::isfinite(s.y_range)) {
+    // An extent that nothing widened (no quad faced the viewer, or the spun surface sent
+    // none) is as empty as a zero range.
+    if (!(s.x_range > 0 && s.y_range > 0) || !std::isfinite(s.x_range) || !std::isfinite(s.y_range)) {
         report_message("!x or y range is zero.");
         goto finish;
     }

@@ -411,6 +411,13 @@ TEST_F(PostscriptPicture, TheOlderMethodThroughItsScratchFile) {
     EXPECT_EQ(count_of(eps, " S0\n"), 10u * 3 * 12 / 2) << "the half facing the viewer";
     EXPECT_NE(eps.find("/crossing {pop pop pop pop pop} def"), std::string::npos);
     prm::psold = 0, prm::psxing = 0, prm::psmode = 40;
+    // the spun surface alone sends no quad here: nothing measured, nothing written
+    knot_drawing_mode = kDrawFourDScene;
+    printed = store_test::run("psout spun");
+    knot_drawing_mode = kDrawSmoothTubes;
+    EXPECT_NE(printed.find("reverting to old method"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("x or y range is zero."), std::string::npos) << printed;
+    EXPECT_FALSE(std::filesystem::exists("spun.eps"));
     size_t left = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder.path()))
         left += e.path().filename().string().rfind("PX", 0) == 0;
