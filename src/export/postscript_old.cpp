@@ -26,6 +26,7 @@
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 #include "render/materials.h"
+#include "render/specials.h"
 #include "render/twist_fixing.h"
 
 namespace {
@@ -138,6 +139,7 @@ void write_postscript_old_method(char* name, const char* style, const char* labe
     ps_raw_file = raw;
     s.pass = 1;
     add_level_markers(true);
+    if (show_mask & show_bit::kShowSpin) write_spin_plane_lines(true);
     if (prm::psxing) find_postscript_crossings(true);
     if (prm::psclusters) write_cluster_lines(true);
     draw_for_postscript(spun, curves, true);

@@ -24,6 +24,7 @@
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 #include "render/materials.h"
+#include "render/specials.h"
 #include "render/twist_fixing.h"
 #include "render/view.h"
 
@@ -31,6 +32,7 @@ PostscriptWriterState ps_state;
 int pdf_conversion_running = 0;
 FILE* ps_raw_file = nullptr;
 void (*spun_surface_postscript_feeder)() = nullptr;
+bool (*spin_plane_geometry)(Point* centre, Point* normal, Point* axis) = nullptr;
 
 namespace {
 
@@ -99,6 +101,28 @@ void record_curve_piece(int p, int j, int n, int component) {
 }
 
 }  // namespace
+
+int write_spin_plane_lines(bool record) {
+    Point c{}, n{}, a{};
+    if (!spin_plane_geometry || !spin_plane_geometry(&c, &n, &a)) return 0;
+    if (!record) return 4;
+    const double w = prm::p4dw;
+    const Point corners[4] = {{c.x + w * n.x, c.y + w * n.y, c.z + w * n.z},
+                              {c.x + w * a.x, c.y + w * a.y, c.z + w * a.z},
+                              {c.x - w * n.x, c.y - w * n.y, c.z - w * n.z},
+                              {c.x - w * a.x, c.y - w * a.y, c.z - w * a.z}};
+    for (int k = 0; k < 4; k++) {
+        PostscriptFragment* f = next_fragment();
+        if (!f) continue;
+        f->depth = -40480 + 40.0 * k;
+        f->x[0] = k;
+        f->x[1] = point_dot(corners[k], ps_state.x_axis);
+        f->y[1] = point_dot(corners[k], ps_state.y_axis);
+        f->component = -3;
+        commit_fragment(f);
+    }
+    return 4;
+}
 
 int write_cluster_lines(bool record) {
     if (cluster_count <= 0 || !bead_flags) return 0;
@@ -401,8 +425,9 @@ void write_postscript_picture(char* name, const char* style, const char* label, 
         return;
     }
     const bool broken_word = nargs >= 2 && style && *style && is_abbreviation_of(style, "broken");
-    if (broken_word || broken_drawing || knot_drawing_mode == kDrawFourDScene || prm::psclusters ||
-        prm::psold) {
+    const bool spin_shown = (show_mask & show_bit::kShowSpin) != 0;
+    if (broken_word || broken_drawing || knot_drawing_mode == kDrawFourDScene || spin_shown ||
+        prm::psclusters || prm::psold) {
         print_output_text("reverting to old method for PostScript output\n");
         write_postscript_old_method(name, style, label, nargs);
         return;

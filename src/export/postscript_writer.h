@@ -56,6 +56,10 @@ extern FILE* ps_raw_file;
 // (filled by the four-dimensional subsystem; null draws nothing).
 extern void (*spun_surface_postscript_feeder)();
 
+// The spin plane of the four-dimensional tools (centre, plane normal, axis direction);
+// false, or a null slot, when there is none. Filled by the four-dimensional subsystem.
+extern bool (*spin_plane_geometry)(Point* centre, Point* normal, Point* axis);
+
 // The end-of-quads hook of the "postscript" sets: the quad in the shared quad buffer.
 void record_postscript_quad();
 // The begin-quads hooks: the tube angle of psmode 11 at the first quad of each ring.
@@ -67,6 +71,9 @@ int add_level_markers(bool record);
 // Crossings of the projected edges (only real edges: an open component has no edge from
 // its last bead back to its first); appended as markers when recording.
 int find_postscript_crossings(bool record);
+// The four spin-plane corner lines (centre ± 4dw × normal, ± 4dw × axis, in the view
+// frame), appended when recording; returns the count (0 without a spin plane).
+int write_spin_plane_lines(bool record);
 // Cluster marks (one per bead in a cluster), appended when recording; returns the count.
 int write_cluster_lines(bool record);
 // The raw line of one fragment in the form of the style (tube or curve styles).

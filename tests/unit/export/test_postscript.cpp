@@ -23,6 +23,7 @@
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 #include "render/materials.h"
+#include "render/specials.h"
 #include "temp_folder.h"
 
 namespace {
@@ -377,6 +378,28 @@ TEST_F(PostscriptPicture, TheTemplateIsCopiedPerComponent) {
     EXPECT_EQ(eps.find("COMP"), std::string::npos);
     EXPECT_EQ(eps.find("WHITE"), std::string::npos);
     EXPECT_NE(eps.find(" bd1\n"), std::string::npos);
+}
+
+// A shown spin plane sends the picture the older way; its corners are defined first
+// (their depth keys lie below every level), in the view frame.
+TEST_F(PostscriptPicture, TheSpinPlaneCorners) {
+    const int saved_mask = show_mask;
+    show_mask |= show_bit::kShowSpin;
+    spin_plane_geometry = [](Point* c, Point* n, Point* a) {
+        *c = Point{1, 2, 0}, *n = Point{1, 0, 0}, *a = Point{0, 1, 0};
+        return true;
+    };
+    prm::p4dw = 0.5;
+    const std::string printed = store_test::run("psout spin");
+    spin_plane_geometry = nullptr;
+    show_mask = saved_mask;
+    EXPECT_NE(printed.find("reverting to old method"), std::string::npos) << printed;
+    const std::string eps = read_text("spin.eps");
+    const size_t data = eps.find("% Begin data\n\n");
+    ASSERT_NE(data, std::string::npos);
+    EXPECT_EQ(eps.find("/SpinPlane0x 1.500000 def\n/SpinPlane0y 2.000000 def\n", data), data + 14) << eps;
+    EXPECT_NE(eps.find("/SpinPlane3x 1.000000 def\n/SpinPlane3y 1.500000 def\n"), std::string::npos);
+    EXPECT_LT(eps.find("/SpinPlane3y"), eps.find("% z=-10"));
 }
 
 // The older method: fragments through a scratch file; without sorting the level markers
