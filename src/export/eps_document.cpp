@@ -54,8 +54,9 @@ void append_hex_byte(std::string& out, int v) {
     out += kHex[v & 15];
 }
 
-// Copies a prolog of the home folder; false after a report when it cannot be read.
-bool copy_prolog(FILE* f, const char* name) {
+}  // namespace
+
+bool copy_postscript_prolog(FILE* f, const char* name) {
     const std::string path = resource_folder + "/" + name;
     FILE* in = std::fopen(path.c_str(), "r");
     if (!in) {
@@ -66,6 +67,10 @@ bool copy_prolog(FILE* f, const char* name) {
     copy_text_file_to(resource_folder.c_str(), name, f);
     return true;
 }
+
+namespace {
+
+bool copy_prolog(FILE* f, const char* name) { return copy_postscript_prolog(f, name); }
 
 void write_shaded_definitions(FILE* f, int mode, const char* label) {
     const bool has_label = label && *label;
@@ -297,6 +302,80 @@ void append_texture_block(std::string& out, int polygon) {
     out += ">}\n";
 }
 
+// The data line of one tube-style fragment (markers included) appended to out.
+void append_patch_line(std::string& out, const PostscriptFragment& fr, int mode) {
+    if (fr.component < 0) {
+        append_marker(out, fr);
+        return;
+    }
+    const char* patch = ps_options.patchname.c_str();
+    const bool space = prm::pszinfo;
+    char word[64];
+    const int k = fr.component;
+    switch (mode) {
+        case 0:
+        case 5:
+        case 10:
+        case 11: {
+            const double hue = mode == 11 ? fr.tube_angle : k * prm::hincr + prm::hstart;
+            auto image = [&](int a, int b, int c) {
+                if (mode == 10 || mode == 11)
+                    append_colour_patch_image(out, fr.shade[a], fr.shade[b], fr.shade[c], prm::psM, prm::psN,
+                                              hue, space);
+                else if (mode == 5)  // the pattern's entries are all 0: (0.01 x 0 + v) / 2
+                    append_grey_patch_image(out, fr.shade[a] * 0.5, fr.shade[b] * 0.5, fr.shade[c] * 0.5,
+                                            prm::psM, prm::psN, space);
+                else
+                    append_grey_patch_image(out, fr.shade[a], fr.shade[b], fr.shade[c], prm::psM, prm::psN,
+                                            space);
+            };
+            append_point_pair(out, fr.x[2], fr.y[2]);
+            image(2, 1, 3);
+            append_point_pair(out, fr.x[0], fr.y[0]);
+            image(0, 1, 3);
+            append_point_pair(out, fr.x[1], fr.y[1]);
+            append_point_pair(out, fr.x[3], fr.y[3]);
+            std::snprintf(word, sizeof word, "S%d", k);
+            out += word;
+            break;
+        }
+        case 30:
+            append_texture_block(out, fr.polygon);
+            append_point_pair(out, fr.x[0], fr.y[0]);
+            append_point_pair(out, fr.x[1], fr.y[1]);
+            append_point_pair(out, fr.x[3], fr.y[3]);
+            std::snprintf(word, sizeof word, "S%d", k);
+            out += word;
+            break;
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 13:
+        case 100:
+            if (mode == 100) {
+                const double ax = fr.x[1] - fr.x[2], ay = fr.y[1] - fr.y[2];
+                const double bx = fr.x[3] - fr.x[2], by = fr.y[3] - fr.y[2];
+                std::snprintf(word, sizeof word, "%f ", std::fabs(ax * by - ay * bx));
+                out += word;
+            }
+            if (mode == 4 || mode == 100) {
+                std::snprintf(word, sizeof word, "%.2f ",
+                              (fr.shade[0] + fr.shade[1] + fr.shade[2] + fr.shade[3]) / 4);
+                out += word;
+            }
+            append_point_pair(out, fr.x[0], fr.y[0]);
+            append_point_pair(out, fr.x[1], fr.y[1]);
+            append_point_pair(out, fr.x[3], fr.y[3]);
+            append_point_pair(out, fr.x[2], fr.y[2]);
+            std::snprintf(word, sizeof word, "%s%d", patch, k);
+            out += word;
+            break;
+        default: break;
+    }
+    append_line_end(out, fr.depth);
+}
+
 void write_patch_fragments(FILE* f, int mode) {
     const PostscriptWriterState& s = ps_state;
     if (s.quad_count == 0) {
@@ -305,109 +384,71 @@ void write_patch_fragments(FILE* f, int mode) {
     }
     std::string out;
     out.reserve(1 << 21);
-    const char* patch = ps_options.patchname.c_str();
-    const bool space = prm::pszinfo;
     const long total = (long)s.fragments.size();
-    char word[64];
     for (long i = 0; i < total; i++) {
-        const PostscriptFragment& fr = s.fragments[i];
         if (i % 102 == 0 && prm::verbose > 1) print_percentage((double)i, (double)total);
-        if (fr.component < 0) {
-            append_marker(out, fr);
-            continue;
-        }
-        const int k = fr.component;
-        switch (mode) {
-            case 0:
-            case 5:
-            case 10:
-            case 11: {
-                const double hue = mode == 11 ? fr.tube_angle : k * prm::hincr + prm::hstart;
-                auto image = [&](int a, int b, int c) {
-                    if (mode == 10 || mode == 11)
-                        append_colour_patch_image(out, fr.shade[a], fr.shade[b], fr.shade[c], prm::psM,
-                                                  prm::psN, hue, space);
-                    else if (mode == 5)  // the pattern's entries are all 0: (0.01 x 0 + v) / 2
-                        append_grey_patch_image(out, fr.shade[a] * 0.5, fr.shade[b] * 0.5, fr.shade[c] * 0.5,
-                                                prm::psM, prm::psN, space);
-                    else
-                        append_grey_patch_image(out, fr.shade[a], fr.shade[b], fr.shade[c], prm::psM,
-                                                prm::psN, space);
-                };
-                append_point_pair(out, fr.x[2], fr.y[2]);
-                image(2, 1, 3);
-                append_point_pair(out, fr.x[0], fr.y[0]);
-                image(0, 1, 3);
-                append_point_pair(out, fr.x[1], fr.y[1]);
-                append_point_pair(out, fr.x[3], fr.y[3]);
-                std::snprintf(word, sizeof word, "S%d", k);
-                out += word;
-                break;
-            }
-            case 30:
-                append_texture_block(out, fr.polygon);
-                append_point_pair(out, fr.x[0], fr.y[0]);
-                append_point_pair(out, fr.x[1], fr.y[1]);
-                append_point_pair(out, fr.x[3], fr.y[3]);
-                std::snprintf(word, sizeof word, "S%d", k);
-                out += word;
-                break;
-            case 1:
-            case 2:
-            case 3:
-            case 4:
-            case 13:
-            case 100:
-                if (mode == 100) {
-                    const double ax = fr.x[1] - fr.x[2], ay = fr.y[1] - fr.y[2];
-                    const double bx = fr.x[3] - fr.x[2], by = fr.y[3] - fr.y[2];
-                    std::snprintf(word, sizeof word, "%f ", std::fabs(ax * by - ay * bx));
-                    out += word;
-                }
-                if (mode == 4 || mode == 100) {
-                    std::snprintf(word, sizeof word, "%.2f ",
-                                  (fr.shade[0] + fr.shade[1] + fr.shade[2] + fr.shade[3]) / 4);
-                    out += word;
-                }
-                append_point_pair(out, fr.x[0], fr.y[0]);
-                append_point_pair(out, fr.x[1], fr.y[1]);
-                append_point_pair(out, fr.x[3], fr.y[3]);
-                append_point_pair(out, fr.x[2], fr.y[2]);
-                std::snprintf(word, sizeof word, "%s%d", patch, k);
-                out += word;
-                break;
-            default: break;
-        }
-        append_line_end(out, fr.depth);
+        append_patch_line(out, s.fragments[i], mode);
         flush_if_large(out, f);
     }
     std::fwrite(out.data(), 1, out.size(), f);
     print_output_text("- ");
 }
 
-void write_curve_fragments(FILE* f) {
-    const PostscriptWriterState& s = ps_state;
-    std::string out;
+// The data line of one curve piece (markers included). From the array the piece's
+// points are the previous bead, the bead and the next bead, and its ends are built at
+// the midpoints; a raw line carries the same three beads.
+void append_curve_line(std::string& out, const PostscriptFragment& fr) {
+    if (fr.component < 0) {
+        append_marker(out, fr);
+        return;
+    }
     char word[32];
-    for (const PostscriptFragment& fr : s.fragments) {
-        if (fr.component < 0) {
-            append_marker(out, fr);
-            continue;
-        }
-        const double k = prm::bezcpp, fudge = prm::psfudge;
-        double m1x = (fr.x[0] + fr.x[1]) / 2, m1y = (fr.y[0] + fr.y[1]) / 2;
-        double m2x = (fr.x[1] + fr.x[2]) / 2, m2y = (fr.y[1] + fr.y[2]) / 2;
-        const double q1x = (1 - k) * m1x + k * fr.x[1], q1y = (1 - k) * m1y + k * fr.y[1];
-        const double q2x = (1 - k) * m2x + k * fr.x[1], q2y = (1 - k) * m2y + k * fr.y[1];
-        m1x += fudge * (m1x - q1x), m1y += fudge * (m1y - q1y);
-        m2x += fudge * (m2x - q2x), m2y += fudge * (m2y - q2y);
-        append_point_pair(out, m1x, m1y);
-        append_point_pair(out, q1x, q1y);
-        append_point_pair(out, q2x, q2y);
-        if (fr.piece_kind == 1) append_point_pair(out, m2x, m2y);
-        std::snprintf(word, sizeof word, "P%d", fr.component);
-        out += word;
-        append_line_end(out, fr.depth);
+    const double k = prm::bezcpp, fudge = prm::psfudge;
+    double m1x = (fr.x[0] + fr.x[1]) / 2, m1y = (fr.y[0] + fr.y[1]) / 2;
+    double m2x = (fr.x[1] + fr.x[2]) / 2, m2y = (fr.y[1] + fr.y[2]) / 2;
+    const double q1x = (1 - k) * m1x + k * fr.x[1], q1y = (1 - k) * m1y + k * fr.y[1];
+    const double q2x = (1 - k) * m2x + k * fr.x[1], q2y = (1 - k) * m2y + k * fr.y[1];
+    m1x += fudge * (m1x - q1x), m1y += fudge * (m1y - q1y);
+    m2x += fudge * (m2x - q2x), m2y += fudge * (m2y - q2y);
+    append_point_pair(out, m1x, m1y);
+    append_point_pair(out, q1x, q1y);
+    append_point_pair(out, q2x, q2y);
+    if (fr.piece_kind == 1) append_point_pair(out, m2x, m2y);
+    std::snprintf(word, sizeof word, "P%d", fr.component);
+    out += word;
+    append_line_end(out, fr.depth);
+}
+
+void write_curve_fragments(FILE* f) {
+    std::string out;
+    for (const PostscriptFragment& fr : ps_state.fragments) {
+        append_curve_line(out, fr);
+        flush_if_large(out, f);
+    }
+    std::fwrite(out.data(), 1, out.size(), f);
+    print_output_text("- ");
+}
+
+// The data lines from a file of sorted raw lines.
+void write_fragments_from_raw(FILE* f, FILE* raw, int mode) {
+    const bool curves = mode >= 40 && mode <= 60;
+    if (!curves && ps_state.quad_count == 0) {
+        report_message("no patches to output");
+        return;
+    }
+    std::string out, line;
+    out.reserve(1 << 21);
+    char buffer[4096];
+    PostscriptFragment fr;
+    while (std::fgets(buffer, sizeof buffer, raw)) {
+        line = buffer;
+        // a line longer than the buffer is read whole
+        while (!line.empty() && line.back() != '\n' && std::fgets(buffer, sizeof buffer, raw)) line += buffer;
+        if (!read_raw_fragment_line(line.c_str(), mode, fr)) continue;
+        if (curves)
+            append_curve_line(out, fr);
+        else
+            append_patch_line(out, fr, mode);
         flush_if_large(out, f);
     }
     std::fwrite(out.data(), 1, out.size(), f);
@@ -536,7 +577,8 @@ void write_coordinate_conversion(FILE* f) {
     std::fprintf(f, "/toPS {psScale mul psYoff add exch psScale mul psXoff add exch} def\n\n");
 }
 
-bool write_eps_document(FILE* f, const char* name, const char* style, const char* label) {
+bool write_eps_definitions(FILE* f, const char* name, const char* style, const char* label, int& mode_out,
+                           int& idea_out) {
     const PostscriptWriterState& s = ps_state;
     bool complete = true;
     const char* slash = std::strrchr(name, '/');
@@ -590,6 +632,15 @@ bool write_eps_document(FILE* f, const char* name, const char* style, const char
     std::fprintf(f, "\n/PX_xcofm %f def /PX_ycofm %f def /PX_linkrad %f def\n\n", cx, cy, radius);
     if (!write_style_definitions(f, mode, label)) complete = false;
     if (mode == 30 && prm::psmode == 1) mode = 1;  // the texture could not be read
+    mode_out = mode;
+    idea_out = idea;
+    return complete;
+}
+
+bool write_eps_document(FILE* f, const char* name, const char* style, const char* label) {
+    const PostscriptWriterState& s = ps_state;
+    int mode = 0, idea = 0;
+    bool complete = write_eps_definitions(f, name, style, label, mode, idea);
     std::fprintf(
         f,
         "\n%% High resolution bounding box:\n/bbox_llx %f def /bbox_lly %f def /bbox_urx %f def /bbox_ury "
@@ -624,6 +675,41 @@ bool write_eps_document(FILE* f, const char* name, const char* style, const char
     std::fprintf(f, "%% End data\n");
     std::fprintf(f, "%s", prm::badEPSF ? "\n%% showpage\n\n" : "\nshowpage\n\n");
     std::fprintf(f, "\ngrestore\n\n");
+    print_output_text("Done.\n");
+    if (idea) prm::psmode = 100 + idea;
+    return complete;
+}
+
+bool write_old_method_document(FILE* f, FILE* sorted, const char* name, const char* style,
+                               const char* label) {
+    int mode = 0, idea = 0;
+    const bool complete = write_eps_definitions(f, name, style, label, mode, idea);
+    if (mode == 30 && prm::psmode == 1) mode = 1;  // the texture could not be read
+    write_coordinate_conversion(f);
+    if (prm::psxing)
+        std::fprintf(
+            f,
+            "%% Change the following definition if you want to draw the       crossings.\n\n/crossing "
+            "{pop pop pop pop pop} def\n\n");
+    if (prm::psclusters)
+        std::fprintf(f,
+                     "%% Change the following definition if you want to draw the       clusters.\n\n      "
+                     "/ClusterMark {pop pop} def\n/ClusterRadius %f def\n\n",
+                     prm::cluster_radius);
+    if (knot_name_label) {
+        print_output_text("\n");
+        if (prm::nmsp != 0) print_printf("                %d\n", prm::nmsp);
+        print_printf("Writing knot %3d\n", prm::nmnum);
+        print_printf("                %d\n\n", prm::nmsb);
+        report_message("!option has been removed");
+    }
+    std::fprintf(f, "%% End definitions\n\n");
+    if (prm::pszinfo) std::fprintf(f, "\n%% End mergeinclude\n\n");
+    std::fprintf(f, "\n\ngsave\n\n%% Begin data\n\n");
+    write_fragments_from_raw(f, sorted, mode);
+    std::fprintf(f, "%% End data\n\n");
+    std::fprintf(f, "%s", prm::badEPSF ? "\n\n% showpage\n\n" : "\n\nshowpage\n\n");
+    std::fprintf(f, "\n\ngrestore\n\n");
     print_output_text("Done.\n");
     if (idea) prm::psmode = 100 + idea;
     return complete;

@@ -14,6 +14,15 @@ void write_eps_header(FILE* f, const char* title, int llx, int lly, int urx, int
 // The whole document of the writer state's picture. False after a report when a part of
 // it is missing (a prolog file that cannot be read).
 bool write_eps_document(FILE* f, const char* name, const char* style, const char* label);
+// Copies a prolog of the home folder (resource/NAME); false after a report when it
+// cannot be read.
+bool copy_postscript_prolog(FILE* f, const char* name);
+// The header, the descriptive comments and the style definitions. mode_out is the style
+// the data lines use (100 for an alternate idea, whose number goes to idea_out).
+bool write_eps_definitions(FILE* f, const char* name, const char* style, const char* label, int& mode_out,
+                           int& idea_out);
+// The document of the older method, whose data lines come from the sorted raw lines.
+bool write_old_method_document(FILE* f, FILE* sorted, const char* name, const char* style, const char* label);
 // The conversion block (scale and offsets, toPS).
 void write_coordinate_conversion(FILE* f);
 

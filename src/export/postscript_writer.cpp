@@ -24,11 +24,15 @@
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 #include "render/materials.h"
+#include "render/specials.h"
 #include "render/twist_fixing.h"
 #include "render/view.h"
 
 PostscriptWriterState ps_state;
 int pdf_conversion_running = 0;
+FILE* ps_raw_file = nullptr;
+void (*spun_surface_postscript_feeder)() = nullptr;
+bool (*spin_plane_geometry)(Point* centre, Point* normal, Point* axis) = nullptr;
 
 namespace {
 
@@ -50,30 +54,33 @@ void widen_extent(double x, double y) {
     s.ymin = std::min(s.ymin, y), s.ymax = std::max(s.ymax, y);
 }
 
+// The fragment that becomes a raw line when no fragment array exists.
+PostscriptFragment raw_fragment;
+
+bool writing_raw_lines() { return ps_raw_file && !ps_state.recording_array; }
+
 // The next free fragment, or null (with the count printed) past the capacity; the
-// index advances either way so that the count check sees every fragment.
+// index advances either way so that the count check sees every fragment. Without an
+// array (the older method) it is a scratch record that commit_fragment writes.
 PostscriptFragment* next_fragment() {
     PostscriptWriterState& s = ps_state;
+    if (writing_raw_lines()) {
+        raw_fragment = PostscriptFragment{};
+        return &raw_fragment;
+    }
     if (s.index < s.capacity) return &s.fragments[s.index++];
     print_printf("%ld %ld\n", s.index, s.capacity);
     s.index++;
     return nullptr;
 }
 
+void commit_fragment(const PostscriptFragment* f) {
+    if (f == &raw_fragment && ps_raw_file) write_raw_fragment_line(ps_raw_file, raw_fragment, prm::psmode);
+}
+
 Point normalised(const Point& p) {
     const double len = point_length(p);
     return len > 0 ? Point{p.x / len, p.y / len, p.z / len} : p;
-}
-
-void set_view_frame() {
-    const Matrix4& m = view_rotation_matrix;
-    Point x{(float)m[0], (float)m[4], (float)m[8]};
-    Point y{(float)m[1], (float)m[5], (float)m[9]};
-    Point d{};
-    point_cross(d, x, y);
-    ps_state.x_axis = normalised(x);
-    ps_state.y_axis = normalised(y);
-    ps_state.view_direction = normalised(d);
 }
 
 void record_curve_piece(int p, int j, int n, int component) {
@@ -90,27 +97,139 @@ void record_curve_piece(int p, int j, int n, int component) {
     page_point(bead_positions[n], f->x[2], f->y[2]);
     f->piece_kind = ps_state.curve_kind;
     f->component = component;
-}
-
-// Bead-and-cylinder pictures: the subdivision limit is checked here; the picture
-// itself is not built yet.
-void write_bead_cylinder_picture(int nargs, double second_number) {
-    if (nargs >= 2) prm::pssdl = second_number;
-    if (!(prm::pssdl > 0)) {
-        report_message("!bad value for subdivision limit");
-        prm::pssdl = 0.2;
-        return;
-    }
-    report_message("!bead-and-cylinder PostScript pictures are not available yet");
-}
-
-void write_older_method_picture(const char* style) {
-    if (style && *style && is_abbreviation_of(style, "broken"))
-        print_output_text("Drawing as a broken surface.\n");
-    report_message("!the older PostScript method is not available yet");
+    commit_fragment(f);
 }
 
 }  // namespace
+
+int write_spin_plane_lines(bool record) {
+    Point c{}, n{}, a{};
+    if (!spin_plane_geometry || !spin_plane_geometry(&c, &n, &a)) return 0;
+    if (!record) return 4;
+    const double w = prm::p4dw;
+    const Point corners[4] = {{c.x + w * n.x, c.y + w * n.y, c.z + w * n.z},
+                              {c.x + w * a.x, c.y + w * a.y, c.z + w * a.z},
+                              {c.x - w * n.x, c.y - w * n.y, c.z - w * n.z},
+                              {c.x - w * a.x, c.y - w * a.y, c.z - w * a.z}};
+    for (int k = 0; k < 4; k++) {
+        PostscriptFragment* f = next_fragment();
+        if (!f) continue;
+        f->depth = -40480 + 40.0 * k;
+        f->x[0] = k;
+        f->x[1] = point_dot(corners[k], ps_state.x_axis);
+        f->y[1] = point_dot(corners[k], ps_state.y_axis);
+        f->component = -3;
+        commit_fragment(f);
+    }
+    return 4;
+}
+
+int write_cluster_lines(bool record) {
+    if (cluster_count <= 0 || !bead_flags) return 0;
+    int count = 0;
+    for (int b = 0; b < bead_count; b++) {
+        if (bead_flags[b] <= 0) continue;
+        count++;
+        if (!record) continue;
+        PostscriptFragment* f = next_fragment();
+        if (!f) continue;
+        f->depth = 400 * prm::psc_pos + 400;
+        f->x[0] = point_dot(bead_positions[b], ps_state.x_axis);
+        f->y[0] = point_dot(bead_positions[b], ps_state.y_axis);
+        f->component = -4;
+        commit_fragment(f);
+    }
+    return count;
+}
+
+void write_raw_fragment_line(FILE* file, const PostscriptFragment& f, int mode) {
+    const bool tube = !is_curve_style(mode);
+    switch (f.component) {
+        case -1:
+            std::fprintf(file, tube ? "%f %f 1 1 1 1 1 1 1 1 1 1 1 -1\n" : "%f %f 1 1 1 1 1 1 1 -1\n",
+                         f.depth, f.x[0]);
+            return;
+        case -2:
+            std::fprintf(file, "%f %f %f %f %f %d %d ", f.depth, f.x[0], f.y[0], f.x[1], f.y[1], (int)f.x[2],
+                         (int)f.y[2]);
+            std::fputs(tube ? "1 1 1 1 1 1 -2\n" : "1 1 -2\n", file);
+            return;
+        case -3:
+            std::fprintf(file, tube ? "%f %d 1 %f %f 1 1 1 1 1 1 1 1 -3\n" : "%f %d 1 %f %f 1 1 1 1 -3\n",
+                         f.depth, (int)f.x[0], f.x[1], f.y[1]);
+            return;
+        case -4:
+            std::fprintf(file, "%f %f %f  ", f.depth, f.x[0], f.y[0]);
+            std::fputs(tube ? "1 1 1 1 1 1 1 1 1 1 -4\n" : "1 1 1 1 1 1 -4\n", file);
+            return;
+        default: break;
+    }
+    if (f.component < 0) return;
+    if (!tube) {
+        std::fprintf(file, "%f %f %f %f %f %f %f 0 0 %d\n", f.depth, f.x[0], f.y[0], f.x[1], f.y[1], f.x[2],
+                     f.y[2], f.component);
+        return;
+    }
+    std::fprintf(file, "%f %f %f %f %f %f %f %f %f %f %f %f %f %d", f.depth, f.x[0], f.y[0], f.x[1], f.y[1],
+                 f.x[2], f.y[2], f.x[3], f.y[3], f.shade[0], f.shade[1], f.shade[2], f.shade[3], f.component);
+    if (mode == 30)
+        std::fprintf(file, " %d\n", f.polygon);
+    else if (mode == 11)
+        std::fprintf(file, "  %f\n", f.tube_angle);
+    else
+        std::fputc('\n', file);
+}
+
+bool read_raw_fragment_line(const char* line, int mode, PostscriptFragment& f) {
+    const bool tube = !is_curve_style(mode);
+    double v[15];
+    int n = 0;
+    const char* at = line;
+    while (n < 15) {
+        char* end = nullptr;
+        const double d = std::strtod(at, &end);
+        if (end == at) break;
+        v[n++] = d;
+        at = end;
+    }
+    const int need = tube ? 14 : 10;
+    if (n < need || !std::isfinite(v[need - 1])) return false;
+    const double kind = v[need - 1];
+    if (kind < -1e9 || kind > 1e9) return false;
+    f = PostscriptFragment{};
+    f.component = (int)kind;
+    f.depth = v[0];
+    switch (f.component) {
+        case -1: f.x[0] = v[1]; return true;
+        case -2:
+            f.x[0] = v[1], f.y[0] = v[2], f.x[1] = v[3], f.y[1] = v[4], f.x[2] = v[5], f.y[2] = v[6];
+            return true;
+        case -3: f.x[0] = v[1], f.x[1] = v[3], f.y[1] = v[4]; return true;
+        case -4: f.x[0] = v[1], f.y[0] = v[2]; return true;
+        default: break;
+    }
+    if (f.component < 0) return true;
+    if (!tube) {
+        for (int i = 0; i < 3; i++) f.x[i] = v[1 + 2 * i], f.y[i] = v[2 + 2 * i];
+        f.piece_kind = ps_state.curve_kind;
+        return true;
+    }
+    for (int i = 0; i < 4; i++) f.x[i] = v[1 + 2 * i], f.y[i] = v[2 + 2 * i], f.shade[i] = v[9 + i];
+    if (n > 14 && mode == 11) f.tube_angle = (float)v[14];
+    if (n > 14 && mode == 30 && v[14] > -2e9 && v[14] < 2e9) f.polygon = (int)v[14];
+    return true;
+}
+
+void set_postscript_view_frame() {
+    const Matrix4& m = view_rotation_matrix;
+    Point x{(float)m[0], (float)m[4], (float)m[8]};
+    Point y{(float)m[1], (float)m[5], (float)m[9]};
+    Point d{};
+    point_cross(d, x, y);
+    ps_state.x_axis = normalised(x);
+    ps_state.y_axis = normalised(y);
+    ps_state.view_direction = normalised(d);
+}
 
 void append_extension_unless_present(char* name, size_t size, const char* ext) {
     if (ends_with_ignoring_case(ext, name)) return;
@@ -141,7 +260,7 @@ void record_postscript_quad() {
                         quad_normals[0].z + quad_normals[1].z + quad_normals[2].z + quad_normals[3].z};
         if (point_dot(sum, d) < 0) return;
     }
-    if (!s.recording_array && s.pass == 1) return;  // no picture is being recorded
+    if (!s.recording_array && !ps_raw_file && s.pass == 1) return;  // no picture is being recorded
     s.quad_count++;
     const int polygon = prm::npoly++;  // the quads this set has taken since the frame began
     if (s.pass == 0) {
@@ -167,6 +286,7 @@ void record_postscript_quad() {
     f->tube_angle = (float)s.tube_angle;
     f->polygon = polygon;
     f->component = drawing_component;
+    commit_fragment(f);
 }
 
 int add_level_markers(bool record) {
@@ -177,6 +297,7 @@ int add_level_markers(bool record) {
             f->depth = 400.0 * a + 400;
             f->x[0] = a;
             f->component = -1;
+            commit_fragment(f);
         }
     }
     return kLevelMarkers;
@@ -222,6 +343,7 @@ int find_postscript_crossings(bool record) {
                     f->x[2] = std::sin((below - top) * M_PI / 180) > 0 ? 1 : -1;
                     f->y[2] = count;
                     f->component = -2;
+                    commit_fragment(f);
                 }
             }
             count++;
@@ -299,14 +421,15 @@ void write_postscript_picture(char* name, const char* style, const char* label, 
         return;
     }
     if (knot_drawing_mode & (kDrawPlainCylinders | kDrawBeads)) {
-        write_bead_cylinder_picture(nargs, second_number);
+        write_bead_cylinder_picture(name, nargs, second_number);
         return;
     }
     const bool broken_word = nargs >= 2 && style && *style && is_abbreviation_of(style, "broken");
-    if (broken_word || broken_drawing || knot_drawing_mode == kDrawFourDScene || prm::psclusters ||
-        prm::psold) {
+    const bool spin_shown = (show_mask & show_bit::kShowSpin) != 0;
+    if (broken_word || broken_drawing || knot_drawing_mode == kDrawFourDScene || spin_shown ||
+        prm::psclusters || prm::psold) {
         print_output_text("reverting to old method for PostScript output\n");
-        write_older_method_picture(style);
+        write_postscript_old_method(name, style, label, nargs);
         return;
     }
     s.comparisons = 0, s.index = 0, s.capacity = 0;
@@ -326,7 +449,7 @@ void write_postscript_picture(char* name, const char* style, const char* label, 
     s.xmax = s.ymax = -100000;
     s.xmin = s.ymin = 100000;
     s.scale = 1, s.x0 = s.y0 = s.xoff = s.yoff = 0;
-    set_view_frame();
+    set_postscript_view_frame();
 
     bool failed = false;
     std::string saved_set;

@@ -49,6 +49,17 @@ extern PostscriptWriterState ps_state;
 // Set while `pdfout` converts a picture: the writers print no success line.
 extern int pdf_conversion_running;
 
+// The older method's scratch file: while it is set and no fragment array exists, every
+// fragment is written to it as one raw line.
+extern FILE* ps_raw_file;
+// The four-dimensional tools' spun surface: feeds its quads to record_postscript_quad
+// (filled by the four-dimensional subsystem; null draws nothing).
+extern void (*spun_surface_postscript_feeder)();
+
+// The spin plane of the four-dimensional tools (centre, plane normal, axis direction);
+// false, or a null slot, when there is none. Filled by the four-dimensional subsystem.
+extern bool (*spin_plane_geometry)(Point* centre, Point* normal, Point* axis);
+
 // The end-of-quads hook of the "postscript" sets: the quad in the shared quad buffer.
 void record_postscript_quad();
 // The begin-quads hooks: the tube angle of psmode 11 at the first quad of each ring.
@@ -60,6 +71,18 @@ int add_level_markers(bool record);
 // Crossings of the projected edges (only real edges: an open component has no edge from
 // its last bead back to its first); appended as markers when recording.
 int find_postscript_crossings(bool record);
+// The four spin-plane corner lines (centre ± 4dw × normal, ± 4dw × axis, in the view
+// frame), appended when recording; returns the count (0 without a spin plane).
+int write_spin_plane_lines(bool record);
+// Cluster marks (one per bead in a cluster), appended when recording; returns the count.
+int write_cluster_lines(bool record);
+// The raw line of one fragment in the form of the style (tube or curve styles).
+void write_raw_fragment_line(FILE* file, const PostscriptFragment& f, int mode);
+// Reads a raw line back; false for a line that is not one.
+bool read_raw_fragment_line(const char* line, int mode, PostscriptFragment& f);
+// The older method: the fragments go through a scratch file, sorted on disk.
+void write_postscript_old_method(char* name, const char* style, const char* label, int nargs);
+
 // The curve pieces of psmode 40 to 60: measures the extent while measuring, appends
 // pieces while recording; returns the piece count.
 int generate_curve_pieces(bool record);
@@ -72,6 +95,14 @@ void sort_fragments_by_depth(std::vector<PostscriptFragment>& fragments);
 // count and second_number the second word's value.
 void write_postscript_picture(char* name, const char* style, const char* label, int nargs,
                               double second_number);
+
+// The bead-and-cylinder picture (the cylinder or bead layer on): discs and cylinder
+// pieces; nargs and second_number as for write_postscript_picture (a second word
+// replaces the subdivision limit pssdl).
+void write_bead_cylinder_picture(char* name, int nargs, double second_number);
+
+// The view frame from the view rotation's first two rows (single precision).
+void set_postscript_view_frame();
 
 // The extension rule: appends ext to name unless it already ends so (any case).
 void append_extension_unless_present(char* name, size_t size, const char* ext);

@@ -15,6 +15,15 @@ styles="40 41 42 43 44 45 0 5 10 11 1 2 3 4 13"
   echo "name set ring(1)"
   for m in $styles; do echo "psmode = $m"; echo "psout s$m"; done
   echo "psoption texture tex.pgm"; echo "psmode = 30"; echo "psout s30"
+  # beads and cylinders, each prolog and layer
+  echo "mode cb"; echo "psout bc"; echo "psout nolimit -1"
+  echo "ccmode = 4"; echo "psout bc4"; echo "ccmode = 2"
+  echo "mode c"; echo "psout conly"; echo "mode b"; echo "psout bonly"; echo "mode s"
+  # the older method in string, shaded, flat and texture styles, a broken surface, crossings
+  echo "psold = 1"
+  for m in 40 42 43 44 0 11 1 13 30; do echo "psmode = $m"; echo "psout o$m"; done
+  echo "psold = 0"; echo "psmode = 1"; echo "psout obroken br"
+  echo "psold = 1"; echo "psmode = 44"; echo "psxing = 1"; echo "psout ox"; echo "psold = 0"
   echo "psmode = 44"
   echo "psxing = 1"; echo "psout x1"
   echo "psxing = 2"; echo "psout x2"
@@ -31,7 +40,9 @@ styles="40 41 42 43 44 45 0 5 10 11 1 2 3 4 13"
   echo "stop"
 } | HOME=$tmp PLEXORUM_HOME=$src/home "$bin" -nographics > out.txt 2>&1
 pass=0; fail=0
-for f in s30 s40 s41 s42 s43 s44 s45 s0 s5 s10 s11 s1 s2 s3 s4 s13 x1 x2 deco page; do
+if [ -e nolimit.eps ]; then echo "FAIL: a bad subdivision limit wrote nolimit.eps"; fail=$((fail + 1)); fi
+for f in s30 s40 s41 s42 s43 s44 s45 s0 s5 s10 s11 s1 s2 s3 s4 s13 x1 x2 deco page \
+         bc bc4 conly bonly o40 o42 o43 o44 o0 o11 o1 o13 o30 obroken ox; do
   if [ ! -f "$f.eps" ]; then echo "FAIL: $f.eps was not written"; fail=$((fail + 1)); continue; fi
   read -r _ dx0 dy0 dx1 dy1 < <(grep -m1 '^%%BoundingBox:' "$f.eps")
   if ! got=$(gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=bbox "$f.eps" 2>&1); then

@@ -285,6 +285,8 @@ const WayOut kWaysOut[] = {
     {"DXF polyline file", "pgdxf victim", "writing a DXF file"},
     {"DXF face file", "pfdxf victim", "writing a DXF file"},
     {"PostScript picture", "psout victim", "writing a PostScript file"},
+    {"PostScript picture by the older method", "psout victim broken", "writing a PostScript file"},
+    {"bead-and-cylinder picture", "mode cb;psout victim;mode s", "writing a PostScript file"},
     {"DXF face file over the victim", "pfdxf victim.txt broken", "writing a DXF file"},
     {"vertex sample", "vertex victim", "writing a vertex file"},
     {"STL file", "stlout victim", "writing an STL file"},

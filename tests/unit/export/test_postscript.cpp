@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
 #include "core/home.h"
 #include "core/parameters.h"
 #include "export/eps_document.h"
@@ -22,6 +23,7 @@
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 #include "render/materials.h"
+#include "render/specials.h"
 #include "temp_folder.h"
 
 namespace {
@@ -302,6 +304,148 @@ TEST_F(PostscriptPicture, NothingToDrawOrNoWayToWrite) {
     const std::string printed = store_test::run("psout flat");
     EXPECT_NE(printed.find("x or y range is zero."), std::string::npos) << printed;
     EXPECT_EQ(printed.find("PostScript written"), std::string::npos);
+}
+
+size_t count_of(const std::string& text, const std::string& word) {
+    size_t n = 0;
+    for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1)) n++;
+    return n;
+}
+
+// Ring of 10 beads of radius 2: edges of 1.236, less 0.8 x bradius (0.144) under the far
+// bead when beads are drawn. A cylinder becomes 2^k pieces, the first (cc) at its far end.
+TEST_F(PostscriptPicture, BeadsAndCylinderPieces) {
+    struct Case {
+        unsigned int layers;
+        const char* command;
+        size_t beads, first_pieces, further_pieces;
+    };
+    const Case cases[] = {
+        {kDrawPlainCylinders | kDrawBeads, "psout bc", 10, 10, 70},      // 1.092 -> 0.137: 8 pieces
+        {kDrawPlainCylinders | kDrawBeads, "psout bc 2", 10, 10, 0},     // shorter than the limit
+        {kDrawPlainCylinders | kDrawBeads, "psout bc 0.3", 10, 10, 30},  // 1.092 -> 0.273: 4 pieces
+        {kDrawBeads, "psout bc 0.2", 10, 0, 0},
+        {kDrawPlainCylinders, "psout bc", 0, 10, 70},  // 1.236 -> 0.1545, not pulled back
+    };
+    for (const Case& c : cases) {
+        knot_drawing_mode = c.layers;
+        const std::string printed = store_test::run(c.command);
+        EXPECT_NE(printed.find("PostScript written to `bc.eps'."), std::string::npos) << printed;
+        const std::string eps = read_text("bc.eps");
+        EXPECT_EQ(count_of(eps, " bd0\n"), c.beads) << c.command;
+        EXPECT_EQ(count_of(eps, " cc0\n"), c.first_pieces) << c.command;
+        EXPECT_EQ(count_of(eps, " uc0\n"), c.further_pieces) << c.command;
+        EXPECT_EQ(count_of(eps, "/bd0 {bd} def"), c.layers == kDrawPlainCylinders ? 0u : 1u) << c.command;
+        EXPECT_NE(eps.find("grestore showpage\n"), std::string::npos);
+    }
+    EXPECT_EQ(prm::pssdl, 0.2);
+    // an open chain of 5 beads: 5 beads and 4 cylinders
+    store_test::fresh_store(400, 20);
+    store_test::add_component({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0.5, 0}}, false);
+    knot_drawing_mode = kDrawPlainCylinders | kDrawBeads;
+    store_test::run("psout open 2");
+    const std::string eps = read_text("open.eps");
+    EXPECT_EQ(count_of(eps, " bd0\n"), 5u);
+    EXPECT_EQ(count_of(eps, " cc0\n"), 4u);
+    prm::pssdl = 0.2;
+}
+
+TEST_F(PostscriptPicture, BeadsAndCylindersRefuseABadLimitBeforeAnyFile) {
+    knot_drawing_mode = kDrawPlainCylinders | kDrawBeads;
+    for (const char* command : {"psout none -1", "psout none 0"}) {
+        EXPECT_EQ(store_test::run(command), " *** bad value for subdivision limit\n") << command;
+        EXPECT_FALSE(std::filesystem::exists("none.eps"));
+        EXPECT_EQ(prm::pssdl, 0.2);
+    }
+    // so small a limit would make millions of pieces: refused, no file
+    const std::string printed = store_test::run("psout none 0.000000001");
+    EXPECT_NE(printed.find("too many pieces"), std::string::npos) << printed;
+    EXPECT_FALSE(std::filesystem::exists("none.eps"));
+    prm::pssdl = 0.2;
+}
+
+TEST_F(PostscriptPicture, TheTemplateIsCopiedPerComponent) {
+    store_test::add_component(store_test::circle(8, 1.0, 0.0, 5.0), true);
+    component_table[1].rgb[0] = 0.25, component_table[1].rgb[1] = 0.5, component_table[1].rgb[2] = 1;
+    knot_drawing_mode = kDrawPlainCylinders | kDrawBeads;
+    prm::ccmode = 4;
+    store_test::run("psout tmpl");
+    prm::ccmode = 2;
+    const std::string eps = read_text("tmpl.eps");
+    EXPECT_NE(eps.find("/bd0 {"), std::string::npos);
+    EXPECT_NE(eps.find("/uc1 {"), std::string::npos);
+    EXPECT_NE(eps.find("0.250000 0.500000 1.000000 setrgbcolor\n"), std::string::npos);
+    EXPECT_EQ(eps.find("COMP"), std::string::npos);
+    EXPECT_EQ(eps.find("WHITE"), std::string::npos);
+    EXPECT_NE(eps.find(" bd1\n"), std::string::npos);
+}
+
+// A shown spin plane sends the picture the older way; its corners are defined first
+// (their depth keys lie below every level), in the view frame.
+TEST_F(PostscriptPicture, TheSpinPlaneCorners) {
+    const int saved_mask = show_mask;
+    show_mask |= show_bit::kShowSpin;
+    spin_plane_geometry = [](Point* c, Point* n, Point* a) {
+        *c = Point{1, 2, 0}, *n = Point{1, 0, 0}, *a = Point{0, 1, 0};
+        return true;
+    };
+    prm::p4dw = 0.5;
+    const std::string printed = store_test::run("psout spin");
+    spin_plane_geometry = nullptr;
+    show_mask = saved_mask;
+    EXPECT_NE(printed.find("reverting to old method"), std::string::npos) << printed;
+    const std::string eps = read_text("spin.eps");
+    const size_t data = eps.find("% Begin data\n\n");
+    ASSERT_NE(data, std::string::npos);
+    EXPECT_EQ(eps.find("/SpinPlane0x 1.500000 def\n/SpinPlane0y 2.000000 def\n", data), data + 14) << eps;
+    EXPECT_NE(eps.find("/SpinPlane3x 1.000000 def\n/SpinPlane3y 1.500000 def\n"), std::string::npos);
+    EXPECT_LT(eps.find("/SpinPlane3y"), eps.find("% z=-10"));
+}
+
+// The older method: fragments through a scratch file; without sorting the level markers
+// come first; the scratch files go; a broken surface is drawn through its own set and
+// the drawing set is put back.
+TEST_F(PostscriptPicture, TheOlderMethodThroughItsScratchFile) {
+    const std::string saved_set = drawing_function_name;
+    const std::string scratch = scratch_folder;
+    scratch_folder = folder.string();
+    prm::psmode = 1;
+    std::string printed = store_test::run("psout pic br");
+    EXPECT_NE(printed.find("reverting to old method for PostScript output\n"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Drawing as a broken surface.\n"), std::string::npos);
+    EXPECT_NE(printed.find("PostScript written to file `pic.eps'."), std::string::npos);
+    EXPECT_EQ(std::string(drawing_function_name), saved_set);
+    std::string eps = read_text("pic.eps");
+    EXPECT_EQ(eps.find("% new method"), std::string::npos);
+    EXPECT_NE(eps.find("% broff = "), std::string::npos);
+    EXPECT_NE(eps.find(" Patch0\n"), std::string::npos);
+    // sorted far to near: the level markers in order around the patches
+    EXPECT_LT(eps.find("% z=-10\n"), eps.find("% z=10\n"));
+
+    prm::psold = 1, prm::pssort = 0;
+    printed = store_test::run("psout unsorted");
+    eps = read_text("unsorted.eps");
+    const size_t data = eps.find("% Begin data");
+    EXPECT_LT(eps.find("% z=10\n", data), eps.find(" Patch0\n", data));
+    // shaded quads keep their shades and their component through the raw lines
+    prm::psmode = 0, prm::pssort = 1, prm::psxing = 1;
+    printed = store_test::run("psout shaded");
+    eps = read_text("shaded.eps");
+    EXPECT_EQ(count_of(eps, " S0\n"), 10u * 3 * 12 / 2) << "the half facing the viewer";
+    EXPECT_NE(eps.find("/crossing {pop pop pop pop pop} def"), std::string::npos);
+    prm::psold = 0, prm::psxing = 0, prm::psmode = 40;
+    // the spun surface alone sends no quad here: nothing measured, nothing written
+    knot_drawing_mode = kDrawFourDScene;
+    printed = store_test::run("psout spun");
+    knot_drawing_mode = kDrawSmoothTubes;
+    EXPECT_NE(printed.find("reverting to old method"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("x or y range is zero."), std::string::npos) << printed;
+    EXPECT_FALSE(std::filesystem::exists("spun.eps"));
+    size_t left = 0;
+    for (const auto& e : std::filesystem::directory_iterator(folder.path()))
+        left += e.path().filename().string().rfind("PX", 0) == 0;
+    EXPECT_EQ(left, 0u) << "scratch files left";
+    scratch_folder = scratch;
 }
 
 }  // namespace
