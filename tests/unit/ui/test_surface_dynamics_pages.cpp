@@ -223,6 +223,17 @@ TEST_F(SurfDyna, ComponentRowsFollowTheLinkAfterAnEdit) {
     EXPECT_EQ(component_rows[0].radius->slider->value, &component_table[0].cyl_rad);
 }
 
+TEST_F(SurfDyna, EnteringSurfBindsTheRowsToAMovedTable) {
+    store_test::add_component(store_test::circle(10), true, "a");
+    reset_after_edit();
+    const Component* before = component_table;
+    allocate_components(5000, 1);  // no edit follows the growth
+    ASSERT_NE(component_table, before);
+    show_panel_page(kSurfPageBit, 2);
+    EXPECT_EQ(component_rows[0].radius->slider->value, &component_table[0].cyl_rad);
+    EXPECT_EQ(title_of(0), "a   (0)");
+}
+
 TEST_F(SurfDyna, ResolutionRowsKeepTheCountsInRange) {
     show_panel_page(kSurfPageBit, 2);
     store_test::add_component(store_test::circle(10), true);
