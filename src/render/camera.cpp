@@ -237,6 +237,41 @@ void camera_projection_choice_changed() {
 }
 
 // ---------------------------------------------------------------------------
+// The camera group of the control panel
+
+CameraPanelMakers camera_panel_makers;
+static bool camera_group_built = false;
+
+// While coupled the other slider moved too: the panel shows it.
+static void fov_slider_moved() {
+    camera_fov_slider_changed();
+    if (camera_panel_makers.redraw) camera_panel_makers.redraw();
+}
+
+static void distance_slider_moved() {
+    camera_distance_slider_changed();
+    if (camera_panel_makers.redraw) camera_panel_makers.redraw();
+}
+
+void build_camera_settings_panel() {
+    const CameraPanelMakers& m = camera_panel_makers;
+    if (camera_group_built || !m.title || !m.slider || !m.radio) return;
+    camera_group_built = true;
+    constexpr unsigned kSurfPage = 8;
+    constexpr int kLogSlider = 0x81;
+    m.title("Camera settings", kSurfPage, 4, 59.78, 60, 15);
+    m.slider(kLogSlider, &prm::fov, " FOV", fov_slider_moved, kSurfPage, 4, 47.78, 10, 152, kFovSliderMin,
+             kFovSliderMax);
+    m.slider(kLogSlider, &prm::v_dist, " Distance", distance_slider_moved, kSurfPage, 4, 35.78, 10, 152,
+             kDistanceSliderMin, kDistanceSliderMax);
+    m.radio(&camera_coupling, " Uncoupled| Coupled  ", nullptr, kSurfPage, 1, 59, 13.78, 30, 20);
+    m.radio(&projection_choice, " Orthographic| Perspective", camera_projection_choice_changed, kSurfPage, 1,
+            109, 13.78, 30, 20);
+}
+
+void forget_camera_settings_panel() { camera_group_built = false; }
+
+// ---------------------------------------------------------------------------
 // Converting between model and window coordinates
 
 void refresh_view_matrices() {

@@ -126,3 +126,24 @@ void fly_view_step();
 // Copies the three components of the link into flight_paths and chooses method 3;
 // "!must have 3 components in current link" otherwise.
 void prepare_path_flight();
+
+// What the control panel lends the camera group to make its widgets with; the panel
+// fills it when it registers (positions and sizes in panel units, page and subpanel
+// bits as the panel takes them). The slider kind is the panel's (0x81: horizontal,
+// logarithmic). The radio groups are exclusive: item i sets the value 1 << i.
+struct CameraPanelMakers {
+    void (*title)(const char* text, unsigned page, double x, double y, double width, double height) = nullptr;
+    void (*slider)(int kind, double* value, const char* label, void (*callback)(), unsigned page, double x,
+                   double y, double height, double width, double minimum, double maximum) = nullptr;
+    void (*radio)(int* value, const char* labels, void (*callback)(), unsigned page, unsigned subpanel,
+                  double x, double y, double width, double height) = nullptr;
+    // Brings the panel's sliders up to their values and redraws it.
+    void (*redraw)() = nullptr;
+};
+extern CameraPanelMakers camera_panel_makers;
+// The camera group of the SURF page (page bit 8): the title "Camera settings", the
+// " FOV" and " Distance" sliders, the Uncoupled/Coupled and Orthographic/Perspective
+// choices. Built once; nothing while the panel has lent no makers.
+void build_camera_settings_panel();
+// Forgets that the group was built (tests of a fresh panel).
+void forget_camera_settings_panel();

@@ -24,6 +24,7 @@
 #include "ui/panel_command.h"
 #include "ui/panel_pages.h"
 #include "ui/platform.h"
+#include "ui/surface_panel.h"
 #include "ui/window_activity.h"
 #include "ui/windows.h"
 
@@ -1234,4 +1235,5 @@ void register_panel_commands() {
     relaxation_display.set_run_mode = set_relaxation_interaction_mode;
     special_element_slots.control_panel_page = draw_control_panel_page_in_scene;
     register_panel_command_words();
+    register_surface_and_dynamics_pages();
 }
