@@ -202,6 +202,7 @@ int reset_program_state(const char* option_text) {
 
     int saved_panic = prm::panic, saved_duc = prm::duc;
     reset_parameters();
+    write_store_mirrors();  // nbeads and ncomps tell the link that is still there
     compute_cross_section_table();
     reset_txt_objects();
     if (current_panel_page == 1u << 14 && current_panel_subpanel != 1) prm::tg1offset = 6.0;  // TANGLE page
