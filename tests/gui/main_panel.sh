@@ -14,6 +14,7 @@ tfunc 2.5 "panel click Torus"
 tfunc 3.5 "<buttons.pxs"
 tfunc 3.7 "panel info"
 tfunc 3.9 "panel click X"
+tfunc 5 "panel set demoa; panel info; panel set demob; panel info; panel set paint; panel set main"
 tfunc 9 "exit force" 150
 PXS
 cat > "$tmp/buttons.pxs" <<'PXS'
@@ -60,6 +61,10 @@ Torus knots #129 to #192 in order of crossing number."
 [ "$torus" = "$expected_torus" ] && pass || { fail "torus clicks"; diff -u <(echo "$expected_torus") <(echo "$torus"); }
 # the button's line ran: its "x" follows the click
 grep -A3 "clicking on X" "$tmp/out.txt" | grep -qx "x" && pass || { fail "button X did not run"; cat "$tmp/out.txt"; }
+# the demonstration pages fill themselves from their button scripts
+expect_line "Trefoil/Trefoil at  (5.0, 260.0), size (33.8, 10.0)"
+expect_line "(2,3)/(2,3) at  (5.0, 260.0), size (33.8, 10.0)"
+expect_line "Beads & cyls/Beads & cyls at"
 if grep -q "can't open file" "$tmp/out.txt"; then fail "a file was missing"; cat "$tmp/out.txt"; else pass; fi
 cp "$tmp/panel-main.png" "${PLEXORUM_GUI_KEEP:-/tmp}/main-panel.png" 2>/dev/null || true
 finish
