@@ -228,6 +228,43 @@ TEST_F(MainPanel, DrawingButtonsAndUntran) {
     EXPECT_EQ(view_rotation_matrix.m[0], 1);
 }
 
+std::vector<std::string> four_d_calls;
+
+TEST_F(MainPanel, FourDResetTwiceZeroesTheAnglesThenTheIncrements) {
+    four_d_calls.clear();
+    main_panel_services.reset_4d_angles = [] { four_d_calls.push_back("angles"); };
+    main_panel_services.zero_4d_increments = [] { four_d_calls.push_back("increments"); };
+    std::string first;
+    {
+        PrintedText out;
+        main_panel_action(12);
+        first = out.text();
+        main_panel_action(12);
+        main_panel_action(120);
+        main_panel_action(12);
+    }
+    main_panel_services.reset_4d_angles = nullptr;
+    main_panel_services.zero_4d_increments = nullptr;
+    EXPECT_EQ(four_d_calls, (std::vector<std::string>{"angles", "increments", "angles"}));
+    EXPECT_EQ(first.rfind("\n\n *** Click button again to reset `inc' sliders to zero.\n\n", 0), 0u);
+}
+
+TEST_F(MainPanel, AnchorDrawingToggleWantsAnchors) {
+    const unsigned saved = knot_drawing_mode;
+    const int saved_anchor = prm::anchor;
+    knot_drawing_mode = 0x1;
+    prm::anchor = 0;
+    main_panel_action(23);
+    EXPECT_EQ(knot_drawing_mode, 0x1u);
+    prm::anchor = 1;
+    main_panel_action(23);
+    EXPECT_EQ(knot_drawing_mode, 0x4001u);
+    main_panel_action(23);
+    EXPECT_EQ(knot_drawing_mode, 0x1u);
+    knot_drawing_mode = saved;
+    prm::anchor = saved_anchor;
+}
+
 TEST(MainPanelRules, DrawingModeRadioKeepsOneTubeStyle) {
     struct Case {
         int before, after, expected;
