@@ -432,3 +432,8 @@ void register_texture_commands() {
     register_command("texture", texture_command);
     register_command("teximage", teximage_command);
 }
+
+TextureTransform texture_transform;
+void default_texture_coordinate_hook() {}
+TextureCoordinateHook texture_coordinate_hook = default_texture_coordinate_hook;
+void rebuild_texture_transform() { prm::dirty = 1; }

@@ -61,3 +61,20 @@ bool load_texture_image(const char* name);
 // A W x H checkerboard of 8-pixel squares as the pending image; false after the report
 // when a size lies outside 1..8192.
 bool make_checkerboard_texture(int width, int height);
+
+// The texture transform the BROKEN page's sliders set: rotations about x, y and z in
+// degrees, the translation and the scale factors.
+struct TextureTransform {
+    double rotation[3] = {0, 0, 0};
+    double translation[3] = {0, 0, 0};
+    double scale[3] = {1, 1, 1};
+};
+extern TextureTransform texture_transform;
+// The per-quad texture-coordinate function, and the one the drawing-style buttons put
+// back.
+using TextureCoordinateHook = void (*)();
+extern TextureCoordinateHook texture_coordinate_hook;
+void default_texture_coordinate_hook();
+// Builds the texture matrix from texture_transform. Placeholder body: it only sets
+// dirty until the transformed texture coordinates come.
+void rebuild_texture_transform();

@@ -27,3 +27,12 @@ void press_function_key(int shift, int control, int index) {
     const int slot = function_key_slot(shift, control, index);
     if (slot >= 0 && function_key_lines[slot]) run_stored_line(*function_key_lines[slot]);
 }
+
+// Placeholder body: the function-key commands come with the function-key table, and do
+// nothing without graphics.
+void run_func_key_command(CommandWord* words, int nargs) {
+    (void)words;
+    (void)nargs;
+}
+
+COMMAND_HANDLER(func_command) { run_func_key_command(words, nargs); }

@@ -9,3 +9,9 @@ void set_function_key_line(int shift, int control, int index, const char* line);
 // Runs the command line of key index 0..11 in the group chosen by the flags (shift,
 // control), when the key carries one.
 void press_function_key(int shift, int control, int index);
+
+#include "core/commands.h"
+
+// The work of `func`: its words go to the function-key table.
+void run_func_key_command(CommandWord* words, int nargs);
+COMMAND_HANDLER(func_command);

@@ -38,6 +38,7 @@
 #include "render/parameter_animation.h"
 #include "render/text_strings.h"
 #include "render/view.h"
+#include "ui/command_buttons.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
 #include "ui/keyboard.h"
@@ -200,6 +201,8 @@ void later_tween() {
 }
 // without a window the button's box lies 30 to 60 pixels below the bottom edge
 void later_click_button() { EXPECT_TRUE(run_text_string_button_at(100, 45)); }
+// the newest command button is released
+void later_click_command_button() { button_bar_callback(button_layout.next_id - 1); }
 void later_click_txt_button() {
     execute_command_string("txt click go");
     execute_command_string("txt init");
@@ -371,6 +374,8 @@ const WayOut kWaysOut[] = {
      later_click_button},
     {"text-object button", "txt 10 -30 go \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_click_txt_button, true},
+    {"command button", "button 27 go \"alias sx nop\" 0 0 20 10", "defining aliases", Seen::when_fired,
+     later_click_command_button},
     {"drawing growth's closing line", "head tset 10 2 \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_growth_ends, true},
     // victim07 holds "alias sx nop": it runs in secure mode and is not deleted

@@ -1,0 +1,248 @@
+#include "ui/command_buttons.h"
+
+#include <cstdio>
+#include <cstring>
+#include <list>
+
+#include "core/files.h"
+#include "core/output.h"
+#include "core/parameter_table.h"
+#include "core/system_info.h"
+#include "ui/panel.h"
+#include "ui/panel_pages.h"
+
+ButtonLayout button_layout;
+
+namespace {
+
+// In creation order; records leave it when their button removes itself.
+std::list<ButtonAction> button_actions;
+
+// The three-word form's state.
+struct FileLineState {
+    std::string panel;
+    int start_y = 0;
+    bool section = false;
+};
+FileLineState file_line;
+
+constexpr double kPanelWidth = 160;
+
+double column_width(int k) {
+    const ButtonLayout& l = button_layout;
+    return (kPanelWidth - (l.columns + 1) * l.hspace) / l.columns * k + (k - 1) * l.hspace;
+}
+
+bool has_command(const char* command) {
+    for (const ButtonAction& a : button_actions)
+        if (a.command.text == command) return true;
+    return false;
+}
+
+int page_bit_number(unsigned mask) {
+    for (int i = 0; i < 32; i++)
+        if (mask == (1u << i)) return i;
+    return -1;
+}
+
+}  // namespace
+
+void forget_command_buttons() {
+    button_layout = ButtonLayout{};
+    button_actions.clear();
+    file_line = FileLineState{};
+}
+
+const ButtonAction* find_button_action(int id) {
+    for (const ButtonAction& a : button_actions)
+        if (a.id == id) return &a;
+    return nullptr;
+}
+
+void register_button_action(const char* command, int flags, int id, PanelObject* object) {
+    ButtonAction a;
+    a.id = id;
+    a.flags = flags;
+    a.command = store_command_line(command ? command : "");
+    a.object = object;
+    if (object) object->enabled = 1;
+    button_actions.push_back(std::move(a));
+}
+
+void button_bar_callback(int id) {
+    auto it = button_actions.begin();
+    while (it != button_actions.end() && it->id != id) ++it;
+    if (it == button_actions.end()) return;
+    if (it->active) {
+        // the line may add or remove buttons: run a copy
+        const StoredLine line = it->command;
+        run_stored_line(line);
+        print_printf("%s", prompt_text() ? prompt_text() : "");
+        if (prm::Debug >= 1) std::fprintf(stderr, "Button #%d.\n", id);
+        it = button_actions.begin();
+        while (it != button_actions.end() && it->id != id) ++it;
+        if (it == button_actions.end()) return;
+    }
+    if (it->flags & kButtonOneShot) it->active = false;
+    if (it->flags & (kButtonRemoveAndShow | kButtonRemove)) {
+        const unsigned page = it->object ? it->object->page_mask : 0;
+        const bool show_again = !(it->flags & kButtonRemove);
+        if (it->object) it->object->page_mask = kPanelNoPage;
+        button_actions.erase(it);
+        if (show_again && page) show_panel_page_remembered(page);
+    }
+}
+
+void add_button_to_named_panel(const char* word1, int int1, const char* word2, const char* word3, int flags,
+                               int subpanel, double double2, const double xywh[4], int nargs) {
+    ButtonLayout& l = button_layout;
+    const char* w1 = word1 ? word1 : "";
+    const char* label = word2 ? word2 : "";
+    const char* command = word3 ? word3 : "";
+    if (command[0] == '<' && !file_exists_on_read_path(command + 1)) {
+        if (prm::Debug >= 1) std::fprintf(stderr, "file `%s' not found\n", command + 1);
+        return;
+    }
+    if (!std::strncmp(label, "BFACF ", 6)) {
+        std::fprintf(stderr, " *** Ignoring button with label `%s'\n", label);
+        return;
+    }
+    if (nargs <= 1) {
+        if (nargs == 1 && is_abbreviation_of(w1, "push")) {
+            l.saved_x = l.next_x;
+            l.saved_row_y = l.row_y;
+        } else if (nargs == 1 && is_abbreviation_of(w1, "pop")) {
+            l.next_x = l.saved_x;
+            l.row_y = l.saved_row_y;
+        } else {
+            print_output_text("not enough arguments\n");
+        }
+        return;
+    }
+    if (!std::strcmp(w1, "vspace")) {
+        l.vspace = double2;
+        return;
+    }
+    if (!std::strcmp(w1, "hspace")) {
+        l.hspace = double2;
+        return;
+    }
+    if (!std::strcmp(w1, "Nbuttons")) {
+        l.columns = double2;
+        return;
+    }
+    if (!std::strcmp(w1, "height")) {
+        l.height = double2;
+        return;
+    }
+    if (!std::strcmp(w1, "pos")) {
+        const double v = double2;
+        l.next_x = (kPanelWidth - (l.columns + 1) * l.hspace) / l.columns * v + (v + 1) * l.hspace;
+        return;
+    }
+    if (!std::strcmp(w1, "blank")) {
+        l.blank = label[0];
+        return;
+    }
+    if (nargs <= 3) {
+        translate_button_file_line(w1, label, nargs >= 3 ? command : "");
+        return;
+    }
+    // A subpanel beyond the page bits adds nothing and leaves the layout as it was.
+    if (!panel_subpanel_number_allowed(subpanel, "subpanel")) return;
+    if ((flags & kButtonUnique) && has_command(command)) {
+        if (prm::Debug >= 1) std::fprintf(stderr, "Ignoring this button addition.\n");
+        return;
+    }
+    double X = xywh[0], Y = xywh[1];
+    const double W = xywh[2], H = xywh[3];
+    const int k = -W > 1 ? (int)-W : 1;
+    const double w = W > 0 ? W : column_width(k);
+    const double h = H < 0.0001 ? l.height : H;
+    double x = 0, y = 0;
+    if (X == -2) X = l.hspace;
+    bool new_row = xywh[0] == -2 && Y < 0;
+    if (X < 0) {
+        if (l.next_x + w + l.hspace <= kPanelWidth + 0.0001) {
+            x = l.next_x;
+            y = Y >= 0 ? Y : l.row_y;
+        } else {
+            new_row = true;
+        }
+    } else {
+        x = X;
+        y = Y;
+        if (Y < 0) new_row = true;
+    }
+    if (new_row) {
+        if (X < 0 || xywh[0] == -2) x = l.hspace;
+        y = l.row_y - l.vspace - h;
+    }
+    l.row_y = y;
+    l.next_x = x + w + l.hspace;
+    int page = int1;
+    if (!parse_panel_page_name(w1, &page) || !panel_page_number_allowed(page)) return;
+    const unsigned page_mask = 1u << page, subpanel_mask = 1u << subpanel;
+    if (flags & kButtonTitle) {
+        add_panel_title_in_subpanel(label, page_mask, subpanel_mask, x, y, w, h);
+    } else {
+        std::string shown = label;
+        for (char& c : shown)
+            if (c == l.blank) c = ' ';
+        PanelObject* o = add_panel_button_in_subpanel(nullptr, button_bar_callback, l.next_id, shown.c_str(),
+                                                      nullptr, panel_button_colour, x, y, w, h,
+                                                      panel_button_colour, page_mask, subpanel_mask);
+        if (!o) return;
+        register_button_action(command, flags, l.next_id, o);
+        l.next_id++;
+    }
+    if (current_panel_page == page_mask) {
+        show_panel_page(page_mask, remembered_panel_subpanel[page_bit_number(page_mask)]);
+        redraw_control_panel();
+    }
+}
+
+namespace {
+
+// A full `button` line of the three-word form.
+void add_generated_button(const std::string& panel, const char* label, const char* command, double x,
+                          double y, double w, double h, int flags) {
+    int page = 0;
+    double ignored = 0;
+    parse_word_value(panel.c_str(), &page, &ignored);
+    const double xywh[4] = {x, y, w, h};
+    add_button_to_named_panel(panel.c_str(), page, label, command, flags, 0, 0, xywh, flags ? 8 : 7);
+}
+
+}  // namespace
+
+void translate_button_file_line(const char* word1, const char* word2, const char* word3) {
+    const char* w2 = word2 ? word2 : "";
+    const char* w3 = word3 ? word3 : "";
+    if (!std::strcmp(word1, "section")) {
+        file_line.section = true;
+        add_generated_button(file_line.panel, w2, "nop", -2, file_line.start_y, 102, 10, kButtonTitle);
+        file_line.start_y = -1;
+        return;
+    }
+    if (!std::strcmp(word1, "panel")) {
+        file_line.panel = w2;
+        file_line.start_y = 275;
+        return;
+    }
+    const int column = file_line.section ? -2 : -1;
+    file_line.section = false;
+    const double W =
+        (std::strlen(w3) >= 2 && w3[1] == 'x' && w3[0] >= '0' && w3[0] <= '9') ? -(w3[0] - '0') : 0;
+    add_generated_button(file_line.panel, word1, w2, column, file_line.start_y, W, 0, 0);
+}
+
+// `button PANEL LABEL COMMAND X Y W H [FLAGS [SUBPANEL]]`, the layout words, push, pop
+// and the three-word form.
+COMMAND_HANDLER(button_command) {
+    // the values of word i are at i - 1; an integer word keeps its value in ints
+    auto number = [&](int i) { return kinds[i - 1] == 2 ? (double)ints[i - 1] : doubles[i - 1]; };
+    const double xywh[4] = {number(4), number(5), number(6), number(7)};
+    add_button_to_named_panel(words[1], ints[0], words[2], words[3], (int)number(8), (int)number(9),
+                              number(2), xywh, nargs);
+}
