@@ -31,6 +31,7 @@
 #include "render/twist_fixing.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
+#include "ui/dynamics_panel.h"
 #include "ui/help.h"
 #include "ui/panel.h"
 #include "ui/panel_pages.h"
@@ -167,7 +168,7 @@ void build_main_page() {
                      5000);
     add_panel_slider(0x181, &prm::ascale, nullptr, " ascale", redraw_when_dirty, kMain, right, 87, 10, length,
                      0.001, 0.05);
-    if (main_panel_services.build_relaxation_block) main_panel_services.build_relaxation_block(kMainCat, -16);
+    // The relaxation block below these is the dynamics page's builder's: entering MAIN adds it.
     add_panel_slider_in_subpanel(0x981, &backdrop_picture_scale, nullptr, " scale", redraw_when_dirty, kDemoB,
                                  4, 102.2, 10, 155, 0.1, 10, 2);
 }
@@ -281,18 +282,13 @@ void run_action(int code) {
         case 37:
             if (main_panel_services.history_forward) main_panel_services.history_forward();
             break;
-        case 22: init_anchors(); break;
+        // the relaxation block's buttons, on MAIN and CAT as on DYNA
+        case 22:
         case 23:
-            if (prm::anchor) {
-                knot_drawing_mode ^= 0x4000u;
-                prm::dirty = 1;
-            }
-            break;
         case 100:
-            reset_relaxation_defaults();
-            redraw_control_panel();
-            print_prompt();
-            break;
+        case 115:
+        case 116:
+        case 120: dynamics_panel_action(code); return;
         case 101:
             make_window_current(kViewWindow);
             set_mode_bits(0x33, 0x12);
@@ -304,24 +300,6 @@ void run_action(int code) {
             redraw_control_panel();
             break;
         case 114: measure_component_twists(0, 0); break;
-        case 115:
-            set_force_type(2, 1);
-            collision_command_worker("fast", true);
-            redraw_control_panel();
-            print_prompt();
-            break;
-        case 116:
-            set_force_type(1, 1);
-            collision_command_worker("allow", true);
-            zero_velocities_and_forces();
-            redraw_control_panel();
-            print_prompt();
-            break;
-        case 120:
-            zero_velocities_and_forces();
-            prm::dirty = 1;
-            print_prompt();
-            break;
         case 121:
             prm::trz = prm::trx = prm::try_ = 0;
             set_view_home();

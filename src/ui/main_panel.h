@@ -39,8 +39,5 @@ struct MainPanelServices {
     void (*toggle_4d_spin_animation)() = nullptr;
     void (*reset_4d_angles)() = nullptr;
     void (*zero_4d_increments)() = nullptr;
-    // The relaxation block of the dynamics page, built for the MAIN and CAT pages with
-    // the vertical offset -16.
-    void (*build_relaxation_block)(unsigned page_mask, double offset) = nullptr;
 };
 extern MainPanelServices main_panel_services;
