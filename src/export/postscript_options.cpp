@@ -231,6 +231,19 @@ bool parse_colour_quietly(const char* spec, Point& out) {
     return ok;
 }
 
+// The tangle-holder circles off, with their colours, fills, widths, dashes and scales at
+// their defaults.
+static void reset_tangle_holder_options(PostscriptOptions& o) {
+    const PostscriptOptions defaults;
+    o.tholders_on = false;
+    o.tholder_colours = defaults.tholder_colours;
+    o.tholder_fills = defaults.tholder_fills;
+    o.tholder_widths = defaults.tholder_widths;
+    o.tholder_dashes = defaults.tholder_dashes;
+    o.tholder_scales = defaults.tholder_scales;
+    o.tholder_fill_valid = false;
+}
+
 void set_tholders(CommandWord* words, double* doubles, int nargs) {
     if (nargs >= 2) {
         const int option =
@@ -239,14 +252,7 @@ void set_tholders(CommandWord* words, double* doubles, int nargs) {
         PostscriptOptions& o = ps_options;
         const bool has_values = nargs >= 3;
         if (option == 0) {
-            const PostscriptOptions defaults;
-            o.tholders_on = false;
-            o.tholder_colours = defaults.tholder_colours;
-            o.tholder_fills = defaults.tholder_fills;
-            o.tholder_widths = defaults.tholder_widths;
-            o.tholder_dashes = defaults.tholder_dashes;
-            o.tholder_scales = defaults.tholder_scales;
-            o.tholder_fill_valid = false;
+            reset_tangle_holder_options(o);
             return;
         }
         if (option >= 1 && option <= 3) {
@@ -473,13 +479,7 @@ void reset_postscript_options() {
     o.bbox_mode = kBoxSquare;
     o.texture = "psout.pgm";
     const PostscriptOptions defaults;
-    o.tholders_on = false;
-    o.tholder_colours = defaults.tholder_colours;
-    o.tholder_fills = defaults.tholder_fills;
-    o.tholder_widths = defaults.tholder_widths;
-    o.tholder_dashes = defaults.tholder_dashes;
-    o.tholder_scales = defaults.tholder_scales;
-    o.tholder_fill_valid = false;
+    reset_tangle_holder_options(o);
     if (!page_sizes.empty()) {
         if (set_page_size(page_sizes[0].width, page_sizes[0].height)) o.page_name = page_sizes[0].name;
     } else {
