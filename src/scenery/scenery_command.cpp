@@ -2,6 +2,7 @@
 #include "scenery/scenery_command.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "core/random.h"
 #include "core/reset.h"
 #include "core/runtime.h"
+#include "export/obj_export.h"
 #include "model/bead_store.h"
 #include "render/colours.h"
 #include "scenery/eobj.h"
@@ -162,6 +164,33 @@ EobjObject* load_object_file(const char* path) {
     return object;
 }
 
+// ".tube": the one component's tube surface as an EOBJ object, written by the OBJ
+// exporter's scenery flavour into memory and parsed with flags 6; the scenery alpha and
+// the component's colour are applied. The component is drawn open for it, as the
+// surface wants, and closed again afterwards: the link is left as it was.
+static EobjObject* tube_as_eobj() {
+    if (component_count != 1) {
+        report_message("!only works for 1 components knots");
+        return nullptr;
+    }
+    Component& k = component_table[0];
+    const int32_t was_closed = k.closed;
+    k.closed = 0;
+    char* text = nullptr;
+    size_t size = 0;
+    FILE* memory = open_memstream(&text, &size);
+    bool written = memory && write_obj_with_materials(memory, 1, nullptr);
+    if (memory) std::fclose(memory);
+    k.closed = was_closed;
+    EobjObject* object = nullptr;
+    if (written && text) object = parse_eobj_text(std::string(text, size), 6, scenery_settings.alpha);
+    std::free(text);
+    if (!object) return nullptr;
+    if (scenery_settings.alpha != 1) eobj_set_alpha(*object, scenery_settings.alpha);
+    eobj_set_colour(*object, k.rgb, 0, 9999);
+    return object;
+}
+
 void object_word(CommandWord* words, int* ints, double* doubles, int nargs) {
     if (nargs == 1) {
         report_message("!Needs a filename");
@@ -194,9 +223,10 @@ void object_word(CommandWord* words, int* ints, double* doubles, int nargs) {
     if (path[0] == '.') {
         const int kind = match_option(path + 1, {"comp", "link", "filament", "tube"});
         static const int kinds[] = {1, 2, 4, 5};
-        object = (kind >= 0 && kinds[kind] != 5)
-                     ? use_current_link_as_eobj(kinds[kind], scenery_settings.eobj_flags)
-                     : nullptr;
+        if (kind >= 0 && kinds[kind] == 5)
+            object = tube_as_eobj();
+        else if (kind >= 0)
+            object = use_current_link_as_eobj(kinds[kind], scenery_settings.eobj_flags);
         if (path[1] == '\0') object = use_current_link_as_eobj(1, scenery_settings.eobj_flags);
         if (object == nullptr) {
             print_printf("Something terrible happened, can't do it!\n");

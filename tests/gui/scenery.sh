@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The scenery list in a real view window: a torus knot with the sample cube loaded twice
 # and a level-2 crossing sphere (parsed once, so "8 vertices" is printed once, and shared by both entities), the list,
-# a refused snapshot size, and the recording of all this as a user's script makes it.
+# a refused snapshot size, the recording of all this as a user's script makes it, and a
+# one-component tube as a scenery object.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -31,6 +32,11 @@ cat > "$tmp/after.pxs" <<'PXS'
 reset
 scenery list
 scenery snsize
+close info
+scenery object .tube
+close info
+torus 2 4
+scenery object .tube
 tfunc 2 "exit force"
 PXS
 start_plexorum "$tmp/out.txt" -start "<start.pxs"
@@ -50,6 +56,11 @@ grep -q "^Subdivision time limit set to .* (3.0 seconds).$" "$tmp/out.txt" && pa
 for ((i = 0; i < 40; i++)); do grep -q "^0 scenery objects$" "$tmp/out.txt" && break; sleep 0.25; done
 grep -q "^0 scenery objects$" "$tmp/out.txt" && pass || fail "reset did not empty the scenery"
 grep -q "^Scenery snapshot is 128 pixels, will reset to 128 pixels" "$tmp/out.txt" && pass || fail "snapshot size after reset"
+# the one component's tube becomes a scenery object and stays closed; two components are refused
+for ((i = 0; i < 40; i++)); do grep -q "only works for 1 components knots" "$tmp/out.txt" && break; sleep 0.25; done
+grep -q "^Current link installed as scenery object$" "$tmp/out.txt" && pass || { fail "no tube object"; tail -20 "$tmp/out.txt"; }
+[ "$(grep -c '^close 0$' "$tmp/out.txt")" = 2 ] && pass || fail "the tube left the component open"
+grep -q " \*\*\* only works for 1 components knots" "$tmp/out.txt" && pass || fail "two components were not refused"
 # the recording holds the commands' text
 [ -f "$tmp/scen.txt" ] && grep -q "2 scenery objects" "$tmp/scen.txt" && pass || fail "no recording scen.txt"
 wait_for_exit 30
