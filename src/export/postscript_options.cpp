@@ -91,7 +91,7 @@ void set_phantom(CommandWord* words, double* doubles, signed char* kinds, int na
 }
 
 // Reads a colour from the words: three numbers from word `first` on when there are
-// more than `first` + 1 arguments, else a specification at word `first`.
+// more than `first` + 1 arguments, else a colour word at word `first`.
 bool read_colour_words(CommandWord* words, double* doubles, int nargs, int first, Point& out) {
     if (nargs > first + 1) {
         out = Point{doubles[first - 1], doubles[first], doubles[first + 1]};

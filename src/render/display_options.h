@@ -54,8 +54,8 @@ bool set_3d_option(const char* option, const char* w1, const char* w2, const cha
 // Every default of the settings, for the anaglyph state (non-zero: grey colours); runs
 // silently.
 void reset_specials_defaults(double anaglyph);
-// A colour setting from one colour specification or hue, saturation and value; alpha
-// 0xff. False when the specification is not a colour (reported).
+// A colour setting from one colour word (a name or numbers) or hue, saturation and
+// value; alpha 0xff. False when the word names no colour (reported).
 bool set_colour_option(unsigned int* target, const char* w1, const char* w2, const char* w3, int nargs);
 // GL point and line options (count: words after `point` or `line`); nothing without
 // graphics.

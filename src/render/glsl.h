@@ -38,8 +38,8 @@ char* read_shader_source(const char* name, const char* kind);
 // The uniform's location in PROGRAM; -1 also reports "no such uniform named `NAME'".
 int get_uniform_location_reporting(unsigned program, const char* name);
 // Looks through words 3..nargs for a prefix (any case) of KEYWORD followed by another
-// word, and reads that word as a colour specification into OUT; the default (R, G, B)
-// otherwise, or when the specification is bad (reported).
+// word, and reads that word as a colour (a name or numbers) into OUT; the default
+// (R, G, B) otherwise, or when the word names no colour (reported).
 void set_colour_from_words(double out[3], const char* keyword, CommandWord* words, int nargs, double r,
                            double g, double b);
 // A new noise texture, bound as the 3-D texture, in glsl_noise_texture.
