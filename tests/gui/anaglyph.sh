@@ -15,14 +15,8 @@ counts() {
   convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
 import sys
 data = sys.stdin.buffer.read()
-# P6 header: magic, width, height, maximum, each followed by one blank
-fields, at = [], 0
-while len(fields) < 4:
-    while data[at:at + 1].isspace(): at += 1
-    start = at
-    while not data[at:at + 1].isspace(): at += 1
-    fields.append(data[start:at])
-pixels = data[at + 1:]
+from ppm import read_p6
+width, height, pixels = read_p6(data)
 red = cyan = green = orange = 0
 for i in range(0, len(pixels), 3):
     r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]

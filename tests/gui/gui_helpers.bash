@@ -3,6 +3,8 @@
 # that does not end in time is killed and counted as a failure.
 
 bin=$1; src=$2
+# the tests' Python helpers (ppm.py) import from this folder
+export PYTHONPATH="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)${PYTHONPATH:+:$PYTHONPATH}"
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/pxgui.XXXXXX")
 pid=""
 xev_pid=""

@@ -13,13 +13,8 @@ orange_count() {
   convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
 import sys
 data = sys.stdin.buffer.read()
-fields, at = [], 0
-while len(fields) < 4:
-    while data[at:at + 1].isspace(): at += 1
-    start = at
-    while not data[at:at + 1].isspace(): at += 1
-    fields.append(data[start:at])
-pixels = data[at + 1:]
+from ppm import read_p6
+width, height, pixels = read_p6(data)
 print(sum(1 for i in range(0, len(pixels), 3) if pixels[i] > 60 and pixels[i + 1] > 20 and pixels[i + 2] < 40))'
 }
 # wait_for_corner COLOUR FILE: the view's top-left corner shows COLOUR (RRGGBB)
