@@ -32,6 +32,7 @@ cat > "$tmp/after.pxs" <<'PXS'
 reset
 scenery list
 scenery snsize
+unknot 20
 close info
 scenery object .tube
 close info
