@@ -14,6 +14,7 @@
 #include "core/parameter_table.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
+#include "fourd/rotation_4d.h"
 #include "model/bead_store.h"
 #include "physics/forces.h"
 #include "physics/relaxation.h"
@@ -26,6 +27,7 @@
 #include "scenery/groups.h"
 #include "scenery/scenery_command.h"
 #include "scenery/scenery_sphere.h"
+#include "ui/txt_objects.h"
 
 SceneryEntity* scenery_head = nullptr;
 SceneryEntity* scenery_tail = nullptr;
@@ -116,7 +118,7 @@ SceneryEntity* new_scenery_entity(int kind, int flags) {
 }
 
 SceneryEntity* attach_scenery_entity(EobjObject* object, int group, const Point& position, int attachment,
-                                     double index_and_fraction, bool follows) {
+                                     double index_and_fraction, bool follows, const double* w) {
     SceneryEntity* e = new_scenery_entity(object ? kSceneryEobj : kSceneryGroup, 0);
     if (object) {
         e->object = object;
@@ -129,6 +131,14 @@ SceneryEntity* attach_scenery_entity(EobjObject* object, int group, const Point&
     if (follows && scenery_settings.movable) e->flags |= kSceneryFollows;
     e->index = (int)std::floor(index_and_fraction);
     e->fraction = index_and_fraction - e->index;
+    if (w) {
+        e->flags |= kSceneryPoint4;
+        e->point4[0] = position.x;
+        e->point4[1] = position.y;
+        e->point4[2] = position.z;
+        e->point4[3] = *w;
+        project_to_3D(e->position, vector4{position.x, position.y, position.z, *w});
+    }
     e->flags |= scenery_settings.display_mode;
     return e;
 }
@@ -327,8 +337,10 @@ bool scenery_attachment_position(SceneryEntity& e) {
         const double f = e.fraction;
         e.position = Point{(1 - f) * a.x + f * b.x, (1 - f) * a.y + f * b.y, (1 - f) * a.z + f * b.z};
     } else if (attach == kSceneryTxt) {
-        e.position = Point{};
+        get_txt_object_anchor(e.position, e.index);
     }
+    if (e.flags & kSceneryPoint4)
+        project_to_3D(e.position, vector4{e.point4[0], e.point4[1], e.point4[2], e.point4[3]});
     return true;
 }
 

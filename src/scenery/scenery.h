@@ -81,9 +81,11 @@ extern char scenery_drawing_on;
 // Appends a new entity of the kind with the settings' values.
 SceneryEntity* new_scenery_entity(int kind, int flags);
 // The common tail of the loaders: an entity for the object (kind 2) or group (object
-// null, kind 3) at position with the attachment bits, index and fraction.
+// null, kind 3) at position with the attachment bits, index and fraction. With w (not
+// null) the entity stands at the four-dimensional point (position, *w), drawn where the
+// current four-dimensional projection puts it.
 SceneryEntity* attach_scenery_entity(EobjObject* object, int group, const Point& position, int attachment,
-                                     double index_and_fraction, bool follows);
+                                     double index_and_fraction, bool follows, const double* w = nullptr);
 // Unlinks and frees one entity (its object loses one reference).
 void delete_scenery_entity(SceneryEntity* entity);
 void delete_all_scenery();
@@ -110,7 +112,8 @@ void scenery_bead_shift(int n);
 void scenery_set_bead(int bead);
 // Advances an entity's scale towards its target by dt seconds.
 void animate_scenery_scale(SceneryEntity& e, double dt);
-// Where the entity is drawn this frame; false when its attachment is out of range.
+// Where the entity is drawn this frame (its attachment, then the projection of its
+// four-dimensional point); false when its attachment is out of range.
 bool scenery_attachment_position(SceneryEntity& e);
 // Rasterises the EOBJ object of the entity with that id into the lattice.
 bool scenery_lattice_fill(int id, uint8_t value, uint8_t* lattice, int size, const IntPoint& origin);

@@ -21,6 +21,7 @@
 #include "scenery/eobj.h"
 #include "scenery/groups.h"
 #include "scenery/scenery.h"
+#include "scenery/scenery_snapshot.h"
 #include "scenery/scenery_sphere.h"
 #include "ui/windows.h"
 
@@ -105,13 +106,20 @@ Point bead_location(double t) {
 }
 
 // Placement shared by `object` and `knot`: position, attachment and parameter from the
-// words after the name. False after a report.
+// words after the name; four coordinates give a point projected each frame, whose w is
+// stored in w4 (else null). False after a report.
 bool placement(CommandWord* words, double* doubles, int nargs, Point& position, int& attachment, double& t,
-               bool& follows, bool for_knot) {
+               bool& follows, const double*& w4, bool for_knot) {
     attachment = 0;
     t = 0;
     follows = false;
+    w4 = nullptr;
     if (nargs == 2) return true;
+    if (nargs == 6) {
+        position = Point{doubles[2], doubles[3], doubles[4]};
+        w4 = &doubles[5];
+        return true;
+    }
     if (nargs == 4) {
         attachment = attachment_of(words[3], true);
         if (attachment < 0) return false;
@@ -214,9 +222,10 @@ void object_word(CommandWord* words, int* ints, double* doubles, int nargs) {
     int attachment = 0;
     double t = 0;
     bool follows = false;
+    const double* w4 = nullptr;
     if (resident) {
         position = Point{108, 16008, 1022};
-    } else if (!placement(words, doubles, nargs, position, attachment, t, follows, false)) {
+    } else if (!placement(words, doubles, nargs, position, attachment, t, follows, w4, false)) {
         return;
     }
     EobjObject* object = nullptr;
@@ -251,7 +260,7 @@ void object_word(CommandWord* words, int* ints, double* doubles, int nargs) {
             object->references++;
         }
     }
-    SceneryEntity* e = attach_scenery_entity(object, 0, position, attachment, t, follows);
+    SceneryEntity* e = attach_scenery_entity(object, 0, position, attachment, t, follows, w4);
     if (std::strcmp(words[1], "viewport") == 0) e->flags |= kSceneryViewport;
 }
 
@@ -276,12 +285,35 @@ void knot_word(CommandWord* words, int* ints, double* doubles, int nargs, bool o
     int attachment = 0;
     double t = 0;
     bool follows = false;
-    if (!placement(words, doubles, nargs, position, attachment, t, follows, true)) return;
+    const double* w4 = nullptr;
+    if (!placement(words, doubles, nargs, position, attachment, t, follows, w4, true)) return;
     if (own_place) {
         const Point& r = component_groups[group].drawn_position;
         position = Point{position.x - r.x, position.y - r.y, position.z - r.z};
     }
-    attach_scenery_entity(nullptr, group, position, attachment, t, follows);
+    attach_scenery_entity(nullptr, group, position, attachment, t, follows, w4);
+}
+
+// `snapshot [I | WHAT I]`: the link's picture at the attachment WHAT (any other word
+// ends the command) of index I, else at the first bead of component I or of the next
+// number of the snapshot counter.
+void snapshot_word(CommandWord* words, int* ints, double* doubles, int nargs) {
+    int attachment = kSceneryBeginComp;
+    int index = 0;
+    if (nargs >= 3) {
+        attachment = attachment_of(words[2], false);
+        if (attachment < 0) return;
+        index = ints[2];
+        if (attachment == kSceneryArclength) {
+            attachment = kSceneryBead;
+            index = (int)std::floor(doubles[2] * bead_count);
+        }
+    } else if (nargs == 2) {
+        index = ints[1];
+    } else {
+        index = snapshot_counter++;
+    }
+    take_scenery_snapshot(attachment, index);
 }
 
 void set_word(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs) {
@@ -382,7 +414,7 @@ COMMAND_HANDLER(scenery_command) {
     ScenerySettings& s = scenery_settings;
     const int word = nargs < 1 ? 40 : sub_word(words[1], nargs);
     switch (word) {
-        case 0: report_message("!scenery snapshots are not available in this version"); return;
+        case 0: snapshot_word(words, ints, doubles, nargs); break;
         case 1: scenery_drawing_on = 1; break;
         case 2: scenery_drawing_on = 0; break;
         case 3: scenery_drawing_on = !scenery_drawing_on; break;
@@ -441,6 +473,13 @@ COMMAND_HANDLER(scenery_command) {
         case 17: on_off_setting(s.sort, "Snapshot sorting is ", nargs, ints, "on.\n", "off.\n"); return;
         case 18:
             if (nargs >= 2) {
+                int smallest = 0;
+                if (!view_window_can_hold_snapshot(ints[1], &smallest)) {
+                    report_formatted(
+                        "!snapshot viewport size must not be greater than minimum window dimensions (%d)",
+                        smallest);
+                    return;
+                }
                 if (ints[1] < 4 || ints[1] > 4096) {
                     report_formatted("!absurd value of %d for snapshot viewport size", ints[1]);
                     return;
@@ -540,7 +579,6 @@ COMMAND_HANDLER(scenery_command) {
             break;
         default: report_formatted("!scenery: unknown option `%s'", words[1]); return;
     }
-    (void)snapshot_counter;
     post_view_redisplay();
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/parameter_table.h"
+#include "fourd/rotation_4d.h"
 #include "model/store_test_support.h"
 #include "printed_text.h"
 #include "scenery/eobj.h"
@@ -102,6 +103,28 @@ TEST_F(SceneryListTest, BeadShiftWrapsAndAttachmentsFollowTheLink) {
     EXPECT_FALSE(scenery_attachment_position(*comp));  // component 3 of a one-component link
     delete_scenery_entity(comp);
     EXPECT_EQ(box->references, 1);
+}
+
+// An entity at a four-dimensional point stands at its image under the projection in
+// force when it is drawn, not the one at its creation.
+TEST_F(SceneryListTest, AFourDimensionalPointIsProjectedEveryTime) {
+    PrintedText quiet;
+    fresh_store();
+    for (int k = 0; k < 3; k++) theta_4d[k] = 0;
+    build_rotation();
+    set_4d_3d_projection_mode(0, "persp", 1);
+    EobjObject* box = parse_box(0);
+    const double w = 4;
+    SceneryEntity* e = attach_scenery_entity(box, 0, Point{1, 2, 3}, 0, 0, false, &w);
+    EXPECT_EQ(e->flags & kSceneryPoint4, kSceneryPoint4);
+    const double f = prm::p4deye / (prm::p4deye - 4);
+    EXPECT_NEAR(e->position.y, 2 * f, 1e-12);
+    set_4d_3d_projection_mode(0, "ortho", 1);
+    e->position = Point{};
+    ASSERT_TRUE(scenery_attachment_position(*e));
+    EXPECT_DOUBLE_EQ(e->position.x, 1);
+    EXPECT_DOUBLE_EQ(e->position.z, 3);
+    set_4d_3d_projection_mode(0, "persp", 1);
 }
 
 TEST_F(SceneryListTest, TextLoaderAppendsAnEntityOnlyWhenTheParseSucceeds) {
