@@ -155,12 +155,16 @@ void reserve_crossing_buffers(int n) {
     crossing_buffer_capacity = capacity;
 }
 
-void free_crossings() {
-    for (CrossingRecord* r = crossing_list_head; r;) {
+void delete_crossing_list(CrossingRecord* head) {
+    for (CrossingRecord* r = head; r;) {
         CrossingRecord* next = r->next;
         delete r;
         r = next;
     }
+}
+
+void free_crossings() {
+    delete_crossing_list(crossing_list_head);
     crossing_list_head = crossing_list_tail = nullptr;
     crossing_count = 0;
 }
@@ -375,14 +379,17 @@ bool crossing_info(int print, int id, double* x, double* y, FILE* file) {
 void number_crossing_visits() {
     for (CrossingRecord* r = crossing_list_head; r; r = r->next) r->number = 0;
     int visit = 1, number = 0;
-    for_each_crossing_visit([&](CrossingRecord* r, bool over) {
-        if (r->number == 0) r->number = ++number;
-        if (over)
-            r->over_visit = visit;
-        else
-            r->under_visit = -visit;
-        visit++;
-    });
+    for_each_crossing_visit(
+        [&](CrossingRecord* r, bool over) { number_crossing_visit(r, over, visit, number); });
+}
+
+void number_crossing_visit(CrossingRecord* r, bool over, int& visit, int& number) {
+    if (r->number == 0) r->number = ++number;
+    if (over)
+        r->over_visit = visit;
+    else
+        r->under_visit = -visit;
+    visit++;
 }
 
 int crossing_bridge_number() {

@@ -82,6 +82,10 @@ void for_each_crossing_visit(F&& fn);
 // the order of its first visit (from 1); over_visit and -under_visit are the numbers
 // of the visits (from 1) passing over and under.
 void number_crossing_visits();
+// One visit of such a walk: the record gets the next number (++number) at its first
+// visit, and the visit's number goes to over_visit, or negated to under_visit; the visit
+// count goes on. The walks of the store and of a link copy share it.
+void number_crossing_visit(CrossingRecord* r, bool over, int& visit, int& number);
 // The bridge number of the numbered crossings: the over visits followed by an under
 // visit along the walk, the last visit followed by the first counting too.
 int crossing_bridge_number();
@@ -103,6 +107,8 @@ void reset_crossing_projection();
 // Builds the list and the chains for the current projection; returns the count.
 int find_crossings();
 void free_crossings();
+// Deletes every record of a list linked by next, from its head.
+void delete_crossing_list(CrossingRecord* head);
 // The per-bead arrays hold at least n beads afterwards (room for n + 20 when they grow);
 // n <= 0 frees them.
 void reserve_crossing_buffers(int n);

@@ -201,11 +201,7 @@ int find_gauss_link_crossings(const std::vector<std::vector<Point>>& components)
 }
 
 void free_gauss_link_crossings() {
-    for (GaussCrossing* r = crossings_head; r;) {
-        GaussCrossing* next = r->next;
-        delete r;
-        r = next;
-    }
+    delete_crossing_list(crossings_head);
     crossings_head = crossings_tail = nullptr;
     crossings_found = 0;
     for (int i = 0; i < copy_point_count && i < (int)chain_heads.size(); i++) {
@@ -217,14 +213,8 @@ void free_gauss_link_crossings() {
 void number_gauss_link_visits() {
     for (GaussCrossing* r = crossings_head; r; r = r->next) r->number = 0;
     int visit = 1, number = 0;
-    for_each_gauss_link_visit([&](int, CrossingRecord* r, bool over) {
-        if (r->number == 0) r->number = ++number;
-        if (over)
-            r->over_visit = visit;
-        else
-            r->under_visit = -visit;
-        visit++;
-    });
+    for_each_gauss_link_visit(
+        [&](int, CrossingRecord* r, bool over) { number_crossing_visit(r, over, visit, number); });
 }
 
 void write_gauss_link_code(std::string& out) {

@@ -151,6 +151,37 @@ screenshot() {
 # names another) runs LINES; the file is replaced whole, so no reading sees half of it.
 put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/${poll:-poll.pxs}"; }
 
+# view_sum SHOT: a checksum of the view (826 pixels square at (0, 15)) in the screenshot.
+view_sum() { convert "$1" -crop 826x826+0+15 +repage rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+
+# settled_shot NAME [NOT_SUM]: screenshots to $tmp/NAME.png until two in a row show the
+# same view (and, when NOT_SUM is given, a view other than that one); prints its
+# view_sum, the last one taken when it does not settle in 40 tries.
+settled_shot() {
+  local name=$1 last="" now
+  for ((i = 0; i < 40; i++)); do
+    sleep 0.3
+    screenshot "$tmp/$name.png"
+    now=$(view_sum "$tmp/$name.png")
+    [ "$now" = "$last" ] && [ "$now" != "${2:-}" ] && { echo "$now"; return; }
+    last=$now
+  done
+  echo "$now"
+}
+
+# start_polled_trefoil: the trefoil fixture in the view window without the panel, the
+# program running the poll file every 0.2 seconds (put_poll gives it lines; it starts
+# empty), its output in $tmp/out.txt; passes when the view window appears.
+start_polled_trefoil() {
+  cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
+  echo 'load trefoil.k
+tfunc 0.2 "<poll.pxs" 600 repeat' > "$tmp/show.pxs"
+  put_poll ""
+  start_plexorum "$tmp/out.txt" -nopanel -start "<show.pxs"
+  wait_for_window "Plexorum Arena" 20
+  [ -n "$window" ] && pass || fail "no view window"
+}
+
 # wait_for_colour X Y RRGGBB SECONDS SHOT: takes screenshots until (X, Y) has the colour;
 # false when the time runs out or the program ends first.
 wait_for_colour() {
