@@ -68,6 +68,17 @@ inline CrossingRecord* next_in_chain(const CrossingRecord* r, int bead) {
 // Inserts r into the chain of the edge starting at `point` (heads and counts per point),
 // ascending by the position along that edge, an equal position first, and counts it.
 void insert_crossing_into_chain(CrossingRecord* r, int point, CrossingRecord** heads, int* counts);
+struct CrossingHit;
+struct CrossingSense;
+// Makes the record of a hit of the edges starting at points a and b (a's edge first in
+// pair order): over and under edge and their positions from the sense, the point, the
+// sign and the label angle (the over strand's direction + 45 degrees, in radians), with
+// the id and height given; appends it to the list head .. tail and puts it into the
+// chains (heads, counts) of its over and under edge. The store's crossings and those of
+// a link copy are made alike.
+CrossingRecord* add_crossing_record(const CrossingHit& hit, const CrossingSense& sense, int a, int b, int id,
+                                    double height, CrossingRecord*& head, CrossingRecord*& tail,
+                                    CrossingRecord** heads, int* counts);
 // The visits of the crossings along the points first..last of one component, each
 // point's chain in order; fn(record, over) for every visit. One walk for the store's
 // chains and for those of a copy of a link.

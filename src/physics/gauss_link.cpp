@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <new>
-#include <numbers>
 
 #include "core/output.h"
 #include "physics/crossing_core.h"
@@ -116,28 +115,11 @@ void project_copy() {
 // Records the core's hits in pair order: over and under segment, positions, sign, point,
 // height and label angle; each goes into the chains of both its segments.
 void record_crossings() {
-    constexpr double kRadians = std::numbers::pi / 180;
     for (const CrossingHit& hit : hits) {
         const int a = projection.edge_start[hit.a], b = projection.edge_start[hit.b];
-        const CrossingSense sense = crossing_sense(projection, hit);
-        auto* r = new GaussCrossing{};
-        r->id = crossings_found++;
-        r->over_bead = sense.a_over ? a : b;
-        r->under_bead = sense.a_over ? b : a;
-        r->over_t = sense.a_over ? hit.fa : hit.fb;
-        r->under_t = sense.a_over ? hit.fb : hit.fa;
-        r->x = hit.x;
-        r->y = hit.y;
-        r->height = 0.5 * (copy_points[a].z + copy_points[b].z);
-        r->sign = sense.sign;
-        r->label_angle = (sense.theta_over + 45) * kRadians;
-        if (crossings_tail)
-            crossings_tail->next = r;
-        else
-            crossings_head = r;
-        crossings_tail = r;
-        insert_crossing_into_chain(r, r->over_bead, chain_heads.data(), chain_counts.data());
-        insert_crossing_into_chain(r, r->under_bead, chain_heads.data(), chain_counts.data());
+        add_crossing_record(hit, crossing_sense(projection, hit), a, b, crossings_found++,
+                            0.5 * (copy_points[a].z + copy_points[b].z), crossings_head, crossings_tail,
+                            chain_heads.data(), chain_counts.data());
     }
 }
 

@@ -74,6 +74,20 @@ start_plexorum_with_command_window() {
   pid=$!
 }
 
+# run_stdin_script: runs the program on $tmp/in.pxs as its standard input (-stdin, without
+# the command window and the panel), its output in $tmp/stdin.txt, for up to 60 seconds;
+# passes when it ends with status 0.
+run_stdin_script() {
+  check_sanitizer_report
+  last_output=$tmp/stdin.txt
+  (cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
+      PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" "${sanitizer_env[@]}" \
+      "$bin" -stdin -nomonitor -nopanel < "$tmp/in.pxs" > "$tmp/stdin.txt" 2>&1) &
+  pid=$!
+  wait_for_exit 60
+  [ "$status" = 0 ] && pass || fail "the run from standard input ended with status $status"
+}
+
 # wait_for_exit SECONDS: waits for the program; sets status. A program still running
 # after SECONDS is killed, and status is then "hung".
 wait_for_exit() {

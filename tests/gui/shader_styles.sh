@@ -31,14 +31,7 @@ printf '#version 120\nvarying vec4 Only;\nvoid main() { gl_FragColor = Only; }\n
   echo "glsl off"
   echo "exit force"
 } > "$tmp/in.pxs"
-check_sanitizer_report
-last_output=$tmp/stdin.txt
-(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
-    PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" "${sanitizer_env[@]}" \
-    "$bin" -stdin -nomonitor -nopanel < "$tmp/in.pxs" > "$tmp/stdin.txt" 2>&1) &
-pid=$!
-wait_for_exit 60
-[ "$status" = 0 ] && pass || fail "the run from standard input ended with status $status"
+run_stdin_script
 out=$tmp/stdin.txt
 [ "$(grep -c ' \*\*\* one or more shaders not found' "$out")" = 1 ] && pass || fail "a missing style was not reported once"
 for s in $styles; do grep -q "loaded $s" "$out" && pass || fail "the run stopped before $s"; done

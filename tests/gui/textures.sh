@@ -30,14 +30,7 @@ orb 1 colour 2
 orbit update
 exit force
 PXS
-check_sanitizer_report
-last_output=$tmp/stdin.txt
-(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
-    PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" "${sanitizer_env[@]}" \
-    "$bin" -stdin -nomonitor -nopanel < "$tmp/in.pxs" > "$tmp/stdin.txt" 2>&1) &
-pid=$!
-wait_for_exit 60
-[ "$status" = 0 ] && pass || fail "the run from standard input ended with status $status"
+run_stdin_script
 expected='128 128
 64 16
  *** Values of 0 for width and/or 10 for height are absurd.
