@@ -106,6 +106,31 @@ void projection_frame(const Point& d, Point& p, Point& q) {
 
 }  // namespace
 
+CrossingRecord* add_crossing_record(const CrossingHit& hit, const CrossingSense& sense, int a, int b, int id,
+                                    double height, CrossingRecord*& head, CrossingRecord*& tail,
+                                    CrossingRecord** heads, int* counts) {
+    constexpr double kRadians = std::numbers::pi / 180;
+    auto* r = new CrossingRecord{};
+    r->id = id;
+    r->over_bead = sense.a_over ? a : b;
+    r->under_bead = sense.a_over ? b : a;
+    r->over_t = sense.a_over ? hit.fa : hit.fb;
+    r->under_t = sense.a_over ? hit.fb : hit.fa;
+    r->sign = sense.sign;
+    r->x = hit.x;
+    r->y = hit.y;
+    r->height = height;
+    r->label_angle = (sense.theta_over + 45) * kRadians;
+    if (tail)
+        tail->next = r;
+    else
+        head = r;
+    tail = r;
+    insert_crossing_into_chain(r, r->over_bead, heads, counts);
+    insert_crossing_into_chain(r, r->under_bead, heads, counts);
+    return r;
+}
+
 void insert_crossing_into_chain(CrossingRecord* r, int point, CrossingRecord** heads, int* counts) {
     const bool over = r->over_bead == point;
     const double t = over ? r->over_t : r->under_t;
@@ -155,12 +180,16 @@ void reserve_crossing_buffers(int n) {
     crossing_buffer_capacity = capacity;
 }
 
-void free_crossings() {
-    for (CrossingRecord* r = crossing_list_head; r;) {
+void delete_crossing_list(CrossingRecord* head) {
+    for (CrossingRecord* r = head; r;) {
         CrossingRecord* next = r->next;
         delete r;
         r = next;
     }
+}
+
+void free_crossings() {
+    delete_crossing_list(crossing_list_head);
     crossing_list_head = crossing_list_tail = nullptr;
     crossing_count = 0;
 }
@@ -191,7 +220,6 @@ int find_crossings() {
         high.resize(component_count), low.resize(component_count);
         for (int c = 0; c < component_count; c++) component_bounding_box(c, high[c], low[c]);
     }
-    constexpr double kRadians = std::numbers::pi / 180;
     for (const CrossingHit& hit : hits) {
         const int bead_a = projected.edge_start[hit.a], bead_b = projected.edge_start[hit.b];
         const int comp_a = projected.edge_component[hit.a], comp_b = projected.edge_component[hit.b];
@@ -207,24 +235,9 @@ int find_crossings() {
             std::printf("%d   ", bead_b);
             std::printf("%f %f  %d\n", hit.fa, hit.fb, sense.sign);
         }
-        auto* r = new CrossingRecord{};
-        r->id = crossing_count++;
-        r->over_bead = sense.a_over ? bead_a : bead_b;
-        r->under_bead = sense.a_over ? bead_b : bead_a;
-        r->over_t = sense.a_over ? hit.fa : hit.fb;
-        r->under_t = sense.a_over ? hit.fb : hit.fa;
-        r->sign = sense.sign;
-        r->x = hit.x;
-        r->y = hit.y;
-        r->height = 0.5 * (bead_positions[bead_a].z + bead_positions[bead_b].z);
-        r->label_angle = (sense.theta_over + 45) * kRadians;
-        if (crossing_list_tail)
-            crossing_list_tail->next = r;
-        else
-            crossing_list_head = r;
-        crossing_list_tail = r;
-        insert_crossing_into_chain(r, r->over_bead, crossing_chain_heads, crossing_edge_counts);
-        insert_crossing_into_chain(r, r->under_bead, crossing_chain_heads, crossing_edge_counts);
+        add_crossing_record(hit, sense, bead_a, bead_b, crossing_count++,
+                            0.5 * (bead_positions[bead_a].z + bead_positions[bead_b].z), crossing_list_head,
+                            crossing_list_tail, crossing_chain_heads, crossing_edge_counts);
     }
     if (prm::Debug) std::printf("%f s\n", stopwatch_elapsed_seconds(clock));
     if (prm::Debug > 2) dump_chains();
@@ -375,14 +388,17 @@ bool crossing_info(int print, int id, double* x, double* y, FILE* file) {
 void number_crossing_visits() {
     for (CrossingRecord* r = crossing_list_head; r; r = r->next) r->number = 0;
     int visit = 1, number = 0;
-    for_each_crossing_visit([&](CrossingRecord* r, bool over) {
-        if (r->number == 0) r->number = ++number;
-        if (over)
-            r->over_visit = visit;
-        else
-            r->under_visit = -visit;
-        visit++;
-    });
+    for_each_crossing_visit(
+        [&](CrossingRecord* r, bool over) { number_crossing_visit(r, over, visit, number); });
+}
+
+void number_crossing_visit(CrossingRecord* r, bool over, int& visit, int& number) {
+    if (r->number == 0) r->number = ++number;
+    if (over)
+        r->over_visit = visit;
+    else
+        r->under_visit = -visit;
+    visit++;
 }
 
 int crossing_bridge_number() {

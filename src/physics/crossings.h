@@ -68,6 +68,17 @@ inline CrossingRecord* next_in_chain(const CrossingRecord* r, int bead) {
 // Inserts r into the chain of the edge starting at `point` (heads and counts per point),
 // ascending by the position along that edge, an equal position first, and counts it.
 void insert_crossing_into_chain(CrossingRecord* r, int point, CrossingRecord** heads, int* counts);
+struct CrossingHit;
+struct CrossingSense;
+// Makes the record of a hit of the edges starting at points a and b (a's edge first in
+// pair order): over and under edge and their positions from the sense, the point, the
+// sign and the label angle (the over strand's direction + 45 degrees, in radians), with
+// the id and height given; appends it to the list head .. tail and puts it into the
+// chains (heads, counts) of its over and under edge. The store's crossings and those of
+// a link copy are made alike.
+CrossingRecord* add_crossing_record(const CrossingHit& hit, const CrossingSense& sense, int a, int b, int id,
+                                    double height, CrossingRecord*& head, CrossingRecord*& tail,
+                                    CrossingRecord** heads, int* counts);
 // The visits of the crossings along the points first..last of one component, each
 // point's chain in order; fn(record, over) for every visit. One walk for the store's
 // chains and for those of a copy of a link.
@@ -82,6 +93,10 @@ void for_each_crossing_visit(F&& fn);
 // the order of its first visit (from 1); over_visit and -under_visit are the numbers
 // of the visits (from 1) passing over and under.
 void number_crossing_visits();
+// One visit of such a walk: the record gets the next number (++number) at its first
+// visit, and the visit's number goes to over_visit, or negated to under_visit; the visit
+// count goes on. The walks of the store and of a link copy share it.
+void number_crossing_visit(CrossingRecord* r, bool over, int& visit, int& number);
 // The bridge number of the numbered crossings: the over visits followed by an under
 // visit along the walk, the last visit followed by the first counting too.
 int crossing_bridge_number();
@@ -103,6 +118,8 @@ void reset_crossing_projection();
 // Builds the list and the chains for the current projection; returns the count.
 int find_crossings();
 void free_crossings();
+// Deletes every record of a list linked by next, from its head.
+void delete_crossing_list(CrossingRecord* head);
 // The per-bead arrays hold at least n beads afterwards (room for n + 20 when they grow);
 // n <= 0 frees them.
 void reserve_crossing_buffers(int n);

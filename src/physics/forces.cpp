@@ -52,6 +52,13 @@ struct PowerLaw {
     enum Kind { k1, k1_5, k2, k2_5, k3, k3_5, k4, general } kind = k3;
     double e = 3.0;
 
+    // The law of a kind known beforehand, with its exponent.
+    static PowerLaw of_kind(Kind kind, double e) {
+        PowerLaw p;
+        p.kind = kind;
+        p.e = e;
+        return p;
+    }
     static PowerLaw for_exponent(double e) {
         PowerLaw p;
         p.e = e;
@@ -127,6 +134,9 @@ __attribute__((always_inline)) inline Lanes load_lanes(const double* p) {
     return v;
 }
 
+// The sum of the four lanes, always in the order (l0 + l1) + (l2 + l3).
+__attribute__((always_inline)) inline double lane_total(Lanes s) { return (s[0] + s[1]) + (s[2] + s[3]); }
+
 template <PowerLaw::Kind K>
 __attribute__((always_inline)) inline Lanes power_lanes(Lanes r2, double e) {
     switch (K) {
@@ -137,9 +147,7 @@ __attribute__((always_inline)) inline Lanes power_lanes(Lanes r2, double e) {
         default: break;
     }
     Lanes out;
-    PowerLaw law;
-    law.kind = K;
-    law.e = e;
+    const PowerLaw law = PowerLaw::of_kind(K, e);
     for (int l = 0; l < 4; l++) out[l] = law(r2[l]);
     return out;
 }
@@ -177,12 +185,8 @@ __attribute__((always_inline)) inline void row_range(int j0, int j1, double xi, 
         if constexpr (kCutoff) f = r2 <= cutoff2 ? f : zero;
         sx += dx * f, sy += dy * f, sz += dz * f;
     }
-    PowerLaw law;
-    law.kind = K;
-    law.e = e;
-    double tx = (sx[0] + sx[1]) + (sx[2] + sx[3]);
-    double ty = (sy[0] + sy[1]) + (sy[2] + sy[3]);
-    double tz = (sz[0] + sz[1]) + (sz[2] + sz[3]);
+    const PowerLaw law = PowerLaw::of_kind(K, e);
+    double tx = lane_total(sx), ty = lane_total(sy), tz = lane_total(sz);
     for (; j < j1; j++) {
         const double dx = xi - x[j], dy = yi - y[j], dz = zi - z[j];
         const double r2 = dx * dx + dy * dy + dz * dz;
@@ -370,12 +374,8 @@ PX_ALSO_FOR_AVX2 void cluster_force_with_law(const Point& p, double k, const Clu
         f = flag == own ? zero : f;
         sx += dx * f, sy += dy * f, sz += dz * f;
     }
-    PowerLaw law;
-    law.kind = K;
-    law.e = e;
-    double tx = (sx[0] + sx[1]) + (sx[2] + sx[3]);
-    double ty = (sy[0] + sy[1]) + (sy[2] + sy[3]);
-    double tz = (sz[0] + sz[1]) + (sz[2] + sz[3]);
+    const PowerLaw law = PowerLaw::of_kind(K, e);
+    double tx = lane_total(sx), ty = lane_total(sy), tz = lane_total(sz);
     for (; i < n; i++) {
         if (v.flag[i] == k) continue;
         const double dx = v.x[i] - p.x, dy = v.y[i] - p.y, dz = v.z[i] - p.z;

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <new>
-#include <numbers>
 
 #include "core/output.h"
 #include "physics/crossing_core.h"
@@ -116,28 +115,11 @@ void project_copy() {
 // Records the core's hits in pair order: over and under segment, positions, sign, point,
 // height and label angle; each goes into the chains of both its segments.
 void record_crossings() {
-    constexpr double kRadians = std::numbers::pi / 180;
     for (const CrossingHit& hit : hits) {
         const int a = projection.edge_start[hit.a], b = projection.edge_start[hit.b];
-        const CrossingSense sense = crossing_sense(projection, hit);
-        auto* r = new GaussCrossing{};
-        r->id = crossings_found++;
-        r->over_bead = sense.a_over ? a : b;
-        r->under_bead = sense.a_over ? b : a;
-        r->over_t = sense.a_over ? hit.fa : hit.fb;
-        r->under_t = sense.a_over ? hit.fb : hit.fa;
-        r->x = hit.x;
-        r->y = hit.y;
-        r->height = 0.5 * (copy_points[a].z + copy_points[b].z);
-        r->sign = sense.sign;
-        r->label_angle = (sense.theta_over + 45) * kRadians;
-        if (crossings_tail)
-            crossings_tail->next = r;
-        else
-            crossings_head = r;
-        crossings_tail = r;
-        insert_crossing_into_chain(r, r->over_bead, chain_heads.data(), chain_counts.data());
-        insert_crossing_into_chain(r, r->under_bead, chain_heads.data(), chain_counts.data());
+        add_crossing_record(hit, crossing_sense(projection, hit), a, b, crossings_found++,
+                            0.5 * (copy_points[a].z + copy_points[b].z), crossings_head, crossings_tail,
+                            chain_heads.data(), chain_counts.data());
     }
 }
 
@@ -201,11 +183,7 @@ int find_gauss_link_crossings(const std::vector<std::vector<Point>>& components)
 }
 
 void free_gauss_link_crossings() {
-    for (GaussCrossing* r = crossings_head; r;) {
-        GaussCrossing* next = r->next;
-        delete r;
-        r = next;
-    }
+    delete_crossing_list(crossings_head);
     crossings_head = crossings_tail = nullptr;
     crossings_found = 0;
     for (int i = 0; i < copy_point_count && i < (int)chain_heads.size(); i++) {
@@ -217,14 +195,8 @@ void free_gauss_link_crossings() {
 void number_gauss_link_visits() {
     for (GaussCrossing* r = crossings_head; r; r = r->next) r->number = 0;
     int visit = 1, number = 0;
-    for_each_gauss_link_visit([&](int, CrossingRecord* r, bool over) {
-        if (r->number == 0) r->number = ++number;
-        if (over)
-            r->over_visit = visit;
-        else
-            r->under_visit = -visit;
-        visit++;
-    });
+    for_each_gauss_link_visit(
+        [&](int, CrossingRecord* r, bool over) { number_crossing_visit(r, over, visit, number); });
 }
 
 void write_gauss_link_code(std::string& out) {

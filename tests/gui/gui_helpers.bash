@@ -74,6 +74,20 @@ start_plexorum_with_command_window() {
   pid=$!
 }
 
+# run_stdin_script: runs the program on $tmp/in.pxs as its standard input (-stdin, without
+# the command window and the panel), its output in $tmp/stdin.txt, for up to 60 seconds;
+# passes when it ends with status 0.
+run_stdin_script() {
+  check_sanitizer_report
+  last_output=$tmp/stdin.txt
+  (cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
+      PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" "${sanitizer_env[@]}" \
+      "$bin" -stdin -nomonitor -nopanel < "$tmp/in.pxs" > "$tmp/stdin.txt" 2>&1) &
+  pid=$!
+  wait_for_exit 60
+  [ "$status" = 0 ] && pass || fail "the run from standard input ended with status $status"
+}
+
 # wait_for_exit SECONDS: waits for the program; sets status. A program still running
 # after SECONDS is killed, and status is then "hung".
 wait_for_exit() {
@@ -150,6 +164,37 @@ screenshot() {
 # put_poll LINES: the next reading of the poll file ($poll, poll.pxs unless the test
 # names another) runs LINES; the file is replaced whole, so no reading sees half of it.
 put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/${poll:-poll.pxs}"; }
+
+# view_sum SHOT: a checksum of the view (826 pixels square at (0, 15)) in the screenshot.
+view_sum() { convert "$1" -crop 826x826+0+15 +repage rgb:- 2>/dev/null | md5sum | cut -c1-32; }
+
+# settled_shot NAME [NOT_SUM]: screenshots to $tmp/NAME.png until two in a row show the
+# same view (and, when NOT_SUM is given, a view other than that one); prints its
+# view_sum, the last one taken when it does not settle in 40 tries.
+settled_shot() {
+  local name=$1 last="" now
+  for ((i = 0; i < 40; i++)); do
+    sleep 0.3
+    screenshot "$tmp/$name.png"
+    now=$(view_sum "$tmp/$name.png")
+    [ "$now" = "$last" ] && [ "$now" != "${2:-}" ] && { echo "$now"; return; }
+    last=$now
+  done
+  echo "$now"
+}
+
+# start_polled_trefoil: the trefoil fixture in the view window without the panel, the
+# program running the poll file every 0.2 seconds (put_poll gives it lines; it starts
+# empty), its output in $tmp/out.txt; passes when the view window appears.
+start_polled_trefoil() {
+  cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
+  echo 'load trefoil.k
+tfunc 0.2 "<poll.pxs" 600 repeat' > "$tmp/show.pxs"
+  put_poll ""
+  start_plexorum "$tmp/out.txt" -nopanel -start "<show.pxs"
+  wait_for_window "Plexorum Arena" 20
+  [ -n "$window" ] && pass || fail "no view window"
+}
 
 # wait_for_colour X Y RRGGBB SECONDS SHOT: takes screenshots until (X, Y) has the colour;
 # false when the time runs out or the program ends first.

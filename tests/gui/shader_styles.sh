@@ -31,14 +31,7 @@ printf '#version 120\nvarying vec4 Only;\nvoid main() { gl_FragColor = Only; }\n
   echo "glsl off"
   echo "exit force"
 } > "$tmp/in.pxs"
-check_sanitizer_report
-last_output=$tmp/stdin.txt
-(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
-    PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" "${sanitizer_env[@]}" \
-    "$bin" -stdin -nomonitor -nopanel < "$tmp/in.pxs" > "$tmp/stdin.txt" 2>&1) &
-pid=$!
-wait_for_exit 60
-[ "$status" = 0 ] && pass || fail "the run from standard input ended with status $status"
+run_stdin_script
 out=$tmp/stdin.txt
 [ "$(grep -c ' \*\*\* one or more shaders not found' "$out")" = 1 ] && pass || fail "a missing style was not reported once"
 for s in $styles; do grep -q "loaded $s" "$out" && pass || fail "the run stopped before $s"; done
@@ -54,28 +47,7 @@ grep -q " \*\*\* Incorrect number of arguments." "$out" && pass || fail "a shade
 [ "$failures" = 0 ] || cat "$out"
 
 # ---- each style draws the trefoil
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
-cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
-echo 'load trefoil.k
-tfunc 0.2 "<poll.pxs" 600 repeat' > "$tmp/show.pxs"
-put_poll ""
-start_plexorum "$tmp/out.txt" -nopanel -start "<show.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
-
-# the view's picture once it has settled: two equal screenshots in a row
-view_sum() { convert "$1" -crop 826x826+0+15 +repage rgb:- 2>/dev/null | md5sum | cut -c1-32; }
-settled_shot() {
-  local name=$1 last="" now
-  for ((i = 0; i < 40; i++)); do
-    sleep 0.3
-    screenshot "$tmp/$name.png"
-    now=$(view_sum "$tmp/$name.png")
-    [ "$now" = "$last" ] && [ "$now" != "${2:-}" ] && { echo "$now"; return; }
-    last=$now
-  done
-  echo "$now"
-}
+start_polled_trefoil
 sleep 1
 plain=$(settled_shot plain)
 declare -A seen

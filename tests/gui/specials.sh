@@ -9,24 +9,12 @@
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
-
 # wait_for_change X Y NOT_COLOUR SECONDS FILE: waits until pixel (X, Y) differs from NOT_COLOUR
 wait_for_change() {
   local limit=$(($4 * 4))
   for ((i = 0; i < limit; i++)); do
     screenshot "$5"
     [ "$(pixel "$5" "$1" "$2")" != "$3" ] && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.25
-  done
-  return 1
-}
-wait_for_colour() {
-  local limit=$(($4 * 4))
-  for ((i = 0; i < limit; i++)); do
-    screenshot "$5"
-    [ "$(pixel "$5" "$1" "$2")" = "$3" ] && return 0
     kill -0 "$pid" 2>/dev/null || return 1
     sleep 0.25
   done

@@ -6,7 +6,6 @@
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
 
 # orange tube pixels in the view (826 x 826 at (0, 15))
 orange_count() {

@@ -19,7 +19,6 @@ grep -qE '1/0: >hello< \(10\.000000, -30\.000000, 0\.050000\) 2 [0-9]+ 1\.00 ><$
   { fail "txt list did not list the label"; cat "$tmp/text.txt"; }
 grep -q "nothing to pop" "$tmp/text.txt" && pass || fail "txt pop on an empty stack said nothing"
 
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
 # pixels of a region that are not the background
 changed_pixels() {
   convert "$1" -crop "$2" +repage -fill black -opaque "#444444" -fill white +opaque black \

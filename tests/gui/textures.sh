@@ -30,14 +30,7 @@ orb 1 colour 2
 orbit update
 exit force
 PXS
-check_sanitizer_report
-last_output=$tmp/stdin.txt
-(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
-    PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" "${sanitizer_env[@]}" \
-    "$bin" -stdin -nomonitor -nopanel < "$tmp/in.pxs" > "$tmp/stdin.txt" 2>&1) &
-pid=$!
-wait_for_exit 60
-[ "$status" = 0 ] && pass || fail "the run from standard input ended with status $status"
+run_stdin_script
 expected='128 128
 64 16
  *** Values of 0 for width and/or 10 for height are absurd.
@@ -56,26 +49,7 @@ got=$(sed 's/^\(Plexorum> \)*//' "$tmp/stdin.txt" | grep -v '^$' | sed -n '/^128
 if [ "$got" = "$expected" ]; then pass; else fail "the commands printed something else"; diff -u <(echo "$expected") <(echo "$got"); cat "$tmp/stdin.txt"; fi
 
 # ---- the trefoil, plain, checkered and painted
-put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/poll.pxs"; }
-cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
-echo 'load trefoil.k
-tfunc 0.2 "<poll.pxs" 600 repeat' > "$tmp/show.pxs"
-put_poll ""
-start_plexorum "$tmp/out.txt" -nopanel -start "<show.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
-view_sum() { convert "$1" -crop 826x826+0+15 +repage rgb:- 2>/dev/null | md5sum | cut -c1-32; }
-settled_shot() {
-  local name=$1 last="" now
-  for ((i = 0; i < 40; i++)); do
-    sleep 0.3
-    screenshot "$tmp/$name.png"
-    now=$(view_sum "$tmp/$name.png")
-    [ "$now" = "$last" ] && [ "$now" != "${2:-}" ] && { echo "$now"; return; }
-    last=$now
-  done
-  echo "$now"
-}
+start_polled_trefoil
 # pixels of the view (826 square at (0, 15)) that pass an fx test
 count_pixels() {
   convert "$1" -crop 826x826+0+15 +repage -fx "$2" -format "%[fx:round(mean*w*h)]" info:- 2>/dev/null

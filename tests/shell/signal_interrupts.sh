@@ -38,16 +38,21 @@ wait_for() {
 finish() { exec 3>&-; wait "$pid" 2>/dev/null; pid=; }
 # Line number of the first line holding a fixed text (0 when none).
 line_of() { grep -nF -- "$1" out.txt | head -1 | cut -d: -f1 || true; }
+# One run: once the program answers, the signal $1 (with $2, when given, written first to
+# px-int.pxs00 as the interrupt script), then the line 'echo after the signal' and the end.
+signal_then_line() {
+    start
+    send 'echo ready'
+    wait_for ready || fail "the program did not start"
+    [ $# -gt 1 ] && printf '%s\n' "$2" > px-int.pxs00
+    kill -"$1" "$pid"; sleep 0.2
+    send 'echo after the signal'
+    finish
+}
 
 # 1. A hang-up signal with px-int.pxs00 present: the script runs before the next line,
 #    the file is deleted, and the program goes on.
-start
-send 'echo ready'
-wait_for ready || fail "the program did not start"
-printf 'echo from the interrupt script\n' > px-int.pxs00
-kill -HUP "$pid"; sleep 0.2
-send 'echo after the signal'
-finish
+signal_then_line HUP 'echo from the interrupt script'
 if ! grep -qF '*** Caught HUP, (<px-int.pxs00), ' out.txt; then fail "no Caught HUP line naming the script"
 elif ! grep -qF 'from the interrupt script' out.txt; then fail "the interrupt script did not run"
 elif ! grep -qF 'interrupting mildly...' out.txt; then fail "no closing words after the script"
@@ -58,23 +63,13 @@ elif ! grep -qF 'after the signal' out.txt; then fail "the program did not go on
 else pass; fi
 
 # 2. Without a script the hang-up signal interrupts mildly.
-start
-send 'echo ready'
-wait_for ready || fail "the program did not start"
-kill -HUP "$pid"; sleep 0.2
-send 'echo after the signal'
-finish
+signal_then_line HUP
 if ! grep -qF '*** Caught HUP, interrupting mildly...' out.txt; then fail "no mild interrupt message"
 elif ! grep -qF 'after the signal' out.txt; then fail "the program did not go on"
 else pass; fi
 
 # 3. The second user signal interrupts mildly and does not end the program.
-start
-send 'echo ready'
-wait_for ready || fail "the program did not start"
-kill -USR2 "$pid"; sleep 0.2
-send 'echo after the signal'
-finish
+signal_then_line USR2
 if ! grep -qF '*** Caught USR2, (terminate) interrupting mildly...' out.txt; then fail "no USR2 message"
 elif ! grep -qF 'after the signal' out.txt; then fail "the program ended on USR2"
 else pass; fi

@@ -6,6 +6,7 @@
 
 #include "core/output.h"
 #include "core/parameters.h"
+#include "file_text.h"
 
 struct PrintedText {
     FILE* file = std::tmpfile();
@@ -21,13 +22,5 @@ struct PrintedText {
     }
     PrintedText(const PrintedText&) = delete;
     PrintedText& operator=(const PrintedText&) = delete;
-    std::string text() {
-        std::fflush(file);
-        std::rewind(file);
-        std::string s;
-        char buffer[512];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) s.append(buffer, n);
-        return s;
-    }
+    std::string text() { return file_text(file); }
 };

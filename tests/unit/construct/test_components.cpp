@@ -2,6 +2,7 @@
 // the words mean, what is printed, and that the store stays consistent.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "construct/components.h"
@@ -38,6 +39,32 @@ std::string closed_flags() {
     return s;
 }
 
+// One command line on the fresh link: its output and what describe() says of the link
+// afterwards.
+struct LineCase {
+    const char* line;
+    const char* output;
+    const char* after;
+};
+
+// Runs each case on the fresh link of the fixture: the output, the description, a
+// consistent store, and where the description is that of the untouched link
+// (untouched), a store unchanged in every part.
+void check_line_cases(ComponentCommands& fixture, std::initializer_list<LineCase> cases,
+                      std::string (*describe)(), const std::string& untouched) {
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        fixture.SetUp();
+        const StoreState before = StoreState::take();
+        EXPECT_EQ(run(c.line), c.output);
+        EXPECT_EQ(describe(), c.after);
+        EXPECT_TRUE(consistent());
+        if (c.after == untouched) {
+            EXPECT_TRUE(before.same_as_now());
+        }
+    }
+}
+
 TEST_F(ComponentCommands, FindByName) {
     int index = 99;
     EXPECT_EQ(find_component_by_name("last", &index), ComponentLookup::selector);
@@ -50,33 +77,20 @@ TEST_F(ComponentCommands, FindByName) {
 }
 
 TEST_F(ComponentCommands, DeleteByNameNumberAndPolicy) {
-    struct Case {
-        const char* line;
-        const char* output;
-        const char* names_after;
-    } cases[] = {
-        {"delete b", "", "a c"},  // a name, though b abbreviates "bead"
-        {"del 0", "", "b c"},
-        {"dele last", "", "a b"},
-        {"delete nosuch", " *** no component with name `nosuch'\n", "a b c"},
-        {"delete 7", "", "a b c"},
-        {"delete bead", " *** missing bead number\n", "a b c"},
-        {"delete bead 4 9", " *** missing bead number\n", "a b c"},
-        {"delete", " *** needs an argument\n", "a b c"},
-        {"delete open", "", "a c"},
-        {"delete all", "", ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        SetUp();
-        const StoreState before = StoreState::take();
-        EXPECT_EQ(run(c.line), c.output);
-        EXPECT_EQ(names(), c.names_after);
-        EXPECT_TRUE(consistent());
-        if (std::string(c.names_after) == "a b c") {
-            EXPECT_TRUE(before.same_as_now());
-        }
-    }
+    check_line_cases(*this,
+                     {
+                         {"delete b", "", "a c"},  // a name, though b abbreviates "bead"
+                         {"del 0", "", "b c"},
+                         {"dele last", "", "a b"},
+                         {"delete nosuch", " *** no component with name `nosuch'\n", "a b c"},
+                         {"delete 7", "", "a b c"},
+                         {"delete bead", " *** missing bead number\n", "a b c"},
+                         {"delete bead 4 9", " *** missing bead number\n", "a b c"},
+                         {"delete", " *** needs an argument\n", "a b c"},
+                         {"delete open", "", "a c"},
+                         {"delete all", "", ""},
+                     },
+                     names, "a b c");
     // a bead deletion keeps every component's range in step
     SetUp();
     run("delete bead 2");
@@ -89,64 +103,40 @@ TEST_F(ComponentCommands, DeleteByNameNumberAndPolicy) {
 }
 
 TEST_F(ComponentCommands, CloseAndOpen) {
-    struct Case {
-        const char* line;
-        const char* output;
-        const char* flags;
-    } cases[] = {
-        {"close", "Component #0 is closed.  Component #1 is opened.  Component #2 is closed.  \n\n", "101"},
-        {"open info", "close 0\nopen 1\nclose 2\n", "101"},
-        {"close all", "", "111"},
-        {"open 2 to 5", "", "100"},
-        {"close 5", "", "101"},
-        {"open toggle", "", "010"},
-        {"close toggle", "", "010"},
-        {"open 0 1", "", "001"},
-        {"close foo", " *** unknown option `foo'\n", "101"},
-        {"close 1 2 3 4", " *** unknown option `1'\n", "101"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        SetUp();
-        const StoreState before = StoreState::take();
-        EXPECT_EQ(run(c.line), c.output);
-        EXPECT_EQ(closed_flags(), c.flags);
-        EXPECT_TRUE(consistent());
-        if (std::string(c.flags) == "101") {
-            EXPECT_TRUE(before.same_as_now());
-        }
-    }
+    check_line_cases(
+        *this,
+        {
+            {"close", "Component #0 is closed.  Component #1 is opened.  Component #2 is closed.  \n\n",
+             "101"},
+            {"open info", "close 0\nopen 1\nclose 2\n", "101"},
+            {"close all", "", "111"},
+            {"open 2 to 5", "", "100"},
+            {"close 5", "", "101"},
+            {"open toggle", "", "010"},
+            {"close toggle", "", "010"},
+            {"open 0 1", "", "001"},
+            {"close foo", " *** unknown option `foo'\n", "101"},
+            {"close 1 2 3 4", " *** unknown option `1'\n", "101"},
+        },
+        closed_flags, "101");
 }
 
 TEST_F(ComponentCommands, Keep) {
     EXPECT_EQ(run("keep"),
               "Usage:\n       keep COMPONENT_NUMBER\n       keep COMPONENT_NAME\n       keep last\n"
               "       keep longest\n       keep shortest\n");
-    struct Case {
-        const char* line;
-        const char* output;
-        const char* names_after;
-    } cases[] = {
-        {"keep 1", "", "b"},
-        {"keep c", "", "c"},
-        {"keep longest", "", "a"},
-        {"keep shortest", "", "b"},
-        {"keep last", "", "c"},
-        {"keep 3", " *** invalid parameter `3\n", "a b c"},
-        {"keep nosuch", " *** no component with name `nosuch'\n", "a b c"},
-        {"keep all", " *** no component with name `all'\n", "a b c"},  // not component 0
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.line);
-        SetUp();
-        const StoreState before = StoreState::take();
-        EXPECT_EQ(run(c.line), c.output);
-        EXPECT_EQ(names(), c.names_after);
-        EXPECT_TRUE(consistent());
-        if (std::string(c.names_after) == "a b c") {
-            EXPECT_TRUE(before.same_as_now());
-        }
-    }
+    check_line_cases(*this,
+                     {
+                         {"keep 1", "", "b"},
+                         {"keep c", "", "c"},
+                         {"keep longest", "", "a"},
+                         {"keep shortest", "", "b"},
+                         {"keep last", "", "c"},
+                         {"keep 3", " *** invalid parameter `3\n", "a b c"},
+                         {"keep nosuch", " *** no component with name `nosuch'\n", "a b c"},
+                         {"keep all", " *** no component with name `all'\n", "a b c"},  // not component 0
+                     },
+                     names, "a b c");
     // ties go to the first
     fresh_store();
     add_component(circle(50), true, "first");

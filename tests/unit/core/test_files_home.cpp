@@ -43,19 +43,19 @@ std::string read_file(const fs::path& path) {
     return s.str();
 }
 
+// Puts a program-wide variable back, when it goes, to the value it had when it was made.
+template <class T>
+struct Restored {
+    T& variable;
+    T saved = variable;
+    ~Restored() { variable = saved; }
+};
+
 // A fresh working folder with the program-wide state of this area saved and restored.
 class FilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        saved_graphics = graphics_on;
         graphics_on = 0;
-        saved_read = read_path;
-        saved_write = write_path;
-        saved_exec = executable_path;
-        saved_temp = temporary_location;
-        saved_home = installation_folder;
-        saved_resource = resource_folder;
-        saved_scratch = scratch_folder;
         saved_cwd = fs::current_path();
         dir = folder.path();
         ASSERT_FALSE(dir.empty());
@@ -72,14 +72,6 @@ class FilesTest : public ::testing::Test {
     }
     void TearDown() override {
         fs::current_path(saved_cwd);
-        graphics_on = saved_graphics;
-        read_path = saved_read;
-        write_path = saved_write;
-        executable_path = saved_exec;
-        temporary_location = saved_temp;
-        installation_folder = saved_home;
-        resource_folder = saved_resource;
-        scratch_folder = saved_scratch;
         prm::Debug = 0;
         prm::noclobber = 0;
         want_found_path = 0;
@@ -97,9 +89,12 @@ class FilesTest : public ::testing::Test {
 
     TempFolder folder;
     fs::path dir;
-    int saved_graphics = 0;
-    std::vector<std::string> saved_read, saved_write, saved_exec;
-    std::string saved_temp, saved_home, saved_resource, saved_scratch;
+    // put back after TearDown, before the folder goes
+    Restored<int> saved_graphics{graphics_on};
+    Restored<std::vector<std::string>> saved_read{read_path}, saved_write{write_path},
+        saved_exec{executable_path};
+    Restored<std::string> saved_temp{temporary_location}, saved_home{installation_folder},
+        saved_resource{resource_folder}, saved_scratch{scratch_folder};
     fs::path saved_cwd;
 };
 

@@ -9,6 +9,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "file_text.h"
 
 namespace {
 
@@ -29,16 +30,6 @@ struct OutputSinks : ::testing::Test {
         set_output_capture_sink(nullptr);
         output_capture_active = 0;
         graphics_on = saved_graphics;
-    }
-    static std::string file_text(FILE* f) {
-        std::fflush(f);
-        std::rewind(f);
-        std::string s;
-        char buffer[256];
-        size_t n;
-        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) s.append(buffer, n);
-        std::fclose(f);
-        return s;
     }
 };
 
@@ -75,6 +66,7 @@ TEST_F(OutputSinks, EachTextReachesOneFinalSink) {
         EXPECT_EQ(file_text(rec), "t");
         EXPECT_EQ(file_text(echo), c.silent ? "" : "t");
         EXPECT_EQ(file_text(log), c.silent ? "" : "t");
+        for (FILE* f : {rec, echo, log}) std::fclose(f);
     }
 }
 

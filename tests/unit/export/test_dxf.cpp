@@ -13,6 +13,7 @@
 #include "core/home.h"
 #include "core/parameters.h"
 #include "export/dxf.h"
+#include "file_text.h"
 #include "model/store_test_support.h"
 #include "render/drawing_functions.h"
 #include "render/drawing_hooks.h"
@@ -49,12 +50,7 @@ std::string entity_of(void (*writer)()) {
     export_item_total = 1000;
     std::string printed = store_test::output_of(writer);
     export_file = nullptr;
-    std::fflush(f);
-    std::rewind(f);
-    std::string text;
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
+    std::string text = file_text(f);
     std::fclose(f);
     return text;
 }

@@ -16,6 +16,7 @@
 #include "export/eps_document.h"
 #include "export/postscript_options.h"
 #include "export/postscript_writer.h"
+#include "file_text.h"
 #include "model/bead_store.h"
 #include "model/store_test_support.h"
 #include "render/drawing_functions.h"
@@ -452,19 +453,6 @@ TEST_F(PostscriptPicture, TheOlderMethodThroughItsScratchFile) {
 
 namespace {
 
-std::string text_of(void (*writer)(FILE*)) {
-    FILE* f = std::tmpfile();
-    writer(f);
-    std::fflush(f);
-    std::rewind(f);
-    std::string text;
-    char buffer[512];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
-    std::fclose(f);
-    return text;
-}
-
 TEST_F(Postscript, PhantomExtentFromTheLinkAndMargins) {
     store_test::add_component({{-3, -2, 0}, {3, -2, 0}, {3, 2, 0}, {-3, 2, 0}}, true);
     EXPECT_EQ(store_test::run("psoption phantom 1"),
@@ -476,7 +464,7 @@ TEST_F(Postscript, PhantomExtentFromTheLinkAndMargins) {
 TEST_F(Postscript, BackgroundLinesAreSwitchedByComments) {
     store_test::add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, true);
     store_test::run("psoption fancy draw 2");
-    std::string text = text_of(write_background);
+    std::string text = text_written_by(write_background);
     EXPECT_NE(text.find("0.000000 0.000000 toPS moveto\n1.000000 0.000000 toPS lineto\n"), std::string::npos);
     EXPECT_NE(text.find("%% gsave\n  1.000000 0.000000 0.000000 setrgbcolor fill\n%% grestore\n") ==
                       std::string::npos
@@ -486,7 +474,7 @@ TEST_F(Postscript, BackgroundLinesAreSwitchedByComments) {
         << text;
     EXPECT_NE(text.find("% 0.000000 1.000000 0.000000 setrgbcolor eofill\n"), std::string::npos) << text;
     store_test::run("psoption fancy draw 6");
-    text = text_of(write_background);
+    text = text_written_by(write_background);
     EXPECT_NE(
         text.find("  gsave\n  1.000000 0.000000 0.000000 setrgbcolor fill\n  grestore\n  0.000000 1.000000"),
         std::string::npos)
@@ -497,7 +485,7 @@ TEST_F(Postscript, FrameCircleIsBlackAndThinUntilSet) {
     store_test::add_component(store_test::circle(10, 2.0), true);
     store_test::run("psoption frame circle");
     auto frame = [](FILE* f) { write_clip_path(f, kFrameIndex); };
-    std::string text = text_of(frame);
+    std::string text = text_written_by(frame);
     EXPECT_NE(text.find("0.000000 psScale mul setlinewidth 0.000000 0.000000 0.000000 setrgbcolor"),
               std::string::npos)
         << text;
@@ -505,11 +493,11 @@ TEST_F(Postscript, FrameCircleIsBlackAndThinUntilSet) {
         << text;
     store_test::run("psoption frame linewidth 0.5");
     store_test::run("psoption frame colour 1 0 0");
-    text = text_of(frame);
+    text = text_written_by(frame);
     EXPECT_NE(text.find("0.500000 psScale mul setlinewidth 1.000000 0.000000 0.000000 setrgbcolor"),
               std::string::npos)
         << text;
-    EXPECT_EQ(text_of([](FILE* f) { write_clip_path(f, kClipIndex); }), "");
+    EXPECT_EQ(text_written_by([](FILE* f) { write_clip_path(f, kClipIndex); }), "");
 }
 
 }  // namespace

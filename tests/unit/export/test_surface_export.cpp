@@ -20,6 +20,7 @@
 #include "export/obj_export.h"
 #include "export/stl.h"
 #include "export/surface_export.h"
+#include "file_text.h"
 #include "model/bead_store.h"
 #include "model/store_test_support.h"
 #include "render/drawing_functions.h"
@@ -489,10 +490,7 @@ TEST_F(SurfaceExport, ObjAxesSizeAndSceneryFlavour) {
     export_size_unit = 0;
     FILE* f = std::tmpfile();
     ASSERT_TRUE(write_obj_with_materials(f, 1));
-    std::rewind(f);
-    std::string text;
-    char buffer[4096];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    const std::string text = file_text(f);
     std::fclose(f);
     EXPECT_NE(text.find("# up direction is x\n492\n"), std::string::npos);
     EXPECT_EQ(text.find("\ng "), std::string::npos);

@@ -6,42 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
+#include <vector>
 
-#include "core/parameters.h"
-#include "core/runtime.h"
-#include "core/window_requests.h"
-#include "model/store_test_support.h"
-#include "render/frame.h"
+#include "render/window_test_support.h"
 #include "ui/panel.h"
-#include "ui/windows.h"
 
 namespace {
-
-bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
-
-void open_windows_once() {
-    graphics_on = 1;
-    if (window_table[kPanelWindow].open) return;
-    static char name[] = "plexorum_unit";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    if (!glutGet(GLUT_INIT_STATE)) glutInit(&argc, argv);
-    glutInitDisplayMode(glut_display_mode);
-    install_default_drawing_hooks();
-    init_window_table();
-    open_view_window(0);
-    init_graphics();
-    open_control_panel_window(843);
-}
 
 constexpr unsigned kWindowTestPage = 1u << 26;
 
 struct PanelWindow : ::testing::Test {
     void SetUp() override {
-        if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
-        store_test::register_commands_once();
-        open_windows_once();
+        if (!window_test::prepare_view_window()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
+        if (!window_table[kPanelWindow].open) open_control_panel_window(843);
         ASSERT_TRUE(window_table[kPanelWindow].open);
         make_window_current(kPanelWindow);
         glutMainLoopEvent();  // the first reshape sets the units per pixel
