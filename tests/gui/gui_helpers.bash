@@ -121,6 +121,19 @@ wait_for_window() {
   done
 }
 
+# start_scene OUTPUT READY ARG...: starts the program as start_plexorum does, waits for
+# the view window (a failure ends the test) and then, for at most ten seconds, for the
+# line READY in OUTPUT, and lets the scene settle for a second.
+start_scene() {
+  local out=$1 ready=$2
+  shift 2
+  start_plexorum "$out" "$@"
+  wait_for_window "Plexorum Arena" 20
+  [ -n "$window" ] && pass || { fail "no view window"; finish; }
+  for ((i = 0; i < 40; i++)); do grep -q "$ready" "$out" && break; sleep 0.25; done
+  sleep 1
+}
+
 # watch_root_windows LOG: records the creation and mapping of top-level windows from
 # now on, so that a window which lives only a moment is still seen.
 watch_root_windows() {

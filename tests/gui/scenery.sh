@@ -40,11 +40,7 @@ torus 2 4
 scenery object .tube
 tfunc 2 "exit force"
 PXS
-start_plexorum "$tmp/out.txt" -start "<start.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || { fail "no view window"; finish; }
-for ((i = 0; i < 40; i++)); do grep -q "scenery ready" "$tmp/out.txt" && break; sleep 0.25; done
-sleep 1
+start_scene "$tmp/out.txt" "scenery ready" -start "<start.pxs"
 screenshot "$tmp/scenery.png"
 [ "$(grep -c '^8 vertices$' "$tmp/out.txt")" = 1 ] && pass || { fail "the cube was not parsed once"; cat "$tmp/out.txt"; }
 grep -q "^2 scenery objects$" "$tmp/out.txt" && pass || fail "the list does not end with two objects"

@@ -27,11 +27,7 @@ scenery list
 bead 0
 echo scenery ready
 PXS
-start_plexorum "$tmp/out.txt" -start "<start.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || { fail "no view window"; finish; }
-for ((i = 0; i < 40; i++)); do grep -q "scenery ready" "$tmp/out.txt" && break; sleep 0.25; done
-sleep 1
+start_scene "$tmp/out.txt" "scenery ready" -start "<start.pxs"
 screenshot "$tmp/snapshot.png"
 [ -n "${KEEP_SCREENSHOT:-}" ] && cp "$tmp/snapshot.png" "$tmp/out.txt" "$KEEP_SCREENSHOT"
 grep -q "snapshot viewport size must not be greater than minimum window dimensions" "$tmp/out.txt" &&
