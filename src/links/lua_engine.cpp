@@ -28,13 +28,15 @@ int lua_check_flag = 0;
 namespace {
 
 std::unique_ptr<LuaVM> the_default_vm;
+// The named VMs live to the end of the program, and so does their table: no state is
+// closed while the program's other statics are destroyed.
 std::unordered_map<std::string, LuaVM*>& named_vms() {
-    static std::unordered_map<std::string, LuaVM*> vms = [] {
-        std::unordered_map<std::string, LuaVM*> m;
-        m.max_load_factor(1.0f);
+    static auto* vms = [] {
+        auto* m = new std::unordered_map<std::string, LuaVM*>;
+        m->max_load_factor(1.0f);
         return m;
     }();
-    return vms;
+    return *vms;
 }
 
 // VMs closed while Lua ran, closed when the outermost Lua call returns.
