@@ -105,7 +105,7 @@ void set_lua_memory_function(LuaMemoryFunction function, void* data) {
 
 LuaVM::LuaVM(const std::string& vm_name) : name(vm_name) {
     const std::string package_path = "./?.lua;" + resource_folder + "/Lua/?.lua";
-    const LuaVMSetup setup{package_path.c_str(), installation_folder.c_str()};
+    LuaVMSetup setup{package_path.c_str(), installation_folder.c_str()};
     lua_State* L =
         test_memory_function ? lua_newstate(test_memory_function, test_memory_data) : luaL_newstate();
     if (!L) {
@@ -114,7 +114,7 @@ LuaVM::LuaVM(const std::string& vm_name) : name(vm_name) {
     }
     // Pushing a C function without upvalues and a light userdata allocates nothing.
     lua_pushcfunction(L, set_up_lua_state);
-    lua_pushlightuserdata(L, const_cast<LuaVMSetup*>(&setup));
+    lua_pushlightuserdata(L, &setup);
     const int status = lua_pcall(L, 1, 0, 0);
     if (status != LUA_OK) {
         if (status == LUA_ERRMEM || lua_type(L, -1) != LUA_TSTRING)
