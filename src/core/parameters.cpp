@@ -32,7 +32,10 @@ static const ParameterRow* find_row(const char* key) {
     return it != sorted.end() && !std::strcmp((*it)->key, key) ? *it : nullptr;
 }
 
+int debug_set_in_secure_mode = 0;
+
 void reset_parameters() {
+    debug_set_in_secure_mode = 0;
     for (const auto& row : parameter_rows) {
         if (row.int_store) *row.int_store = row.int_default;
         if (row.real_store) *row.real_store = row.real_default;
@@ -335,6 +338,7 @@ static void store_with_partners(const char* key, int int_value, double real_valu
             if (partner) store_value(find_row(partner), int_value, real_value);
     }
     if (!std::strcmp(key, "label-mode")) prm::dirty = 1;
+    if (!std::strcmp(key, "Debug")) debug_set_in_secure_mode = secure_mode != 0;
 }
 
 // The entries of set_order by first character, each list in set order.

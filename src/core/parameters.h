@@ -16,6 +16,11 @@ struct ParameterRow {
     bool listed;  // false for the set-only keys
 };
 
+// 1 when `Debug` was last set by a line running in secure mode: what its value makes the
+// program do later (the field-line dump of 8888, in a frame) keeps that mark. Cleared by
+// reset_parameters.
+extern int debug_set_in_secure_mode;
+
 void reset_parameters();
 void set_parameter_by_name(const char* name, int int_value, double real_value);
 int print_parameters(const char* prefix, const char* option, int mode, double* out);

@@ -10,6 +10,7 @@ extern "C" {
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 
 #include "core/files.h"
@@ -27,13 +28,15 @@ int lua_check_flag = 0;
 namespace {
 
 std::unique_ptr<LuaVM> the_default_vm;
+// The named VMs live to the end of the program, and so does their table: no state is
+// closed while the program's other statics are destroyed.
 std::unordered_map<std::string, LuaVM*>& named_vms() {
-    static std::unordered_map<std::string, LuaVM*> vms = [] {
-        std::unordered_map<std::string, LuaVM*> m;
-        m.max_load_factor(1.0f);
+    static auto* vms = [] {
+        auto* m = new std::unordered_map<std::string, LuaVM*>;
+        m->max_load_factor(1.0f);
         return m;
     }();
-    return vms;
+    return *vms;
 }
 
 // VMs closed while Lua ran, closed when the outermost Lua call returns.
@@ -62,22 +65,66 @@ void restart_lua_run_clock() { run_clock_start = std::chrono::steady_clock::now(
 // ---------------------------------------------------------------------------
 // VMs
 
+namespace {
+
+LuaMemoryFunction test_memory_function = nullptr;
+void* test_memory_data = nullptr;
+
+// What the set-up of a new state needs, all as plain text: a Lua error leaves the set-up
+// by a long jump, past any destructor.
+struct LuaVMSetup {
+    const char* package_path;
+    const char* home_path;
+};
+
+// The set-up of a fresh state, run protected: the libraries, the host functions, the
+// module path and the home folder.
+int set_up_lua_state(lua_State* L) {
+    const LuaVMSetup* setup = static_cast<const LuaVMSetup*>(lua_touserdata(L, 1));
+    luaL_openlibs(L);
+    register_lua_host_functions(L);
+    // Modules come from the working folder first, then from the resource folder's Lua
+    // folder; both folders are set as values, never spliced into source text.
+    lua_getglobal(L, "package");
+    lua_pushstring(L, setup->package_path);
+    lua_setfield(L, -2, "path");
+    lua_pop(L, 1);
+    lua_pushstring(L, setup->home_path);
+    lua_setglobal(L, "pxhome_path");
+    return 0;
+}
+
+}  // namespace
+
+static_assert(std::is_same_v<LuaMemoryFunction, lua_Alloc>, "the memory function is a lua_Alloc");
+
+void set_lua_memory_function(LuaMemoryFunction function, void* data) {
+    test_memory_function = function;
+    test_memory_data = data;
+}
+
 LuaVM::LuaVM(const std::string& vm_name) : name(vm_name) {
-    state = luaL_newstate();
-    if (!state) {
+    const std::string package_path = "./?.lua;" + resource_folder + "/Lua/?.lua";
+    LuaVMSetup setup{package_path.c_str(), installation_folder.c_str()};
+    lua_State* L =
+        test_memory_function ? lua_newstate(test_memory_function, test_memory_data) : luaL_newstate();
+    if (!L) {
         report_message("!not enough memory for a Lua VM");
         return;
     }
-    luaL_openlibs(state);
-    register_lua_host_functions(state);
-    // Modules come from the working folder first, then from the resource folder's Lua
-    // folder; both folders are set as values, never spliced into source text.
-    lua_getglobal(state, "package");
-    lua_pushstring(state, ("./?.lua;" + resource_folder + "/Lua/?.lua").c_str());
-    lua_setfield(state, -2, "path");
-    lua_pop(state, 1);
-    lua_pushstring(state, installation_folder.c_str());
-    lua_setglobal(state, "pxhome_path");
+    // Pushing a C function without upvalues and a light userdata allocates nothing.
+    lua_pushcfunction(L, set_up_lua_state);
+    lua_pushlightuserdata(L, &setup);
+    const int status = lua_pcall(L, 1, 0, 0);
+    if (status != LUA_OK) {
+        if (status == LUA_ERRMEM || lua_type(L, -1) != LUA_TSTRING)
+            report_message("!not enough memory for a Lua VM");
+        else
+            report_formatted("!%s", lua_tostring(L, -1));
+        lua_close(L);
+        return;
+    }
+    state = L;
 }
 
 namespace {
@@ -88,6 +135,7 @@ LuaVM* default_vm_starting = nullptr;
 // The last steps of a new VM, once it holds its slot, so that an init script that uses
 // `lua' finds this VM and makes no other.
 void start_lua_vm(LuaVM& vm) {
+    if (!vm.state) return;
     run_lua_file(&vm, "Plexorum-init.lua");
     if (prm::verbose >= 2) print_printf("created Lua VM `%s'\n", vm.name.c_str());
 }
@@ -101,12 +149,19 @@ LuaVM::~LuaVM() {
 LuaVM* default_lua_vm() { return the_default_vm.get(); }
 
 LuaVM& ensure_default_lua_vm() {
+    // A VM left without a state (out of memory) gives way to a new try.
+    if (the_default_vm && !the_default_vm->state) {
+        if (lua_call_depth > 0)
+            retired_vms.push_back(std::move(the_default_vm));
+        else
+            the_default_vm.reset();
+    }
     if (!the_default_vm) {
         the_default_vm = std::make_unique<LuaVM>("VM");
         default_vm_starting = the_default_vm.get();
         start_lua_vm(*the_default_vm);
         default_vm_starting = nullptr;
-        run_lua_chunk(the_default_vm.get(), "arg = {}");
+        if (the_default_vm && the_default_vm->state) run_lua_chunk(the_default_vm.get(), "arg = {}");
     }
     return *the_default_vm;
 }
@@ -231,6 +286,11 @@ bool run_lua_file(LuaVM* vm, const char* name) {
 void run_lua_file_in_named_vm(const char* file, const char* vm_name) {
     auto& vms = named_vms();
     auto found = vms.find(vm_name);
+    if (found != vms.end() && !found->second->state) {  // left without a state: try again
+        delete found->second;
+        vms.erase(found);
+        found = vms.end();
+    }
     if (found == vms.end()) {
         found = vms.emplace(vm_name, new LuaVM(vm_name)).first;  // lives to the end
         start_lua_vm(*found->second);

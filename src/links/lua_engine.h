@@ -2,12 +2,20 @@
 // the chunk and file runners, and the capture of printed text for Lua.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 struct lua_State;
 
-// One interpreter; closing the record closes its state.
+// The memory function of new VMs, of the form of lua_Alloc. Null (the default) makes
+// them with Lua's own; a test sets one that fails to see a VM whose set-up runs out of
+// memory end without a state.
+using LuaMemoryFunction = void* (*)(void* data, void* block, size_t old_size, size_t new_size);
+void set_lua_memory_function(LuaMemoryFunction function, void* data);
+
+// One interpreter; closing the record closes its state. The state is null when it could
+// not be made or set up (out of memory): every user then finds no VM.
 struct LuaVM {
     explicit LuaVM(const std::string& vm_name);
     ~LuaVM();

@@ -8,6 +8,7 @@
 
 #include "construct/lorenz.h"
 #include "core/files.h"
+#include "core/interpreter.h"
 #include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
@@ -209,18 +210,22 @@ struct GlFieldOutput : FieldLineOutput {
 };
 }  // namespace
 
-// The dump file "f" of `Debug` 8888 for one pass; false when none is open.
-static bool open_field_dump() {
+bool open_field_line_dump() {
     print_output_text("opening file for saving!\n");
-    if (secure_mode_refuses("the field-line dump")) return false;
+    {
+        // the frame runs outside the line that set `Debug`: that line's secure mode holds
+        SecureModeScope set_by(debug_set_in_secure_mode != 0);
+        if (secure_mode_refuses("the field-line dump")) return false;
+    }
     return open_file_on_path("f", "w", &field_dump) != 0;
 }
 
-static void close_field_dump() {
+void close_field_line_dump() {
     print_output_text("closing file!\n");
     if (field_dump) close_file_checked(field_dump);
     field_dump = nullptr;
     prm::Debug = 0;
+    debug_set_in_secure_mode = 0;
 }
 
 void draw_field_lines() {
@@ -230,7 +235,7 @@ void draw_field_lines() {
     static MagneticWires wires;
     static std::vector<Point> starts;
     const bool dumping = prm::Debug == 8888;
-    if (dumping) open_field_dump();
+    if (dumping) open_field_line_dump();
     if (field_settings.type == kFieldMagnetic) wires.build_from_link();
     field_start_points(starts);
     GlFieldOutput gl;
@@ -246,7 +251,7 @@ void draw_field_lines() {
         glPointSize(1);
     }
     glEnable(GL_LIGHTING);
-    if (dumping) close_field_dump();
+    if (dumping) close_field_line_dump();
 }
 
 // ---------------------------------------------------------------------------

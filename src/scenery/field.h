@@ -67,6 +67,12 @@ void field_start_points(std::vector<Point>& out);
 // The lines of the current field type from one start point (the wires are used by the
 // magnetic type only). Counts the points and lines drawn.
 void trace_field_lines(const Point& start, const MagneticWires& wires, FieldLineOutput& out);
+// The dump file "f" of `Debug` 8888 that one drawing pass writes every magnetic line's
+// points to. Opening asks the secure-mode check, in secure mode too when `Debug` was set
+// by a line running in secure mode; true when the file is open. Closing ends the dump
+// and sets `Debug` back to 0.
+bool open_field_line_dump();
+void close_field_line_dump();
 // One frame: every line of the current field and method, then the start markers.
 void draw_field_lines();
 // The settings of FieldLineSettings back to their defaults, the custom locations freed.

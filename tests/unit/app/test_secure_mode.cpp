@@ -38,6 +38,7 @@
 #include "render/parameter_animation.h"
 #include "render/text_strings.h"
 #include "render/view.h"
+#include "scenery/field.h"
 #include "ui/command_buttons.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
@@ -221,6 +222,12 @@ int lua_events_consumed() {
            call_lua_special_key_func("up", 101, 1, 2);
 }
 void later_lua_events() { EXPECT_EQ(lua_events_consumed(), 0); }
+// the next frame's field lines, with `Debug` at 8888, dump to the file "f"
+void later_field_line_frame() {
+    if (prm::Debug != 8888) return;
+    open_field_line_dump();
+    close_field_line_dump();
+}
 
 // ---- the table
 
@@ -380,6 +387,8 @@ const WayOut kWaysOut[] = {
      later_growth_ends, true},
     // victim07 holds "alias sx nop": it runs in secure mode and is not deleted
     {"interrupt script", "minterrupt victim 7", "defining aliases", Seen::when_fired, later_hangup},
+    // a value that makes a later frame write a file
+    {"field-line dump", "Debug = 8888", "the field-line dump", Seen::when_fired, later_field_line_frame},
     // a demo script from outside the home's demos folder: refused, nothing queued
     {"demo script", "demo ../escape 1", "demo scripts outside the demos folder", Seen::at_load,
      later_fire_timers, true},
@@ -608,6 +617,46 @@ TEST_F(SecureMode, ASecureDemoComesFromTheHomesDemosFolder) {
     graphics_on = 0;
     EXPECT_NE(captured.find("`read \"" + installation_folder + "/demos/intro1.pxs\"'"), std::string::npos)
         << captured;
+}
+
+// `Debug` = 8888 keeps the mark of the line that set it: the user's own value dumps the
+// field lines, a stored line's does not, the latest setting decides, and the parameter
+// reset forgets the mark. A frame drawn inside a secure line never dumps.
+TEST_F(SecureMode, TheFieldLineDumpFollowsTheLineThatSetDebug) {
+    CapturedOutput output;
+    execute_command_string("Debug = 8888");
+    EXPECT_EQ(debug_set_in_secure_mode, 0);
+    {
+        SecureModeScope frame_of_a_stored_line(true);
+        EXPECT_FALSE(open_field_line_dump());
+    }
+    EXPECT_TRUE(open_field_line_dump());
+    close_field_line_dump();
+    EXPECT_EQ(prm::Debug, 0);
+    EXPECT_TRUE(fs::exists(folder / "f"));
+    fs::remove(folder / "f");
+
+    execute_command_line_securely("Debug = 8888");
+    EXPECT_EQ(prm::Debug, 8888);
+    EXPECT_EQ(debug_set_in_secure_mode, 1);
+    execute_command_string("Debug = 8888");  // the user's own line sets it again
+    EXPECT_EQ(debug_set_in_secure_mode, 0);
+    EXPECT_TRUE(open_field_line_dump());
+    close_field_line_dump();
+    EXPECT_TRUE(fs::exists(folder / "f"));
+    fs::remove(folder / "f");
+
+    execute_command_string("Debug = 8888");
+    execute_command_line_securely("Debug+=0");  // a stored line's setting is the latest
+    EXPECT_EQ(prm::Debug, 8888);
+    EXPECT_FALSE(open_field_line_dump());
+    EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: the field-line dump\n"), 2) << captured;
+
+    reset_parameters();
+    EXPECT_EQ(debug_set_in_secure_mode, 0);
+    EXPECT_EQ(prm::Debug, 0);
+    close_field_line_dump();
+    EXPECT_FALSE(fs::exists(folder / "f"));
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 // The Lua engine as the program sees it: the output capture behind the printer, the one
-// conversion of sprintfPX, the close of the default VM while Lua runs, and the texts that
-// pass through Lua unchanged.
+// conversion of sprintfPX, the close of the default VM while Lua runs, the texts that
+// pass through Lua unchanged, and a VM whose set-up runs out of memory.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -199,6 +201,103 @@ TEST_F(LuaEngine, TextsComeBackByteForByte) {
     execute_command_string("lua . \"echoPX('one\\ntwo\\n\\nfour\\n\\n')\"");
     push_output_capture(nullptr);
     EXPECT_EQ(record.lines, (std::vector<std::string>{"one\n", "two\n", "\n", "four\n"}));
+}
+
+// ---- a VM whose set-up runs out of memory
+
+// Lua's memory through realloc and free, refusing every growth after the first ALLOWED.
+struct ScarceMemory {
+    long allowed = LONG_MAX;
+    long granted = 0;
+};
+
+void* scarce_memory(void* data, void* block, size_t old_size, size_t new_size) {
+    ScarceMemory& memory = *static_cast<ScarceMemory*>(data);
+    if (new_size == 0) {
+        std::free(block);
+        return nullptr;
+    }
+    if (!block || new_size > old_size) {  // without a block, old_size is a type code
+        if (memory.granted >= memory.allowed) return nullptr;
+        memory.granted++;
+    }
+    return std::realloc(block, new_size);
+}
+
+// New VMs take their memory from a ScarceMemory while it lives.
+struct ScarceVMs {
+    ScarceMemory memory;
+    explicit ScarceVMs(long allowed) {
+        memory.allowed = allowed;
+        set_lua_memory_function(scarce_memory, &memory);
+    }
+    ~ScarceVMs() { set_lua_memory_function(nullptr, nullptr); }
+    ScarceVMs(const ScarceVMs&) = delete;
+    ScarceVMs& operator=(const ScarceVMs&) = delete;
+};
+
+const char* const kNoMemory = " *** not enough memory for a Lua VM\n";
+
+std::string printed_by(void (*step)()) {
+    OutputCapture record;
+    push_output_capture(&record);
+    step();
+    push_output_capture(nullptr);
+    std::string text;
+    for (const std::string& line : record.lines) text += line;
+    return text + record.partial;
+}
+
+// Memory that runs out anywhere in the set-up (making the state, the libraries, the
+// host functions, the path values) leaves the VM without a state and says so; the
+// program goes on, and with memory enough the same VM is whole.
+TEST_F(LuaEngine, AVmWhoseSetUpRunsOutOfMemoryHasNoState) {
+    long needed = 0;
+    {
+        ScarceVMs plenty(LONG_MAX);
+        LuaVM whole("whole");
+        ASSERT_NE(whole.state, nullptr);
+        needed = plenty.memory.granted;
+    }
+    ASSERT_GT(needed, 10);
+    for (long allowed : {0L, 1L, 2L, 5L, needed / 3, needed / 2, needed - 2, needed - 1}) {
+        SCOPED_TRACE(allowed);
+        ScarceVMs scarce(allowed);
+        static LuaVM* made;
+        const std::string text = printed_by([] { made = new LuaVM("scarce"); });
+        EXPECT_EQ(made->state, nullptr);
+        EXPECT_EQ(text, kNoMemory);
+        delete made;
+    }
+    ScarceVMs enough(needed);
+    LuaVM whole("whole");
+    EXPECT_NE(whole.state, nullptr);
+}
+
+// The commands find no VM, and the next command after memory came back makes one.
+TEST_F(LuaEngine, CommandsFindNoVmWithoutMemoryAndOneWhenItIsBack) {
+    std::ofstream("Plexorum-init.lua") << "init_ran = 'yes'\n";
+    std::ofstream("named.lua") << "echoPX('named ran')\n";
+    static int runs = 0;  // named VMs live to the end: a new name for each run
+    static std::string vm;
+    vm = "scarce" + std::to_string(++runs);
+    {
+        ScarceVMs scarce(20);
+        const std::string text = printed_by([] {
+            execute_command_string("lua . \"echoPX('ran')\"");
+            execute_command_string("lua stack");
+            execute_command_string(("lua dovm " + vm + " named").c_str());
+            execute_command_string(("lua .vm " + vm + " \"echoPX('ran')\"").c_str());
+        });
+        EXPECT_EQ(text.find("ran"), std::string::npos) << text;
+        EXPECT_NE(text.find(kNoMemory), std::string::npos) << text;
+        EXPECT_NE(text.find(" *** no Lua VM\n"), std::string::npos) << text;
+        ASSERT_NE(default_lua_vm(), nullptr);
+        EXPECT_EQ(default_lua_vm()->state, nullptr);
+    }
+    // the VM left without a state gives way: the new one runs its init script
+    EXPECT_EQ(lua_capturePX_internal("lua . \"echoPX('back ' .. init_ran)\""), "back yes");
+    EXPECT_EQ(lua_capturePX_internal(("lua dovm " + vm + " named").c_str()), "named ran");
 }
 
 }  // namespace
