@@ -39,12 +39,6 @@ bool has_command(const char* command) {
     return false;
 }
 
-int page_bit_number(unsigned mask) {
-    for (int i = 0; i < 32; i++)
-        if (mask == (1u << i)) return i;
-    return -1;
-}
-
 }  // namespace
 
 void forget_command_buttons() {
@@ -197,7 +191,7 @@ void add_button_to_named_panel(const char* word1, int int1, const char* word2, c
         l.next_id++;
     }
     if (current_panel_page == page_mask) {
-        show_panel_page(page_mask, remembered_panel_subpanel[page_bit_number(page_mask)]);
+        show_panel_page(page_mask, remembered_panel_subpanel[page]);
         redraw_control_panel();
     }
 }

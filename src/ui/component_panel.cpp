@@ -80,11 +80,6 @@ void build_component_rows() {
     }
 }
 
-void forget_component_rows() {
-    rows_built = false;
-    for (ComponentRow& row : component_rows) row = ComponentRow{};
-}
-
 void update_component_panel() {
     if (!rows_built) return;
     struct Entry {

@@ -30,5 +30,3 @@ void rebind_component_rows_if_moved();
 // (the counts of the first seven components are kept in their ranges).
 void component_row_changed();
 void component_resolution_changed();
-// Forgets the rows (tests of a fresh panel; the objects stay in the panel's list).
-void forget_component_rows();

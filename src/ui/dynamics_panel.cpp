@@ -116,11 +116,6 @@ void build_dynamics_panel() {
     add_panel_slider(kLog, &prm::tinc, nullptr, " tinc", redisplay_if_dirty, page, 4, 41, 10, 152, 0.13, 30);
 }
 
-void forget_dynamics_panel() {
-    built = false;
-    max_dr_warning_given = 0;
-}
-
 void dynamics_panel_action(int code) {
     switch (code) {
         case 22:

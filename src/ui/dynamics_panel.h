@@ -26,5 +26,3 @@ void dynamics_mode_changed(int old_value, int* value);
 extern int max_dr_warning_given;
 // The state of the anchors "Hide"/"Show" button (the page's pre-draw step sets it).
 extern int anchor_button_state;
-// Forgets that the page was built (tests of a fresh panel).
-void forget_dynamics_panel();

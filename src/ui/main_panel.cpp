@@ -336,8 +336,7 @@ void main_panel_action(int code) {
     run_action(code);
     prm::aftwist = saved_aftwist;
     last_action = code;
-    check_for_dirt();
-    if (prm::dirty) post_window_redisplay(kViewWindow);
+    redraw_when_dirty();
 }
 
 void drawing_style_action(int code) {
@@ -381,6 +380,5 @@ void tube_resolution_slider_changed() {
     if (prm::ncurve < 2) prm::ncurve = 1;
     if (prm::nsegments > max_nseg) prm::nsegments = max_nseg;
     if (prm::nsegments < 3) prm::nsegments = 2;
-    check_for_dirt();
-    if (prm::dirty) post_window_redisplay(kViewWindow);
+    redraw_when_dirty();
 }

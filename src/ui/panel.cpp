@@ -11,6 +11,7 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
+#include "core/random.h"
 #include "core/runtime.h"
 #include "core/window_requests.h"
 #include "model/snapshots.h"
@@ -350,12 +351,6 @@ void run_panel_after_change_hook(unsigned page, unsigned subpanel) {
     if (after_change_hook) after_change_hook(page, subpanel);
 }
 
-static int bit_number(unsigned mask) {
-    for (int i = 0; i < 31; i++)
-        if (mask == (1u << i)) return i;
-    return 31;
-}
-
 void show_panel_page(unsigned int page, unsigned int subpanel) {
     if (page != current_panel_page || subpanel != current_panel_subpanel) {
         const unsigned old_page = current_panel_page, old_subpanel = current_panel_subpanel;
@@ -363,7 +358,7 @@ void show_panel_page(unsigned int page, unsigned int subpanel) {
         if (page && enter_hook) enter_hook(page, subpanel);
         if (page && after_change_hook) after_change_hook(page, subpanel);
     }
-    remembered_panel_subpanel[bit_number(page)] = subpanel;
+    remembered_panel_subpanel[bit_index_of_flag((int)page)] = subpanel;
     current_panel_page = page;
     current_panel_subpanel = subpanel;
     PanelObject** link = &visible_head;
@@ -378,7 +373,7 @@ void show_panel_page(unsigned int page, unsigned int subpanel) {
 }
 
 void show_panel_page_remembered(unsigned int page) {
-    show_panel_page(page, remembered_panel_subpanel[bit_number(page)]);
+    show_panel_page(page, remembered_panel_subpanel[bit_index_of_flag((int)page)]);
 }
 
 // ---------------------------------------------------------------------------
@@ -421,14 +416,19 @@ void mark_panel_buttons_for_layout() {
         if (o->button) o->relayout = 1;
 }
 
+// The panel units per pixel and, unless stroke text is on, the font for the panel's new size.
+static void fit_panel_to_size(WindowRecord& w) {
+    if (w.width > 0) w.units_per_pixel_x = (w.ortho_max_x - w.ortho_min_x) / w.width;
+    if (w.height > 0) w.units_per_pixel_y = (w.ortho_max_y - w.ortho_min_y) / w.height;
+    if (!stroke_text_mode) panel_font_number = panel_font_for_width(w.width);
+}
+
 void set_panel_pixel_size(double width, double height) {
     for (PanelObject* o = list_head; o; o = o->next) o->relayout = 1;
     WindowRecord& w = window_table[kPanelWindow];
     w.width = (int)std::lround(width);
     w.height = (int)std::lround(height);
-    if (w.width > 0) w.units_per_pixel_x = (w.ortho_max_x - w.ortho_min_x) / w.width;
-    if (w.height > 0) w.units_per_pixel_y = (w.ortho_max_y - w.ortho_min_y) / w.height;
-    if (!stroke_text_mode) panel_font_number = panel_font_for_width(w.width);
+    fit_panel_to_size(w);
 }
 
 static bool integer_slider(const PanelSlider* s) { return s->owns_double != 0; }
@@ -559,7 +559,7 @@ static void drag_slider(double x, double y) {
         case kSliderLinear: v = s->minimum + t * (s->maximum - s->minimum); break;
     }
     if (s->int_value) {
-        *s->int_value = (int)(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5));
+        *s->int_value = round_to_int(v);
         v = *s->int_value;
     }
     *s->value = v;
@@ -912,10 +912,8 @@ void reshape_control_panel(int width, int height) {
     w.x = g.x, w.y = g.y;
     w.width = w.viewport_width = width;
     w.height = w.viewport_height = height;
-    if (width > 0) w.units_per_pixel_x = (w.ortho_max_x - w.ortho_min_x) / width;
-    if (height > 0) w.units_per_pixel_y = (w.ortho_max_y - w.ortho_min_y) / height;
+    fit_panel_to_size(w);
     std::snprintf(w.name, sizeof w.name, "cpanel");
-    if (!stroke_text_mode) panel_font_number = panel_font_for_width(width);
 }
 
 bool fix_control_panel_aspect(int* out_width, int* out_height) {
@@ -1000,8 +998,8 @@ static void set_colour(uint32_t c, bool dimmable = true) {
 
 static void* panel_font() { return bitmap_font_by_number(panel_font_number); }
 
-static void outline(double x, double y, double w, double h) {
-    glBegin(GL_LINE_LOOP);
+static void rectangle(GLenum mode, double x, double y, double w, double h) {
+    glBegin(mode);
     glVertex3d(x, y, 0);
     glVertex3d(x + w, y, 0);
     glVertex3d(x + w, y + h, 0);
@@ -1009,14 +1007,8 @@ static void outline(double x, double y, double w, double h) {
     glEnd();
 }
 
-static void filled(double x, double y, double w, double h) {
-    glBegin(GL_QUADS);
-    glVertex3d(x, y, 0);
-    glVertex3d(x + w, y, 0);
-    glVertex3d(x + w, y + h, 0);
-    glVertex3d(x, y + h, 0);
-    glEnd();
-}
+static void outline(double x, double y, double w, double h) { rectangle(GL_LINE_LOOP, x, y, w, h); }
+static void filled(double x, double y, double w, double h) { rectangle(GL_QUADS, x, y, w, h); }
 
 static void draw_slider(const PanelObject* o) {
     const PanelSlider* s = o->slider;

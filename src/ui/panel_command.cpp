@@ -12,6 +12,7 @@
 #include "core/options.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
+#include "core/random.h"
 #include "core/runtime.h"
 #include "core/window_requests.h"
 #include "render/colours.h"
@@ -132,10 +133,11 @@ void panel_colour_file(const char* name) {
     print_output_string("Panel colour commands written to file `" + file_name + "'.\n");
 }
 
-int bit_number(unsigned mask) {
-    for (int i = 0; i < 31; i++)
-        if (mask == (1u << i)) return i;
-    return 31;
+// A page given by number (checked against the highest page) or by name.
+bool panel_page_word(const char* word, int number, int* page) {
+    *page = number;
+    if (is_all_digits(word) && !panel_page_number_allowed(number)) return false;
+    return parse_panel_page_name(word, page);
 }
 
 const char* object_name(const PanelObject* o, std::string& out) {
@@ -216,9 +218,8 @@ void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, i
         panel_on();
     } else if (!std::strcmp(w1, "set") && (nargs == 2 || nargs == 3)) {
         if (nargs == 3 && !panel_subpanel_number_allowed(i3, "subpanel")) return;
-        int page = i2;
-        if (is_all_digits(w2) && !panel_page_number_allowed(page)) return;
-        if (!parse_panel_page_name(w2, &page)) return;
+        int page = 0;
+        if (!panel_page_word(w2, i2, &page)) return;
         show_panel_page(1u << page, nargs == 3 ? 1u << i3 : 1u);
     } else if (!std::strcmp(w1, "draw")) {
         draw_control_panel();
@@ -237,9 +238,8 @@ void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, i
         panel_info();
     } else if (!std::strcmp(w1, "lastsubpanel")) {
         if (!panel_subpanel_number_allowed(i3, "lastsubpanel")) return;
-        int page = i2;
-        if (is_all_digits(w2) && !panel_page_number_allowed(page)) return;
-        if (!parse_panel_page_name(w2, &page)) return;
+        int page = 0;
+        if (!panel_page_word(w2, i2, &page)) return;
         remembered_panel_subpanel[page] = 1u << i3;
         run_panel_after_change_hook(1u << page, 1u << i3);
     } else if (!std::strcmp(w1, "memo")) {
@@ -263,9 +263,8 @@ void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, i
             prm::silent = saved;
         }
     } else if (!std::strcmp(w1, "move")) {
-        int page = i3;
-        if (is_all_digits(w3) && !panel_page_number_allowed(page)) return;
-        if (!parse_panel_page_name(w3, &page)) return;
+        int page = 0;
+        if (!panel_page_word(w3, i3, &page)) return;
         const size_t n = std::strlen(w2);
         for (PanelObject* o = first_panel_object(); o; o = o->next)
             if (o->button && !o->button->label.compare(0, n, w2)) o->page_mask = 1u << page;
@@ -298,12 +297,13 @@ void write_control_panel_memo(const char* folder) {
     std::fprintf(f, "require cPanelTabLayout %d\n\n", kPanelTabLayout);
     for (int page = 0; page < 32; page++) {
         if (remembered_panel_subpanel[page] != 1 || page == kPageQuorvix)
-            std::fprintf(f, "panel lastsubpanel %d %d\n", page, bit_number(remembered_panel_subpanel[page]));
+            std::fprintf(f, "panel lastsubpanel %d %d\n", page,
+                         bit_index_of_flag((int)remembered_panel_subpanel[page]));
     }
-    const int page = bit_number(current_panel_page);
+    const int page = bit_index_of_flag((int)current_panel_page);
     if (page != kPageSketch && page != kPageEdit && page != kPageBench && page != kPageTC &&
         page != kPageMap && page != kPageCeltic)
-        std::fprintf(f, "panel set %d %d\n", page, bit_number(current_panel_subpanel));
+        std::fprintf(f, "panel set %d %d\n", page, bit_index_of_flag((int)current_panel_subpanel));
     std::fprintf(f, "panel memo 1\n");
     close_file_checked(f);
 }

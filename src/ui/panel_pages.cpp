@@ -11,6 +11,7 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
+#include "core/random.h"
 #include "core/runtime.h"
 #include "core/scripts.h"
 #include "core/window_requests.h"
@@ -62,12 +63,6 @@ BuiltFlags built;
 PanelPageActions page_actions[32];
 
 PanelObject back_stand_in, forward_stand_in;
-
-int page_number_of(unsigned mask) {
-    for (int i = 0; i < 31; i++)
-        if (mask == (1u << i)) return i;
-    return 31;
-}
 
 // The view window's title (with graphics, when it is open).
 void set_view_title(const char* title) {
@@ -141,19 +136,19 @@ double build_panel_tab_strip() {
     const double H = w.ortho_max_y - w.ortho_min_y;
     const double a = W / 7, b = 0.875 * a * 0.5;
     const double y0 = H - 2 * b, y1 = H - b;
-    for (int k = 0; k < 7; k++) {
-        const Tab& t = kTabsA[k];
-        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y0,
-                              a, b, kTabMaskA);
-        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y1,
-                              a, b, kTabMaskB);
-    }
-    for (int k = 0; k < 7; k++) {
-        const Tab& t = kTabsB[k];
-        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y0,
-                              a, b, kTabMaskB);
-        add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a, y1,
-                              a, b, kTabMaskA);
+    // each row of tabs stands low (y0) on the pages of its own mask, high (y1) on the others
+    const struct {
+        const Tab* tabs;
+        unsigned low, high;
+    } rows[] = {{kTabsA, kTabMaskA, kTabMaskB}, {kTabsB, kTabMaskB, kTabMaskA}};
+    for (const auto& row : rows) {
+        for (int k = 0; k < 7; k++) {
+            const Tab& t = row.tabs[k];
+            add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a,
+                                  y0, a, b, row.low);
+            add_panel_page_button(nullptr, tab_clicked, 1 << t.page, t.label, t.label, kTabTextColour, k * a,
+                                  y1, a, b, row.high);
+        }
     }
     return y0;
 }
@@ -184,7 +179,7 @@ void enter_panel_page(unsigned page_mask, unsigned subpanel) {
         build_panel_tab_strip();
     if (build_bfacf_panels_slot) build_bfacf_panels_slot();
     redraw_control_panel();
-    const int page = page_number_of(page_mask);
+    const int page = bit_index_of_flag((int)page_mask);
     switch (page) {
         case kPage4D: set_view_title("Plexorum 4D Arena"); break;
         case kPageSketch:
@@ -259,7 +254,7 @@ void enter_panel_page(unsigned page_mask, unsigned subpanel) {
 
 void leave_panel_page(unsigned page_mask, unsigned subpanel) {
     if (prm::Debug) print_printf("Leaving cp #%d/%d.\n", (int)page_mask, (int)subpanel);
-    const int page = page_number_of(page_mask);
+    const int page = bit_index_of_flag((int)page_mask);
     if (page < 32 && page_actions[page].leave) page_actions[page].leave(subpanel);
     switch (page) {
         case kPageSketch:

@@ -67,8 +67,7 @@ bool start_modifier_drag(int x, int y) {
 
 void sketch_mouse(int button, int state, int x, int y) {
     if (state == GLUT_DOWN && start_modifier_drag(x, y)) return;
-    const int half = window_table[kViewWindow].viewport_width;
-    if (split_stereo_on && half > 0 && x > half) x -= half;
+    x = fold_stereo_x(x);
     if (view_txt_click && view_txt_click(button, state, x, y)) {
         sketch.text_drag = state == GLUT_DOWN;
         return;

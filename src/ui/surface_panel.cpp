@@ -134,13 +134,6 @@ void enable_per_component_settings(int which) {
     redisplay_view();
 }
 
-void forget_surface_panel() {
-    built = false;
-    forget_component_rows();
-    forget_camera_settings_panel();
-    forget_dynamics_panel();
-}
-
 void register_surface_and_dynamics_pages() {
     camera_panel_makers.title = make_title;
     camera_panel_makers.slider = make_slider;

@@ -13,8 +13,6 @@ void show_surface_subpanel(int n);
 // 1: "enable" (per-component twist, resolution and radii, with a notice); 2: "draw
 // flat". Both then mark the view dirty and redisplay it.
 void enable_per_component_settings(int which);
-// Forgets that the page was built (tests of a fresh panel).
-void forget_surface_panel();
 
 // Installs the SURF, DYNA and MAIN page actions of these pages and lends the panel's
 // creators to the camera group.

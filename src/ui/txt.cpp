@@ -58,8 +58,7 @@ int text_width_now(const char* text) {
 // Gives the object a new plain text (stopping a live buffer's refilling) and its width.
 void set_object_text(TxtObject& o, const char* text) {
     if (!o.live.empty()) {
-        if (live_dt_code_buffer == o.live.data()) set_live_dt_code_buffer(nullptr);
-        if (live_crossing_info_buffer == (void*)o.live.data()) set_live_crossing_info_buffer(nullptr);
+        stop_live_registrations(o);
         o.live.clear();
         o.flags &= ~kTxtLiveCode;
     }
@@ -93,7 +92,7 @@ void set_txt_fixed_width(const char* text, const char* word, int n) {
     txt_settings.fixed_width = text[0] ? text_width_now(text) : -1.08;
 }
 
-// Makes the last object's text a zeroed live buffer of that size.
+// The last object, or null after a report that there is none.
 TxtObject* last_object_or_report() {
     if (txt_objects.empty()) {
         report_message("!no txt objects to set");
@@ -274,11 +273,11 @@ bool run_txt_option(CommandWord* words, int* ints, double* doubles, signed char*
                          : opt(w, "fcolour")  ? txt_settings.fill_colour
                          : opt(w, "sfcolour") ? txt_selected_fill_colour
                                               : txt_selected_colour;
-        std::memcpy(target, rgba, sizeof rgba);
+        double4_copy(target, rgba);
     } else if (opt(w, "recolour")) {
         double rgba[4];
         if (!read_colour_words(words, doubles, nargs < 2 ? nargs : 2, true, rgba)) return false;
-        for (TxtObject& o : txt_objects) std::memcpy(o.colour, rgba, sizeof rgba);
+        for (TxtObject& o : txt_objects) double4_copy(o.colour, rgba);
     } else if (opt(w, "replace")) {
         if (nargs != 4) {
             report_message("!wrong number of arguments");

@@ -102,8 +102,6 @@ void gl_quad(double x0, double y0, double x1, double y1, double z) {
     glEnd();
 }
 
-void copy4(double* to, const double* from) { std::memcpy(to, from, 4 * sizeof(double)); }
-
 void window_size(int& width, int& height) {
     width = window_table[kViewWindow].width;
     height = window_table[kViewWindow].height;
@@ -127,16 +125,17 @@ double value_after_letter(const char* word, double fallback) {
 
 void send_colour(const double* rgba) {
     if (last_colour_valid && std::memcmp(last_colour, rgba, sizeof last_colour) == 0) return;
-    copy4(last_colour, rgba);
+    double4_copy(last_colour, rgba);
     last_colour_valid = true;
     txt_graphics.colour(rgba);
 }
 
-// Stops the display's refilling of a live buffer that belongs to the object.
-void stop_live_registrations(TxtObject& o) {
-    if (o.live.empty()) return;
-    if (live_dt_code_buffer == o.live.data()) set_live_dt_code_buffer(nullptr);
-    if (live_crossing_info_buffer == (void*)o.live.data()) set_live_crossing_info_buffer(nullptr);
+// Brings back the view cursor that the overlay hid after a while without mouse activity.
+void show_cursor_hidden_by_txt() {
+    if (!cursor_hidden_by_txt) return;
+    cursor_hidden_by_txt = false;
+    view_cursor_hidden_by_txt = 0;
+    set_view_cursor(0, 0);
 }
 
 // Draws one object of the overlay at window size width x height.
@@ -174,12 +173,11 @@ void render_object(TxtObject& o, double now, int width, int height) {
             Point origin, direction;
             if (window_point_to_ray((int)std::lround(w.x), height - (int)std::lround(w.y), origin,
                                     direction)) {
-                const double length = std::sqrt(direction.x * direction.x + direction.y * direction.y +
-                                                direction.z * direction.z);
+                const double length = point_length(direction);
                 if (length > 0) {
-                    const double k = o.voffset.z / length;
-                    model = Point{model.x + k * direction.x, model.y + k * direction.y,
-                                  model.z + k * direction.z};
+                    Point step;
+                    point_scale(step, direction, o.voffset.z / length);
+                    point_add(model, model, step);
                 }
             }
         }
@@ -199,6 +197,12 @@ void render_object(TxtObject& o, double now, int width, int height) {
 }
 
 }  // namespace
+
+void stop_live_registrations(TxtObject& o) {
+    if (o.live.empty()) return;
+    if (live_dt_code_buffer == o.live.data()) set_live_dt_code_buffer(nullptr);
+    if (live_crossing_info_buffer == (void*)o.live.data()) set_live_crossing_info_buffer(nullptr);
+}
 
 TxtGraphics default_txt_graphics() { return {gl_text_width, gl_begin, gl_end, gl_colour, gl_text, gl_quad}; }
 TxtGraphics txt_graphics = default_txt_graphics();
@@ -247,11 +251,11 @@ TxtObject* create_txt_object(unsigned kind, int number, const char* text, const 
                 if (c == txt_blank_character) c = ' ';
     }
     o.voffset = txt_settings.voffset;
-    copy4(o.colour, txt_settings.colour);
-    copy4(o.fill_colour, txt_settings.fill_colour);
-    copy4(o.border_colour, txt_border_colour);
-    copy4(o.selected_colour, txt_selected_colour);
-    copy4(o.selected_fill_colour, txt_selected_fill_colour);
+    double4_copy(o.colour, txt_settings.colour);
+    double4_copy(o.fill_colour, txt_settings.fill_colour);
+    double4_copy(o.border_colour, txt_border_colour);
+    double4_copy(o.selected_colour, txt_selected_colour);
+    double4_copy(o.selected_fill_colour, txt_selected_fill_colour);
     o.hide_delay = txt_settings.hide_delay;
     o.anchor = number;
     o.anchor_fraction = anchor_fraction;
@@ -508,11 +512,7 @@ void click_txt_button(const char* label, const char* group, int nargs) {
 
 void note_view_mouse_activity(int, int) {
     txt_last_activity = txt_clock();
-    if (cursor_hidden_by_txt) {
-        cursor_hidden_by_txt = false;
-        view_cursor_hidden_by_txt = 0;
-        set_view_cursor(0, 0);
-    }
+    show_cursor_hidden_by_txt();
     if (txt_autohide) txt_redisplay();
 }
 
@@ -560,7 +560,7 @@ void show_linking_twist_writhe_label(int a, int b, int c) {
         std::snprintf(text, sizeof text, "Lk = %d, Tw = %d, Wr = %d\n", a / 2, b / 2, c / 2);
     txt_settings.font = bitmap_font_by_number(4);
     const double white[4] = {1, 1, 1, 1};
-    copy4(txt_settings.colour, white);
+    double4_copy(txt_settings.colour, white);
     int width, height;
     window_size(width, height);
     create_txt_object(kTxtWindowAnchor, 0, text, nullptr, nullptr, nullptr, 0, width / 2.0, 108,
@@ -584,10 +584,10 @@ void show_hover_text(const char* text, int x, int y) {
         set_margins(hover);
         hover.flags = kTxtWindowAnchor | kTxtFilled;
         const double black[4] = {0, 0, 0, 1}, white[4] = {1, 1, 1, 0.7};
-        copy4(hover.colour, black);
-        copy4(hover.fill_colour, white);
-        copy4(hover.selected_colour, black);
-        copy4(hover.selected_fill_colour, white);
+        double4_copy(hover.colour, black);
+        double4_copy(hover.fill_colour, white);
+        double4_copy(hover.selected_colour, black);
+        double4_copy(hover.selected_fill_colour, white);
     }
     hover_shown = text != nullptr;
     if (!text) return;
@@ -643,22 +643,18 @@ void reset_txt_objects() {
         txt_settings.fill_colour[0] = txt_settings.fill_colour[1] = txt_settings.fill_colour[2] = grey;
     }
     const double black[4] = {0, 0, 0, 1};
-    copy4(txt_border_colour, black);
-    copy4(txt_selected_colour, black);
+    double4_copy(txt_border_colour, black);
+    double4_copy(txt_selected_colour, black);
     const double amber[4] = {1, 0.73, 0, 0.7},
                  grey_amber[4] = {0.57666666666666666, 0.57666666666666666, 0.57666666666666666, 0.7};
-    copy4(txt_selected_fill_colour, anaglyph_on ? grey_amber : amber);
+    double4_copy(txt_selected_fill_colour, anaglyph_on ? grey_amber : amber);
     txt_alpha = 1;
     txt_border = txt_clobber = txt_crossing_labels = txt_autohide = 0;
     txt_off = 1;
     txt_hspace = 5;
     txt_blank_character = 0;
     txt_cursor_hide_delay = 10222333;
-    if (cursor_hidden_by_txt) {
-        cursor_hidden_by_txt = false;
-        view_cursor_hidden_by_txt = 0;
-        set_view_cursor(0, 0);
-    }
+    show_cursor_hidden_by_txt();
     last_vertical_fraction = 0;
     next_line_armed = false;
     hover_shown = false;

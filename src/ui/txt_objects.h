@@ -146,6 +146,8 @@ TxtObject* create_txt_object(unsigned kind, int number, const char* text, const 
                              const char* hopt, const char* vopt, double fraction, double x, double y,
                              double z);
 void free_txt_object(std::list<TxtObject>::iterator it);
+// Stops the display's refilling of a live buffer that belongs to the object.
+void stop_live_registrations(TxtObject& o);
 void delete_txt_objects_in_group(const char* group);
 void delete_txt_group(int n);
 void delete_txt_object_matching(const char* prefix);

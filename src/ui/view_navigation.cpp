@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
 
+#include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
@@ -57,13 +57,6 @@ Matrix4 saved_rotation;
 
 int view_height() { return window_table[kViewWindow].height; }
 
-// Side-by-side stereo: both halves navigate alike.
-int fold_stereo_x(int x) {
-    const int half = window_table[kViewWindow].viewport_width;
-    if (split_stereo_on && half > 0 && x > half) x -= half;
-    return x;
-}
-
 // The navigation's own after-step: the clear flag, and the clip plane follows the view.
 void after_navigation_step() {
     clear_all_next_frame = clear_after_navigation;
@@ -71,6 +64,12 @@ void after_navigation_step() {
 }
 
 }  // namespace
+
+int fold_stereo_x(int x) {
+    const int half = window_table[kViewWindow].viewport_width;
+    if (split_stereo_on && half > 0 && x > half) x -= half;
+    return x;
+}
 
 void set_view_mouse_targets(double* zoom, double* x, double* y) {
     zoom_target = zoom ? zoom : &prm::vscale;
@@ -298,16 +297,14 @@ void trackmouse_worker(int nargs, const char* word, const char* value) {
     };
     const Switch switches[] = {
         {"rotate", &trackmouse_rotate}, {"scale", &trackmouse_scale}, {"translate", &trackmouse_translate}};
-    const size_t length = std::strlen(word);
-    auto abbreviates = [&](const char* full) { return length > 0 && std::strncmp(word, full, length) == 0; };
     for (const Switch& s : switches) {
-        if (!abbreviates(s.word)) continue;
+        if (!is_abbreviation_of(word, s.word)) continue;
         const char* v = nargs >= 2 ? value : "";
         if (!set_or_show_switch(s.flag, v, std::atoi(v), nargs, s.word))
             report_formatted("!unknown option `%s'", v);
         return;
     }
-    if (abbreviates("reset") || abbreviates("init")) {
+    if (is_abbreviation_of(word, "reset") || is_abbreviation_of(word, "init")) {
         enable_all_view_mouse_operations();
         return;
     }

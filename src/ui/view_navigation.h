@@ -30,6 +30,9 @@ extern void (*view_lua_motion)(int x, int y);
 // called on every release.
 extern void (*store_view_in_navigation_history)();
 
+// Side-by-side stereo: a pixel x of the right half as the same place in the left one,
+// so that both halves navigate alike.
+int fold_stereo_x(int x);
 // The view window's GLUT mouse and motion callbacks.
 void view_mouse(int button, int state, int x, int y);
 void view_motion(int x, int y);

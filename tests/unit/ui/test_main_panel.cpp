@@ -16,6 +16,7 @@
 #include "core/runtime.h"
 #include "io/catalogue.h"
 #include "model/store_test_support.h"
+#include "panel_test_support.h"
 #include "render/materials.h"
 #include "render/view.h"
 #include "ui/command_buttons.h"
@@ -31,20 +32,14 @@ namespace {
 constexpr unsigned kPageA = 1u << 25, kPageB = 1u << 26;
 
 struct PanelFixture : ::testing::Test {
-    WindowRecord saved_record;
-    int saved_active = 0, saved_graphics = 0;
+    panel_test::PanelWindow panel_window;
+    int saved_graphics = 0;
     void SetUp() override {
         if (platform_ready()) GTEST_SKIP() << "these tests run without a display";
         store_test::register_commands_once();
         saved_graphics = graphics_on;
         graphics_on = 0;
-        saved_record = window_table[kPanelWindow];
-        saved_active = control_panel_active;
-        control_panel_active = 1;
-        WindowRecord& w = window_table[kPanelWindow];
-        w.width = 428, w.height = 825;
-        w.ortho_min_x = w.ortho_min_y = 0;
-        w.ortho_max_x = 160, w.ortho_max_y = 825 * 160.0 / 428;
+        panel_window.open(false);
         set_panel_predraw_hook(nullptr);
         set_panel_enter_hook(nullptr);
         set_panel_leave_hook(nullptr);
@@ -52,8 +47,7 @@ struct PanelFixture : ::testing::Test {
         show_panel_page(kPageA, 1);
     }
     void TearDown() override {
-        window_table[kPanelWindow] = saved_record;
-        control_panel_active = saved_active;
+        panel_window.restore();
         graphics_on = saved_graphics;
     }
     static std::string box(const PanelObject* o) {

@@ -16,6 +16,7 @@
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "model/store_test_support.h"
+#include "panel_test_support.h"
 #include "ui/panel.h"
 #include "ui/panel_command.h"
 #include "ui/panel_pages.h"
@@ -33,18 +34,10 @@ double fake_clock() { return fake_now; }
 constexpr unsigned kTestPage = 1u << 27;
 
 struct Panel : ::testing::Test {
-    WindowRecord saved_record;
-    int saved_active = 0;
+    panel_test::PanelWindow panel_window;
     void SetUp() override {
         if (platform_ready()) GTEST_SKIP() << "these tests run without a display";
-        saved_record = window_table[kPanelWindow];
-        saved_active = control_panel_active;
-        control_panel_active = 1;
-        WindowRecord& w = window_table[kPanelWindow];
-        w.width = 428, w.height = 825;
-        w.ortho_min_x = w.ortho_min_y = 0;
-        w.ortho_max_x = 160, w.ortho_max_y = 825 * 160.0 / 428;
-        w.units_per_pixel_x = 160.0 / 428, w.units_per_pixel_y = w.ortho_max_y / 825;
+        panel_window.open(true);
         set_panel_predraw_hook(nullptr);
         set_panel_enter_hook(nullptr);
         set_panel_leave_hook(nullptr);
@@ -61,8 +54,7 @@ struct Panel : ::testing::Test {
     }
     void TearDown() override {
         platform_fake_clock(nullptr);
-        window_table[kPanelWindow] = saved_record;
-        control_panel_active = saved_active;
+        panel_window.restore();
         panel_interaction_state = kPanelIdle;
     }
     // a left press and release at the point

@@ -11,6 +11,7 @@
 #include "core/parameter_table.h"
 #include "core/runtime.h"
 #include "model/bead_store.h"
+#include "panel_test_support.h"
 #include "physics/relaxation.h"
 #include "render/camera.h"
 #include "render/extras.h"
@@ -31,20 +32,12 @@ double fake_now = 1000;
 double fake_clock() { return fake_now; }
 
 struct SurfDyna : ::testing::Test {
-    WindowRecord saved_record;
-    int saved_active = 0;
+    panel_test::PanelWindow panel_window;
     void SetUp() override {
         if (platform_ready()) GTEST_SKIP() << "these tests run without a display";
         store_test::register_commands_once();
         store_test::fresh_store();
-        saved_record = window_table[kPanelWindow];
-        saved_active = control_panel_active;
-        control_panel_active = 1;
-        WindowRecord& w = window_table[kPanelWindow];
-        w.width = 428, w.height = 825;
-        w.ortho_min_x = w.ortho_min_y = 0;
-        w.ortho_max_x = 160, w.ortho_max_y = 825 * 160.0 / 428;
-        w.units_per_pixel_x = 160.0 / 428, w.units_per_pixel_y = w.ortho_max_y / 825;
+        panel_window.open(true);
         platform_fake_clock(fake_clock);
         fake_now += 10;
         panel_interaction_state = kPanelIdle;
@@ -58,8 +51,7 @@ struct SurfDyna : ::testing::Test {
         if (platform_ready()) return;
         show_panel_page(0, 1);
         platform_fake_clock(nullptr);
-        window_table[kPanelWindow] = saved_record;
-        control_panel_active = saved_active;
+        panel_window.restore();
         panel_interaction_state = kPanelIdle;
         store_test::fresh_store();
         // the rows follow the new table, as after any edit
