@@ -235,7 +235,7 @@ void translate_button_file_line(const char* word1, const char* word2, const char
 // and the three-word form.
 COMMAND_HANDLER(button_command) {
     // the values of word i are at i - 1; an integer word keeps its value in ints
-    auto number = [&](int i) { return kinds[i - 1] == 2 ? (double)ints[i - 1] : doubles[i - 1]; };
+    auto number = [&](int i) { return kinds[i - 1] == kKindInteger ? (double)ints[i - 1] : doubles[i - 1]; };
     const double xywh[4] = {number(4), number(5), number(6), number(7)};
     add_button_to_named_panel(words[1], ints[0], words[2], words[3], (int)number(8), (int)number(9),
                               number(2), xywh, nargs);

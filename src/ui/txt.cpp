@@ -252,6 +252,7 @@ std::string label_text(const char* word) {
 
 // The options; false when the command returns at once (no redraw check).
 bool run_txt_option(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs) {
+    constexpr signed char kNumber = kKindReal | kKindInteger;
     const char* w = words[1];
     const auto text_at = [&](int k) { return nargs >= k ? words[k] : ""; };
     const auto command_at = [&](int k) { return nargs >= k ? words[k] : nullptr; };
@@ -428,7 +429,7 @@ bool run_txt_option(CommandWord* words, int* ints, double* doubles, signed char*
         exec_txt_button(words[2], nargs >= 3 ? words[3] : txt_settings.group.c_str());
     } else if (opt(w, "phantom")) {
         set_txt_fixed_width(text_at(2), text_at(3), nargs);
-    } else if (nargs >= 4 && (kinds[0] & 3) && (kinds[1] & 3) && (kinds[2] & 3)) {
+    } else if (nargs >= 4 && (kinds[0] & kNumber) && (kinds[1] & kNumber) && (kinds[2] & kNumber)) {
         create_txt_object(kTxtPointAnchor, 0, label_text(words[4]).c_str(), command_at(5), nullptr, nullptr,
                           0, doubles[0], doubles[1], doubles[2]);
     } else if (nargs >= 3) {
