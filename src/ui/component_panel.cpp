@@ -10,6 +10,7 @@
 #include "model/bead_store.h"
 #include "render/extras.h"
 #include "ui/panel.h"
+#include "ui/surface_panel.h"
 #include "ui/windows.h"
 
 ComponentRow component_rows[kComponentRowCount];
@@ -19,7 +20,6 @@ namespace {
 bool rows_built = false;
 // The table the rows were last bound to: a table that moved since is bound anew.
 const Component* bound_table = nullptr;
-constexpr unsigned kSurfPage = 8;
 // A record the rows of indices beyond the table bind to, so no slider points outside it.
 Component spare_record = default_component();
 
@@ -62,20 +62,21 @@ void build_component_rows() {
         ComponentRow& row = component_rows[k];
         Component& c = record_of(k);
         row.component = k;
-        row.title = add_panel_title_in_subpanel("01234567890 is a placeholder", kSurfPage, sub, 4, y, 40, 10);
+        row.title =
+            add_panel_title_in_subpanel("01234567890 is a placeholder", kSurfPageBit, sub, 4, y, 40, 10);
         y -= 12;
         row.radius =
             add_panel_slider_in_subpanel(kLog, &c.cyl_rad, nullptr, " cyl-rad", component_row_changed,
-                                         kSurfPage, 4, y, 10, 74, 0.1, 0.9, sub);
+                                         kSurfPageBit, 4, y, 10, 74, 0.1, 0.9, sub);
         row.twist = add_panel_slider_in_subpanel(kLinear, &c.twist, nullptr, " twist", component_row_changed,
-                                                 kSurfPage, 82, y, 10, 74, -55, 55, sub);
+                                                 kSurfPageBit, 82, y, 10, 74, -55, 55, sub);
         y -= 12;
         row.ncur =
             add_panel_slider_in_subpanel(kLinear, nullptr, &c.ncur, " ncur", component_resolution_changed,
-                                         kSurfPage, 4, y, 10, 74, 1, 10, sub);
+                                         kSurfPageBit, 4, y, 10, 74, 1, 10, sub);
         row.nseg =
             add_panel_slider_in_subpanel(kLinear, nullptr, &c.nseg, " nseg", component_resolution_changed,
-                                         kSurfPage, 82, y, 10, 74, 3, 12, sub);
+                                         kSurfPageBit, 82, y, 10, 74, 3, 12, sub);
         y -= 12;
     }
 }
