@@ -1,7 +1,5 @@
 #include "export/dxf.h"
 
-#include <strings.h>
-
 #include <cstring>
 #include <string>
 
@@ -57,10 +55,6 @@ void install_broken_polygon_dxf() { install_writer(write_broken_dxf_polyline_qua
 void install_3dface_dxf() { install_writer(write_dxf_3dface); }
 void install_broken_3dface_dxf() { install_writer(write_broken_dxf_3dface); }
 
-bool ends_with_dxf(const std::string& name) {
-    return name.size() >= 4 && strcasecmp(name.c_str() + name.size() - 4, ".dxf") == 0;
-}
-
 bool broken_surface_wanted(const char* mode) {
     return (mode && *mode && is_abbreviation_of(mode, "broken")) || broken_drawing;
 }
@@ -114,7 +108,7 @@ void write_broken_dxf_polyline_quad() {
 
 void write_dxf_surface(const char* path, const char* mode, int count) {
     std::string name = count > 0 && path ? path : "knot";
-    if (!ends_with_dxf(name)) name += ".dxf";
+    if (!ends_with_ignoring_case(".dxf", name.c_str())) name += ".dxf";
     FILE* f = open_dxf_file(name);
     if (!f) return;
     fix_twist_before_export(0);

@@ -29,12 +29,6 @@ struct Texture {
     std::vector<unsigned char> bytes;
 } texture;
 
-// Rounded half away from zero, kept inside the range of int.
-int round_half_away(double v) {
-    const double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
-    return (int)std::clamp(r, -2e9, 2e9);
-}
-
 // The precision of the default form "%.Nf", or -1 for any other format.
 int fixed_precision() {
     const std::string& f = ps_options.point_format;
@@ -55,6 +49,16 @@ void append_hex_byte(std::string& out, int v) {
 }
 
 }  // namespace
+
+void show_removed_knot_numbering() {
+    // The catalogue numbering of pictures was removed: it is shown, not written.
+    if (!knot_name_label) return;
+    print_output_text("\n");
+    if (prm::nmsp != 0) print_printf("                %d\n", prm::nmsp);
+    print_printf("Writing knot %3d\n", prm::nmnum);
+    print_printf("                %d\n\n", prm::nmsb);
+    report_message("!option has been removed");
+}
 
 bool copy_postscript_prolog(FILE* f, const char* name) {
     const std::string path = resource_folder + "/" + name;
@@ -696,13 +700,7 @@ bool write_old_method_document(FILE* f, FILE* sorted, const char* name, const ch
                      "%% Change the following definition if you want to draw the       clusters.\n\n      "
                      "/ClusterMark {pop pop} def\n/ClusterRadius %f def\n\n",
                      prm::cluster_radius);
-    if (knot_name_label) {
-        print_output_text("\n");
-        if (prm::nmsp != 0) print_printf("                %d\n", prm::nmsp);
-        print_printf("Writing knot %3d\n", prm::nmnum);
-        print_printf("                %d\n\n", prm::nmsb);
-        report_message("!option has been removed");
-    }
+    show_removed_knot_numbering();
     std::fprintf(f, "%% End definitions\n\n");
     if (prm::pszinfo) std::fprintf(f, "\n%% End mergeinclude\n\n");
     std::fprintf(f, "\n\ngsave\n\n%% Begin data\n\n");

@@ -14,6 +14,9 @@ void write_eps_header(FILE* f, const char* title, int llx, int lly, int urx, int
 // The whole document of the writer state's picture. False after a report when a part of
 // it is missing (a prolog file that cannot be read).
 bool write_eps_document(FILE* f, const char* name, const char* style, const char* label);
+// With a catalogue knot's name label set: the knot numbers, then the report that
+// numbering pictures is no longer offered.
+void show_removed_knot_numbering();
 // Copies a prolog of the home folder (resource/NAME); false after a report when it
 // cannot be read.
 bool copy_postscript_prolog(FILE* f, const char* name);

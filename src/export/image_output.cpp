@@ -3,7 +3,6 @@
 
 #include <GL/freeglut.h>
 
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/strings.h"
 #include "core/window_requests.h"
 #include "export/image_files.h"
 #include "links/lua_engine.h"
@@ -56,28 +56,11 @@ bool name_ends_with(const std::string& name, const char* ending) {
     return ends_with_ignoring_case(ending, name.c_str());
 }
 
-std::string upper_case(const char* word) {
-    std::string s(word);
-    for (char& c : s) c = (char)std::toupper((unsigned char)c);
-    return s;
-}
-
-std::string lower_case(const char* word) {
-    std::string s(word);
-    for (char& c : s) c = (char)std::tolower((unsigned char)c);
-    return s;
-}
-
 }  // namespace
 
 int image_format_of_name(const std::string& name) {
-    // The order of the test: the first ending that matches wins.
-    for (const char* ending : {"PPM", "PGM", "RAW", "BMP", "JPG", "PNG", "TIF", "GIF", "JP2"}) {
-        const std::string dotted = std::string(".") + ending;
-        if (!name_ends_with(name, dotted.c_str())) continue;
-        for (const FormatRow& row : kFormats)
-            if (std::strcmp(row.name, ending) == 0) return row.code;
-    }
+    for (const FormatRow& row : kFormats)
+        if (name_ends_with(name, row.extension)) return row.code;
     return 0;
 }
 
@@ -270,9 +253,9 @@ static COMMAND_HANDLER(imgout_command) {
         print_formatted_int("Image output squishing factor set to %d.\n", image_output.squish);
     } else if (std::strcmp(word, "format") == 0) {
         if (nargs >= 2) {
-            const std::string upper = upper_case(words[2]);
-            const int option = match_option(upper.c_str(), {"PPM", "PGM", "RAW", "PNG", "PNGT", "TIFF", "TIF",
-                                                            "JPEG", "JPG", "BMP", "JP2", "GIF"});
+            const std::string lower = lowercase_string(words[2]);
+            const int option = match_option(lower.c_str(), {"ppm", "pgm", "raw", "png", "pngt", "tiff", "tif",
+                                                            "jpeg", "jpg", "bmp", "jp2", "gif"});
             const int codes[] = {kImagePpm,  kImagePgm,  kImageRaw,  kImagePng, kImagePng, kImageTiff,
                                  kImageTiff, kImageJpeg, kImageJpeg, kImageBmp, kImageJp2, kImageGif};
             if (option < 0) {
@@ -295,7 +278,7 @@ static COMMAND_HANDLER(imgout_command) {
     } else if (std::strcmp(word, "depth") == 0) {
         depth_words(words, nargs);
     } else if (std::strcmp(word, "window") == 0 && nargs == 2) {
-        const std::string lower = lower_case(words[2]);
+        const std::string lower = lowercase_string(words[2]);
         const int option = match_option(lower.c_str(), {"view", "cpanel", "command"});
         if (option < 0)
             report_message("!invalid window name, use one of: view cpanel command");

@@ -189,13 +189,9 @@ double export_scale() {
     return export_size / d;
 }
 
-bool ends_with_suffix(const std::string& name, const char* suffix) {
-    return ends_with_ignoring_case(suffix, name.c_str());
-}
-
 std::string with_suffix(const char* path, const char* suffix) {
     std::string name = path;
-    if (!ends_with_suffix(name, suffix)) name += suffix;
+    if (!ends_with_ignoring_case(suffix, path)) name += suffix;
     return name;
 }
 

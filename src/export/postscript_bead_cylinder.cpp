@@ -39,11 +39,6 @@ long cylinder_pieces = 0;
 bool cylinders_only() { return knot_drawing_mode == kDrawPlainCylinders; }
 bool beads_only() { return knot_drawing_mode == kDrawBeads; }
 
-int round_half_away(double v) {
-    const double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
-    return (int)std::clamp(r, -2e9, 2e9);
-}
-
 // Whether beads i < k are joined in graph mode: the packed pair table (entries (0, 1),
 // (0, 2), ..., (1, 2), ...) or the adjacency lists (ten entries per bead, 0xffff empty).
 bool graph_edge(int i, int k) {

@@ -34,23 +34,6 @@ namespace {
 // The letter page's centre and the square the picture is fitted into.
 constexpr double kPageCentreX = 306, kPageCentreY = 396, kFitSide = 540;
 
-bool copy_file(const std::string& from, const std::string& to) {
-    FILE* in = std::fopen(from.c_str(), "rb");
-    if (!in) return false;
-    FILE* out = std::fopen(to.c_str(), "wb");
-    if (!out) {
-        std::fclose(in);
-        return false;
-    }
-    char buffer[1 << 16];
-    size_t got;
-    bool ok = true;
-    while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-        if (std::fwrite(buffer, 1, got, out) != got) ok = false;
-    std::fclose(in);
-    return close_file_checked(out) && ok;
-}
-
 void draw_for_postscript(bool spun, bool curves, bool record) {
     if (spun) {
         if (spun_surface_postscript_feeder) spun_surface_postscript_feeder();
@@ -162,12 +145,9 @@ void write_postscript_old_method(char* name, const char* style, const char* labe
         if (!sort_lines_by_leading_number(scratch, sorted_name, scratch)) goto finish;
     } else {
         print_output_text("\n*** NOT sorting *** -- ");
-        if (!copy_file(scratch, sorted_name)) {
-            report_message("!Can't open scratch file #2!");
-            goto finish;
-        }
     }
-    sorted = std::fopen(sorted_name.c_str(), "r");
+    // unsorted, the raw lines are read as they were written
+    sorted = std::fopen((prm::pssort ? sorted_name : scratch).c_str(), "r");
     if (!sorted) {
         report_message("!Can't open scratch file #2!");
         goto finish;

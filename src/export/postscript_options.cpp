@@ -30,12 +30,6 @@ namespace {
 bool options_made = false;
 int fancy_notes_printed = 0;
 
-// Rounded half away from zero, kept inside the range of int.
-int round_half_away(double v) {
-    const double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
-    return (int)std::clamp(r, -2e9, 2e9);
-}
-
 bool is_prefix_ignoring_case(const char* word, const char* of) {
     const size_t n = std::strlen(word);
     return n > 0 && n <= std::strlen(of) && strncasecmp(word, of, n) == 0;
@@ -362,6 +356,11 @@ void write_point_pair(FILE* f, const Point& p, const char* end) {
 
 }  // namespace
 
+int round_half_away(double v) {
+    const double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+    return (int)std::clamp(r, -2e9, 2e9);
+}
+
 void PostscriptClipPath::clear() {
     points.clear();
     colours.clear();
@@ -677,6 +676,9 @@ COMMAND_HANDLER(psoption_command) {
         match_option(words[1], {"pagesize", "name", "clip", "eoclip", "frame", "fancy", "format", "font",
                                 "extension", "arrows", "xxx", "texture", "phantom", "bbox", "patchname",
                                 "specials", "tholders", "scenery"});
+    // clip to texture, and bbox, take a value
+    const bool takes_value = (option >= 2 && option <= 11) || option == 13;
+    if (takes_value && !require_arguments(nargs, 2, "!needs an argument")) return;
     const char* value = nargs >= 2 ? words[2] : nullptr;
     switch (option) {
         case 0: set_page_size_command(words, nargs); return;
@@ -686,46 +688,25 @@ COMMAND_HANDLER(psoption_command) {
             return;
         case 2:
         case 3:
-        case 4:
-            if (!require_arguments(nargs, 2, "!needs an argument")) return;
-            set_clip_path(words, doubles, nargs);
-            return;
-        case 5:
-            if (!require_arguments(nargs, 2, "!needs an argument")) return;
-            set_fancy(words, doubles, nargs);
-            return;
-        case 6:
-            if (!require_arguments(nargs, 2, "!needs an argument")) return;
-            set_format(value);
-            return;
+        case 4: set_clip_path(words, doubles, nargs); return;
+        case 5: set_fancy(words, doubles, nargs); return;
+        case 6: set_format(value); return;
         case 7:
-            if (!require_arguments(nargs, 2, "!needs an argument")) return;
             if (!is_postscript_name(value, true)) {
                 report_formatted("!`%s' is not a PostScript font name such as /Helvetica", value);
                 return;
             }
             o.font = value;
             return;
-        case 8:
-            if (!require_arguments(nargs, 2, "!needs an argument")) return;
-            o.extension = value;
-            return;
+        case 8: o.extension = value; return;
         case 9:
-            if (!require_arguments(nargs, 2, "!needs an argument")) return;
             o.has_arrows = !is_abbreviation_of(value, "none");
             o.arrows = o.has_arrows ? value : "";
             return;
-        case 10:
-            if (!require_arguments(nargs, 2, "!needs an argument")) return;
-            o.xxx = value;
-            return;
-        case 11:
-            if (!require_arguments(nargs, 2, "!needs an argument")) return;
-            o.texture = value;
-            return;
+        case 10: o.xxx = value; return;
+        case 11: o.texture = value; return;
         case 12: set_phantom(words, doubles, kinds, nargs); return;
         case 13: {
-            if (!require_arguments(nargs, 2, "!needs an argument")) return;
             const int mode = match_option(value, {"square", "fullpage", "smallest"});
             if (mode < 0) {
                 report_formatted("!unrecognized option `%s', use one of: square fullpage smallest", value);

@@ -93,6 +93,9 @@ bool set_page_size(double width, double height);
 // (width and precision of at most two digits), possibly with plain characters around it.
 bool is_safe_number_format(const char* text);
 
+// Rounded half away from zero, kept inside the range of int.
+int round_half_away(double v);
+
 // The defaults; run at start-up and by every reset. The first call reads the page sizes.
 void reset_postscript_options();
 

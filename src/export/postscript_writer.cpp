@@ -17,7 +17,6 @@
 #include "export/postscript_options.h"
 #include "export/surface_export.h"
 #include "model/bead_store.h"
-#include "model/current_link.h"
 #include "render/drawing_functions.h"
 #include "render/drawing_hooks.h"
 #include "render/drawing_styles.h"
@@ -532,14 +531,7 @@ void write_postscript_picture(char* name, const char* style, const char* label, 
         print_output_text("done.\nwriting PostScript ");
         compute_picture_bounding_box(s.scale, s.x_range, s.y_range, s.xoff, s.yoff, s.box);
         if (!write_eps_document(file, name, style, label)) failed = true;
-        if (knot_name_label) {
-            // The catalogue numbering of pictures was removed: it is shown, not written.
-            print_output_text("\n");
-            if (prm::nmsp != 0) print_printf("                %d\n", prm::nmsp);
-            print_printf("Writing knot %3d\n", prm::nmnum);
-            print_printf("                %d\n\n", prm::nmsb);
-            report_message("!option has been removed");
-        }
+        show_removed_knot_numbering();
     }
     const int closed = close_file_checked(file);
     s.fragments.clear();

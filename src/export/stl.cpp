@@ -1,7 +1,6 @@
 #include "export/stl.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -71,9 +70,11 @@ uint16_t current_attribute() {
 
 // One facet whose corners (a, b, c) turn counter-clockwise about the outward normal.
 void write_facet(const Point& a, const Point& b, const Point& c) {
-    Point ab{b.x - a.x, b.y - a.y, b.z - a.z}, ac{c.x - a.x, c.y - a.y, c.z - a.z};
-    Point n{ab.y * ac.z - ab.z * ac.y, ab.z * ac.x - ab.x * ac.z, ab.x * ac.y - ab.y * ac.x};
-    const double length = std::sqrt(n.x * n.x + n.y * n.y + n.z * n.z);
+    Point ab, ac, n;
+    point_subtract(ab, b, a);
+    point_subtract(ac, c, a);
+    point_cross(n, ab, ac);
+    const double length = point_length(n);
     if (length > 0) n.x /= length, n.y /= length, n.z /= length;
     const Point& second = stl_ordering == kStlClockwise ? c : b;
     const Point& third = stl_ordering == kStlClockwise ? b : c;
@@ -191,19 +192,19 @@ void write_stl_quad() {
     if (!export_file) return;
     Point p[4];
     for (int i = 0; i < 4; i++) {
-        p[i] = Point{stl_scale * (quad_corners[i].x - stl_origin.x),
-                     stl_scale * (quad_corners[i].y - stl_origin.y),
-                     stl_scale * (quad_corners[i].z - stl_origin.z)};
+        point_subtract(p[i], quad_corners[i], stl_origin);
+        point_scale(p[i], p[i], stl_scale);
     }
     // Both facets turn the way the quad turns when that is counter-clockwise about
     // the corner normals (which point out of the tube), and the other way otherwise;
     // the quad's own turning is that of its diagonals' cross product.
-    const Point d1{p[2].x - p[0].x, p[2].y - p[0].y, p[2].z - p[0].z};
-    const Point d2{p[3].x - p[1].x, p[3].y - p[1].y, p[3].z - p[1].z};
-    const Point turn{d1.y * d2.z - d1.z * d2.y, d1.z * d2.x - d1.x * d2.z, d1.x * d2.y - d1.y * d2.x};
+    Point d1, d2, turn;
+    point_subtract(d1, p[2], p[0]);
+    point_subtract(d2, p[3], p[1]);
+    point_cross(turn, d1, d2);
     Point out{0, 0, 0};
-    for (const Point& n : quad_normals) out.x += n.x, out.y += n.y, out.z += n.z;
-    if (turn.x * out.x + turn.y * out.y + turn.z * out.z >= 0) {
+    for (const Point& n : quad_normals) point_add(out, out, n);
+    if (point_dot(turn, out) >= 0) {
         write_facet(p[0], p[1], p[2]);
         write_facet(p[2], p[3], p[0]);
     } else {
