@@ -18,6 +18,7 @@ extern "C" {
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/strings.h"
 #include "links/lua_host.h"
 
 std::string lua_current_run_name;
@@ -258,7 +259,7 @@ bool run_lua_file(LuaVM* vm, const char* name) {
     }
     if (lua_calls_too_deep()) return false;
     std::string file = name;
-    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".lua") != 0) file += ".lua";
+    append_string_suffix_unless_present(".lua", file);
     FILE* f = nullptr;
     want_found_path = 1;
     if (!open_file_on_path(file.c_str(), "r", &f)) {
@@ -298,15 +299,13 @@ void run_lua_file_in_named_vm(const char* file, const char* vm_name) {
     run_lua_file(found->second, file);
 }
 
-void run_command_in_named_vm(const char* vm_name, const std::vector<std::string>& words) {
+void run_command_in_named_vm(const char* vm_name, const std::string& chunk) {
     auto found = named_vms().find(vm_name);
     if (found == named_vms().end()) {
         report_formatted("!no VM with name `%s'", vm_name);
         return;
     }
-    std::string text;
-    for (size_t i = 0; i < words.size(); i++) text += (i ? " " : "") + words[i];
-    run_lua_chunk(found->second, text.c_str());
+    run_lua_chunk(found->second, chunk.c_str());
 }
 
 void list_lua_vms() {
