@@ -32,11 +32,7 @@ std::unique_ptr<LuaVM> the_default_vm;
 // The named VMs live to the end of the program, and so does their table: no state is
 // closed while the program's other statics are destroyed.
 std::unordered_map<std::string, LuaVM*>& named_vms() {
-    static auto* vms = [] {
-        auto* m = new std::unordered_map<std::string, LuaVM*>;
-        m->max_load_factor(1.0f);
-        return m;
-    }();
+    static auto* vms = new std::unordered_map<std::string, LuaVM*>;
     return *vms;
 }
 
@@ -260,14 +256,13 @@ bool run_lua_file(LuaVM* vm, const char* name) {
     if (lua_calls_too_deep()) return false;
     std::string file = name;
     append_string_suffix_unless_present(".lua", file);
-    FILE* f = nullptr;
-    want_found_path = 1;
-    if (!open_file_on_path(file.c_str(), "r", &f)) {
-        want_found_path = 0;
+    std::string path;
+    bool found = false;
+    find_file_on_read_path(path, file.c_str(), found);
+    if (!found) {
+        want_found_path = 0;  // the search leaves it set when it finds nothing
         return false;
     }
-    std::fclose(f);
-    const std::string path = message_buffer;
     LuaCallScope calling;
     lua_State* L = vm->state;
     if (path.find(lua_current_run_name) != std::string::npos) {
