@@ -3,7 +3,6 @@
 // 100 crossings. Reports milliseconds per call.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <string>
 
@@ -31,15 +30,9 @@ void BM_DeterminantThroughConverter(benchmark::State& state, const char* command
     build_knot(command);
     state.counters["crossings"] = count_current_crossings();
     prm::silent = 1;
-    double milliseconds = 0;
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(alexander_command_worker("-1", "", "", -1, kKindInteger | kKindReal, 1));
-        milliseconds +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    }
+    bench::time_calls(state,
+                      [] { return alexander_command_worker("-1", "", "", -1, kKindInteger | kKindReal, 1); });
     prm::silent = 0;
-    state.counters["ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK_CAPTURE(BM_DeterminantThroughConverter, torus_5_11_44_crossings, "torus 5 11 2000")
     ->Unit(benchmark::kMillisecond);

@@ -75,4 +75,20 @@ void time_calls(benchmark::State& state, F&& call) {
     state.counters["ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
 }
 
+// time_calls with set_up run untimed before each call.
+template <class S, class F>
+void time_calls_after(benchmark::State& state, S&& set_up, F&& call) {
+    double milliseconds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        set_up();
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(call());
+        milliseconds +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+}
+
 }  // namespace bench

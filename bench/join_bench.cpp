@@ -4,8 +4,6 @@
 // run; the target is under 2 s.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
 #include "construct/join.h"
 #include "core/parameters.h"
 #include "core/random.h"
@@ -32,18 +30,12 @@ void build_arcs(int arcs, int beads) {
 }
 
 void BM_JoinAllArcs(benchmark::State& state) {
-    double milliseconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        build_arcs(1000, 10);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        join_command("all", "", 0, 0, 1);
-        milliseconds +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(component_count);
-    }
-    state.counters["ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+    bench::time_calls_after(
+        state, [] { build_arcs(1000, 10); },
+        [] {
+            join_command("all", "", 0, 0, 1);
+            return component_count;
+        });
     state.counters["components"] = component_count;
 }
 BENCHMARK(BM_JoinAllArcs)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -8,21 +8,18 @@
 namespace {
 
 void BM_MangleSafe(benchmark::State& state) {
-    double milliseconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        bench::build_link_by_command("");
-        bench::build_trefoil(500);
-        reset_mangle_spheres();
-        sRand(7);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        execute_command_string("mangle 1000 30 0 0 1");
-        milliseconds +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(bead_positions[0]);
-    }
-    state.counters["ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+    bench::time_calls_after(
+        state,
+        [] {
+            bench::build_link_by_command("");
+            bench::build_trefoil(500);
+            reset_mangle_spheres();
+            sRand(7);
+        },
+        [] {
+            execute_command_string("mangle 1000 30 0 0 1");
+            return bead_positions[0];
+        });
 }
 BENCHMARK(BM_MangleSafe)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -4,7 +4,6 @@
 // nothing after the first frame.
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 
 #include "bench_support.h"

@@ -26,18 +26,12 @@ void build_cloud(int n) {
 }
 
 void BM_NearestNeighbourTour(benchmark::State& state) {
-    double milliseconds = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        build_cloud(20000);
-        state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        nearest_neighbour_tour();
-        milliseconds +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(bead_positions[1]);
-    }
-    state.counters["ms"] = benchmark::Counter(milliseconds, benchmark::Counter::kAvgIterations);
+    bench::time_calls_after(
+        state, [] { build_cloud(20000); },
+        [] {
+            nearest_neighbour_tour();
+            return bead_positions[1];
+        });
 }
 BENCHMARK(BM_NearestNeighbourTour)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -18,6 +18,7 @@ extern "C" {
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/strings.h"
 #include "links/lua_host.h"
 
 std::string lua_current_run_name;
@@ -31,11 +32,7 @@ std::unique_ptr<LuaVM> the_default_vm;
 // The named VMs live to the end of the program, and so does their table: no state is
 // closed while the program's other statics are destroyed.
 std::unordered_map<std::string, LuaVM*>& named_vms() {
-    static auto* vms = [] {
-        auto* m = new std::unordered_map<std::string, LuaVM*>;
-        m->max_load_factor(1.0f);
-        return m;
-    }();
+    static auto* vms = new std::unordered_map<std::string, LuaVM*>;
     return *vms;
 }
 
@@ -258,15 +255,14 @@ bool run_lua_file(LuaVM* vm, const char* name) {
     }
     if (lua_calls_too_deep()) return false;
     std::string file = name;
-    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".lua") != 0) file += ".lua";
-    FILE* f = nullptr;
-    want_found_path = 1;
-    if (!open_file_on_path(file.c_str(), "r", &f)) {
-        want_found_path = 0;
+    append_string_suffix_unless_present(".lua", file);
+    std::string path;
+    bool found = false;
+    find_file_on_read_path(path, file.c_str(), found);
+    if (!found) {
+        want_found_path = 0;  // the search leaves it set when it finds nothing
         return false;
     }
-    std::fclose(f);
-    const std::string path = message_buffer;
     LuaCallScope calling;
     lua_State* L = vm->state;
     if (path.find(lua_current_run_name) != std::string::npos) {
@@ -298,15 +294,13 @@ void run_lua_file_in_named_vm(const char* file, const char* vm_name) {
     run_lua_file(found->second, file);
 }
 
-void run_command_in_named_vm(const char* vm_name, const std::vector<std::string>& words) {
+void run_command_in_named_vm(const char* vm_name, const std::string& chunk) {
     auto found = named_vms().find(vm_name);
     if (found == named_vms().end()) {
         report_formatted("!no VM with name `%s'", vm_name);
         return;
     }
-    std::string text;
-    for (size_t i = 0; i < words.size(); i++) text += (i ? " " : "") + words[i];
-    run_lua_chunk(found->second, text.c_str());
+    run_lua_chunk(found->second, chunk.c_str());
 }
 
 void list_lua_vms() {

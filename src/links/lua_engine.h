@@ -68,7 +68,8 @@ void set_lua_global_string(LuaVM& vm, const char* name, const std::string& value
 bool get_lua_global_integer(LuaVM& vm, const char* name, long long* out);
 
 void run_lua_file_in_named_vm(const char* file, const char* vm_name);
-void run_command_in_named_vm(const char* vm_name, const std::vector<std::string>& words);
+// Runs CHUNK in the named VM ("!no VM with name" when there is none).
+void run_command_in_named_vm(const char* vm_name, const std::string& chunk);
 void list_lua_vms();
 void print_lua_stack(lua_State* state);
 

@@ -16,6 +16,7 @@ extern "C" {
 #include "core/parameters.h"
 #include "core/reset.h"
 #include "core/runtime.h"
+#include "core/strings.h"
 #include "core/system_info.h"
 #include "links/lua_engine.h"
 #include "links/lua_hooks.h"
@@ -56,8 +57,7 @@ void lua_run(CommandWord* words, int nargs) {
     if (file != remembered_run_file) close_default_lua_vm();
     remembered_run_file = last_run_file = lua_current_run_name = file;
     // The words go to `lua do' as words of their own: the line is made only of them.
-    std::string line = "lua do";
-    for (int i = 2; i <= nargs; i++) line += std::string(" ") + words[i];
+    const std::string line = "lua do " + joined_words(words, 2, nargs);
     execute_command_string(line.c_str());
     lua_current_run_name.clear();
 }
@@ -268,9 +268,7 @@ static COMMAND_HANDLER(lua_command) {
             report_message("!usage: lua .vm VMname COMMAND");
             return;
         }
-        std::vector<std::string> rest;
-        for (int i = 3; i <= nargs; i++) rest.push_back(words[i]);
-        run_command_in_named_vm(words[2], rest);
+        run_command_in_named_vm(words[2], joined_words(words, 3, nargs));
     } else if (option == "begin") {
         lua_line_mode = 1;
         set_prompt_text("Lua> ", 1);
@@ -343,8 +341,8 @@ static COMMAND_HANDLER(lua_command) {
         const std::string line = std::string("param ") + (nargs >= 2 ? words[2] : "");
         execute_command_string(line.c_str());
         push_output_capture(nullptr);
-        std::string text = record.lines.empty() ? record.partial : record.lines.front();
-        while (!text.empty() && (text.back() == '\n' || text.back() == ' ')) text.pop_back();
+        const std::string text =
+            trim_characters_right(record.lines.empty() ? record.partial : record.lines.front(), "\n ");
         print_printf(">>%s<<\n", text.c_str());
     } else if (option == "relax" || option == "draw" || option == "resize") {
         if (nargs < 2) {
@@ -384,17 +382,7 @@ void append_to_output_capture(const char* text) { captureOutput(text); }
 // Lua closed the default VM meanwhile; every other line is a chunk of its own (ignored
 // without a VM).
 void run_lua_mode_line(const char* line) {
-    std::string text = line;
-    const char* blanks = " \n\r\t\f\v";
-    const size_t a = text.find_first_not_of(blanks);
-    text = a == std::string::npos ? "" : text.substr(a, text.find_last_not_of(blanks) - a + 1);
-    std::vector<std::string> pieces;
-    for (size_t start = 0;;) {
-        const size_t end = text.find(' ', start);
-        pieces.push_back(text.substr(start, end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    const std::vector<std::string> pieces = split_string(" ", trim_characters(line, " \n\r\t\f\v"));
     if (pieces.size() >= 2 && pieces.front() == "lua" && pieces.back() == "end") {
         lua_line_mode = 0;
         set_prompt_text("Plexorum> ", 1);

@@ -33,11 +33,7 @@ namespace {
 
 const char* const kBlanks = " \n\r\t\f\v";
 
-std::string trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(kBlanks);
-    if (a == std::string::npos) return "";
-    return s.substr(a, s.find_last_not_of(kBlanks) - a + 1);
-}
+std::string trimmed(const std::string& s) { return trim_characters(s, kBlanks); }
 
 // Lua raises its errors with longjmp, which would pass the destructors of the C++
 // objects of the frames it leaves. So every host function keeps to one rule: whatever
@@ -115,13 +111,8 @@ void run_command_text(lua_State* L, const std::string& text) {
         if (text.find('\n') == std::string::npos) {
             execute_command_string(text.c_str());
         } else {
-            size_t start = 0;
-            for (;;) {
-                const size_t end = text.find('\n', start);
-                execute_command_string(trimmed(text.substr(start, end - start)).c_str());
-                if (end == std::string::npos) break;
-                start = end + 1;
-            }
+            for (const std::string& piece : split_string("\n", text))
+                execute_command_string(trimmed(piece).c_str());
         }
     }
     if (lua_check_flag) print_lua_stack(L);
@@ -151,10 +142,7 @@ int executePX(lua_State* L) {
             value = "INVALID" + std::to_string(i);
             report_formatted("argument #%d passed to executePX() is invalid", i);
         }
-        const std::string placeholder = "ARG" + std::to_string(i);
-        for (size_t at = text.find(placeholder); at != std::string::npos;
-             at = text.find(placeholder, at + value.size()))
-            text.replace(at, placeholder.size(), value);
+        replace_all_occurrences(text, "ARG" + std::to_string(i), value);
     }
     run_command_text(L, text);
     return 0;
@@ -168,13 +156,9 @@ int echoPX(lua_State* L) {
     lua_pop(L, 1);
     while (!text.empty() && text.back() == '\n') text.pop_back();
     LineModeSuspended suspended;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find('\n', start);
-        print_output_string(text.substr(start, end - start));
+    for (const std::string& line : split_string("\n", text)) {
+        print_output_string(line);
         print_output_text("\n");
-        if (end == std::string::npos) break;
-        start = end + 1;
     }
     return 0;
 }
@@ -203,17 +187,7 @@ int spawnPX(lua_State* L) {
 }
 
 // Words of a line split at blanks, empty pieces dropped.
-std::vector<std::string> words_of(const std::string& line) {
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && line[i] == ' ') i++;
-        const size_t start = i;
-        while (i < line.size() && line[i] != ' ') i++;
-        if (i > start) words.push_back(line.substr(start, i - start));
-    }
-    return words;
-}
+std::vector<std::string> words_of(const std::string& line) { return split_string(" ", line, true); }
 
 // Runs COMMAND with its printed text captured; the record is popped on every path.
 // The echo of input lines (-echo) stays out of the capture: it is not the command's text.
@@ -239,8 +213,6 @@ void push_word_table(lua_State* L, const std::vector<std::string>& words, int ba
     }
 }
 
-std::string last_capture;
-
 // A table {x = X, y = Y, z = Z} on top of the stack.
 void push_point_table(lua_State* L, double x, double y, double z) {
     lua_newtable(L);
@@ -252,22 +224,27 @@ void push_point_table(lua_State* L, double x, double y, double z) {
     lua_setfield(L, -2, "z");
 }
 
+// The lines printed by the command that is the one argument of host function NAME; none
+// after a report. No C++ object is alive while an argument check may raise.
+std::vector<std::string> argument_command_lines(lua_State* L, const char* name) {
+    if (!argument_count_is(L, 1, 1, name)) return {};
+    const char* given = text_argument(L, 1);
+    if (!given) return {};
+    const std::string command = given;
+    lua_settop(L, 0);
+    return captured_lines(command);
+}
+
 // capturePX and its table forms: the first captured line, trimmed; table mode splits it
 // into words keyed from BASE.
 int capture_first_line(lua_State* L, bool table_mode, int base) {
-    if (!argument_count_is(L, 1, 1, "capturePX")) return 0;
-    const char* given = text_argument(L, 1);
-    if (!given) return 0;
-    const std::string command = given;
-    lua_settop(L, 0);
-    const std::vector<std::string> lines = captured_lines(command);
+    const std::vector<std::string> lines = argument_command_lines(L, "capturePX");
     if (lines.empty()) return 0;
     const std::string first = trimmed(lines.front());
     if (table_mode) {
         const std::vector<std::string> words = words_of(first);
         return push_protected(L, [&](lua_State* S) { push_word_table(S, words, base); });
     }
-    last_capture = first;
     return push_protected(L, [&](lua_State* S) { lua_pushlstring(S, first.data(), first.size()); });
 }
 
@@ -276,12 +253,7 @@ int tcapturePX(lua_State* L) { return capture_first_line(L, true, 0); }
 int lcapturePX(lua_State* L) { return capture_first_line(L, true, 1); }
 
 int mlcapturePX(lua_State* L) {
-    if (!argument_count_is(L, 1, 1, "mlcapturePX")) return 0;
-    const char* given = text_argument(L, 1);
-    if (!given) return 0;
-    const std::string command = given;
-    lua_settop(L, 0);
-    const std::vector<std::string> lines = captured_lines(command);
+    const std::vector<std::string> lines = argument_command_lines(L, "mlcapturePX");
     if (lines.empty()) return 0;
     std::vector<std::vector<std::string>> words;
     for (const std::string& line : lines) words.push_back(words_of(trimmed(line)));
@@ -309,14 +281,7 @@ ParameterValue parameter_value(const char* name) {
     const std::vector<std::string> lines = captured_lines(std::string("param ") + name);
     if (lines.empty()) return v;
     // "NAME = VALUE": exactly three pieces at single blanks
-    const std::string line = trimmed(lines.front());
-    std::vector<std::string> pieces;
-    for (size_t start = 0;;) {
-        const size_t end = line.find(' ', start);
-        pieces.push_back(line.substr(start, end - start));
-        if (end == std::string::npos) break;
-        start = end + 1;
-    }
+    const std::vector<std::string> pieces = split_string(" ", trimmed(lines.front()));
     if (pieces.size() != 3) return v;
     const std::string& value = pieces[2];
     if (value == "true" || value == "on" || value == "off" || value == "false") {
@@ -601,10 +566,7 @@ std::string dir_pattern_regex(std::string pattern) {
         {"???", cls + "{3}"}, {"??", cls + "{2}"},    {"?", cls},
         {".", "\\."},
     };
-    for (const auto& [from, to] : steps) {
-        for (size_t at = pattern.find(from); at != std::string::npos; at = pattern.find(from, at + to.size()))
-            pattern.replace(at, from.size(), to);
-    }
+    for (const auto& [from, to] : steps) replace_all_occurrences(pattern, from, to);
     return pattern;
 }
 
@@ -689,9 +651,7 @@ int fingerTipsPX(lua_State* L) {
 
 std::string lua_capturePX_internal(const char* command) {
     const std::vector<std::string> lines = captured_lines(command ? command : "");
-    if (lines.empty()) return "";
-    last_capture = trimmed(lines.front());
-    return last_capture;
+    return lines.empty() ? "" : trimmed(lines.front());
 }
 
 void register_lua_host_functions(lua_State* L) {

@@ -9,8 +9,8 @@ struct lua_State;
 void register_lua_host_functions(lua_State* state);
 
 // Runs COMMAND with its printed text captured and returns its first line, trimmed (empty
-// when it printed no whole line); the line is also kept as the last capture. Other
-// subsystems read a command's one-line answer this way; no Lua runs.
+// when it printed no whole line). Other subsystems read a command's one-line answer this
+// way; no Lua runs.
 std::string lua_capturePX_internal(const char* command);
 
 // The formatting of sprintfPX: FORMAT holds literal text, "%%" and exactly one conversion

@@ -57,39 +57,10 @@ def expected_dt(dt, comps):
 
 def expected_linking(pd, comps):
     """Self-writhes on the diagonal and pairwise linking numbers from the PD signs."""
-    edges = 2 * len(pd)
-    component = [0] * (edges + 2)
-    # labels are contiguous along a component: a new one starts where a label is not joined to
-    # the next one by a passage
-    joined = set()
-    for a, b, c, d in pd:
-        joined.update({(a, c), (c, a), (b, d), (d, b)})
-    k = 0
-    for label in range(1, edges + 1):
-        component[label] = k
-        if label < edges and (label, label + 1) not in joined:
-            k += 1
-    first = {}
-    last = {}
-    for label in range(1, edges + 1):
-        first.setdefault(component[label], label)
-        last[component[label]] = label
+    comp_of = {label: i for i, run in enumerate(components_of(pd)) for label in run}
     matrix = [[0] * comps for _ in range(comps)]
-    for i, (a, b, c, d) in enumerate(pd):
-        comp = component[b]
-        size = last[comp] - first[comp] + 1
-
-        def follows(x, y):
-            return y == (first[comp] if x == last[comp] else x + 1)
-
-        if size == 2:
-            # the component's under passage elsewhere decides
-            under_out = [q[2] for j, q in enumerate(pd) if j != i and component[q[0]] == comp]
-            positive = under_out[0] == d
-        else:
-            positive = follows(d, b)
-        sign = 1 if positive else -1
-        p, q = sorted((component[a], component[b]))
+    for (a, b, c, d), sign in zip(pd, crossing_signs(pd)):
+        p, q = sorted((comp_of[a], comp_of[b]))
         matrix[p][q] += sign
     for p in range(comps):
         for q in range(p + 1, comps):

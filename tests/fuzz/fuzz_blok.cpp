@@ -4,7 +4,6 @@
 // its commit replaces the blocks with exactly the staged ones.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 #include "fuzz_support.h"
@@ -13,11 +12,7 @@
 
 namespace {
 
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "fuzz harness: BLOK reader: %s\n", what);
-    std::abort();
-}
+void require(bool holds, const char* what) { fuzz::require(holds, "BLOK reader", what); }
 
 void read_once(std::vector<uint8_t>& bytes, bool sized) {
     FILE* f = fmemopen(bytes.data(), bytes.size(), "rb");

@@ -2,8 +2,6 @@
 // dimensions are finite, and choosing each entry keeps the page box inside the page.
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -15,11 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;
 }
 
-static void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "fuzz harness: page sizes: %s\n", what);
-    std::abort();
-}
+static void require(bool holds, const char* what) { fuzz::require(holds, "page sizes", what); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = fuzz::input_text(data, size, 4096);

@@ -3,7 +3,6 @@
 // upper-case class letter, and every kept star formats into one line.
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -12,11 +11,7 @@
 
 namespace {
 
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "fuzz harness: star catalogue: %s\n", what);
-    std::abort();
-}
+void require(bool holds, const char* what) { fuzz::require(holds, "star catalogue", what); }
 
 }  // namespace
 

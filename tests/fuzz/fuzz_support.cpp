@@ -156,6 +156,12 @@ void end_input() {
     scripts_enabled = 1;
 }
 
+void require(bool holds, const char* harness, const char* what) {
+    if (holds) return;
+    std::fprintf(stderr, "fuzz harness: %s: %s\n", harness, what);
+    std::abort();
+}
+
 void require_consistent_store(const char* after) {
     std::string problem;
     if (store_is_consistent(&problem)) return;

@@ -33,6 +33,9 @@ void begin_input(double seconds = 0.25);
 // After each input: the watchdog disarmed and the pending interrupt messages printed.
 void end_input();
 
+// Aborts (a finding) unless HOLDS, printing "fuzz harness: HARNESS: WHAT".
+void require(bool holds, const char* harness, const char* what);
+
 // Aborts (a finding) when the bead store fails its consistency check.
 void require_consistent_store(const char* after);
 

@@ -86,8 +86,8 @@ RunResult read_log(const std::string& path) {
         const std::string prompt = "Plexorum> ";
         for (std::size_t at; (at = line.find(prompt)) != std::string::npos;) line.erase(at, prompt.size());
         if (line == "true" || line == "false") r.answers.push_back(line);
-        if (r.error_line.empty() && line.find(" *** ") != std::string::npos) r.error_line = line;
-        if (r.error_line.empty() && line.rfind("*** ", 0) == 0) r.error_line = line;
+        if (r.error_line.empty() && (line.find(" *** ") != std::string::npos || line.rfind("*** ", 0) == 0))
+            r.error_line = line;
     }
     return r;
 }

@@ -317,6 +317,15 @@ bool tutte_drawing(const Diagram& d, TutteDrawing& t, std::string& error) {
 
 namespace {
 
+double distance(const Vec3& p, const Vec3& q) {
+    return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z));
+}
+
+Vec3 lerp(const Vec3& p, const Vec3& q, double t0, double t1, double t) {
+    const double f = t1 > t0 ? (t - t0) / (t1 - t0) : 0;
+    return {p.x + f * (q.x - p.x), p.y + f * (q.y - p.y), p.z + f * (q.z - p.z)};
+}
+
 // A closed centripetal Catmull-Rom curve through control points, sampled finely by arc length.
 struct SampledCurve {
     std::vector<Vec3> points;    // samples; segment j covers samples j*kSteps .. (j+1)*kSteps
@@ -331,22 +340,10 @@ struct SampledCurve {
         std::size_t k = static_cast<std::size_t>(it - length.begin());
         if (k == 0) k = 1;
         if (k >= length.size()) k = length.size() - 1;
-        const double l0 = length[k - 1], l1 = length[k];
-        const double f = l1 > l0 ? (s - l0) / (l1 - l0) : 0;
-        const Vec3 &p = points[k - 1], &q = points[k];
-        return {p.x + f * (q.x - p.x), p.y + f * (q.y - p.y), p.z + f * (q.z - p.z)};
+        return lerp(points[k - 1], points[k], length[k - 1], length[k], s);
     }
     double length_at_control(int j) const { return length[static_cast<std::size_t>(j) * kSteps]; }
 };
-
-double distance(const Vec3& p, const Vec3& q) {
-    return std::sqrt((p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y) + (p.z - q.z) * (p.z - q.z));
-}
-
-Vec3 lerp(const Vec3& p, const Vec3& q, double t0, double t1, double t) {
-    const double f = t1 > t0 ? (t - t0) / (t1 - t0) : 0;
-    return {p.x + f * (q.x - p.x), p.y + f * (q.y - p.y), p.z + f * (q.z - p.z)};
-}
 
 SampledCurve sample_closed_curve(const std::vector<Vec3>& control) {
     SampledCurve curve;

@@ -78,6 +78,16 @@ std::vector<ViewCrossing> view_crossings(const StartPolygon& p) {
     return out;
 }
 
+// The index of the polygon's crossing point nearest to (x, y) in the plane.
+int nearest_crossing(const StartPolygon& p, double x, double y) {
+    int nearest = 0;
+    for (int i = 1; i < static_cast<int>(p.crossing_points.size()); ++i)
+        if (std::hypot(x - p.crossing_points[i].x, y - p.crossing_points[i].y) <
+            std::hypot(x - p.crossing_points[nearest].x, y - p.crossing_points[nearest].y))
+            nearest = i;
+    return nearest;
+}
+
 struct Stage1 {
     const CatalogueEntry* entry = nullptr;
     Diagram diagram;
@@ -197,13 +207,7 @@ TEST_P(StartPolygonCase, ViewAlongZIsTheCodesDiagram) {
     // passages of each component as (position along it, crossing)
     std::vector<std::map<double, int>> along(d.components.size());
     for (std::size_t v = 0; v < seen.size(); ++v) {
-        int nearest = 0;
-        for (int i = 1; i < d.crossings; ++i)
-            if (std::hypot(seen[v].x - s.polygon.crossing_points[i].x,
-                           seen[v].y - s.polygon.crossing_points[i].y) <
-                std::hypot(seen[v].x - s.polygon.crossing_points[nearest].x,
-                           seen[v].y - s.polygon.crossing_points[nearest].y))
-                nearest = i;
+        const int nearest = nearest_crossing(s.polygon, seen[v].x, seen[v].y);
         ASSERT_EQ(matched[nearest], -1) << "two view crossings near crossing " << nearest + 1;
         matched[nearest] = static_cast<int>(v);
         EXPECT_EQ(seen[v].sign, d.sign[nearest]) << "crossing " << nearest + 1;
@@ -278,14 +282,7 @@ TEST(StartPolygon, EveryEntryOfTheTableDrawsItsDiagram) {
         ASSERT_TRUE(analyse_pd_code(e.pd, d, error));
         std::multiset<std::pair<int, int>> expected, seen;  // (crossing point index, sign)
         for (int i = 0; i < d.crossings; ++i) expected.insert({i, d.sign[i]});
-        for (const ViewCrossing& c : view_crossings(p)) {
-            int nearest = 0;
-            for (int i = 1; i < d.crossings; ++i)
-                if (std::hypot(c.x - p.crossing_points[i].x, c.y - p.crossing_points[i].y) <
-                    std::hypot(c.x - p.crossing_points[nearest].x, c.y - p.crossing_points[nearest].y))
-                    nearest = i;
-            seen.insert({nearest, c.sign});
-        }
+        for (const ViewCrossing& c : view_crossings(p)) seen.insert({nearest_crossing(p, c.x, c.y), c.sign});
         EXPECT_EQ(seen, expected) << e.name;
     }
 }

@@ -114,8 +114,6 @@ TEST(SprintfPX, RebuildsTheOneConversion) {
         {"%d", NAN, "0"},
         {"%i", INFINITY, "9223372036854775807"},
         {"%.1f", -INFINITY, "-inf"},
-        {"%999.3f|", 1, nullptr},  // width 999: checked by length below
-        {"%.999f", 1e308, nullptr},
         {"[%A]", 1, "[0X1P+0]"},
         {"%F", 0.5, "0.500000"},
     };
@@ -123,10 +121,9 @@ TEST(SprintfPX, RebuildsTheOneConversion) {
         SCOPED_TRACE(c.format);
         std::string result;
         ASSERT_TRUE(format_one_number(c.format, c.value, result));
-        if (c.expected) {
-            EXPECT_EQ(result, c.expected);
-        }
+        EXPECT_EQ(result, c.expected);
     }
+    // width and precision 999, checked by length
     std::string wide;
     ASSERT_TRUE(format_one_number("%999.3f|", 1, wide));
     EXPECT_EQ(wide.size(), 1000u);
