@@ -71,13 +71,13 @@ void mangle_to_lower_energy(int n, double angle) {
     for (int k = 0; k < n; k++) {
         if (k % 5000 == 4999) print_output_text("*");
         mangle_knot_once(angle);
-        double e = md_energy();
-        if (!(e < e0)) {
+        const double e = md_energy();
+        if (e < e0) {
+            save_positions_to_scratch();
+            e0 = e;
+        } else {
             restore_positions_from_scratch();
-            e = e0;
         }
-        save_positions_to_scratch();
-        e0 = e;
     }
     mark_moved();
 }
@@ -96,7 +96,7 @@ void mangle_knot_once(double max_angle) {
     } while (q == p || q == bead_prev[p] || q == bead_next[p]);
     const Point& bp = bead_positions[p];
     const Point& bq = bead_positions[q];
-    if (bp.x == bq.x && bp.y == bq.y && bp.z == bq.z) {
+    if (points_equal(bp, bq)) {
         report_message("!beads too close to do mangling");
         return;
     }
@@ -175,9 +175,8 @@ void mangle_command_worker(CommandWord* words, const int* ints, const double* do
     const bool limited = mangle_limits.inside || mangle_limits.outside;
     int successes = 0;
     for (int k = 0; k < n; k++) {
-        if (limited) save_positions_to_scratch();
+        if (limited || safe) save_positions_to_scratch();
         if (safe) {
-            save_positions_to_scratch();
             mangle_knot_once(angle);
             if (is_position_safe())
                 successes++;

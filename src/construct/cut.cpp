@@ -88,6 +88,17 @@ void remember_bead_numbers(const Knot& knot) {
         for (const Vertex& v : f.vertices) bead_of_serial[v.serial] = v.number;
 }
 
+// The link into the workspace knot, its filaments renumbered, the old bead of every
+// vertex remembered.
+Knot& load_workspace_from_link() {
+    Knot& knot = workspace_knot;
+    knot = Knot();
+    scene_to_knot(knot);
+    renumber_filaments(knot);
+    remember_bead_numbers(knot);
+    return knot;
+}
+
 int old_bead(const Vertex& v) {
     const auto it = bead_of_serial.find(v.serial);
     return it == bead_of_serial.end() ? -1 : it->second;
@@ -193,11 +204,7 @@ void cut_command_worker(CommandWord* words, const int* ints, const double* doubl
         add_reset_hook(reset_cut_mode, "cut");
     }
     take_undo_snapshot();
-    Knot& knot = workspace_knot;
-    knot = Knot();
-    scene_to_knot(knot);
-    renumber_filaments(knot);
-    remember_bead_numbers(knot);
+    Knot& knot = load_workspace_from_link();
     mark_all_edges(knot, 0);
     auto bad_use = [] { report_message("!incorrect use of command"); };
     for (int k = 1; k <= nargs; k++) {
@@ -342,11 +349,7 @@ void reap_components(const char* word, int value1, int value2, signed char kind1
         execute_command_string("delete all");
         return;
     }
-    Knot& knot = workspace_knot;
-    knot = Knot();
-    scene_to_knot(knot);
-    renumber_filaments(knot);
-    remember_bead_numbers(knot);
+    Knot& knot = load_workspace_from_link();
     set_filament_marks(knot, 0);
     auto mark_where = [&](auto pred) {
         for (Filament& f : knot.filaments)
@@ -369,8 +372,6 @@ void reap_components(const char* word, int value1, int value2, signed char kind1
     }
     if (remove_filaments_with_mark(knot, kCutMark)) workspace_to_link(knot);
 }
-
-void reap_open_components() { reap_components("open", 0, 0, kKindText, 1); }
 
 void cut_component_at_bead(int bead, int nargs) {
     if (nargs <= 0) {

@@ -17,8 +17,6 @@ void cut_command_worker(CommandWord* words, const int* ints, const double* doubl
 // The `reap` command: all | open | closed | large N | long N | small N | short N | N
 // (fewer than N beads). "nothing to reap" without components.
 void reap_components(const char* word, int value1, int value2, signed char kind1, int nargs);
-// reap open.
-void reap_open_components();
 // Opens a closed component at the edge after the bead, or splits an open one there
 // (the new piece takes the component's settings, with an empty name, and the records
 // behind move up whole); pieces of one bead are reaped afterwards. "!needs an argument

@@ -16,6 +16,7 @@
 #include "model/scene_meta.h"
 #include "model/snapshots.h"
 #include "model/store_listeners.h"
+#include "model/vector.h"
 #include "render/frame.h"
 #include "render/twist_fixing.h"
 
@@ -100,11 +101,7 @@ void print_twist(double p) {
 }
 
 void blend(const std::vector<Point>& from, const std::vector<Point>& to, double c) {
-    for (int b = 0; b < bead_count; b++) {
-        const Point& p = from[b];
-        const Point& q = to[b];
-        bead_positions[b] = Point{(1 - c) * p.x + c * q.x, (1 - c) * p.y + c * q.y, (1 - c) * p.z + c * q.z};
-    }
+    for (int b = 0; b < bead_count; b++) point_lerp(bead_positions[b], from[b], to[b], c);
 }
 
 enum Interpolation { kInterp, kGo, kReverseGo };
@@ -177,9 +174,7 @@ bool resample_knot(const char* word, int n) {
         const double b = (double)m * k / n;
         const int c = (int)std::floor(b);
         const double f = b - c;
-        const Point& p = old[c % m];
-        const Point& q = old[(c + 1) % m];
-        bead_positions[k] = Point{(1 - f) * p.x + f * q.x, (1 - f) * p.y + f * q.y, (1 - f) * p.z + f * q.z};
+        point_lerp(bead_positions[k], old[c % m], old[(c + 1) % m], f);
     }
     bead_count = n;
     component_table[0].first_bead = 0;

@@ -122,10 +122,7 @@ void sample_cubic_bezier(Point* out, int n, const Point& p0, const Point& p1, co
     double t = 0;
     for (int i = 0; i <= n; i++, t += dt) {
         if (i == n) t = 1;  // the last point is the end point, whatever the rounding
-        const double s = 1 - t;
-        const double a = s * s * s, b = 3 * t * s * s, c = 3 * t * t * s, d = t * t * t;
-        point_set(out[i], a * p0.x + b * p1.x + c * p2.x + d * p3.x,
-                  a * p0.y + b * p1.y + c * p2.y + d * p3.y, a * p0.z + b * p1.z + c * p2.z + d * p3.z);
+        out[i] = cubic_bezier_point(p0, p1, p2, p3, t);
     }
 }
 

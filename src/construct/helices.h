@@ -20,6 +20,14 @@ extern bool helix_built;  // a helix was made: helix_previous holds its paramete
 void construct_helix(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
                      int nargs);
 
+// The point at t of the cubic Bezier curve with the control points p0..p3.
+inline Point cubic_bezier_point(const Point& p0, const Point& p1, const Point& p2, const Point& p3,
+                                double t) {
+    const double s = 1 - t;
+    const double a = s * s * s, b = 3 * t * s * s, c = 3 * t * t * s, d = t * t * t;
+    return Point{a * p0.x + b * p1.x + c * p2.x + d * p3.x, a * p0.y + b * p1.y + c * p2.y + d * p3.y,
+                 a * p0.z + b * p1.z + c * p2.z + d * p3.z};
+}
 // n + 1 points of the cubic Bezier curve with the control points p0..p3, for t = 0,
 // 1/n, ..., 1 (t advanced by adding 1/n).
 void sample_cubic_bezier(Point* out, int n, const Point& p0, const Point& p1, const Point& p2,

@@ -116,26 +116,21 @@ StepResult join_step(std::string w1, std::string w2, int a, int b) {
             b = first_joinable_end(joinable, w2 == "last");
             if (b < 0) return StepResult::stopped;
             w2.clear();
-        } else if (w1 == "closest") {
-            if (!parse_component_end_bead(&b, w2.c_str())) return StepResult::refused;
-            w2.clear();
-            if (!in_link(b)) {
-                report_formatted_int("!bad value (%d) for bead number", b);
+        } else if (w1 == "closest" || w2 == "closest") {
+            // the other word names the end the closest one is found for
+            const bool first = w1 == "closest";
+            int& given = first ? b : a;
+            int& found = first ? a : b;
+            std::string& given_word = first ? w2 : w1;
+            if (!parse_component_end_bead(&given, given_word.c_str())) return StepResult::refused;
+            given_word.clear();
+            if (!in_link(given)) {
+                report_formatted_int("!bad value (%d) for bead number", given);
                 return StepResult::refused;
             }
-            a = closest_joinable_end(joinable, b);
-            if (a < 0) return StepResult::stopped;
-            w1.clear();
-        } else if (w2 == "closest") {
-            if (!parse_component_end_bead(&a, w1.c_str())) return StepResult::refused;
-            w1.clear();
-            if (!in_link(a)) {
-                report_formatted_int("!bad value (%d) for bead number", a);
-                return StepResult::refused;
-            }
-            b = closest_joinable_end(joinable, a);
-            if (b < 0) return StepResult::stopped;
-            w2.clear();
+            found = closest_joinable_end(joinable, given);
+            if (found < 0) return StepResult::stopped;
+            (first ? w1 : w2).clear();
         } else {
             break;
         }

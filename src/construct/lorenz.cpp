@@ -78,12 +78,6 @@ void build_lorenz_orbit(int n) {
 
 }  // namespace
 
-void lorenz_orbit(int n, Point* out) {
-    std::vector<Point> raw;
-    Point after;
-    if (integrate_orbit(n, raw, after)) commit_orbit(raw, after, out);
-}
-
 void search_closed_lorenz_orbit(int ntrials, int nbeads, double tol) {
     if (!reserve_construction_space(nbeads, 1, true)) return;
     if (nbeads == 0) nbeads = bead_count;

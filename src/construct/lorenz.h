@@ -21,10 +21,6 @@ extern LorenzSettings lorenz;
 extern std::vector<Point> lorenz_buffer;
 extern size_t lorenz_buffer_position;
 
-// n beads of the orbit from lorenz.current: bead k is the point reached after k
-// times skip Euler steps, minus the offset; the points go into the ring buffer and
-// the final point becomes the current point. out has room for n points.
-void lorenz_orbit(int n, Point* out);
 // `nlorenz search` NTRIALS NBEADS TOL: orbits of NBEADS beads one after another until
 // the gap between the first and last bead is below TOL, replacing the link.
 void search_closed_lorenz_orbit(int ntrials, int nbeads, double tol);

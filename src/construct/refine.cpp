@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "construct/helices.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
@@ -13,13 +14,6 @@
 #include "model/store_listeners.h"
 
 namespace {
-
-Point bezier_point(const Point& m0, const Point& c1, const Point& c2, const Point& m1, double t) {
-    const double u = 1.0 - t;
-    const double a = u * u * u, b = 3 * t * u * u, c = 3 * t * t * u, d = t * t * t;
-    return Point{a * m0.x + b * c1.x + c * c2.x + d * m1.x, a * m0.y + b * c1.y + c * c2.y + d * m1.y,
-                 a * m0.z + b * c1.z + c * c2.z + d * m1.z};
-}
 
 bool is_numeric(signed char kind) { return kind == kKindInteger || kind == kKindReal; }
 
@@ -130,11 +124,11 @@ void refine_component(int component, int factor, int* out) {
         Point m0, c1, c2;
         point_midpoint(m0, p, q);
         point_midpoint(m1, q, r);
-        c1 = Point{g * q.x + (1 - g) * m0.x, g * q.y + (1 - g) * m0.y, g * q.z + (1 - g) * m0.z};
-        c2 = Point{g * q.x + (1 - g) * m1.x, g * q.y + (1 - g) * m1.y, g * q.z + (1 - g) * m1.z};
+        point_lerp(c1, m0, q, g);
+        point_lerp(c2, m1, q, g);
         double t = 0.0;
         for (int j = 0; j < factor; j++) {
-            to[o++] = bezier_point(m0, c1, c2, m1, t);
+            to[o++] = cubic_bezier_point(m0, c1, c2, m1, t);
             t += 1.0 / factor;
         }
     }

@@ -82,9 +82,7 @@ class TourGrid {
                         if (k < 0 || k >= dims_[2]) continue;
                         const int cc[3] = {i, j, k};
                         for (int b : cells_[index(cc)]) {
-                            const Point& q = points_[b];
-                            const double d2 = (q.x - p.x) * (q.x - p.x) + (q.y - p.y) * (q.y - p.y) +
-                                              (q.z - p.z) * (q.z - p.z);
+                            const double d2 = point_distance_squared(points_[b], p);
                             if (d2 < best_d2 || (d2 == best_d2 && b < best)) best_d2 = d2, best = b;
                         }
                     }

@@ -53,7 +53,7 @@ COMMAND_HANDLER(oload_command) { report_message("!command has been removed"); }
 
 void register_io_commands() {
     set_loaded_file_name_source([] { return last_loaded_file; });
-    deform_file_loader = [](const char* file_name) { return load_command_worker(file_name, "", 1); };
+    deform_file_loader = load_knot_file_simple;
     register_command("save", save_command);
     register_command("load,laod", load_command);
     register_command("nload", nload_command);

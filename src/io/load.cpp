@@ -410,6 +410,8 @@ int load_command_worker(const char* first, const char* second, int count) {
     return 1;
 }
 
+int load_knot_file_simple(const char* name) { return load_command_worker(name, "", 1); }
+
 int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
     const char* file = words[2];
     if (component_count == 0) return load_command_worker(file, "", 1);

@@ -15,6 +15,8 @@
 // 1 on success (also when the file was handed to another command); 0 after a report,
 // with the current link, its name and everything else as they were.
 int load_command_worker(const char* first, const char* second, int count);
+// A knot file by name replacing the current link (the worker with count 1).
+int load_knot_file_simple(const char* name);
 
 // `load chrom FILE [SAMPLE [MAX [NA NC NG NT]]]`: a random walk through the letters a,
 // c, g, t of a DNA sequence file, one step per letter along a tetrahedral direction

@@ -14,7 +14,6 @@
 #include "core/runtime.h"
 #include "core/window_requests.h"
 #include "io/catalogue.h"
-#include "io/load.h"
 #include "io/zoo.h"
 #include "model/snapshots.h"
 #include "model/store_edit.h"
@@ -119,8 +118,6 @@ void end_loading() {
 }
 
 }  // namespace
-
-int load_knot_file_simple(const char* name) { return load_command_worker(name, "", 1); }
 
 void show_zoo_grid(int first, int count, int third, int layout) {
     if (!graphics_on) return;

@@ -86,6 +86,3 @@ void abandon_zoo_loading();
 // The cell under (x, y), or -1 in the strips the integer division leaves at the right
 // and bottom edges and for a cell that the loading never reached.
 int zoo_grid_cell_at(int x, int y);
-
-// Loads a knot file by name with an empty second word and a count of 1.
-int load_knot_file_simple(const char* name);
