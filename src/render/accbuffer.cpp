@@ -246,15 +246,11 @@ static COMMAND_HANDLER(accbuffer_command) {
                 return;
             }
             install_hardware_operations();
-            glClearAccum(0, 0, 0, 0);
-            glClear(GL_ACCUM_BUFFER_BIT);
-            accumulation_cleared = true;
+            clear_accumulation();
             break;
         case kSoftware:
             install_software_operations();
-            accum_clear_value_op(0, 0, 0, 0);
-            accum_clear_op(GL_ACCUM_BUFFER_BIT);
-            accumulation_cleared = true;
+            clear_accumulation();
             break;
         default: break;
     }

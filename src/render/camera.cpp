@@ -285,9 +285,7 @@ void refresh_view_matrices() {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadMatrixd(camera_matrix);
-        glTranslated(prm::trx, prm::try_, prm::trz);
-        glMultMatrixd(view_rotation_matrix.data());
-        glScaled(nonprop_scale.x * prm::vscale, nonprop_scale.y * prm::vscale, nonprop_scale.z * prm::vscale);
+        apply_model_transform();
         glGetDoublev(GL_MODELVIEW_MATRIX, saved_modelview);
         glPopMatrix();
         glMatrixMode((GLenum)mode);

@@ -83,7 +83,7 @@ static void draw_override_bead(int b, const CbcEntry& e) {
     draw_bead_sphere(bead_positions[b], e.bead_radius);
 }
 
-void draw_bead_overrides() {
+void draw_knot_cbc() {
     // the frame keeps the redraw flags (the material changes below set dirty)
     const int dirty = prm::dirty, locdirty = prm::locdirty;
     grow_cbc_table(false);

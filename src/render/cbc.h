@@ -35,8 +35,7 @@ void grow_cbc_table(bool report);
 bool parse_bead_range(int count, const char* word3, signed char kind3, int int3, const char* word4,
                       signed char kind4, int int4, int* first, int* last);
 // The drawer draw_knot calls instead of its layers while cbc_on is set.
-void draw_bead_overrides();
-inline void draw_knot_cbc() { draw_bead_overrides(); }
+void draw_knot_cbc();
 
 // `cbc init | on | off | toggle | bcol|ccol COLOUR [RANGE] | brad|crad R [RANGE]`.
 COMMAND_HANDLER(cbc_command);

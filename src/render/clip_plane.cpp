@@ -9,6 +9,7 @@
 #include "core/options.h"
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/random.h"
 #include "core/runtime.h"
 #include "core/window_requests.h"
 #include "render/camera.h"
@@ -42,19 +43,13 @@ static Matrix4 press_view_transposed;
 // a x b, column-major.
 static Matrix4 multiply(const Matrix4& a, const Matrix4& b) {
     Matrix4 c;
-    for (int col = 0; col < 4; col++)
-        for (int row = 0; row < 4; row++) {
-            double sum = 0;
-            for (int k = 0; k < 4; k++) sum += a[4 * k + row] * b[4 * col + k];
-            c[4 * col + row] = sum;
-        }
+    matrix4_multiply(c, a, b);
     return c;
 }
 
 static Matrix4 transposed(const Matrix4& a) {
     Matrix4 t;
-    for (int col = 0; col < 4; col++)
-        for (int row = 0; row < 4; row++) t[4 * row + col] = a[4 * col + row];
+    matrix4_transpose(t.data(), a.data());
     return t;
 }
 
@@ -90,9 +85,7 @@ void set_clip_plane() {
     if (!graphics_on) return;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glTranslated(prm::trx, prm::try_, prm::trz);
-    glMultMatrixd(view_rotation_matrix.data());
-    glScaled(nonprop_scale.x * prm::vscale, nonprop_scale.y * prm::vscale, nonprop_scale.z * prm::vscale);
+    apply_model_transform();
     glClipPlane(GL_CLIP_PLANE0, clip_plane_equation);
     glPopMatrix();
 }

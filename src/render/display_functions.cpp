@@ -124,12 +124,11 @@ void set_display_mode(const char* option, int n, int m, int count) {
         case kNormal:
         case kReset:
             display_mode = kDisplayNormal;
-            scene_drawer = draw_knot;
-            set_frame_routine(view_window_display);
+            install_display_callback();
             break;
         case kGlowing:
             display_mode = kDisplayGlowing;
-            set_frame_routine(glowing_display);
+            install_display_callback();
             if (count >= 2) multipass_draw_count = n < 3 ? 2 : std::min(n, 222);
             prm::background = 0;
             if (graphics_on) {
@@ -151,8 +150,7 @@ void set_display_mode(const char* option, int n, int m, int count) {
                 if (count >= 3) symmetry_mirror = m;
             }
             display_mode = kDisplaySymmetry;
-            scene_drawer = draw_symmetric_copies;
-            set_frame_routine(view_window_display);
+            install_display_callback();
             break;
         case kFlatten:
             display_mode = kDisplayFlatten;

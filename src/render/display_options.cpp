@@ -5,7 +5,6 @@
 #include <GL/glu.h>
 
 #include <cmath>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -17,6 +16,7 @@
 #include "core/parameter_table.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
+#include "core/strings.h"
 #include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "physics/energy.h"
@@ -112,16 +112,6 @@ void draw_read_out(const std::string& text) {
     begin_read_out();
     draw_panel_text(0, 0, text.c_str(), 0, 0, 0);
     text_pos_pending = false;
-}
-
-std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-std::string formatted(const char* format, ...) {
-    char buffer[512];
-    va_list list;
-    va_start(list, format);
-    std::vsnprintf(buffer, sizeof buffer, format, list);
-    va_end(list);
-    return buffer;
 }
 
 }  // namespace
@@ -373,7 +363,7 @@ void load_background_image(const char* w1, const char* w2, const char* w3, int n
         return;
     }
     if (w1[0] && is_abbreviation_of(w1, "depth")) {
-        if (n == 2 || n >= 3) bgimage_lower_left.z = bgimage_upper_right.z = number_of(w2);
+        if (n >= 2) bgimage_lower_left.z = bgimage_upper_right.z = number_of(w2);
         print_printf("image depth is %f\n", bgimage_lower_left.z);
         prm::dirty = 1;
         request_window_redisplay(kViewWindow);
@@ -530,17 +520,17 @@ bool sample_rate(RateRing& ring, long t, double per_sample, int frames, double* 
 std::string acn_monitor_text() {
     double acn = 0, writhe = 0;
     compute_acn_and_writhe(acn, writhe);
-    return formatted("acn = %f, space writhe = %f", acn, writhe);
+    return format_string("acn = %f, space writhe = %f", acn, writhe);
 }
 
-std::string rog_monitor_text() { return formatted("rog = %f", radius_of_gyration_first_component()); }
+std::string rog_monitor_text() { return format_string("rog = %f", radius_of_gyration_first_component()); }
 
 std::string edge_length_monitor_text() {
     std::string text = "Length (mx / mn : aver) =";
     for (int c = 0; c < component_count; c++) {
         double ratio = 0, average = 0, total = 0;
         component_edge_length_stats(false, c, ratio, average, total);
-        text += formatted(" (%.3f %.3f)", ratio, average);
+        text += format_string(" (%.3f %.3f)", ratio, average);
     }
     return text;
 }
@@ -549,7 +539,7 @@ std::string euler_monitor_text() {
     double ax = 0, ay = 0, az = 0;
     rotation_matrix_to_euler_angles(ax, ay, az, view_rotation_matrix);
     // + 0.0 turns a negative zero into 0 (no "-0.0" on the screen)
-    return formatted("%.1f %.1f %.1f", az + 0.0, ay + 0.0, ax + 0.0);
+    return format_string("%.1f %.1f %.1f", az + 0.0, ay + 0.0, ax + 0.0);
 }
 
 void draw_energy_monitor() {
@@ -572,7 +562,7 @@ void draw_fps_monitor() {
     const long t = program_run_milliseconds_rounded();
     const bool stable = sample_rate(fps_ring, t, 1.0, frames_since_input, &prm::fps);
     frames_since_input++;
-    draw_read_out(stable ? formatted("fps = %.2f", prm::fps) : std::string("stabilizing"));
+    draw_read_out(stable ? format_string("fps = %.2f", prm::fps) : std::string("stabilizing"));
 }
 
 void draw_ips_monitor() {
@@ -582,7 +572,7 @@ void draw_ips_monitor() {
         sample_rate(ips_ring, t, (double)(count - ips_ring.last_count), ips_frames, &ips_value);
     ips_ring.last_count = count;
     ips_frames++;
-    draw_read_out(stable ? formatted("ips = %.2f", ips_value) : std::string("stabilizing"));
+    draw_read_out(stable ? format_string("ips = %.2f", ips_value) : std::string("stabilizing"));
 }
 
 void draw_overlays() {

@@ -29,7 +29,6 @@ extern void (*fill_observer)(unsigned int primitive, const double* vertex);
 
 // The layer (knot drawer, drawing-mode bit 0x20000).
 void draw_projection_fill();
-inline void draw_filled_projection() { draw_projection_fill(); }
 // Sets the winding rule by index: outside 0..4 reports "bad value (should be from 0
 // to 4)" and changes nothing; otherwise prints "tessellation mode set to `NAME'".
 void set_tessellation_mode(int index);

@@ -122,14 +122,13 @@ void init_graphics() {
 void set_live_dt_code_buffer(char* buffer) { live_dt_code_buffer = buffer; }
 void set_live_crossing_info_buffer(void* buffer) { live_crossing_info_buffer = buffer; }
 
-// Translation, view rotation and the per-axis scale of the view.
-static void apply_model_transform() {
+void apply_model_transform() {
     glTranslated(prm::trx, prm::try_, prm::trz);
     glMultMatrixd(view_rotation_matrix.data());
     glScaled(nonprop_scale.x * prm::vscale, nonprop_scale.y * prm::vscale, nonprop_scale.z * prm::vscale);
 }
 
-static void finish_frame_buffers() {
+void finish_frame_buffers() {
     if (double_buffered)
         glutSwapBuffers();
     else

@@ -70,6 +70,12 @@ ListenerList<>& frame_start_listeners();
 // Run first in init_graphics, before any OpenGL state is set.
 ListenerList<>& graphics_init_listeners();
 
+// Multiplies the current matrix by the model transform: translation, view rotation and
+// the per-axis scale of the view (graphics only).
+void apply_model_transform();
+// Ends a frame: a buffer swap when double-buffered, else a flush (graphics only).
+void finish_frame_buffers();
+
 // Sets the initial OpenGL state of the view window (current when called); start-up
 // calls it once, right after the window opened, and only with graphics.
 void init_graphics();

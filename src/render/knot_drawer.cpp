@@ -287,7 +287,7 @@ NamedRegistry<KnotLayer>& single_purpose_layers() {
         own.add("anchors", KnotLayer{kDrawAnchors, draw_anchors}, kLayerAnchors);
         // kDrawNothing: a layer without content
         own.add("polylines", KnotLayer{kDrawPolylines, draw_polyline_layer}, kLayerPolylines);
-        own.add("filled projection", KnotLayer{kDrawFilledProjection, draw_filled_projection},
+        own.add("filled projection", KnotLayer{kDrawFilledProjection, draw_projection_fill},
                 kLayerFilledProjection);
         own.add("open ends", KnotLayer{kDrawOpenEnds, draw_open_end_spheres}, kLayerOpenEnds);
         own.add("workspace", KnotLayer{kDrawWorkspace, draw_workspace}, kLayerWorkspace);
@@ -342,7 +342,7 @@ static void set_texturing(bool on) {
 
 void draw_knot() {
     if (cbc_on) {
-        draw_bead_overrides();
+        draw_knot_cbc();
         return;
     }
     graphics_panic_flag = 0;

@@ -41,8 +41,6 @@ Matrix4 key_frame_rotation(const KeyFrame& k) {
     return m;
 }
 
-double blend(double a, double b, double t) { return (1 - t) * a + t * b; }
-
 void show_frame_command() {
     if (anim_frame_command)
         print_printf("will execute `%s' each animation frame\n", anim_frame_command->text.c_str());
@@ -217,11 +215,11 @@ void tween_key_frames(int a, int b, double seconds) {
         angle = interpolate_rotation_matrix(m, ma, mb, t);
         set_view_rotation_rows(Point{m[0], m[1], m[2]}, Point{m[4], m[5], m[6]});
         view_rotation_changed();
-        prm::trx = blend(ka.translation[0], kb.translation[0], t);
-        prm::try_ = blend(ka.translation[1], kb.translation[1], t);
-        prm::trz = blend(ka.translation[2], kb.translation[2], t);
-        prm::vscale = blend(ka.vscale, kb.vscale, t);
-        prm::cyl_rad = blend(ka.cyl_rad, kb.cyl_rad, t);
+        prm::trx = lerp_scalar(ka.translation[0], kb.translation[0], t);
+        prm::try_ = lerp_scalar(ka.translation[1], kb.translation[1], t);
+        prm::trz = lerp_scalar(ka.translation[2], kb.translation[2], t);
+        prm::vscale = lerp_scalar(ka.vscale, kb.vscale, t);
+        prm::cyl_rad = lerp_scalar(ka.cyl_rad, kb.cyl_rad, t);
         prm::dirty = 1;
         view_window_display();
         time = keyframe_real_time ? program_clock_now() : time + keyframe_time_increment;

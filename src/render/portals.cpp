@@ -10,6 +10,7 @@
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "core/window_requests.h"
+#include "render/colours.h"
 #include "render/frame.h"
 #include "render/view.h"
 
@@ -77,9 +78,7 @@ static void draw_portal(const Portal& p, int window_width, int window_height) {
     const double scale = p.use_view_scale ? prm::vscale : p.scale;
     check_gl_error("drawPortal c");
     if (prm::Drawing && graphics_on) {
-        const unsigned int c = (unsigned int)prm::background;
-        glClearColor((c & 0xff) / 255.0f, ((c >> 8) & 0xff) / 255.0f, ((c >> 16) & 0xff) / 255.0f,
-                     ((c >> 24) & 0xff) / 255.0f);
+        set_clear_colour((unsigned int)prm::background);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         check_gl_error("drawArena a");
         glPushMatrix();

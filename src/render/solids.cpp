@@ -19,11 +19,11 @@ Point on_cylinder(double z, double distance, double degrees) {
     return {six_decimals(distance * std::cos(a)), six_decimals(distance * std::sin(a)), z};
 }
 
-Point sub(const Point& a, const Point& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-
 // The outward normal of a face from its corners (counter-clockwise seen from outside).
 Point face_normal(const std::vector<Point>& v, const std::vector<int>& c) {
-    Point n, e1 = sub(v[(size_t)c[1]], v[(size_t)c[0]]), e2 = sub(v[(size_t)c[2]], v[(size_t)c[0]]);
+    Point n, e1, e2;
+    point_subtract(e1, v[(size_t)c[1]], v[(size_t)c[0]]);
+    point_subtract(e2, v[(size_t)c[2]], v[(size_t)c[0]]);
     point_cross(n, e1, e2);
     point_unit(n, n);
     return {six_decimals(n.x), six_decimals(n.y), six_decimals(n.z)};

@@ -89,21 +89,18 @@ void multiply_bead_frame(int bead, const Point& reference) {
     load_axes_matrix(x, y, z);
 }
 
-void draw_wire_utility_sphere() {
-    set_gl_colour_packed(anaglyph_on ? 0xff999999 : colus);
+// The unit sphere of one of the utility sphere's drawers, placed at its centre and radius.
+void draw_utility_sphere_with(void (*drawer)()) {
     glPushMatrix();
     glTranslated(utility_sphere_centre.x, utility_sphere_centre.y, utility_sphere_centre.z);
     glScaled(utility_sphere_radius, utility_sphere_radius, utility_sphere_radius);
-    if (utility_sphere_wire_drawer) utility_sphere_wire_drawer();
+    if (drawer) drawer();
     glPopMatrix();
 }
 
-void draw_solid_utility_sphere() {
-    glPushMatrix();
-    glTranslated(utility_sphere_centre.x, utility_sphere_centre.y, utility_sphere_centre.z);
-    glScaled(utility_sphere_radius, utility_sphere_radius, utility_sphere_radius);
-    if (utility_sphere_solid_drawer) utility_sphere_solid_drawer();
-    glPopMatrix();
+void draw_wire_utility_sphere() {
+    set_gl_colour_packed(anaglyph_on ? 0xff999999 : colus);
+    draw_utility_sphere_with(utility_sphere_wire_drawer);
 }
 
 void draw_control_panel_in_scene() {
@@ -217,7 +214,7 @@ void reset_line_style() {
 void draw_specials() {
     if (!show_mask || !graphics_on) return;
     if (shown(kShowSpin)) call_slot(special_element_slots.spin_plane);
-    if (shown(kShowSphere) && utility_sphere_kind == 1) draw_solid_utility_sphere();
+    if (shown(kShowSphere) && utility_sphere_kind == 1) draw_utility_sphere_with(utility_sphere_solid_drawer);
     if (shown(kShowCofmass)) call_slot(special_element_slots.centre_of_mass);
     if (shown(kShowFaxes)) {
         call_display_list(2);

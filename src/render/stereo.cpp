@@ -154,21 +154,12 @@ static void eye_pass(int eye, bool side_by_side) {
     if (side_by_side && backdrop_on == 1) draw_backdrop();
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
-    glTranslated(prm::trx, prm::try_, prm::trz);
-    glMultMatrixd(view_rotation_matrix.data());
-    glScaled(nonprop_scale.x * prm::vscale, nonprop_scale.y * prm::vscale, nonprop_scale.z * prm::vscale);
+    apply_model_transform();
     for (const auto& part : frame_scene_parts().items())
         if (drawn_in_stereo(part.rank)) part.entry();
     glMatrixMode(GL_MODELVIEW);
     glPopMatrix();
     frame_overlays().call();
-}
-
-static void finish_stereo_frame() {
-    if (double_buffered)
-        glutSwapBuffers();
-    else
-        glFlush();
 }
 
 static void set_colour_mask(const unsigned char mask[3]) {
@@ -204,7 +195,7 @@ void draw_stereo_pair() {
     }
     eye_pass(1, false);
     if (anaglyph_on) glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    finish_stereo_frame();
+    finish_frame_buffers();
 }
 
 void draw_side_by_side_stereo() {
@@ -227,7 +218,7 @@ void draw_side_by_side_stereo() {
         glViewport(0, 0, width, height);
         accumulate_frame();
     }
-    finish_stereo_frame();
+    finish_frame_buffers();
 }
 
 // ---------------------------------------------------------------------------

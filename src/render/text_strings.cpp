@@ -260,36 +260,36 @@ struct ShowMode {
 };
 // In the order in which a word is matched.
 const ShowMode kShowModes[] = {
-    {"spin", nullptr, 0x20000},
-    {"labels", nullptr, 0x1},
-    {"faxes", nullptr, 0x8000},
+    {"spin", nullptr, show_bit::kShowSpin},
+    {"labels", nullptr, show_bit::kShowLabels},
+    {"faxes", nullptr, show_bit::kShowFaxes},
     {"command", nullptr, kShowModeRemoved},
-    {"attitude", nullptr, 0x1000},
-    {"xings", nullptr, 0x10},
-    {"monitor", nullptr, 0x800000},
-    {"worms", nullptr, 0x10000000},
-    {"axes", nullptr, 0x2},
-    {"backdrop", nullptr, 0x800},
+    {"attitude", nullptr, show_bit::kShowAttitude},
+    {"xings", nullptr, show_bit::kShowXings},
+    {"monitor", nullptr, show_bit::kShowMonitor},
+    {"worms", nullptr, show_bit::kShowWorms},
+    {"axes", nullptr, show_bit::kShowAxes},
+    {"backdrop", nullptr, show_bit::kShowBackdrop},
     {"vwts", nullptr, 0},
-    {"splines", nullptr, 0x2000000},
-    {"sphere", nullptr, 0x400},
-    {"grid", nullptr, 0x4},
-    {"bgimage", nullptr, 0x2000},
-    {"rotors", nullptr, 0x20000000},
-    {"bfacf", nullptr, 0x40000000},
-    {"energy", nullptr, 0x40},
-    {"euler", nullptr, 0x80},
-    {"lenrat", nullptr, 0x10000},
-    {"tholders", nullptr, 0x20},
-    {"rog", nullptr, 0x200},
-    {"cofmass", nullptr, 0x40000},
-    {"frames", "fps", 0x80000},
-    {"iters", "ips", 0x100000},
-    {"cpanel", nullptr, 0x200000},
-    {"orientation", nullptr, 0x8},
-    {"swrithe", "acn", 0x100},
+    {"splines", nullptr, show_bit::kShowSplines},
+    {"sphere", nullptr, show_bit::kShowSphere},
+    {"grid", nullptr, show_bit::kShowGrid},
+    {"bgimage", nullptr, show_bit::kShowBgImage},
+    {"rotors", nullptr, show_bit::kShowRotors},
+    {"bfacf", nullptr, show_bit::kShowBfacf},
+    {"energy", nullptr, show_bit::kShowEnergy},
+    {"euler", nullptr, show_bit::kShowEuler},
+    {"lenrat", nullptr, show_bit::kShowLenrat},
+    {"tholders", nullptr, show_bit::kShowTangleHolders},
+    {"rog", nullptr, show_bit::kShowRog},
+    {"cofmass", nullptr, show_bit::kShowCofmass},
+    {"frames", "fps", show_bit::kShowFps},
+    {"iters", "ips", show_bit::kShowIps},
+    {"cpanel", nullptr, show_bit::kShowCpanel},
+    {"orientation", nullptr, show_bit::kShowOrientation},
+    {"swrithe", "acn", show_bit::kShowAcn},
     {"skybox", nullptr, kShowSkybox},
-    {"clipplane", nullptr, 0x4000},
+    {"clipplane", nullptr, show_bit::kShowClipPlane},
 };
 }  // namespace
 
@@ -299,41 +299,6 @@ int show_mode_bit(const char* word) {
         if (is_abbreviation_of(word, m.name) || (m.other_name && is_abbreviation_of(word, m.other_name)))
             return m.bit;
     return 0;
-}
-
-// The mask after the last call of set_show_mask.
-static unsigned int show_mask_last = 0;
-
-// A plain definition of the mode-word rule; the specials' own definition replaces it
-// when they provide one (it is the one that loads the skybox's faces).
-__attribute__((weak)) void set_show_mask(const char* word, const char*, int nargs) {
-    if (!word) word = "";
-    if (prm::Debug) print_printf(">%s< %d\n", word, nargs);
-    const char prefix = word[0];
-    if (prefix == '.') {
-        print_printf("%d\n", show_mask);
-        return;
-    }
-    const bool has_prefix = prefix == '+' || prefix == '-' || prefix == '!' || prefix == '~';
-    if (!has_prefix) show_mask = 0;
-    const int bit = show_mode_bit(has_prefix ? word + 1 : word);
-    if (bit == kShowModeRemoved) {
-        print_output_text("option `command' has been removed\n");
-        return;
-    }
-    // the skybox's faces load with the specials; without them the mode stays off
-    if (bit == kShowSkybox) return;
-    if (prefix == '!' || prefix == '~')
-        show_mask ^= bit;
-    else if (prefix == '+')
-        show_mask |= bit;
-    else if (prefix == '-')
-        show_mask &= ~bit;
-    else
-        show_mask = bit;
-    if (prm::Debug) print_printf("special mode: 0x%x.\n", (unsigned)show_mask);
-    if ((unsigned)show_mask != show_mask_last) prm::dirty = 1;
-    show_mask_last = (unsigned)show_mask;
 }
 
 static const char* const kShowUsage[] = {

@@ -24,12 +24,14 @@
 #include "render/render_test_support.h"
 #include "render/view.h"
 #include "ui/windows.h"
+#include "window_test_support.h"
 
 namespace {
 
-bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::getenv("DISPLAY"); }
+using window_test::gui_wanted;
 
-// The view window, opened once for the whole suite as start-up opens it.
+// The view window (shared with the other window suites) and, once for this suite, a
+// fresh store.
 void open_view_window_once() {
     static bool opened = false;
     if (opened) return;
@@ -37,16 +39,7 @@ void open_view_window_once() {
     store_test::register_commands_once();
     store_test::fresh_store();
     prm::verbose = 0;
-    graphics_on = 1;
-    static char name[] = "plexorum_unit";
-    static char* argv[] = {name, nullptr};
-    int argc = 1;
-    glutInit(&argc, argv);
-    glutInitDisplayMode(glut_display_mode);
-    install_default_drawing_hooks();
-    init_window_table();
-    open_view_window(0);
-    init_graphics();
+    window_test::open_view_window_once();
 }
 
 struct CameraWindow : ::testing::Test {
