@@ -10,12 +10,7 @@ source "$(dirname "$0")/gui_helpers.bash"
 run_window_unit_tests render 'ClipPlaneWindow.*' 5 "clip plane window"
 
 printf 'clipplane\nclipplane normal 0 0 2\nclipplane\nclipplane x\nreset\nclipplane\nexit force\n' > "$tmp/text.pxs"
-check_sanitizer_report
-last_output=$tmp/text.txt
-(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
-    HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
-    "${sanitizer_env[@]}" "$bin" -stdin -nomonitor -nopanel < "$tmp/text.pxs" > "$tmp/text.txt" 2>&1) &
-pid=$!
+start_plexorum_reading "$tmp/text.pxs" "$tmp/text.txt" -stdin -nomonitor -nopanel
 wait_for_exit 30
 if [ "$status" = 0 ]; then pass; else fail "exit status $status"; fi
 n=$(grep -c "^clipplane normal  0.000000 0.000000 1.000000$" "$tmp/text.txt")
@@ -53,8 +48,7 @@ cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
 printf 'background = 0\nload trefoil.k\ntfunc 0.2 "<poll.pxs" 150 repeat\n' > "$tmp/cut.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -start "<cut.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 wait_for_halves "left > 1000 && right > 1000" "$tmp/whole.png" && pass || fail "the whole trefoil never showed: $left $right"
 whole_left=$left whole_right=$right
 # the home view shows model x to the right: normal x keeps the right half
@@ -68,8 +62,6 @@ wait_for_halves "right < whole_right / 20 && left > whole_left / 3" "$tmp/flippe
 put_poll "reset"
 wait_for_halves "left > whole_left / 2 && right > whole_right / 2" "$tmp/reset.png" && pass ||
   fail "reset did not switch the plane off: $left $right"
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 if grep -q "OpenGL Error" "$tmp/out.txt"; then fail "an OpenGL error was reported"; cat "$tmp/out.txt"; else pass; fi
 finish

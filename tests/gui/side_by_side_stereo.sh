@@ -28,8 +28,7 @@ cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
 printf 'background = 0\nload trefoil.k\nif sstereo then "echo side by side" else "echo one view"\ntfunc 0.2 "<poll.pxs" 150 repeat\n' > "$tmp/sbs.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -sstereo -start "<sbs.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 ok=""
 for ((k = 0; k < 40; k++)); do
   screenshot "$tmp/sbs.png"
@@ -42,9 +41,7 @@ for ((k = 0; k < 40; k++)); do
   sleep 0.25
 done
 [ -n "$ok" ] && pass || fail "not one trefoil centred in each half: ${n0:-} at ${x0:-}, ${n1:-} at ${x1:-}"
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 grep -q "^side by side$" "$tmp/out.txt" && pass || fail "if sstereo did not hold"
 if grep -q "OpenGL Error" "$tmp/out.txt"; then fail "an OpenGL error was reported"; cat "$tmp/out.txt"; else pass; fi
 finish

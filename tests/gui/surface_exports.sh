@@ -42,8 +42,7 @@ cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
 printf 'background = 0\nload trefoil.k\ntfunc 0.2 "<poll.pxs" 150 repeat\n' > "$tmp/start.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -start "<start.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 wait_for_tubes "$tmp/tubes.png" && pass || fail "the trefoil never showed: $count"
 wait_for_corner 000000 "$tmp/black.png" && pass || fail "the background is not black: $corner"
 put_poll "cmask 0 1 1
@@ -59,9 +58,7 @@ vertex out
 export -yup knot"
 for ((k = 0; k < 40; k++)); do [ -f "$tmp/knot.obj" ] && break; sleep 0.25; done
 wait_for_tubes "$tmp/after.png" && pass || fail "the view does not draw the tubes after the exports: $count"
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 grep -q "Binary StL data (720 facets) written to file \`ring.stl'." "$tmp/out.txt" && pass ||
   { fail "no STL line"; cat "$tmp/out.txt"; }
 [ "$(stat -c %s "$tmp/ring.stl" 2>/dev/null)" = 36084 ] && pass || fail "ring.stl is not 36084 bytes"

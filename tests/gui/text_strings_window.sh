@@ -16,8 +16,7 @@ white_pixels() {
 echo 'tfunc 0.2 "<poll.pxs" 60 repeat' > "$tmp/show.pxs"
 put_poll "unknot 100"
 start_plexorum "$tmp/out.txt" -nopanel -start "<show.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 # the view: 826 pixels square at (0, 15); its middle row is y 428 on the screen
 wait_for_colour 413 428 444444 20 "$tmp/before.png" && pass || fail "the default background never appeared"
 # the circle of the unknot crosses the middle row: the first column left of the centre
@@ -123,7 +122,5 @@ if wait_for_colour 5 428 FF0000 20 "$tmp/again.png"; then
 else
   fail "the line drawn after reset never appeared"
 fi
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 finish

@@ -69,11 +69,7 @@ fi
 # (1) commands that only print
 printf '%s\n' "trackmouse" "resize 16:9 500" "resize 21:1 100" "resize Panel 300" "idle -cpi off" \
   "window pop" "wlayout x" "screen" "trackmouse off" "reset" "trackmouse" "idle -cpi" "exit force" > "$tmp/in.txt"
-(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" LC_ALL=C PLEXORUM_HOME="$src/home" \
-    DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" "${sanitizer_env[@]}" "$bin" -stdin -nomonitor \
-    < "$tmp/in.txt" > "$tmp/out.txt" 2>&1) &
-pid=$!
-last_output=$tmp/out.txt
+start_plexorum_reading "$tmp/in.txt" "$tmp/out.txt" -stdin -nomonitor
 wait_for_exit 30
 [ "$status" = 0 ] && pass || fail "the printing run ended with $status"
 tr -d '\r' < "$tmp/out.txt" | sed 's/^\(Plexorum> \)*//' > "$tmp/lines.txt"
