@@ -21,15 +21,8 @@ grep -q " \*\*\* unknown option \`x'" "$tmp/text.txt" && pass || fail "no messag
 halves() {
   convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
 import sys
-data = sys.stdin.buffer.read()
-from ppm import read_p6
-width, height, pixels = read_p6(data)
-left = right = 0
-for i in range(0, len(pixels), 3):
-    r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
-    if r > 60 and g > 20 and b < 40:
-        if (i // 3) % width < width // 2: left += 1
-        else: right += 1
+from ppm import orange_halves
+(left, _), (right, _) = orange_halves(sys.stdin.buffer.read())
 print(left, right)'
 }
 wait_for_halves() {

@@ -10,18 +10,9 @@ source "$(dirname "$0")/gui_helpers.bash"
 halves() {
   convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
 import sys
-data = sys.stdin.buffer.read()
-from ppm import read_p6
-width, height, pixels = read_p6(data)
-n, sx = [0, 0], [0, 0]
-for i in range(0, len(pixels), 3):
-    r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
-    if r > 60 and g > 20 and b < 40:
-        x = (i // 3) % width
-        h = 0 if x < width // 2 else 1
-        n[h] += 1
-        sx[h] += x
-print(n[0], sx[0] // max(n[0], 1), n[1], sx[1] // max(n[1], 1))'
+from ppm import orange_halves
+(n0, x0), (n1, x1) = orange_halves(sys.stdin.buffer.read())
+print(n0, x0, n1, x1)'
 }
 
 cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
