@@ -12,7 +12,7 @@ source "$(dirname "$0")/gui_helpers.bash"
 # counts IMAGE: "RED CYAN GREEN ORANGE" pixel counts of the view (826 x 826 at (0, 15)):
 # red alone, green and blue without red, green alone, red and green without blue.
 counts() {
-  convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
+  view_ppm "$1" | python3 -c '
 import sys
 data = sys.stdin.buffer.read()
 from ppm import read_p6

@@ -19,7 +19,7 @@ grep -q " \*\*\* unknown option \`x'" "$tmp/text.txt" && pass || fail "no messag
 
 # orange tube pixels in the left and the right half of the view (826 x 826 at (0, 15))
 halves() {
-  convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
+  view_ppm "$1" | python3 -c '
 import sys
 from ppm import orange_halves
 (left, _), (right, _) = orange_halves(sys.stdin.buffer.read())

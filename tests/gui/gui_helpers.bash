@@ -173,6 +173,20 @@ expect_text() {
 # between_markers FILE: the lines of FILE between the line BEGIN and the line END.
 between_markers() { sed -n '/^BEGIN$/,/^END$/p' "$1" | sed '1d;$d'; }
 
+# wait_for_sub_windows: the sub-windows of -root have no names: waits for the window
+# "Plexorum" and then, for up to ten seconds, for its two children; sets windows to their
+# ids (fewer when they did not appear).
+wait_for_sub_windows() {
+  local i
+  wait_for_window "Plexorum" 20
+  windows=()
+  for ((i = 0; i < 100 && ${#windows[@]} < 2; i++)); do
+    sleep 0.1
+    [ -n "$window" ] || break
+    mapfile -t windows < <(xwininfo -children -id "$window" 2>/dev/null | grep -oE '^ +0x[0-9a-f]+' | tr -d ' ')
+  done
+}
+
 # start_scene OUTPUT READY ARG...: starts the program as start_plexorum does, waits for
 # the view window (a failure ends the test) and then, for at most ten seconds, for the
 # line READY in OUTPUT, and lets the scene settle for a second.
@@ -228,6 +242,10 @@ screenshot() {
 # put_poll LINES: the next reading of the poll file ($poll, poll.pxs unless the test
 # names another) runs LINES; the file is replaced whole, so no reading sees half of it.
 put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/${poll:-poll.pxs}"; }
+
+# view_ppm SHOT: the view (826 pixels square at (0, 15)) of the screenshot as a binary PPM
+# on standard output (ppm.py reads it).
+view_ppm() { convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null; }
 
 # view_sum SHOT: a checksum of the view (826 pixels square at (0, 15)) in the screenshot.
 view_sum() { convert "$1" -crop 826x826+0+15 +repage rgb:- 2>/dev/null | md5sum | cut -c1-32; }

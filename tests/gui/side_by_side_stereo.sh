@@ -8,7 +8,7 @@ source "$(dirname "$0")/gui_helpers.bash"
 # "COUNT X" for the orange pixels of each half of the view (826 x 826 at (0, 15)): how
 # many, and the mean column relative to the view.
 halves() {
-  convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
+  view_ppm "$1" | python3 -c '
 import sys
 from ppm import orange_halves
 (n0, x0), (n1, x1) = orange_halves(sys.stdin.buffer.read())

@@ -9,12 +9,11 @@ source "$(dirname "$0")/gui_helpers.bash"
 
 # orange tube pixels in the view (826 x 826 at (0, 15))
 orange_count() {
-  convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
+  view_ppm "$1" | python3 -c '
 import sys
-data = sys.stdin.buffer.read()
-from ppm import read_p6
-width, height, pixels = read_p6(data)
-print(sum(1 for i in range(0, len(pixels), 3) if pixels[i] > 60 and pixels[i + 1] > 20 and pixels[i + 2] < 40))'
+from ppm import orange_halves
+(left, _), (right, _) = orange_halves(sys.stdin.buffer.read())
+print(left + right)'
 }
 # wait_for_corner COLOUR FILE: the view's top-left corner shows COLOUR (RRGGBB)
 wait_for_corner() {

@@ -29,13 +29,7 @@ if [ "$PX_SCREEN_SIZE" = 1366x768 ]; then
   # the command sub-window lies below the view, inside the screen
   echo 'tfunc 60 "exit force" 150' > "$tmp/guard.pxs"
   start_plexorum_with_command_window "$tmp/out.txt" -nopanel -root -start "<guard.pxs"
-  wait_for_window "Plexorum" 20
-  windows=()
-  for ((i = 0; i < 100 && ${#windows[@]} < 2; i++)); do
-    sleep 0.1
-    [ -n "$window" ] || break
-    mapfile -t windows < <(xwininfo -children -id "$window" 2>/dev/null | grep -oE '^ +0x[0-9a-f]+' | tr -d ' ')
-  done
+  wait_for_sub_windows
   if [ "${#windows[@]}" != 2 ]; then
     fail "-root: the sub-windows did not open"; cat "$tmp/out.txt"
   else
