@@ -49,12 +49,7 @@ accbuff return 1.000000
 Plexorum> off
 Plexorum> current depth is 2.000000
 Plexorum> '
-check_sanitizer_report
-last_output=$tmp/text.txt
-(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
-    HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
-    "${sanitizer_env[@]}" "$bin" -stdin -nomonitor -nopanel < "$tmp/text.pxs" > "$tmp/text.txt" 2>&1) &
-pid=$!
+start_plexorum_reading "$tmp/text.pxs" "$tmp/text.txt" -stdin -nomonitor -nopanel
 wait_for_exit 30
 if [ "$status" = 0 ]; then pass; else fail "exit status $status"; fi
 got=$(sed -n '/^Plexorum> using/,$p' "$tmp/text.txt" | sed '/^$/,$d')
@@ -67,12 +62,7 @@ fi
 
 # started with -accum the visual has one, and `accb hardware' installs it
 printf 'accb hardware\naccb\nexit force\n' > "$tmp/hardware.pxs"
-check_sanitizer_report
-last_output=$tmp/hardware.txt
-(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
-    HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
-    "${sanitizer_env[@]}" "$bin" -accum -stdin -nomonitor -nopanel < "$tmp/hardware.pxs" > "$tmp/hardware.txt" 2>&1) &
-pid=$!
+start_plexorum_reading "$tmp/hardware.pxs" "$tmp/hardware.txt" -accum -stdin -nomonitor -nopanel
 wait_for_exit 30
 if [ "$status" = 0 ]; then pass; else fail "exit status $status with -accum"; fi
 if grep -q "using hardware accumulation buffer" "$tmp/hardware.txt" && ! grep -q "no hardware" "$tmp/hardware.txt"; then
@@ -86,8 +76,7 @@ fi
 echo 'tfunc 0.2 "<poll.pxs" 150 repeat' > "$tmp/effect.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -start "<effect.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 wait_for_colour 413 428 444444 20 "$tmp/before.png" && pass || fail "the default background never appeared"
 put_poll "accb decay 0
 accb return 0.5
@@ -98,8 +87,6 @@ wait_for_colour 413 428 222222 20 "$tmp/half.png" && pass ||
 put_poll "accb off
 dirty = 1"
 wait_for_colour 413 428 444444 20 "$tmp/after.png" && pass || fail "accb off did not give the plain frame back"
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 if grep -q "OpenGL Error" "$tmp/out.txt" "$tmp/text.txt" "$tmp/hardware.txt"; then fail "an OpenGL error was reported"; else pass; fi
 finish

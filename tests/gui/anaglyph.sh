@@ -12,7 +12,7 @@ source "$(dirname "$0")/gui_helpers.bash"
 # counts IMAGE: "RED CYAN GREEN ORANGE" pixel counts of the view (826 x 826 at (0, 15)):
 # red alone, green and blue without red, green alone, red and green without blue.
 counts() {
-  convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
+  view_ppm "$1" | python3 -c '
 import sys
 data = sys.stdin.buffer.read()
 from ppm import read_p6
@@ -56,8 +56,7 @@ tfunc 0.2 "<poll.pxs" 150 repeat
 PXS
 put_poll ""
 start_plexorum "$tmp/out.txt" -start "<anaglyph.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 
 if wait_for_counts "red > 500 && cyan > 500 && green == 0" "$tmp/red_cyan.png"; then pass; else
   fail "no red-cyan anaglyph: red $red, cyan $cyan, green $green, orange $orange"
@@ -71,9 +70,7 @@ anag off"
 if wait_for_counts "orange > 2000 && red < 50 && cyan == 0 && green == 0" "$tmp/off.png"; then pass; else
   fail "anag off did not give the coloured tube back: red $red, cyan $cyan, green $green, orange $orange"
 fi
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 
 expected='Eye: 1.000 2.000 3.000
 Dir: 0.000 0.000 -1.000
@@ -87,12 +84,6 @@ eye spacing = 40.00
  *** Anaglyph stereo mode. Use red filter over left eye, blue (or cyan) over right eye.
      To exit anaglyph mode, enter the command `anag off'"'"' or
      click on the `disable anaglyph stereo'"'"' button on the `Disp'"'"' panel.'
-got=$(sed -n '/^BEGIN$/,/^END$/p' "$tmp/out.txt" | sed '1d;$d')
-if [ "$got" = "$expected" ]; then
-  pass
-else
-  fail "anag printed something else"
-  diff -u <(echo "$expected") <(echo "$got")
-fi
+expect_text "$(between_markers "$tmp/out.txt")" "$expected" "anag printed something else"
 if grep -q "OpenGL Error" "$tmp/out.txt"; then fail "an OpenGL error was reported"; cat "$tmp/out.txt"; else pass; fi
 finish

@@ -32,8 +32,7 @@ record
 tfunc 8 "exit force"
 PXS
 start_plexorum "$tmp/out.txt" -start "<blocks.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 sleep 4
 screenshot "$tmp/blocks.png"
 # the view is 826 pixels square at (0, 15): its centre (413, 428) shows the red block

@@ -10,12 +10,7 @@ source "$(dirname "$0")/gui_helpers.bash"
 run_window_unit_tests render 'ClipPlaneWindow.*' 5 "clip plane window"
 
 printf 'clipplane\nclipplane normal 0 0 2\nclipplane\nclipplane x\nreset\nclipplane\nexit force\n' > "$tmp/text.pxs"
-check_sanitizer_report
-last_output=$tmp/text.txt
-(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
-    HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
-    "${sanitizer_env[@]}" "$bin" -stdin -nomonitor -nopanel < "$tmp/text.pxs" > "$tmp/text.txt" 2>&1) &
-pid=$!
+start_plexorum_reading "$tmp/text.pxs" "$tmp/text.txt" -stdin -nomonitor -nopanel
 wait_for_exit 30
 if [ "$status" = 0 ]; then pass; else fail "exit status $status"; fi
 n=$(grep -c "^clipplane normal  0.000000 0.000000 1.000000$" "$tmp/text.txt")
@@ -24,17 +19,10 @@ grep -q " \*\*\* unknown option \`x'" "$tmp/text.txt" && pass || fail "no messag
 
 # orange tube pixels in the left and the right half of the view (826 x 826 at (0, 15))
 halves() {
-  convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
+  view_ppm "$1" | python3 -c '
 import sys
-data = sys.stdin.buffer.read()
-from ppm import read_p6
-width, height, pixels = read_p6(data)
-left = right = 0
-for i in range(0, len(pixels), 3):
-    r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
-    if r > 60 and g > 20 and b < 40:
-        if (i // 3) % width < width // 2: left += 1
-        else: right += 1
+from ppm import orange_halves
+(left, _), (right, _) = orange_halves(sys.stdin.buffer.read())
 print(left, right)'
 }
 wait_for_halves() {
@@ -53,8 +41,7 @@ cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
 printf 'background = 0\nload trefoil.k\ntfunc 0.2 "<poll.pxs" 150 repeat\n' > "$tmp/cut.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -start "<cut.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 wait_for_halves "left > 1000 && right > 1000" "$tmp/whole.png" && pass || fail "the whole trefoil never showed: $left $right"
 whole_left=$left whole_right=$right
 # the home view shows model x to the right: normal x keeps the right half
@@ -68,8 +55,6 @@ wait_for_halves "right < whole_right / 20 && left > whole_left / 3" "$tmp/flippe
 put_poll "reset"
 wait_for_halves "left > whole_left / 2 && right > whole_right / 2" "$tmp/reset.png" && pass ||
   fail "reset did not switch the plane off: $left $right"
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 if grep -q "OpenGL Error" "$tmp/out.txt"; then fail "an OpenGL error was reported"; cat "$tmp/out.txt"; else pass; fi
 finish

@@ -20,13 +20,7 @@ tfunc 12.5 "exit force" 150
 PXS
 
 start_plexorum "$tmp/out.txt" -start "<panel.pxs"
-wait_for_window "Plexorum Control Panel" 20
-if [ -z "$window" ]; then
-  fail "the control panel did not open"; cat "$tmp/out.txt"
-  kill -9 "$pid" 2>/dev/null; pid=""
-  finish
-  exit
-fi
+wait_for_panel "$tmp/out.txt"
 geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF}
                                          /Width:/ {w=$NF} /Height:/ {h=$NF} END {print x "," y " " w "x" h}')
 [ "$geometry" = "843,15 428x825" ] && pass || fail "the panel at '$geometry', expected '843,15 428x825'"

@@ -47,8 +47,7 @@ ratio_at_least() { awk -v a="$1" -v b="$2" -v r="$3" 'BEGIN { exit !(b > 0 && a 
 near() { awk -v a="$1" -v b="$2" 'BEGIN { d = a - b; if (d < 0) d = -d; exit !(b > 0 && d / b < 0.1) }'; }
 
 start_plexorum "$tmp/out.txt" -start "<display.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 
 settle normal
 one=$(covered)
@@ -118,8 +117,6 @@ flat=$(covered)
 awk -v s="$side" -v f="$flat" 'BEGIN { exit !(s > 0.02 && f < s / 4) }' && pass ||
   fail "flattened the knot still covers $flat, edge-on $side"
 
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; fi
+exit_polled
 if grep -q "OpenGL Error" "$tmp/out.txt"; then fail "an OpenGL error was reported"; cat "$tmp/out.txt"; else pass; fi
 finish

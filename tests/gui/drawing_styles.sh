@@ -33,8 +33,7 @@ wait_for_share() {
 }
 
 start_plexorum "$tmp/out.txt" -start "<styles.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 
 wait_for_share red 0.002 20 && pass || fail "no red part of the spectrum tube"
 wait_for_share blue 0.002 5 && pass || fail "no blue part of the spectrum tube"
@@ -46,8 +45,6 @@ for style in broken sbroken newbroken tbroken t2broken texture rnormal snormal c
   sleep 0.4
 done
 
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; fi
+exit_polled
 if grep -q "OpenGL Error" "$tmp/out.txt"; then fail "an OpenGL error was reported"; cat "$tmp/out.txt"; else pass; fi
 finish

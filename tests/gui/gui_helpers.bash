@@ -66,11 +66,19 @@ start_plexorum() {
 # which then takes the printed text (OUTPUT gets only what comes before it opens).
 start_plexorum_with_command_window() {
   local output=$1; shift
+  start_plexorum_reading /dev/null "$output" "$@"
+}
+
+# start_plexorum_reading INPUT OUTPUT ARG...: starts the program in the test folder, in the
+# background, in a clean environment, its standard input read from INPUT (a file or a
+# fifo) and its output in OUTPUT.
+start_plexorum_reading() {
+  local input=$1 output=$2; shift 2
   check_sanitizer_report
   last_output=$output
   (cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
       HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
-      "${sanitizer_env[@]}" "$bin" "$@" > "$output" 2>&1) &
+      "${sanitizer_env[@]}" "$bin" "$@" < "$input" > "$output" 2>&1) &
   pid=$!
 }
 
@@ -78,12 +86,7 @@ start_plexorum_with_command_window() {
 # the command window and the panel), its output in $tmp/stdin.txt, for up to 60 seconds;
 # passes when it ends with status 0.
 run_stdin_script() {
-  check_sanitizer_report
-  last_output=$tmp/stdin.txt
-  (cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
-      PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" "${sanitizer_env[@]}" \
-      "$bin" -stdin -nomonitor -nopanel < "$tmp/in.pxs" > "$tmp/stdin.txt" 2>&1) &
-  pid=$!
+  start_plexorum_reading "$tmp/in.pxs" "$tmp/stdin.txt" -stdin -nomonitor -nopanel
   wait_for_exit 60
   [ "$status" = 0 ] && pass || fail "the run from standard input ended with status $status"
 }
@@ -121,6 +124,69 @@ wait_for_window() {
   done
 }
 
+# wait_for_view: waits up to 20 seconds for the view window (sets window); passes when it
+# appears, fails (and returns false) when not.
+wait_for_view() {
+  wait_for_window "Plexorum Arena" 20
+  [ -n "$window" ] && pass || { fail "no view window"; return 1; }
+}
+
+# wait_for_panel OUTPUT: waits up to 20 seconds for the control panel (sets window); when it
+# does not open the test fails and ends, showing the program's OUTPUT.
+wait_for_panel() {
+  wait_for_window "Plexorum Control Panel" 20
+  [ -n "$window" ] && return
+  fail "the control panel did not open"; cat "$1"
+  kill -9 "$pid" 2>/dev/null; pid=""
+  finish
+}
+
+# wait_for_match FILE PATTERN: waits up to ten seconds for a line matching PATTERN in FILE.
+wait_for_match() {
+  local i
+  for ((i = 0; i < 40; i++)); do grep -q "$2" "$1" && return; sleep 0.25; done
+}
+
+# wait_for_line TEXT SECONDS: true once the program's output ($tmp/out.txt) holds the
+# line; false when the time runs out or the program ends first.
+wait_for_line() {
+  local i
+  for ((i = 0; i < $2 * 10; i++)); do
+    grep -qxF "$1" "$tmp/out.txt" && return 0
+    kill -0 "$pid" 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
+
+# expect_text GOT EXPECTED WHAT: passes when GOT is EXPECTED; else fails with WHAT and
+# shows the difference.
+expect_text() {
+  if [ "$1" = "$2" ]; then
+    pass
+  else
+    fail "$3"
+    diff -u <(echo "$2") <(echo "$1")
+  fi
+}
+
+# between_markers FILE: the lines of FILE between the line BEGIN and the line END.
+between_markers() { sed -n '/^BEGIN$/,/^END$/p' "$1" | sed '1d;$d'; }
+
+# wait_for_sub_windows: the sub-windows of -root have no names: waits for the window
+# "Plexorum" and then, for up to ten seconds, for its two children; sets windows to their
+# ids (fewer when they did not appear).
+wait_for_sub_windows() {
+  local i
+  wait_for_window "Plexorum" 20
+  windows=()
+  for ((i = 0; i < 100 && ${#windows[@]} < 2; i++)); do
+    sleep 0.1
+    [ -n "$window" ] || break
+    mapfile -t windows < <(xwininfo -children -id "$window" 2>/dev/null | grep -oE '^ +0x[0-9a-f]+' | tr -d ' ')
+  done
+}
+
 # start_scene OUTPUT READY ARG...: starts the program as start_plexorum does, waits for
 # the view window (a failure ends the test) and then, for at most ten seconds, for the
 # line READY in OUTPUT, and lets the scene settle for a second.
@@ -128,9 +194,8 @@ start_scene() {
   local out=$1 ready=$2
   shift 2
   start_plexorum "$out" "$@"
-  wait_for_window "Plexorum Arena" 20
-  [ -n "$window" ] && pass || { fail "no view window"; finish; }
-  for ((i = 0; i < 40; i++)); do grep -q "$ready" "$out" && break; sleep 0.25; done
+  wait_for_view || finish
+  wait_for_match "$out" "$ready"
   sleep 1
 }
 
@@ -178,6 +243,10 @@ screenshot() {
 # names another) runs LINES; the file is replaced whole, so no reading sees half of it.
 put_poll() { echo "$1" > "$tmp/poll.new" && mv "$tmp/poll.new" "$tmp/${poll:-poll.pxs}"; }
 
+# view_ppm SHOT: the view (826 pixels square at (0, 15)) of the screenshot as a binary PPM
+# on standard output (ppm.py reads it).
+view_ppm() { convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null; }
+
 # view_sum SHOT: a checksum of the view (826 pixels square at (0, 15)) in the screenshot.
 view_sum() { convert "$1" -crop 826x826+0+15 +repage rgb:- 2>/dev/null | md5sum | cut -c1-32; }
 
@@ -205,8 +274,15 @@ start_polled_trefoil() {
 tfunc 0.2 "<poll.pxs" 600 repeat' > "$tmp/show.pxs"
   put_poll ""
   start_plexorum "$tmp/out.txt" -nopanel -start "<show.pxs"
-  wait_for_window "Plexorum Arena" 20
-  [ -n "$window" ] && pass || fail "no view window"
+  wait_for_view
+}
+
+# exit_polled: the poll file ends the program (`exit force`); passes when it ends with
+# status 0 within 20 seconds, else fails and shows its output ($tmp/out.txt).
+exit_polled() {
+  put_poll "exit force"
+  wait_for_exit 20
+  [ "$status" = 0 ] && pass || { fail "exit status $status"; cat "$tmp/out.txt"; }
 }
 
 # wait_for_colour X Y RRGGBB SECONDS SHOT: takes screenshots until (X, Y) has the colour;

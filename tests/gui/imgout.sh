@@ -26,8 +26,7 @@ echo > poll.pxs"
 printf 'torus 2 3 100\ntfunc 0.2 "<poll.pxs" 60 repeat\n' > "$tmp/start.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -start "<start.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 read -r W H < <(xwininfo -id "$window" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}')
 
 size_of() { identify -format "%w %h" "$1" 2>/dev/null; }
@@ -77,7 +76,5 @@ for ((i = 0; i < 40; i++)); do [ "$(identify -format %h "$tmp/big.png" 2>/dev/nu
 [ "$(identify -format %h "$tmp/big.png" 2>/dev/null)" = 200 ] && pass || fail "big.png is not 200 high"
 grep -q "lximgout DPI set to 150" "$tmp/out.txt" && pass || fail "no DPI line"
 
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 finish

@@ -11,12 +11,7 @@ source "$(dirname "$0")/gui_helpers.bash"
 cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
 mkfifo "$tmp/in"
 # start_plexorum's background run reads no standard input: this one reads the fifo
-check_sanitizer_report
-last_output=$tmp/out.txt
-(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
-    HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
-    "${sanitizer_env[@]}" "$bin" -stdin -nomonitor -nopanel < "$tmp/in" > "$tmp/out.txt" 2>&1) &
-pid=$!
+start_plexorum_reading "$tmp/in" "$tmp/out.txt" -stdin -nomonitor -nopanel
 # the program's shell opens the fifo once a writer has it open
 exec 3> "$tmp/in"
 send() { printf '%s\n' "$@" >&3; }
@@ -114,12 +109,7 @@ fog is currently disabled'
 
 for ((i = 0; i < 100; i++)); do grep -q "^END" "$tmp/out.txt" && break; sleep 0.1; done
 got=$(sed -e 's/^\(Plexorum> \)*//' "$tmp/out.txt" | sed -n '/^BEGIN$/,/^END$/p' | sed '1d;$d')
-if [ "$got" = "$expected" ]; then
-  pass
-else
-  fail "the light, glop and fog commands printed something else"
-  diff -u <(echo "$expected") <(echo "$got")
-fi
+expect_text "$got" "$expected" "the light, glop and fog commands printed something else"
 
 # the lit trefoil
 send "load trefoil.k" "profile draw 1"

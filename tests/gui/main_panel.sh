@@ -23,13 +23,7 @@ button main X "echo x" -1 -1 0 0
 PXS
 
 start_plexorum "$tmp/out.txt" -start "<main.pxs"
-wait_for_window "Plexorum Control Panel" 20
-if [ -z "$window" ]; then
-  fail "the control panel did not open"; cat "$tmp/out.txt"
-  kill -9 "$pid" 2>/dev/null; pid=""
-  finish
-  exit
-fi
+wait_for_panel "$tmp/out.txt"
 sleep 4.5
 screenshot "$tmp/panel-main.png"
 # panel units to screen pixels: the panel is 428x825 at (843, 15), 160 units wide

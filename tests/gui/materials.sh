@@ -122,8 +122,7 @@ EMISSION  0.00 0.00 0.00
 ALPHA     0.50'
 
 start_plexorum "$tmp/out.txt" -start "<materials.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 
 # the largest blue of the view window (826 x 826 at (0, 15) on this screen)
 lit=""
@@ -136,15 +135,7 @@ for ((i = 0; i < 40; i++)); do
 done
 [ -n "$lit" ] && pass || fail "the tube never showed the lit blue of its material (largest blue ${blue:-none})"
 
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; fi
-got=$(sed -n '/^BEGIN$/,/^END$/p' "$tmp/out.txt" | sed '1d;$d')
-if [ "$got" = "$expected" ]; then
-  pass
-else
-  fail "the material commands printed something else"
-  diff -u <(echo "$expected") <(echo "$got")
-fi
+exit_polled
+expect_text "$(between_markers "$tmp/out.txt")" "$expected" "the material commands printed something else"
 if grep -q "OpenGL Error" "$tmp/out.txt"; then fail "an OpenGL error was reported"; cat "$tmp/out.txt"; else pass; fi
 finish

@@ -162,7 +162,5 @@ else
   fail "map open did not open the window again"
 fi
 
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 finish

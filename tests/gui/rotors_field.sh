@@ -23,8 +23,7 @@ count_bluish() {
 echo 'tfunc 0.2 "<poll.pxs" 300 repeat' > "$tmp/show.pxs"
 put_poll "unknot 24 6; rotor add r; unknot 24 3"
 start_plexorum "$tmp/out.txt" -start "<show.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 wait_for_colour 413 428 444444 20 "$tmp/plain.png" && pass || fail "the background never appeared"
 sleep 1
 screenshot "$tmp/plain.png"
@@ -45,14 +44,12 @@ after=$(count_not_colour "$tmp/field.png" 444444)
 [ "$after" -gt $((before + 500)) ] && pass || fail "no field lines drawn ($before, then $after pixels)"
 
 put_poll "field; reset; field; rotor list; echo marker-after"
-for ((i = 0; i < 40; i++)); do grep -q marker-after "$tmp/out.txt" && break; sleep 0.25; done
+wait_for_match "$tmp/out.txt" marker-after
 grep -q "^5000 points drawn in 25 field lines" "$tmp/out.txt" && pass ||
   fail "the frame did not count 25 magnetic lines of 2 x 100 points"
 sed -n '/marker-before/,$p' "$tmp/out.txt" | grep -q "traced using the .beads' method" && pass ||
   fail "reset did not bring back the beads method"
 sed -n '/marker-before/,$p' "$tmp/out.txt" | grep -q "^r: period" && fail "reset kept the rotor" || pass
 
-put_poll "exit force"
-wait_for_exit 20
-[ "$status" = 0 ] && pass || fail "exit status $status"
+exit_polled
 finish

@@ -61,9 +61,7 @@ done
 put_poll "glsl off"
 sum=$(settled_shot off)
 [ "$sum" = "$plain" ] && pass || fail "glsl off does not bring the plain tube back"
-put_poll "exit force"
-wait_for_exit 20
-[ "$status" = 0 ] && pass || fail "exit status $status"
+exit_polled
 grep -qi "OpenGL error\|no such uniform" "$tmp/out.txt" && fail "errors while drawing" || pass
 [ "$failures" = 0 ] && pass || cat "$tmp/out.txt"
 finish

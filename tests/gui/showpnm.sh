@@ -14,8 +14,7 @@ PY
 echo 'tfunc 0.2 "<poll.pxs" 60 repeat' > "$tmp/show.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -start "<show.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 # the view: 826 pixels square at (0, 15); its centre (413, 428)
 wait_for_colour 413 428 444444 20 "$tmp/before.png" && pass || fail "the default background never appeared"
 # Drawing off: no frame covers the front buffer between two readings of the poll
@@ -33,7 +32,5 @@ if wait_for_colour 413 410 FF0000 20 "$tmp/ppm.png"; then
 else
   fail "the PPM never appeared: (413,410) is $(pixel "$tmp/ppm.png" 413 410), (413,450) $(pixel "$tmp/ppm.png" 413 450)"
 fi
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 finish

@@ -8,28 +8,18 @@ source "$(dirname "$0")/gui_helpers.bash"
 # "COUNT X" for the orange pixels of each half of the view (826 x 826 at (0, 15)): how
 # many, and the mean column relative to the view.
 halves() {
-  convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
+  view_ppm "$1" | python3 -c '
 import sys
-data = sys.stdin.buffer.read()
-from ppm import read_p6
-width, height, pixels = read_p6(data)
-n, sx = [0, 0], [0, 0]
-for i in range(0, len(pixels), 3):
-    r, g, b = pixels[i], pixels[i + 1], pixels[i + 2]
-    if r > 60 and g > 20 and b < 40:
-        x = (i // 3) % width
-        h = 0 if x < width // 2 else 1
-        n[h] += 1
-        sx[h] += x
-print(n[0], sx[0] // max(n[0], 1), n[1], sx[1] // max(n[1], 1))'
+from ppm import orange_halves
+(n0, x0), (n1, x1) = orange_halves(sys.stdin.buffer.read())
+print(n0, x0, n1, x1)'
 }
 
 cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
 printf 'background = 0\nload trefoil.k\nif sstereo then "echo side by side" else "echo one view"\ntfunc 0.2 "<poll.pxs" 150 repeat\n' > "$tmp/sbs.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -sstereo -start "<sbs.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 ok=""
 for ((k = 0; k < 40; k++)); do
   screenshot "$tmp/sbs.png"
@@ -42,9 +32,7 @@ for ((k = 0; k < 40; k++)); do
   sleep 0.25
 done
 [ -n "$ok" ] && pass || fail "not one trefoil centred in each half: ${n0:-} at ${x0:-}, ${n1:-} at ${x1:-}"
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 grep -q "^side by side$" "$tmp/out.txt" && pass || fail "if sstereo did not hold"
 if grep -q "OpenGL Error" "$tmp/out.txt"; then fail "an OpenGL error was reported"; cat "$tmp/out.txt"; else pass; fi
 finish

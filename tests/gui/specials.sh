@@ -28,8 +28,7 @@ count_colour() {
 echo 'tfunc 0.2 "<poll.pxs" 300 repeat' > "$tmp/show.pxs"
 put_poll "unknot 24 4"
 start_plexorum "$tmp/out.txt" -start "<show.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 # the view: 826 pixels square at (0, 15), its centre (413, 428)
 wait_for_colour 413 428 444444 20 "$tmp/plain.png" && pass || fail "the background never appeared"
 sleep 1
@@ -81,7 +80,7 @@ put_poll "3dop point size -1
 3dop line width 2
 3dop line width 1
 echo OPTIONS-DONE"
-for ((i = 0; i < 40; i++)); do grep -q OPTIONS-DONE "$tmp/out.txt" && break; sleep 0.25; done
+wait_for_match "$tmp/out.txt" OPTIONS-DONE
 grep -q "point size must be positive, not something like -1.000000" "$tmp/out.txt" && pass || fail "a bad point size was taken"
 grep -q "point antialiasing enabled" "$tmp/out.txt" && pass || fail "point smooth (a prefix) did not answer"
 grep -q "unrecognized options \`sm'" "$tmp/out.txt" && pass || fail "line sm was taken"
@@ -92,7 +91,7 @@ printf '1 2 3\n4 5 6\n' > "$tmp/two.txt"
 put_poll "special orientation
 3dop oshape two
 echo SHAPE-DONE"
-for ((i = 0; i < 40; i++)); do grep -q SHAPE-DONE "$tmp/out.txt" && break; sleep 0.25; done
+wait_for_match "$tmp/out.txt" SHAPE-DONE
 grep -q "bad number of vertices (2)!" "$tmp/out.txt" && pass || fail "an outline of two vertices was taken"
 put_poll "3dop oshape orientation_arrow
 special +energy
@@ -122,7 +121,7 @@ put_poll "special bgimage
 3dop bgimage red 0
 3dop bgimage depth 0
 echo IMAGE-DONE"
-for ((i = 0; i < 40; i++)); do grep -q IMAGE-DONE "$tmp/out.txt" && break; sleep 0.25; done
+wait_for_match "$tmp/out.txt" IMAGE-DONE
 grep -q "bgimage alpha turned on, setting pixels with colour rgbi:0/0/0 to transparent" "$tmp/out.txt" && pass || fail "alpha on did not answer"
 grep -q "odious use of command" "$tmp/out.txt" && pass || fail "alpha ox was taken"
 grep -q "bgimage_scale set to 54.000000" "$tmp/out.txt" && pass || fail "scale 0 is not the default scale"
@@ -136,7 +135,5 @@ sleep 1
 screenshot "$tmp/reset.png"
 [ "$(count_colour "$tmp/reset.png" 440 420 40 16 444444)" = 640 ] && pass || fail "reset left an element inside the ring"
 
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 finish

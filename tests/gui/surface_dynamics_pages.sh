@@ -16,29 +16,15 @@ put_poll ""
 # panel units to screen pixels
 px() { awk -v u="$1" 'BEGIN {printf "%d", 843 + u * 429 / 160 + 0.5}'; }
 py() { awk -v u="$1" 'BEGIN {printf "%d", 15 + (825 * 160 / 429 - u) * 429 / 160 + 0.5}'; }
-# waits until the output holds the line
-wait_for_line() {
-  for ((i = 0; i < 100; i++)); do
-    grep -qxF "$1" "$tmp/out.txt" && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 
 start_plexorum "$tmp/out.txt" -log -start "<pages.pxs"
-wait_for_window "Plexorum Control Panel" 20
-if [ -z "$window" ]; then
-  fail "the control panel did not open"; cat "$tmp/out.txt"
-  kill -9 "$pid" 2>/dev/null; pid=""
-  finish
-fi
+wait_for_panel "$tmp/out.txt"
 sleep 1
 
 # the Dyna tab (group A, second) in the lower row on MAIN
 xdotool mousemove "$(px 34.3)" "$(py 292.7)" click 1
 put_poll "panel info"
-wait_for_line "Current control panel is 4096, subpanel 1" && pass || fail "the Dyna tab did not show DYNA"
+wait_for_line "Current control panel is 4096, subpanel 1" 10 && pass || fail "the Dyna tab did not show DYNA"
 put_poll ""
 sleep 0.5
 screenshot "$tmp/dyna.png"
@@ -53,14 +39,14 @@ sleep 0.3
 xdotool key BackSpace 1 2 period 5 Return
 sleep 0.3
 put_poll "par dstep"
-wait_for_line "dstep = 125" && pass || fail "typing into the dstep box: $(grep '^dstep' "$tmp/out.txt" | tail -1)"
+wait_for_line "dstep = 125" 10 && pass || fail "typing into the dstep box: $(grep '^dstep' "$tmp/out.txt" | tail -1)"
 put_poll ""
 
 # the Surf tab (group B, second): the upper row on DYNA
 xdotool mousemove "$(px 34.3)" "$(py 302.7)" click 1
 sleep 0.5
 put_poll "panel info"
-wait_for_line "Current control panel is 8, subpanel 1" && pass || fail "the Surf tab did not show SURF"
+wait_for_line "Current control panel is 8, subpanel 1" 10 && pass || fail "the Surf tab did not show SURF"
 put_poll ""
 sleep 0.5
 screenshot "$tmp/surf.png"
@@ -70,9 +56,7 @@ xdotool mousemove "$x" "$y" mousedown 1
 for step in 40 80 160 320 400; do xdotool mousemove "$((x + step))" "$y"; sleep 0.05; done
 xdotool mouseup 1
 put_poll "par hstart"
-wait_for_line "hstart = 360.000000" && pass || fail "dragging hstart: $(grep '^hstart' "$tmp/out.txt" | tail -1)"
-put_poll "exit force"
-wait_for_exit 20
-[ "$status" = 0 ] && pass || { fail "exit status $status"; cat "$tmp/out.txt"; }
+wait_for_line "hstart = 360.000000" 10 && pass || fail "dragging hstart: $(grep '^hstart' "$tmp/out.txt" | tail -1)"
+exit_polled
 if [ -f "$tmp/PXput.log" ] && grep -q "dstep = 125" "$tmp/PXput.log"; then pass; else fail "no dstep line in PXput.log"; fi
 finish

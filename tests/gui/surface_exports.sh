@@ -9,12 +9,11 @@ source "$(dirname "$0")/gui_helpers.bash"
 
 # orange tube pixels in the view (826 x 826 at (0, 15))
 orange_count() {
-  convert "$1" -crop 826x826+0+15 +repage -depth 8 ppm:- 2>/dev/null | python3 -c '
+  view_ppm "$1" | python3 -c '
 import sys
-data = sys.stdin.buffer.read()
-from ppm import read_p6
-width, height, pixels = read_p6(data)
-print(sum(1 for i in range(0, len(pixels), 3) if pixels[i] > 60 and pixels[i + 1] > 20 and pixels[i + 2] < 40))'
+from ppm import orange_halves
+(left, _), (right, _) = orange_halves(sys.stdin.buffer.read())
+print(left + right)'
 }
 # wait_for_corner COLOUR FILE: the view's top-left corner shows COLOUR (RRGGBB)
 wait_for_corner() {
@@ -42,8 +41,7 @@ cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
 printf 'background = 0\nload trefoil.k\ntfunc 0.2 "<poll.pxs" 150 repeat\n' > "$tmp/start.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -start "<start.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 wait_for_tubes "$tmp/tubes.png" && pass || fail "the trefoil never showed: $count"
 wait_for_corner 000000 "$tmp/black.png" && pass || fail "the background is not black: $corner"
 put_poll "cmask 0 1 1
@@ -59,9 +57,7 @@ vertex out
 export -yup knot"
 for ((k = 0; k < 40; k++)); do [ -f "$tmp/knot.obj" ] && break; sleep 0.25; done
 wait_for_tubes "$tmp/after.png" && pass || fail "the view does not draw the tubes after the exports: $count"
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 grep -q "Binary StL data (720 facets) written to file \`ring.stl'." "$tmp/out.txt" && pass ||
   { fail "no STL line"; cat "$tmp/out.txt"; }
 [ "$(stat -c %s "$tmp/ring.stl" 2>/dev/null)" = 36084 ] && pass || fail "ring.stl is not 36084 bytes"

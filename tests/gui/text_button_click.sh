@@ -48,7 +48,5 @@ drag $((W / 2)) $((H / 2))
 after_view=$(matrix)
 [ "$after_view" != "$after_button" ] && pass || fail "a drag beside the button did not turn the view"
 
-put_poll "exit force"
-wait_for_exit 20
-[ "$status" = 0 ] && pass || { fail "exit status $status"; cat "$tmp/out.txt"; }
+exit_polled
 finish

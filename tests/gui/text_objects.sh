@@ -7,12 +7,7 @@ set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
 printf 'txt on; txt 10 -30 hello; txt list\ntxt pop\nexit force\n' > "$tmp/text.pxs"
-check_sanitizer_report
-last_output=$tmp/text.txt
-(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
-    HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
-    "${sanitizer_env[@]}" "$bin" -stdin -nomonitor -nopanel < "$tmp/text.pxs" > "$tmp/text.txt" 2>&1) &
-pid=$!
+start_plexorum_reading "$tmp/text.pxs" "$tmp/text.txt" -stdin -nomonitor -nopanel
 wait_for_exit 30
 if [ "$status" = 0 ]; then pass; else fail "exit status $status"; fi
 grep -qE '1/0: >hello< \(10\.000000, -30\.000000, 0\.050000\) 2 [0-9]+ 1\.00 ><$' "$tmp/text.txt" && pass ||
@@ -38,8 +33,7 @@ wait_for_changed() {  # IMAGE REGION MIN|-MAX: until at least MIN (at most MAX) 
 echo 'tfunc 0.2 "<poll.pxs" 60 repeat' > "$tmp/show.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -nopanel -start "<show.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 # the view is 826 pixels square at (0, 15); a label at (100, -100) has its text base
 # 100 pixels below the top edge, and its box reaches about 15 pixels above that
 box=60x22+95+100

@@ -12,12 +12,22 @@ white_pixels() {
   convert "$1" -crop "$2" +repage -fill black +opaque white -fill white -opaque white \
     -format "%[fx:round(mean*w*h)]" info:- 2>/dev/null
 }
+# wait_for_white SHOT TEST: screenshots until n, the white pixels of the view's upper
+# half, passes the arithmetic TEST (such as "> before + 30"); false after ten seconds
+wait_for_white() {
+  for ((k = 0; k < 40; k++)); do
+    screenshot "$1"
+    n=$(white_pixels "$1" 826x400+0+15)
+    ((${n:-0} $2)) && return 0
+    sleep 0.25
+  done
+  return 1
+}
 
 echo 'tfunc 0.2 "<poll.pxs" 60 repeat' > "$tmp/show.pxs"
 put_poll "unknot 100"
 start_plexorum "$tmp/out.txt" -nopanel -start "<show.pxs"
-wait_for_window "Plexorum Arena" 20
-[ -n "$window" ] && pass || fail "no view window"
+wait_for_view
 # the view: 826 pixels square at (0, 15); its middle row is y 428 on the screen
 wait_for_colour 413 428 444444 20 "$tmp/before.png" && pass || fail "the default background never appeared"
 # the circle of the unknot crosses the middle row: the first column left of the centre
@@ -57,24 +67,10 @@ fi
 # a text above the middle of the view: white pixels appear in the upper half
 before=$(white_pixels "$tmp/lines.png" 826x400+0+15)
 put_poll "string 0 -2 2 0 4 HELLO_STRING"
-shown=0
-for ((k = 0; k < 40; k++)); do
-  screenshot "$tmp/string.png"
-  n=$(white_pixels "$tmp/string.png" 826x400+0+15)
-  [ "${n:-0}" -gt $((before + 30)) ] && shown=1 && break
-  sleep 0.25
-done
-[ "$shown" = 1 ] && pass || fail "the string never appeared (white pixels $before, then ${n:-none})"
+wait_for_white "$tmp/string.png" "> before + 30" && pass || fail "the string never appeared (white pixels $before, then ${n:-none})"
 # hidden by its index alone, shown again
 put_poll "string 0"
-hidden=0
-for ((k = 0; k < 40; k++)); do
-  screenshot "$tmp/hidden.png"
-  n=$(white_pixels "$tmp/hidden.png" 826x400+0+15)
-  [ "${n:-0}" -le $((before + 5)) ] && hidden=1 && break
-  sleep 0.25
-done
-[ "$hidden" = 1 ] && pass || fail "string 0 did not hide the string"
+wait_for_white "$tmp/hidden.png" "<= before + 5" && pass || fail "string 0 did not hide the string"
 put_poll "string 0"
 sleep 1
 
@@ -123,7 +119,5 @@ if wait_for_colour 5 428 FF0000 20 "$tmp/again.png"; then
 else
   fail "the line drawn after reset never appeared"
 fi
-put_poll "exit force"
-wait_for_exit 20
-if [ "$status" = 0 ]; then pass; else fail "exit status $status"; cat "$tmp/out.txt"; fi
+exit_polled
 finish

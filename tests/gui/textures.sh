@@ -81,9 +81,7 @@ put_poll "texture off
 draw normal"
 off=$(settled_shot off "$painted")
 [ "$off" = "$plain" ] && pass || fail "texture off did not bring the plain tube back"
-put_poll "exit force"
-wait_for_exit 20
-[ "$status" = 0 ] && pass || fail "exit status $status"
+exit_polled
 grep -qi "OpenGL error" "$tmp/out.txt" && fail "an OpenGL error was reported" || pass
 [ "$failures" = 0 ] || cat "$tmp/out.txt"
 finish

@@ -29,13 +29,7 @@ if [ "$PX_SCREEN_SIZE" = 1366x768 ]; then
   # the command sub-window lies below the view, inside the screen
   echo 'tfunc 60 "exit force" 150' > "$tmp/guard.pxs"
   start_plexorum_with_command_window "$tmp/out.txt" -nopanel -root -start "<guard.pxs"
-  wait_for_window "Plexorum" 20
-  windows=()
-  for ((i = 0; i < 100 && ${#windows[@]} < 2; i++)); do
-    sleep 0.1
-    [ -n "$window" ] || break
-    mapfile -t windows < <(xwininfo -children -id "$window" 2>/dev/null | grep -oE '^ +0x[0-9a-f]+' | tr -d ' ')
-  done
+  wait_for_sub_windows
   if [ "${#windows[@]}" != 2 ]; then
     fail "-root: the sub-windows did not open"; cat "$tmp/out.txt"
   else
@@ -69,11 +63,7 @@ fi
 # (1) commands that only print
 printf '%s\n' "trackmouse" "resize 16:9 500" "resize 21:1 100" "resize Panel 300" "idle -cpi off" \
   "window pop" "wlayout x" "screen" "trackmouse off" "reset" "trackmouse" "idle -cpi" "exit force" > "$tmp/in.txt"
-(cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" LC_ALL=C PLEXORUM_HOME="$src/home" \
-    DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" "${sanitizer_env[@]}" "$bin" -stdin -nomonitor \
-    < "$tmp/in.txt" > "$tmp/out.txt" 2>&1) &
-pid=$!
-last_output=$tmp/out.txt
+start_plexorum_reading "$tmp/in.txt" "$tmp/out.txt" -stdin -nomonitor
 wait_for_exit 30
 [ "$status" = 0 ] && pass || fail "the printing run ended with $status"
 tr -d '\r' < "$tmp/out.txt" | sed 's/^\(Plexorum> \)*//' > "$tmp/lines.txt"

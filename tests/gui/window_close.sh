@@ -17,15 +17,6 @@ wait_for_gone() {
   return 1
 }
 
-# wait_for_line TEXT SECONDS: true once standard output holds the line
-wait_for_line() {
-  for ((i = 0; i < $2 * 10; i++)); do
-    grep -qxF "$1" "$tmp/out.txt" && return 0
-    kill -0 "$pid" 2>/dev/null || return 1
-    sleep 0.1
-  done
-  return 1
-}
 
 # The command window: the program goes on.
 put_poll ""

@@ -45,13 +45,7 @@ for c in "${cases[@]}"; do
     windows=("$vw" "$cw")
   else
     # sub-windows have no names: the children of the window "Plexorum"
-    wait_for_window "Plexorum" 20
-    windows=()
-    for ((i = 0; i < 100 && ${#windows[@]} < 2; i++)); do
-      sleep 0.1
-      [ -n "$window" ] || break
-      mapfile -t windows < <(xwininfo -children -id "$window" 2>/dev/null | grep -oE '^ +0x[0-9a-f]+' | tr -d ' ')
-    done
+    wait_for_sub_windows
   fi
   if [ "${#windows[@]}" != 2 ] || [ -z "${windows[0]}" ] || [ -z "${windows[1]}" ]; then
     fail "$label: the windows did not open"; cat "$tmp/out.txt"
