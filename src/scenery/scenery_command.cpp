@@ -471,13 +471,7 @@ COMMAND_HANDLER(scenery_command) {
         case 17: on_off_setting(s.sort, "Snapshot sorting is ", nargs, ints, "on.\n", "off.\n"); return;
         case 18:
             if (nargs >= 2) {
-                int smallest = 0;
-                if (!view_window_can_hold_snapshot(ints[1], &smallest)) {
-                    report_formatted(
-                        "!snapshot viewport size must not be greater than minimum window dimensions (%d)",
-                        smallest);
-                    return;
-                }
+                if (!view_window_can_hold_snapshot(ints[1])) return;
                 if (ints[1] < 4 || ints[1] > 4096) {
                     report_formatted("!absurd value of %d for snapshot viewport size", ints[1]);
                     return;
