@@ -65,9 +65,11 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..")
     fixtures = os.path.join(root, "tests", "fixtures", "scenery")
     good = blok("b1", (1, 2, 3))
-    write(os.path.join(fixtures, "blocks.k"), knot(good, blok("wide", (-1, 0, 0.5), (4, 0.5, 2), (1, 0.5, 0))))
+    blocks = knot(good, blok("wide", (-1, 0, 0.5), (4, 0.5, 2), (1, 0.5, 0)))
     # the last block ends two bytes early: the file ends inside it
-    write(os.path.join(fixtures, "blocks_cut.k"), HEADER + good + blok("b2", (0, 0, 0))[:-2])
+    blocks_cut = HEADER + good + blok("b2", (0, 0, 0))[:-2]
+    write(os.path.join(fixtures, "blocks.k"), blocks)
+    write(os.path.join(fixtures, "blocks_cut.k"), blocks_cut)
     # a length below the fixed 36 bytes
     write(os.path.join(fixtures, "blocks_short.k"), knot(b"BLOK" + be32(20) + bytes(20)))
     write(os.path.join(fixtures, "BSC5"), catalogue(STARS))
@@ -75,8 +77,8 @@ def main():
 
     corpus = os.path.join(root, "tests", "fuzz", "corpus")
     # the knot-file reader meets the blocks too
-    write(os.path.join(corpus, "knot_file", "blocks.k"), knot(good, blok("wide", (-1, 0, 0.5), (4, 0.5, 2), (1, 0.5, 0))))
-    write(os.path.join(corpus, "knot_file", "blocks_cut.k"), HEADER + good + blok("b2", (0, 0, 0))[:-2])
+    write(os.path.join(corpus, "knot_file", "blocks.k"), blocks)
+    write(os.path.join(corpus, "knot_file", "blocks_cut.k"), blocks_cut)
     write(os.path.join(corpus, "blok", "one_block"), good[4:])
     write(os.path.join(corpus, "blok", "long_name"), blok("a block with a long name", (0.1, 0.2, 0.3))[4:])
     write(os.path.join(corpus, "blok", "cut"), good[4:-5])

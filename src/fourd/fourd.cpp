@@ -13,22 +13,16 @@ void draw_4d_scene() {}
 // Placeholder body: the spin plane comes with the four-dimensional tools.
 static void draw_spin_plane() {}
 
-// The words after the command as plain texts, for the angle worker.
-static void spin_words(CommandWord* words, int nargs, const char* out[kMaxArguments]) {
-    for (int k = 0; k < nargs && k < kMaxArguments; k++) out[k] = words[k + 1];
+// Hands the words after the command to the angle worker as plain texts.
+static void spin_or_suspend(bool suspend, CommandWord* words, int nargs, const double* doubles) {
+    const char* texts[kMaxArguments];
+    for (int k = 0; k < nargs && k < kMaxArguments; k++) texts[k] = words[k + 1];
+    spin_or_suspend_knot_in_4d(suspend, texts, nargs, doubles);
 }
 
-static COMMAND_HANDLER(spin_command) {
-    const char* texts[kMaxArguments];
-    spin_words(words, nargs, texts);
-    spin_or_suspend_knot_in_4d(false, texts, nargs, doubles);
-}
+static COMMAND_HANDLER(spin_command) { spin_or_suspend(false, words, nargs, doubles); }
 
-static COMMAND_HANDLER(suspend_command) {
-    const char* texts[kMaxArguments];
-    spin_words(words, nargs, texts);
-    spin_or_suspend_knot_in_4d(true, texts, nargs, doubles);
-}
+static COMMAND_HANDLER(suspend_command) { spin_or_suspend(true, words, nargs, doubles); }
 
 // `saxes INDEX A B`: the three values must be integers.
 static COMMAND_HANDLER(saxes_command) {

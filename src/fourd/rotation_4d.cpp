@@ -136,17 +136,13 @@ double project_rotated_point(int mode, const vector4& q, double eye, int slice, 
 }
 
 // The installed functions read the mode they were installed for.
-static void project_point(Point& out, const vector4& p) {
-    vector4 q;
-    rotate_4d(q, p);
-    project_rotated_point(installed_projection_4d_mode, q, prm::p4deye, prm::p4dsl, out);
-}
-
 static double project_point_with_depth(Point& out, const vector4& p) {
     vector4 q;
     rotate_4d(q, p);
     return project_rotated_point(installed_projection_4d_mode, q, prm::p4deye, prm::p4dsl, out);
 }
+
+static void project_point(Point& out, const vector4& p) { project_point_with_depth(out, p); }
 
 void (*project_to_3D_function)(Point& out, const vector4& p) = project_point;
 double (*project_to_3D_with_depth_function)(Point& out, const vector4& p) = project_point_with_depth;

@@ -35,9 +35,6 @@ std::vector<Block> blocks;
 
 using StagedBlocks = std::vector<Block>;
 
-Point plus(const Point& a, const Point& b) { return Point{a.x + b.x, a.y + b.y, a.z + b.z}; }
-Point minus(const Point& a, const Point& b) { return Point{a.x - b.x, a.y - b.y, a.z - b.z}; }
-
 // The first block of the name, or null after "!can't find block with name `%s'".
 Block* find_block(const char* name) {
     for (Block& b : blocks)
@@ -132,7 +129,10 @@ void move_block(CommandWord* words, const double* doubles, int n) {
     Block* b = find_block(words[2]);
     if (!b) return;
     const Point p = point_of(doubles + 3);
-    b->position = how == 0 ? p : plus(b->position, p);
+    if (how == 0)
+        b->position = p;
+    else
+        point_add(b->position, b->position, p);
     print_printf("block `%s' moved to (%.2f, %.2f, %.2f)\n", b->name.c_str(), b->position.x, b->position.y,
                  b->position.z);
     prm::dirty = 1;
@@ -151,7 +151,7 @@ void size_block(CommandWord* words, const double* doubles, int n) {
         b->size = point_of(doubles + 3);
     } else {
         const double s = doubles[3];
-        b->size = Point{b->size.x * s, b->size.y * s, b->size.z * s};
+        point_scale(b->size, b->size, s);
     }
     print_printf("block `%s' sized to %.2f x %.2f x %.2f\n", b->name.c_str(), b->size.x, b->size.y,
                  b->size.z);
@@ -311,15 +311,16 @@ void draw_block_labels(const Point& offset) {
     if (!graphics_on) return;
     for (const Block& b : blocks) {
         const std::string text = " " + b.name;
-        const Point c = plus(b.position, Point{b.size.x / 2, b.size.y / 2, b.size.z / 2});
-        const Point at = plus(c, offset);
+        Point c, at, p, back;
+        point_add(c, b.position, Point{b.size.x / 2, b.size.y / 2, b.size.z / 2});
+        point_add(at, c, offset);
         glBegin(GL_LINES);
         glVertex3d(c.x, c.y, c.z);
         glVertex3d(at.x, at.y, at.z);
         glEnd();
         draw_text_8x13_at(text.c_str(), at.x, at.y, at.z);
-        const Point p = minus(at, b.size);
-        const Point back = minus(p, offset);
+        point_subtract(p, at, b.size);
+        point_subtract(back, p, offset);
         draw_text_8x13_at(text.c_str(), p.x, p.y, p.z);
         glBegin(GL_LINES);
         glVertex3d(p.x, p.y, p.z);

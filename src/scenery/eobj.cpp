@@ -49,12 +49,6 @@ std::vector<std::string> split_lines(const std::string& text) {
 
 void fail_at(const char* message, int line) { report_formatted("%s (line #%d)", message, line); }
 
-Point subtract(const Point& a, const Point& b) { return Point{a.x - b.x, a.y - b.y, a.z - b.z}; }
-Point cross(const Point& a, const Point& b) {
-    return Point{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-}
-double dot(const Point& a, const Point& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
 struct Rotation {
     double m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
     void multiply_right(const double r[3][3]) {
@@ -402,14 +396,17 @@ void eobj_compute_normals(EobjObject& object) {
         const Point& a = object.vertices[e.indices[0]];
         const Point& b = object.vertices[e.indices[1]];
         const Point& c = object.vertices[e.indices[2]];
-        Point n = cross(subtract(c, b), subtract(a, b));
-        const double length = std::sqrt(dot(n, n));
+        Point cb, ab, n;
+        point_subtract(cb, c, b);
+        point_subtract(ab, a, b);
+        point_cross(n, cb, ab);
+        const double length = point_length(n);
         if (length > 0) n = Point{n.x / length, n.y / length, n.z / length};
         e.normal = n;
         e.plane[0] = n.x;
         e.plane[1] = n.y;
         e.plane[2] = n.z;
-        e.plane[3] = -dot(n, a);
+        e.plane[3] = -point_dot(n, a);
     }
 }
 

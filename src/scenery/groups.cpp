@@ -36,12 +36,8 @@ void interpolate_group(ComponentGroup& g, double now) {
         g.state = std::fmin(1.0, (now - g.transition_start) / g.transition_time);
     else if (g.transition_start < now)
         g.state = 1;
-    const double s = g.state;
-    for (int i = 0; i < g.beads_per_state; i++) {
-        const Point& a = g.positions[i];
-        const Point& b = g.positions[i + g.beads_per_state];
-        g.current[i] = Point{(1 - s) * a.x + s * b.x, (1 - s) * a.y + s * b.y, (1 - s) * a.z + s * b.z};
-    }
+    for (int i = 0; i < g.beads_per_state; i++)
+        point_lerp(g.current[i], g.positions[i], g.positions[i + g.beads_per_state], g.state);
 }
 
 void draw_group(int index) {
@@ -126,10 +122,7 @@ bool add_component_group(const char* name, int states) {
     g.current.resize(g.beads_per_state);
     g.created = g.last_update = program_clock_seconds();
     g.transition_start = g.created + 9999999.9;
-    for (int i = 0; i < g.beads_per_state; i++) {
-        const Point& p = g.positions[i];
-        g.radius = std::fmax(g.radius, std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z));
-    }
+    for (int i = 0; i < g.beads_per_state; i++) g.radius = std::fmax(g.radius, point_length(g.positions[i]));
     component_groups.push_back(std::move(g));
     execute_command_string("delete all");
     return true;

@@ -60,17 +60,13 @@ void release_particles_at_ends(double now) {
 }
 
 void age_and_move_particles(double now) {
-    std::vector<Particle> living;
-    living.reserve(particles.size());
+    std::erase_if(particles, [now](const Particle& p) { return now - p.birth >= p.lifespan; });
     for (Particle& p : particles) {
-        if (now - p.birth >= p.lifespan) continue;
         const double dt = (now - p.last_update) * 102.2;
         p.position = Point{p.position.x + p.velocity.x * dt, p.position.y + p.velocity.y * dt,
                            p.position.z + p.velocity.z * dt};
         p.last_update = now;
-        living.push_back(p);
     }
-    particles.swap(living);
 }
 
 void advance_particles() {

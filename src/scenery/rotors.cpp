@@ -48,10 +48,7 @@ void compute_rotor_point(Rotor& r) {
                                   n);
         return;
     }
-    const double f = x - k;
-    const Point& a = r.path[k];
-    const Point& b = r.path[(k + 1) % n];
-    r.point = Point{(1 - f) * a.x + f * b.x, (1 - f) * a.y + f * b.y, (1 - f) * a.z + f * b.z};
+    point_lerp(r.point, r.path[k], r.path[(k + 1) % n], x - k);
 }
 
 // ---------------------------------------------------------------------------

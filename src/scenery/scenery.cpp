@@ -17,6 +17,7 @@
 #include "fourd/rotation_4d.h"
 #include "model/bead_store.h"
 #include "physics/forces.h"
+#include "physics/link_extent.h"
 #include "physics/relaxation.h"
 #include "physics/step_hooks.h"
 #include "render/frame.h"
@@ -299,8 +300,7 @@ void scenery_set_bead(int bead) {
 
 void scenery_translate(const Point& d) {
     for (SceneryEntity* e = scenery_head; e; e = e->next)
-        if (e->flags & kSceneryFollows)
-            e->position = Point{e->position.x - d.x, e->position.y - d.y, e->position.z - d.z};
+        if (e->flags & kSceneryFollows) point_subtract(e->position, e->position, d);
 }
 
 void animate_scenery_scale(SceneryEntity& e, double dt) {
@@ -323,19 +323,11 @@ bool scenery_attachment_position(SceneryEntity& e) {
         } else if (attach == kSceneryEndComp) {
             e.position = bead_positions[c.last_bead];
         } else {
-            Point sum;
-            for (int b = c.first_bead; b <= c.last_bead; b++)
-                sum = Point{sum.x + bead_positions[b].x, sum.y + bead_positions[b].y,
-                            sum.z + bead_positions[b].z};
-            const double n = c.last_bead - c.first_bead + 1;
-            e.position = Point{sum.x / n, sum.y / n, sum.z / n};
+            compute_component_centroid(e.position, e.index);
         }
     } else if (attach == kSceneryBead) {
         if (e.index < 0 || e.index >= bead_count) return false;
-        const Point& a = bead_positions[e.index];
-        const Point& b = bead_positions[bead_next[e.index]];
-        const double f = e.fraction;
-        e.position = Point{(1 - f) * a.x + f * b.x, (1 - f) * a.y + f * b.y, (1 - f) * a.z + f * b.z};
+        point_lerp(e.position, bead_positions[e.index], bead_positions[bead_next[e.index]], e.fraction);
     } else if (attach == kSceneryTxt) {
         get_txt_object_anchor(e.position, e.index);
     }
@@ -403,7 +395,8 @@ void scenery_init() {
 }
 
 void set_scenery_test_frame(const Point& u, const Point& v) {
-    const Point w{u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+    Point w;
+    point_cross(w, u, v);
     const double m[16] = {u.x, u.y, u.z, 0, v.x, v.y, v.z, 0, w.x, w.y, w.z, 0, 0, 0, 0, 1};
     std::memcpy(scenery_test_frame, m, sizeof m);
 }

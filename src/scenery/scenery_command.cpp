@@ -100,9 +100,9 @@ Point bead_location(double t) {
     int i = (int)std::floor(t);
     const double f = t - i;
     i = ((i % bead_count) + bead_count) % bead_count;
-    const Point& a = bead_positions[i];
-    const Point& b = bead_positions[bead_next[i]];
-    return Point{(1 - f) * a.x + f * b.x, (1 - f) * a.y + f * b.y, (1 - f) * a.z + f * b.z};
+    Point p;
+    point_lerp(p, bead_positions[i], bead_positions[bead_next[i]], f);
+    return p;
 }
 
 // Placement shared by `object` and `knot`: position, attachment and parameter from the
@@ -129,7 +129,7 @@ bool placement(CommandWord* words, double* doubles, int nargs, Point& position, 
     if (nargs == 5) {
         if (std::strcmp(words[3], "mbead") == 0) {
             const Point a = bead_location(doubles[3]), b = bead_location(doubles[4]);
-            position = Point{(a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2};
+            point_midpoint(position, a, b);
             print_printf("scenery located at (%f, %f, %f) midpoint of beads %.1f and %.1f\n", position.x,
                          position.y, position.z, doubles[3], doubles[4]);
             return true;
@@ -288,8 +288,7 @@ void knot_word(CommandWord* words, int* ints, double* doubles, int nargs, bool o
     const double* w4 = nullptr;
     if (!placement(words, doubles, nargs, position, attachment, t, follows, w4, true)) return;
     if (own_place) {
-        const Point& r = component_groups[group].drawn_position;
-        position = Point{position.x - r.x, position.y - r.y, position.z - r.z};
+        point_subtract(position, position, component_groups[group].drawn_position);
     }
     attach_scenery_entity(nullptr, group, position, attachment, t, follows, w4);
 }
@@ -445,8 +444,7 @@ COMMAND_HANDLER(scenery_command) {
         case 12:
             if (!require_arguments(nargs, 4, "!scenery translate needs X Y Z")) return;
             for (SceneryEntity* e = scenery_head; e; e = e->next)
-                e->position =
-                    Point{e->position.x + doubles[1], e->position.y + doubles[2], e->position.z + doubles[3]};
+                point_add_xyz(e->position, doubles[1], doubles[2], doubles[3]);
             break;
         case 13: scenery_bead_shift(nargs >= 2 ? ints[1] : 0); break;
         case 14: {
@@ -473,13 +471,7 @@ COMMAND_HANDLER(scenery_command) {
         case 17: on_off_setting(s.sort, "Snapshot sorting is ", nargs, ints, "on.\n", "off.\n"); return;
         case 18:
             if (nargs >= 2) {
-                int smallest = 0;
-                if (!view_window_can_hold_snapshot(ints[1], &smallest)) {
-                    report_formatted(
-                        "!snapshot viewport size must not be greater than minimum window dimensions (%d)",
-                        smallest);
-                    return;
-                }
+                if (!view_window_can_hold_snapshot(ints[1])) return;
                 if (ints[1] < 4 || ints[1] > 4096) {
                     report_formatted("!absurd value of %d for snapshot viewport size", ints[1]);
                     return;

@@ -31,12 +31,14 @@ void fit_beads_for_snapshot() {
     if (bead_count <= 0) return;
     Point hi, lo;
     compute_link_bounding_box(hi, lo);
-    const Point c{(hi.x + lo.x) / 2, (hi.y + lo.y) / 2, (hi.z + lo.z) / 2};
+    Point c;
+    point_midpoint(c, hi, lo);
     const double h = std::max({(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2});
     const double f = h > 0 ? 9 / h : 1;
     for (int b = 0; b < bead_count; b++) {
         Point& p = bead_positions[b];
-        p = Point{(p.x - c.x) * f, (p.y - c.y) * f, (p.z - c.z) * f};
+        point_subtract(p, p, c);
+        point_scale(p, p, f);
     }
 }
 
@@ -49,10 +51,13 @@ void snapshot_pixel_alpha(unsigned char* rgba, int pixel_count) {
     }
 }
 
-bool view_window_can_hold_snapshot(int size, int* smallest_side) {
+bool view_window_can_hold_snapshot(int size) {
     const WindowRecord& view = window_table[kViewWindow];
-    *smallest_side = std::min(view.width, view.height);
-    return size <= *smallest_side;
+    const int smallest = std::min(view.width, view.height);
+    if (size <= smallest) return true;
+    report_formatted("!snapshot viewport size must not be greater than minimum window dimensions (%d)",
+                     smallest);
+    return false;
 }
 
 SceneryEntity* take_scenery_snapshot(int attachment, int index) {
@@ -60,12 +65,7 @@ SceneryEntity* take_scenery_snapshot(int attachment, int index) {
     const int size = s.snapshot_size;
     const WindowRecord& view = window_table[kViewWindow];
     if (view.id == kWindowNotOpen) return nullptr;
-    int smallest = 0;
-    if (!view_window_can_hold_snapshot(size, &smallest)) {
-        report_formatted("!snapshot viewport size must not be greater than minimum window dimensions (%d)",
-                         smallest);
-        return nullptr;
-    }
+    if (!view_window_can_hold_snapshot(size)) return nullptr;
     platform_set_current_window(view.id);
 
     save_restore_drawing_state(0);

@@ -12,6 +12,7 @@ SceneryEntity* take_scenery_snapshot(int attachment, int index);
 // The snapshot's transparency: every RGBA pixel whose red + green + blue is at least 20
 // becomes opaque, every other one transparent.
 void snapshot_pixel_alpha(unsigned char* rgba, int pixel_count);
-// True when a snapshot of SIZE pixels fits the view window; *smallest_side gets the
+// True when a snapshot of SIZE pixels fits the view window; else false after "!snapshot
+// viewport size must not be greater than minimum window dimensions (%d)" with the
 // smaller of its width and height.
-bool view_window_can_hold_snapshot(int size, int* smallest_side);
+bool view_window_can_hold_snapshot(int size);

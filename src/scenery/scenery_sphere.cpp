@@ -111,7 +111,7 @@ void scenery_sphere() {
     glPopMatrix();
 }
 
-void scenery_sphere_command(char (*words)[260], int* ints, double* doubles, int nargs) {
+void scenery_sphere_command(CommandWord* words, int* ints, double* doubles, int nargs) {
     ScenerySphere& s = scenery_sphere_settings;
     if (nargs < 2) return;
     const int word = match_option(

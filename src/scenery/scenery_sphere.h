@@ -2,6 +2,7 @@
 // crossings of the link seen along each direction.
 #pragma once
 
+#include "core/commands.h"
 #include "model/vector.h"
 
 struct ScenerySphere {
@@ -23,6 +24,6 @@ void scenery_sphere_colour(const Point& a, const Point& b, const Point& c, doubl
 // Draws the sphere, rebuilding its display list first when a setting changed.
 void scenery_sphere();
 // The `acn`/`map` words of `scenery`, from word 2 on.
-void scenery_sphere_command(char (*words)[260], int* ints, double* doubles, int nargs);
+void scenery_sphere_command(CommandWord* words, int* ints, double* doubles, int nargs);
 // Settings as `scenery init` leaves them; the display list is deleted.
 void reset_scenery_sphere();
