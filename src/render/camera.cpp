@@ -269,8 +269,6 @@ void build_camera_settings_panel() {
             109, 13.78, 30, 20);
 }
 
-void forget_camera_settings_panel() { camera_group_built = false; }
-
 // ---------------------------------------------------------------------------
 // Converting between model and window coordinates
 

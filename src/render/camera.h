@@ -145,5 +145,3 @@ extern CameraPanelMakers camera_panel_makers;
 // " FOV" and " Distance" sliders, the Uncoupled/Coupled and Orthographic/Perspective
 // choices. Built once; nothing while the panel has lent no makers.
 void build_camera_settings_panel();
-// Forgets that the group was built (tests of a fresh panel).
-void forget_camera_settings_panel();
