@@ -12,10 +12,13 @@
 #   TOPIC.files   names of files the script writes; their contents are appended
 #   TOPIC.filter  sed script that masks what varies (times, process ids, host names)
 # Placeholders keep machine paths out of the expected output: @TMP@ (the fresh folder),
-# @HOME@ (the installation folder), @FIXTURES@ (tests/fixtures).
+# @HOME@ (the installation folder), @FIXTURES@ (tests/fixtures), @BUILD@ (the build tree
+# of the program under test).
 # PLEXORUM_UPDATE_EXPECTED=1 writes the actual output into TOPIC.out instead.
 set -u
 bin=$1; script=$2; src=$3
+# the build tree: the folder of the program (build/plexorum)
+build=$(cd "$(dirname "$bin")" && pwd -P)
 base=${script%.pxs}
 fixtures=$src/tests/fixtures
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/pxtest.XXXXXX")
@@ -53,7 +56,7 @@ status=$?
       if [ -f "$tmp/$f" ]; then echo "--- file $f"; cat "$tmp/$f"; else echo "--- missing $f"; fi
     done < "$base.files"
   fi
-} | sed -e "s|$tmp|@TMP@|g" -e "s|$src/home|@HOME@|g" -e "s|$fixtures|@FIXTURES@|g" > "$actual"
+} | sed -e "s|$tmp|@TMP@|g" -e "s|$build/|@BUILD@/|g" -e "s|$src/home|@HOME@|g" -e "s|$fixtures|@FIXTURES@|g" > "$actual"
 if [ -f "$base.filter" ]; then
   sed -i -f "$base.filter" "$actual"
 fi

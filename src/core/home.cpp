@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/build_tree.h"
 #include "core/files.h"
 #include "core/interpreter.h"
 #include "core/output.h"
@@ -47,6 +48,15 @@ std::string executable_folder() {
     size_t slash = exe.rfind('/');
     if (slash == std::string::npos) return "";
     return slash == 0 ? std::string("/") : exe.substr(0, slash);
+}
+
+// Whether FOLDER (the running program's) lies inside the build tree this program was
+// built in: there the source tree's home and the helpers built beside it belong to it.
+bool inside_build_tree(const std::string& folder) {
+    if (folder.empty()) return false;
+    char resolved[PATH_MAX];
+    const std::string tree = ::realpath(PLEXORUM_BUILD_FOLDER, resolved) ? resolved : PLEXORUM_BUILD_FOLDER;
+    return folder == tree || folder.compare(0, tree.size() + 1, tree + "/") == 0;
 }
 
 // The parent of FOLDER ("/usr/bin" gives "/usr"); "/" stays "/".
@@ -165,7 +175,7 @@ int try_home_candidate(const char* folder) {
     resource_folder = installation_folder + "/resource";
     bool mismatch = check_versions_file(versions);
     std::fclose(versions);
-    if (mismatch) exit_program();
+    if (mismatch) exit_program(1);
     return 1;
 }
 
@@ -188,6 +198,8 @@ bool find_Plexorum_home() {
     const std::string exe_folder = executable_folder();
     std::vector<std::pair<std::string, const char*>> candidates;
     if (env_home) candidates.emplace_back(env_home, "*** found home at PLEXORUM_HOME\n");
+    if (inside_build_tree(exe_folder))
+        candidates.emplace_back(PLEXORUM_SOURCE_HOME, "*** found home of the build tree\n");
     if (!exe_folder.empty()) {
         candidates.emplace_back(exe_folder, "*** found home in application bundle\n");
         candidates.emplace_back(parent_folder(exe_folder) + "/share/plexorum",
@@ -218,7 +230,7 @@ bool find_Plexorum_home() {
                       "Rerun %s with the -debug flag to see where %s\nlooks for its home.\n", kProductName,
                       kProductName);
         write_text(stdout, hint);
-        exit_program();
+        exit_program(1);
     }
     if (debug)
         print_output_string("Found home: >" + installation_folder + "<\nresource directory: >" +
@@ -244,6 +256,8 @@ void set_up_search_paths() {
     const std::string executables =
         resource_folder + "/" + kPlatformFolder + "|" + resource_folder + "/generic";
     add_to_search_path(executables.c_str(), 'x');
+    // A program run from its build tree starts the helper programs built with it.
+    if (inside_build_tree(executable_folder())) add_to_search_path(PLEXORUM_BUILD_HELPERS, 'x');
 
     if (is_folder("/Library/Plexorum/plugins")) add_to_search_path("/Library/Plexorum/plugins", 'x');
     if (home_variable) {

@@ -151,10 +151,10 @@ void enter_main_loop() {
     exit_program();
 }
 
-void exit_program() {
+void exit_program(int status) {
     if (exit_steps) exit_steps();
     std::fflush(nullptr);
-    std::exit(0);
+    std::exit(status);
 }
 
 void check_if_redraw_needed() {

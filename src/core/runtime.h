@@ -37,7 +37,7 @@ extern int keep_start_folder;
 
 // Ends the program: the exit steps that start-up installed (the closing message, the
 // log, the exhibit log, the saved preferences), then flushes every stream and exits with 0.
-[[noreturn]] void exit_program();
+[[noreturn]] void exit_program(int status = 0);
 void set_exit_steps(void (*steps)());
 // With graphics, while a script or standard input is read: checks the drawing settings
 // for changes and redraws the view window when they made it dirty.

@@ -41,9 +41,8 @@ class Alexander : public ::testing::Test {
         fs::create_directory(scratch);
         scratch_folder = scratch.string();
         fs::current_path(folder);
-        const char* home = std::getenv("PLEXORUM_HOME");
-        ASSERT_NE(home, nullptr);
-        home_programs = fs::path(home) / "resource" / "linux";
+        // the converter built in this tree, where the program run from the tree finds it
+        home_programs = PX_ALEX_FOLDER;
         executable_path = {".", home_programs.string()};
         alexander_scratch_stem.clear();
         algebra_uses_mathematica = false;
