@@ -442,8 +442,6 @@ int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
     save_snapshot(".L", false);
     summand_minmaxh = 1e19;
     if (!prepare_summand(p, true)) {
-        // an open summand is refused before anything changed
-        if (!component_table[p].closed) return 0;
         report_formatted_real("!direct sum fails with a minmaxh of %f for left summand", summand_minmaxh);
         return fail();
     }
@@ -457,11 +455,8 @@ int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
     }
     save_snapshot(".R", false);
     summand_minmaxh = 1e18;
-    const bool right_closed = component_table[q].closed;
     if (!prepare_summand(q, false)) {
-        if (right_closed)
-            report_formatted_real("!direct sum fails with a minmaxh of %f for right summand",
-                                  summand_minmaxh);
+        report_formatted_real("!direct sum fails with a minmaxh of %f for right summand", summand_minmaxh);
         return fail();
     }
     save_snapshot(".r", false);

@@ -313,6 +313,9 @@ int read_vect_lines(LineSource& in, StagedLink& link) {
         }
         std::copy(current, current + 3, link.components[static_cast<size_t>(first_component + p)].rgb);
     }
+    // The file's colours are the components' own, as a knot file's colour section makes
+    // them: the automatic colouring of `colour' and of the drawing leaves them alone.
+    link.colours_given = true;
     link.owner_commits.push_back([] { vect_colours_given = 1; });
     return 1;
 }

@@ -78,7 +78,7 @@ void choose_energy_model(CommandWord* words, double* doubles, int nargs) {
     const EnergyModel* model = find_energy_model(nargs >= 2 ? words[2] : nullptr);
     if (!model) {
         report_message(
-            "!Unknown energy model (choose from: MD MDnorm MDold MDhu shortest thickness athickness "
+            "!Unknown energy model (choose from: MD MDnorm MDhu shortest thickness athickness "
             "ithickness "
             "size symm maxmin nbeads ncomps angle turn length angMD lengthMD avxingnum eek cubic).");
         return;
