@@ -188,6 +188,14 @@ void write_locd(SectionBytes& out, int c) {
     }
 }
 
+// A bead that a location section gives back farther than this from where it was has
+// moved significantly; the writers count such beads and report them.
+constexpr double kMovedSignificantly = 0.01;
+
+void report_moved_vertices(int moved) {
+    if (moved != 0) report_formatted_int("!some vertices (%d) had locations moved significantly", moved);
+}
+
 // LOCS: 16-bit offsets over the component's box, in steps of the largest extent / 64000.
 // A component of no extent has the step 0 and all offsets 0.
 void write_locs(SectionBytes& out, int c) {
@@ -205,18 +213,26 @@ void write_locs(SectionBytes& out, int c) {
         return static_cast<uint16_t>(static_cast<long long>(std::trunc((v - corner) * inverse + 0.5)) &
                                      0xffff);
     };
+    // A reader gets corner + offset * step in single-precision corner and step: far from
+    // the origin the corner alone moves the beads.
+    const double read_step = static_cast<float>(s);
+    const Point read_corner{static_cast<float>(lo.x), static_cast<float>(lo.y), static_cast<float>(lo.z)};
+    int moved = 0;
     for (int b = k.first_bead; b <= k.last_bead; b++) {
         const Point& p = bead_positions[b];
-        out.be16(offset(p.x, lo.x));
-        out.be16(offset(p.y, lo.y));
-        out.be16(offset(p.z, lo.z));
+        const uint16_t u[3] = {offset(p.x, lo.x), offset(p.y, lo.y), offset(p.z, lo.z)};
+        for (uint16_t q : u) out.be16(q);
+        const double dx = u[0] * read_step + read_corner.x - p.x, dy = u[1] * read_step + read_corner.y - p.y,
+                     dz = u[2] * read_step + read_corner.z - p.z;
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) > kMovedSignificantly) moved++;
     }
+    report_moved_vertices(moved);
 }
 
 // LOCC: the first position, then per bead its difference to the bead before in bytes of
 // a step per axis that maps the largest difference (the closing one included for a
 // closed component) to 125.
-void write_locc(SectionBytes& out, int c) {
+Point locc_step(int c) {
     const Component& k = component_table[c];
     Point largest{0, 0, 0};
     auto widen = [&largest](const Point& a, const Point& b) {
@@ -226,7 +242,12 @@ void write_locc(SectionBytes& out, int c) {
     };
     for (int b = k.first_bead; b < k.last_bead; b++) widen(bead_positions[b], bead_positions[b + 1]);
     if (k.closed) widen(bead_positions[k.last_bead], bead_positions[k.first_bead]);
-    const Point step{0.008 * largest.x, 0.008 * largest.y, 0.008 * largest.z};
+    return Point{0.008 * largest.x, 0.008 * largest.y, 0.008 * largest.z};
+}
+
+void write_locc(SectionBytes& out, int c) {
+    const Component& k = component_table[c];
+    const Point step = locc_step(c);
     const Point inverse{step.x != 0 ? 1.0 / step.x : 1.0, step.y != 0 ? 1.0 / step.y : 1.0,
                         step.z != 0 ? 1.0 / step.z : 1.0};
     out.tag("LOCC");
@@ -261,9 +282,9 @@ void write_loci(SectionBytes& out, int c) {
         const int32_t v[3] = {lattice_coordinate(p.x), lattice_coordinate(p.y), lattice_coordinate(p.z)};
         for (int32_t x : v) out.be32(x);
         const double dx = v[0] - p.x, dy = v[1] - p.y, dz = v[2] - p.z;
-        if (std::sqrt(dx * dx + dy * dy + dz * dz) > 0.01) moved++;
+        if (std::sqrt(dx * dx + dy * dy + dz * dz) > kMovedSignificantly) moved++;
     }
-    if (moved != 0) report_formatted_int("!some vertices (%d) had locations moved significantly", moved);
+    report_moved_vertices(moved);
 }
 
 void write_location(SectionBytes& out, int c, int format) {
@@ -318,6 +339,31 @@ struct FormatInForce {
     int saved;
 };
 
+// The single-precision location sections hold no coordinate beyond the float range (a
+// reader would get an infinite position and refuse the file), and LOCC no step between
+// beads too small for a single-precision step (its bytes would not add up to the
+// beads). False after a report.
+bool link_fits_location_format(int format) {
+    if (format != kFormatLocf && format != kFormatLocs && format != kFormatLocc) return true;
+    auto fits = [](double v) { return std::isfinite(static_cast<float>(v)); };
+    auto step_fits = [](double v) { return v == 0 || std::isnormal(static_cast<float>(v)); };
+    bool ok = true;
+    for (int b = 0; ok && b < bead_count; b++) {
+        const Point& p = bead_positions[b];
+        ok = fits(p.x) && fits(p.y) && fits(p.z);
+    }
+    for (int c = 0; ok && format == kFormatLocc && c < component_count; c++) {
+        const Point step = locc_step(c);
+        ok = step_fits(step.x) && step_fits(step.y) && step_fits(step.z);
+    }
+    if (!ok)
+        report_formatted("!coordinates out of the range of the %s format, nothing saved",
+                         format == kFormatLocf   ? "LOCF"
+                         : format == kFormatLocs ? "LOCS"
+                                                 : "LOCC");
+    return ok;
+}
+
 }  // namespace
 
 bool sectioned_format_is_available(int format) {
@@ -333,6 +379,7 @@ bool sectioned_format_is_available(int format) {
 }
 
 int write_knot_file(FILE* file, int format) {
+    if (!link_fits_location_format(format)) return 0;
     const FormatInForce in_force(format);
     SectionBytes out(file);
     char header[17];

@@ -21,6 +21,7 @@
 #include "io/io.h"
 #include "io/knot_file.h"
 #include "io/knot_file_state.h"
+#include "io/sequence.h"
 #include "io/text_formats.h"
 #include "model/bead_store.h"
 #include "model/current_link.h"
@@ -310,22 +311,26 @@ int load_command_worker(const char* first, const char* second, int count) {
         return 0;
     }
 
-    // Files of other programs' formats go to the commands that read them.
+    // Vxqm sequences go to the sequence reader, NEWSUD words to their own reader; each
+    // gets the name as it stands.
     char head[kKnotFileMagicLength + 1] = {0};
     const size_t got = std::fread(head, 1, 4, f);
     if (got == 4 && std::memcmp(head, "Vxqm", 4) == 0) {
         std::fclose(f);
-        execute_command_string(("lua do load-vxqm " + name).c_str());
-        return 1;
+        if (combine) {
+            report_message("!a Vxqm sequence replaces the link, it cannot be added to it");
+        } else if (load_2sap_file(name.c_str())) {
+            return 1;
+        }
+        report_message("!aborting load");
+        forget_last_loaded_file();
+        return 0;
     }
-    if (got == 4 && is_newsud_letter(head[0]) && is_newsud_letter(head[1]) && is_newsud_letter(head[2]) &&
-        is_newsud_letter(head[3])) {
-        std::fclose(f);
-        execute_command_string(("newsud " + name).c_str());
-        return 1;
-    }
+    const bool newsud = got == 4 && is_newsud_letter(head[0]) && is_newsud_letter(head[1]) &&
+                        is_newsud_letter(head[2]) && is_newsud_letter(head[3]);
     std::rewind(f);
-    if (std::fread(head, 1, kKnotFileMagicLength, f) != static_cast<size_t>(kKnotFileMagicLength)) {
+    if (!newsud &&
+        std::fread(head, 1, kKnotFileMagicLength, f) != static_cast<size_t>(kKnotFileMagicLength)) {
         report_formatted("!error reading file header from `%s'", name.c_str());
         std::fclose(f);
         return 0;
@@ -334,7 +339,10 @@ int load_command_worker(const char* first, const char* second, int count) {
     StagedLink link;
     begin_staged_link(link, combine);
     int ok;
-    if (std::memcmp(head, kKnotFileMagic, kKnotFileMagicLength) == 0) {
+    if (newsud) {
+        std::rewind(f);
+        ok = read_newsud(f, link);
+    } else if (std::memcmp(head, kKnotFileMagic, kKnotFileMagicLength) == 0) {
         ok = read_knot_file_sections(f, link);
     } else {
         if (prm::verbose >= 2) print_output_text("Loading ascii coord data.\n");

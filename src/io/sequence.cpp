@@ -737,6 +737,19 @@ bool open_2sap_sequence(const char* name) {
     return true;
 }
 
+bool load_2sap_file(const char* name) {
+    // The first knot is read apart first: a file without one leaves the link and the
+    // open sequence as they were.
+    SequenceReader probe;
+    if (!open_reader_file(probe, name)) return false;
+    BuiltKnot k;
+    const bool knot = probe.kind == SequenceKind::two_sap && read_next(probe, k) == ReadResult::knot;
+    close_reader(probe);
+    if (!knot) return false;
+    sequence_2sap_mode = true;
+    return open_2sap_sequence(name);
+}
+
 bool read_sequence_knots(const char* name, std::vector<Knot>& knots) {
     SequenceReader reader;
     if (!open_reader_file(reader, name)) return false;

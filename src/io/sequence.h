@@ -33,6 +33,11 @@ bool open_write_sequence(const char* name);
 // Opens a sequence in pair mode: each step shows two consecutive knots together.
 bool open_2sap_sequence(const char* name);
 
+// A load's reading of a file that begins "Vxqm": as `sequence 2SAP` with the name, the
+// file opened in pair mode showing its first pair. False, the link and the open sequence
+// unchanged, when the file cannot be opened or its first knot cannot be read (after the
+// reader's report).
+bool load_2sap_file(const char* name);
 // Reads every knot of a sequence file into knots (the current link and the open sequence
 // untouched); bad knots are left out. False when the file could not be opened.
 bool read_sequence_knots(const char* name, std::vector<Knot>& knots);

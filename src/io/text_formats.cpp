@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -553,6 +554,70 @@ int read_plain_coordinates(FILE* file, StagedLink& link) {
     for (size_t c = 0; c < link.components.size(); c++)
         link.components[c].first_bead = c == 0 ? 0 : link.components[c - 1].last_bead + 1;
     if (cyl_rad_given) link.owner_commits.push_back([cyl_rad] { prm::cyl_rad = cyl_rad; });
+    return 1;
+}
+
+int read_newsud(FILE* file, StagedLink& link) {
+    StreamLock lock(file);
+    // The walk: where it stands, in whole lattice steps, and whether the last letter drew.
+    long long at[3] = {0, 0, 0};
+    bool drawing = false;
+    int component = link.component_count() - 1;
+    const int first_new = link.component_count();
+    auto finish_component = [&link] {
+        Component& c = link.components.back();
+        c.last_bead = link.bead_count() - 1;
+        const Point& first = link.positions[static_cast<size_t>(c.first_bead)];
+        const Point& last = link.positions.back();
+        c.closed =
+            c.last_bead > c.first_bead + 1 && first.x == last.x && first.y == last.y && first.z == last.z;
+        if (c.closed) {
+            link.positions.pop_back();
+            c.last_bead--;
+        }
+    };
+    auto add_bead = [&link, &at] {
+        if (link.bead_count() >= link.bead_limit) {
+            report_formatted_int("!too many beads (%d) in file", link.bead_count());
+            return false;
+        }
+        link.positions.push_back(Point{double(at[0]), double(at[1]), double(at[2])});
+        return true;
+    };
+    for (int ch; (ch = getc_unlocked(file)) != EOF;) {
+        if (ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n') continue;
+        const char* letters = "NEWSUDnewsud";
+        const char* found = std::strchr(letters, ch);
+        if (!found) {
+            report_message("!not a NEWS string");
+            return 0;
+        }
+        const bool draws = found - letters < 6;
+        if (draws && !drawing) {
+            if (++component >= link.component_limit - 2) {
+                report_formatted_int("!too many components (%d)", component);
+                return 0;
+            }
+            link.components.push_back(new_component_record(component, link.bead_count()));
+            if (!add_bead()) return 0;
+        }
+        if (!draws && drawing) finish_component();
+        drawing = draws;
+        switch (std::toupper(ch)) {
+            case 'N': at[1]++; break;
+            case 'E': at[0]++; break;
+            case 'W': at[0]--; break;
+            case 'S': at[1]--; break;
+            case 'U': at[2]++; break;
+            default: at[2]--; break;
+        }
+        if (draws && !add_bead()) return 0;
+    }
+    if (drawing) finish_component();
+    if (link.component_count() == first_new) {
+        report_message("!too short of a NEWS string");
+        return 0;
+    }
     return 1;
 }
 

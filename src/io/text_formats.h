@@ -35,6 +35,16 @@ int read_vect(FILE* file, StagedLink& link);
 // cut are skipped. 1 when a data line was read, 0 at end of file.
 int read_vect_data_line(char* buffer, int size, FILE* file);
 
+// Reads a NEWSUD word (as write_newsud writes it) from its start onto the staging,
+// adding its components after those the staging holds. The walk starts at the origin;
+// a capital letter N E W S U D is one unit step along +y +x -x -y +z -z and draws an
+// edge, a small letter steps the same way without drawing and ends the component. A
+// component whose walk comes back to its start is closed (the start then appears
+// once), else open. White space is skipped. 1 on success; 0 after a report ("!not a
+// NEWS string" for any other character, "!too short of a NEWS string" without a step),
+// the load then failing.
+int read_newsud(FILE* file, StagedLink& link);
+
 // True for the save formats that write_text_knot writes.
 bool is_text_format(int format);
 // Writes the link in the text format chosen by `sformat` (3, 5, 6, 10, 12, 13, 15, 16,

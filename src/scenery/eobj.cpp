@@ -241,6 +241,11 @@ int read_state_line(const std::string& line, int line_number, BodyState& state, 
         default: return 0;
     }
     if (found < 0) found = 0;
+    for (int k = 0; k < found; k++)
+        if (!std::isfinite(v[k])) {
+            report_formatted_int("!non-finite value on line #%d of file", line_number);
+            return -1;
+        }
     if (found != expected) {
         char message[120];
         std::snprintf(message, sizeof message, "!distressing number of data elements (expected %d, found %d)",
@@ -328,6 +333,10 @@ EobjObject* parse_lines(const std::vector<std::string>& lines, int flags, double
             fail_at("!error on input line, expecting three numbers", line_number);
             return fail();
         }
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
+            report_formatted_int("!non-finite coordinate on line #%d of file", line_number);
+            return fail();
+        }
         object->vertices.push_back(p);
     }
     BodyState state;
@@ -357,6 +366,10 @@ EobjObject* parse_lines(const std::vector<std::string>& lines, int flags, double
         for (Point& v : object->vertices) {
             v = Point{(v.x - state.origin.x) * s, (v.y - state.origin.y) * s, (v.z - state.origin.z) * s};
             if (state.rotated) v = state.rotation.apply(v);
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) {
+                report_message("!non-finite coordinate after the object's scale and origin");
+                return fail();
+            }
         }
     }
     eobj_compute_normals(*object);

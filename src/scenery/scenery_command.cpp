@@ -115,8 +115,18 @@ bool placement(CommandWord* words, double* doubles, int nargs, Point& position, 
     follows = false;
     w4 = nullptr;
     if (nargs == 2) return true;
-    if (nargs == 6) {
+    // A position or w that is not finite would reach every frame's drawing.
+    auto finite_position = [&](int count) {
+        for (int k = 2; k < 2 + count; k++)
+            if (!std::isfinite(doubles[k])) {
+                report_message("!non-finite coordinate for the scenery position");
+                return false;
+            }
         position = Point{doubles[2], doubles[3], doubles[4]};
+        return true;
+    };
+    if (nargs == 6) {
+        if (!finite_position(4)) return false;
         w4 = &doubles[5];
         return true;
     }
@@ -134,7 +144,7 @@ bool placement(CommandWord* words, double* doubles, int nargs, Point& position, 
                          position.y, position.z, doubles[3], doubles[4]);
             return true;
         }
-        position = Point{doubles[2], doubles[3], doubles[4]};
+        if (!finite_position(3)) return false;
         follows = true;
         return true;
     }

@@ -1,6 +1,8 @@
 // EOBJ text from outside, as `scenery file` and `sceneryPX` hand it to the parser: every
 // input either fails with the parser's message or gives an object whose indices all lie
-// within its vertices and whose bounding box holds every vertex.
+// within its vertices, whose vertices are all finite and whose bounding box holds
+// every vertex.
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         EobjObject* object = parse_eobj_text(text, flags, 1);
         if (object == nullptr) continue;
         const int n = (int)object->vertices.size();
+        for (const Point& v : object->vertices)
+            if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) std::abort();
         for (const EobjEntity& e : object->entities) {
             for (int i : e.indices)
                 if (i < 0 || i >= n) std::abort();

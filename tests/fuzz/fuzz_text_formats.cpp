@@ -1,7 +1,8 @@
 // The text knot formats as a load reads them: a file from outside, written to the
 // harness's private folder, loaded by the load command's worker in secure mode, once in
-// place of a small link and once added to it. Files other readers take (the sectioned
-// header, the NEWSUD and sequence hand-offs) are left to their own harnesses. A file
+// place of a small link and once added to it; NEWSUD words (four of the letters first)
+// are read here too. Files other readers take (the sectioned header, the Vxqm sequence
+// hand-off) are left to their own harnesses. A file
 // the reader refuses must leave the store, the tube radius and the VECT colour flag
 // exactly as they were; after a read the store must be consistent.
 #include <cstdio>
@@ -51,16 +52,12 @@ struct Picture {
     }
 };
 
-bool is_newsud_letter(uint8_t c) { return c != 0 && std::strchr("densuwDENSUW", c) != nullptr; }
-
 // True for the files a load hands to another reader than the text readers.
 bool goes_elsewhere(const uint8_t* data, size_t size) {
     if (size >= static_cast<size_t>(kKnotFileMagicLength) &&
         std::memcmp(data, kKnotFileMagic, kKnotFileMagicLength) == 0)
         return true;
-    if (size >= 4 && std::memcmp(data, "Vxqm", 4) == 0) return true;
-    return size >= 4 && is_newsud_letter(data[0]) && is_newsud_letter(data[1]) && is_newsud_letter(data[2]) &&
-           is_newsud_letter(data[3]);
+    return size >= 4 && std::memcmp(data, "Vxqm", 4) == 0;
 }
 
 void load_and_check(const std::string& path, bool add) {
@@ -84,8 +81,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size < static_cast<size_t>(kKnotFileMagicLength) || size > 65536 || goes_elsewhere(data, size))
-        return 0;
+    if (size < 4 || size > 65536 || goes_elsewhere(data, size)) return 0;
     const std::string path = fuzz::write_private_file("knot.txt", data, size);
     fuzz::begin_input();
     {

@@ -366,6 +366,55 @@ TEST_F(KnotFileWriterTest, IntegerLocationsMoveTheLinkOntoTheLattice) {
     EXPECT_EQ(out, " *** some vertices (1) had locations moved significantly\n");
 }
 
+// LOCS keeps its corner in single precision: far from the origin the corner alone moves
+// the beads, and the writer says so as LOCI does; near the origin it says nothing.
+TEST_F(KnotFileWriterTest, ShortLocationsFarFromTheOriginWarn) {
+    add_component(circle(8, 2.0), true);
+    std::string file;
+    EXPECT_EQ(output_of([&] { file = written_file(kFormatLocs); }), "");
+    for (int b = 0; b < bead_count; b++) bead_positions[b].x += 1e8 + 0.3;
+    const std::string out = output_of([&] { file = written_file(kFormatLocs); });
+    EXPECT_EQ(out, " *** some vertices (8) had locations moved significantly\n");
+    StagedLink link;
+    ASSERT_TRUE(read_back(file, link));
+    EXPECT_GT(std::fabs(link.positions[0].x - bead_positions[0].x), 0.01);
+}
+
+// The single-precision formats refuse a link they cannot hold, writing nothing: a
+// coordinate beyond the float range (the reader would get an infinite one), and for
+// LOCC steps too small for a single-precision step.
+TEST_F(KnotFileWriterTest, SinglePrecisionFormatsRefuseWhatTheyCannotHold) {
+    const struct {
+        const char* what;
+        std::vector<Point> beads;
+        int format;
+        const char* tag;
+    } cases[] = {
+        {"beyond float", {{0, 0, 0}, {1e39, 0, 0}, {0, 1, 0}}, kFormatLocc, "LOCC"},
+        {"beyond float", {{0, 0, 0}, {1, 0, 0}, {0, 0, -1e39}}, kFormatLocf, "LOCF"},
+        {"beyond float", {{0, 0, 0}, {1, 0, 0}, {0, 5e38, 0}}, kFormatLocs, "LOCS"},
+        {"tiny steps", {{0, 0, 0}, {1e-40, 0, 0}, {0, 1e-40, 0}}, kFormatLocc, "LOCC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.tag) + " " + c.what);
+        fresh_store(500, 40);
+        add_component(c.beads, true);
+        int result = -1;
+        std::string file;
+        const std::string out = output_of([&] { file = written_file(c.format, &result); });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(out, std::string(" *** coordinates out of the range of the ") + c.tag +
+                           " format, nothing saved\n");
+        EXPECT_EQ(file, "");
+    }
+    // Doubles beyond float stay writable in LOCD.
+    fresh_store(500, 40);
+    add_component(cases[0].beads, true);
+    int result = 0;
+    output_of([&] { written_file(kFormatLocd, &result); });
+    EXPECT_EQ(result, 1);
+}
+
 // A subsystem's per-component section follows the location section; the lattice
 // format's CUBE takes the place of the location, and its refusal fails the whole file.
 TEST_F(KnotFileWriterTest, RegisteredComponentSectionsAndTheLatticeFormat) {

@@ -74,6 +74,14 @@ TEST(Eobj, FailuresReportTheirLine) {
         {vertices3() + "q 0 1 2\n", "unknown entity `q' found!"},
         {vertices3() + "F 0 0 1 1\n", "bad fancy polygon found with too few or odd number (4) vertices!"},
         {vertices3() + "f 0 1 99999999999999\n", "alarming value of"},
+        // coordinates and state values that are not finite
+        {"3\n0 0 0\nnan 0 0\n0 1 0\n", "non-finite coordinate on line #2 of file"},
+        {"3\n0 0 0\n1 0 0\n0 -inf 0\n", "non-finite coordinate on line #3 of file"},
+        {"3\n0 0 0\n1 0 1e999\n0 1 0\n", "non-finite coordinate on line #2 of file"},
+        {vertices3() + "o nan 0 0\n", "non-finite value on line #4 of file"},
+        {vertices3() + "S inf\n", "non-finite value on line #4 of file"},
+        {vertices3() + "r 0 nan 0\n", "non-finite value on line #4 of file"},
+        {"3\n0 0 1e300\n1 0 0\n0 1 0\nS 1e300\n", "non-finite coordinate after the object's scale"},
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.text);

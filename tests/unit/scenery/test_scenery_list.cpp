@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "core/interpreter.h"
 #include "core/parameter_table.h"
+#include "core/runtime.h"
 #include "fourd/rotation_4d.h"
 #include "model/store_test_support.h"
 #include "printed_text.h"
@@ -137,6 +139,25 @@ TEST_F(SceneryListTest, TextLoaderAppendsAnEntityOnlyWhenTheParseSucceeds) {
     scenery_list_objects();
     EXPECT_NE(printed.text().find("object: box "), std::string::npos);
     EXPECT_NE(printed.text().find("1 scenery object\n"), std::string::npos);
+}
+
+// A placement whose coordinates are not finite is refused and adds nothing.
+TEST_F(SceneryListTest, ObjectsAtNonFinitePositionsAreRefused) {
+    register_commands_once();
+    fresh_store();
+    add_component(circle(6), true);
+    const int graphics_before = graphics_on;
+    graphics_on = 1;
+    PrintedText printed;
+    for (const char* line : {"scenery object .comp 1.e999 0 0", "scenery object .comp 0 -1.e999 0 1",
+                             "scenery object .comp 0 0 0 1.e999"})
+        execute_command_string(line);
+    EXPECT_EQ(scenery_entity_count(), 0);
+    EXPECT_NE(printed.text().find(" *** non-finite coordinate for the scenery position\n"),
+              std::string::npos);
+    execute_command_string("scenery object .comp 1 0 0");
+    graphics_on = graphics_before;
+    EXPECT_EQ(scenery_entity_count(), 1);
 }
 
 TEST(ComponentGroups, AddRefusesAndInterpolates) {
