@@ -272,7 +272,8 @@ bool run_lua_file_at(LuaVM* vm, const std::string& path) {
 // The module path of the program's own Lua files: the home's folders, not the working folder.
 std::string own_module_path() {
     std::string path;
-    for (const std::string& folder : own_script_folders()) path += (path.empty() ? "" : ";") + folder + "/?.lua";
+    for (const std::string& folder : own_script_folders())
+        path += (path.empty() ? "" : ";") + folder + "/?.lua";
     return path;
 }
 
@@ -325,16 +326,24 @@ bool swap_module_paths_protected(lua_State* L, ModulePathSwap& swap) {
     return CheckLua(L, lua_pcall(L, 1, 0, 0));
 }
 
-}  // namespace
-
-bool run_lua_file(LuaVM* vm, const char* name) {
+// The file name of a Lua file to run in VM (".lua" appended unless it ends so); false
+// after a report when there is no VM or the calls are nested too deep.
+bool lua_file_to_run(LuaVM* vm, const char* name, std::string& file) {
     if (!vm || !vm->state) {
         report_message("!no Lua VM");
         return false;
     }
     if (lua_calls_too_deep()) return false;
-    std::string file = name;
+    file = name;
     append_string_suffix_unless_present(".lua", file);
+    return true;
+}
+
+}  // namespace
+
+bool run_lua_file(LuaVM* vm, const char* name) {
+    std::string file;
+    if (!lua_file_to_run(vm, name, file)) return false;
     std::string path;
     bool found = false;
     find_file_on_read_path(path, file.c_str(), found);
@@ -346,13 +355,8 @@ bool run_lua_file(LuaVM* vm, const char* name) {
 }
 
 bool run_own_lua_file(LuaVM* vm, const char* name) {
-    if (!vm || !vm->state) {
-        report_message("!no Lua VM");
-        return false;
-    }
-    if (lua_calls_too_deep()) return false;
-    std::string file = name;
-    append_string_suffix_unless_present(".lua", file);
+    std::string file;
+    if (!lua_file_to_run(vm, name, file)) return false;
     const std::string path = find_own_file(file, OwnFile::script);
     if (path.empty()) {
         report_formatted("!can't open file `%s'", file.c_str());

@@ -136,7 +136,8 @@ TEST_F(GlslWindow, AStyleNameNeverLeavesTheShadersFolder) {
     const GLuint program = glsl_program;
     ASSERT_NE(program, 0u);
     for (const char* name : {"../shaders/Gooch", "x/../Gooch", ".Gooch"}) {
-        EXPECT_EQ(run(std::string("glsl shader ") + name), std::string(" *** bad shader style name `") + name + "'\n");
+        EXPECT_EQ(run(std::string("glsl shader ") + name),
+                  std::string(" *** bad shader style name `") + name + "'\n");
         EXPECT_EQ(glsl_program, program) << name;
         EXPECT_TRUE(glIsProgram(program)) << name;
     }
