@@ -1,10 +1,12 @@
 -- Plexorum-init.lua: run by every new Lua VM of Plexorum, before any script of the user's.
--- It is found on the read path like any other Lua file, so a Plexorum-init.lua in the
--- working folder takes the place of this one.
+-- It is always this file of the home's utilities folder: a Plexorum-init.lua in the
+-- working folder is never run.
 --
 -- The host functions (executePX, capturePX, echoPX, paramPX, sprintfPX, ...) are globals
--- already; package.path looks in the working folder first, then in the resource folder's
--- Lua folder, where the program's own scripts find their helpers (plexorum_helpers).
+-- already. While this file runs, package.path holds the home's folders only; afterwards
+-- the user's package.path looks in the working folder first, then in the resource
+-- folder's Lua folder, where the program's own scripts find their helpers
+-- (plexorum_helpers). A package.path set here is kept.
 -- pxhome_path holds the installation folder.
 --
 -- Put here what every VM of yours should start with.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <set>
 
@@ -210,6 +211,10 @@ void find_file_on_read_path(std::string& path_out, const char* name, bool& found
     found = true;
 }
 
+bool is_plain_file_name(const char* name) {
+    return name && name[0] != '\0' && name[0] != '.' && std::strchr(name, '/') == nullptr;
+}
+
 int close_file_checked(FILE* f) {
     // A write that failed earlier leaves the error flag even when the final flush succeeds.
     const bool failed = !f || std::fflush(f) != 0 || std::ferror(f) != 0;
@@ -239,6 +244,13 @@ void copy_text_file_to(const char* folder, const char* name, FILE* out) {
     std::fclose(in);
 }
 
+std::string system_temporary_folder() {
+    const char* tmpdir = std::getenv("TMPDIR");
+    std::string folder = tmpdir && *tmpdir ? tmpdir : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
 void choose_scratch_folder() {
     if (prm::Debug) print_output_text("Trying to find scratch directory ... ");
     // The probe is created exclusively; when a probe of that name is already there
@@ -260,9 +272,10 @@ void choose_scratch_folder() {
         ::close(fd);
         return true;
     };
-    if (can_create_in("/tmp")) {
-        scratch_folder = std::string("/tmp");
-        if (prm::Debug) print_output_text("using /tmp.\n");
+    const std::string system_folder = system_temporary_folder();
+    if (can_create_in(system_folder)) {
+        scratch_folder = system_folder;
+        if (prm::Debug) print_output_string("using " + system_folder + ".\n");
     } else if (can_create_in(".")) {
         scratch_folder = std::string(".");
         if (prm::Debug) print_output_text("using current directory.\n");

@@ -13,7 +13,8 @@ extern int report_open_failures;
 extern int want_found_path;
 extern int try_home_folder_once;
 
-// "/tmp" or "." once chosen at start-up, empty when neither can hold a file.
+// The system temporary folder (system_temporary_folder) or "." once chosen at
+// start-up, empty when neither can hold a file.
 extern std::string scratch_folder;
 extern int temporary_file_counter;
 
@@ -28,13 +29,20 @@ int file_exists_on_read_path(const char* name);
 // Searches NAME for reading (a failure is reported); on success PATH_OUT holds the
 // full path and FOUND is true.
 void find_file_on_read_path(std::string& path_out, const char* name, bool& found);
+// True for a plain file name: not empty, no folder separator, no leading dot. A name
+// from outside that must stay inside its folder is checked with it.
+bool is_plain_file_name(const char* name);
 // Closes F; reports "!Error closing file" and returns 0 when that fails.
 int close_file_checked(FILE* f);
 // Copies the text file FOLDER/NAME (or NAME when FOLDER is null) to OUT in pieces of
 // at most 199 characters; standard output goes through the print routine.
 void copy_text_file_to(const char* folder, const char* name, FILE* out);
 
-// Chooses scratch_folder: "/tmp" when a file can be created there, else ".".
+// The system's temporary folder: TMPDIR when it is set and not empty (without trailing
+// slashes), else "/tmp".
+std::string system_temporary_folder();
+// Chooses scratch_folder: the system temporary folder when a file can be created there,
+// else ".".
 void choose_scratch_folder();
 // The next temporary file name "<scratch>/PX<pid><host><nn>". The file is created
 // empty (owner-only, never over an existing file) so the name is ours; reopening it

@@ -104,11 +104,42 @@ void add_through_path_command(const std::string& text, char mode) {
     add_to_search_path(text.c_str(), mode);
 }
 
+// The folder that stands for the working folder on the search paths.
+bool is_working_folder_entry(const std::string& folder) {
+    if (folder.empty() || folder == ".") return true;
+    return started_in_system_folder && home_variable && folder == std::string(home_variable) + "/Desktop";
+}
+
 void print_path_lines(const std::vector<std::string>& path, const char* indent) {
     for (const std::string& folder : path) print_output_string(indent + folder + "\n");
 }
 
 }  // namespace
+
+std::vector<std::string> own_script_folders() {
+    if (installation_folder.empty()) return {};
+    const std::string& h = installation_folder;
+    return {h + "/utilities", resource_folder + "/Lua", resource_folder, h + "/demos", h};
+}
+
+std::string find_own_file(const std::string& name, OwnFile kind) {
+    if (name.empty() || name[0] == '/') return {};
+    std::vector<std::string> folders;
+    if (kind == OwnFile::script) {
+        folders = own_script_folders();
+    } else {
+        for (const std::string& folder : executable_path)
+            if (!is_working_folder_entry(folder)) folders.push_back(folder);
+    }
+    for (const std::string& folder : folders) {
+        const std::string candidate = folder + "/" + name;
+        struct stat st;
+        if (::stat(candidate.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (kind == OwnFile::program && ::access(candidate.c_str(), X_OK) != 0) continue;
+        return candidate;
+    }
+    return {};
+}
 
 void add_to_search_path(const char* text, char mode) {
     std::vector<std::string>* path = search_path_for(mode);

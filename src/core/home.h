@@ -25,6 +25,22 @@ extern std::vector<std::string> read_path;
 extern std::vector<std::string> write_path;
 extern std::vector<std::string> executable_path;
 
+// The program's own files: the scripts and Lua files it runs by itself (never one the
+// user names in `<', `read' or `lua') and the helper programs it starts. They are looked
+// up apart from the search paths, so that a file of that name planted in the working
+// folder (beside a knot file from elsewhere) never takes their place:
+//   script   the home's utilities, resource/Lua, resource and demos folders, then the
+//            home itself (the layout scripts of the screen sizes);
+//   program  the executable path without its working-folder entries (".", and the
+//            Desktop that stands for it when the program started in a system folder):
+//            the home's program folders and those the user named with `path DIR x'.
+enum class OwnFile { script, program };
+// The full path of the own file NAME (a relative name, it may hold a subfolder), empty
+// when none is found: a regular file, for a program one that may be run.
+std::string find_own_file(const std::string& name, OwnFile kind);
+// The folders searched for own scripts, first searched first.
+std::vector<std::string> own_script_folders();
+
 // Finds and checks the home; ends the program when there is none or it is out of date.
 bool find_Plexorum_home();
 // 1 when FOLDER (may be null) holds this build's versions file; fills the folder table

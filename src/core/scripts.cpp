@@ -57,6 +57,8 @@ static void leave_script() {
 // ---------------------------------------------------------------------------
 // Script files
 
+static int run_script_stream(FILE* f, const std::string& name);
+
 int run_script_file(const char* name_in) {
     // The name often lives in the word buffers, which the script's lines overwrite.
     std::string name = name_in ? name_in : "";
@@ -80,8 +82,26 @@ int run_script_file(const char* name_in) {
         return 1;
     }
 
+    if (!name.empty() && name[0] == '@') return run_own_script(name.c_str() + 1);
+
     FILE* f = nullptr;
     if (!open_file_on_path(name.c_str(), "r", &f)) return 0;
+    return run_script_stream(f, name);
+}
+
+int run_own_script(const char* name_in) {
+    const std::string name = name_in ? name_in : "";
+    const std::string path = find_own_file(name, OwnFile::script);
+    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
+    if (!f) {
+        report_formatted("!can't open file `%s'", name.c_str());
+        return 0;
+    }
+    return run_script_stream(f, name);
+}
+
+// Runs the lines of the open script F (closed here); NAME is the name it was asked by.
+static int run_script_stream(FILE* f, const std::string& name) {
     if (!enter_script(name)) {
         std::fclose(f);
         return 1;

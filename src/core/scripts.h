@@ -16,9 +16,15 @@ extern std::string last_script_name;
 
 // Runs the script file NAME (the <NAME form). Names ending in ".lua" go to
 // "lua run", ":NAME" runs an internal file, "&NAME" a file of the preferences
-// folder and "&" the resource folder's plexorumrc.pxs. Returns 1 when the script
-// was handed on or run, 0 when the file could not be opened.
+// folder, "&" the resource folder's plexorumrc.pxs and "@NAME" the program's own
+// script NAME (run_own_script). Returns 1 when the script was handed on or run, 0
+// when the file could not be opened.
 int run_script_file(const char* name);
+// Runs the program's own script NAME, looked up in the home only (find_own_file), never
+// along the read path; it runs in the secure mode in force. The program's own runs (a
+// timeout, a shader's settings, a panel page, a layout) come here or through "@NAME".
+// 0 after "!can't open file" when there is none.
+int run_own_script(const char* name);
 // Runs FILE of FOLDER without any search; 0 (no report) when the folder is null
 // or the file is missing.
 int run_command_file_in_folder(const char* folder, const char* file);

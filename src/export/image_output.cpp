@@ -335,7 +335,7 @@ static COMMAND_HANDLER(lximgout_command) {
     set_lua_global_string(vm, "luxoNumTiles", tiles);
     set_lua_global_string(vm, "luxoImageHeight", height);
     set_lua_global_string(vm, "luxoImageDPI", std::to_string(image_output.dpi));
-    execute_command_string("lua do PX-lximgout");
+    run_own_lua_file(&vm, "PX-lximgout");
 }
 
 void register_image_output_commands() {

@@ -80,7 +80,7 @@ COMMAND_HANDLER(pdfout_command) {
     set_lua_global_string(vm, "eps2pdfFilename", pdf);
     std::remove(pdf.c_str());  // a PDF left from before must not pass for this one
     pdf_conversion_running = 1;
-    const bool ran = run_lua_file(&vm, "PX-eps2pdf");
+    const bool ran = run_own_lua_file(&vm, "PX-eps2pdf");
     pdf_conversion_running = 0;
     long long status = -1;
     const bool converted = ran && get_lua_global_integer(vm, "eps2pdfStatus", &status) && status == 0;

@@ -281,17 +281,7 @@ int compute_alexander(bool numeric, int value) {
 
 }  // namespace
 
-std::string find_alexander_converter() {
-    for (const std::string& folder : executable_path) {
-        if (folder.empty() || folder == ".") continue;
-        const std::string candidate = folder + "/" + kConverterName;
-        struct stat st;
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-            ::access(candidate.c_str(), X_OK) == 0)
-            return candidate;
-    }
-    return {};
-}
+std::string find_alexander_converter() { return find_own_file(kConverterName, OwnFile::program); }
 
 bool alexander_data_text(std::string& text, bool& unknot) {
     text.clear();

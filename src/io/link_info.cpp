@@ -386,6 +386,12 @@ COMMAND_HANDLER(coords_command) {
         }
         return;
     }
+    if (nargs < 1 || first[0] == '\0') {
+        print_output_text("usage:\n");
+        print_output_text("coords -first | -last | -ends | -cofm\n");
+        print_output_text("coords FILE\n");
+        return;
+    }
     if (std::strcmp(first, "-cofm") == 0) {
         for (int c = 0; c < component_count; c++) {
             Point centre{0, 0, 0};

@@ -9,6 +9,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/scripts.h"
 #include "core/strings.h"
 #include "io/catalogue.h"
 #include "io/knot_object_file.h"
@@ -210,7 +211,7 @@ COMMAND_HANDLER(zoo_command) {
     } else if (std::strcmp(word, "test") == 0) {
         make_basic_zoo();
     } else if (std::strcmp(word, "stest") == 0) {
-        execute_command_string("<75trefoils.pxs");
+        run_own_script("75trefoils.pxs");
     } else if (std::strcmp(word, "list") == 0) {
         list_zoos(words, nargs);
     } else if (std::strcmp(word, "load") == 0) {

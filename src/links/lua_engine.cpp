@@ -80,8 +80,9 @@ int set_up_lua_state(lua_State* L) {
     const LuaVMSetup* setup = static_cast<const LuaVMSetup*>(lua_touserdata(L, 1));
     luaL_openlibs(L);
     register_lua_host_functions(L);
-    // Modules come from the working folder first, then from the resource folder's Lua
-    // folder; both folders are set as values, never spliced into source text.
+    // The user's modules come from the working folder first, then from the resource
+    // folder's Lua folder (the program's own files get a path of the home's folders only
+    // while they run); both folders are set as values, never spliced into source text.
     lua_getglobal(L, "package");
     lua_pushstring(L, setup->package_path);
     lua_setfield(L, -2, "path");
@@ -133,7 +134,7 @@ LuaVM* default_vm_starting = nullptr;
 // `lua' finds this VM and makes no other.
 void start_lua_vm(LuaVM& vm) {
     if (!vm.state) return;
-    run_lua_file(&vm, "Plexorum-init.lua");
+    run_own_lua_file(&vm, "Plexorum-init.lua");
     if (prm::verbose >= 2) print_printf("created Lua VM `%s'\n", vm.name.c_str());
 }
 
@@ -248,21 +249,10 @@ bool get_lua_global_integer(LuaVM& vm, const char* name, long long* out) {
     return is_number != 0;
 }
 
-bool run_lua_file(LuaVM* vm, const char* name) {
-    if (!vm || !vm->state) {
-        report_message("!no Lua VM");
-        return false;
-    }
-    if (lua_calls_too_deep()) return false;
-    std::string file = name;
-    append_string_suffix_unless_present(".lua", file);
-    std::string path;
-    bool found = false;
-    find_file_on_read_path(path, file.c_str(), found);
-    if (!found) {
-        want_found_path = 0;  // the search leaves it set when it finds nothing
-        return false;
-    }
+namespace {
+
+// Runs the Lua file at PATH (found already) in the VM's state.
+bool run_lua_file_at(LuaVM* vm, const std::string& path) {
     LuaCallScope calling;
     lua_State* L = vm->state;
     if (path.find(lua_current_run_name) != std::string::npos) {
@@ -277,6 +267,110 @@ bool run_lua_file(LuaVM* vm, const char* name) {
     int status = luaL_loadfile(L, path.c_str());
     if (status == LUA_OK) status = lua_pcall(L, 0, LUA_MULTRET, 0);
     return CheckLua(L, status);
+}
+
+// The module path of the program's own Lua files: the home's folders, not the working folder.
+std::string own_module_path() {
+    std::string path;
+    for (const std::string& folder : own_script_folders())
+        path += (path.empty() ? "" : ";") + folder + "/?.lua";
+    return path;
+}
+
+// While one of the program's own files runs, `require' looks in the home only: the
+// package table that `require' reads gets the home's module path and no native-module
+// path. Afterwards the user's two paths come back, unless the file set one of its own
+// (the init file is the user's place to do so). The user's values wait in the registry.
+struct ModulePathSwap {
+    const char* own_path;
+    bool restore = false;
+    int saved_path = LUA_NOREF, saved_cpath = LUA_NOREF;
+};
+
+int swap_module_paths(lua_State* L) {
+    auto* swap = static_cast<ModulePathSwap*>(lua_touserdata(L, 1));
+    luaL_getsubtable(L, LUA_REGISTRYINDEX, LUA_LOADED_TABLE);
+    lua_getfield(L, -1, LUA_LOADLIBNAME);
+    if (!lua_istable(L, -1)) return 0;
+    const int package = lua_gettop(L);
+    const struct {
+        const char* field;
+        const char* own;
+        int* saved;
+    } paths[] = {{"path", swap->own_path, &swap->saved_path}, {"cpath", "", &swap->saved_cpath}};
+    for (const auto& p : paths) {
+        if (!swap->restore) {
+            lua_getfield(L, package, p.field);
+            *p.saved = luaL_ref(L, LUA_REGISTRYINDEX);
+            lua_pushstring(L, p.own);
+            lua_setfield(L, package, p.field);
+            continue;
+        }
+        lua_getfield(L, package, p.field);
+        const char* now = lua_tostring(L, -1);
+        const bool untouched = now && std::strcmp(now, p.own) == 0;
+        lua_pop(L, 1);
+        if (untouched) {
+            lua_rawgeti(L, LUA_REGISTRYINDEX, *p.saved);
+            lua_setfield(L, package, p.field);
+        }
+        luaL_unref(L, LUA_REGISTRYINDEX, *p.saved);
+        *p.saved = LUA_NOREF;
+    }
+    return 0;
+}
+
+bool swap_module_paths_protected(lua_State* L, ModulePathSwap& swap) {
+    lua_pushcfunction(L, swap_module_paths);
+    lua_pushlightuserdata(L, &swap);
+    return CheckLua(L, lua_pcall(L, 1, 0, 0));
+}
+
+// The file name of a Lua file to run in VM (".lua" appended unless it ends so); false
+// after a report when there is no VM or the calls are nested too deep.
+bool lua_file_to_run(LuaVM* vm, const char* name, std::string& file) {
+    if (!vm || !vm->state) {
+        report_message("!no Lua VM");
+        return false;
+    }
+    if (lua_calls_too_deep()) return false;
+    file = name;
+    append_string_suffix_unless_present(".lua", file);
+    return true;
+}
+
+}  // namespace
+
+bool run_lua_file(LuaVM* vm, const char* name) {
+    std::string file;
+    if (!lua_file_to_run(vm, name, file)) return false;
+    std::string path;
+    bool found = false;
+    find_file_on_read_path(path, file.c_str(), found);
+    if (!found) {
+        want_found_path = 0;  // the search leaves it set when it finds nothing
+        return false;
+    }
+    return run_lua_file_at(vm, path);
+}
+
+bool run_own_lua_file(LuaVM* vm, const char* name) {
+    std::string file;
+    if (!lua_file_to_run(vm, name, file)) return false;
+    const std::string path = find_own_file(file, OwnFile::script);
+    if (path.empty()) {
+        report_formatted("!can't open file `%s'", file.c_str());
+        return false;
+    }
+    // held to the end: a VM that the file closes stays until its paths are back
+    LuaCallScope calling;
+    const std::string own_path = own_module_path();
+    ModulePathSwap swap{own_path.c_str()};
+    if (!swap_module_paths_protected(vm->state, swap)) return false;
+    const bool ran = run_lua_file_at(vm, path);
+    swap.restore = true;
+    swap_module_paths_protected(vm->state, swap);
+    return ran;
 }
 
 void run_lua_file_in_named_vm(const char* file, const char* vm_name) {

@@ -55,6 +55,10 @@ bool run_lua_chunk(LuaVM* vm, const char* text);
 // Finds NAME (".lua" appended unless it ends so) on the read path and runs it. False
 // when it was not found or failed.
 bool run_lua_file(LuaVM* vm, const char* name);
+// The same for the program's own Lua files (the init file, the scripts of `pdfout' and
+// `lximgout'): NAME is looked up in the home only (find_own_file), and while it runs
+// `require' finds modules in the home's folders only, never in the working folder.
+bool run_own_lua_file(LuaVM* vm, const char* name);
 // True for status 0; otherwise reports the message on top of the stack and pops it.
 bool CheckLua(lua_State* state, int status);
 // Reads the global NAME onto the stack, and sets it to the value on top (popped), without

@@ -13,6 +13,7 @@
 #include "core/options.h"
 #include "core/output.h"
 #include "core/runtime.h"
+#include "core/scripts.h"
 #include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "physics/relaxation_state.h"
@@ -240,7 +241,7 @@ COMMAND_HANDLER(map_command) {
     switch (find_option(word)) {
         case kOpen: open_map_window(ints, nargs); return;
         case kClose: close_map_window(); return;
-        case kDemo: execute_command_string("<proximity_map_demo.pxs"); return;
+        case kDemo: run_own_script("proximity_map_demo.pxs"); return;
         case kDistance:
         case kClDistance: set_clamping_distance(word, doubles, nargs); return;
         case kNbeads:

@@ -11,6 +11,7 @@
 #include "core/parameters.h"
 #include "core/random.h"
 #include "core/runtime.h"
+#include "core/scripts.h"
 #include "model/bead_store.h"
 #include "render/colours.h"
 #include "render/component_colours.h"
@@ -638,8 +639,8 @@ static void install_enormal() {
     default_quad_slots();
     hook_begin_quads = angle_hue_begin;
 }
-static void install_shadow() { execute_command_string("<draw-shadow.pxs"); }
-static void install_wshadow() { execute_command_string("<draw-wshadow.pxs"); }
+static void install_shadow() { run_own_script("draw-shadow.pxs"); }
+static void install_wshadow() { run_own_script("draw-wshadow.pxs"); }
 static void install_skipping() {
     if (prm::i + prm::j + prm::k <= 0) {
         report_message("!i + j + k must be greater than zero.");

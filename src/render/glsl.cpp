@@ -18,6 +18,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/scripts.h"
 #include "core/stopwatch.h"
 #include "core/window_requests.h"
 #include "model/bead_store.h"
@@ -305,7 +306,7 @@ void set_lattice_uniforms(CommandWord*, int*, double*, int) {
     send_vec3("SurfaceColor", 0.9, 0.7, 0.25);
     send_vec2("Scale", 10, 10);
     send_vec2("Threshold", 0.13, 0.13);
-    execute_command_string("<init-lattice-shader.pxs");
+    run_own_script("init-lattice-shader.pxs");
 }
 
 struct ShaderStyle {
@@ -320,10 +321,15 @@ const ShaderStyle kShaderStyles[] = {
 };
 
 COMMAND_HANDLER(glsl_command) {
-    if (!gl_ready()) return;
     const char* option = nargs >= 1 ? words[1] : "";
     enum { kShader, kColour, kMoff, kOff, kUse, kBrcl };
     const int which = match_option(option, {"shader", "colour", "moff", "off", "use", "brcl"});
+    // a style names two files of the shaders folder and never leads out of it
+    if (which == kShader && nargs >= 2 && !is_plain_file_name(words[2])) {
+        report_formatted("!bad shader style name `%s'", words[2]);
+        return;
+    }
+    if (!gl_ready()) return;
     switch (which) {
         case kShader:
             if (!require_arguments(nargs, 2, "!Incorrect number of arguments.")) return;
@@ -388,6 +394,7 @@ void delete_glsl_program() {
 }
 
 char* read_shader_source(const char* name, const char* kind) {
+    if (!is_plain_file_name(name)) return nullptr;
     char file_name[kWordSlotSize + 20];
     std::snprintf(file_name, sizeof file_name, "shaders/%s.%s", name, kind);
     FILE* f = nullptr;

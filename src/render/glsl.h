@@ -33,7 +33,8 @@ void delete_glsl_program();
 // `glsl shader NAME [WORDS]`: words[2] the style, words[3..nargs] its words.
 void load_shader_style(CommandWord* words, int* ints, double* doubles, int nargs);
 // The text of "shaders/NAME.KIND" found along the read path, in a new zero-terminated
-// buffer (release with delete[]); null when the file is missing or empty.
+// buffer (release with delete[]); null when the file is missing or empty, or NAME is no
+// plain name (is_plain_file_name).
 char* read_shader_source(const char* name, const char* kind);
 // The uniform's location in PROGRAM; -1 also reports "no such uniform named `NAME'".
 int get_uniform_location_reporting(unsigned program, const char* name);

@@ -11,6 +11,7 @@
 #include "core/parameter_table.h"
 #include "core/random.h"
 #include "core/runtime.h"
+#include "core/scripts.h"
 #include "core/stopwatch.h"
 #include "physics/crossings.h"
 #include "physics/geometry.h"
@@ -77,7 +78,10 @@ void rebuild_sphere() {
         print_printf("\nDone!  (%d triangles (%d), %s)\n", triangle_total, colour_changes,
                      format_duration(program_clock_seconds() - start).c_str());
     if (!result.completed) {
-        execute_command_string("<icos_subd_timout.pxs");
+        {
+            SecureModeScope as_set(s.set_in_secure_mode);
+            run_own_script("icos_subd_timout.pxs");
+        }
         print_printf("Current settings equivalent to `scenery acn time %.1f'\n", s.time_limit);
         const double need = result.seconds * 1.022;
         print_printf(
@@ -116,6 +120,7 @@ void scenery_sphere_command(CommandWord* words, int* ints, double* doubles, int 
     if (nargs < 2) return;
     const int word = match_option(
         words[2], {"off", "on", "time", "level", "minxing", "hue", "radius", "acn", "bridge", "degree"});
+    if (word >= 0) s.set_in_secure_mode = secure_mode != 0;
     switch (word) {
         case 0: s.on = 0; break;
         case 1: s.on = 1; break;
@@ -159,6 +164,7 @@ void reset_scenery_sphere() {
     s.time_limit = 8;
     s.crossings = nullptr;
     s.rebuild = 1;
+    s.set_in_secure_mode = secure_mode != 0;
     if (s.display_list != 0 && graphics_on) glDeleteLists(s.display_list, 1);
     s.display_list = 0;
 }

@@ -14,6 +14,9 @@ struct ScenerySphere {
     double time_limit = 8;
     int (*crossings)(const Point& direction) = nullptr;  // null: projection crossings
     int rebuild = 1;
+    // Set by the latest line that changed a setting: the timeout script of the next
+    // rebuild runs in the secure mode of that line.
+    bool set_in_secure_mode = false;
     unsigned display_list = 0;
 };
 extern ScenerySphere scenery_sphere_settings;

@@ -900,7 +900,7 @@ void open_control_panel_window(int x_hint) {
     redisplay_panel();
     panel_font_number = 3;
     make_current(kViewWindow);
-    execute_command_string("tfunc .2 <interface/init.pxs");
+    execute_command_string("tfunc .2 <@interface/init.pxs");
     show_panel_page(1, 1);
 }
 

@@ -70,7 +70,8 @@ void set_view_title(const char* title) {
     platform_set_title(title);
 }
 
-void run_script(const char* name) { run_script_file(name); }
+// The pages' own scripts come from the home.
+void run_script(const char* name) { run_own_script(name); }
 
 void run_line(const char* line) { execute_command_string(line); }
 
@@ -190,7 +191,7 @@ void enter_panel_page(unsigned page_mask, unsigned subpanel) {
         case kPageDemoA:
             if (subpanel == 1 && !built.demo_a) {
                 built.demo_a = true;
-                run_line(graph_mode ? "<basic-graph-demos" : "<DemoA.pxs");
+                run_script(graph_mode ? "basic-graph-demos" : "DemoA.pxs");
             }
             break;
         case kPageQuorvix:
@@ -237,7 +238,7 @@ void enter_panel_page(unsigned page_mask, unsigned subpanel) {
             if (!built.pcomp) {
                 built.pcomp = true;
                 if (page_actions[page].enter) page_actions[page].enter(subpanel);
-                run_line("<init_procomp.pxs");
+                run_script("init_procomp.pxs");
             }
             print_output_text(
                 "See the file `ProComp_README.html' in the Plexorum resource directory for commands and "

@@ -15,6 +15,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/scripts.h"
 #include "core/utilities.h"
 #include "ui/platform.h"
 #include "ui/screens.h"
@@ -144,7 +145,7 @@ void apply_window_layout_preset(const char* word) {
             execute_command_string("resize cpanel 210 400 407 76");
             execute_command_string("resize view 400 400 6 76");
             break;
-        case kSstereo: execute_command_string("<sstereo_winfo.pxs"); break;
+        case kSstereo: run_own_script("sstereo_winfo.pxs"); break;
         case kMultiscreen: report_message("!Not implemented yet."); break;
         default:
             report_message("!Unknown option, choose from: standard right left fullscreen compact");

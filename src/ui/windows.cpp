@@ -14,6 +14,7 @@
 
 #include "core/commands.h"
 #include "core/files.h"
+#include "core/home.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
@@ -346,8 +347,8 @@ void open_other_windows() {
     const std::string key = std::to_string(width) + "x" + std::to_string(height);
     // a script that is not there would only leave a silent complaint behind
     const std::string script = key + ".pxs";
-    if (known_screen_sizes().count(key) && file_exists_on_read_path(script.c_str())) {
-        std::string line = "tfunc 0.2 \"read " + script + " silent\"";
+    if (known_screen_sizes().count(key) && !find_own_file(script, OwnFile::script).empty()) {
+        std::string line = "tfunc 0.2 \"read @" + script + " silent\"";
         execute_command_string(line.c_str());
     }
 }

@@ -39,6 +39,7 @@
 #include "render/text_strings.h"
 #include "render/view.h"
 #include "scenery/field.h"
+#include "scenery/scenery_sphere.h"
 #include "ui/command_buttons.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
@@ -229,6 +230,13 @@ void later_field_line_frame() {
     close_field_line_dump();
 }
 
+// the next frame draws the crossing sphere, whose rebuild runs out of time; the user's
+// own settings come back
+void later_sphere_frame() {
+    scenery_sphere();
+    reset_scenery_sphere();
+}
+
 // ---- the table
 
 enum class Seen { at_load, when_fired };
@@ -392,6 +400,12 @@ const WayOut kWaysOut[] = {
     // a demo script from outside the home's demos folder: refused, nothing queued
     {"demo script", "demo ../escape 1", "demo scripts outside the demos folder", Seen::at_load,
      later_fire_timers, true},
+    // the program's own scripts (the test home's hold "alias sx nop"), run later because a
+    // stored line set something up: they run in the secure mode of that line
+    {"sphere timeout script", "scenery acn time -1; scenery acn level 0", "defining aliases",
+     Seen::when_fired, later_sphere_frame, true},
+    {"own script in a timed line", "tfunc 0.1 \"<@icos_subd_timout.pxs\"", "defining aliases",
+     Seen::when_fired, later_fire_timers, true},
 };
 
 class SecureMode : public ::testing::Test {
@@ -400,6 +414,7 @@ class SecureMode : public ::testing::Test {
     fs::path folder;
     std::string saved_opener = system_opener, saved_scratch = scratch_folder;
     unsigned char saved_from_command_line = started_from_command_line;
+    std::string saved_home = installation_folder, saved_resources = resource_folder;
     StringDictionary saved_aliases = alias_dictionary;
 
     void SetUp() override {
@@ -422,6 +437,12 @@ class SecureMode : public ::testing::Test {
         std::ofstream(folder / "victim07") << "alias sx nop\n";
         std::ofstream(folder / "notes.txt") << "notes\n";
         std::ofstream(folder / "macro.lua") << "print('hi')\n";
+        // a home of the test's own, whose timeout script tries to define the alias
+        installation_folder = (folder / "home").string();
+        resource_folder = installation_folder + "/resource";
+        fs::create_directories(folder / "home" / "utilities");
+        std::ofstream(folder / "home" / "utilities" / "icos_subd_timout.pxs") << "alias sx nop\n";
+        std::ofstream(folder / "home" / "utilities" / "Plexorum-init.lua") << "-- nothing\n";
         // the user's own VM, with a function that leaves fired.txt behind when it runs
         execute_command_string(
             "lua . \"function fired() fprintfPX('fired.txt', 'fired') return true end; "
@@ -448,6 +469,8 @@ class SecureMode : public ::testing::Test {
         started_from_command_line = saved_from_command_line;
         system_opener = saved_opener;
         scratch_folder = saved_scratch;
+        installation_folder = saved_home;
+        resource_folder = saved_resources;
         fs::current_path(saved_folder);
         fs::remove_all(folder);
         store_test::fresh_store();

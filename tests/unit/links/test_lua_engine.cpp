@@ -24,23 +24,34 @@ namespace {
 
 // ---- capture through the printer's sink
 
-// Each test works in a folder of its own, on the read path, with an empty init script.
+// Each test works in a folder of its own, on the read path, with a home of its own
+// (home/) whose init script is empty.
 struct LuaEngine : public ::testing::Test {
     TempFolder folder{"pxlua"};
     std::filesystem::path saved_folder = std::filesystem::current_path();
     std::vector<std::string> saved_read_path = read_path;
+    std::string saved_home = installation_folder, saved_resources = resource_folder;
     void SetUp() override {
         store_test::register_commands_once();
         store_test::fresh_store();
         std::filesystem::current_path(folder.path());
         read_path = {"."};
-        std::ofstream("Plexorum-init.lua") << "-- nothing\n";
+        installation_folder = folder.file("home");
+        resource_folder = installation_folder + "/resource";
+        std::filesystem::create_directories(installation_folder + "/utilities");
+        std::filesystem::create_directories(resource_folder + "/Lua");
+        home_file("utilities/Plexorum-init.lua", "-- nothing\n");
     }
     void TearDown() override {
         execute_command_string("lua close");
         std::filesystem::current_path(saved_folder);
         read_path = saved_read_path;
+        installation_folder = saved_home;
+        resource_folder = saved_resources;
         store_test::fresh_store();
+    }
+    static void home_file(const std::string& name, const std::string& text) {
+        std::ofstream(installation_folder + "/" + name) << text;
     }
 };
 
@@ -273,7 +284,7 @@ TEST_F(LuaEngine, AVmWhoseSetUpRunsOutOfMemoryHasNoState) {
 
 // The commands find no VM, and the next command after memory came back makes one.
 TEST_F(LuaEngine, CommandsFindNoVmWithoutMemoryAndOneWhenItIsBack) {
-    std::ofstream("Plexorum-init.lua") << "init_ran = 'yes'\n";
+    home_file("utilities/Plexorum-init.lua", "init_ran = 'yes'\n");
     std::ofstream("named.lua") << "echoPX('named ran')\n";
     static int runs = 0;  // named VMs live to the end: a new name for each run
     static std::string vm;
@@ -295,6 +306,41 @@ TEST_F(LuaEngine, CommandsFindNoVmWithoutMemoryAndOneWhenItIsBack) {
     // the VM left without a state gives way: the new one runs its init script
     EXPECT_EQ(lua_capturePX_internal("lua . \"echoPX('back ' .. init_ran)\""), "back yes");
     EXPECT_EQ(lua_capturePX_internal(("lua dovm " + vm + " named").c_str()), "named ran");
+}
+
+// ---- the program's own Lua files
+
+// The init file, the scripts of `pdfout' and `lximgout' and the helpers they require come
+// from the home: files of those names planted in the working folder (each would leave a
+// marker file) never run, while `require' of the user's own scripts still finds the
+// working folder's modules. A package.path set by the init file is kept.
+TEST_F(LuaEngine, TheProgramsOwnLuaFilesComeFromTheHomeOnly) {
+    for (const char* planted : {"Plexorum-init", "PX-eps2pdf", "PX-lximgout", "plexorum_helpers"})
+        std::ofstream(std::string(planted) + ".lua") << "fprintfPX('planted-" << planted << ".txt', 'ran')\n";
+    home_file("utilities/Plexorum-init.lua", "home_init = 'home'\n");
+    home_file("resource/Lua/plexorum_helpers.lua", "return {where = 'home'}\n");
+    home_file("utilities/PX-eps2pdf.lua", "helped = require('plexorum_helpers').where\n");
+    std::ofstream("mine.lua") << "return 'mine'\n";
+
+    EXPECT_EQ(lua_capturePX_internal("lua . \"echoPX(home_init)\""), "home");
+    ASSERT_NE(default_lua_vm(), nullptr);
+    const char* paths = "lua . \"echoPX(package.path .. '|' .. package.cpath)\"";
+    const std::string users_paths = lua_capturePX_internal(paths);
+    EXPECT_EQ(users_paths.rfind("./?.lua;" + resource_folder + "/Lua/?.lua|", 0), 0u) << users_paths;
+    EXPECT_TRUE(run_own_lua_file(default_lua_vm(), "PX-eps2pdf"));
+    EXPECT_EQ(lua_capturePX_internal("lua . \"echoPX(helped)\""), "home");
+    // the user's own paths are back: the working folder first
+    EXPECT_EQ(lua_capturePX_internal(paths), users_paths);
+    EXPECT_EQ(lua_capturePX_internal("lua . \"echoPX((require('mine')))\""), "mine");
+    // one that is not in the home is reported, not taken from the working folder
+    EXPECT_EQ(lua_capturePX_internal("nop"), "");
+    EXPECT_FALSE(run_own_lua_file(default_lua_vm(), "PX-lximgout"));
+    for (const char* planted : {"Plexorum-init", "PX-eps2pdf", "PX-lximgout", "plexorum_helpers"})
+        EXPECT_FALSE(std::filesystem::exists(std::string("planted-") + planted + ".txt")) << planted;
+
+    execute_command_string("lua close");
+    home_file("utilities/Plexorum-init.lua", "package.path = 'chosen/?.lua'\n");
+    EXPECT_EQ(lua_capturePX_internal("lua . \"echoPX(package.path)\""), "chosen/?.lua");
 }
 
 }  // namespace

@@ -47,12 +47,14 @@ std::vector<float> uniform(const char* name, int count) {
 
 struct GlslWindow : ::testing::Test {
     std::vector<std::string> saved_read_path = read_path;
+    std::string saved_home = installation_folder;
     void SetUp() override {
         if (!window_test::prepare_view_window()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
         prm::panic = 0;
         // the home's shader sources
         const char* home = std::getenv("PLEXORUM_HOME");
         read_path = {".", std::string(home ? home : "home") + "/utilities"};
+        installation_folder = home ? home : "home";  // the Lattice style's own script
         ASSERT_TRUE(select_drawing_function("normal"));
         make_window_current(kViewWindow);
         while (glGetError() != GL_NO_ERROR) {
@@ -62,6 +64,7 @@ struct GlslWindow : ::testing::Test {
         if (!gui_wanted()) return;
         delete_glsl_program();
         read_path = saved_read_path;
+        installation_folder = saved_home;
         prm::verbose = 0;
         graphics_on = 0;
     }
@@ -124,6 +127,22 @@ TEST_F(GlslWindow, EveryStyleDrawsWithoutErrors) {
     run("glsl off");
     knot_drawing_mode = kDrawSmoothTubes;
     store_test::fresh_store();
+}
+
+// A style names files of the shaders folder only: a name that would reach a real pair of
+// sources through "..", or any other path, is refused and the current program stays.
+TEST_F(GlslWindow, AStyleNameNeverLeavesTheShadersFolder) {
+    run("glsl shader gooch");
+    const GLuint program = glsl_program;
+    ASSERT_NE(program, 0u);
+    for (const char* name : {"../shaders/Gooch", "x/../Gooch", ".Gooch"}) {
+        EXPECT_EQ(run(std::string("glsl shader ") + name),
+                  std::string(" *** bad shader style name `") + name + "'\n");
+        EXPECT_EQ(glsl_program, program) << name;
+        EXPECT_TRUE(glIsProgram(program)) << name;
+    }
+    EXPECT_EQ(read_shader_source("../shaders/Gooch", "vert"), nullptr);
+    run("glsl off");
 }
 
 TEST_F(GlslWindow, NoneOffAndResetRemoveTheProgram) {
