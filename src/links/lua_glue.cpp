@@ -114,6 +114,7 @@ void set_lua_hook(LuaHook& hook, const char* function, const char* what, void (*
     LuaVM* vm = default_lua_vm();
     bool is_function = false;
     if (vm && vm->state) {
+        SecureModeScope marked(lua_vm_runs_securely(vm->state));
         get_lua_global_raw(vm->state, function);
         is_function = lua_isfunction(vm->state, -1);
         lua_pop(vm->state, 1);
