@@ -512,7 +512,10 @@ static int split_into_words(const char* line, CommandLineWords& out) {
 }
 
 int execute_command_line(char* line) {
-    if (lua_line_mode) {
+    // Line mode takes the lines the user types and the user's own scripts send; a line
+    // that runs in secure mode (a knot file's, one it left behind, any under -securely)
+    // runs as the command line it is.
+    if (lua_line_mode && !secure_mode) {
         if (lua_line_runner) lua_line_runner(line);
         return 1;
     }

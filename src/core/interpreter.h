@@ -15,8 +15,9 @@ extern double previous_elapsed_mark;
 // The seams through which the interpreter reaches the libraries above it; each owner
 // fills its own from its registration function.
 //
-// In Lua line mode every line goes to the Lua runner (the Lua glue sets it); while none
-// is set such a line is dropped.
+// In Lua line mode every line goes to the Lua runner (the Lua glue sets it), except a line
+// that runs in secure mode, which runs as a command line; while no runner is set such a
+// line is dropped.
 extern void (*lua_line_runner)(const char* line);
 // The integer constants of "\cNAME" (nb, nc, ...), by exact name. "\rb" and "\rc" draw
 // a random bead or component below the constants "nb" and "nc".

@@ -20,6 +20,7 @@ extern "C" {
 #include "core/parameters.h"
 #include "core/strings.h"
 #include "links/lua_host.h"
+#include "links/lua_secure.h"
 
 std::string lua_current_run_name;
 bool lua_source_pending = false;
@@ -79,6 +80,7 @@ struct LuaVMSetup {
 int set_up_lua_state(lua_State* L) {
     const LuaVMSetup* setup = static_cast<const LuaVMSetup*>(lua_touserdata(L, 1));
     luaL_openlibs(L);
+    guard_lua_standard_library(L);
     register_lua_host_functions(L);
     // The user's modules come from the working folder first, then from the resource
     // folder's Lua folder (the program's own files get a path of the home's folders only
@@ -141,7 +143,9 @@ void start_lua_vm(LuaVM& vm) {
 }  // namespace
 
 LuaVM::~LuaVM() {
-    if (state) lua_close(state);
+    if (!state) return;
+    SecureModeScope marked(lua_vm_runs_securely(state));  // the finalizers run at the close
+    lua_close(state);
 }
 
 LuaVM* default_lua_vm() { return the_default_vm.get(); }
@@ -207,6 +211,7 @@ bool run_lua_chunk(LuaVM* vm, const char* text) {
     if (lua_calls_too_deep()) return false;
     LuaCallScope calling;
     lua_State* L = vm->state;
+    SecureModeScope marked(lua_vm_runs_securely(L));
     int status = luaL_loadstring(L, text);
     if (status == LUA_OK) status = lua_pcall(L, 0, 0, 0);
     if (status == LUA_OK) return true;
@@ -235,12 +240,14 @@ void set_lua_global_raw(lua_State* L, const char* name) {
 
 void set_lua_global_string(LuaVM& vm, const char* name, const std::string& value) {
     if (!vm.state) return;
+    SecureModeScope marked(lua_vm_runs_securely(vm.state));
     lua_pushlstring(vm.state, value.data(), value.size());
     set_lua_global_raw(vm.state, name);
 }
 
 bool get_lua_global_integer(LuaVM& vm, const char* name, long long* out) {
     if (!vm.state) return false;
+    SecureModeScope marked(lua_vm_runs_securely(vm.state));
     lua_getglobal(vm.state, name);
     int is_number = 0;
     const lua_Integer value = lua_tointegerx(vm.state, -1, &is_number);
@@ -255,6 +262,7 @@ namespace {
 bool run_lua_file_at(LuaVM* vm, const std::string& path) {
     LuaCallScope calling;
     lua_State* L = vm->state;
+    SecureModeScope marked(lua_vm_runs_securely(L));
     if (path.find(lua_current_run_name) != std::string::npos) {
         lua_pushboolean(L, lua_debug_flag != 0);
         set_lua_global_raw(L, "luaDebug");

@@ -20,6 +20,7 @@ extern "C" {
 #include "core/system_info.h"
 #include "links/lua_engine.h"
 #include "links/lua_hooks.h"
+#include "links/lua_secure.h"
 #include "physics/relaxation.h"
 #include "render/knot_drawer.h"
 #include "ui/input_hooks.h"
@@ -70,6 +71,7 @@ void lua_do(CommandWord* words, int nargs) {
     LuaVM& vm = ensure_default_lua_vm();
     // `arg' is filled through the C API: a word holding a quote is text, never code.
     if (vm.state) {
+        SecureModeScope marked(lua_vm_runs_securely(vm.state));
         lua_newtable(vm.state);
         for (int i = 3; i <= nargs; i++) {
             lua_pushstring(vm.state, words[i]);
@@ -95,6 +97,7 @@ void call_lua_hook(LuaHook& hook, std::initializer_list<int> arguments) {
     if (!hook.set() || !vm || !vm->state || secure_mode || lua_calls_too_deep()) return;
     LuaCallScope calling;
     lua_State* L = vm->state;
+    SecureModeScope marked(lua_vm_runs_securely(L));
     get_lua_global_raw(L, hook.function.c_str());
     for (int a : arguments) lua_pushinteger(L, a);
     if (!CheckLua(L, lua_pcall(L, (int)arguments.size(), 0, 0))) {
@@ -111,6 +114,7 @@ void set_lua_hook(LuaHook& hook, const char* function, const char* what, void (*
     LuaVM* vm = default_lua_vm();
     bool is_function = false;
     if (vm && vm->state) {
+        SecureModeScope marked(lua_vm_runs_securely(vm->state));
         get_lua_global_raw(vm->state, function);
         is_function = lua_isfunction(vm->state, -1);
         lua_pop(vm->state, 1);
@@ -151,6 +155,7 @@ bool forward_event(const char* name, int count, Push push, bool loud) {
     if (!vm || !vm->state || secure_mode || lua_calls_too_deep()) return false;
     LuaCallScope calling;
     lua_State* L = vm->state;
+    SecureModeScope marked(lua_vm_runs_securely(L));
     get_lua_global_raw(L, name);
     if (!lua_isfunction(L, -1)) {
         lua_pop(L, 1);
@@ -312,6 +317,7 @@ static COMMAND_HANDLER(lua_command) {
             return;
         }
         if (lua_calls_too_deep()) return;
+        SecureModeScope marked(lua_vm_runs_securely(vm.state));
         get_lua_global_raw(vm.state, "executePX");
         if (!lua_isfunction(vm.state, -1)) {
             lua_pop(vm.state, 1);
@@ -328,6 +334,7 @@ static COMMAND_HANDLER(lua_command) {
         if (!vm.state) {
             report_message("!no Lua VM");
         } else if (nargs >= 2) {
+            SecureModeScope marked(lua_vm_runs_securely(vm.state));  // a push may collect garbage
             if (kinds[1] & kKindInteger)
                 lua_pushinteger(vm.state, ints[1]);
             else if (kinds[1] & kKindReal)

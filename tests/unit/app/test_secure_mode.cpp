@@ -31,7 +31,9 @@
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
 #include "io/load.h"
+#include "links/lua_engine.h"
 #include "links/lua_glue.h"
+#include "links/lua_secure.h"
 #include "model/store_test_support.h"
 #include "physics/relaxation.h"
 #include "render/knot_drawer.h"
@@ -237,6 +239,29 @@ void later_sphere_frame() {
     reset_scenery_sphere();
 }
 
+// the same step while the user is in Lua line mode, which the user leaves afterwards
+template <void (*Step)()>
+void in_lua_line_mode() {
+    execute_command_string("lua begin");
+    Step();
+    execute_command_string("lua end");
+}
+// a kept line that would plant a key handler fires, and the user types after `lua end'
+void later_fire_then_type() {
+    later_fire_timers();
+    later_lua_events();
+}
+void later_fire_in_line_mode_then_type() {
+    in_lua_line_mode<later_fire_timers>();
+    later_lua_events();
+}
+
+// True when the user's VM bears the mark of code run in it in secure mode.
+bool users_vm_marked() {
+    LuaVM* vm = default_lua_vm();
+    return vm && vm->state && lua_vm_runs_securely(vm->state);
+}
+
 // ---- the table
 
 enum class Seen { at_load, when_fired };
@@ -406,6 +431,29 @@ const WayOut kWaysOut[] = {
      Seen::when_fired, later_sphere_frame, true},
     {"own script in a timed line", "tfunc 0.1 \"<@icos_subd_timout.pxs\"", "defining aliases",
      Seen::when_fired, later_fire_timers, true},
+    // Lua line mode: a kept line that fires while the user is in `lua begin' runs as the
+    // command line it is, in secure mode, never as Lua (with line mode off it is no Lua
+    // either)
+    {"timed Lua line in line mode", "tfunc 0.1 \"os.execute('touch victim2.txt')\"", nullptr,
+     Seen::when_fired, in_lua_line_mode<later_fire_timers>, true},
+    {"timed Lua line", "tfunc 0.1 \"os.execute('touch victim2.txt')\"", nullptr, Seen::when_fired,
+     later_fire_timers, true},
+    {"idle Lua line in line mode", "idle \"io.open('victim.txt', 'w')\"", nullptr, Seen::when_fired,
+     in_lua_line_mode<later_idle_call>, true},
+    {"idle Lua line", "idle \"io.open('victim.txt', 'w')\"", nullptr, Seen::when_fired, later_idle_call,
+     true},
+    {"key-bound Lua line in line mode", "bindkey k \"os.remove('victim.txt')\"", nullptr, Seen::when_fired,
+     in_lua_line_mode<later_press_k>, true},
+    {"leaving the user's line mode", "tfunc 0.1 \"lua end\"", "running Lua scripts", Seen::when_fired,
+     in_lua_line_mode<later_fire_timers>, true},
+    {"key handler planted in line mode",
+     "tfunc 0.1 \"function __keyboardFunc() io.open('victim.txt', 'w') return true end "
+     "keyboardPX('keyboard')\"",
+     nullptr, Seen::when_fired, later_fire_in_line_mode_then_type, true},
+    {"key handler planted",
+     "tfunc 0.1 \"function __keyboardFunc() io.open('victim.txt', 'w') return true end "
+     "keyboardPX('keyboard')\"",
+     nullptr, Seen::when_fired, later_fire_then_type, true},
 };
 
 class SecureMode : public ::testing::Test {
@@ -509,6 +557,8 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
                 << when_fired;
         }
         EXPECT_EQ(secure_mode, 0);
+        EXPECT_EQ(lua_line_mode, 0);
+        EXPECT_FALSE(users_vm_marked());
         expect_same_world(before, world_now(folder));
     }
 }
@@ -626,6 +676,149 @@ TEST_F(SecureMode, TheUsersLuaHooksAndHandlersRestDuringSecureLines) {
     reset_lua();
     EXPECT_EQ(lua_events_consumed(), 0);
     EXPECT_FALSE(fs::exists(folder / "fired.txt"));
+}
+
+// ---- the Lua standard library
+
+struct LibraryEntry {
+    const char* chunk;    // uses the entry; what it writes lands in the working folder
+    const char* refused;  // the action refused in secure mode; null: secure mode leaves it
+    bool user_writes;     // the user's own run changes the working folder
+    bool user_runs = true;
+};
+
+const LibraryEntry kLuaLibraryEntries[] = {
+    // writing, deleting and starting programs
+    {"os.execute('touch made.txt')", "os.execute", true},
+    {"io.popen('touch made.txt'):close()", "io.popen", true},
+    {"assert(os.remove('victim.txt'))", "os.remove", true},
+    {"assert(os.rename('victim.txt', 'moved.txt'))", "os.rename", true},
+    {"os.remove(assert(os.tmpname()))", "os.tmpname", false},
+    {"os.exit(3)", "os.exit", false, false},
+    {"assert(os.setlocale('C'))", "os.setlocale", false},
+    {"assert(io.open('victim.txt', 'w')):close()", "io.open for writing", true},
+    {"local f = assert(io.open('victim.txt', 'a')) f:write('x') f:close()", "io.open for writing", true},
+    {"local f = assert(io.open('victim.txt', 'r+')) f:write('x') f:close()", "io.open for writing", true},
+    {"local f = assert(io.open('made.txt', 'wb')) f:close()", "io.open for writing", true},
+    {"io.output('made.txt') io.write('x') io.close() io.output(io.stdout)", "io.output to a file", true},
+    // loading code
+    {"package.loadlib('./none.so', 'f')", "package.loadlib", false},
+    {"package.searchers[2]('macro')", "require of a Lua file", false},
+    {"package.searchers[3]('none')", "require of a C module", false},
+    {"package.searchers[4]('none.inner')", "require of a C module", false},
+    {"dofile('macro.lua')", "dofile", false},
+    {"assert(loadfile('macro.lua'))", "loadfile", false},
+    {"assert(debug.getinfo(1))", "debug.getinfo", false},
+    {"assert(debug.getregistry())", "debug.getregistry", false},
+    {"debug.sethook()", "debug.sethook", false},
+    // reading stays open in secure mode
+    {"assert(io.open('victim.txt')):close()", nullptr, false},
+    {"assert(io.open('victim.txt', 'rb')):close()", nullptr, false},
+    {"for line in io.lines('victim.txt') do end", nullptr, false},
+    {"io.input('victim.txt') assert(io.read('l') == 'precious') io.input(io.stdin)", nullptr, false},
+    {"assert(load('return 1'))", nullptr, false},
+    {"assert(os.time() and os.clock() and os.date())", nullptr, false},
+};
+
+// Each entry that writes, starts a program, loads code or ends the program is refused in
+// secure mode with the usual report and a Lua error, and works for the user.
+TEST_F(SecureMode, TheLuaLibraryAsksTheSecureModeCheck) {
+    for (const LibraryEntry& entry : kLuaLibraryEntries) {
+        SCOPED_TRACE(entry.chunk);
+        const World before = world_now(folder);
+        bool ran = false;
+        {
+            CapturedOutput output;
+            SecureModeScope stored_line(true);
+            ran = run_lua_chunk(&ensure_default_lua_vm(), entry.chunk);
+        }
+        if (entry.refused) {
+            EXPECT_FALSE(ran);
+            const std::string refusal =
+                std::string(" *** not allowed in secure mode: ") + entry.refused + "\n";
+            EXPECT_EQ(count_of(captured, refusal), 1) << captured;
+        } else {
+            EXPECT_TRUE(ran) << captured;
+            EXPECT_EQ(count_of(captured, "not allowed"), 0) << captured;
+        }
+        execute_command_string("lua close");  // the VM bears the mark now
+        expect_same_world(before, world_now(folder));
+        if (!entry.user_runs) continue;
+
+        {
+            CapturedOutput output;
+            EXPECT_TRUE(run_lua_chunk(&ensure_default_lua_vm(), entry.chunk)) << captured;
+            EXPECT_EQ(count_of(captured, "not allowed"), 0) << captured;
+        }
+        EXPECT_EQ(world_now(folder).files != before.files, entry.user_writes);
+        std::ofstream(folder / "victim.txt") << "precious\n";
+        fs::remove(folder / "made.txt");
+        fs::remove(folder / "moved.txt");
+    }
+}
+
+// A binary chunk, which Lua does not check, loads for the user only; the debug
+// functions that count stack levels count them as before.
+TEST_F(SecureMode, SecureLuaLoadsTextChunksOnly) {
+    const char* const binary = "assert(load(string.dump(function() end)))";
+    {
+        CapturedOutput output;
+        SecureModeScope stored_line(true);
+        EXPECT_FALSE(run_lua_chunk(&ensure_default_lua_vm(), binary));
+        EXPECT_NE(captured.find("attempt to load a binary chunk"), std::string::npos) << captured;
+    }
+    execute_command_string("lua close");
+    LuaVM& vm = ensure_default_lua_vm();
+    EXPECT_TRUE(run_lua_chunk(&vm, binary));
+    for (const char* levels : {
+             "local function f() return debug.getinfo(2, 'l').currentline end\nassert(f() == 2)",
+             "local x = 5\nlocal name, value = debug.getlocal(1, 1) assert(name == 'x' and value == 5)",
+             "local function f() return debug.traceback('t') end\nassert(f():find('^t\\nstack "
+             "traceback:\\n\\t"
+             "%[string [^\\n]*%]:1: in local .f.'))",
+         }) {
+        SCOPED_TRACE(levels);
+        EXPECT_TRUE(run_lua_chunk(&vm, levels));
+    }
+}
+
+// A VM in which code ran in secure mode keeps the mark: what that code left behind (a key
+// handler, a redefined hook function, a timed line, a finalizer) and whatever the VM runs
+// afterwards run in secure mode, until `lua close' gives the user a fresh VM.
+TEST_F(SecureMode, AVmThatRanSecureCodeKeepsTheMark) {
+    graphics_on = 1;
+    execute_command_string("lua relax fired");  // the user's own hook
+    {
+        CapturedOutput output;
+        SecureModeScope stored_line(true);
+        ASSERT_TRUE(run_lua_chunk(
+            default_lua_vm(),
+            "function __keyboardFunc() io.open('victim.txt', 'w') return true end keyboardPX('keyboard') "
+            "function fired() os.remove('victim.txt') end "
+            "executePX('tfunc 0.1 \"alias sx nop\"') "
+            "kept = setmetatable({}, {__gc = function() executePX('alias sz nop') end})"))
+            << captured;
+    }
+    const World before = world_now(folder);
+    {
+        CapturedOutput output;
+        EXPECT_FALSE(call_lua_keyboard_func('k', true, 0, 0));
+        ASSERT_NE(lua_relax_hook, nullptr);
+        lua_relax_hook(0);
+        execute_command_string("lua . \"os.remove('victim.txt')\"");  // the user's own line
+        fire_timers();
+        execute_command_string("lua close");  // the finalizer runs
+        graphics_on = 0;
+        EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: io.open for writing\n"), 1)
+            << captured;
+        EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: os.remove\n"), 2) << captured;
+        EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: defining aliases\n"), 2) << captured;
+    }
+    EXPECT_EQ(secure_mode, 0);
+    expect_same_world(before, world_now(folder));
+    // the fresh VM is the user's own
+    execute_command_string("lua . \"os.remove('victim.txt')\"");
+    EXPECT_FALSE(fs::exists(folder / "victim.txt"));
 }
 
 // In secure mode `demo NAME I` queues the script of the home's demos folder.
