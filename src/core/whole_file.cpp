@@ -9,6 +9,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/files.h"
@@ -54,14 +55,8 @@ Target try_target(const std::string& path) {
 int resolve_write_target(const char* name, std::string* path) {
     std::vector<std::string> candidates;
     if (!temporary_location.empty()) candidates.push_back(temporary_location + "/" + name);
-    if (!write_path.empty()) {
-        if (name[0] == '/') {
-            candidates.emplace_back(name);
-        } else {
-            for (const std::string& folder : write_path)
-                candidates.push_back(folder == "." ? std::string(name) : folder + "/" + name);
-        }
-    }
+    for (std::string& candidate : path_candidates(write_path, name))
+        candidates.push_back(std::move(candidate));
     for (const std::string& candidate : candidates) {
         if (prm::Debug) print_output_string("trying to save to `" + candidate + "'...\n");
         const Target t = try_target(candidate);
