@@ -99,6 +99,18 @@ int create_next_temporary_file(std::string& name_out) {
 
 }  // namespace
 
+std::vector<std::string> path_candidates(const std::vector<std::string>& path, const char* name) {
+    std::vector<std::string> candidates;
+    if (path.empty()) return candidates;
+    if (name[0] == '/') {
+        candidates.emplace_back(name);
+    } else {
+        for (const std::string& folder : path)
+            candidates.push_back(folder == "." ? std::string(name) : folder + "/" + name);
+    }
+    return candidates;
+}
+
 int open_file_on_path(const char* name, const char* mode, FILE** out) {
     // Whatever happens, the next call reports its failures again.
     struct ReportAgain {
@@ -138,16 +150,7 @@ int open_file_on_path(const char* name, const char* mode, FILE** out) {
     if (!opened) {
         const std::vector<std::string>& path =
             open_mode[0] == 'r' ? (executable ? executable_path : read_path) : write_path;
-        std::vector<std::string> candidates;
-        if (!path.empty()) {
-            if (name[0] == '/') {
-                candidates.emplace_back(name);
-            } else {
-                for (const std::string& folder : path)
-                    candidates.push_back(folder == "." ? std::string(name) : folder + "/" + name);
-            }
-        }
-        for (const std::string& candidate : candidates) {
+        for (const std::string& candidate : path_candidates(path, name)) {
             if (prm::Debug) {
                 print_output_string(writing ? "trying to save to `" + candidate + "'...\n"
                                             : "looking for `" + candidate + "'\n");

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 // One-shot settings of the next open_file_on_path call (set them right before it):
 // report_open_failures 0 keeps a failed search quiet (every call sets it back to 1);
@@ -18,6 +19,9 @@ extern int try_home_folder_once;
 extern std::string scratch_folder;
 extern int temporary_file_counter;
 
+// The files NAME may be along PATH, first first: an absolute name stands for itself
+// (none when PATH is empty), "." is the working folder.
+std::vector<std::string> path_candidates(const std::vector<std::string>& path, const char* name);
 // Mode "r..." searches the read path, "w"/"a" the write path, "x" the executables
 // (opened with "r" in place of the "x"); the temporary location comes first.
 // Returns 1 with *out set (the caller closes it), or 0 after reporting why.

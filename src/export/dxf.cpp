@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/whole_file.h"
 #include "model/bead_store.h"
 #include "model/segment.h"
 #include "render/drawing_functions.h"
@@ -63,7 +64,7 @@ bool broken_surface_wanted(const char* mode) {
 FILE* open_dxf_file(const std::string& name) {
     if (secure_mode_refuses("writing a DXF file")) return nullptr;
     FILE* f = nullptr;
-    if (!open_file_on_path(name.c_str(), "w", &f)) return nullptr;
+    if (!open_whole_file(name.c_str(), "w", &f)) return nullptr;
     return f;
 }
 

@@ -223,9 +223,12 @@ static toff_t tiff_seek(thandle_t h, toff_t offset, int whence) {
 static int tiff_close(thandle_t) { return 0; }  // the caller closes the stream
 static toff_t tiff_size(thandle_t h) {
     FILE* f = static_cast<FILE*>(h);
-    std::fflush(f);
-    struct stat st;
-    return fstat(fileno(f), &st) == 0 ? (toff_t)st.st_size : 0;
+    // by seeking: the stream need not be one of a descriptor
+    const off_t at = ftello(f);
+    if (at < 0 || fseeko(f, 0, SEEK_END) != 0) return 0;
+    const off_t size = ftello(f);
+    fseeko(f, at, SEEK_SET);
+    return size < 0 ? 0 : (toff_t)size;
 }
 static int tiff_map(thandle_t, tdata_t*, toff_t*) { return 0; }
 static void tiff_unmap(thandle_t, tdata_t, toff_t) {}

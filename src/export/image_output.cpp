@@ -17,6 +17,7 @@
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "core/strings.h"
+#include "core/whole_file.h"
 #include "core/window_requests.h"
 #include "export/image_files.h"
 #include "links/lua_engine.h"
@@ -99,7 +100,7 @@ void write_window_image(const char* file_name, int squish) {
     print_printf(" image\n");
 
     FILE* f = nullptr;
-    if (!open_file_on_path(name.c_str(), "wb", &f)) {
+    if (!open_whole_file(name.c_str(), "wb", &f)) {
         std::free(pixels);
         make_window_current(kViewWindow);
         return;
@@ -116,7 +117,7 @@ void write_window_image(const char* file_name, int squish) {
     std::free(pixels);
     std::string error;
     const bool written = write_image_file(f, format, image, image_output.jpeg_quality, &error);
-    const bool closed = close_file_checked(f);
+    const bool closed = written ? close_file_checked(f) : (discard_whole_file(f), false);
     make_window_current(kViewWindow);
     if (!written) {
         print_printf("\n");
@@ -185,7 +186,7 @@ void write_depth_map(const char* file_name) {
 
     if (!float_map && !name_ends_with(name, ".pgm")) name += ".pgm";
     FILE* f = nullptr;
-    if (!open_file_on_path(name.c_str(), "wb", &f)) return;
+    if (!open_whole_file(name.c_str(), "wb", &f)) return;
     if (float_map)
         write_float_depth_map(f, map);
     else

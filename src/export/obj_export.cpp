@@ -11,6 +11,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/whole_file.h"
 #include "model/bead_store.h"
 #include "model/current_link.h"
 #include "physics/link_extent.h"
@@ -390,20 +391,21 @@ void export_obj_file(const char* path) {
     FILE* mtl = nullptr;
     if (export_materials) {
         export_mtl_path = with_suffix(path, ".mtl");
-        if (!open_file_on_path_quietly(export_mtl_path.c_str(), "w", &mtl)) {
+        if (!open_whole_file(export_mtl_path.c_str(), "w", &mtl, true)) {
             report_formatted("!can't open file `%s' for write\n", export_mtl_path.c_str());
             return;
         }
     }
     FILE* obj = nullptr;
-    if (!open_file_on_path_quietly(obj_name.c_str(), "w", &obj)) {
+    if (!open_whole_file(obj_name.c_str(), "w", &obj, true)) {
         report_formatted("!can't open file `%s' for write\n", obj_name.c_str());
-        if (mtl) close_file_checked(mtl);
+        discard_whole_file(mtl);
         return;
     }
     write_obj_with_materials(obj, 0, mtl);
     bool closed = close_file_checked(obj);
-    if (mtl) closed = close_file_checked(mtl) && closed;
+    if (!closed) discard_whole_file(mtl);
+    if (closed && mtl) closed = close_file_checked(mtl);
     if (!closed) return;
     print_printf("OBJ exported to file `%s'\n", obj_name.c_str());
     execute_command_string("echo -f");

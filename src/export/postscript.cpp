@@ -11,6 +11,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/whole_file.h"
 #include "export/postscript_options.h"
 #include "export/postscript_writer.h"
 #include "io/link_info.h"
@@ -77,21 +78,24 @@ COMMAND_HANDLER(pdfout_command) {
     if (!ends_with_ignoring_case(".pdf", pdf.c_str())) pdf += ".pdf";
     LuaVM& vm = ensure_default_lua_vm();
     set_lua_global_string(vm, "eps2pdfConverter", eps2pdf_converter_path);
+    // The converter writes a new file beside the PDF, which replaces an older PDF only
+    // once the converter has made it: a failed conversion leaves the older one as it was.
+    const std::string converted_file = make_file_beside(pdf);
+    if (converted_file.empty()) return;
     set_lua_global_string(vm, "eps2pdfFilename", pdf);
-    std::remove(pdf.c_str());  // a PDF left from before must not pass for this one
+    set_lua_global_string(vm, "eps2pdfOutput", converted_file);
     pdf_conversion_running = 1;
     const bool ran = run_own_lua_file(&vm, "PX-eps2pdf");
     pdf_conversion_running = 0;
     long long status = -1;
     const bool converted = ran && get_lua_global_integer(vm, "eps2pdfStatus", &status) && status == 0;
-    FILE* f = converted ? std::fopen(pdf.c_str(), "rb") : nullptr;
-    if (!f) {
+    if (!converted) std::remove(converted_file.c_str());
+    if (!converted || !put_file_in_place(converted_file, pdf)) {
         const std::string converter =
             eps2pdf_converter_path == "not set" ? std::string("gs") : eps2pdf_converter_path;
         report_formatted("!the converter `%s' did not write `%s'", converter.c_str(), pdf.c_str());
         return;
     }
-    std::fclose(f);
     print_printf("PDF written to `%s'.\n", pdf.c_str());
 }
 

@@ -15,6 +15,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/whole_file.h"
 #include "export/eps_document.h"
 #include "export/postscript_options.h"
 #include "export/postscript_writer.h"
@@ -259,7 +260,7 @@ void write_bead_cylinder_picture(char* name, int nargs, double second_number) {
     }
     if (secure_mode_refuses("writing a PostScript file")) return;
     FILE* file = nullptr;
-    if (!open_file_on_path(name, "w", &file)) return;
+    if (!open_whole_file(name, "w", &file)) return;
 
     // The view frame at full precision.
     const Matrix4& m = view_rotation_matrix;
@@ -291,7 +292,7 @@ void write_bead_cylinder_picture(char* name, int nargs, double second_number) {
     s.max_range = std::max(s.x_range, s.y_range);
     if (!(s.x_range != 0 && s.y_range != 0) || !std::isfinite(s.x_range) || !std::isfinite(s.y_range)) {
         report_message("!x or y range is zero");
-        close_file_checked(file);
+        discard_whole_file(file);
         return;
     }
     const int* box = ps_options.page_box;

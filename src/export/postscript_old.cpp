@@ -15,6 +15,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/whole_file.h"
 #include "export/eps_document.h"
 #include "export/postscript_line_sort.h"
 #include "export/postscript_options.h"
@@ -136,7 +137,7 @@ void write_postscript_old_method(char* name, const char* style, const char* labe
         raw = nullptr;
         if (!closed) goto finish;
     }
-    if (!open_file_on_path(name, "w", &out)) {
+    if (!open_whole_file(name, "w", &out)) {
         out = nullptr;
         goto finish;
     }
@@ -162,7 +163,8 @@ finish:
     if (set_installed) restore_saved_drawing_set(saved_set);
     if (sorted) std::fclose(sorted);
     if (raw) std::fclose(raw);
-    if (out && !close_file_checked(out)) done = false;
+    if (out && !done) discard_whole_file(out);
+    if (out && done && !close_file_checked(out)) done = false;
     remove_temporary_files(scratch.c_str());
     if (done && !pdf_conversion_running) print_printf("PostScript written to file `%s'.\n", name);
 }

@@ -13,6 +13,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/whole_file.h"
 #include "export/eps_document.h"
 #include "export/postscript_options.h"
 #include "export/surface_export.h"
@@ -436,7 +437,7 @@ void write_postscript_picture(char* name, const char* style, const char* label, 
     append_extension_unless_present(name, kWordSlotSize, ps_options.extension.c_str());
     if (secure_mode_refuses("writing a PostScript file")) return;
     FILE* file = nullptr;
-    if (!open_file_on_path(name, "w", &file)) return;
+    if (!open_whole_file(name, "w", &file)) return;
 
     s.quad_count = 0;
     const int mode = prm::psmode;
@@ -533,7 +534,7 @@ void write_postscript_picture(char* name, const char* style, const char* label, 
         if (!write_eps_document(file, name, style, label)) failed = true;
         show_removed_knot_numbering();
     }
-    const int closed = close_file_checked(file);
+    const int closed = failed ? (discard_whole_file(file), 0) : close_file_checked(file);
     s.fragments.clear();
     s.fragments.shrink_to_fit();
     s.recording_array = false;

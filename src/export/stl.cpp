@@ -11,6 +11,7 @@
 #include "core/parameters.h"
 #include "core/random.h"
 #include "core/runtime.h"
+#include "core/whole_file.h"
 #include "export/surface_export.h"
 #include "model/bead_store.h"
 #include "physics/geometry.h"
@@ -236,7 +237,7 @@ void write_stl_file(const char* file_word, int nargs, double scale, double margi
     }
     if (secure_mode_refuses("writing an STL file")) return;
     FILE* f = nullptr;
-    if (!open_file_on_path(name, stl_flavour == kStlAscii ? "w" : "wb", &f)) return;
+    if (!open_whole_file(name, stl_flavour == kStlAscii ? "w" : "wb", &f)) return;
     if (nargs >= 2) stl_scale = scale;
     if (nargs >= 3) stl_margin = margin;
 

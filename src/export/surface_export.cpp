@@ -10,6 +10,7 @@
 #include "core/parameters.h"
 #include "core/random.h"
 #include "core/runtime.h"
+#include "core/whole_file.h"
 #include "export/obj_export.h"
 #include "export/stl.h"
 #include "model/bead_store.h"
@@ -66,7 +67,7 @@ void write_vertex_sample(const char* file_word, double fraction) {
     const std::string name = file_word && *file_word ? std::string(file_word) + ".vert" : "knot.vert";
     if (secure_mode_refuses("writing a vertex file")) return;
     FILE* f = nullptr;
-    if (!open_file_on_path(name.c_str(), "w", &f)) return;
+    if (!open_whole_file(name.c_str(), "w", &f)) return;
     vertex_sample_fraction = fraction;
     vertex_export_count = 0;
     export_frame(f, "vertex");

@@ -13,6 +13,7 @@
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "core/strings.h"
+#include "core/whole_file.h"
 #include "io/catalogue.h"
 #include "io/format_pattern.h"
 #include "io/io.h"
@@ -251,7 +252,7 @@ void name_components_automatically(const char* prefix) {
 
 void write_coordinate_file(const char* name) {
     FILE* f = nullptr;
-    if (!open_file_on_path(name, "w", &f)) return;
+    if (!open_whole_file(name, "w", &f)) return;
     for (int c = 0; c < component_count; c++) {
         std::fprintf(f, "Component %d of %d:\n", c + 1, component_count);
         for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++)

@@ -1,4 +1,5 @@
-// Saving knots: the save command's settings and the one way a complete file is written.
+// Saving knots: the save command's settings and workers (a complete file is written through
+// core/whole_file.h).
 #pragma once
 
 #include <cstdio>
@@ -6,22 +7,11 @@
 #include <string>
 
 #include "core/commands.h"
+#include "core/whole_file.h"  // write_file_whole
 
 // The printf-style conversion of one coordinate in the plain-style text formats (at
 // most 11 characters; default "%.15g").
 extern std::string coordinate_format;
-
-// Writes a whole file through the write path: the writer fills the stream it is given,
-// and only a complete image reaches the target, so that a writer that fails leaves no
-// file (and an older file of the name as it was). With append set the image is added to
-// the end of an existing file. 1 when the file was written; 0 after a report.
-//
-// The image is first written into memory. The target is the one the write path would
-// open (the temporary location, then the write path's folders; `noclobber` refuses an
-// existing file); the image goes to a new file beside it that is then renamed over it.
-// Appending adds the image at the end and cuts the file back to its old length when
-// that fails. A target that is no plain file (a device) is written in place.
-int write_file_whole(const char* name, bool append, const std::function<int(FILE*)>& writer);
 
 // The state of the save command's naming schemes (the ring of recent names and the
 // last saved file are in io/knot_file_state.h).

@@ -14,6 +14,7 @@
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/runtime.h"
+#include "core/whole_file.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
 #include "physics/relaxation.h"
@@ -122,9 +123,9 @@ static void list_rmasses(const char* word, int component, int nargs) {
 static void write_rmasses() {
     if (secure_mode_refuses("writing the bead masses")) return;
     FILE* file = nullptr;
-    if (!open_file_on_path("brmasses.txt", "w", &file)) return;
+    if (!open_whole_file("brmasses.txt", "w", &file)) return;
     for (int b = 0; b < bead_count; b++) std::fprintf(file, "rmass %d %f\n", b, bead_rmass[b]);
-    close_file_checked(file);
+    if (!close_file_checked(file)) return;
     print_output_text("Bead masses written to file `brmasses.txt'.\n");
 }
 

@@ -18,6 +18,7 @@
 #include "core/runtime.h"
 #include "core/stopwatch.h"
 #include "core/strings.h"
+#include "core/whole_file.h"
 #include "model/bead_store.h"
 #include "model/current_link.h"
 
@@ -457,7 +458,7 @@ void data_open(const char* name, int nargs) {
     if (secure_mode_refuses("data open")) return;
     if (data_file) data_close();
     FILE* f = nullptr;
-    if (!open_file_on_path(name, "w", &f)) return;
+    if (!open_whole_file(name, "w", &f)) return;
     data_file = f;
     data_file_name = name;
     print_output_string("data will be written to file `" + data_file_name + "'\n");
@@ -472,12 +473,14 @@ void data_close() {
         print_output_text("no data file currently opened\n");
         return;
     }
-    close_file_checked(data_file);
+    const bool closed = close_file_checked(data_file);
     data_file = nullptr;
-    std::string line =
-        format_string("%d", rows_written) + " data records written to file `" + data_file_name + "'";
-    if (data_averaging) line += " (averages)";
-    print_output_string(line + "\n");
+    if (closed) {
+        std::string line =
+            format_string("%d", rows_written) + " data records written to file `" + data_file_name + "'";
+        if (data_averaging) line += " (averages)";
+        print_output_string(line + "\n");
+    }
     data_file_name.clear();
     data_recording_on = 0;
 }

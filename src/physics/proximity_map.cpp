@@ -14,6 +14,7 @@
 #include "core/output.h"
 #include "core/runtime.h"
 #include "core/scripts.h"
+#include "core/whole_file.h"
 #include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "physics/relaxation_state.h"
@@ -141,7 +142,7 @@ void write_csv(CommandWord* words, int nargs) {
     }
     const std::string name = output_name(words, nargs, ".csv");
     FILE* f = nullptr;
-    if (!open_file_on_path(name.c_str(), "w", &f)) return;
+    if (!open_whole_file(name.c_str(), "w", &f)) return;
     const int n = proximity_map_size, kind = proximity_map_kind;
     for (int i = 0; i < n; i++) {
         for (int j = 0; j < n; j++) std::fprintf(f, j ? ", %f" : "%f", proximity_pair_distance(kind, i, j));
@@ -168,7 +169,7 @@ void write_ppm(CommandWord* words, int nargs) {
     }
     const std::string name = output_name(words, nargs, ".ppm");
     FILE* f = nullptr;
-    if (!open_file_on_path(name.c_str(), "wb", &f)) return;
+    if (!open_whole_file(name.c_str(), "wb", &f)) return;
     const int n = proximity_map_size, kind = proximity_map_kind;
     std::fprintf(f, "P6\n%d %d\n255\n", n, n);
     std::vector<unsigned char> row((size_t)n * 3);

@@ -19,6 +19,7 @@
 #include "core/runtime.h"
 #include "core/stopwatch.h"
 #include "core/strings.h"
+#include "core/whole_file.h"
 #include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "model/segment.h"
@@ -421,7 +422,7 @@ static COMMAND_HANDLER(snaff_command) {
     std::snprintf(name, sizeof name, "%s", words[1]);
     append_suffix_unless_present(".ppm", name);
     FILE* file = nullptr;
-    if (!open_file_on_path(name, "wb", &file)) return;
+    if (!open_whole_file(name, "wb", &file)) return;
     const int rows = nargs < 2 ? 40 : std::max(ints[1], 0);
     const int steps = nargs < 3 ? 2 : ints[2];
     const int width = bead_count;
@@ -448,7 +449,7 @@ static COMMAND_HANDLER(snaff_command) {
         run_relaxation_now(steps);
         if (r % 20 == 19) print_percentage(r + 1, rows);
     }
-    close_file_checked(file);
+    if (!close_file_checked(file)) return;
     print_printf("\nImage data written to file `%s'.\n", name);
 }
 

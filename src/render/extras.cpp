@@ -13,6 +13,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "core/whole_file.h"
 #include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "model/vector.h"
@@ -126,7 +127,7 @@ void draw_arrow(const Point& base, const Point& vector, int sides, double scale,
 // Opens NAME for writing through the write path; null after a report.
 static FILE* open_scene_file(const std::string& name) {
     FILE* f = nullptr;
-    if (!open_file_on_path(name.c_str(), "w", &f)) return nullptr;
+    if (!open_whole_file(name.c_str(), "w", &f)) return nullptr;
     return f;
 }
 

@@ -16,6 +16,7 @@
 #include "core/parameters.h"
 #include "core/random.h"
 #include "core/runtime.h"
+#include "core/whole_file.h"
 #include "core/window_requests.h"
 #include "model/bead_store.h"
 #include "physics/geometry.h"
@@ -213,8 +214,8 @@ void write_canvas() {
         return;
     }
     const char* name = "a.ppm";
-    FILE* f = std::fopen(name, "wb");
-    if (!f) {
+    FILE* f = nullptr;
+    if (!open_whole_file_at(name, "wb", &f)) {
         report_formatted("!can't open file `%s' for writing", name);
         return;
     }

@@ -48,7 +48,9 @@ class DataRecording : public ::testing::Test {
         run(line);
         return printed.text();
     }
+    // The rows reach the file at `data close`: the data file is written whole.
     std::string written() const {
+        console("data close");
         std::ifstream in(file);
         std::stringstream s;
         s << in.rdbuf();
@@ -83,10 +85,10 @@ TEST_F(DataRecording, AveragesAreTheMeansOfTheMeasurementsCounted) {
     // the row set the count back: nothing counted, the averaged fields are skipped
     const std::string skipped = console("data");
     EXPECT_NE(skipped.find("no data values recorded"), std::string::npos) << skipped;
-    EXPECT_EQ(written(), "2.500000 2.500000 0.000000, 0.000000, 2.000000\n  \n");
     // trial number, time and bead count are never averaged
     console("data format \"/# /N\"");
     EXPECT_EQ(console("data"), "3 0\n");
+    EXPECT_EQ(written(), "2.500000 2.500000 0.000000, 0.000000, 2.000000\n  \n3 0\n");
 }
 
 TEST_F(DataRecording, TheESlotsAlternateFromAAfterEveryRow) {
@@ -108,11 +110,11 @@ TEST_F(DataRecording, TheESlotsAlternateFromAAfterEveryRow) {
 TEST_F(DataRecording, HeaderNamesAndTheCodesThatReadTheSameInBothModes) {
     EXPECT_EQ(console("data header \"/# /e /B; /E //\""),
               "Trial Energy BFACF -2 moves, BFACF 0 moves, BFACF +2 moves; Alex ev. A, Alex ev. B /\n");
-    EXPECT_EQ(written(),
-              "Trial Energy BFACF -2 moves, BFACF 0 moves, BFACF +2 moves; Alex ev. A, Alex ev. B /\n");
     // a header is no row: the trial number stays
     console("data format /#");
     EXPECT_EQ(console("data"), "1\n");
+    EXPECT_EQ(written(),
+              "Trial Energy BFACF -2 moves, BFACF 0 moves, BFACF +2 moves; Alex ev. A, Alex ev. B /\n1\n");
 }
 
 TEST_F(DataRecording, TextSlotsAppendClearAndStopAtTheirLimit) {
