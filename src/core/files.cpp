@@ -333,6 +333,10 @@ void remove_temporary_files(const char* prefix) {
     ::closedir(dir);
 }
 
+bool is_plain_file_name(const char* name) {
+    return name && name[0] && name[0] != '.' && !std::strchr(name, '/');
+}
+
 std::string format_count_kmg(std::int64_t count) {
     char text[64];
     const double n = static_cast<double>(count);

@@ -48,5 +48,9 @@ bool is_temporary_file_we_made(const std::string& name);
 // Deletes every file of PREFIX's folder whose name begins with PREFIX's last component.
 void remove_temporary_files(const char* prefix);
 
+// True for a name that stays in the folder it is used in: not empty, no "/" and no
+// leading "." (so neither "..", a hidden file nor a path).
+bool is_plain_file_name(const char* name);
+
 // A short size text: "2k", "1.23M", "12.3M", "123M", "1.235G".
 std::string format_count_kmg(std::int64_t count);
