@@ -28,8 +28,8 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
-#include "core/runtime.h"
 #include "core/resources.h"
+#include "core/runtime.h"
 #include "core/stopwatch.h"
 #include "core/system_info.h"
 #include "core/timed_commands.h"
@@ -629,7 +629,8 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
 // the window table open, a stored `panel colour FILE` writes no file and a stored
 // `panel memo` leaves the memo (a script run at the next start) as the user has it.
 TEST_F(SecureMode, ThePanelColourFileAndTheMemoAreRefused) {
-    const int saved_active = control_panel_active, saved_loop = main_loop_running, saved_memo = panel_memo_enabled;
+    const int saved_active = control_panel_active, saved_loop = main_loop_running,
+              saved_memo = panel_memo_enabled;
     const WindowRecord saved_record = window_table[kPanelWindow];
     control_panel_active = 1;
     main_loop_running = 1;
