@@ -210,6 +210,10 @@ void find_file_on_read_path(std::string& path_out, const char* name, bool& found
     found = true;
 }
 
+bool is_plain_file_name(const char* name) {
+    return name && name[0] != '\0' && name[0] != '.' && std::strchr(name, '/') == nullptr;
+}
+
 int close_file_checked(FILE* f) {
     // A write that failed earlier leaves the error flag even when the final flush succeeds.
     const bool failed = !f || std::fflush(f) != 0 || std::ferror(f) != 0;
@@ -331,10 +335,6 @@ void remove_temporary_files(const char* prefix) {
         if (::unlink(path.c_str()) == 0) temporary_names_made.erase(path);
     }
     ::closedir(dir);
-}
-
-bool is_plain_file_name(const char* name) {
-    return name && name[0] && name[0] != '.' && !std::strchr(name, '/');
 }
 
 std::string format_count_kmg(std::int64_t count) {

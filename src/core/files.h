@@ -28,6 +28,9 @@ int file_exists_on_read_path(const char* name);
 // Searches NAME for reading (a failure is reported); on success PATH_OUT holds the
 // full path and FOUND is true.
 void find_file_on_read_path(std::string& path_out, const char* name, bool& found);
+// True for a plain file name: not empty, no folder separator, no leading dot. A name
+// from outside that must stay inside its folder is checked with it.
+bool is_plain_file_name(const char* name);
 // Closes F; reports "!Error closing file" and returns 0 when that fails.
 int close_file_checked(FILE* f);
 // Copies the text file FOLDER/NAME (or NAME when FOLDER is null) to OUT in pieces of
@@ -47,10 +50,6 @@ FILE* open_temporary_file(std::string& name_out, const char* mode = "w+");
 bool is_temporary_file_we_made(const std::string& name);
 // Deletes every file of PREFIX's folder whose name begins with PREFIX's last component.
 void remove_temporary_files(const char* prefix);
-
-// True for a name that stays in the folder it is used in: not empty, no "/" and no
-// leading "." (so neither "..", a hidden file nor a path).
-bool is_plain_file_name(const char* name);
 
 // A short size text: "2k", "1.23M", "12.3M", "123M", "1.235G".
 std::string format_count_kmg(std::int64_t count);
