@@ -77,7 +77,8 @@ void load_preferences() {
 }
 
 void write_gui_preferences() {
-    if (preferences_folder.empty()) return;
+    // a -securely session leaves the preferences folder as it found it
+    if (secure_mode || preferences_folder.empty()) return;
     const std::string path = preferences_folder + "/" + kGuiPreferencesFileName;
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return;

@@ -8,7 +8,8 @@ extern int www_no_warning;
 
 // Start-up: opens the preferences folder and runs (or queues) the preference scripts.
 void load_preferences();
-// Exit with graphics: writes guipref.pxs into the preferences folder.
+// Exit with graphics: writes guipref.pxs into the preferences folder (never in secure
+// mode).
 void write_gui_preferences();
 // The `guipref` command: the lines guipref.pxs consists of.
 COMMAND_HANDLER(guipref_command);

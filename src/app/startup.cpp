@@ -434,6 +434,7 @@ int start_program(int argc, char** argv) {
 // The commands of start-up and shutdown
 
 static COMMAND_HANDLER(exit_command) {
+    if (secure_mode_refuses_ending_the_session("ending the session")) return;
     if (nargs == 1 && is_abbreviation_of(words[1], "force")) {
         repeat_continue = 0;
         program_running = 0;
@@ -449,6 +450,7 @@ static COMMAND_HANDLER(panic_command) {
         return;
     }
     bool message_only = nargs >= 2 && !std::strcmp(words[1], "-message");
+    if (!message_only && secure_mode_refuses_ending_the_session("ending the session")) return;
     if (nargs >= 1) {
         std::string message;
         for (int k = message_only ? 2 : 1; k <= nargs; k++) {

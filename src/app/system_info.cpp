@@ -101,7 +101,12 @@ static COMMAND_HANDLER(arch_command) {
 
 // `prompt TEXT`: the text shown before each line read from standard input; no
 // argument leaves no prompt.
-static COMMAND_HANDLER(prompt_command) { set_prompt_text(nargs >= 1 ? words[1] : "", 1); }
+// The prompt is printed before every line read, into the recording and the log too: in
+// secure mode it stays as the user has it.
+static COMMAND_HANDLER(prompt_command) {
+    if (secure_mode_refuses("setting the prompt")) return;
+    set_prompt_text(nargs >= 1 ? words[1] : "", 1);
+}
 
 // ---------------------------------------------------------------------------
 // age, hostname, pid, window-listing words, NONPROP, chkmouse

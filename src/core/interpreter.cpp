@@ -622,11 +622,20 @@ int execute_command_line_silently(const char* line) {
     return status;
 }
 
-SecureModeScope::SecureModeScope(bool on) : saved_(secure_mode) {
-    if (on) secure_mode = 1;
+static int secure_scopes_open = 0;
+
+SecureModeScope::SecureModeScope(bool on) : saved_(secure_mode), on_(on) {
+    if (!on) return;
+    secure_mode = 1;
+    secure_scopes_open++;
 }
 
-SecureModeScope::~SecureModeScope() { secure_mode = saved_; }
+SecureModeScope::~SecureModeScope() {
+    secure_mode = saved_;
+    if (on_) secure_scopes_open--;
+}
+
+bool running_a_line_from_elsewhere() { return secure_scopes_open > 0; }
 
 int execute_command_line_securely(const char* line) {
     SecureModeScope secure(true);

@@ -53,7 +53,12 @@ class SecureModeScope {
 
   private:
     int saved_;
+    bool on_;
 };
+// True while a line runs inside a SecureModeScope that was asked for secure mode: a knot
+// file's stored line, or what such a line left to fire later. The session's own input
+// under -securely runs in secure mode outside any such scope.
+bool running_a_line_from_elsewhere();
 
 // A command line kept to run later: a timed command, a key binding, a history entry, an
 // exhibit action, an `until` hook, the idle line, a function key... It carries the secure

@@ -249,9 +249,10 @@ static void close_recording_file() {
 }
 
 void record_output(const char* stem, const char* command, int nargs) {
+    // before the user's recording is closed: a line in secure mode may not stop it either
+    if (secure_mode_refuses("record")) return;
     close_recording_file();
     if (nargs < 1) return;
-    if (secure_mode_refuses("record")) return;
     if (nargs == 1) {
         open_recording_file(stem);
         return;

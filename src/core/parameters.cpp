@@ -372,6 +372,8 @@ void set_parameter_by_name(const char* name, int int_value, double real_value) {
         report_formatted("!Unknown parameter: %s", name);
         return;
     }
+    // `duc` on ends the program at the next error
+    if (!std::strcmp(chosen, "duc") && int_value && secure_mode_refuses_ending_the_session("duc")) return;
     store_with_partners(chosen, int_value, real_value);
     if (is_abbreviation_of(name, "twist")) prm::itw = 0;
 }

@@ -99,6 +99,13 @@ bool open_preferences_folder() {
     const std::string path = std::string(home_variable) + "/" + kPreferencesFolderName;
     std::snprintf(message_buffer, sizeof message_buffer, "%s", path.c_str());
     trace("Looking for application folder `" + path + "'.\n");
+    if (secure_mode) {
+        // a -securely session creates nothing in the user's home
+        struct stat st;
+        const bool there = ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        trace(there ? "Folder exists\n" : "Path not found\n");
+        return there;
+    }
     if (::mkdir(path.c_str(), 0700) == 0) {
         trace("Folder created successfully\n");
         return true;
@@ -154,7 +161,7 @@ void read_resource_files() {
             stderr,
             "\n  *** `plexorumrc.pxs' file not found!\n  *** Plexorum may not be properly installed.\n");
     if (!preferences_folder.empty()) {
-        if (!run_command_file_in_folder(preferences_folder.c_str(), kResourceFileName))
+        if (!run_command_file_in_folder(preferences_folder.c_str(), kResourceFileName) && !secure_mode)
             create_default_user_resource_file(preferences_folder);
     }
     run_command_file_in_folder(".", kResourceFileName);

@@ -14,10 +14,12 @@ extern std::string pref_folder_escaped;
 // lines of the preference and resource steps then go to standard output.
 extern int preferences_trace;
 
-// Makes sure ~/.Plexorum exists (mode 0700); leaves its path in message_buffer.
+// Makes sure ~/.Plexorum exists (mode 0700; in secure mode only looks for it); leaves its
+// path in message_buffer.
 bool open_preferences_folder();
 // Start-up: runs plexorumrc.pxs of the resource folder, the preferences folder (creating
-// a commented default there when it is missing) and the working folder.
+// a commented default there when it is missing, except in secure mode) and the working
+// folder.
 void read_resource_files();
 // Every blank, "#" and "%" of TEXT becomes "#" and two lower-case hex digits.
 std::string escape_command_specials(const char* text);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/scripts.h"
@@ -57,6 +58,10 @@ bool secure_mode_refuses(const char* action) {
     if (!secure_mode) return false;
     report_formatted("!not allowed in secure mode: %s", action);
     return true;
+}
+
+bool secure_mode_refuses_ending_the_session(const char* action) {
+    return running_a_line_from_elsewhere() && secure_mode_refuses(action);
 }
 
 static pid_t spawn_program(const char* const* argv) {

@@ -58,6 +58,11 @@ int screen_width_or_override(int w);
 // mode forbids it. Every command that starts a program, loads code, writes or
 // deletes a file, or changes aliases, paths or the working folder asks it.
 bool secure_mode_refuses(const char* action);
+// The same check for what ends the session (`exit`, `timer die`, `panic`, `duc`): it
+// refuses a line that runs in secure mode because it came from elsewhere (a knot file's
+// stored line, or what such a line left behind), so that the load goes on; the input of
+// a -securely session may still end its own session.
+bool secure_mode_refuses_ending_the_session(const char* action);
 
 // The program that opens a file or address in the user's desktop application
 // ("xdg-open"; the environment variable PLEXORUM_OPENER overrides it).

@@ -14,6 +14,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
+#include "core/runtime.h"
 #include "core/strings.h"
 
 int64_t steady_clock_nanoseconds() {
@@ -241,6 +242,7 @@ void timer_command_worker(const char* option, const char* name, const char* text
         if (remaining >= 0) {
             print_printf("i still got %f seconds left!  HA!\n", remaining);
         } else {
+            if (secure_mode_refuses_ending_the_session("ending the session")) return;
             print_output_text("ooops! gotta go...");
             execute_command_string("echo -f");
             execute_command_string("nap 2");

@@ -658,7 +658,11 @@ void commit_staged_link(StagedLink& link) {
 }
 
 void run_staged_command_lines(const StagedLink& link) {
+    // A stored line's status (a failing `require`, say) is not the status of the line that
+    // loads the file: 0 there would end the user's script or input loop.
+    const int status = command_status;
     for (const std::string& line : link.command_lines) execute_command_line_securely(line.c_str());
+    command_status = status;
 }
 
 int read_knot_file_sections(FILE* f) {

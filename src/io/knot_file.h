@@ -130,7 +130,8 @@ void commit_staged_link(StagedLink& link);
 // before the readers' queued installers: each owner puts its part of the staging in
 // place, or clears what the file replaces, whether or not the file had its section.
 ListenerList<const StagedLink&>& knot_file_commit_listeners();
-// Runs the staging's stored command lines in order, each in secure mode.
+// Runs the staging's stored command lines in order, each in secure mode; the command
+// status stays as it was.
 void run_staged_command_lines(const StagedLink& link);
 // True when some component of the staging has no beads.
 bool staged_link_has_empty_component(const StagedLink& link);

@@ -177,6 +177,9 @@ void announce_next_numbered_save() {
 int numbered_series(std::string* name, const char* second, int count, bool* save_follows) {
     *save_follows = false;
     const std::string& n = *name;
+    // the settings choose the name of the user's next numbered save
+    const bool setting = count == 2 || n == "*++" || n == "*--";
+    if (setting && secure_mode_refuses("setting the numbered save series")) return 0;
     if (count == 1) {
         if (n == "*++") {
             numbered_save_index++;
@@ -249,15 +252,20 @@ void day_series(const std::string& name) {
         print_output_string(last_day_save + "\n");
         return;
     }
-    if (name.compare(0, 2, "/.") == 0) {
+    const bool sets_prefix = name.compare(0, 2, "/.") == 0;
+    const bool sets_counter = (name.size() == 2 && is_lower_letter(name[1])) ||
+                              (name.size() == 3 && is_lower_letter(name[1]) && is_lower_letter(name[2]));
+    // the settings choose the name of the user's next day save
+    if ((sets_prefix || sets_counter) && secure_mode_refuses("setting the day series")) return;
+    if (sets_prefix) {
         if (name.size() > 2) day_prefix = name.substr(2);
         return;
     }
-    if (name.size() == 2 && is_lower_letter(name[1])) {
+    if (name.size() == 2 && sets_counter) {
         day_counter = name[1] - 96;
         return;
     }
-    if (name.size() == 3 && is_lower_letter(name[1]) && is_lower_letter(name[2])) {
+    if (sets_counter) {
         day_counter = 26 * name[1] - 2592 + name[2];
         return;
     }
@@ -417,6 +425,11 @@ int save_command_worker(const char* first, const char* format_word, int count, b
             report_message("!knot is not named");
             return 0;
         }
+        // the name comes with the file: it names a file here, never a folder elsewhere
+        if (!is_plain_file_name(knot_name)) {
+            report_formatted("!knot name `%s' is not a plain file name, nothing saved", knot_name);
+            return 0;
+        }
         name = std::string(knot_name) + ".k";
     } else if (std::strchr("-|\\.", name[0]) && name.compare(0, 2, "..") != 0) {
         return save_named_snapshot(name.c_str() + 1) ? 1 : 0;
@@ -507,6 +520,8 @@ COMMAND_HANDLER(save_command) {
         prm::savenergy = energy;
     }
     if (nargs >= 1 && std::strcmp(words[1], "-a") == 0) {
+        // refused before the flag is set: it would make the user's next save append
+        if (secure_mode_refuses("saving knot files")) return;
         append_next_save = true;
         save_command_worker(nargs >= 2 ? words[2] : nullptr, nargs >= 3 ? words[3] : nullptr, nargs - 1,
                             true);
@@ -514,6 +529,7 @@ COMMAND_HANDLER(save_command) {
     }
     if (nargs >= 1 && std::strcmp(words[1], "-c") == 0) {
         if (nargs >= 2) {
+            if (secure_mode_refuses("setting the coordinate format")) return;
             const std::string format = std::string(words[2]).substr(0, 11);
             if (accept_format_pattern(format, PatternKind::real)) coordinate_format = format;
         }

@@ -299,21 +299,25 @@ void set_template(const char* text) {
         print_output_text("no data format set\n");
 }
 
+// In secure mode every form that writes to the data file, or changes what or where later
+// rows write, is refused; the forms that only show a setting remain.
 COMMAND_HANDLER(data_command) {
     if (nargs == 0) {
-        if (has_template)
-            expand_data_template(0, data_template.c_str());
-        else
-            expand_data_template(0, nullptr);
+        if (secure_mode_refuses("data")) return;
+        expand_data_template(0, has_template ? data_template.c_str() : nullptr);
         return;
     }
     const char* word = words[1];
     enum { kOpen, kClose, kFormat, kHeader, kTrial };
     switch (match_option(word, {"open", "close", "format", "header", "trial"})) {
         case kOpen: data_open(words[2], nargs); return;
-        case kClose: data_close(); return;
+        case kClose:
+            if (secure_mode_refuses("data close")) return;
+            data_close();
+            return;
         case kFormat:
             if (nargs >= 2) {
+                if (secure_mode_refuses("data format")) return;
                 set_template(words[2]);
             } else if (has_template) {
                 print_output_string("current data format is `" + data_template + "'\n");
@@ -322,31 +326,41 @@ COMMAND_HANDLER(data_command) {
             }
             return;
         case kHeader:
+            if (secure_mode_refuses("data header")) return;
             if (nargs >= 2)
                 expand_data_template(1, words[2]);
             else
                 expand_data_template(1, has_template ? data_template.c_str() : nullptr);
             return;
-        case kTrial: data_set_trial(ints[1], nargs); return;
+        case kTrial:
+            if (nargs >= 2 && secure_mode_refuses("data trial")) return;
+            data_set_trial(ints[1], nargs);
+            return;
         default: break;
     }
     if (word[0] == '+') {
+        if (secure_mode_refuses("data +")) return;
         accumulation_count++;
         return;
     }
     if (is_abbreviation_of(word, "average")) {
-        if (nargs >= 2) data_averaging = ints[1] != 0;
+        if (nargs >= 2) {
+            if (secure_mode_refuses("data average")) return;
+            data_averaging = ints[1] != 0;
+        }
         print_output_text("recording averages: ");
         print_output_text(data_averaging ? "yes\n" : "no\n");
         return;
     }
     if (nargs == 1 && std::strcmp(word, "-n") == 0) {
+        if (secure_mode_refuses("data")) return;
         no_newline = true;
         expand_data_template(0, has_template ? data_template.c_str() : nullptr);
         no_newline = false;
         return;
     }
     if (nargs == 2 && word[0] == '/' && word[1] >= '0' && word[1] <= '9') {
+        if (secure_mode_refuses("data /0")) return;
         find_text_slot('0')->text = words[2];
         return;
     }

@@ -243,6 +243,8 @@ void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, i
         remembered_panel_subpanel[page] = 1u << i3;
         run_panel_after_change_hook(1u << page, 1u << i3);
     } else if (!std::strcmp(w1, "memo")) {
+        // the memo is a script that runs at the next start
+        if (secure_mode_refuses("panel memo")) return;
         if (nargs == 1 && panel_memo_enabled) {
             report_message("!Already enabled, no need to enable again.");
             return;
@@ -290,7 +292,9 @@ COMMAND_HANDLER(panel_command) {
 // The memo
 
 void write_control_panel_memo(const char* folder) {
-    if (!graphics_on || !control_panel_active || !folder || !*folder || !panel_memo_enabled) return;
+    // a -securely session leaves the preferences folder as it found it
+    if (secure_mode || !graphics_on || !control_panel_active || !folder || !*folder || !panel_memo_enabled)
+        return;
     const std::string path = std::string(folder) + "/" + "cpanelMemo.pxs";
     FILE* f = std::fopen(path.c_str(), "w");
     if (!f) return;

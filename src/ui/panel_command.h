@@ -5,7 +5,8 @@
 // the number of words. Nothing before the panel window exists and the main loop runs.
 void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, int i3, int i4, double d2,
                        int nargs);
-// Writes cpanelMemo.pxs into the folder (with graphics, an active panel and the memo on).
+// Writes cpanelMemo.pxs into the folder (with graphics, an active panel and the memo on;
+// never in secure mode).
 void write_control_panel_memo(const char* folder);
 // Reports the message plainly (and returns 1) when the first button text is "OK" and
 // the second is not; otherwise reports "!ALERT: " and the message and returns 0.

@@ -19,6 +19,7 @@
 
 #include "app/exhibit.h"
 #include "app/navigation_history.h"
+#include "app/resources.h"
 #include "core/aliases.h"
 #include "core/conditions.h"
 #include "core/exhibit.h"
@@ -27,11 +28,14 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/resources.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
+#include "core/system_info.h"
 #include "core/timed_commands.h"
 #include "io/load.h"
 #include "links/lua_engine.h"
+#include "io/save.h"
 #include "links/lua_glue.h"
 #include "links/lua_secure.h"
 #include "model/store_test_support.h"
@@ -46,6 +50,8 @@
 #include "ui/function_keys.h"
 #include "ui/idle.h"
 #include "ui/keyboard.h"
+#include "ui/panel.h"
+#include "ui/panel_command.h"
 #include "ui/window_activity.h"
 #include "ui/windows.h"
 
@@ -101,6 +107,21 @@ struct CapturedOutput {
     }
 };
 
+// What the user's lines print, without touching an outer capture.
+std::string printed_by(const std::vector<const char*>& lines) {
+    const std::string outer = captured;
+    const int outer_active = output_capture_active;
+    captured.clear();
+    set_output_capture_sink(capture_text);
+    output_capture_active = 1;
+    for (const char* line : lines) execute_command_string(line);
+    std::string text = captured;
+    captured = outer;
+    output_capture_active = outer_active;
+    if (!outer_active) set_output_capture_sink(append_to_output_capture);
+    return text;
+}
+
 // ---- timers started by the test instead of GLUT
 
 std::deque<int> started_timers;
@@ -114,6 +135,16 @@ void fire_timers(int at_most = 1000) {
     }
 }
 
+// ---- the end of the session, caught instead of ending the test program
+
+struct SessionEnded {};
+int session_ends = 0;
+void end_the_session() {
+    session_ends++;
+    throw SessionEnded{};
+}
+void end_the_session_fatally(const char*, bool) { end_the_session(); }
+
 // ---- the user's world: what no stored line may change
 
 struct World {
@@ -122,7 +153,18 @@ struct World {
     std::string aliases;
     std::vector<std::string> read, write, executable;
     std::string temporary, panic_file;
+    std::string prompt;
+    // the save command's settings: the next numbered and day names, appending, the conversion
+    std::string numbered_format, day_prefix, coordinates;
+    int numbered_index = 0, day_counter = 0;
+    bool append = false;
+    std::string data;  // what `data' shows of the open file, the template, the trial and averaging
+    std::string recording;
+    // the session: asked to end, or left to end at the next error or at the loading line's status
+    int ends = 0, running = 0, die_on_complaint = 0, status = 0;
 };
+
+std::string printed_by(const std::vector<const char*>& lines);
 
 World world_now(const fs::path& root) {
     World w;
@@ -140,6 +182,19 @@ World world_now(const fs::path& root) {
     w.executable = executable_path;
     w.temporary = temporary_location;
     w.panic_file = panic_exit_file_name;
+    w.prompt = prompt_text();
+    w.numbered_format = numbered_save_format;
+    w.numbered_index = numbered_save_index;
+    w.day_prefix = day_prefix;
+    w.day_counter = day_counter;
+    w.coordinates = coordinate_format;
+    w.append = append_next_save;
+    w.data = printed_by({"data open", "data format", "data trial", "data average"});
+    w.recording = recording_file ? recording_file_name : "";
+    w.ends = session_ends;
+    w.running = program_running;
+    w.die_on_complaint = prm::duc;
+    w.status = command_status;
     return w;
 }
 
@@ -152,6 +207,19 @@ void expect_same_world(const World& before, const World& after) {
     EXPECT_EQ(before.executable, after.executable);
     EXPECT_EQ(before.temporary, after.temporary);
     EXPECT_EQ(before.panic_file, after.panic_file);
+    EXPECT_EQ(before.prompt, after.prompt);
+    EXPECT_EQ(before.numbered_format, after.numbered_format);
+    EXPECT_EQ(before.numbered_index, after.numbered_index);
+    EXPECT_EQ(before.day_prefix, after.day_prefix);
+    EXPECT_EQ(before.day_counter, after.day_counter);
+    EXPECT_EQ(before.coordinates, after.coordinates);
+    EXPECT_EQ(before.append, after.append);
+    EXPECT_EQ(before.data, after.data);
+    EXPECT_EQ(before.recording, after.recording);
+    EXPECT_EQ(before.ends, after.ends);
+    EXPECT_EQ(before.running, after.running);
+    EXPECT_EQ(before.die_on_complaint, after.die_on_complaint);
+    EXPECT_EQ(before.status, after.status);
 }
 
 int count_of(const std::string& text, const std::string& part) {
@@ -454,12 +522,50 @@ const WayOut kWaysOut[] = {
      "tfunc 0.1 \"function __keyboardFunc() io.open('victim.txt', 'w') return true end "
      "keyboardPX('keyboard')\"",
      nullptr, Seen::when_fired, later_fire_then_type, true},
+    // settings that steer the user's later writes, and the end of the user's session: the
+    // user has a data file open and a recording on (in a folder of their own)
+    {"numbered save pattern", "save *f \"victim.txt%.0d\"", "setting the numbered save series"},
+    {"numbered save index", "save *i 7", "setting the numbered save series"},
+    {"numbered save step", "save *++", "setting the numbered save series"},
+    {"numbered save step back", "save *--", "setting the numbered save series"},
+    {"numbered save", "save *f++", "saving knot files"},
+    {"coordinate conversion", "save -c \"%.0f\"", "setting the coordinate format"},
+    {"appending save", "save -a victim.txt", "saving knot files"},
+    {"day-series prefix", "save /./x", "setting the day series"},
+    {"day-series letters", "save /qq", "setting the day series"},
+    {"memory image by pattern", "osave victim%d.img", "writing a memory image"},
+    {"data row", "data", "data"},
+    {"data row without a newline", "data -n", "data"},
+    {"data template", "data format \"/N\"", "data format"},
+    {"data header", "data header", "data header"},
+    {"data header of a template", "data header \"/N\"", "data header"},
+    {"closing the user's data file", "data close", "data close"},
+    {"data trial number", "data trial 9", "data trial"},
+    {"data averaging", "data average 1", "data average"},
+    {"data accumulation", "data +", "data +"},
+    {"data user text", "data /0 x", "data /0"},
+    {"stopping the user's recording", "record", "record"},
+    {"prompt with a terminal escape", "prompt \"\x1b[2J> \"", "setting the prompt"},
+    {"exit", "exit", "ending the session"},
+    {"exit force", "exit force", "ending the session"},
+    {"quit", "quit", "ending the session"},
+    {"stop", "stop", "ending the session"},
+    {"timer die", "timer die 0", "ending the session"},
+    {"panic", "panic boom", "ending the session"},
+    {"panic with the stored message", "panic", "ending the session"},
+    {"die upon complaint", "duc = 1;nosuch", "duc"},
+    {"failing requirement", "require video", nullptr},
+    {"timed exit", "tfunc 0.1 \"exit force\"", "ending the session", Seen::when_fired, later_fire_timers,
+     true},
+    {"history entry that quits", "history save quit", "ending the session", Seen::when_fired,
+     later_history_get},
 };
 
 class SecureMode : public ::testing::Test {
   protected:
     fs::path saved_folder = fs::current_path();
-    fs::path folder;
+    fs::path folder, user_folder;
+    const std::string saved_prompt = prompt_text();
     std::string saved_opener = system_opener, saved_scratch = scratch_folder;
     unsigned char saved_from_command_line = started_from_command_line;
     std::string saved_home = installation_folder, saved_resources = resource_folder;
@@ -500,8 +606,31 @@ class SecureMode : public ::testing::Test {
         started_from_command_line = 1;  // the exhibit log would go to the working folder
         install_signal_handlers();
         set_timed_event_starter(test_starter);
+        set_exit_steps(end_the_session);
+        set_fatal_message_speaker(end_the_session_fatally);
+        // the user's own data file and recording, outside the folder the rows compare
+        char user_pattern[] = "/tmp/pxsecureuserXXXXXX";
+        ASSERT_NE(mkdtemp(user_pattern), nullptr);
+        user_folder = user_pattern;
+        CapturedOutput quiet;
+        execute_command_string(("data open " + (user_folder / "data.txt").string()).c_str());
+        execute_command_string("data format \"/# /e\"");
+        execute_command_string(("record " + (user_folder / "rec").string()).c_str());
     }
     void TearDown() override {
+        {
+            CapturedOutput quiet;
+            execute_command_string("record");
+            execute_command_string("data close");
+        }
+        fs::remove_all(user_folder);
+        set_exit_steps(nullptr);
+        set_fatal_message_speaker(nullptr);
+        set_prompt_text(saved_prompt.c_str(), 1);
+        numbered_save_format = "%d.k";
+        numbered_save_index = 0;
+        coordinate_format = "%.15g";
+        append_next_save = false;
         reset_lua();
         execute_command_string("lua close");
         graphics_on = 1;
@@ -531,20 +660,26 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
         SCOPED_TRACE(std::string(way.what) + ": " + way.stored);
         const fs::path knot = folder / ("way" + std::to_string(row++) + ".k");
         write_knot_file(knot, {way.stored});
+        command_status = 1;  // as the user's line that loads the file starts
         const World before = world_now(folder);
 
         graphics_on = way.graphics ? 1 : 0;
         std::string at_load, when_fired;
-        {
-            CapturedOutput output;
-            EXPECT_EQ(load_command_worker(knot.c_str(), "", 1), 1);
-            at_load = captured;
-        }
-        EXPECT_EQ(secure_mode, 0);  // the user's own lines run as before
-        if (way.later) {
-            CapturedOutput output;
-            way.later();
-            when_fired = captured;
+        try {
+            {
+                CapturedOutput output;  // the user's line: its status 0 would end the input loop
+                EXPECT_EQ(execute_command_string(("load " + knot.string()).c_str()), 1);
+                at_load = captured;
+            }
+            EXPECT_EQ(secure_mode, 0);  // the user's own lines run as before
+            if (way.later) {
+                CapturedOutput output;
+                way.later();
+                when_fired = captured;
+            }
+        } catch (const SessionEnded&) {
+            ADD_FAILURE() << "the session ended";
+            program_running = 1;
         }
         graphics_on = 0;
         exhibit_mode = 0;
@@ -564,32 +699,74 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
 }
 
 // `panel` acts only while the panel window is open in the main loop: with a panel of
-// the window table open, a stored `panel colour FILE` writes no file.
-TEST_F(SecureMode, ThePanelColourFileIsRefused) {
-    const int saved_active = control_panel_active, saved_loop = main_loop_running;
+// the window table open, a stored `panel colour FILE` writes no file and a stored
+// `panel memo` leaves the memo (a script run at the next start) as the user has it.
+TEST_F(SecureMode, ThePanelColourFileAndTheMemoAreRefused) {
+    const int saved_active = control_panel_active, saved_loop = main_loop_running,
+              saved_memo = panel_memo_enabled;
     const WindowRecord saved_record = window_table[kPanelWindow];
     control_panel_active = 1;
     main_loop_running = 1;
     window_table[kPanelWindow].open = 1;
-    const fs::path knot = folder / "panel.k";
-    write_knot_file(knot, {"panel colour victim"});
-    const World before = world_now(folder);
-    std::string at_load;
-    {
-        CapturedOutput output;
-        EXPECT_EQ(load_command_worker(knot.c_str(), "", 1), 1);
-        at_load = captured;
+    panel_memo_enabled = 0;
+    const struct {
+        const char* stored;
+        const char* refused;
+    } rows[] = {{"panel colour victim", "writing panel colours"}, {"panel memo", "panel memo"}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.stored);
+        const fs::path knot = folder / "panel.k";
+        write_knot_file(knot, {row.stored});
+        const World before = world_now(folder);
+        std::string at_load;
+        {
+            CapturedOutput output;
+            EXPECT_EQ(load_command_worker(knot.c_str(), "", 1), 1);
+            at_load = captured;
+        }
+        EXPECT_EQ(count_of(at_load, std::string(" *** not allowed in secure mode: ") + row.refused + "\n"), 1)
+            << at_load;
+        expect_same_world(before, world_now(folder));
+        EXPECT_EQ(panel_memo_enabled, 0);
     }
-    EXPECT_EQ(count_of(at_load, " *** not allowed in secure mode: writing panel colours\n"), 1) << at_load;
-    expect_same_world(before, world_now(folder));
     {
-        CapturedOutput output;  // the user's own line writes the file
+        CapturedOutput output;  // the user's own lines write the file and switch the memo on
         execute_command_string("panel colour mine");
+        execute_command_string("panel memo");
     }
     EXPECT_TRUE(fs::exists(folder / "mine.pxs"));
+    EXPECT_EQ(panel_memo_enabled, 1);
     control_panel_active = saved_active;
     main_loop_running = saved_loop;
+    panel_memo_enabled = saved_memo;
     window_table[kPanelWindow] = saved_record;
+}
+
+// A -securely session's exit writes no preference file (guipref.pxs, cpanelMemo.pxs);
+// without secure mode both are written.
+TEST_F(SecureMode, ASecureExitWritesNoPreferenceFile) {
+    const int saved_active = control_panel_active;
+    const std::string saved_preferences = preferences_folder;
+    const fs::path preferences = folder / "preferences";
+    fs::create_directory(preferences);
+    preferences_folder = preferences.string();
+    control_panel_active = 1;
+    graphics_on = 1;
+    auto exit_steps_write = [&] {
+        write_gui_preferences();
+        write_control_panel_memo(preferences_folder.c_str());
+    };
+    {
+        SecureModeScope securely(true);
+        exit_steps_write();
+    }
+    EXPECT_TRUE(fs::is_empty(preferences));
+    exit_steps_write();
+    EXPECT_TRUE(fs::exists(preferences / "guipref.pxs"));
+    EXPECT_TRUE(fs::exists(preferences / "cpanelMemo.pxs"));
+    graphics_on = 0;
+    control_panel_active = saved_active;
+    preferences_folder = saved_preferences;
 }
 
 // The idle line and the function keys have no command that sets them yet; set in secure
