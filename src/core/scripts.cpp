@@ -81,7 +81,7 @@ int run_script_file(const char* name_in) {
     }
 
     FILE* f = nullptr;
-    if (!open_file_on_path(name.c_str(), "r", &f)) return 0;
+    if (!open_whole_file_on_path(name.c_str(), "r", kScriptFileSizeLimit, &f)) return 0;
     if (!enter_script(name)) {
         std::fclose(f);
         return 1;
@@ -92,8 +92,16 @@ int run_script_file(const char* name_in) {
     ++reading_script;
     bad_input_line_count = 0;
     char line[kScriptLineSize];
+    // a file that grows while it runs (a line appending to it) stops at the limit
+    long long bytes_read = 0;
     while (std::fgets(line, sizeof line, f)) {
         if (!scripts_enabled || !program_running) break;
+        bytes_read += (long long)std::strlen(line);
+        if (bytes_read > kScriptFileSizeLimit) {
+            report_printf("!script `%s' longer than %lld bytes, ignoring the rest", name.c_str(),
+                          kScriptFileSizeLimit);
+            break;
+        }
         if (execute_command_string(line) == 0) break;
         if (bad_input_line_count > kMaxBadLines) {
             report_message("File seems to contain non-ascii characters, ignoring remainder of file.");
@@ -145,12 +153,18 @@ void read_script_with_arguments(CommandWord* words, int nargs) {
     for (int k = 2; k <= nargs; ++k) values.push_back(words[k]);
 
     FILE* f = nullptr;
-    if (!open_file_on_path(file.c_str(), "r", &f)) return;
+    if (!open_whole_file_on_path(file.c_str(), "r", kScriptFileSizeLimit, &f)) return;
     std::string content;
     char chunk[4096];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) content.append(chunk, n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && content.size() <= (size_t)kScriptFileSizeLimit)
+        content.append(chunk, n);
     std::fclose(f);
+    if (content.size() > (size_t)kScriptFileSizeLimit) {
+        report_printf("!script `%s' longer than %lld bytes, not running it", file.c_str(),
+                      kScriptFileSizeLimit);
+        return;
+    }
 
     // This call's own list: a kept line may itself run another `read` with arguments.
     std::vector<std::string> lines;
