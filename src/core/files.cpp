@@ -245,6 +245,15 @@ int open_whole_file_on_path(const char* name, const char* mode, long long limit,
     return open_on_path(name, mode, &rule, out);
 }
 
+FILE* open_whole_file(const std::string& path, const char* mode, long long limit) {
+    WholeFileRule rule{limit};
+    FILE* f = nullptr;
+    if (!mode || mode[0] != 'r' || std::strchr(mode, '+')) return nullptr;
+    if (try_reading_candidate(path, mode, &rule, &f) == Attempt::opened) return f;
+    if (rule.saw_folder) report_printf("!can't read `%s': not a regular file", path.c_str());
+    return nullptr;
+}
+
 int open_whole_file_on_path_quietly(const char* name, const char* mode, long long limit, FILE** out) {
     report_open_failures = 0;
     return open_whole_file_on_path(name, mode, limit, out);

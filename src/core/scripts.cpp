@@ -57,6 +57,16 @@ static void leave_script() {
 // ---------------------------------------------------------------------------
 // Script files
 
+// Counts LINE into BYTES_READ; false after the report once the script NAME has passed
+// its limit (a file that grows while it runs, a line appending to it).
+static bool script_within_limit(const char* line, long long& bytes_read, const std::string& name) {
+    bytes_read += (long long)std::strlen(line);
+    if (bytes_read <= kScriptFileSizeLimit) return true;
+    report_printf("!script `%s' longer than %lld bytes, ignoring the rest", name.c_str(),
+                  kScriptFileSizeLimit);
+    return false;
+}
+
 int run_script_file(const char* name_in) {
     // The name often lives in the word buffers, which the script's lines overwrite.
     std::string name = name_in ? name_in : "";
@@ -92,16 +102,10 @@ int run_script_file(const char* name_in) {
     ++reading_script;
     bad_input_line_count = 0;
     char line[kScriptLineSize];
-    // a file that grows while it runs (a line appending to it) stops at the limit
     long long bytes_read = 0;
     while (std::fgets(line, sizeof line, f)) {
         if (!scripts_enabled || !program_running) break;
-        bytes_read += (long long)std::strlen(line);
-        if (bytes_read > kScriptFileSizeLimit) {
-            report_printf("!script `%s' longer than %lld bytes, ignoring the rest", name.c_str(),
-                          kScriptFileSizeLimit);
-            break;
-        }
+        if (!script_within_limit(line, bytes_read, name)) break;
         if (execute_command_string(line) == 0) break;
         if (bad_input_line_count > kMaxBadLines) {
             report_message("File seems to contain non-ascii characters, ignoring remainder of file.");
@@ -119,7 +123,7 @@ int run_command_file_in_folder(const char* folder, const char* file) {
     if (!folder) return 0;
     std::string path = std::string(folder) + "/" + file;
     if (prm::Debug) write_text(stdout, ("Looking for `" + path + "' ... ").c_str());
-    FILE* f = std::fopen(path.c_str(), "r");
+    FILE* f = open_whole_file(path, "r", kScriptFileSizeLimit);
     if (prm::Debug) {
         write_text(stdout, f ? "found.\n" : "not found.\n");
         if (f)
@@ -134,7 +138,8 @@ int run_command_file_in_folder(const char* folder, const char* file) {
     }
     ++reading_script;
     char line[kScriptLineSize];
-    while (std::fgets(line, sizeof line, f)) {
+    long long bytes_read = 0;
+    while (std::fgets(line, sizeof line, f) && script_within_limit(line, bytes_read, path)) {
         if (execute_command_string(line) == 0) break;
         if (script_unwinding) break;
     }
