@@ -1,5 +1,7 @@
 #include "construct/deform.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -148,6 +150,10 @@ void deform_from_file(const char* file, Interpolation how, int steps, double p) 
     if (!deform_file_loader(file) || !interpolate(how, steps, p)) backup.restore();
 }
 
+// A count beyond the int range saturates (the range checks then refuse it).
+constexpr long long kIntLimit = INT_MAX;
+int saturated_int(long long v) { return (int)std::clamp(v, -kIntLimit, kIntLimit); }
+
 }  // namespace
 
 bool resample_knot(const char* word, int n) {
@@ -157,8 +163,10 @@ bool resample_knot(const char* word, int n) {
     }
     take_undo_snapshot();
     if (word[0] == '+' || word[0] == '-') {
-        const int k = word[1] ? std::atoi(word + 1) : 1;
-        n = bead_count + (word[0] == '-' ? -k : k);
+        // in 64 bits, then saturated: any number of digits gives the range report below
+        const long long k =
+            word[1] ? std::clamp(std::strtoll(word + 1, nullptr, 10), -kIntLimit, kIntLimit) : 1;
+        n = saturated_int(bead_count + (word[0] == '-' ? -k : k));
     }
     if (n == bead_count) {
         if (prm::verbose >= 1) report_message("!knot already has that many beads");
@@ -214,7 +222,7 @@ void nbeads_command_worker(const char* word, int value, double second_value) {
         }
         print_printf("%d %d %d %d\n", a, b, r, d);
         if (a % b != r) return;
-        n = bead_count + d;
+        n = saturated_int((long long)bead_count + d);
         relative = "";
     }
     resample_knot(relative, n);

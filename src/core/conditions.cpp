@@ -23,13 +23,13 @@ namespace {
 // ---------------------------------------------------------------------------
 // State of `until` (one loop at a time)
 
-constexpr double kGraphicsTimeLimit = 10.22;
-constexpr double kBatchTimeLimit = 100000000;
+// The loop's default time limit, with graphics and without.
+constexpr double kDefaultTimeLimit = 10.22;
 constexpr double kUnlimitedTime = 8830080;
 constexpr int kNoLimit = 1000000000;
 
 struct UntilState {
-    double time_limit = kBatchTimeLimit;
+    double time_limit = kDefaultTimeLimit;
     int trials_limit = kNoLimit;
     int complaints_limit = kNoLimit;
     bool once = false;
@@ -50,8 +50,7 @@ struct UntilState {
 
 UntilState until_state;
 
-// The first `until` of a run gives the settings their defaults (the time limit
-// depends on whether graphics are on).
+// The first `until` of a run gives the settings their defaults.
 void prepare_until_settings() {
     if (until_state.settings_ready) return;
     reset_until_settings();
@@ -219,7 +218,7 @@ bool comparison_value(const std::string& word, signed char kind, double value, d
 // ---------------------------------------------------------------------------
 
 void reset_until_settings() {
-    until_state.time_limit = graphics_on ? kGraphicsTimeLimit : kBatchTimeLimit;
+    until_state.time_limit = kDefaultTimeLimit;
     until_state.trials_limit = kNoLimit;
     until_state.complaints_limit = kNoLimit;
     until_state.once = false;
@@ -285,7 +284,7 @@ void run_until_command(const char* w1, const char* w2, const char* w3, int int2,
                 until_state.time_limit = kUnlimitedTime;
                 print_output_text("until time is unlimited\n");
             } else {
-                until_state.time_limit = real2 <= 0 ? kGraphicsTimeLimit : real2;
+                until_state.time_limit = real2 <= 0 ? kDefaultTimeLimit : real2;
                 print_time_limit_line();
             }
             return;

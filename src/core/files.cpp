@@ -37,8 +37,48 @@ bool entry_exists(const std::string& path) {
     return ::lstat(path.c_str(), &st) == 0;
 }
 
-// Opens one candidate. Writes honour `noclobber`; a folder never counts as a file.
-Attempt try_candidate(const std::string& path, const char* mode, bool writing, FILE** out) {
+// What a reader of whole files accepts; null for every other open.
+struct WholeFileRule {
+    long long limit;
+    bool saw_folder = false;
+};
+
+// Opens one candidate for reading without blocking (a FIFO with no writer would wait),
+// then looks at what it is. A folder never counts as a file; a reader of whole files
+// takes only a regular file within its limit.
+Attempt try_reading_candidate(const std::string& path, const char* mode, WholeFileRule* whole, FILE** out) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return Attempt::missing;
+    struct stat st;
+    const bool known = ::fstat(fd, &st) == 0;
+    if (!known || S_ISDIR(st.st_mode)) {
+        if (whole && known) whole->saw_folder = true;
+        ::close(fd);
+        return Attempt::missing;
+    }
+    if (whole && (!S_ISREG(st.st_mode) || (long long)st.st_size > whole->limit)) {
+        ::close(fd);
+        if (!S_ISREG(st.st_mode))
+            report_printf("!can't read `%s': not a regular file", path.c_str());
+        else
+            report_printf("!can't read `%s': larger than %lld bytes", path.c_str(), whole->limit);
+        return Attempt::refused;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* f = ::fdopen(fd, mode);
+    if (!f) {
+        ::close(fd);
+        return Attempt::missing;
+    }
+    *out = f;
+    return Attempt::opened;
+}
+
+// Opens one candidate. Writes honour `noclobber`.
+Attempt try_candidate(const std::string& path, const char* mode, bool writing, WholeFileRule* whole,
+                      FILE** out) {
+    if (!writing && !std::strchr(mode, '+')) return try_reading_candidate(path, mode, whole, out);
     if (writing && prm::noclobber && !is_temporary_file_we_made(path) && entry_exists(path)) {
         print_output_string("file `" + path + "' already exists, ignoring save...\n");
         return Attempt::refused;
@@ -111,7 +151,9 @@ std::vector<std::string> path_candidates(const std::vector<std::string>& path, c
     return candidates;
 }
 
-int open_file_on_path(const char* name, const char* mode, FILE** out) {
+namespace {
+
+int open_on_path(const char* name, const char* mode, WholeFileRule* whole, FILE** out) {
     // Whatever happens, the next call reports its failures again.
     struct ReportAgain {
         ~ReportAgain() { report_open_failures = 1; }
@@ -138,7 +180,7 @@ int open_file_on_path(const char* name, const char* mode, FILE** out) {
     if (!temporary_location.empty()) {
         const std::string path = temporary_location + "/" + name;
         // "x" is no open mode: executables are never taken from the temporary location.
-        Attempt a = executable ? Attempt::missing : try_candidate(path, open_mode, writing, out);
+        Attempt a = executable ? Attempt::missing : try_candidate(path, open_mode, writing, whole, out);
         if (prm::Debug) write_text(stderr, ("opened from temporary location `" + path + "'\n").c_str());
         if (a == Attempt::refused) return 0;
         if (a == Attempt::opened) {
@@ -156,7 +198,7 @@ int open_file_on_path(const char* name, const char* mode, FILE** out) {
                                             : "looking for `" + candidate + "'\n");
                 if (prm::Debug > 999) write_text(stdout, ("try `" + candidate + "'\n").c_str());
             }
-            Attempt a = try_candidate(candidate, open_mode, writing, out);
+            Attempt a = try_candidate(candidate, open_mode, writing, whole, out);
             if (a == Attempt::refused) return 0;
             if (prm::Debug > 999)
                 write_text(stdout,
@@ -172,7 +214,7 @@ int open_file_on_path(const char* name, const char* mode, FILE** out) {
     if (!opened && try_home_folder_once) {
         try_home_folder_once = 0;
         const std::string path = installation_folder + "/" + name;
-        Attempt a = try_candidate(path, open_mode, writing, out);
+        Attempt a = try_candidate(path, open_mode, writing, whole, out);
         if (a == Attempt::refused) return 0;
         if (a == Attempt::opened) {
             opened = true;
@@ -181,7 +223,10 @@ int open_file_on_path(const char* name, const char* mode, FILE** out) {
     }
 
     if (!opened) {
-        if (report_open_failures == 1) report_formatted("!can't open file `%s'", name);
+        if (whole && whole->saw_folder)
+            report_formatted("!can't read `%s': not a regular file", name);
+        else if (report_open_failures == 1)
+            report_formatted("!can't open file `%s'", name);
         return 0;
     }
     if (want_found_path) {
@@ -189,6 +234,33 @@ int open_file_on_path(const char* name, const char* mode, FILE** out) {
         want_found_path = 0;
     }
     return 1;
+}
+
+}  // namespace
+
+int open_file_on_path(const char* name, const char* mode, FILE** out) {
+    return open_on_path(name, mode, nullptr, out);
+}
+
+int open_whole_file_on_path(const char* name, const char* mode, long long limit, FILE** out) {
+    WholeFileRule rule{limit};
+    // only reading modes: a writer or an updater never takes this way
+    if (!mode || mode[0] != 'r' || std::strchr(mode, '+')) mode = "";
+    return open_on_path(name, mode, &rule, out);
+}
+
+FILE* open_whole_file(const std::string& path, const char* mode, long long limit) {
+    WholeFileRule rule{limit};
+    FILE* f = nullptr;
+    if (!mode || mode[0] != 'r' || std::strchr(mode, '+')) return nullptr;
+    if (try_reading_candidate(path, mode, &rule, &f) == Attempt::opened) return f;
+    if (rule.saw_folder) report_printf("!can't read `%s': not a regular file", path.c_str());
+    return nullptr;
+}
+
+int open_whole_file_on_path_quietly(const char* name, const char* mode, long long limit, FILE** out) {
+    report_open_failures = 0;
+    return open_whole_file_on_path(name, mode, limit, out);
 }
 
 int open_file_on_path_quietly(const char* name, const char* mode, FILE** out) {

@@ -28,6 +28,26 @@ std::vector<std::string> path_candidates(const std::vector<std::string>& path, c
 int open_file_on_path(const char* name, const char* mode, FILE** out);
 // The same search without a report when nothing is found.
 int open_file_on_path_quietly(const char* name, const char* mode, FILE** out);
+
+// Size limits of the readers that take a whole file, in bytes (the Help states them).
+// Knot, object, sequence and coordinate files: far above the largest link the store holds.
+constexpr long long kKnotFileSizeLimit = 8000000000LL;
+// Scripts run by `read' and `<'.
+constexpr long long kScriptFileSizeLimit = 64000000;
+// Pictures and textures (PNM, PAM, PIX) and the other text files of the program.
+constexpr long long kImageFileSizeLimit = 1000000000;
+constexpr long long kTextFileSizeLimit = 64000000;
+// Opens NAME for reading (MODE "r" or "rb") along the read path, as open_file_on_path
+// does, for a reader that takes the whole file: only a regular file of at most LIMIT
+// bytes is opened. A FIFO, a device or a socket is refused at once with "!can't read
+// `NAME': not a regular file", a folder when no file of the name is found; a larger
+// file with "!can't read `NAME': larger than LIMIT bytes". Opening never blocks.
+int open_whole_file_on_path(const char* name, const char* mode, long long limit, FILE** out);
+// The same without the report when no file of the name is found (refusals are reported).
+int open_whole_file_on_path_quietly(const char* name, const char* mode, long long limit, FILE** out);
+// The same check for one PATH as it stands (no search): the open file, or null, after
+// the report of a refusal and quietly when nothing is there.
+FILE* open_whole_file(const std::string& path, const char* mode, long long limit);
 // 1 when NAME can be found for reading (quietly; the file is closed again).
 int file_exists_on_read_path(const char* name);
 // Searches NAME for reading (a failure is reported); on success PATH_OUT holds the

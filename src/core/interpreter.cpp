@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 #include <vector>
@@ -684,8 +685,15 @@ int execute_command_words(CommandWord* words, int* ints, double* doubles, signed
     double started = prm::verbose > 2 ? program_clock_seconds() : 0;
     command_status = 1;
     std::string word = words[0];
-    if (!dispatch_command(word, words, ints, doubles, kinds, nargs))
-        report_formatted("!unknown command: `%s'", word.c_str());
+    // A failed allocation ends the command, never the program: the stores grow
+    // before they commit, so the link is as it was before the command.
+    try {
+        if (!dispatch_command(word, words, ints, doubles, kinds, nargs))
+            report_formatted("!unknown command: `%s'", word.c_str());
+    } catch (const std::bad_alloc&) {
+        report_formatted("!not enough memory for `%s'", word.c_str());
+        command_status = 0;
+    }
     if (redirected) {
         // the closing report goes to the restored output, not into the file
         echo_file = saved_echo;
@@ -717,6 +725,7 @@ void repeat_command_line(const char* line) {
         return;
     }
     if (count <= 0) return;
+    count = secure_mode_capped_count(count, kSecureRepeats, "repeats");
     if (prm::verbose >= 2) print_printf("Repeating %d times: >%s<\n", count, command.c_str());
     repeat_continue = 1;
     std::vector<char> copy(command.size() + 1);

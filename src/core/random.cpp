@@ -24,6 +24,12 @@ int round_to_int(double x) {
     return x < 0 ? -rounded : rounded;
 }
 
+int truncate_to_int(double x) {
+    if (std::isnan(x)) return 0;
+    if (std::fabs(x) >= 2147483647.0) return x < 0 ? -2147483647 : 2147483647;
+    return (int)x;
+}
+
 int bit_index_of_flag(int value) {
     for (int k = 0; k <= 30; k++)
         if (value == (1 << k)) return k;

@@ -10,6 +10,9 @@ double floor_modulo(double a, double b);
 // Rounds halves away from zero; beyond the int range the result saturates at
 // +-2147483647, and NaN gives 0.
 int round_to_int(double x);
+// Truncates toward zero as a cast does, but saturates at +-2147483647 and gives 0 for
+// NaN, where the cast would be undefined.
+int truncate_to_int(double x);
 // k for value = 2^k (k 0..30); 31 for anything else.
 int bit_index_of_flag(int value);
 

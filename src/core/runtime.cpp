@@ -64,6 +64,12 @@ bool secure_mode_refuses_ending_the_session(const char* action) {
     return running_a_line_from_elsewhere() && secure_mode_refuses(action);
 }
 
+int secure_mode_capped_count(int count, int cap, const char* what) {
+    if (!secure_mode || count <= cap) return count;
+    report_printf("!not allowed in secure mode: more than %d %s", cap, what);
+    return cap;
+}
+
 static pid_t spawn_program(const char* const* argv) {
     pid_t pid = fork();
     if (pid == 0) {

@@ -63,6 +63,17 @@ bool secure_mode_refuses(const char* action);
 // stored line, or what such a line left behind), so that the load goes on; the input of
 // a -securely session may still end its own session.
 bool secure_mode_refuses_ending_the_session(const char* action);
+// The counts that one line may ask of the program in secure mode (the Help states
+// them): relaxation steps of a run that blocks, bridge-number views, repeats of `#N',
+// and the cells and beads a zoo takes by `zoo add'.
+constexpr int kSecureRelaxationSteps = 100000;
+constexpr int kSecureBridgeViews = 10000;
+constexpr int kSecureRepeats = 10000;
+constexpr int kSecureZooCells = 100;
+constexpr long long kSecureZooBeads = 1000000;
+// COUNT, or in secure mode at most CAP: a larger count is cut to CAP after the report
+// "!not allowed in secure mode: more than CAP WHAT".
+int secure_mode_capped_count(int count, int cap, const char* what);
 
 // The program that opens a file or address in the user's desktop application
 // ("xdg-open"; the environment variable PLEXORUM_OPENER overrides it).

@@ -59,6 +59,16 @@ static void leave_script() {
 
 static int run_script_stream(FILE* f, const std::string& name);
 
+// Counts LINE into BYTES_READ; false after the report once the script NAME has passed
+// its limit (a file that grows while it runs, a line appending to it).
+static bool script_within_limit(const char* line, long long& bytes_read, const std::string& name) {
+    bytes_read += (long long)std::strlen(line);
+    if (bytes_read <= kScriptFileSizeLimit) return true;
+    report_printf("!script `%s' longer than %lld bytes, ignoring the rest", name.c_str(),
+                  kScriptFileSizeLimit);
+    return false;
+}
+
 int run_script_file(const char* name_in) {
     // The name often lives in the word buffers, which the script's lines overwrite.
     std::string name = name_in ? name_in : "";
@@ -85,16 +95,16 @@ int run_script_file(const char* name_in) {
     if (!name.empty() && name[0] == '@') return run_own_script(name.c_str() + 1);
 
     FILE* f = nullptr;
-    if (!open_file_on_path(name.c_str(), "r", &f)) return 0;
+    if (!open_whole_file_on_path(name.c_str(), "r", kScriptFileSizeLimit, &f)) return 0;
     return run_script_stream(f, name);
 }
 
 int run_own_script(const char* name_in) {
     const std::string name = name_in ? name_in : "";
     const std::string path = find_own_file(name, OwnFile::script);
-    FILE* f = path.empty() ? nullptr : std::fopen(path.c_str(), "r");
+    FILE* f = path.empty() ? nullptr : open_whole_file(path, "r", kScriptFileSizeLimit);
     if (!f) {
-        report_formatted("!can't open file `%s'", name.c_str());
+        if (path.empty()) report_formatted("!can't open file `%s'", name.c_str());
         return 0;
     }
     return run_script_stream(f, name);
@@ -112,8 +122,10 @@ static int run_script_stream(FILE* f, const std::string& name) {
     ++reading_script;
     bad_input_line_count = 0;
     char line[kScriptLineSize];
+    long long bytes_read = 0;
     while (std::fgets(line, sizeof line, f)) {
         if (!scripts_enabled || !program_running) break;
+        if (!script_within_limit(line, bytes_read, name)) break;
         if (execute_command_string(line) == 0) break;
         if (bad_input_line_count > kMaxBadLines) {
             report_message("File seems to contain non-ascii characters, ignoring remainder of file.");
@@ -131,7 +143,7 @@ int run_command_file_in_folder(const char* folder, const char* file) {
     if (!folder) return 0;
     std::string path = std::string(folder) + "/" + file;
     if (prm::Debug) write_text(stdout, ("Looking for `" + path + "' ... ").c_str());
-    FILE* f = std::fopen(path.c_str(), "r");
+    FILE* f = open_whole_file(path, "r", kScriptFileSizeLimit);
     if (prm::Debug) {
         write_text(stdout, f ? "found.\n" : "not found.\n");
         if (f)
@@ -146,7 +158,8 @@ int run_command_file_in_folder(const char* folder, const char* file) {
     }
     ++reading_script;
     char line[kScriptLineSize];
-    while (std::fgets(line, sizeof line, f)) {
+    long long bytes_read = 0;
+    while (std::fgets(line, sizeof line, f) && script_within_limit(line, bytes_read, path)) {
         if (execute_command_string(line) == 0) break;
         if (script_unwinding) break;
     }
@@ -165,12 +178,18 @@ void read_script_with_arguments(CommandWord* words, int nargs) {
     for (int k = 2; k <= nargs; ++k) values.push_back(words[k]);
 
     FILE* f = nullptr;
-    if (!open_file_on_path(file.c_str(), "r", &f)) return;
+    if (!open_whole_file_on_path(file.c_str(), "r", kScriptFileSizeLimit, &f)) return;
     std::string content;
     char chunk[4096];
     size_t n;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) content.append(chunk, n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0 && content.size() <= (size_t)kScriptFileSizeLimit)
+        content.append(chunk, n);
     std::fclose(f);
+    if (content.size() > (size_t)kScriptFileSizeLimit) {
+        report_printf("!script `%s' longer than %lld bytes, not running it", file.c_str(),
+                      kScriptFileSizeLimit);
+        return;
+    }
 
     // This call's own list: a kept line may itself run another `read` with arguments.
     std::vector<std::string> lines;

@@ -11,6 +11,7 @@
 #include "io/byte_order.h"
 #include "io/knot_file.h"
 #include "io/meta_section.h"
+#include "model/bead_store.h"
 #include "model/knot.h"
 
 void ignore_knot_object_message(const char*) {}
@@ -57,6 +58,9 @@ class ObjectReader {
     BKnot& knot_;
     long long file_end_ = -1;  // -1: the stream cannot tell its size (a pipe)
     bool have_filament_ = false;
+    // what the store would have to hold: more than it can ever allocate is refused
+    long long filaments_ = 0;
+    long long beads_ = 0;
 
     void say(const std::string& text) { knot_object_message_hook(text.c_str()); }
 
@@ -113,6 +117,10 @@ class ObjectReader {
 
     bool handle(const char* tag) {
         if (std::memcmp(tag, "comp", 4) == 0) {
+            if (++filaments_ > kLargestComponentCapacity) {
+                say(format_string("!can't get memory for %lld components", filaments_));
+                return false;
+            }
             knot_.begin_filament();
             have_filament_ = true;
             return true;
@@ -183,6 +191,11 @@ class ObjectReader {
         const long long n = location_section_bead_count(tag, length);
         if (n < 0) return refuse_length(tag, length);
         if (!length_fits(tag, length)) return false;
+        beads_ += n;
+        if (beads_ > kLargestBeadCapacity) {
+            say(format_string("!can't get memory for %lld beads", beads_));
+            return false;
+        }
         switch (tag[3]) {
             case 'F': {
                 // A coordinate whose bytes are missing keeps the value read before it.

@@ -401,6 +401,10 @@ int save_command_worker(const char* first, const char* format_word, int count, b
         return 0;
     }
     std::string name = first;
+    if (name.empty()) {
+        report_message("!no file name given");
+        return 0;
+    }
     if (name[0] == '&') {
         if (preferences_folder.empty()) {
             report_message("!prefences folder not set");

@@ -128,7 +128,7 @@ void make_basic_zoo() {
         std::string name;
         if (!catalogue_index_to_name(index, nullptr, nullptr, nullptr, &name)) return;
         FILE* f = nullptr;
-        if (!open_file_on_path(name.c_str(), "r", &f) || !f) return;
+        if (!open_whole_file_on_path(name.c_str(), "r", kKnotFileSizeLimit, &f) || !f) return;
         ZooRecord cell;
         cell.name = name;
         const bool read = read_knot_object_file(f, cell.knot);
@@ -157,6 +157,17 @@ void load_sequence_into_zoo(CommandWord* words, int nargs) {
     print_printf("Loaded `%s' into zoo `%s'\n", file, zoo_name.c_str());
 }
 
+// In secure mode a zoo takes at most kSecureZooCells cells and kSecureZooBeads beads:
+// false after the refusal when the current link would pass either.
+bool zoo_may_grow_securely(const Zoo& zoo) {
+    long long beads = bead_count;
+    for (const ZooRecord& cell : zoo.cells) beads += knot_edge_count(cell.knot);
+    if (zoo.cells.size() < (size_t)kSecureZooCells && beads <= kSecureZooBeads) return true;
+    const std::string action =
+        format_string("more than %d cells or %lld beads in a zoo", kSecureZooCells, kSecureZooBeads);
+    return !secure_mode_refuses(action.c_str());
+}
+
 void add_current_link(CommandWord* words, int nargs) {
     if (component_count <= 0) {
         report_message("!nothing to add");
@@ -166,6 +177,7 @@ void add_current_link(CommandWord* words, int nargs) {
         report_message("!no current zoo");
         return;
     }
+    if (secure_mode && !zoo_may_grow_securely(*current_zoo)) return;
     ZooRecord cell;
     scene_to_knot(cell.knot);
     cell.name = nargs >= 2 ? words[2] : "cell";
@@ -175,7 +187,7 @@ void add_current_link(CommandWord* words, int nargs) {
 
 void read_object_file_into_scene(const char* name) {
     FILE* f = nullptr;
-    if (!open_file_on_path(name, "r", &f) || !f) return;
+    if (!open_whole_file_on_path(name, "r", kKnotFileSizeLimit, &f) || !f) return;
     Knot knot;
     const bool read = read_knot_object_file(f, knot);
     std::fclose(f);

@@ -49,9 +49,6 @@ bool components_allocated_before = false;
 constexpr int kSpareBeadSlots = 5;       // per-bead arrays hold capacity + 5 entries
 constexpr int kSpareComponentSlots = 2;  // the table holds capacity + 2 records
 constexpr int kGraphListSlots = 10;      // adjacency-list entries per bead
-// Largest capacity whose arrays can be sized in memory at all.
-constexpr int kLargestBeadCapacity = 100000000;
-constexpr int kLargestComponentCapacity = 10000000;
 
 template <class T>
 T* zeroed_array(size_t count) {

@@ -121,6 +121,10 @@ int allocate_components(int n, int nargs);
 // Back end of the `allocate` command: word a prefix of "components"/"comps" grows
 // the table by second_value, a prefix of "beads" the beads by second_value, any
 // other word the beads by first_value.
+// Largest capacities whose arrays can be sized in memory at all: growth beyond them
+// is refused ("!can't get memory for N beads"), and so are files that need more.
+constexpr int kLargestBeadCapacity = 100000000;
+constexpr int kLargestComponentCapacity = 10000000;
 void allocate_command_backend(const char* word, int first_value, int second_value, int nargs);
 // Releases bead_flags and allocates bead_capacity zeroed bytes; 1 on success,
 // else "!Can't get memory for cluster array." and 0.

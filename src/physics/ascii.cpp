@@ -11,7 +11,8 @@ namespace {
 
 COMMAND_HANDLER(ascii_command) {
     if (component_count == 0) return;
-    int width = 50, height = 22;
+    // in 64 bits: the width's default height may pass the int range
+    long long width = 50, height = 22;
     if (nargs == 1) {
         width = ints[0];
         height = width * 11 / 25;
@@ -19,11 +20,11 @@ COMMAND_HANDLER(ascii_command) {
         width = ints[0];
         height = ints[1];
     }
-    if (width < 10 || height < 10 || (long long)width * height >= 3334) {
+    if (width < 10 || height < 10 || width * height >= 3334) {
         report_message("!bad values");
         return;
     }
-    print_output_string(ascii_link_picture(width, height));
+    print_output_string(ascii_link_picture((int)width, (int)height));
 }
 
 // Writes to the process's standard output, not to the program's output.

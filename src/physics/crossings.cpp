@@ -425,8 +425,19 @@ double average_bridge_number(int views, int show_limit) {
         report_message("!Can't get memory!!!  This is bad!!!!");
         return 0;
     }
-    const int saved_index = crossing_projection_index, saved_kind = crossing_projection_kind;
-    const int saved_silent = prm::silent;
+    // The views overwrite the positions; however the loop ends (a failed allocation
+    // too), the link and the settings come back as they were.
+    struct Restore {
+        const std::vector<Point>& copy;
+        int index = crossing_projection_index, kind = crossing_projection_kind, silent = prm::silent;
+        ~Restore() {
+            std::copy(copy.begin(), copy.end(), bead_positions);
+            crossing_projection_index = index;
+            crossing_projection_kind = kind;
+            prm::silent = silent;
+            prm::dirty = 1;
+        }
+    } restore{copy};
     crossing_projection_index = 2;
     crossing_projection_kind = 1 << 2;
     const bool quiet = views > show_limit;
@@ -447,11 +458,6 @@ double average_bridge_number(int views, int show_limit) {
             print_printf("\n");
         }
     }
-    std::copy(copy.begin(), copy.end(), bead_positions);
-    crossing_projection_index = saved_index;
-    crossing_projection_kind = saved_kind;
-    prm::silent = saved_silent;
-    prm::dirty = 1;
     return sum / views;
 }
 
@@ -486,7 +492,7 @@ int default_bridge_views = 1022;
 
 COMMAND_HANDLER(abn_command) {
     if (nargs >= 1 && match_option(words[1], {"nviews"}) == 0) {
-        if (nargs >= 2) default_bridge_views = ints[1];
+        if (nargs >= 2) default_bridge_views = secure_mode_capped_count(ints[1], kSecureBridgeViews, "views");
         print_printf("Default number of views set to %d.\n", default_bridge_views);
         return;
     }
@@ -495,7 +501,8 @@ COMMAND_HANDLER(abn_command) {
         report_message("!Must be a proper knot");
         return;
     }
-    const int views = nargs >= 1 && (kinds[0] & (kKindInteger | kKindReal)) ? ints[0] : default_bridge_views;
+    const int asked = nargs >= 1 && (kinds[0] & (kKindInteger | kKindReal)) ? ints[0] : default_bridge_views;
+    const int views = secure_mode_capped_count(asked, kSecureBridgeViews, "views");
     const int show_limit = nargs >= 2 ? ints[1] : 10;
     const double result = average_bridge_number(views, show_limit);
     print_printf("Average bridge number (%d views) is %f\n", views, result);

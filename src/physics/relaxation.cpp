@@ -268,7 +268,8 @@ static void go_worker(bool blocking, CommandWord* words, int* ints, double* doub
     } else {
         const char* w = words[1];
         if (is_abbreviation_ignoring_case(w, "until")) {
-            relax_until(ints[1], doubles[2]);
+            relax_until(secure_mode_capped_count(ints[1], kSecureRelaxationSteps, "relaxation steps"),
+                        doubles[2]);
             return;
         }
         if (is_abbreviation_ignoring_case(w, "infinity") || is_abbreviation_ignoring_case(w, "forever")) {
@@ -282,6 +283,9 @@ static void go_worker(bool blocking, CommandWord* words, int* ints, double* doub
             return;
         }
     }
+    // a run that blocks the program is bounded in secure mode; one in the background
+    // the user can stop
+    if (blocking || !graphics_on) n = secure_mode_capped_count(n, kSecureRelaxationSteps, "relaxation steps");
     if (check_relaxation_bead_limit()) return;
     take_undo_snapshot();
     if (nargs <= 2) {

@@ -185,7 +185,9 @@ unsigned int sine_colour_function(double* red, double* green, double* blue, doub
     double x[3];
     for (int c = 0; c < 3; c++) {
         const double wave = std::sin(colour_frequencies[c] * (hue + colour_phases[c]) * M_PI / 180);
-        x[c] = std::clamp(colour_amplitudes[c] * (value / 2 + saturation / 2 * wave), 0.0, 1.0);
+        // fmax/fmin also take a NaN (a huge hue or frequency) to 0, where the cast below
+        // would be undefined
+        x[c] = std::fmin(std::fmax(colour_amplitudes[c] * (value / 2 + saturation / 2 * wave), 0.0), 1.0);
     }
     if (anaglyph_on) x[0] = x[1] = x[2] = (x[0] + x[1] + x[2]) / 3;
     if (red) *red = x[0];
@@ -655,10 +657,15 @@ static COMMAND_HANDLER(mode_command) {
         set_component_drawing_modes(words, ints, kinds, nargs);
         return;
     }
-    if (is_number_word(words[1]))
+    if (is_number_word(words[1])) {
+        // a real beyond the 64-bit range has no bits to give
+        if (kinds[0] == kKindReal && !(std::fabs(doubles[0]) < 9.2e18)) {
+            report_formatted("!bad drawing mode `%s'", words[1]);
+            return;
+        }
         knot_drawing_mode =
             kinds[0] == kKindReal ? (unsigned int)(long long)doubles[0] : (unsigned int)ints[0];
-    else
+    } else
         knot_drawing_mode = parse_drawing_mode_letters(words[1], knot_drawing_mode);
     prm::dirty = 1;
     if (prm::Debug) print_formatted_int("knot_drawing_mode set to %d\n", (int)knot_drawing_mode);

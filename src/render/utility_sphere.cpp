@@ -14,6 +14,7 @@
 #include "core/options.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
+#include "core/random.h"
 #include "core/runtime.h"
 #include "core/window_requests.h"
 #include "render/colours.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr double kRadiansPerDegree = 0.017453292519943295;
 constexpr const char* kDumpFileName = "__icos-tmp.txt";
 constexpr int kLuxoMaterial = 11;
+constexpr int kMaxSphereGridLines = 1000;
 
 // A display list made once and rebuilt after its parameters changed.
 struct CachedList {
@@ -159,6 +161,11 @@ void reset_utility_sphere_defaults() {
     utility_sphere_solid_drawer = draw_luxo_sphere;
 }
 
+// Lines of the wire sphere's grid: below 2 one line, above kMaxSphereGridLines that many.
+static int grid_line_count(double value) {
+    return value < 2 ? 1 : std::min(truncate_to_int(value), kMaxSphereGridLines);
+}
+
 void utility_sphere_command(int nargs, const char* const* words, const double* values) {
     const char* option = nargs >= 1 ? words[0] : "";
     if (nargs >= 1 && !std::strcmp(option, "eobj")) {
@@ -174,7 +181,7 @@ void utility_sphere_command(int nargs, const char* const* words, const double* v
                            : -1;
     const auto refine_from = [&](CachedList& list) {
         if (nargs < 2) return;
-        utility_sphere_refine = std::clamp((int)values[1], 0, 7);
+        utility_sphere_refine = std::clamp(truncate_to_int(values[1]), 0, 7);
         list.built = false;
         prm::dirty = 1;
     };
@@ -186,8 +193,8 @@ void utility_sphere_command(int nargs, const char* const* words, const double* v
             utility_sphere_wire_drawer = draw_cheapo_sphere;
             utility_sphere_kind = 2;
             if (nargs >= 2) {
-                sphere_colatitudes = values[1] < 2 ? 1 : (int)values[1];
-                if (nargs >= 3) sphere_longitudes = values[2] < 2 ? 1 : (int)values[2];
+                sphere_colatitudes = grid_line_count(values[1]);
+                if (nargs >= 3) sphere_longitudes = grid_line_count(values[2]);
                 if (nargs >= 4) sphere_colatitude_start = values[3];
                 cheapo_list.built = false;
                 prm::dirty = 1;
@@ -213,7 +220,7 @@ void utility_sphere_command(int nargs, const char* const* words, const double* v
             }
             int red, green, blue;
             if (!parse_colour_spec(words[1], &red, &green, &blue, nullptr)) return;
-            const int alpha = nargs >= 3 ? std::clamp((int)std::lround(values[2] * 255), 0, 255) : 0xff;
+            const int alpha = nargs >= 3 ? std::clamp(round_to_int(values[2] * 255), 0, 255) : 0xff;
             colus = (unsigned int)alpha << 24 | (unsigned int)blue << 16 | (unsigned int)green << 8 |
                     (unsigned int)red;
             prm::dirty = 1;

@@ -559,6 +559,15 @@ const WayOut kWaysOut[] = {
      true},
     {"history entry that quits", "history save quit", "ending the session", Seen::when_fired,
      later_history_get},
+    // unbounded work from one line: the count is cut to the cap, the rest runs
+    {"relaxation steps", "go 2000000000", "more than 100000 relaxation steps"},
+    {"endless relaxation", "go forever", "more than 100000 relaxation steps"},
+    {"blocking relaxation", "ago 2000000000", "more than 100000 relaxation steps"},
+    {"relaxation against the clock", "go until 2000000000 1e9", "more than 100000 relaxation steps"},
+    {"bridge-number views", "abn 2000000000", "more than 10000 views"},
+    {"default bridge-number views", "abn nviews 2000000000", "more than 10000 views"},
+    {"repeats", "#2000000000 nop", "more than 10000 repeats"},
+    {"zoo cells", "zoo new z;#101 zoo add", "more than 100 cells or 1000000 beads in a zoo"},
 };
 
 class SecureMode : public ::testing::Test {

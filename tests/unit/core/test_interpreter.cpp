@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,24 @@ TEST_F(NestedLines, DeepAliasChainsKeepEveryLevelsWords) {
     EXPECT_EQ(probe_runs.back().after.words[1], "first");
     EXPECT_EQ(probe_runs.front().after.words[1], "deeper");
     alias_dictionary.remove_prefix("chain");
+}
+
+COMMAND_HANDLER(greedy_command) { throw std::bad_alloc(); }
+
+// A command whose memory cannot be had ends with a report, never the program: the
+// status says it failed, and the rest of its line and the next line run.
+TEST_F(NestedLines, AFailedAllocationEndsOnlyItsCommand) {
+    static bool registered = false;
+    if (!registered) register_command("greedy", greedy_command);
+    registered = true;
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(execute_command_string("greedy 1000000"), 0);
+    execute_command_string("greedy; echo the rest of the line");
+    EXPECT_EQ(execute_command_string("echo the next line"), 1);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find(" *** not enough memory for `greedy'\n"), 0u) << out;
+    EXPECT_NE(out.find("the rest of the line\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("the next line\n"), std::string::npos) << out;
 }
 
 }  // namespace

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "core/home.h"
 #include "model/store_test_support.h"
 #include "printed_text.h"
 #include "scenery/eobj.h"
+#include "temp_folder.h"
 
 namespace {
 using namespace store_test;
@@ -90,6 +93,23 @@ TEST(Eobj, FailuresReportTheirLine) {
     }
     // A failed entity line is followed by the general message.
     EXPECT_NE(parse(vertices3() + "f 0 1\n").text.find("bad entity found (line #4)"), std::string::npos);
+}
+
+// A texture file is read whole: a device, a FIFO that nobody writes to and a folder
+// are refused at once, and the object with them.
+TEST(Eobj, TextureThatIsNoRegularFileRefusesTheObject) {
+    TempFolder folder;
+    ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
+    const std::vector<std::string> saved_path = read_path;
+    read_path = {"."};  // textures are found along the read path
+    for (const std::string& texture : {std::string("/dev/zero"), folder.file("fifo"), folder.string()}) {
+        Parsed p = parse(vertices3() + "i " + texture + " 0 1 2\n");
+        EXPECT_EQ(p.object, nullptr) << texture;
+        EXPECT_NE(p.text.find("can't read `" + texture + "': not a regular file"), std::string::npos)
+            << texture << "\n--- gave:\n"
+            << p.text;
+    }
+    read_path = saved_path;
 }
 
 TEST(Eobj, EntityLinesAndStates) {
