@@ -242,14 +242,14 @@ int open_file_on_path(const char* name, const char* mode, FILE** out) {
     return open_on_path(name, mode, nullptr, out);
 }
 
-int open_whole_file_on_path(const char* name, const char* mode, long long limit, FILE** out) {
+int open_regular_file_on_path(const char* name, const char* mode, long long limit, FILE** out) {
     WholeFileRule rule{limit};
     // only reading modes: a writer or an updater never takes this way
     if (!mode || mode[0] != 'r' || std::strchr(mode, '+')) mode = "";
     return open_on_path(name, mode, &rule, out);
 }
 
-FILE* open_whole_file(const std::string& path, const char* mode, long long limit) {
+FILE* open_regular_file(const std::string& path, const char* mode, long long limit) {
     WholeFileRule rule{limit};
     FILE* f = nullptr;
     if (!mode || mode[0] != 'r' || std::strchr(mode, '+')) return nullptr;
@@ -258,9 +258,9 @@ FILE* open_whole_file(const std::string& path, const char* mode, long long limit
     return nullptr;
 }
 
-int open_whole_file_on_path_quietly(const char* name, const char* mode, long long limit, FILE** out) {
+int open_regular_file_on_path_quietly(const char* name, const char* mode, long long limit, FILE** out) {
     report_open_failures = 0;
-    return open_whole_file_on_path(name, mode, limit, out);
+    return open_regular_file_on_path(name, mode, limit, out);
 }
 
 int open_file_on_path_quietly(const char* name, const char* mode, FILE** out) {

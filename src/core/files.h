@@ -42,12 +42,12 @@ constexpr long long kTextFileSizeLimit = 64000000;
 // bytes is opened. A FIFO, a device or a socket is refused at once with "!can't read
 // `NAME': not a regular file", a folder when no file of the name is found; a larger
 // file with "!can't read `NAME': larger than LIMIT bytes". Opening never blocks.
-int open_whole_file_on_path(const char* name, const char* mode, long long limit, FILE** out);
+int open_regular_file_on_path(const char* name, const char* mode, long long limit, FILE** out);
 // The same without the report when no file of the name is found (refusals are reported).
-int open_whole_file_on_path_quietly(const char* name, const char* mode, long long limit, FILE** out);
+int open_regular_file_on_path_quietly(const char* name, const char* mode, long long limit, FILE** out);
 // The same check for one PATH as it stands (no search): the open file, or null, after
 // the report of a refusal and quietly when nothing is there.
-FILE* open_whole_file(const std::string& path, const char* mode, long long limit);
+FILE* open_regular_file(const std::string& path, const char* mode, long long limit);
 // 1 when NAME can be found for reading (quietly; the file is closed again).
 int file_exists_on_read_path(const char* name);
 // Searches NAME for reading (a failure is reported); on success PATH_OUT holds the

@@ -95,14 +95,14 @@ int run_script_file(const char* name_in) {
     if (!name.empty() && name[0] == '@') return run_own_script(name.c_str() + 1);
 
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(name.c_str(), "r", kScriptFileSizeLimit, &f)) return 0;
+    if (!open_regular_file_on_path(name.c_str(), "r", kScriptFileSizeLimit, &f)) return 0;
     return run_script_stream(f, name);
 }
 
 int run_own_script(const char* name_in) {
     const std::string name = name_in ? name_in : "";
     const std::string path = find_own_file(name, OwnFile::script);
-    FILE* f = path.empty() ? nullptr : open_whole_file(path, "r", kScriptFileSizeLimit);
+    FILE* f = path.empty() ? nullptr : open_regular_file(path, "r", kScriptFileSizeLimit);
     if (!f) {
         if (path.empty()) report_formatted("!can't open file `%s'", name.c_str());
         return 0;
@@ -143,7 +143,7 @@ int run_command_file_in_folder(const char* folder, const char* file) {
     if (!folder) return 0;
     std::string path = std::string(folder) + "/" + file;
     if (prm::Debug) write_text(stdout, ("Looking for `" + path + "' ... ").c_str());
-    FILE* f = open_whole_file(path, "r", kScriptFileSizeLimit);
+    FILE* f = open_regular_file(path, "r", kScriptFileSizeLimit);
     if (prm::Debug) {
         write_text(stdout, f ? "found.\n" : "not found.\n");
         if (f)
@@ -178,7 +178,7 @@ void read_script_with_arguments(CommandWord* words, int nargs) {
     for (int k = 2; k <= nargs; ++k) values.push_back(words[k]);
 
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(file.c_str(), "r", kScriptFileSizeLimit, &f)) return;
+    if (!open_regular_file_on_path(file.c_str(), "r", kScriptFileSizeLimit, &f)) return;
     std::string content;
     char chunk[4096];
     size_t n;

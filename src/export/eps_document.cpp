@@ -532,7 +532,7 @@ void append_colour_patch_image(std::string& out, double a, double b, double c, i
 
 bool read_pgm_texture() {
     FILE* in = nullptr;
-    if (!open_whole_file_on_path_quietly(ps_options.texture.c_str(), "rb", kImageFileSizeLimit, &in)) {
+    if (!open_regular_file_on_path_quietly(ps_options.texture.c_str(), "rb", kImageFileSizeLimit, &in)) {
         report_message("!Can't open texture file.");
         return false;
     }

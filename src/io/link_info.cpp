@@ -416,7 +416,7 @@ COMMAND_HANDLER(coords_command) {
 // `ca` FILE: lists the bytes of FILE that are not 7-bit ASCII.
 COMMAND_HANDLER(ca_command) {
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(words[1], "rb", kTextFileSizeLimit, &f)) return;
+    if (!open_regular_file_on_path(words[1], "rb", kTextFileSizeLimit, &f)) return;
     int found = 0, position = 0;
     for (int c; (c = std::fgetc(f)) != EOF; position++) {
         if (c < 128) continue;

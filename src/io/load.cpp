@@ -188,7 +188,7 @@ ListenerList<>& beads_replaced_listeners() {
 
 int load_dna_letter_walk(CommandWord* words, int* ints, int nargs) {
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(words[2], "r", kKnotFileSizeLimit, &f)) return 0;
+    if (!open_regular_file_on_path(words[2], "r", kKnotFileSizeLimit, &f)) return 0;
     int sample = nargs >= 3 ? ints[2] : 102200;
     if (sample < 1) sample = 1;
     long long max_letters = nargs >= 4 ? ints[3] : 0;
@@ -306,7 +306,7 @@ int load_command_worker(const char* first, const char* second, int count) {
     if (prm::memolast) last_loaded_file = name;
 
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(name.c_str(), "rb", kKnotFileSizeLimit, &f)) {
+    if (!open_regular_file_on_path(name.c_str(), "rb", kKnotFileSizeLimit, &f)) {
         forget_last_loaded_file();
         return 0;
     }

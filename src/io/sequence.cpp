@@ -542,7 +542,7 @@ SequenceKind recognise_kind(FILE* f) {
 // Opens the file into a reader of its own; false after the opener's report.
 bool open_reader_file(SequenceReader& r, const char* name) {
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(name, "r", kKnotFileSizeLimit, &f) || !f) return false;
+    if (!open_regular_file_on_path(name, "r", kKnotFileSizeLimit, &f) || !f) return false;
     r.file = f;
     r.name = name;
     r.kind = recognise_kind(f);

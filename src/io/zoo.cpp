@@ -128,7 +128,7 @@ void make_basic_zoo() {
         std::string name;
         if (!catalogue_index_to_name(index, nullptr, nullptr, nullptr, &name)) return;
         FILE* f = nullptr;
-        if (!open_whole_file_on_path(name.c_str(), "r", kKnotFileSizeLimit, &f) || !f) return;
+        if (!open_regular_file_on_path(name.c_str(), "r", kKnotFileSizeLimit, &f) || !f) return;
         ZooRecord cell;
         cell.name = name;
         const bool read = read_knot_object_file(f, cell.knot);
@@ -187,7 +187,7 @@ void add_current_link(CommandWord* words, int nargs) {
 
 void read_object_file_into_scene(const char* name) {
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(name, "r", kKnotFileSizeLimit, &f) || !f) return;
+    if (!open_regular_file_on_path(name, "r", kKnotFileSizeLimit, &f) || !f) return;
     Knot knot;
     const bool read = read_knot_object_file(f, knot);
     std::fclose(f);

@@ -467,7 +467,7 @@ VertexListShape parse_vertex_list(const char* text, size_t length) {
 void load_vertex_list_shape(const char* path) {
     if (!graphics_on || !path) return;
     FILE* f = nullptr;
-    if (!open_whole_file_on_path_quietly(path, "r", kTextFileSizeLimit, &f) || !f) return;
+    if (!open_regular_file_on_path_quietly(path, "r", kTextFileSizeLimit, &f) || !f) return;
     std::string text;
     char buffer[4096];
     for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {

@@ -122,7 +122,7 @@ static int key_rgb_row(const unsigned char* rgb, uint32_t* out, int w, int key_r
 
 unsigned char* read_raw_pnm(const char* name, int* width, int* height) {
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(name, "rb", kImageFileSizeLimit, &f)) return nullptr;
+    if (!open_regular_file_on_path(name, "rb", kImageFileSizeLimit, &f)) return nullptr;
     FileCloser closer{f};
     int w = 0, h = 0;
     const int type = read_pnm_header(f, name, &w, &h);
@@ -162,7 +162,7 @@ unsigned char* read_raw_pnm(const char* name, int* width, int* height) {
 uint32_t* read_ppm_with_key(const char* name, int key_red, int key_green, int key_blue, int use_key,
                             int* width, int* height) {
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(name, "rb", kImageFileSizeLimit, &f)) return nullptr;
+    if (!open_regular_file_on_path(name, "rb", kImageFileSizeLimit, &f)) return nullptr;
     FileCloser closer{f};
     int w = 0, h = 0;
     const int type = read_pnm_header(f, name, &w, &h);
@@ -237,7 +237,7 @@ int read_pam_header(FILE* f, int* width, int* height, int* depth, int* maxval, i
 
 uint32_t* load_pam(const char* name, int grey, double alpha_factor, int* width, int* height) {
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(name, "rb", kImageFileSizeLimit, &f)) return nullptr;
+    if (!open_regular_file_on_path(name, "rb", kImageFileSizeLimit, &f)) return nullptr;
     FileCloser closer{f};
     int w = 0, h = 0, depth = 0, maxval = 0, type = 0;
     if (!read_pam_header(f, &w, &h, &depth, &maxval, &type)) return nullptr;
@@ -354,7 +354,7 @@ unsigned char* decode_pix_rows(FILE* f, const char* name, int bits, int w, int h
 
 unsigned char* open_and_decode_pix(const char* name, int* width, int* height) {
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(name, "rb", kImageFileSizeLimit, &f)) return nullptr;
+    if (!open_regular_file_on_path(name, "rb", kImageFileSizeLimit, &f)) return nullptr;
     FileCloser closer{f};
     int w = 0, h = 0;
     const int bits = read_pix_header(f, name, &w, &h);

@@ -69,7 +69,7 @@ COMMAND_HANDLER(showpnm_command) {
         return;
     }
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(words[1], "rb", kImageFileSizeLimit, &f)) return;
+    if (!open_regular_file_on_path(words[1], "rb", kImageFileSizeLimit, &f)) return;
     int width = 0, height = 0;
     const int type = read_pnm_header(f, words[1], &width, &height);
     // Without graphics the header is still checked, so a bad file gets its report.

@@ -161,7 +161,7 @@ EobjObject* load_object_file(const char* path) {
     std::string name = path;
     if (!ends_with_ignoring_case(".eobj", name.c_str())) name += ".eobj";
     FILE* f = nullptr;
-    if (!open_whole_file_on_path_quietly(name.c_str(), "r", kTextFileSizeLimit, &f)) {
+    if (!open_regular_file_on_path_quietly(name.c_str(), "r", kTextFileSizeLimit, &f)) {
         forget_cached_eobj();
         return nullptr;
     }
@@ -508,7 +508,7 @@ COMMAND_HANDLER(scenery_command) {
         case 25: {
             if (!require_arguments(nargs, 2, "!scenery file needs a file name")) return;
             FILE* f = nullptr;
-            if (!open_whole_file_on_path_quietly(words[2], "r", kTextFileSizeLimit, &f)) {
+            if (!open_regular_file_on_path_quietly(words[2], "r", kTextFileSizeLimit, &f)) {
                 report_formatted("!can't open file %s", words[2]);
                 return;
             }

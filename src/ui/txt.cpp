@@ -182,7 +182,7 @@ void make_linking_number_label() {
 // One window label per line of the file.
 void labels_from_file(const char* xword, const char* yword, double x, double y, const char* name) {
     FILE* f = nullptr;
-    if (!open_whole_file_on_path(name, "r", kTextFileSizeLimit, &f)) return;
+    if (!open_regular_file_on_path(name, "r", kTextFileSizeLimit, &f)) return;
     char line[108];
     bool first = true;
     while (std::fgets(line, sizeof line, f)) {
