@@ -28,6 +28,7 @@
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
 #include "links/lua_glue.h"
+#include "physics/relaxation.h"
 #include "render/knot_drawer.h"
 #include "render/parameter_animation.h"
 #include "scenery/field.h"
