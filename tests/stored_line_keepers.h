@@ -156,10 +156,11 @@ inline void later_tween() {
     execute_command_string("anim tween 0 0 0");
     anim_frame_command.reset();
 }
-// the user relaxes, draws, resizes the view, clicks, moves the pointer and types: each
-// Lua hook and handler set is called. Returns the number of events a Lua handler consumed.
-inline int lua_events_consumed() {
-    execute_command_string("go 1");
+// the user relaxes (one step, unless `relax` is false), draws, resizes the view, clicks,
+// moves the pointer and types: each Lua hook and handler set is called. Returns the number
+// of events a Lua handler consumed.
+inline int lua_events_consumed(bool relax = true) {
+    if (relax) execute_command_string("go 1");
     if (lua_relax_hook) lua_relax_hook(0);
     if (lua_draw_hook) lua_draw_hook(0, -1);
     lua_resize_hook(300, 200);

@@ -159,7 +159,9 @@ void fire_every_keeper() {
     for (const StoredLine& line : blinking) run_stored_line(line);
     keepers::later_move_the_pointer();
     keepers::later_hangup();
-    keepers::lua_events_consumed();
+    // the relax hook is called directly: a step of whatever link the file left could
+    // outlast the time limit
+    keepers::lua_events_consumed(false);
     keepers::later_field_line_frame();
     user_step(keepers::later_tween);
     user_step(keepers::later_until_succeeds);
