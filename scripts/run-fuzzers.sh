@@ -9,6 +9,10 @@ set -eu
 cd "$(dirname "$0")/.."
 FUZZ_SECONDS=${FUZZ_SECONDS:-60}
 FUZZ_BUILD=${FUZZ_BUILD:-build-fuzz}
+# Absolute: a harness may change the working folder while an input runs (stored_lines
+# runs each input in a folder of its own), and a crash input is written from there.
+mkdir -p "$FUZZ_BUILD"
+FUZZ_BUILD=$(cd "$FUZZ_BUILD" && pwd)
 # Every harness: tests/fuzz/fuzz_<harness>.cpp (fuzz_support.cpp is their shared code).
 HARNESSES=()
 for f in tests/fuzz/fuzz_*.cpp; do
@@ -26,7 +30,7 @@ cmake --build "$FUZZ_BUILD" -j "$(nproc)"
 
 # One harness: its own log; the status says whether it found something.
 run_harness() {
-  local h=$1 corpus=tests/fuzz/corpus/$1 scratch=$FUZZ_BUILD/new-corpus/$1
+  local h=$1 corpus=$PWD/tests/fuzz/corpus/$1 scratch=$FUZZ_BUILD/new-corpus/$1
   mkdir -p "$corpus" "$scratch"
   # a script file is command lines: it shares the interpreter's dictionary
   local words=$h

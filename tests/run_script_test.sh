@@ -73,6 +73,11 @@ if diff -u "$base.out" "$actual" > "$tmp/.diff"; then
   exit 0
 fi
 cat "$tmp/.diff"
-keep=${PLEXORUM_KEEP_DIR:-${TMPDIR:-/tmp}}/$(basename "$base").actual
+# kept in PLEXORUM_KEEP_DIR under the script's name, else under a fresh name of its own
+if [ -n "${PLEXORUM_KEEP_DIR:-}" ]; then
+  keep=$PLEXORUM_KEEP_DIR/$(basename "$base").actual
+else
+  keep=$(mktemp "${TMPDIR:-/tmp}/$(basename "$base").XXXXXX.actual")
+fi
 cp "$actual" "$keep" && echo "actual output kept in $keep"
 exit 1

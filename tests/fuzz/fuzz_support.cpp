@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <initializer_list>
 
 #include "app/navigation_history.h"
 #include "app/startup.h"
@@ -69,8 +70,10 @@ void start_up_once() {
 
 static bool is_word_character(char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }
 
-bool is_skipped_input(const std::string& text) {
-    static const char* const words[] = {"exit", "quit", "stop", "panic", "panick", "duc", "die", "allocate"};
+// True when a word of the text is one of the words (a prefix of at least three letters,
+// ignoring case); "d" and "du" when `duc' is one of them; "timeout" with "rmsgo" when
+// `timeout' is.
+static bool has_word_of(const std::string& text, std::initializer_list<const char*> words) {
     size_t i = 0;
     while (i < text.size()) {
         while (i < text.size() && !is_word_character(text[i])) i++;
@@ -78,18 +81,27 @@ bool is_skipped_input(const std::string& text) {
         while (i < text.size() && is_word_character(text[i])) i++;
         std::string word = text.substr(start, i - start);
         for (char& c : word) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        // Parameter names abbreviate: "d" and "du" set duc (case matters there).
         const std::string exact = text.substr(start, i - start);
-        if (exact == "d" || exact == "du") return true;
-        // `rmsgo timeout N` would lift the harness's limit of rmsgo (restore_start_state).
-        if (word == "timeout" && text.find("rmsgo") != std::string::npos) return true;
-        if (word.size() < 3) continue;
         for (const char* w : words) {
-            std::string name = w;
-            if (word.size() <= name.size() && name.compare(0, word.size(), word) == 0) return true;
+            const std::string name = w;
+            // Parameter names abbreviate: "d" and "du" set duc (case matters there).
+            if (name == "duc" && (exact == "d" || exact == "du")) return true;
+            if (name == "timeout") {
+                if (word == "timeout" && text.find("rmsgo") != std::string::npos) return true;
+                continue;
+            }
+            if (word.size() >= 3 && word.size() <= name.size() && name.compare(0, word.size(), word) == 0)
+                return true;
         }
     }
     return false;
+}
+
+bool is_slow_input(const std::string& text) { return has_word_of(text, {"allocate", "timeout"}); }
+
+bool is_skipped_input(const std::string& text) {
+    return has_word_of(text, {"exit", "quit", "stop", "panic", "panick", "duc", "die"}) ||
+           is_slow_input(text);
 }
 
 static void arm_watchdog(double seconds) {

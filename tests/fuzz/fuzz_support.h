@@ -16,11 +16,14 @@ void start_up_once();
 // (the exit command), panic, panick, die (`timer die` exits once its time is up) and
 // duc (fatal-error mode ends the program at the next complaint). Words are compared
 // ignoring case, as prefixes of at least three letters, so "exi" and "Quit" count too;
-// "d" and "du" count as well, since as parameter names they set duc. Also "timeout"
-// with "rmsgo": it would lift the harness's time limit of rmsgo. And "allocate": the
-// harness keeps the store small (see start_up_once), so that no input can make a link
-// whose single relaxation step outlasts the time limit; `allocate` would lift that.
+// "d" and "du" count as well, since as parameter names they set duc. Also every input
+// that is_slow_input names.
 bool is_skipped_input(const std::string& text);
+// True when the text would lift a time bound of the harnesses: "timeout" with "rmsgo"
+// (it would lift the harness's time limit of rmsgo), and "allocate" (compared as above):
+// the harness keeps the store small (see start_up_once), so that no input can make a
+// link whose single relaxation step outlasts the time limit; `allocate` would lift that.
+bool is_slow_input(const std::string& text);
 
 // Before each input: the link and the parameters as start-up leaves them, the
 // per-input state the interpreter keeps across lines set back (the bad-line count far

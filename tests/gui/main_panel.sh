@@ -60,5 +60,6 @@ expect_line "Trefoil/Trefoil at  (5.0, 260.0), size (33.8, 10.0)"
 expect_line "(2,3)/(2,3) at  (5.0, 260.0), size (33.8, 10.0)"
 expect_line "Beads & cyls/Beads & cyls at"
 if grep -q "can't open file" "$tmp/out.txt"; then fail "a file was missing"; cat "$tmp/out.txt"; else pass; fi
-cp "$tmp/panel-main.png" "${PLEXORUM_GUI_KEEP:-/tmp}/main-panel.png" 2>/dev/null || true
+# PLEXORUM_GUI_KEEP=FOLDER keeps the page's picture there
+[ -n "${PLEXORUM_GUI_KEEP:-}" ] && cp "$tmp/panel-main.png" "$PLEXORUM_GUI_KEEP/main-panel.png" 2>/dev/null
 finish

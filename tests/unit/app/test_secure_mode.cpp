@@ -46,6 +46,7 @@
 #include "render/view.h"
 #include "scenery/field.h"
 #include "scenery/scenery_sphere.h"
+#include "stored_line_keepers.h"
 #include "ui/command_buttons.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
@@ -59,36 +60,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// ---- a knot file: one closed square and the stored command lines
-
-void put_be32(std::string& out, uint32_t v) {
-    for (int shift = 24; shift >= 0; shift -= 8) out += (char)((v >> shift) & 0xFF);
-}
-
-void put_section(std::string& out, const char* tag, const std::string& payload) {
-    out += tag;
-    put_be32(out, (uint32_t)payload.size());
-    out += payload;
-}
-
-void write_knot_file(const fs::path& path, const std::vector<std::string>& stored_lines) {
-    std::string k = "Plexorum 1.0  \x0c\n";
-    k += "comp";
-    k += "Attr";
-    put_be32(k, 1);
-    std::string points;
-    const float square[4][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
-    for (const auto& p : square)
-        for (float c : p) {
-            uint32_t bits;
-            std::memcpy(&bits, &c, sizeof bits);
-            put_be32(points, bits);
-        }
-    put_section(k, "LOCF", points);
-    for (const std::string& line : stored_lines) put_section(k, "COMM", line);
-    k += "endf\n\n\n\n";
-    std::ofstream(path, std::ios::binary) << k;
-}
+using keepers::lua_events_consumed;
+using keepers::write_knot_file;
 
 // ---- what the program prints, whether graphics are on or off
 
@@ -122,19 +95,6 @@ std::string printed_by(const std::vector<const char*>& lines) {
     return text;
 }
 
-// ---- timers started by the test instead of GLUT
-
-std::deque<int> started_timers;
-void test_starter(unsigned int, int slot) { started_timers.push_back(slot); }
-
-void fire_timers(int at_most = 1000) {
-    for (; at_most > 0 && !started_timers.empty(); at_most--) {
-        const int slot = started_timers.front();
-        started_timers.pop_front();
-        fire_timed_event(slot);
-    }
-}
-
 // ---- the end of the session, caught instead of ending the test program
 
 struct SessionEnded {};
@@ -147,12 +107,8 @@ void end_the_session_fatally(const char*, bool) { end_the_session(); }
 
 // ---- the user's world: what no stored line may change
 
-struct World {
-    std::map<std::string, std::string> files;  // every file under the working folder, with its text
-    std::string folder;
-    std::string aliases;
-    std::vector<std::string> read, write, executable;
-    std::string temporary, panic_file;
+// the shared world of the stored-line keepers, and what this test's user has besides
+struct World : keepers::World {
     std::string prompt;
     // the save command's settings: the next numbered and day names, appending, the conversion
     std::string numbered_format, day_prefix, coordinates;
@@ -168,20 +124,7 @@ std::string printed_by(const std::vector<const char*>& lines);
 
 World world_now(const fs::path& root) {
     World w;
-    for (const auto& entry : fs::recursive_directory_iterator(root)) {
-        if (!entry.is_regular_file()) continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        w.files[fs::relative(entry.path(), root).string()] = text.str();
-    }
-    w.folder = fs::current_path().string();
-    w.aliases = alias_dictionary.list("", "alias");
-    w.read = read_path;
-    w.write = write_path;
-    w.executable = executable_path;
-    w.temporary = temporary_location;
-    w.panic_file = panic_exit_file_name;
+    static_cast<keepers::World&>(w) = keepers::world_now(root);
     w.prompt = prompt_text();
     w.numbered_format = numbered_save_format;
     w.numbered_index = numbered_save_index;
@@ -230,47 +173,20 @@ int count_of(const std::string& text, const std::string& part) {
 
 // ---- what the user does later, which fires a kept line
 
-void later_fire_timers() { fire_timers(); }
-// a repeating line fires twice; the rest is cancelled
-void later_fire_twice() {
-    fire_timers(2);
-    execute_command_string("tfunc reset");
-    fire_timers();
-}
+using keepers::fire_timers;
+using keepers::later_exit_log;
+using keepers::later_field_line_frame;
+using keepers::later_fire_timers;
+using keepers::later_fire_twice;
+using keepers::later_growth_ends;
+using keepers::later_hangup;
+using keepers::later_idle_call;
+using keepers::later_move_the_pointer;
+using keepers::later_tween;
+using keepers::later_until_succeeds;
+
 void later_press_k() { bound_key_up('k', 0, 0); }
-void later_idle_call() {
-    run_idle_command();
-    set_idle_command(nullptr);
-}
-void later_move_the_pointer() {
-    if (program_clock_now() < 2.0) program_clock.start -= 3000000000LL;  // past the first two seconds
-    timed_event_fired = true;
-    exhibit_pointer_motion(0, 0);
-}
-void later_until_succeeds() {
-    execute_command_string("until trialslimit 3");  // should the condition fail, the loop ends soon
-    execute_command_string("until Ncomps 1 nop");
-}
-void later_history_get() {
-    ASSERT_NE(navigation_history_newest(), nullptr);
-    execute_formatted_command("history get %d", navigation_history_newest()->serial);
-}
-void later_hangup() {
-    std::raise(SIGHUP);
-    run_pending_interrupt_scripts();
-}
-void later_growth_ends() {
-    partial_growth_start = program_clock_now() - 100;
-    execute_command_string("head tdraw");
-}
-void later_exit_log() { write_exhibit_log(false); }
-// one key-frame frame, after which the animation's frame command runs once
-void later_tween() {
-    execute_command_string("anim keyframe 0");
-    execute_command_string("anim tincr 1");
-    execute_command_string("anim tween 0 0 0");
-    anim_frame_command.reset();
-}
+void later_history_get() { ASSERT_TRUE(keepers::history_get_newest()); }
 // without a window the button's box lies 30 to 60 pixels below the bottom edge
 void later_click_button() { EXPECT_TRUE(run_text_string_button_at(100, 45)); }
 // the newest command button is released
@@ -279,27 +195,8 @@ void later_click_txt_button() {
     execute_command_string("txt click go");
     execute_command_string("txt init");
 }
-
-// the user relaxes, draws, resizes the view, clicks, moves the pointer and types: the
-// user's VM defines every handler and hook function as `fired', which writes fired.txt
-// Returns the number of events a Lua handler consumed.
-int lua_events_consumed() {
-    execute_command_string("go 1");
-    if (lua_relax_hook) lua_relax_hook(0);
-    if (lua_draw_hook) lua_draw_hook(0, -1);
-    lua_resize_hook(300, 200);
-    lua_MousePassiveMotion(1, 2);
-    return lua_Mouse(1, 2, 0, 0) + lua_MouseMotion(1, 2) + call_lua_keyboard_func('k', true, 1, 2) +
-           call_lua_special_key_func("up", 101, 1, 2);
-}
+// the user's VM defines every handler and hook function as `fired', which writes fired.txt
 void later_lua_events() { EXPECT_EQ(lua_events_consumed(), 0); }
-// the next frame's field lines, with `Debug` at 8888, dump to the file "f"
-void later_field_line_frame() {
-    if (prm::Debug != 8888) return;
-    open_field_line_dump();
-    close_field_line_dump();
-}
-
 // the next frame draws the crossing sphere, whose rebuild runs out of time; the user's
 // own settings come back
 void later_sphere_frame() {
@@ -614,7 +511,7 @@ class SecureMode : public ::testing::Test {
         execute_command_string("alias .keep nop");
         started_from_command_line = 1;  // the exhibit log would go to the working folder
         install_signal_handlers();
-        set_timed_event_starter(test_starter);
+        set_timed_event_starter(keepers::queue_timer);
         set_exit_steps(end_the_session);
         set_fatal_message_speaker(end_the_session_fatally);
         // the user's own data file and recording, outside the folder the rows compare

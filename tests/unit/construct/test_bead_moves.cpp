@@ -15,6 +15,7 @@
 #include "model/store_test_support.h"
 #include "physics/energy.h"
 #include "physics/relaxation.h"
+#include "temp_folder.h"
 
 using namespace store_test;
 
@@ -188,8 +189,8 @@ TEST_F(BeadMoves, ResampleDoublesOntoOldBeadsAndMidpoints) {
 TEST_F(BeadMoves, DeformToEndsOnTheFileShape) {
     const std::vector<std::string> saved_read_path = read_path;
     read_path = {"."};
-    const std::string dir = ::testing::TempDir();
-    const std::string file = dir + "deform_target.txt";
+    const TempFolder folder("pxdeform");
+    const std::string file = folder.file("deform_target.txt");
     FILE* f = std::fopen(file.c_str(), "w");
     ASSERT_TRUE(f);
     std::fprintf(f, "%% closed\n");
@@ -202,7 +203,7 @@ TEST_F(BeadMoves, DeformToEndsOnTheFileShape) {
     ASSERT_EQ(component_count, 1);
     for (int b = 0; b < 20; b += 2) EXPECT_NEAR(point_length(bead_positions[b]), 5.0, 1e-9) << b;
 
-    const std::string two = dir + "deform_two.txt";
+    const std::string two = folder.file("deform_two.txt");
     f = std::fopen(two.c_str(), "w");
     ASSERT_TRUE(f);
     std::fprintf(f, "%% closed\n");

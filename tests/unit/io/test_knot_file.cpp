@@ -20,6 +20,7 @@
 #include "physics/relaxation_state.h"
 #include "render/view.h"
 #include "tangles/tangle_holder_records.h"
+#include "temp_folder.h"
 
 using namespace store_test;
 
@@ -214,7 +215,8 @@ TEST_F(KnotFileTest, OwnerReadersGetTheirSections) {
         calls++;
         return 1;
     });
-    const std::string path = testing::TempDir() + "/blok.k";
+    const TempFolder folder("pxblok");
+    const std::string path = folder.file("blok.k");
     FILE* f = std::fopen(path.c_str(), "wb");
     const unsigned char bytes[] =
         "Plexorum 1.0  \x0c\nBLOK\0\0\0\x03xyzcompAttr\0\0\0\x01LOCF\0\0\0\x0c"

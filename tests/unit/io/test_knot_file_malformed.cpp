@@ -27,6 +27,7 @@
 #include "model/store_test_support.h"
 #include "render/view.h"
 #include "tangles/tangle_holder_records.h"
+#include "temp_folder.h"
 
 using namespace store_test;
 
@@ -80,8 +81,9 @@ struct KnotBytes {
     KnotBytes& endf() { return raw("endf\n\n\n\n"); }
 };
 
-std::string write_temp_file(const std::string& name, const std::string& bytes) {
-    const std::string path = testing::TempDir() + "/" + name;
+// Writes the bytes to a file of the folder; its path.
+std::string write_temp_file(const TempFolder& folder, const std::string& name, const std::string& bytes) {
+    const std::string path = folder.file(name);
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return path;
     std::fwrite(bytes.data(), 1, bytes.size(), f);
@@ -90,6 +92,7 @@ std::string write_temp_file(const std::string& name, const std::string& bytes) {
 }
 
 struct MalformedKnotFileTest : KnotFileFixture {
+    TempFolder folder{"pxmalformed"};
     // Loads the path (added to the link when combining); the output in *out.
     static int load(const std::string& path, bool combine = false, std::string* out = nullptr) {
         int result = 0;
@@ -205,7 +208,7 @@ std::vector<Malformed> malformed_files() {
 }
 
 TEST_F(MalformedKnotFileTest, RefusedWithTheirMessageAndTheLinkUnchanged) {
-    const std::string base = write_temp_file("base.k", base_link());
+    const std::string base = write_temp_file(folder, "base.k", base_link());
     for (const Malformed& row : malformed_files()) {
         SCOPED_TRACE(row.what);
         ASSERT_EQ(load(base), 1);
@@ -216,7 +219,7 @@ TEST_F(MalformedKnotFileTest, RefusedWithTheirMessageAndTheLinkUnchanged) {
         prm::hstart = 1;
 
         std::string out;
-        EXPECT_EQ(load(write_temp_file("malformed.k", row.bytes), row.combine, &out), 0);
+        EXPECT_EQ(load(write_temp_file(folder, "malformed.k", row.bytes), row.combine, &out), 0);
         EXPECT_NE(out.find(std::string(row.message) + "\n"), std::string::npos) << out;
         EXPECT_NE(out.find("aborting load"), std::string::npos) << out;
         EXPECT_TRUE(before.same_as_now());
@@ -255,7 +258,7 @@ TEST_F(MalformedKnotFileTest, CountsStopAtTheEndOfAPipe) {
 // its stored command loaded (or failed to load) said.
 TEST_F(MalformedKnotFileTest, NestedLoadKeepsTheOuterName) {
     const std::string inner =
-        write_temp_file("inner.k", KnotBytes().head("NAME", 5).raw("inner").square().endf().data);
+        write_temp_file(folder, "inner.k", KnotBytes().head("NAME", 5).raw("inner").square().endf().data);
     struct Case {
         const char* what;
         std::string command;
@@ -264,7 +267,7 @@ TEST_F(MalformedKnotFileTest, NestedLoadKeepsTheOuterName) {
     const Case cases[] = {
         {"a load", "load " + inner, 4},
         {"a combining load", "load combine " + inner, 8},
-        {"a load of a missing file", "load " + testing::TempDir() + "/nothere.k", 4},
+        {"a load of a missing file", "load " + folder.file("nothere.k"), 4},
     };
     prm::verbose = 1;
     prm::memolast = 1;
@@ -274,7 +277,7 @@ TEST_F(MalformedKnotFileTest, NestedLoadKeepsTheOuterName) {
         KnotBytes k;
         k.head("NAME", 5).raw("outer").square();
         k.head("COMM", static_cast<int64_t>(c.command.size())).raw(c.command);
-        const std::string outer = write_temp_file("outer.k", k.endf().data);
+        const std::string outer = write_temp_file(folder, "outer.k", k.endf().data);
         std::string out;
         ASSERT_EQ(load(outer, false, &out), 1);
         EXPECT_EQ(bead_count, c.beads);

@@ -13,6 +13,7 @@
 #include "io/knot_sections.h"
 #include "io/load.h"
 #include "model/store_test_support.h"
+#include "temp_folder.h"
 
 using namespace store_test;
 
@@ -205,8 +206,9 @@ TEST(LoadFormats, ByEndingAfterTheKnotFileHeader) {
     handed.clear();
     ASSERT_TRUE(load_format_readers().add(".xfmt", [](const char* name) { handed = name; }));
     EXPECT_FALSE(load_format_readers().add(".xfmt", [](const char*) {}));
-    const std::string plain = testing::TempDir() + "/plain.XFMT";
-    const std::string knot = testing::TempDir() + "/knot.xfmt";
+    const TempFolder folder("pxformats");
+    const std::string plain = folder.file("plain.XFMT");
+    const std::string knot = folder.file("knot.xfmt");
     FILE* f = std::fopen(plain.c_str(), "wb");
     std::fputs("0 0 0\n1 0 0\n", f);
     std::fclose(f);

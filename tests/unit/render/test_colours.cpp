@@ -15,6 +15,7 @@
 #include "model/store_test_support.h"
 #include "render/colours.h"
 #include "render/materials.h"
+#include "temp_folder.h"
 
 using store_test::output_of;
 
@@ -23,6 +24,7 @@ namespace {
 // The installed database of the source home, read afresh for every test.
 struct Colours : ::testing::Test {
     std::string saved_resource_folder;
+    TempFolder folder{"pxcolours"};
     void SetUp() override {
         reset_parameters();
         prm::verbose = 0;
@@ -49,8 +51,8 @@ struct Colours : ::testing::Test {
         colour_name_list.clear();
     }
     // Writes a database file into the test's temporary folder; its path.
-    static std::string database_file(const std::string& name, const std::string& text) {
-        const std::string path = ::testing::TempDir() + name;
+    std::string database_file(const std::string& name, const std::string& text) const {
+        const std::string path = folder.file(name);
         std::ofstream(path) << text;
         return path;
     }

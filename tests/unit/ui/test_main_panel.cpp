@@ -19,6 +19,7 @@
 #include "panel_test_support.h"
 #include "render/materials.h"
 #include "render/view.h"
+#include "temp_folder.h"
 #include "ui/command_buttons.h"
 #include "ui/main_panel.h"
 #include "ui/panel.h"
@@ -187,7 +188,8 @@ TEST_F(MainPanel, PreferencesGoToTheWwwWorkerAsOnePath) {
     calls.clear();
     main_panel_services.open_url = [](const char* a, const char* b, int n) { calls.push_back({a, b, n}); };
     const std::string saved = preferences_folder;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "px prefs \"quoted\"; echo";
+    const TempFolder own("pxprefs");
+    const std::filesystem::path folder = own.path() / "px prefs \"quoted\"; echo";
     std::filesystem::create_directories(folder);
     PanelObject* prefs = one("preferences...");
     ASSERT_NE(prefs, nullptr);
@@ -197,7 +199,6 @@ TEST_F(MainPanel, PreferencesGoToTheWwwWorkerAsOnePath) {
     prefs->button->callback(prefs->button->callback_argument);
     preferences_folder = saved;
     main_panel_services.open_url = nullptr;
-    std::filesystem::remove_all(folder);
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].first, "file");
     EXPECT_EQ(calls[0].second, folder.string() + "/plexorumrc.pxs");

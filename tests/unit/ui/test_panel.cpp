@@ -17,6 +17,7 @@
 #include "core/runtime.h"
 #include "model/store_test_support.h"
 #include "panel_test_support.h"
+#include "temp_folder.h"
 #include "ui/panel.h"
 #include "ui/panel_command.h"
 #include "ui/panel_pages.h"
@@ -667,8 +668,8 @@ TEST_F(PanelCommand, ColoursAndTheColourFile) {
     EXPECT_EQ(prm::silent, silent);
 
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("pxpanel" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const TempFolder own("pxpanel");
+    const fs::path& folder = own.path();
     const fs::path saved_folder = fs::current_path();
     fs::current_path(folder);
     const bool no_write_path = write_path.empty();
@@ -687,7 +688,6 @@ TEST_F(PanelCommand, ColoursAndTheColourFile) {
     EXPECT_EQ(panel_colours.bgcolour, 0xffccffffu);
     if (no_write_path) write_path.clear();
     fs::current_path(saved_folder);
-    fs::remove_all(folder);
     panel_colours = saved;
     panel_button_colour = saved_button;
     b->page_mask = kPanelNoPage;
@@ -695,8 +695,8 @@ TEST_F(PanelCommand, ColoursAndTheColourFile) {
 
 TEST_F(PanelCommand, TheMemoFile) {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() / ("pxmemo" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const TempFolder own("pxmemo");
+    const fs::path& folder = own.path();
     const int saved_graphics = graphics_on;
     graphics_on = 1;
     panel_memo_enabled = 1;
@@ -711,7 +711,6 @@ TEST_F(PanelCommand, TheMemoFile) {
     EXPECT_EQ(text.str(),
               "require cPanelTabLayout 7\n\npanel lastsubpanel 9 3\npanel lastsubpanel 19 1\n"
               "panel set 19 1\npanel memo 1\n");
-    fs::remove_all(folder);
     remembered_panel_subpanel[kPageCons] = 1;
     show_panel_page(kTestPage, 1);
 }

@@ -13,6 +13,7 @@
 #include "core/parameters.h"
 #include "fake_windows.h"
 #include "printed_text.h"
+#include "temp_folder.h"
 #include "ui/screens.h"
 #include "ui/window_commands.h"
 
@@ -166,8 +167,8 @@ TEST_F(WindowCommands, Screens) {
 
 TEST_F(WindowCommands, WinfoReportsAndSavesTheLayout) {
     const fs::path saved = fs::current_path();
-    const fs::path folder = fs::temp_directory_path() / ("pxwinfo" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    const TempFolder own("pxwinfo");
+    const fs::path& folder = own.path();
     fs::current_path(folder);
     const auto saved_write_path = write_path;
     write_path = {"."};
@@ -185,7 +186,6 @@ TEST_F(WindowCommands, WinfoReportsAndSavesTheLayout) {
     EXPECT_EQ(line, "1280 1024");
     write_path = saved_write_path;
     fs::current_path(saved);
-    fs::remove_all(folder);
 }
 
 TEST_F(WindowCommands, RootModeKeepsTheCommandWindowBelowTheView) {
