@@ -15,22 +15,12 @@ import math
 import os
 import sys
 
+from mesh_vectors import cross, dot, sub
+
 
 def fail(message):
     print("FAIL: " + message)
     sys.exit(1)
-
-
-def sub(a, b):
-    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def dot(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
 
 
 def main():
