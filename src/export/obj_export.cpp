@@ -36,7 +36,7 @@ constexpr int kUnitCount = 6;
 
 // The component being collected. Its block grows at the end of export_vertices from
 // block_start: nseg places for the first ring, filled as it becomes known, then the
-// fourth corners as they come.
+// second corners (the new ring's) as they come.
 ExportComponentRecord* collecting = nullptr;
 size_t block_start = 0;
 int first_ring_points = 0;
@@ -69,7 +69,8 @@ void collect_vertex(const double* p) {
         export_vertices[block_start + (size_t)collecting->quad_count] = Point{p[0], p[1], p[2]};
         first_ring_points++;
     }
-    if (quad_vertex == 3) export_vertices.push_back(Point{p[0], p[1], p[2]});
+    // the generator's quad is prev[s], ring[s], ring[s + 1], prev[s + 1]
+    if (quad_vertex == 1) export_vertices.push_back(Point{p[0], p[1], p[2]});
     quad_vertex++;
 }
 
@@ -125,24 +126,26 @@ class TextOut {
 
 void write_caps(TextOut& out, const ExportComponentRecord& k, int base) {
     const int o = k.vertex_offset, q = k.quad_count, n = k.nseg;
+    // Both caps counter-clockwise seen from outside: the start cap on the first ring as
+    // the generator turns it, the end cap on the last ring reversed.
     if (k.cap_triangles.empty()) {
         out.put('f');
-        for (int i = n - 1; i >= 0; i--) out.put(' '), out.put_int((long long)o + base + i);
+        for (int i = 0; i < n; i++) out.put(' '), out.put_int((long long)o + base + i);
         out.put('\n');
         out.put('f');
-        for (int j = 0; j < n; j++) out.put(' '), out.put_int((long long)o + base + q + j);
+        for (int j = n - 1; j >= 0; j--) out.put(' '), out.put_int((long long)o + base + q + j);
         out.put('\n');
         return;
     }
     const std::vector<int>& t = k.cap_triangles;
     for (size_t i = 0; i < t.size(); i++) {
         if (i % 3 == 0) out.put('f');
-        out.put(' '), out.put_int((long long)t[i] + o + q + base);
+        out.put(' '), out.put_int((long long)t[t.size() - 1 - i] + o + q + base);
         if (i % 3 == 2 || i + 1 == t.size()) out.put('\n');
     }
     for (size_t i = 0; i < t.size(); i++) {
         if (i % 3 == 0) out.put('f');
-        out.put(' '), out.put_int((long long)t[t.size() - 1 - i] + o + base);
+        out.put(' '), out.put_int((long long)t[i] + o + base);
         if (i % 3 == 2 || i + 1 == t.size()) out.put('\n');
     }
 }
@@ -153,8 +156,9 @@ void write_faces(TextOut& out, const ExportComponentRecord& k, int base) {
     const long long first = (long long)k.vertex_offset + base, end = first + k.vertex_count;
     for (int q = 0; q < k.quad_count; q++) {
         const int r = q / n, s = q % n, s1 = (s + 1) % n;
-        const long long v[4] = {first + (long long)r * n + s, first + (long long)r * n + s1,
-                                first + (long long)(r + 1) * n + s1, first + (long long)(r + 1) * n + s};
+        // counter-clockwise seen from outside, as the generator winds its quads
+        const long long v[4] = {first + (long long)r * n + s, first + (long long)(r + 1) * n + s,
+                                first + (long long)(r + 1) * n + s1, first + (long long)r * n + s1};
         bool inside = true;
         for (long long i : v) inside = inside && i >= first && i < end;
         if (!inside) continue;

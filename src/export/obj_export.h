@@ -3,7 +3,7 @@
 // per component with collecting callbacks; every ring of every component is kept in
 // memory and written as vertex lines, groups, materials, end caps and quad faces.
 //
-// Vertex block of a component: its first ring (nseg points), then the fourth corner of
+// Vertex block of a component: its first ring (nseg points), then the second corner of
 // every quad in the generator's order (ring by ring), so ring r, point s has the index
 // offset + base + r * nseg + s (base 1 in OBJ, 0 in the scenery flavour).
 #pragma once

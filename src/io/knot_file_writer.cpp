@@ -11,6 +11,7 @@
 #include "core/parameters.h"
 #include "io/knot_file.h"
 #include "io/knot_sections.h"
+#include "io/location_sections.h"
 #include "io/meta_section.h"
 #include "model/bead_store.h"
 #include "model/current_link.h"
@@ -70,11 +71,6 @@ class SectionBytes {
             const int shift = big ? 8 * (7 - i) : 8 * i;
             buffer_[used_++] = static_cast<unsigned char>(bits >> shift);
         }
-    }
-    void point_float_be(const Point& p) {
-        float_be(p.x);
-        float_be(p.y);
-        float_be(p.z);
     }
     void bytes(const void* data, size_t n) {
         const auto* p = static_cast<const unsigned char*>(data);
@@ -169,133 +165,31 @@ void write_view_and_counts(SectionBytes& out) {
     }
 }
 
-void write_locf(SectionBytes& out, int c) {
-    const Component& k = component_table[c];
-    out.tag("LOCF");
-    out.be32(length_of(12LL * beads_of(c)));
-    for (int b = k.first_bead; b <= k.last_bead; b++) out.point_float_be(bead_positions[b]);
-}
-
-void write_locd(SectionBytes& out, int c) {
-    const Component& k = component_table[c];
-    out.tag("LOCD");
-    out.be32(length_of(24LL * beads_of(c)));
-    for (int b = k.first_bead; b <= k.last_bead; b++) {
-        const Point& p = bead_positions[b];
-        out.double_bytes(p.x, true);
-        out.double_bytes(p.y, true);
-        out.double_bytes(p.z, true);
-    }
-}
-
-// A bead that a location section gives back farther than this from where it was has
-// moved significantly; the writers count such beads and report them.
-constexpr double kMovedSignificantly = 0.01;
-
-void report_moved_vertices(int moved) {
-    if (moved != 0) report_formatted_int("!some vertices (%d) had locations moved significantly", moved);
-}
-
-// LOCS: 16-bit offsets over the component's box, in steps of the largest extent / 64000.
-// A component of no extent has the step 0 and all offsets 0.
-void write_locs(SectionBytes& out, int c) {
-    const Component& k = component_table[c];
-    Point hi, lo;
-    component_bounding_box(c, hi, lo);
-    const double extent = std::fmax(hi.x - lo.x, std::fmax(hi.y - lo.y, hi.z - lo.z));
-    const double s = extent / 64000.0;
-    const double inverse = s > 0 ? 1.0 / s : 0.0;
-    out.tag("LOCS");
-    out.be32(length_of(6LL * beads_of(c) + 16));
-    out.float_be(s);
-    out.point_float_be(lo);
-    auto offset = [inverse](double v, double corner) {
-        return static_cast<uint16_t>(static_cast<long long>(std::trunc((v - corner) * inverse + 0.5)) &
-                                     0xffff);
-    };
-    // A reader gets corner + offset * step in single-precision corner and step: far from
-    // the origin the corner alone moves the beads.
-    const double read_step = static_cast<float>(s);
-    const Point read_corner{static_cast<float>(lo.x), static_cast<float>(lo.y), static_cast<float>(lo.z)};
-    int moved = 0;
-    for (int b = k.first_bead; b <= k.last_bead; b++) {
-        const Point& p = bead_positions[b];
-        const uint16_t u[3] = {offset(p.x, lo.x), offset(p.y, lo.y), offset(p.z, lo.z)};
-        for (uint16_t q : u) out.be16(q);
-        const double dx = u[0] * read_step + read_corner.x - p.x, dy = u[1] * read_step + read_corner.y - p.y,
-                     dz = u[2] * read_step + read_corner.z - p.z;
-        if (std::sqrt(dx * dx + dy * dy + dz * dz) > kMovedSignificantly) moved++;
-    }
-    report_moved_vertices(moved);
-}
-
-// LOCC: the first position, then per bead its difference to the bead before in bytes of
-// a step per axis that maps the largest difference (the closing one included for a
-// closed component) to 125.
-Point locc_step(int c) {
-    const Component& k = component_table[c];
-    Point largest{0, 0, 0};
-    auto widen = [&largest](const Point& a, const Point& b) {
-        largest.x = std::fmax(largest.x, std::fabs(b.x - a.x));
-        largest.y = std::fmax(largest.y, std::fabs(b.y - a.y));
-        largest.z = std::fmax(largest.z, std::fabs(b.z - a.z));
-    };
-    for (int b = k.first_bead; b < k.last_bead; b++) widen(bead_positions[b], bead_positions[b + 1]);
-    if (k.closed) widen(bead_positions[k.last_bead], bead_positions[k.first_bead]);
-    return Point{0.008 * largest.x, 0.008 * largest.y, 0.008 * largest.z};
-}
-
-void write_locc(SectionBytes& out, int c) {
-    const Component& k = component_table[c];
-    const Point step = locc_step(c);
-    const Point inverse{step.x != 0 ? 1.0 / step.x : 1.0, step.y != 0 ? 1.0 / step.y : 1.0,
-                        step.z != 0 ? 1.0 / step.z : 1.0};
-    out.tag("LOCC");
-    out.be32(length_of(3LL * beads_of(c) + 21));
-    out.point_float_be(step);
-    out.point_float_be(bead_positions[k.first_bead]);
-    for (int b = k.first_bead + 1; b <= k.last_bead; b++) {
-        const Point& p = bead_positions[b];
-        const Point& q = bead_positions[b - 1];
-        out.byte(static_cast<int>(std::round((p.x - q.x) * inverse.x)));
-        out.byte(static_cast<int>(std::round((p.y - q.y) * inverse.y)));
-        out.byte(static_cast<int>(std::round((p.z - q.z) * inverse.z)));
-    }
-}
-
-int32_t lattice_coordinate(double v) {
-    const double r = std::round(v);
-    if (r >= static_cast<double>(INT32_MAX)) return INT32_MAX;
-    if (r <= static_cast<double>(INT32_MIN)) return INT32_MIN;
-    return static_cast<int32_t>(r);
-}
-
-// LOCI: every coordinate rounded to the nearest integer; beads that moved more than
-// 0.01 are counted and reported.
-void write_loci(SectionBytes& out, int c) {
-    const Component& k = component_table[c];
-    out.tag("LOCI");
-    out.be32(length_of(12LL * beads_of(c)));
-    int moved = 0;
-    for (int b = k.first_bead; b <= k.last_bead; b++) {
-        const Point& p = bead_positions[b];
-        const int32_t v[3] = {lattice_coordinate(p.x), lattice_coordinate(p.y), lattice_coordinate(p.z)};
-        for (int32_t x : v) out.be32(x);
-        const double dx = v[0] - p.x, dy = v[1] - p.y, dz = v[2] - p.z;
-        if (std::sqrt(dx * dx + dy * dy + dz * dz) > kMovedSignificantly) moved++;
-    }
-    report_moved_vertices(moved);
-}
-
-void write_location(SectionBytes& out, int c, int format) {
+LocationLayout layout_of(int format) {
     switch (format) {
-        case kFormatLocf: write_locf(out, c); break;
-        case kFormatLocs: write_locs(out, c); break;
-        case kFormatLocc: write_locc(out, c); break;
-        case kFormatLoci: write_loci(out, c); break;
-        case kFormatLocd: write_locd(out, c); break;
-        default: break;  // the lattice format's CUBE is a registered section
+        case kFormatLocs: return LocationLayout::kLocs;
+        case kFormatLocc: return LocationLayout::kLocc;
+        case kFormatLoci: return LocationLayout::kLoci;
+        case kFormatLocd: return LocationLayout::kLocd;
+        default: return LocationLayout::kLocf;
     }
+}
+
+bool has_own_location(int format) {
+    return format == kFormatLocf || format == kFormatLocs || format == kFormatLocc || format == kFormatLoci ||
+           format == kFormatLocd;
+}
+
+// The component's location section; LOCS and LOCI count and report the beads they move.
+// The lattice format's CUBE is a registered section.
+void write_location(SectionBytes& out, int c, int format) {
+    if (!has_own_location(format)) return;
+    const Component& k = component_table[c];
+    std::string bytes;
+    const int moved = append_location_section(bytes, layout_of(format), bead_positions + k.first_bead,
+                                              beads_of(c), k.closed != 0);
+    out.bytes(bytes.data(), bytes.size());
+    report_moved_vertices(moved);
 }
 
 bool write_component(SectionBytes& out, FILE* file, int c, int format) {
@@ -339,29 +233,20 @@ struct FormatInForce {
     int saved;
 };
 
-// The single-precision location sections hold no coordinate beyond the float range (a
-// reader would get an infinite position and refuse the file), and LOCC no step between
-// beads too small for a single-precision step (its bytes would not add up to the
-// beads). False after a report.
+// Every component must fit the location layout (see location_layout_holds). False
+// after a report.
 bool link_fits_location_format(int format) {
-    if (format != kFormatLocf && format != kFormatLocs && format != kFormatLocc) return true;
-    auto fits = [](double v) { return std::isfinite(static_cast<float>(v)); };
-    auto step_fits = [](double v) { return v == 0 || std::isnormal(static_cast<float>(v)); };
-    bool ok = true;
-    for (int b = 0; ok && b < bead_count; b++) {
-        const Point& p = bead_positions[b];
-        ok = fits(p.x) && fits(p.y) && fits(p.z);
+    if (!has_own_location(format)) return true;
+    const LocationLayout layout = layout_of(format);
+    for (int c = 0; c < component_count; c++) {
+        const Component& k = component_table[c];
+        if (!location_layout_holds(layout, bead_positions + k.first_bead, beads_of(c), k.closed != 0)) {
+            report_formatted("!coordinates out of the range of the %s format, nothing saved",
+                             location_tag(layout));
+            return false;
+        }
     }
-    for (int c = 0; ok && format == kFormatLocc && c < component_count; c++) {
-        const Point step = locc_step(c);
-        ok = step_fits(step.x) && step_fits(step.y) && step_fits(step.z);
-    }
-    if (!ok)
-        report_formatted("!coordinates out of the range of the %s format, nothing saved",
-                         format == kFormatLocf   ? "LOCF"
-                         : format == kFormatLocs ? "LOCS"
-                                                 : "LOCC");
-    return ok;
+    return true;
 }
 
 }  // namespace

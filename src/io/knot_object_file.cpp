@@ -1,15 +1,18 @@
 #include "io/knot_object_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/output.h"
 #include "core/strings.h"
 #include "io/byte_order.h"
 #include "io/knot_file.h"
+#include "io/location_sections.h"
 #include "io/meta_section.h"
 #include "model/bead_store.h"
 #include "model/knot.h"
@@ -286,11 +289,6 @@ class ObjectReader {
     }
 };
 
-struct FilamentWriting {
-    FILE* f;
-    int mode;
-};
-
 void write_tag(FILE* f, const char* tag) { std::fwrite(tag, 1, 4, f); }
 
 void write_be32(FILE* f, long long v) {
@@ -298,32 +296,65 @@ void write_be32(FILE* f, long long v) {
     write_int_be(&value, f);
 }
 
-void write_vertex_float(const Vertex& v, void* context) {
-    write_point_float_be(&v.position, static_cast<FILE*>(context));
+// A filament as the writer needs it: its vertices in order, closed flag and colour.
+struct FilamentCopy {
+    std::vector<Point> points;
+    bool closed = false;
+    Point colour{0, 0, 0};
+};
+
+void copy_vertex(const Vertex& v, void* context) {
+    static_cast<std::vector<Point>*>(context)->push_back(v.position);
 }
 
-void write_vertex_double(const Vertex& v, void* context) {
-    write_point_double_be(&v.position, static_cast<FILE*>(context));
+void copy_filament(BFilament& filament, void* context) {
+    auto& copies = *static_cast<std::vector<FilamentCopy>*>(context);
+    copies.emplace_back();
+    FilamentCopy& copy = copies.back();
+    copy.closed = filament.closed != 0;
+    copy.colour = filament.colour;
+    copy.points.reserve(static_cast<size_t>(std::max(filament.vertex_count(), 0)));
+    filament.for_each_vertex(copy_vertex, &copy.points);
 }
 
-void write_filament(BFilament& filament, void* context) {
-    const FilamentWriting& w = *static_cast<FilamentWriting*>(context);
-    write_tag(w.f, "comp");
-    write_tag(w.f, "Attr");
-    write_be32(w.f, filament.closed ? 1 : 0);
-    write_tag(w.f, "COLR");
-    write_be32(w.f, 12);
-    write_point_float_be(&filament.colour, w.f);
-    const long long vertices = filament.vertex_count();
-    if (w.mode == 0) {
-        write_tag(w.f, "LOCF");
-        write_be32(w.f, 12 * vertices);
-        filament.for_each_vertex(write_vertex_float, w.f);
-    } else {
-        write_tag(w.f, "LOCD");
-        write_be32(w.f, 24 * vertices);
-        filament.for_each_vertex(write_vertex_double, w.f);
-    }
+// The location layout of each writing mode: 0 LOCF, 1 LOCD, 2 LOCS, 3 LOCC, 4 LOCI.
+bool layout_of_mode(int mode, LocationLayout* layout) {
+    static const LocationLayout layouts[] = {LocationLayout::kLocf, LocationLayout::kLocd,
+                                             LocationLayout::kLocs, LocationLayout::kLocc,
+                                             LocationLayout::kLoci};
+    if (mode < 0 || mode > 4) return false;
+    *layout = layouts[mode];
+    return true;
+}
+
+// LOCI: the points move together so that the first one lies on the nearest lattice
+// point, as `save' moves a link before writing it in integers (the knot stays as it is).
+void move_onto_lattice(std::vector<FilamentCopy>& copies) {
+    const Point* first = nullptr;
+    for (const FilamentCopy& copy : copies)
+        if (!first && !copy.points.empty()) first = &copy.points[0];
+    if (!first) return;
+    const Point shift{std::round(first->x) - first->x, std::round(first->y) - first->y,
+                      std::round(first->z) - first->z};
+    for (FilamentCopy& copy : copies)
+        for (Point& p : copy.points) p = Point{p.x + shift.x, p.y + shift.y, p.z + shift.z};
+}
+
+void write_filament(FILE* f, const FilamentCopy& copy, LocationLayout layout) {
+    write_tag(f, "comp");
+    write_tag(f, "Attr");
+    write_be32(f, copy.closed ? 1 : 0);
+    write_tag(f, "COLR");
+    write_be32(f, 12);
+    write_point_float_be(&copy.colour, f);
+    // LOCC always gives its first position back: a filament without vertices has no
+    // location section there
+    if (copy.points.empty() && layout == LocationLayout::kLocc) return;
+    std::string bytes;
+    const int moved = append_location_section(bytes, layout, copy.points.data(),
+                                              static_cast<int>(copy.points.size()), copy.closed);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    report_moved_vertices(moved);
 }
 
 }  // namespace
@@ -331,6 +362,20 @@ void write_filament(BFilament& filament, void* context) {
 bool read_knot_object_file(FILE* file, BKnot& knot) { return ObjectReader(file, knot).read(); }
 
 bool write_knot_object_file(FILE* file, Knot& knot, int mode) {
+    LocationLayout layout = LocationLayout::kLocf;
+    const bool with_filaments = layout_of_mode(mode, &layout);
+    std::vector<FilamentCopy> copies;
+    if (with_filaments) {
+        knot.for_each_filament(copy_filament, &copies);
+        for (const FilamentCopy& copy : copies)
+            if (!location_layout_holds(layout, copy.points.data(), static_cast<int>(copy.points.size()),
+                                       copy.closed, true)) {
+                report_formatted("!coordinates out of the range of the %s format, nothing written",
+                                 location_tag(layout));
+                return false;
+            }
+        if (layout == LocationLayout::kLoci) move_onto_lattice(copies);
+    }
     std::fprintf(file, "Plexorum 1.0  %c\n", 12);
     if (!knot.name.empty()) {
         write_tag(file, "NAME");
@@ -339,12 +384,7 @@ bool write_knot_object_file(FILE* file, Knot& knot, int mode) {
     }
     for (const auto& pair : knot.meta_map)
         if (meta_entry_is_storable(pair.first, pair.second)) write_meta_entry(file, pair.first, pair.second);
-    if (mode == 0 || mode == 1) {
-        FilamentWriting w{file, mode};
-        knot.for_each_filament(write_filament, &w);
-    } else if (mode >= 2 && mode <= 4) {
-        report_message("!format not supported");
-    }
+    for (const FilamentCopy& copy : copies) write_filament(file, copy, layout);
     std::fputs("endf\n\n\n\n", file);
     return std::ferror(file) == 0;
 }

@@ -159,17 +159,20 @@ void add_tube_mesh_sample(const Point& p) {
     } else {
         for (int i = 0; i < n; i++) {
             const int j = i + 1 == n ? 0 : i + 1;
+            // The section turns counter-clockwise in its plane, whose x and y axes turn
+            // clockwise about the path: these corners turn counter-clockwise seen from
+            // outside, and the face normal points out.
             emit_call(mesh_hooks.begin_quads);
             Point across, back, f;
             point_subtract(across, ring_points[i], ring_points[j]);
             point_subtract(back, previous_ring_points[j], ring_points[j]);
-            point_cross(f, across, back);
+            point_cross(f, back, across);
             normalise_in_place(f);
             emit_normal(f);
             emit_vertex(previous_ring_points[i]);
-            emit_vertex(previous_ring_points[j]);
-            emit_vertex(ring_points[j]);
             emit_vertex(ring_points[i]);
+            emit_vertex(ring_points[j]);
+            emit_vertex(previous_ring_points[j]);
             emit_call(mesh_hooks.end);
         }
     }
@@ -186,8 +189,10 @@ void add_tube_mesh_sample(const Point& p) {
     mesh_arc_parameter += mesh_arc_step;
 }
 
-// The flat cap over cap_points: the normal, then a polygon or the triangle list (the
-// start cap in reverse order, so both caps face outwards), or the cap hook at the start.
+// The flat cap over cap_points: the normal, then a polygon or the triangle list, or the
+// cap hook at the start. The section turns counter-clockwise in its plane, which faces
+// the start of the path: the start cap takes the ring and the triangles as they turn
+// there, the end cap reversed, so both caps face outwards.
 static void draw_tube_cap(int at_end, const std::vector<int>& triangles, Point normal) {
     const int n = mesh_section_count;
     if (n < 3) return;
@@ -200,9 +205,9 @@ static void draw_tube_cap(int at_end, const std::vector<int>& triangles, Point n
     if (triangles.empty()) {
         emit_call(mesh_hooks.begin_polygon);
         if (at_end) {
-            for (int i = 0; i < n; i++) emit_vertex(cap_points[i]);
-        } else {
             for (int i = n - 1; i >= 0; i--) emit_vertex(cap_points[i]);
+        } else {
+            for (int i = 0; i < n; i++) emit_vertex(cap_points[i]);
         }
         emit_call(mesh_hooks.end);
         return;
@@ -210,9 +215,9 @@ static void draw_tube_cap(int at_end, const std::vector<int>& triangles, Point n
     if (!mesh_hooks.begin_triangles) return;
     mesh_hooks.begin_triangles();
     if (at_end) {
-        for (int index : triangles) emit_vertex(cap_points[index]);
-    } else {
         for (auto it = triangles.rbegin(); it != triangles.rend(); ++it) emit_vertex(cap_points[*it]);
+    } else {
+        for (int index : triangles) emit_vertex(cap_points[index]);
     }
     emit_call(mesh_hooks.end);
 }
@@ -256,6 +261,32 @@ static void add_bezier_mesh_samples(int bead, int previous, int next) {
         add_tube_mesh_sample(bezier_tube_point(bead, previous, next, (double)k / mesh_rings_per_bead));
 }
 
+// Twice the area that the points enclose in the xy plane: positive when they turn
+// counter-clockwise.
+static double twice_signed_area(const std::vector<Point>& points, const int* indices, int count) {
+    double sum = 0;
+    for (int i = 0; i < count; i++) {
+        const Point& a = points[(size_t)(indices ? indices[i] : i)];
+        const Point& b = points[(size_t)(indices ? indices[(i + 1) % count] : (i + 1) % count)];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum;
+}
+
+// The sweep takes outlines that turn counter-clockwise, and cap triangles that turn the
+// same way: an outline drawn the other way is taken in reverse order (the same shape,
+// not its mirror image), and a triangle that turns the other way has two corners swapped.
+static void turn_section_counter_clockwise(std::vector<Point>& section, std::vector<int>& triangles) {
+    const int n = (int)section.size();
+    if (n < 3) return;
+    if (twice_signed_area(section, nullptr, n) < 0) {
+        std::reverse(section.begin(), section.end());
+        for (int& index : triangles) index = n - 1 - index;
+    }
+    for (size_t t = 0; t + 2 < triangles.size(); t += 3)
+        if (twice_signed_area(section, &triangles[t], 3) < 0) std::swap(triangles[t + 1], triangles[t + 2]);
+}
+
 void draw_component_tube_mesh(const Component& k) {
     if (k.flags & kComponentHidden) return;
     if (prm::Debug > 3) print_printf("\ndraw\n");
@@ -276,6 +307,7 @@ void draw_component_tube_mesh(const Component& k) {
         const int sides = k.nseg < 2 ? prm::nsegments : k.nseg;
         mesh_section = make_circle_section(std::clamp(sides, 1, capacity));
     }
+    turn_section_counter_clockwise(mesh_section, triangles);
     mesh_section_count = (int)mesh_section.size();
     if (first_ring_points.size() < mesh_section.size()) first_ring_points.resize(mesh_section.size());
     mesh_radius = k.cyl_rad != 0 ? k.cyl_rad : prm::sradius;

@@ -6,6 +6,11 @@
 // beads and hands the mesh to replaceable hooks: one flat-shaded quad per side and
 // sample (one face normal each), and flat caps at the ends of an open component. Every
 // component carries its own radius, side count, ring count and twist.
+//
+// Every face turns counter-clockwise seen from outside the tube and its normal points
+// out: a quad is previous ring side s, this ring side s, this ring side s + 1, previous
+// ring side s + 1. An outline that turns clockwise in its plane is swept in reverse
+// point order (the same shape), and cap triangles are turned to match.
 #pragma once
 
 #include <vector>
@@ -28,7 +33,8 @@ struct TubeMeshHooks {
 };
 
 // Takes over the start cap of an open component (the end cap then emits only its
-// normal): a copy of the cross-section's triangle list and the cap ring.
+// normal): the cross-section's triangle list, each triangle turning counter-clockwise
+// seen from outside the start cap (the end cap takes them reversed), and the cap ring.
 using TubeCapHook = void (*)(const std::vector<int>& triangles, const Point* cap_points, int count);
 
 void set_tube_mesh_hooks(const TubeMeshHooks& hooks);

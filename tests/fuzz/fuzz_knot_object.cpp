@@ -1,7 +1,8 @@
 // The knot object reader, as the zoo and the movie frames drive it: bytes from outside
 // read into a fresh Knot through the building operations, with the reader's messages
-// going to the hook. A knot it reads whole must survive the writer: written in double
-// precision and read again, it gives the same name, pairs and filaments.
+// going to the hook. A knot it reads whole must survive the writer in every mode (LOCF,
+// LOCD, LOCS, LOCC, LOCI): a file the writer does not refuse reads back with the same
+// name, pairs and filaments (closing and vertex counts).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,26 +53,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Knot knot;
     const bool ok = read_bytes(data, size, knot);
     if (ok) {
-        char* buffer = nullptr;
-        size_t length = 0;
-        FILE* out = open_memstream(&buffer, &length);
-        if (!out) std::abort();
-        write_knot_object_file(out, knot, 1);
-        std::fclose(out);
-        Knot again;
-        const bool back = read_bytes(reinterpret_cast<const uint8_t*>(buffer), length, again);
-        std::free(buffer);
-        if (!back) fail("readability");
-        if (again.name != knot.name) fail("name");
         std::map<std::string, std::string> storable;
         for (const auto& pair : knot.meta_map)
             if (meta_entry_is_storable(pair.first, pair.second)) storable.insert(pair);
-        if (again.meta_map != storable) fail("pairs");
-        if (again.filaments.size() != knot.filaments.size()) fail("filament count");
-        auto f = knot.filaments.begin();
-        for (const Filament& g : again.filaments) {
-            if (g.vertex_count() != f->vertex_count() || g.closed != f->closed) fail("filaments");
-            ++f;
+        for (int mode = 0; mode <= 4; mode++) {
+            char* buffer = nullptr;
+            size_t length = 0;
+            FILE* out = open_memstream(&buffer, &length);
+            if (!out) std::abort();
+            const bool written = write_knot_object_file(out, knot, mode);
+            std::fclose(out);
+            Knot again;
+            const bool back = written && read_bytes(reinterpret_cast<const uint8_t*>(buffer), length, again);
+            std::free(buffer);
+            if (!written) continue;  // refused before writing: the layout cannot hold the knot
+            if (!back) fail("readability");
+            if (again.name != knot.name) fail("name");
+            if (again.meta_map != storable) fail("pairs");
+            if (again.filaments.size() != knot.filaments.size()) fail("filament count");
+            auto f = knot.filaments.begin();
+            for (const Filament& g : again.filaments) {
+                if (g.vertex_count() != f->vertex_count() || g.closed != f->closed) fail("filaments");
+                ++f;
+            }
         }
     }
     fuzz::end_input();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The files of `stlout' and `export' read by independent checkers: a struct reader for
 # STL (84 + 50 x facets bytes, unit normals, the corners' turning, the signed volume,
-# the colour attribute), admesh when it is installed, and a reader for OBJ and MTL
-# (counts, every index a written vertex, every usemtl defined).
+# the colour attribute), a reader for OBJ and MTL (counts, every index a written vertex,
+# every usemtl defined, the signed volume), and admesh (debian-packages.txt) over the STL
+# files and the OBJ faces: no facet turned the wrong way.
 set -u
 bin=$1; src=$2
 sanitizer_env=()
@@ -27,16 +28,23 @@ check "binary ring: counter-clockwise outward facets" 'stl_check ring.stl --face
 check "ASCII ring: counter-clockwise outward facets" 'stl_check ascii.stl --facets 720'
 check "colour ring: pure red is 0xFC00" 'stl_check red.stl --facets 720 --attribute fc00'
 check "clockwise ring: the corners turn the other way" 'stl_check cw.stl --facets 720 --ordering cw'
-if command -v admesh > /dev/null; then
-  report=$(admesh ring.stl 2>&1)
-  check "admesh: one closed part, nothing to mend" \
-    'grep -q "Number of parts       :     1" <<<"$report" && grep -q "Facets reversed       :     0" <<<"$report" &&
-     grep -q "Normals fixed         :     0" <<<"$report" && grep -q "Total disconnected facets        :     0" <<<"$report"'
-  check "admesh: positive volume" 'grep -Eq "Volume   :  [0-9]+\.[0-9]+" <<<"$report"'
-fi
-check "y up OBJ: 492 vertices and 480 faces" 'obj_check knot.obj --vertices 492 --faces 480 --groups PXcomp0'
+check "y up OBJ: 492 vertices and 480 faces, turning outwards" \
+  'obj_check knot.obj --vertices 492 --faces 480 --groups PXcomp0 --outward --stl knot-obj.stl'
 check "y up OBJ: the up direction" 'grep -qx "# up direction is y" knot.obj'
-check "ring and rod with materials" 'obj_check both.obj --groups PXcomp0,rod && [ -s both.mtl ]'
+check "ring and capped rod with materials, turning outwards" \
+  'obj_check both.obj --groups PXcomp0,rod --outward --stl both-obj.stl && [ -s both.mtl ]'
+# admesh_clean FILE PARTS: closed, nothing to mend, no facet to turn round, positive volume
+admesh_clean() {
+  report=$(admesh "$1" 2>&1)
+  grep -q "Number of parts       :     $2" <<<"$report" && grep -q "Facets reversed       :     0" <<<"$report" &&
+    grep -q "Normals fixed         :     0" <<<"$report" &&
+    grep -q "Total disconnected facets        :     0" <<<"$report" &&
+    grep -Eq "Volume   :  [0-9]+\.[0-9]+" <<<"$report" || { echo "$report"; false; }
+}
+for f in ring.stl ascii.stl knot-obj.stl; do
+  check "admesh: $f is one closed part facing outwards" "admesh_clean $f 1"
+done
+check "admesh: the OBJ ring and capped rod face outwards" "admesh_clean both-obj.stl 2"
 
 check "no sanitizer report" '! grep -qE "ERROR: [A-Za-z]+Sanitizer|: runtime error: " "$log" || { cat "$log"; false; }'
 echo "$passed passed, $failed failed"

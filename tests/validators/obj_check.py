@@ -1,15 +1,21 @@
 #!/usr/bin/env python3
 """Independent check of a Wavefront OBJ file and its MTL file.
 
-obj_check.py FILE [--vertices N] [--faces N] [--groups G1,G2,...]
+obj_check.py FILE [--vertices N] [--faces N] [--groups G1,G2,...] [--outward] [--stl OUT]
 
 Every face index refers to a vertex of the file (1-based), every vertex line has three
 numbers, every `usemtl` names a material of the file given by `mtllib` (read beside
-the OBJ file). Prints "vertices V faces F groups ..." and exits 1 on the first failure.
+the OBJ file). With --outward the signed volume that the faces enclose must be positive
+(the corners turning counter-clockwise seen from outside); --stl writes the faces, cut
+into triangles, as an ASCII STL file for an STL checker. Prints "vertices V faces F
+groups ..." (and "volume V") and exits 1 on the first failure.
 """
 import argparse
+import math
 import os
 import sys
+
+from mesh_vectors import cross, dot, sub
 
 
 def fail(message):
@@ -23,8 +29,11 @@ def main():
     parser.add_argument("--vertices", type=int)
     parser.add_argument("--faces", type=int)
     parser.add_argument("--groups")
+    parser.add_argument("--outward", action="store_true")
+    parser.add_argument("--stl")
     args = parser.parse_args()
     vertices = 0
+    points = []
     faces = []
     groups = []
     used = []
@@ -36,7 +45,7 @@ def main():
         if words[0] == "v":
             if len(words) != 4:
                 fail("line %d: a vertex has three coordinates" % number)
-            [float(x) for x in words[1:]]
+            points.append(tuple(float(x) for x in words[1:]))
             vertices += 1
         elif words[0] == "f":
             if len(words) < 4:
@@ -71,7 +80,23 @@ def main():
         fail("%d faces, expected %d" % (len(faces), args.faces))
     if args.groups is not None and groups != args.groups.split(","):
         fail("groups %s, expected %s" % (",".join(groups), args.groups))
-    print("vertices %d faces %d groups %s" % (vertices, len(faces), ",".join(groups)))
+    triangles = [(points[f[0] - 1], points[f[i] - 1], points[f[i + 1] - 1])
+                 for _, f in faces for i in range(1, len(f) - 1)]
+    volume = sum(dot(a, cross(b, c)) for a, b, c in triangles) / 6
+    if args.outward and volume <= 0:
+        fail("signed volume %f: the faces turn clockwise seen from outside" % volume)
+    if args.stl:
+        with open(args.stl, "w") as out:
+            out.write("solid obj\n")
+            for a, b, c in triangles:
+                n = cross(sub(b, a), sub(c, a))
+                length = math.sqrt(dot(n, n)) or 1
+                out.write("facet normal %f %f %f\nouter loop\n" % tuple(x / length for x in n))
+                for p in (a, b, c):
+                    out.write("vertex %f %f %f\n" % p)
+                out.write("endloop\nendfacet\n")
+            out.write("endsolid\n")
+    print("vertices %d faces %d groups %s volume %.3f" % (vertices, len(faces), ",".join(groups), volume))
 
 
 main()

@@ -14,6 +14,8 @@ import math
 import struct
 import sys
 
+from mesh_vectors import cross, dot, sub
+
 
 def fail(message):
     print("FAIL: " + message)
@@ -54,18 +56,6 @@ def read_ascii(text):
         facets.append((tuple(float(x) for x in head[2:5]), corners[0], corners[1], corners[2], None))
         i += 7
     return facets
-
-
-def sub(a, b):
-    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def dot(a, b):
-    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
 
 
 def main():

@@ -449,14 +449,16 @@ TEST_F(SurfaceExport, ObjOfAClosedAnOpenAndAHiddenComponent) {
         for (int k = 0; k < 4; k++)
             EXPECT_LT(distance(obj.vertices[f[k] - 1], obj.vertices[f[(k + 1) % 4] - 1]), 1.0);
     }
-    // the rod's caps: the first ring reversed, the last ring in order
+    // the rod's caps, counter-clockwise seen from outside: the first ring in order, the
+    // last ring reversed
     const auto& start_cap = obj.faces[480];
     const auto& end_cap = obj.faces[481];
     ASSERT_EQ(start_cap.size(), 12u);
     ASSERT_EQ(end_cap.size(), 12u);
-    EXPECT_EQ(start_cap.front(), 493 + 11);
-    EXPECT_EQ(start_cap.back(), 493);
-    EXPECT_EQ(end_cap.front(), 493 + rod.quad_count);
+    EXPECT_EQ(start_cap.front(), 493);
+    EXPECT_EQ(start_cap.back(), 493 + 11);
+    EXPECT_EQ(end_cap.front(), 493 + rod.quad_count + 11);
+    EXPECT_EQ(end_cap.back(), 493 + rod.quad_count);
     for (long i : start_cap) EXPECT_NEAR(obj.vertices[i - 1][0], obj.vertices[start_cap[0] - 1][0], 0.5);
     for (long i : end_cap) EXPECT_GT(obj.vertices[i - 1][0], 4.5);
 
@@ -495,7 +497,7 @@ TEST_F(SurfaceExport, ObjAxesSizeAndSceneryFlavour) {
     EXPECT_NE(text.find("# up direction is x\n492\n"), std::string::npos);
     EXPECT_EQ(text.find("\ng "), std::string::npos);
     EXPECT_EQ(text.find("\nv "), std::string::npos);
-    EXPECT_NE(text.find("\nf 0 1 13 12\n"), std::string::npos);
+    EXPECT_NE(text.find("\nf 0 12 13 1\n"), std::string::npos);
 }
 
 TEST_F(SurfaceExport, ExportSizeWords) {

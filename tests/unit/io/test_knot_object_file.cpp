@@ -147,12 +147,6 @@ TEST_F(KnotObjectTest, ModesWithoutFilaments) {
     Knot k = triangle();
     Bytes bare;
     bare.header().section("NAME", "tri").meta("a", "1").meta("b", "2").endf();
-    for (int mode : {2, 3, 4}) {
-        SCOPED_TRACE(mode);
-        std::string printed;
-        EXPECT_EQ(write(k, mode, &printed), bare.data);
-        EXPECT_NE(printed.find("format not supported"), std::string::npos) << printed;
-    }
     for (int mode : {-1, 5, 21}) {
         SCOPED_TRACE(mode);
         std::string printed;
@@ -170,11 +164,17 @@ TEST_F(KnotObjectTest, RoundTripsKeepNameMapClosingAndColours) {
     k.add_point_to_last_filament(0.1, 0.2, 0.3);
     k.add_point_to_last_filament(-4, 5, 1e-7);
     k.meta_map["long"] = std::string(5000, 'v');  // longer than any fixed buffer
-    for (int mode : {0, 1}) {
+    // mode, the distance a vertex may come back from where it was: LOCS quantises to
+    // 1/64000 of the largest extent (5 here), LOCC to 0.008 of the largest step and adds
+    // the errors up along the filament
+    const std::pair<int, double> modes[] = {{0, 0}, {1, 0}, {2, 5.0 / 64000}, {3, 3 * 0.008 * 4.1}};
+    for (auto [mode, tolerance] : modes) {
         SCOPED_TRACE(mode);
         Knot back;
         back.name = "stale";
-        ASSERT_TRUE(read(write(k, mode), back)) << last_message();
+        std::string printed;
+        ASSERT_TRUE(read(write(k, mode, &printed), back)) << last_message();
+        EXPECT_EQ(printed, "");
         EXPECT_EQ(back.name, "tri");
         EXPECT_EQ(back.meta_map, k.meta_map);
         ASSERT_EQ(back.filaments.size(), 2u);
@@ -189,13 +189,72 @@ TEST_F(KnotObjectTest, RoundTripsKeepNameMapClosingAndColours) {
                 const Point want = v->position;
                 if (mode == 1) {
                     EXPECT_EQ(std::memcmp(&w.position, &want, sizeof want), 0);
-                } else {
+                } else if (mode == 0) {
                     EXPECT_EQ(w.position.x, static_cast<double>(static_cast<float>(want.x)));
                     EXPECT_EQ(w.position.z, static_cast<double>(static_cast<float>(want.z)));
+                } else {
+                    EXPECT_LT(point_distance(w.position, want), tolerance + 1e-6);
                 }
                 ++v;
             }
             ++in;
+        }
+    }
+}
+
+TEST_F(KnotObjectTest, IntegerModeMovesTheLatticeOntoItsPointsAndReportsWhatMoves) {
+    // A unit square off the lattice by (0.3, -0.3, 0.6), and an open filament of two
+    // vertices 0.25 and 0.3 off their lattice points once the square's first lies on one.
+    Knot k;
+    k.begin_filament();
+    for (auto [x, y] : {std::pair{0, 0}, {1, 0}, {1, 1}, {0, 1}})
+        k.add_point_to_last_filament(x + 0.3, y - 0.3, 0.6);
+    k.set_filament_attribute(1);
+    k.begin_filament();
+    k.add_point_to_last_filament(5.3 + 0.25, -0.3, 0.6);
+    k.add_point_to_last_filament(5.3, -0.3 - 0.3, 0.6);
+    k.finish_filaments();
+    const Point first = k.filaments.front().vertices.front().position;
+    std::string printed;
+    Knot back;
+    ASSERT_TRUE(read(write(k, 4, &printed), back)) << last_message();
+    EXPECT_EQ(printed, " *** some vertices (2) had locations moved significantly\n") << printed;
+    ASSERT_EQ(back.filaments.size(), 2u);
+    std::vector<Point> got;
+    for (const Filament& f : back.filaments)
+        for (const Vertex& v : f.vertices) got.push_back(v.position);
+    const std::vector<Point> want = {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}, {5, 0, 1}, {5, 0, 1}};
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < want.size(); i++) EXPECT_EQ(point_distance(got[i], want[i]), 0) << i;
+    // the knot itself is where it was
+    EXPECT_EQ(point_distance(k.filaments.front().vertices.front().position, first), 0);
+}
+
+TEST_F(KnotObjectTest, ModesRefuseWhatTheirLayoutCannotHoldBeforeWriting) {
+    // mode, a far coordinate, the step between the two vertices, refused with the tag
+    const std::tuple<int, double, double, const char*> cases[] = {
+        {0, 1e39, 1, "LOCF"}, {2, 1e38, 1, "LOCS"}, {3, 1e38, 1, "LOCC"}, {3, 0, 1e-43, "LOCC"},
+        {1, 1e300, 1, ""},    {2, 1e37, 1, ""},     {3, 0, 1e-30, ""},    {4, 1e39, 1, ""},
+    };
+    for (auto [mode, far, step, tag] : cases) {
+        SCOPED_TRACE(std::to_string(mode) + " " + std::to_string(far) + " " + std::to_string(step));
+        Knot k;
+        k.begin_filament();
+        k.add_point_to_last_filament(far, 0, 0);
+        k.add_point_to_last_filament(far, step, 0);
+        k.finish_filaments();
+        std::string printed;
+        bool ok = false;
+        const std::string bytes = write(k, mode, &printed, &ok);
+        if (*tag) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(bytes, "");
+            EXPECT_EQ(printed, std::string(" *** coordinates out of the range of the ") + tag +
+                                   " format, nothing written\n");
+        } else {
+            EXPECT_TRUE(ok);
+            Knot back;
+            EXPECT_TRUE(read(bytes, back)) << last_message();
         }
     }
 }

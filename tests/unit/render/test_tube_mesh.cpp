@@ -1,7 +1,8 @@
 // The tube mesh generator through recording hooks: quad counts of closed and open
-// components, ring counts made even, the order of hooks and cap vertices, triangulated
-// caps and the cap hook, radii, hidden components, sections larger than the ring
-// arrays, and the cross-section library it reads.
+// components, ring counts made even, faces turning outwards with their normals, the
+// order of hooks and cap vertices, triangulated caps and the cap hook, radii, hidden
+// components, sections larger than the ring arrays, and the cross-section library it
+// reads.
 #include <GL/freeglut.h>
 #include <gtest/gtest.h>
 
@@ -133,7 +134,7 @@ TEST_F(TubeMesh, ClosedComponentsGiveRingsTimesBeadsTimesSides) {
 TEST_F(TubeMesh, ClosedTubeEndsOnItsFirstRing) {
     const int c = add_component(circle(10, 4.0), true);
     draw_component_tube_mesh(record(c, 2, 8));
-    // A quad is Q N prev[i] prev[j] ring[j] ring[i] E. The first quad starts on side 0 of
+    // A quad is Q N prev[i] ring[i] ring[j] prev[j] E. The first quad starts on side 0 of
     // the first ring; the last quad (i = 7, j = 0) ends on side 0 of the closing ring:
     // a planar loop carries its frame back to the start, so the seam is closed.
     const Point first = events[3].p;
@@ -159,7 +160,88 @@ TEST_F(TubeMesh, OpenComponentsGiveRunsBodyAndTwoCaps) {
     }
 }
 
-TEST_F(TubeMesh, PolygonCapsRunBackwardsAtTheStartAndFaceOutwards) {
+// Twice the area vector of the polygon (Newell's method): its direction is the way the
+// corners turn, by the right-hand rule.
+Point turning(const std::vector<Point>& corners) {
+    Point n{0, 0, 0};
+    for (size_t i = 0; i < corners.size(); i++) {
+        const Point& a = corners[i];
+        const Point& b = corners[(i + 1) % corners.size()];
+        n.x += (a.y - b.y) * (a.z + b.z);
+        n.y += (a.z - b.z) * (a.x + b.x);
+        n.z += (a.x - b.x) * (a.y + b.y);
+    }
+    return n;
+}
+
+// The faces of the recorded events, each with the normal emitted last before it.
+struct MeshFace {
+    std::vector<Point> corners;
+    Point normal;
+};
+std::vector<MeshFace> recorded_faces() {
+    std::vector<MeshFace> faces;
+    Point normal{0, 0, 0};
+    char kind = 0;
+    std::vector<Point> corners;
+    for (const MeshEvent& e : events) {
+        if (e.kind == 'N') normal = e.p;
+        if (e.kind == 'Q' || e.kind == 'P' || e.kind == 'T') kind = e.kind, corners.clear();
+        if (e.kind == 'V') corners.push_back(e.p);
+        if (e.kind == 'V' && kind == 'T' && corners.size() == 3) {
+            faces.push_back({corners, normal});
+            corners.clear();
+        }
+        if (e.kind == 'E' && kind != 'T') faces.push_back({corners, normal});
+    }
+    return faces;
+}
+
+TEST_F(TubeMesh, EveryFaceTurnsCounterClockwiseSeenFromOutsideWithItsNormalOut) {
+    // A square outline turning either way in its plane, with cap triangles listed either way.
+    const std::vector<Point> square = circle(4, 10.0);
+    const std::vector<Point> clockwise(square.rbegin(), square.rend());
+    output_of([&] {
+        install_cross_section("ccw", square, {0, 1, 2, 0, 2, 3});
+        install_cross_section("cw", clockwise, {0, 1, 2, 0, 2, 3});
+        install_cross_section("mixed", square, {0, 2, 1, 0, 2, 3});
+        install_cross_section("poly", clockwise, {});
+    });
+    // section ("" the record's circle), closed
+    const std::tuple<const char*, bool> cases[] = {{"", true},    {"", false},      {"ccw", false},
+                                                   {"cw", false}, {"mixed", false}, {"poly", false},
+                                                   {"cw", true}};
+    for (auto [section, closed] : cases) {
+        SCOPED_TRACE(std::string("section '") + section + (closed ? "', closed" : "', open"));
+        store_test::fresh_store(4000, 20);
+        const int c = add_component(closed ? circle(10, 4.0) : line(6, 1.0), closed);
+        Component& k = record(c, 2, 8);
+        k.cyl_rad = 0.5;
+        std::snprintf(k.cross_section, sizeof k.cross_section, "%s", section);
+        events.clear();
+        draw_component_tube_mesh(k);
+        const std::vector<MeshFace> faces = recorded_faces();
+        ASSERT_FALSE(faces.empty());
+        double volume = 0;  // six times the signed volume the faces enclose
+        int against = 0;
+        for (const MeshFace& f : faces) {
+            against += point_dot(turning(f.corners), f.normal) <= 0;
+            for (size_t i = 1; i + 1 < f.corners.size(); i++) {
+                Point bc;
+                point_cross(bc, f.corners[i], f.corners[i + 1]);
+                volume += point_dot(f.corners[0], bc);
+            }
+        }
+        EXPECT_EQ(against, 0) << "faces turning against their normal, of " << faces.size();
+        EXPECT_GT(volume, 0);
+        // the tube's own volume, roughly: the section's area along the path
+        const double length = closed ? 2 * M_PI * 4.0 : 5.0;
+        const double area = section[0] ? 2 * 0.5 * 0.5 : 4 * 0.5 * 0.5 * std::sin(M_PI / 4);
+        EXPECT_NEAR(volume / 6, area * length, 0.2 * area * length);
+    }
+}
+
+TEST_F(TubeMesh, PolygonCapsRunBackwardsAtTheEndAndFaceOutwards) {
     const int c = add_component(line(4, 1.0), false);
     draw_component_tube_mesh(record(c, 2, 6));
     std::vector<size_t> polygons;
@@ -173,14 +255,14 @@ TEST_F(TubeMesh, PolygonCapsRunBackwardsAtTheStartAndFaceOutwards) {
         EXPECT_NEAR(events[polygons[0] + 1 + i].p.x, 0, 1e-12);  // on the first bead
         EXPECT_NEAR(events[polygons[1] + 1 + i].p.x, 3, 1e-12);  // on the last bead
     }
-    // Start cap: sides 5..0; end cap: sides 0..5. The rings carry the same frame here
+    // Start cap: sides 0..5; end cap: sides 5..0. The rings carry the same frame here
     // (a straight line), so the start cap's last vertex is the end cap's first, moved by 3.
     const Point a = events[polygons[0] + 6].p, b = events[polygons[1] + 1].p;
     EXPECT_NEAR(a.y, b.y, 1e-9);
     EXPECT_NEAR(a.z, b.z, 1e-9);
 }
 
-TEST_F(TubeMesh, TriangulatedCapsListIndicesForwardAtTheEndBackwardAtTheStart) {
+TEST_F(TubeMesh, TriangulatedCapsListIndicesForwardAtTheStartBackwardAtTheEnd) {
     output_of([] { install_cross_section("tri", circle(4, 10.0), {0, 1, 2, 0, 2, 3}); });
     const int c = add_component(line(5, 1.0), false);
     Component& k = record(c, 2, 12);
@@ -190,7 +272,7 @@ TEST_F(TubeMesh, TriangulatedCapsListIndicesForwardAtTheEndBackwardAtTheStart) {
     EXPECT_EQ(count('T'), 2);
     EXPECT_EQ(count('P'), 0);
     EXPECT_EQ(outline(), "CqNTVVVVVVEqNTVVVVVVE");
-    // The start cap lists 3 2 0 2 1 0 of the first ring, the end cap 0 1 2 0 2 3 of the
+    // The start cap lists 0 1 2 0 2 3 of the first ring, the end cap 3 2 0 2 1 0 of the
     // last: the same y, z pattern reversed.
     std::vector<Point> start, end;
     bool second = false;
