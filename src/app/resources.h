@@ -11,4 +11,4 @@ void load_preferences();
 // Exit with graphics: writes guipref.pxs into the preferences folder.
 void write_gui_preferences();
 // The `guipref` command: the lines guipref.pxs consists of.
-COMMAND_HANDLER(guipref_command);
+DECLARE_COMMAND_HANDLER(guipref_command);
