@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,25 @@ bool option_word_matches(const char* word, const char* row_word, OptionMatch mat
 // the word (a message without "%s" is reported as it stands).
 void refuse_option_word(const char* message, const char* word);
 
+// The value of the first row, in table order, that the word matches; nothing without one.
+template <typename Value>
+std::optional<Value> match_option_row(const char* word, std::span<const OptionRow<Value>> table) {
+    for (const OptionRow<Value>& row : table)
+        if (option_word_matches(word, row.word, row.match, row.length)) return row.value;
+    return std::nullopt;
+}
+template <typename Value, size_t N>
+std::optional<Value> match_option_row(const char* word, const OptionRow<Value> (&table)[N]) {
+    return match_option_row(word, std::span<const OptionRow<Value>>(table));
+}
+// The rows after the first row of that value (all rows when none has it).
+template <typename Value, size_t N>
+constexpr std::span<const OptionRow<Value>> rows_after(const OptionRow<Value> (&table)[N], Value value) {
+    for (size_t i = 0; i < N; i++)
+        if (table[i].value == value) return std::span<const OptionRow<Value>>(table).subspan(i + 1);
+    return table;
+}
+
 // The words of one command line, read by word number: word 0 is the command, words 1 to
 // count() its arguments. Beyond count() a word is "" and a number or kind 0.
 class CommandArgs {
@@ -65,14 +85,17 @@ class CommandArgs {
 
     // The value of the first row, in table order, that word k matches. Without a match:
     // nothing, after reporting the refusal (see refuse_option_word) when one is given.
+    template <typename Value>
+    std::optional<Value> option(int k, std::span<const OptionRow<Value>> table,
+                                const char* refusal = nullptr) const {
+        std::optional<Value> value = match_option_row(word(k), table);
+        if (!value && refusal) refuse_option_word(refusal, word(k));
+        return value;
+    }
     template <typename Value, size_t N>
     std::optional<Value> option(int k, const OptionRow<Value> (&table)[N],
                                 const char* refusal = nullptr) const {
-        const char* w = word(k);
-        for (const OptionRow<Value>& row : table)
-            if (option_word_matches(w, row.word, row.match, row.length)) return row.value;
-        if (refusal) refuse_option_word(refusal, w);
-        return std::nullopt;
+        return option(k, std::span<const OptionRow<Value>>(table), refusal);
     }
     // True when there are at least n arguments; otherwise reports the message (plain
     // text, "!" first for an error) and gives false.
