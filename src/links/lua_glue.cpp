@@ -29,7 +29,6 @@ extern "C" {
 bool lua_forward_passive_motion = false, lua_forward_motion = false, lua_forward_mouse = false,
      lua_forward_keyboard = false;
 void (*set_lua_passive_motion_forwarding)(bool on) = nullptr;
-void (*scenery_from_text)(const char* text, int flags) = nullptr;
 int (*fingertip_hook)(int mode, double* out) = nullptr;
 
 namespace {
