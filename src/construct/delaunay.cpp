@@ -3,7 +3,7 @@
 #include "render/knot_drawer.h"
 
 void register_delaunay_commands() {
-    single_purpose_layers().add("delaunay", KnotLayer{kDrawDelaunay, draw_delaunay_triangulation},
+    single_purpose_layers().enter("delaunay", KnotLayer{kDrawDelaunay, draw_delaunay_triangulation},
                                 kLayerDelaunay);
 }
 

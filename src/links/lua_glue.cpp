@@ -230,7 +230,7 @@ bool call_lua_keyboard_func(unsigned char key, bool down, int x, int y) {
 static COMMAND_HANDLER(lua_command) {
     if (!reset_hook_installed) {
         reset_hook_installed = true;
-        add_reset_hook(reset_lua, "resetLua");
+        add_reset_hook(reset_lua, "resetLua", kResetHookLua);
     }
     if (secure_mode_refuses("running Lua scripts")) return;
     const std::string option = nargs >= 1 ? words[1] : "";

@@ -338,7 +338,7 @@ COMMAND_HANDLER(rotor_command) {
     static bool hook_added = false;
     if (!hook_added) {
         hook_added = true;
-        add_reset_hook(reset_rotors, "rotors");
+        add_reset_hook(reset_rotors, "rotors", kResetHookRotors);
     }
     std::string add_name, let_name, delete_name, replace_name, change_name;
     bool add = false, let = false, del = false, replace = false, change = false;

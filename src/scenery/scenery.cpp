@@ -474,8 +474,8 @@ static void draw_scenery_part() {
 // frame, and free and solid scenery take part in the relaxation step; the Lua engine
 // adds object descriptions through its slot.
 void register_scenery_commands() {
-    centring_move_listeners().add("attached scenery", scenery_translate);
-    frame_scene_parts().add("scenery", draw_scenery_part, kFrameScenery);
+    centring_move_listeners().enter("attached scenery", scenery_translate);
+    frame_scene_parts().enter("scenery", draw_scenery_part, kFrameScenery);
     add_step_hook(StepPoint::kBeforeMoves, "free_scenery", [] {
         if (scenery_dynamic_default == 1) move_free_scenery();
     });

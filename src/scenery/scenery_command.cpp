@@ -507,7 +507,7 @@ COMMAND_HANDLER(scenery_command) {
     if (!graphics_on) return;
     if (!reset_hook_registered) {
         reset_hook_registered = true;
-        add_reset_hook(scenery_init, "scenery");
+        add_reset_hook(scenery_init, "scenery", kResetHookScenery);
     }
     ScenerySettings& s = scenery_settings;
     const int count = args.count();

@@ -617,7 +617,7 @@ bool crossing_labels_on() { return txt_crossing_labels != 0; }
 }  // namespace
 
 void register_txt_commands() {
-    frame_overlays().add("txt", draw_txt_overlay, kOverlayTxt);
+    frame_overlays().enter("txt", draw_txt_overlay, kOverlayTxt);
     register_command("txt", txt_command);
     // a press on a label or button, and the drag that follows, are the text objects'
     view_txt_click = txt_click;
