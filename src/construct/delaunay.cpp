@@ -4,7 +4,7 @@
 
 void register_delaunay_commands() {
     single_purpose_layers().enter("delaunay", KnotLayer{kDrawDelaunay, draw_delaunay_triangulation},
-                                kLayerDelaunay);
+                                  kLayerDelaunay);
 }
 
 #include "construct/delaunay.h"

@@ -23,7 +23,7 @@ void register_worm_commands() {
     knot_file_commit_listeners().enter("worms", [](const StagedLink&) { free_all_worms(); });
     load_format_readers().enter(".afm", load_afm_file);
     single_purpose_layers().enter("triads", KnotLayer{kDrawTriads, draw_bptriads, kArrowMaterialList},
-                                kLayerTriads);
+                                  kLayerTriads);
 }
 
 #include "dna/dna.h"

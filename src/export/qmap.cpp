@@ -4,9 +4,9 @@
 
 void register_qmap_commands() {
     single_purpose_layers().enter("qmap preview", KnotLayer{kDrawQmapPreview, draw_qmap_preview},
-                                kLayerQmapPreview);
+                                  kLayerQmapPreview);
     single_purpose_layers().enter("qmap slopes", KnotLayer{kDrawQmapSlopes, measure_qmap_edge_slopes},
-                                kLayerQmapSlopes);
+                                  kLayerQmapSlopes);
 }
 
 #include "export/qmap.h"

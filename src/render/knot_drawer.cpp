@@ -288,7 +288,7 @@ NamedRegistry<KnotLayer>& single_purpose_layers() {
         // kDrawNothing: a layer without content
         own.enter("polylines", KnotLayer{kDrawPolylines, draw_polyline_layer}, kLayerPolylines);
         own.enter("filled projection", KnotLayer{kDrawFilledProjection, draw_projection_fill},
-                kLayerFilledProjection);
+                  kLayerFilledProjection);
         own.enter("open ends", KnotLayer{kDrawOpenEnds, draw_open_end_spheres}, kLayerOpenEnds);
         own.enter("workspace", KnotLayer{kDrawWorkspace, draw_workspace}, kLayerWorkspace);
         return own;

@@ -396,5 +396,5 @@ COMMAND_HANDLER(field_command) {
 void register_field_commands() {
     register_command("field", field_command);
     single_purpose_layers().enter("field lines", KnotLayer{kDrawFieldLines, draw_field_lines},
-                                kLayerFieldLines);
+                                  kLayerFieldLines);
 }
