@@ -10,18 +10,10 @@
 #include "core/runtime.h"
 #include "model/store_test_support.h"
 #include "printed_text.h"
+#include "scenery/graphics_lines_support.h"
 #include "scenery/scenery.h"
 
 namespace {
-
-std::string scenery_lines(std::initializer_list<const char*> lines) {
-    PrintedText printed;
-    const int saved = graphics_on;
-    graphics_on = 1;
-    for (const char* line : lines) execute_command_string(line);
-    graphics_on = saved;
-    return printed.text();
-}
 
 TEST(SceneryWords, EachFormReachesItsWord) {
     store_test::register_commands_once();
@@ -59,7 +51,7 @@ TEST(SceneryWords, EachFormReachesItsWord) {
     for (const auto& c : cases) {
         SCOPED_TRACE(*c.lines.begin());
         scenery_init();
-        const std::string shown = scenery_lines(c.lines);
+        const std::string shown = lines_with_graphics(c.lines);
         if (*c.shown)
             EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
         else
