@@ -4,13 +4,15 @@
 #            undefined-behaviour sanitizers, where any report fails the test
 # make fuzz  builds the clang fuzz tree (build-fuzz) and runs each harness of tests/fuzz
 #            for FUZZ_SECONDS (default 60) over its corpus
+# make tags  writes ./tags (Universal Ctags): every function, handlers included, and each
+#            command word (`vi -t scenery` opens the row that names its handler)
 # make catalogue  builds the generator catgen and regenerates the knot catalogue in home/basic
 #            (ONLY="3.1 6.3.2" for some entries, CATALOGUE_OUT=DIR for another folder)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test build-sanitize test-sanitize bench fuzz catalogue clean
+.PHONY: all deps build run test build-sanitize test-sanitize bench fuzz catalogue tags clean
 
 all: build
 
@@ -64,3 +66,8 @@ catalogue: deps $(BUILD)/build.ninja
 
 clean:
 	rm -rf $(BUILD) $(SANITIZE_BUILD)
+
+tags:
+	ctags -R --languages=C++ --langmap=C++:+.h -f tags \
+	  -D 'COMMAND_HANDLER(name)=void name()' -D 'DECLARE_COMMAND_HANDLER(name)=void name()' \
+	  --kinddef-C++=w,commandword,'command words' --regex-C++='/register_command\("([^",]+)/\1/w/' src

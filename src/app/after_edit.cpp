@@ -37,5 +37,5 @@ void follow_grabbed_bead(const BeadRenumbering& old_to_new) {
 void register_after_edit_commands() {
     after_edit_sequence = run_after_edit_sequence;
     component_names_changed = update_component_panel;  // io's `name`: the panel's rows
-    bead_renumber_listeners.add("grabbed bead", follow_grabbed_bead);
+    bead_renumber_listeners.enter("grabbed bead", follow_grabbed_bead);
 }

@@ -23,5 +23,5 @@ void write_exhibit_log(bool starting);
 // StoredLine: set in secure mode, it runs in secure mode).
 void exhibit_pointer_motion(int x, int y);
 
-COMMAND_HANDLER(demo_command);
-COMMAND_HANDLER(exhibit_command);
+DECLARE_COMMAND_HANDLER(demo_command);
+DECLARE_COMMAND_HANDLER(exhibit_command);

@@ -68,4 +68,4 @@ NavigationHistoryEntry* find_navigation_history_entry(int serial);
 void clear_navigation_history();
 
 // `history,hist [save [COMMAND] | delete last | get N | update | on | off]`
-COMMAND_HANDLER(history_command);
+DECLARE_COMMAND_HANDLER(history_command);

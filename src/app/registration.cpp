@@ -2,8 +2,6 @@
 #include "app/registration.h"
 
 #include "core/commands.h"
-#include "links/lua_hooks.h"
-#include "scenery/scenery.h"
 
 // Every subsystem enters its command words here, in a fixed order; a later
 // registration of a word replaces an earlier one.
@@ -93,7 +91,6 @@ void register_all_commands() {
     register_relaxation_commands();
     register_rotor_commands();
     register_scenery_commands();
-    scenery_from_text = create_scenery_from_string;
     register_select_commands();
     register_sequence_commands();
     register_showpnm_commands();

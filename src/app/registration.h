@@ -29,7 +29,7 @@ void register_dna_looping_commands();  // src/dna/dna_looping.cpp
 void register_draw_commands();  // src/render/draw.cpp
 void register_edge_commands();  // src/physics/edges.cpp
 void register_edit_commands();  // src/ui/edit.cpp
-void register_energy_commands();  // src/physics/energy.cpp
+void register_energy_commands();  // src/physics/energy_commands.cpp
 void register_entangling_commands();  // src/devtools/entangling.cpp
 void register_eqclass_commands();  // src/lattice/eqclass.cpp
 void register_timer_commands();  // src/core/timed_commands.cpp
@@ -39,7 +39,7 @@ void register_export_commands();  // src/export/surface_export.cpp
 void register_extras_commands();  // src/render/extras.cpp
 void register_field_commands();  // src/scenery/field.cpp
 void register_workspace_commands();  // src/model/workspace.cpp
-void register_force_commands();  // src/physics/forces.cpp
+void register_force_commands();  // src/physics/force_commands.cpp
 void register_frame_commands();  // src/export/frames.cpp
 void register_geometry_commands();  // src/physics/geometry.cpp
 void register_glsl_commands();  // src/render/glsl.cpp

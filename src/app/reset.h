@@ -7,4 +7,4 @@
 // or a prefix of one. Returns the status of the final ".user-reset" line.
 int reset_program_state(const char* option);
 // `reset [OPTION]`.
-COMMAND_HANDLER(reset_command);
+DECLARE_COMMAND_HANDLER(reset_command);

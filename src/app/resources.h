@@ -12,4 +12,4 @@ void load_preferences();
 // mode).
 void write_gui_preferences();
 // The `guipref` command: the lines guipref.pxs consists of.
-COMMAND_HANDLER(guipref_command);
+DECLARE_COMMAND_HANDLER(guipref_command);

@@ -20,5 +20,5 @@ void open_url(const char* first, const char* second, int nargs);
 void show_tutorial_page(const char* name);
 
 // Registered by the core file commands.
-COMMAND_HANDLER(nonprop_command);
-COMMAND_HANDLER(chkmouse_command);
+DECLARE_COMMAND_HANDLER(nonprop_command);
+DECLARE_COMMAND_HANDLER(chkmouse_command);

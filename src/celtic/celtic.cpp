@@ -2,7 +2,7 @@
 #include "core/commands.h"
 #include "render/drawing_state.h"
 
-void register_celtic_commands() { display_command_words().add("celtic", celtic_display); }
+void register_celtic_commands() { display_command_words().enter("celtic", celtic_display); }
 
 #include "celtic/celtic.h"
 

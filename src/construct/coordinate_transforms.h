@@ -15,4 +15,4 @@ void square_to_disc_map(double a, double b, double& x, double& y);
 // A bead the transform cannot map (a division by zero) stays where it was.
 void transform_link_coordinates(const char* option, int face, int nargs, const double k[3]);
 
-COMMAND_HANDLER(trform_command);
+DECLARE_COMMAND_HANDLER(trform_command);

@@ -201,7 +201,7 @@ void cut_command_worker(CommandWord* words, const int* ints, const double* doubl
     static bool hook_added = false;
     if (!hook_added) {
         hook_added = true;
-        add_reset_hook(reset_cut_mode, "cut");
+        add_reset_hook(reset_cut_mode, "cut", kResetHookCut);
     }
     take_undo_snapshot();
     Knot& knot = load_workspace_from_link();

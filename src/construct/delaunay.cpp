@@ -3,8 +3,8 @@
 #include "render/knot_drawer.h"
 
 void register_delaunay_commands() {
-    single_purpose_layers().add("delaunay", KnotLayer{kDrawDelaunay, draw_delaunay_triangulation},
-                                kLayerDelaunay);
+    single_purpose_layers().enter("delaunay", KnotLayer{kDrawDelaunay, draw_delaunay_triangulation},
+                                  kLayerDelaunay);
 }
 
 #include "construct/delaunay.h"

@@ -7,7 +7,7 @@ static void draw_visible_dla_cluster() {
 }
 
 void register_dla_commands() {
-    frame_scene_parts().add("dla cluster", draw_visible_dla_cluster, kFrameDlaCluster);
+    frame_scene_parts().enter("dla cluster", draw_visible_dla_cluster, kFrameDlaCluster);
 }
 
 #include "construct/dla.h"

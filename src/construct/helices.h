@@ -52,6 +52,6 @@ bool spool_walk(int n, Point* out, double R, double r, double h);
 // the link is replaced (or appended to), named and described only when it succeeds.
 void construct_spool(CommandWord* words, const int* ints, const double* doubles, int nargs);
 
-COMMAND_HANDLER(helix_command);
-COMMAND_HANDLER(arc_command);
-COMMAND_HANDLER(spool_command);
+DECLARE_COMMAND_HANDLER(helix_command);
+DECLARE_COMMAND_HANDLER(arc_command);
+DECLARE_COMMAND_HANDLER(spool_command);

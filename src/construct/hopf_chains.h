@@ -36,6 +36,6 @@ void hedgehog_walk(Point* out, int npairs, double length);
 // `hedgehog` [N [LENGTH]]
 void construct_hedgehog(int nvertices, int nargs, double length);
 
-COMMAND_HANDLER(hopf_command);
-COMMAND_HANDLER(chain_command);
-COMMAND_HANDLER(hedgehog_command);
+DECLARE_COMMAND_HANDLER(hopf_command);
+DECLARE_COMMAND_HANDLER(chain_command);
+DECLARE_COMMAND_HANDLER(hedgehog_command);

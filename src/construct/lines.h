@@ -23,4 +23,4 @@ bool construct_line(Point& start, Point& end, int nbeads, double trim);
 
 // `line` number N | direction X Y Z | X1 Y1 Z1 X2 Y2 Z2 | X Y Z | (nothing) |
 // OPTION ... (from X Y Z, to X Y Z, beads N [M], edges N [M], incr DX DY DZ, trim T)
-COMMAND_HANDLER(line_command);
+DECLARE_COMMAND_HANDLER(line_command);

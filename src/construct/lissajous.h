@@ -13,5 +13,5 @@ void construct_lissajous_knot(int nx, int ny, int nz, int nbeads, int nargs, dou
 void construct_2mode_lissajous_knot(int nx, int ny, int nz, int m, int nbeads, int nargs, double phi_x,
                                     double phi_y, double phi_z);
 
-COMMAND_HANDLER(lissajous_command);
-COMMAND_HANDLER(two_mode_lissajous_command);
+DECLARE_COMMAND_HANDLER(lissajous_command);
+DECLARE_COMMAND_HANDLER(two_mode_lissajous_command);

@@ -25,4 +25,4 @@ extern size_t lorenz_buffer_position;
 // the gap between the first and last bead is below TOL, replacing the link.
 void search_closed_lorenz_orbit(int ntrials, int nbeads, double tol);
 
-COMMAND_HANDLER(nlorenz_command);
+DECLARE_COMMAND_HANDLER(nlorenz_command);

@@ -435,23 +435,26 @@ COMMAND_HANDLER(while_command) { report_message("!not implemented yet!"); }
 // The registries
 
 bool add_if_condition_word(const char* name, int min_length, bool (*holds)(), int rank) {
-    return holds && if_word_registry().add(name, IfConditionWord{min_length, holds}, rank);
+    return holds &&
+           added_or_reported(if_word_registry().add(name, IfConditionWord{min_length, holds}, rank), name);
 }
 
 bool add_keyword_value(const char* name, KeywordMatch match, int min_length, KeywordMeasure measure,
                        int rank) {
     if (!measure || match == KeywordMatch::pattern) return false;
-    return keyword_registry().add(name, KeywordValue{match, min_length, nullptr, measure}, rank);
+    return added_or_reported(
+        keyword_registry().add(name, KeywordValue{match, min_length, nullptr, measure}, rank), name);
 }
 
 bool add_keyword_pattern(const char* name, KeywordPattern matches, KeywordMeasure measure, int rank) {
     if (!matches || !measure) return false;
-    return keyword_registry().add(name, KeywordValue{KeywordMatch::pattern, 0, matches, measure}, rank);
+    return added_or_reported(
+        keyword_registry().add(name, KeywordValue{KeywordMatch::pattern, 0, matches, measure}, rank), name);
 }
 
 bool add_until_condition(const char* name, bool (*holds)(int count, double value), int rank,
                          bool (*accepts)(double value)) {
-    return holds && until_registry().add(name, UntilCondition{holds, accepts}, rank);
+    return holds && added_or_reported(until_registry().add(name, UntilCondition{holds, accepts}, rank), name);
 }
 
 const NamedRegistry<IfConditionWord>& if_condition_words() { return if_word_registry(); }

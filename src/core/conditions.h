@@ -88,6 +88,6 @@ bool until_may_continue();
 // The `until` settings back to their defaults; the three optional commands forgotten.
 void reset_until_settings();
 
-COMMAND_HANDLER(if_command);
-COMMAND_HANDLER(until_command);
-COMMAND_HANDLER(while_command);
+DECLARE_COMMAND_HANDLER(if_command);
+DECLARE_COMMAND_HANDLER(until_command);
+DECLARE_COMMAND_HANDLER(while_command);

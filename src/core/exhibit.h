@@ -38,4 +38,4 @@ void get_pointer_position(int* x, int* y);
 void print_pointer_position();
 
 // Registered by the timer commands' registration.
-COMMAND_HANDLER(minterrupt_command);
+DECLARE_COMMAND_HANDLER(minterrupt_command);

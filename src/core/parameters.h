@@ -29,8 +29,8 @@ int query_parameter_value(const char* name, int mode, double* out);
 // listing: that of the last listed key, in listing order, that the prefix abbreviates.
 // False (and 0) when the prefix abbreviates none.
 bool parameter_value_by_prefix(const char* prefix, double* out);
-COMMAND_HANDLER(param_command);
-COMMAND_HANDLER(init_command);
+DECLARE_COMMAND_HANDLER(param_command);
+DECLARE_COMMAND_HANDLER(init_command);
 // The listed keys in listing order.
 const char* const* parameter_keys_for_tests(int* count);
 // The value of exactly this key (no prefix matching); found reports whether it exists.

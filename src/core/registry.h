@@ -9,6 +9,15 @@
 #include <utility>
 #include <vector>
 
+// Reports "!duplicate registration `NAME'": a registration that a registry refused.
+void report_duplicate_registration(const std::string& name);
+
+// The result of a registration: true when added; a refusal is reported first.
+[[nodiscard]] inline bool added_or_reported(bool added, const std::string& name) {
+    if (!added) report_duplicate_registration(name);
+    return added;
+}
+
 // Named entries kept in a fixed order: registration order, or an explicit rank (lower
 // ranks first, equal ranks in registration order). A second entry of one name is refused.
 template <typename Entry>
@@ -21,12 +30,16 @@ class NamedRegistry {
     };
 
     // Adds an entry; false (and nothing added) when the name is taken already.
-    bool add(const std::string& name, Entry entry, int rank = 0) {
+    [[nodiscard]] bool add(const std::string& name, Entry entry, int rank = 0) {
         if (find(name)) return false;
         auto at = std::upper_bound(items_.begin(), items_.end(), rank,
                                    [](int r, const Item& item) { return r < item.rank; });
         items_.insert(at, Item{name, rank, std::move(entry)});
         return true;
+    }
+    // Adds an entry at registration; a refused one is reported.
+    void enter(const std::string& name, Entry entry, int rank = 0) {
+        if (!add(name, std::move(entry), rank)) report_duplicate_registration(name);
     }
     // The entry of that exact name, or null.
     Entry* find(const std::string& name) {
@@ -65,8 +78,12 @@ template <typename... Args>
 class ListenerList {
   public:
     using Listener = std::function<void(Args...)>;
-    bool add(const std::string& name, Listener listener, int rank = 0) {
+    [[nodiscard]] bool add(const std::string& name, Listener listener, int rank = 0) {
         return registry_.add(name, std::move(listener), rank);
+    }
+    // Adds a listener at registration; a refused one is reported.
+    void enter(const std::string& name, Listener listener, int rank = 0) {
+        registry_.enter(name, std::move(listener), rank);
     }
     bool remove(const std::string& name) { return registry_.remove(name); }
     void call(Args... args) const {

@@ -50,5 +50,5 @@ void close_internal_file_named(const char* name);
 bool run_internal_file(const char* name);
 void clear_internal_files();
 
-COMMAND_HANDLER(read_command);
-COMMAND_HANDLER(echo_command);
+DECLARE_COMMAND_HANDLER(read_command);
+DECLARE_COMMAND_HANDLER(echo_command);

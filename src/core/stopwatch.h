@@ -53,4 +53,4 @@ void start_named_timer(const std::string& name);
 void print_named_timer(const std::string& name, char letter);
 void clear_named_timers();
 void timer_command_worker(const char* option, const char* name, const char* text, int nargs);
-COMMAND_HANDLER(timer_command);
+DECLARE_COMMAND_HANDLER(timer_command);

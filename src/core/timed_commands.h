@@ -47,5 +47,5 @@ extern double tmax_deadline;
 using TimedEventStarter = void (*)(unsigned int milliseconds, int slot);
 void set_timed_event_starter(TimedEventStarter starter);
 
-COMMAND_HANDLER(tfunction_command);
-COMMAND_HANDLER(tmax_command);
+DECLARE_COMMAND_HANDLER(tfunction_command);
+DECLARE_COMMAND_HANDLER(tmax_command);

@@ -23,4 +23,4 @@ const std::deque<TypedLine>& typed_line_history();
 void clear_typed_line_history();
 
 // `memo`: lists the history, with "   (Nx)" after a line entered N > 1 times in a row.
-COMMAND_HANDLER(memo_command);
+DECLARE_COMMAND_HANDLER(memo_command);

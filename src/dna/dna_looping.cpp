@@ -11,8 +11,8 @@ static void dna_after_scene() {
 }
 
 void register_dna_looping_commands() {
-    frame_scene_parts().add("dna before", dna_before_scene, kFrameDnaBefore);
-    frame_scene_parts().add("dna after", dna_after_scene, kFrameDnaAfter);
+    frame_scene_parts().enter("dna before", dna_before_scene, kFrameDnaBefore);
+    frame_scene_parts().enter("dna after", dna_after_scene, kFrameDnaAfter);
 }
 
 #include "dna/dna.h"

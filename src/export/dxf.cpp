@@ -164,7 +164,7 @@ void register_dxf_commands() {
         {"broken-3dface-dxf", install_broken_3dface_dxf, kSetRankBroken3dfaceDxf},
     };
     for (const Row& row : rows)
-        drawing_function_sets().add(row.name, DrawingFunctionSet{row.install, true}, row.rank);
+        drawing_function_sets().enter(row.name, DrawingFunctionSet{row.install, true}, row.rank);
     register_command("pgdxf", pgdxf_command);
     register_command("pfdxf", pfdxf_command);
 }

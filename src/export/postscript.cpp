@@ -125,10 +125,11 @@ void patch_pattern(const char* word, int nargs) {
 }
 
 void register_postscript_commands() {
-    drawing_function_sets().add("postscript", DrawingFunctionSet{install_postscript_set, true},
-                                kSetRankPostscript);
-    drawing_function_sets().add("broken-postscript", DrawingFunctionSet{install_broken_postscript_set, true},
-                                kSetRankBrokenPostscript);
+    drawing_function_sets().enter("postscript", DrawingFunctionSet{install_postscript_set, true},
+                                  kSetRankPostscript);
+    drawing_function_sets().enter("broken-postscript",
+                                  DrawingFunctionSet{install_broken_postscript_set, true},
+                                  kSetRankBrokenPostscript);
     nload_picture_writer = write_named_picture;
     register_command("psout", psout_command);
     register_command("pdfout", pdfout_command);

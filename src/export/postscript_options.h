@@ -117,4 +117,4 @@ std::string escape_postscript_string(const char* text);
 // expected.
 bool is_postscript_name(const char* text, bool slash);
 
-COMMAND_HANDLER(psoption_command);
+DECLARE_COMMAND_HANDLER(psoption_command);

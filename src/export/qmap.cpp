@@ -3,10 +3,10 @@
 #include "render/knot_drawer.h"
 
 void register_qmap_commands() {
-    single_purpose_layers().add("qmap preview", KnotLayer{kDrawQmapPreview, draw_qmap_preview},
-                                kLayerQmapPreview);
-    single_purpose_layers().add("qmap slopes", KnotLayer{kDrawQmapSlopes, measure_qmap_edge_slopes},
-                                kLayerQmapSlopes);
+    single_purpose_layers().enter("qmap preview", KnotLayer{kDrawQmapPreview, draw_qmap_preview},
+                                  kLayerQmapPreview);
+    single_purpose_layers().enter("qmap slopes", KnotLayer{kDrawQmapSlopes, measure_qmap_edge_slopes},
+                                  kLayerQmapSlopes);
 }
 
 #include "export/qmap.h"

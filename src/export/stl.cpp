@@ -289,6 +289,6 @@ void write_stl_file(const char* file_word, int nargs, double scale, double margi
 }
 
 void register_stl_commands() {
-    drawing_function_sets().add("StL", DrawingFunctionSet{install_stl_set, true}, kSetRankStl);
+    drawing_function_sets().enter("StL", DrawingFunctionSet{install_stl_set, true}, kSetRankStl);
     register_command("stlout", stlout_command);
 }

@@ -116,7 +116,7 @@ COMMAND_HANDLER(surface_export_stand_in) {}
 void register_export_commands() { register_obj_export_commands(); }
 
 void register_surface_export_commands() {
-    drawing_function_sets().add("vertex", DrawingFunctionSet{install_vertex_set, true}, kSetRankVertex);
+    drawing_function_sets().enter("vertex", DrawingFunctionSet{install_vertex_set, true}, kSetRankVertex);
     register_command("vertex", vertex_command);
     register_command("cmask", cmask_command);
     register_command("breakup", breakup_command);

@@ -42,7 +42,7 @@ static COMMAND_HANDLER(fourd_to_threed_command) { set_4d_3d_projection_mode(ints
 static COMMAND_HANDLER(smovie_command) {}
 
 void register_4d_commands() {
-    tube_layers().add("4d scene", KnotLayer{kDrawFourDScene, draw_4d_scene}, kTubeLayerFourD);
+    tube_layers().enter("4d scene", KnotLayer{kDrawFourDScene, draw_4d_scene}, kTubeLayerFourD);
     scene_without_beads = [] { return spin_surface_from_file != 0; };
     special_element_slots.spin_plane = draw_spin_plane;
     register_command("smovie", smovie_command);

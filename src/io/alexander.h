@@ -40,8 +40,8 @@ bool determinant_is_not_one_now();
 // program of that name in the working folder never runs. Empty when none is found.
 std::string find_alexander_converter();
 
-COMMAND_HANDLER(alexander_handler);
-COMMAND_HANDLER(determinant_handler);
+DECLARE_COMMAND_HANDLER(alexander_handler);
+DECLARE_COMMAND_HANDLER(determinant_handler);
 
 // Registers `alexander,alex` and `determinant,det` and fills the determinant slot of
 // the `knotted` condition.

@@ -465,7 +465,7 @@ NamedRegistry<KnotSectionReader>& readers() {
         for (const SectionEntry& e : kSections) {
             const SectionHandler handler = e.handler;
             const char* const tag = e.tag;
-            own.add(tag, [handler, tag](FILE* f, StagedLink& link) { return handler(f, link, tag); });
+            own.enter(tag, [handler, tag](FILE* f, StagedLink& link) { return handler(f, link, tag); });
         }
         return own;
     }();
@@ -691,7 +691,7 @@ const NamedRegistry<KnotSectionReader>& knot_section_readers() { return readers(
 
 bool add_knot_section_reader(const char* tag, KnotSectionReader reader, int rank) {
     if (!is_section_tag(tag) || !reader) return false;
-    return readers().add(tag, std::move(reader), rank);
+    return added_or_reported(readers().add(tag, std::move(reader), rank), tag);
 }
 
 bool set_knot_section_reader(const char* tag, KnotSectionReader reader) {

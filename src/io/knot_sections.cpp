@@ -27,7 +27,7 @@ const NamedRegistry<KnotSectionWriter>& knot_section_writers() { return writers(
 
 bool add_knot_section_writer(const char* tag, KnotSectionWriter writer, int rank) {
     if (!tag || std::strlen(tag) != 4 || !writer.has_data || !writer.write) return false;
-    return writers().add(tag, std::move(writer), rank);
+    return added_or_reported(writers().add(tag, std::move(writer), rank), tag);
 }
 
 bool remove_knot_section_writer(const char* tag) { return tag && writers().remove(tag); }
@@ -51,7 +51,7 @@ const NamedRegistry<KnotComponentSectionWriter>& knot_component_section_writers(
 
 bool add_knot_component_section_writer(const char* tag, KnotComponentSectionWriter writer, int rank) {
     if (!tag || std::strlen(tag) != 4 || !writer.has_data || !writer.write) return false;
-    return component_writers().add(tag, std::move(writer), rank);
+    return added_or_reported(component_writers().add(tag, std::move(writer), rank), tag);
 }
 
 bool remove_knot_component_section_writer(const char* tag) { return tag && component_writers().remove(tag); }

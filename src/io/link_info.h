@@ -34,8 +34,8 @@ extern PictureWriter nload_picture_writer;
 // The file-name letter of the next `nload` picture: "a" at start, set back by `nload new`.
 extern char psout_letter;
 
-COMMAND_HANDLER(info_command);
-COMMAND_HANDLER(name_command);
-COMMAND_HANDLER(coords_command);
-COMMAND_HANDLER(ca_command);
-COMMAND_HANDLER(nload_command);
+DECLARE_COMMAND_HANDLER(info_command);
+DECLARE_COMMAND_HANDLER(name_command);
+DECLARE_COMMAND_HANDLER(coords_command);
+DECLARE_COMMAND_HANDLER(ca_command);
+DECLARE_COMMAND_HANDLER(nload_command);

@@ -45,7 +45,7 @@ void meta_one_word(const std::string& word) {
 // -v KEY | KEY VALUE ...]
 COMMAND_HANDLER(meta_command) {
     // From the first use on, every reset empties the list.
-    add_reset_hook(clear_scene_meta, nullptr);
+    add_reset_hook(clear_scene_meta, "meta", kResetHookMeta, false);
     if (nargs == 0) {
         meta_print(scene_meta, "", false);
         return;

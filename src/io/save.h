@@ -42,6 +42,6 @@ int osave_worker(const char* name);
 std::string format_integer_pattern(const std::string& pattern, long long value);
 
 // `save [-a | -c FORMAT] KNOT_FILE [FORMAT]`
-COMMAND_HANDLER(save_command);
+DECLARE_COMMAND_HANDLER(save_command);
 // `osave FILE`
-COMMAND_HANDLER(osave_command);
+DECLARE_COMMAND_HANDLER(osave_command);

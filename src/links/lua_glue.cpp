@@ -30,7 +30,6 @@ extern "C" {
 bool lua_forward_passive_motion = false, lua_forward_motion = false, lua_forward_mouse = false,
      lua_forward_keyboard = false;
 void (*set_lua_passive_motion_forwarding)(bool on) = nullptr;
-void (*scenery_from_text)(const char* text, int flags) = nullptr;
 int (*fingertip_hook)(int mode, double* out) = nullptr;
 
 namespace {
@@ -236,7 +235,7 @@ bool call_lua_keyboard_func(unsigned char key, bool down, int x, int y) {
 static COMMAND_HANDLER(lua_command) {
     if (!reset_hook_installed) {
         reset_hook_installed = true;
-        add_reset_hook(reset_lua, "resetLua");
+        add_reset_hook(reset_lua, "resetLua", kResetHookLua);
     }
     if (secure_mode_refuses("running Lua scripts")) return;
     const std::string option = nargs >= 1 ? words[1] : "";

@@ -7,9 +7,6 @@ extern bool lua_forward_passive_motion, lua_forward_motion, lua_forward_mouse, l
 // Installs (true) or removes the view window's passive-motion handler that forwards to
 // Lua; null until the windows provide it.
 extern void (*set_lua_passive_motion_forwarding)(bool on);
-// Adds an EOBJ object description to the scenery (sceneryPX); null until the scenery
-// fills it.
-extern void (*scenery_from_text)(const char* text, int flags);
 // The hand-tracking device's fingertips: mode 0 returns their count, mode 1 fills the
 // next one's position; null means none.
 extern int (*fingertip_hook)(int mode, double* out);

@@ -28,6 +28,7 @@ extern "C" {
 #include "links/lua_hooks.h"
 #include "model/bead_store.h"
 #include "model/workspace.h"
+#include "ui/input_hooks.h"
 
 namespace {
 

@@ -49,4 +49,4 @@ void clear_snapshots();
 void undo_backend(const char* word);
 
 // `undo [list | init]`
-COMMAND_HANDLER(undo_command);
+DECLARE_COMMAND_HANDLER(undo_command);

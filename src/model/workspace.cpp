@@ -354,8 +354,8 @@ void register_workspace_commands() {
     register_command("ijoin,ij", ijoin_command);
     register_command("iquery,iq", iquery_command);
     // "\cnb" and friends, and the ranges of "\rb" and "\rc"
-    named_constants().add("nb", [] { return bead_count; });
-    named_constants().add("nbm1", [] { return bead_count - 1; });
-    named_constants().add("nc", [] { return component_count; });
-    named_constants().add("ncm1", [] { return component_count - 1; });
+    named_constants().enter("nb", [] { return bead_count; });
+    named_constants().enter("nbm1", [] { return bead_count - 1; });
+    named_constants().enter("nc", [] { return component_count; });
+    named_constants().enter("ncm1", [] { return component_count - 1; });
 }

@@ -76,6 +76,6 @@ bool edge_near_yz_plane(const Edge& e);
 bool point_near_z_axis(const Point& p);
 bool edge_near_z_axis(const Edge& e);
 
-COMMAND_HANDLER(copy_command);
-COMMAND_HANDLER(ijoin_command);
-COMMAND_HANDLER(iquery_command);
+DECLARE_COMMAND_HANDLER(copy_command);
+DECLARE_COMMAND_HANDLER(ijoin_command);
+DECLARE_COMMAND_HANDLER(iquery_command);

@@ -38,7 +38,7 @@ void reset_angle_options() {
 
 // `angle` [turning | short ...] | [COMPONENT]
 COMMAND_HANDLER(angle_command) {
-    add_reset_hook(reset_angle_options, "angle");
+    add_reset_hook(reset_angle_options, "angle", kResetHookAngle);
     bool options_given = false, bad_word = false;
     int component = -1;
     for (int k = 1; k <= nargs; k++) {

@@ -457,7 +457,7 @@ static COMMAND_HANDLER(snaff_command) {
     print_printf("\nImage data written to file `%s'.\n", name);
 }
 
-COMMAND_HANDLER(rmass_command);
+DECLARE_COMMAND_HANDLER(rmass_command);
 
 void register_relaxation_commands() {
     bead_removal_clearance = bead_removal_is_clear;

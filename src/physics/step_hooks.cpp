@@ -15,8 +15,8 @@ bool name_taken(const std::string& name) {
 }  // namespace
 
 bool add_step_hook(StepPoint point, const std::string& name, StepHook hook, int rank) {
-    if (point >= StepPoint::kCount || !hook || name_taken(name)) return false;
-    return hooks_at[(int)point].add(name, hook, rank);
+    if (point >= StepPoint::kCount || !hook) return false;
+    return added_or_reported(!name_taken(name) && hooks_at[(int)point].add(name, hook, rank), name);
 }
 
 bool remove_step_hook(const std::string& name) {

@@ -45,4 +45,4 @@ void draw_component_arrow_heads(int c);  // "A"
 void draw_centroid_sphere();
 
 // `arrow [base|height|offset A B | slices|stacks|N|cap K | reset|init]`.
-COMMAND_HANDLER(arrow_command);
+DECLARE_COMMAND_HANDLER(arrow_command);

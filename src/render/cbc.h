@@ -38,10 +38,10 @@ bool parse_bead_range(int count, const char* word3, signed char kind3, int int3,
 void draw_knot_cbc();
 
 // `cbc init | on | off | toggle | bcol|ccol COLOUR [RANGE] | brad|crad R [RANGE]`.
-COMMAND_HANDLER(cbc_command);
+DECLARE_COMMAND_HANDLER(cbc_command);
 // The work of `mcyl off | on | all R | N R | N M R` (word 1 with its integer, the
 // integer of word 2, the word count and the reals of words 2 and 3).
 void set_multi_cylinder_radii(const char* word1, int int1, int int2, int count, double real2, double real3);
-COMMAND_HANDLER(mcyl_command);
+DECLARE_COMMAND_HANDLER(mcyl_command);
 
 void register_cbc_commands();

@@ -29,7 +29,7 @@ void spread_component_hues();
 
 // `colour` (also `color`): names, the database, the colour chart and the colours of
 // components; every other form goes to set_component_colours.
-COMMAND_HANDLER(colour_command);
+DECLARE_COMMAND_HANDLER(colour_command);
 
 // The colouring forms of `colour`:
 //   (none) | N | last          print component colours (recoloured first when automatic)

@@ -39,4 +39,4 @@ void draw_flattened_knot();
 // otherwise maps the parallelogram of the frame onto the square -10..10 in x and y.
 void affine_map(int apply);
 
-COMMAND_HANDLER(dfunc_command);
+DECLARE_COMMAND_HANDLER(dfunc_command);

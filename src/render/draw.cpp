@@ -37,5 +37,5 @@ void register_draw_commands() {
     register_command("nonprop", nonproportional_scale_command);
     register_command("tess", tess_command);
     set_dirt_check(check_for_dirt);
-    assignment_text_setters().add("background", set_background_from_text);
+    assignment_text_setters().enter("background", set_background_from_text);
 }

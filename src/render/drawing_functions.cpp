@@ -43,9 +43,9 @@ static void install_recording_set() {
 NamedRegistry<DrawingFunctionSet>& drawing_function_sets() {
     static NamedRegistry<DrawingFunctionSet> sets = [] {
         NamedRegistry<DrawingFunctionSet> own;
-        own.add("normal", DrawingFunctionSet{install_normal_set, false});
-        own.add("nothing", DrawingFunctionSet{install_nothing_set, false});
-        own.add("recording", DrawingFunctionSet{install_recording_set, true});
+        own.enter("normal", DrawingFunctionSet{install_normal_set, false});
+        own.enter("nothing", DrawingFunctionSet{install_nothing_set, false});
+        own.enter("recording", DrawingFunctionSet{install_recording_set, true});
         return own;
     }();
     return sets;

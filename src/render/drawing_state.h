@@ -45,10 +45,10 @@ void set_nonproportional_scale(int count, double x, double y, double z);
 void reset_frame_settings();
 
 // The command words of these settings.
-COMMAND_HANDLER(clrfun_command);
-COMMAND_HANDLER(sbuffer_command);
-COMMAND_HANDLER(dbuffer_command);
-COMMAND_HANDLER(display_command);
-COMMAND_HANDLER(parsave_command);
-COMMAND_HANDLER(parrestore_command);
-COMMAND_HANDLER(nonproportional_scale_command);
+DECLARE_COMMAND_HANDLER(clrfun_command);
+DECLARE_COMMAND_HANDLER(sbuffer_command);
+DECLARE_COMMAND_HANDLER(dbuffer_command);
+DECLARE_COMMAND_HANDLER(display_command);
+DECLARE_COMMAND_HANDLER(parsave_command);
+DECLARE_COMMAND_HANDLER(parrestore_command);
+DECLARE_COMMAND_HANDLER(nonproportional_scale_command);

@@ -685,7 +685,7 @@ void register_drawing_style_sets() {
         DrawingFunctionSet set;
         set.install = row.install;
         set.keeps_name = row.keeps_name;
-        drawing_function_sets().add(row.name, set, row.rank);
+        drawing_function_sets().enter(row.name, set, row.rank);
     }
 }
 

@@ -37,4 +37,4 @@ void set_tessellation_mode(int index);
 void reset_tessellation_defaults();
 
 // `tess N | rule N | offset [Z | X Y Z] | colour COLOUR|last | reset`.
-COMMAND_HANDLER(tess_command);
+DECLARE_COMMAND_HANDLER(tess_command);

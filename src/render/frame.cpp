@@ -149,11 +149,11 @@ static void draw_viewport_objects_part() {
 ListenerList<>& frame_scene_parts() {
     static ListenerList<> parts = [] {
         ListenerList<> own;
-        own.add(
+        own.enter(
             "scene", [] { scene_drawer(); }, kFrameScene);
-        own.add("silhouette", draw_silhouette_part, kFrameSilhouette);
-        own.add("specials", draw_specials, kFrameSpecials);
-        own.add("viewport objects", draw_viewport_objects_part, kFrameViewportObjects);
+        own.enter("silhouette", draw_silhouette_part, kFrameSilhouette);
+        own.enter("specials", draw_specials, kFrameSpecials);
+        own.enter("viewport objects", draw_viewport_objects_part, kFrameViewportObjects);
         return own;
     }();
     return parts;
@@ -162,7 +162,7 @@ ListenerList<>& frame_scene_parts() {
 ListenerList<>& frame_overlays() {
     static ListenerList<> overlays = [] {
         ListenerList<> own;
-        own.add("specials", draw_overlays, kOverlaySpecials);
+        own.enter("specials", draw_overlays, kOverlaySpecials);
         return own;
     }();
     return overlays;

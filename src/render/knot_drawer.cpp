@@ -263,9 +263,9 @@ bool (*scene_without_beads)() = nullptr;
 NamedRegistry<KnotLayer>& tube_layers() {
     static NamedRegistry<KnotLayer> layers = [] {
         NamedRegistry<KnotLayer> own;
-        own.add("smooth tubes", KnotLayer{kDrawSmoothTubes, draw_smooth_tube_layer}, kTubeLayerSmooth);
-        own.add("tube mesh", KnotLayer{kDrawTubeMesh, draw_tube_mesh_layer}, kTubeLayerMesh);
-        own.add("path tubes", KnotLayer{kDrawPathTubes, draw_path_tube_layer}, kTubeLayerPath);
+        own.enter("smooth tubes", KnotLayer{kDrawSmoothTubes, draw_smooth_tube_layer}, kTubeLayerSmooth);
+        own.enter("tube mesh", KnotLayer{kDrawTubeMesh, draw_tube_mesh_layer}, kTubeLayerMesh);
+        own.enter("path tubes", KnotLayer{kDrawPathTubes, draw_path_tube_layer}, kTubeLayerPath);
         return own;
     }();
     return layers;
@@ -281,16 +281,16 @@ static void draw_polyline_layer() {
 NamedRegistry<KnotLayer>& single_purpose_layers() {
     static NamedRegistry<KnotLayer> layers = [] {
         NamedRegistry<KnotLayer> own;
-        own.add("shadow", KnotLayer{kDrawShadow, draw_shadow_layer}, kLayerShadow);
-        own.add("bead points", KnotLayer{kDrawBeadPoints, draw_bead_points}, kLayerBeadPoints);
-        own.add("cluster beads", KnotLayer{kDrawClusterBeads, draw_cluster_beads}, kLayerClusterBeads);
-        own.add("anchors", KnotLayer{kDrawAnchors, draw_anchors}, kLayerAnchors);
+        own.enter("shadow", KnotLayer{kDrawShadow, draw_shadow_layer}, kLayerShadow);
+        own.enter("bead points", KnotLayer{kDrawBeadPoints, draw_bead_points}, kLayerBeadPoints);
+        own.enter("cluster beads", KnotLayer{kDrawClusterBeads, draw_cluster_beads}, kLayerClusterBeads);
+        own.enter("anchors", KnotLayer{kDrawAnchors, draw_anchors}, kLayerAnchors);
         // kDrawNothing: a layer without content
-        own.add("polylines", KnotLayer{kDrawPolylines, draw_polyline_layer}, kLayerPolylines);
-        own.add("filled projection", KnotLayer{kDrawFilledProjection, draw_projection_fill},
-                kLayerFilledProjection);
-        own.add("open ends", KnotLayer{kDrawOpenEnds, draw_open_end_spheres}, kLayerOpenEnds);
-        own.add("workspace", KnotLayer{kDrawWorkspace, draw_workspace}, kLayerWorkspace);
+        own.enter("polylines", KnotLayer{kDrawPolylines, draw_polyline_layer}, kLayerPolylines);
+        own.enter("filled projection", KnotLayer{kDrawFilledProjection, draw_projection_fill},
+                  kLayerFilledProjection);
+        own.enter("open ends", KnotLayer{kDrawOpenEnds, draw_open_end_spheres}, kLayerOpenEnds);
+        own.enter("workspace", KnotLayer{kDrawWorkspace, draw_workspace}, kLayerWorkspace);
         return own;
     }();
     return layers;

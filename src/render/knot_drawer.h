@@ -159,4 +159,4 @@ void draw_component_smooth_tube(int c);
 void draw_component_cylinders(int c, bool mitred);
 
 // `head [init|off | tset [RATE [PERIOD [COMMAND]]] | tdraw | N]`.
-COMMAND_HANDLER(head_command);
+DECLARE_COMMAND_HANDLER(head_command);

@@ -42,5 +42,5 @@ int ensure_orb_records();
 // The colour of bead I's orb at time NOW (program clock seconds).
 Point orb_colour(int i, double now);
 
-COMMAND_HANDLER(orb_command);
-COMMAND_HANDLER(orbit_command);
+DECLARE_COMMAND_HANDLER(orb_command);
+DECLARE_COMMAND_HANDLER(orbit_command);

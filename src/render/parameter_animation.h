@@ -47,5 +47,5 @@ void store_key_frame(int n);
 void tween_key_frames(int a, int b, double seconds);
 
 // `animate,anim WORD ...`: keyframe, tween, tincr, command, or a parameter name.
-COMMAND_HANDLER(animate_command);
+DECLARE_COMMAND_HANDLER(animate_command);
 void register_animation_commands();

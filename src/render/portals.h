@@ -43,4 +43,4 @@ PortalRectangle portal_pixel_rectangle(const Portal& portal, int window_width);
 // Draws every portal of this page into the current window (with graphics only).
 void draw_portals(int page_mask);
 
-COMMAND_HANDLER(portal_command);
+DECLARE_COMMAND_HANDLER(portal_command);

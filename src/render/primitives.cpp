@@ -287,7 +287,7 @@ void invalidate_bead_sphere_list() { bead_sphere_list_valid = 0; }
 template <typename Body>
 static void compile_bead_sphere_list(Body body) {
     bead_sphere_list_valid = 1;
-    add_reset_hook(invalidate_bead_sphere_list, "resetBeadDlist");
+    add_reset_hook(invalidate_bead_sphere_list, "resetBeadDlist", kResetHookBeadList);
     if (!graphics_on) return;
     if (!bead_sphere_list) bead_sphere_list = glGenLists(1);
     glNewList(bead_sphere_list, GL_COMPILE);

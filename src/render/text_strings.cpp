@@ -342,5 +342,5 @@ void register_text_string_commands() {
     register_command("string", string_command);
     register_command("show", show_command);
     register_command("nstring", nstring_command);
-    frame_overlays().add("text strings", draw_view_text_strings, kOverlayTextStrings);
+    frame_overlays().enter("text strings", draw_view_text_strings, kOverlayTextStrings);
 }

@@ -73,7 +73,7 @@ constexpr int kShowSkybox = 0x400000;
 // table order); 0 for any other word; kShowModeRemoved for `command'.
 int show_mode_bit(const char* word);
 
-COMMAND_HANDLER(string_command);
-COMMAND_HANDLER(nstring_command);
-COMMAND_HANDLER(show_command);
+DECLARE_COMMAND_HANDLER(string_command);
+DECLARE_COMMAND_HANDLER(nstring_command);
+DECLARE_COMMAND_HANDLER(show_command);
 void register_text_string_commands();

@@ -13,4 +13,4 @@
 void measure_component_twists(int use_given, double t);
 
 // `twfix [T]`.
-COMMAND_HANDLER(twfix_command);
+DECLARE_COMMAND_HANDLER(twfix_command);

@@ -168,7 +168,7 @@ static void append(int kind, const char* x_text, const char* y_text) {
 COMMAND_HANDLER(vpshow_command) {
     static bool hook_added = false;
     if (!hook_added) {
-        add_reset_hook(reset_viewport_objects, "viewport objects");
+        add_reset_hook(reset_viewport_objects, "viewport objects", kResetHookViewportObjects);
         hook_added = true;
     }
     prm::dirty = 1;

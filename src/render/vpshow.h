@@ -48,4 +48,4 @@ void draw_viewport_objects();
 // Empties the list and hides it (the reset hook of the first `vpshow`).
 void reset_viewport_objects();
 
-COMMAND_HANDLER(vpshow_command);
+DECLARE_COMMAND_HANDLER(vpshow_command);

@@ -204,7 +204,7 @@ void block_colour(CommandWord* words, int n) {
 // `block [init | create ... | move ... | size ... | delete NAME | rename NAME to NEW |
 // colour [SPEC] | on | off | frame]`; nothing without graphics.
 COMMAND_HANDLER(block_command) {
-    add_reset_hook(clear_blocks, "block");
+    add_reset_hook(clear_blocks, "block", kResetHookBlocks);
     if (!graphics_on) return;
     const int n = nargs + 1;
     if (nargs < 1) {
@@ -286,7 +286,7 @@ bool read_float_triple(FILE* f, Point* p) {
 const std::vector<Block>& named_blocks() { return blocks; }
 
 void add_block(const std::string& name, const Point& position, const Point& size, const Point& colour) {
-    add_reset_hook(clear_blocks, "block");
+    add_reset_hook(clear_blocks, "block", kResetHookBlocks);
     blocks.push_back(Block{name, position, colour, size});
     print_printf(
         "added `%s' at (%.2f, %.2f, %.2f) of size %.2f x %.2f x %.2f\nwith colour (%.2f, %.2f, %.2f)\n",
@@ -369,8 +369,8 @@ int read_block_section(FILE* f, StagedLink& link) {
 // BLOK sections of the knot file; a read knot file replaces them.
 void register_block_commands() {
     register_command("block", block_command);
-    knot_file_commit_listeners().add("scenery blocks", commit_blocks);
-    frame_scene_parts().add("blocks", draw_visible_blocks, kFrameBlocks);
+    knot_file_commit_listeners().enter("scenery blocks", commit_blocks);
+    frame_scene_parts().enter("blocks", draw_visible_blocks, kFrameBlocks);
     special_element_slots.blocks_visible = [] { return blocks_visible != 0 && !blocks.empty(); };
     special_element_slots.block_labels = draw_labels_along;
     add_knot_section_reader(kTag, read_block_section);

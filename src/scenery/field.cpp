@@ -259,42 +259,54 @@ void draw_field_lines() {
 
 // `field [type NAME] [tracer NAME] [npoints N] [ncells N] [step S] [deltat D] [K K]
 // [poff P] [toff T] [gsize G] [start S] [install] [save]`.
+// The words of `field`; K is the one that must be written whole.
+enum FieldWord {
+    kType,
+    kTracer,
+    kNpoints,
+    kNcells,
+    kStep,
+    kDeltat,
+    kPoff,
+    kToff,
+    kGsize,
+    kStart,
+    kInstall,
+    kSave,
+    kK
+};
+constexpr OptionRow<FieldWord> kFieldWords[] = {
+    {"K", kK, OptionMatch::exact},
+    {"type", kType},
+    {"tracer", kTracer},
+    {"npoints", kNpoints},
+    {"ncells", kNcells},
+    {"step", kStep},
+    {"deltat", kDeltat},
+    {"poff", kPoff},
+    {"toff", kToff},
+    {"gsize", kGsize},
+    {"start", kStart},
+    {"install", kInstall},
+    {"save", kSave},
+};
+
 COMMAND_HANDLER(field_command) {
     FieldLineSettings& s = field_settings;
-    if (nargs == 0) {
+    const int count = args.count();
+    if (count == 0) {
         print_printf("Current field type is `%s', traced using the `%s' method.\n", kFieldTypeNames[s.type],
                      kTracerNames[s.tracer]);
         print_printf("%d points drawn in %d field lines\n", field_points_drawn, field_lines_drawn);
         return;
     }
-    enum {
-        kType,
-        kTracer,
-        kNpoints,
-        kNcells,
-        kStep,
-        kDeltat,
-        kPoff,
-        kToff,
-        kGsize,
-        kStart,
-        kInstall,
-        kSave,
-        kK
-    };
     bool changed = false;
-    for (int i = 1; i <= nargs; i++) {
-        const char* w = words[i];
-        // K is the one word that must be written whole
-        const int option = std::strcmp(w, "K") == 0
-                               ? kK
-                               : match_option(w, {"type", "tracer", "npoints", "ncells", "step", "deltat",
-                                                  "poff", "toff", "gsize", "start", "install", "save"});
-        if (option < 0) {
-            report_formatted(
-                "!unknown option `%s', choose from: type tracer npoints ncells step gsize start install", w);
-            return;
-        }
+    for (int i = 1; i <= count; i++) {
+        const std::optional<FieldWord> found = args.option(
+            i, kFieldWords,
+            "!unknown option `%s', choose from: type tracer npoints ncells step gsize start install");
+        if (!found) return;
+        const FieldWord option = *found;
         if (option == kInstall) {
             if (bead_count == 0) {
                 report_message("!nothing to install");
@@ -306,10 +318,10 @@ COMMAND_HANDLER(field_command) {
             continue;
         }
         if (option == kSave) continue;
-        const bool has_value = i < nargs;
-        const char* value = has_value ? words[i + 1] : "";
-        const int n = has_value ? ints[i] : 0;
-        const double x = has_value ? doubles[i] : 0;
+        const bool has_value = i < count;
+        const char* value = has_value ? args.word(i + 1) : "";
+        const int n = has_value ? args.integer(i + 1) : 0;
+        const double x = has_value ? args.real(i + 1) : 0;
         if (has_value) i++;
         switch (option) {
             case kType:
@@ -383,6 +395,6 @@ COMMAND_HANDLER(field_command) {
 
 void register_field_commands() {
     register_command("field", field_command);
-    single_purpose_layers().add("field lines", KnotLayer{kDrawFieldLines, draw_field_lines},
-                                kLayerFieldLines);
+    single_purpose_layers().enter("field lines", KnotLayer{kDrawFieldLines, draw_field_lines},
+                                  kLayerFieldLines);
 }

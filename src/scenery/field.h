@@ -78,4 +78,4 @@ void draw_field_lines();
 // The settings of FieldLineSettings back to their defaults, the custom locations freed.
 void reset_field_lines();
 
-COMMAND_HANDLER(field_command);
+DECLARE_COMMAND_HANDLER(field_command);

@@ -81,5 +81,5 @@ void advance_particles() {
 
 void register_particle_commands() {
     register_command("particles", particles_command);
-    single_purpose_layers().add("particles", KnotLayer{0, particle_layer}, kLayerParticles);
+    single_purpose_layers().enter("particles", KnotLayer{0, particle_layer}, kLayerParticles);
 }

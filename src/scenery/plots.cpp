@@ -148,5 +148,5 @@ void plot_data() {
 // The plot is an overlay drawn after the text objects.
 void register_plot_commands() {
     register_command("plot", plot_command);
-    frame_overlays().add("scalar plot", draw_plot_overlay, kOverlayScalarPlot);
+    frame_overlays().enter("scalar plot", draw_plot_overlay, kOverlayScalarPlot);
 }

@@ -240,11 +240,17 @@ static void replace_rotor_path(const std::string& name) {
     compute_rotor_point(*r);
 }
 
+// What a rotor attaches to: the attachment number, or kAttachOpen for the nearest end.
+constexpr int kAttachOpen = -1;
+constexpr OptionRow<int> kAttachmentWords[] = {
+    {"bead", 1}, {"fbead", 2}, {"lbead", 3}, {"comp", 4}, {"open", kAttachOpen},
+};
+
 // Attaches WHAT INDEX to the rotor by the method.
 static void attach_to_rotor(Rotor& r, bool pull, const char* what, int index) {
-    const int kind = match_option(what, {"bead", "fbead", "lbead", "comp", "open"});
-    if (kind < 0) {
-        report_formatted("!Unknown attachment `%s'\n", what);
+    const std::optional<int> kind = match_option_row(what, kAttachmentWords);
+    if (!kind) {
+        refuse_option_word("!Unknown attachment `%s'\n", what);
         return;
     }
     if (index < 0) {
@@ -253,8 +259,8 @@ static void attach_to_rotor(Rotor& r, bool pull, const char* what, int index) {
     }
     r.flags &= ~(kRotorMove | kRotorPull);
     r.flags |= pull ? kRotorPull : kRotorMove;
-    if (kind < 4) {
-        r.attachment = kind + 1;
+    if (*kind != kAttachOpen) {
+        r.attachment = *kind;
         r.index = index;
         return;
     }
@@ -295,37 +301,45 @@ static void apply_flag(const FlagAction& a, int bit) {
     prm::dirty = 1;
 }
 
+enum RotorWord {
+    kInit,
+    kList,
+    kAdd,
+    kLet,
+    kDelete,
+    kChange,
+    kMove,
+    kPull,
+    kEnable,
+    kDisable,
+    kReplace,
+    kOn,
+    kOff,
+    kForward,
+    kReverse,
+    kShow,
+    kNoshow,
+    kPhase,
+    kGroup,
+    kPeriod,
+    kScale,
+    kColour
+};
+constexpr OptionRow<RotorWord> kRotorWords[] = {
+    {"init", kInit},     {"list", kList},       {"add", kAdd},         {"let", kLet},
+    {"delete", kDelete}, {"change", kChange},   {"move", kMove},       {"pull", kPull},
+    {"enable", kEnable}, {"disable", kDisable}, {"replace", kReplace}, {"on", kOn},
+    {"off", kOff},       {"forward", kForward}, {"reverse", kReverse}, {"show", kShow},
+    {"noshow", kNoshow}, {"phase", kPhase},     {"group", kGroup},     {"period", kPeriod},
+    {"scale", kScale},   {"colour", kColour},   {"color", kColour},
+};
+
 COMMAND_HANDLER(rotor_command) {
     static bool hook_added = false;
     if (!hook_added) {
         hook_added = true;
-        add_reset_hook(reset_rotors, "rotors");
+        add_reset_hook(reset_rotors, "rotors", kResetHookRotors);
     }
-    enum {
-        kInit,
-        kList,
-        kAdd,
-        kLet,
-        kDelete,
-        kChange,
-        kMove,
-        kPull,
-        kEnable,
-        kDisable,
-        kReplace,
-        kOn,
-        kOff,
-        kForward,
-        kReverse,
-        kShow,
-        kNoshow,
-        kPhase,
-        kGroup,
-        kPeriod,
-        kScale,
-        kColour,
-        kColor
-    };
     std::string add_name, let_name, delete_name, replace_name, change_name;
     bool add = false, let = false, del = false, replace = false, change = false;
     bool attach = false, attach_pull = false;
@@ -334,16 +348,11 @@ COMMAND_HANDLER(rotor_command) {
     double change_a = 1, change_b = 0;
     FlagAction enable, on, show, reverse;
 
-    for (int i = 1; i <= nargs; i++) {
-        const char* w = words[i];
-        const int option =
-            match_option(w, {"init",   "list",    "add",     "let",    "delete", "change",  "move",    "pull",
-                             "enable", "disable", "replace", "on",     "off",    "forward", "reverse", "show",
-                             "noshow", "phase",   "group",   "period", "scale",  "colour",  "color"});
-        if (option < 0) {
-            report_formatted("!Unknown option `%s'\n", w);
-            return;
-        }
+    const int count = args.count();
+    for (int i = 1; i <= count; i++) {
+        const std::optional<RotorWord> found = args.option(i, kRotorWords, "!Unknown option `%s'\n");
+        if (!found) return;
+        const RotorWord option = *found;
         if (option == kInit) {
             reset_rotors();
             continue;
@@ -354,35 +363,37 @@ COMMAND_HANDLER(rotor_command) {
         }
         if (option == kChange || option == kMove || option == kPull) {
             const int needed = option == kChange ? 3 : 2;
-            if (i + needed > nargs) {
+            if (i + needed > count) {
                 report_message("!Missing parameters");
                 return;
             }
             if (option == kChange) {
                 change = true;
-                change_name = words[i + 1];
-                change_a = doubles[i + 1];
-                change_b = doubles[i + 2];
+                change_name = args.word(i + 1);
+                change_a = args.real(i + 2);
+                change_b = args.real(i + 3);
             } else {
                 attach = true;
                 attach_pull = option == kPull;
-                attach_what = words[i + 1];
-                attach_index = ints[i + 1];
+                attach_what = args.word(i + 1);
+                attach_index = args.integer(i + 2);
             }
             i += needed;
             continue;
         }
-        if (i + 1 > nargs) {
-            report_message("!Missing parameter");
-            return;
-        }
-        const char* value = words[++i];
-        const double number = doubles[i - 1];
+        if (!args.require(i + 1, "!Missing parameter")) return;
+        const char* value = args.word(++i);
+        const double number = args.real(i);
         switch (option) {
             case kAdd: add = true, add_name = value; break;
             case kLet: let = true, let_name = value; break;
             case kDelete: del = true, delete_name = value; break;
             case kReplace: replace = true, replace_name = value; break;
+            case kInit:
+            case kList:
+            case kChange:
+            case kMove:
+            case kPull: break;  // taken above
             case kEnable:
             case kDisable: enable = FlagAction{true, option == kEnable, value}; break;
             case kOn:
@@ -392,7 +403,7 @@ COMMAND_HANDLER(rotor_command) {
             case kShow:
             case kNoshow: show = FlagAction{true, option == kShow, value}; break;
             case kPhase: rotor_settings.phase = floor_modulo(number, 1.0); break;
-            case kGroup: rotor_settings.group = ints[i - 1]; break;
+            case kGroup: rotor_settings.group = args.integer(i); break;
             case kPeriod:
                 if (number == 0) {
                     report_message("!Can't have period of 0, setting period to default");
@@ -402,8 +413,7 @@ COMMAND_HANDLER(rotor_command) {
                 }
                 break;
             case kScale: rotor_settings.size = number; break;
-            case kColour:
-            case kColor: {
+            case kColour: {
                 Point c;
                 if (parse_colour_spec_to_point(value, &c)) rotor_settings.colour = c;
                 break;

@@ -75,4 +75,4 @@ void draw_rotors();
 // start values. Nothing otherwise.
 void reset_rotors();
 
-COMMAND_HANDLER(rotor_command);
+DECLARE_COMMAND_HANDLER(rotor_command);

@@ -28,6 +28,7 @@
 #include "scenery/groups.h"
 #include "scenery/scenery_command.h"
 #include "scenery/scenery_sphere.h"
+#include "ui/input_hooks.h"
 #include "ui/txt_objects.h"
 
 SceneryEntity* scenery_head = nullptr;
@@ -470,10 +471,11 @@ static void draw_scenery_part() {
 }
 
 // Attached scenery moves with the link when it is centred; the scenery is a part of the
-// frame, and free and solid scenery take part in the relaxation step.
+// frame, and free and solid scenery take part in the relaxation step; the Lua engine
+// adds object descriptions through its slot.
 void register_scenery_commands() {
-    centring_move_listeners().add("attached scenery", scenery_translate);
-    frame_scene_parts().add("scenery", draw_scenery_part, kFrameScenery);
+    centring_move_listeners().enter("attached scenery", scenery_translate);
+    frame_scene_parts().enter("scenery", draw_scenery_part, kFrameScenery);
     add_step_hook(StepPoint::kBeforeMoves, "free_scenery", [] {
         if (scenery_dynamic_default == 1) move_free_scenery();
     });
@@ -481,4 +483,5 @@ void register_scenery_commands() {
         if (solid_scenery_present == 1) reverse_velocities_inside(point_inside_scenery);
     });
     register_scenery_command_word();
+    scenery_from_text = create_scenery_from_string;
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/commands.h"
@@ -45,26 +46,27 @@ void print_on_off(const char* what, int on, const char* on_text, const char* off
 }
 
 // A setting that prints its value alone and is set first with an argument.
-void real_setting(double& value, const char* name, int nargs, double* doubles) {
-    if (nargs >= 2) value = doubles[1];
-    if (prm::verbose >= 2 || nargs < 2) print_printf("scenery %s set to %f\n", name, value);
+void real_setting(double& value, const char* name, const CommandArgs& args) {
+    if (args.count() >= 2) value = args.real(2);
+    if (prm::verbose >= 2 || args.count() < 2) print_printf("scenery %s set to %f\n", name, value);
 }
 
-void on_off_setting(int& value, const char* what, int nargs, int* ints, const char* on, const char* off) {
-    if (nargs >= 2) value = ints[1] != 0;
+void on_off_setting(int& value, const char* what, const CommandArgs& args, const char* on, const char* off) {
+    if (args.count() >= 2) value = args.integer(2) != 0;
     print_on_off(what, value, on, off);
 }
 
-// Attachment word of `object` and `knot`; -1 after the report.
-int attachment_of(const char* word, bool report) {
-    const int k = match_option(word, {"bcomp", "ecomp", "cmcomp", "bead", "arclength", "txt"});
-    static const int bits[] = {kSceneryBeginComp, kSceneryEndComp,   kSceneryCentreComp,
-                               kSceneryBead,      kSceneryArclength, kSceneryTxt};
-    if (k < 0) {
-        if (report) report_message("!Unknown option, try one of:  bead  bcomp  ecomp  arclength  txt");
-        return -1;
-    }
-    return bits[k];
+constexpr OptionRow<int> kAttachments[] = {
+    {"bcomp", kSceneryBeginComp}, {"ecomp", kSceneryEndComp},       {"cmcomp", kSceneryCentreComp},
+    {"bead", kSceneryBead},       {"arclength", kSceneryArclength}, {"txt", kSceneryTxt},
+};
+
+// Attachment word k of `object` and `knot`; -1 (after the report when asked).
+int attachment_of(const CommandArgs& args, int k, bool report) {
+    return args
+        .option(k, kAttachments,
+                report ? "!Unknown option, try one of:  bead  bcomp  ecomp  arclength  txt" : nullptr)
+        .value_or(-1);
 }
 
 // Checks the index of an attachment; converts arclength to a bead parameter.
@@ -108,40 +110,41 @@ Point bead_location(double t) {
 // Placement shared by `object` and `knot`: position, attachment and parameter from the
 // words after the name; four coordinates give a point projected each frame, whose w is
 // stored in w4 (else null). False after a report.
-bool placement(CommandWord* words, double* doubles, int nargs, Point& position, int& attachment, double& t,
-               bool& follows, const double*& w4, bool for_knot) {
+bool placement(const CommandArgs& args, Point& position, int& attachment, double& t, bool& follows,
+               std::optional<double>& w4, bool for_knot) {
+    const int nargs = args.count();
     attachment = 0;
     t = 0;
     follows = false;
-    w4 = nullptr;
+    w4.reset();
     if (nargs == 2) return true;
     // A position or w that is not finite would reach every frame's drawing.
     auto finite_position = [&](int count) {
-        for (int k = 2; k < 2 + count; k++)
-            if (!std::isfinite(doubles[k])) {
+        for (int k = 3; k < 3 + count; k++)
+            if (!std::isfinite(args.real(k))) {
                 report_message("!non-finite coordinate for the scenery position");
                 return false;
             }
-        position = Point{doubles[2], doubles[3], doubles[4]};
+        position = Point{args.real(3), args.real(4), args.real(5)};
         return true;
     };
     if (nargs == 6) {
         if (!finite_position(4)) return false;
-        w4 = &doubles[5];
+        w4 = args.real(6);
         return true;
     }
     if (nargs == 4) {
-        attachment = attachment_of(words[3], true);
+        attachment = attachment_of(args, 3, true);
         if (attachment < 0) return false;
-        t = doubles[3];
+        t = args.real(4);
         return check_attachment(attachment, t, for_knot);
     }
     if (nargs == 5) {
-        if (std::strcmp(words[3], "mbead") == 0) {
-            const Point a = bead_location(doubles[3]), b = bead_location(doubles[4]);
+        if (std::strcmp(args.word(3), "mbead") == 0) {
+            const Point a = bead_location(args.real(4)), b = bead_location(args.real(5));
             point_midpoint(position, a, b);
             print_printf("scenery located at (%f, %f, %f) midpoint of beads %.1f and %.1f\n", position.x,
-                         position.y, position.z, doubles[3], doubles[4]);
+                         position.y, position.z, args.real(4), args.real(5));
             return true;
         }
         if (!finite_position(3)) return false;
@@ -209,43 +212,46 @@ static EobjObject* tube_as_eobj() {
     return object;
 }
 
-void object_word(CommandWord* words, int* ints, double* doubles, int nargs) {
+// What `object .WORD` takes from the current link (5: its tube surface).
+constexpr OptionRow<int> kLinkObjects[] = {{"comp", 1}, {"link", 2}, {"filament", 4}, {"tube", 5}};
+
+void object_word(const CommandArgs& args) {
+    const int nargs = args.count();
     if (nargs == 1) {
         report_message("!Needs a filename");
         return;
     }
-    const char* path = words[2];
+    const char* path = args.word(2);
     if (std::strcmp(path, ".flags") == 0 && nargs >= 3) {
-        scenery_settings.eobj_flags = ints[2];
+        scenery_settings.eobj_flags = args.integer(3);
         print_printf("eobj flags set to %d\n", scenery_settings.eobj_flags);
         return;
     }
     if (scenery_settings.avoid && nargs >= 4) {
-        const int a = attachment_of(words[3], false);
-        if (a > 0 && scenery_something_there(a, (int)std::floor(doubles[3]))) {
-            print_printf("something already attached %s %f, ignoring\n", words[3], doubles[3]);
+        const int a = attachment_of(args, 3, false);
+        if (a > 0 && scenery_something_there(a, (int)std::floor(args.real(4)))) {
+            print_printf("something already attached %s %f, ignoring\n", args.word(3), args.real(4));
             return;
         }
     }
-    const bool resident = nargs == 3 && std::strcmp(words[3], "resident") == 0;
+    const bool resident = nargs == 3 && std::strcmp(args.word(3), "resident") == 0;
     Point position;
     int attachment = 0;
     double t = 0;
     bool follows = false;
-    const double* w4 = nullptr;
+    std::optional<double> w4;
     if (resident) {
         position = Point{108, 16008, 1022};
-    } else if (!placement(words, doubles, nargs, position, attachment, t, follows, w4, false)) {
+    } else if (!placement(args, position, attachment, t, follows, w4, false)) {
         return;
     }
     EobjObject* object = nullptr;
     if (path[0] == '.') {
-        const int kind = match_option(path + 1, {"comp", "link", "filament", "tube"});
-        static const int kinds[] = {1, 2, 4, 5};
-        if (kind >= 0 && kinds[kind] == 5)
+        const int kind = match_option_row(path + 1, kLinkObjects).value_or(0);
+        if (kind == 5)
             object = tube_as_eobj();
-        else if (kind >= 0)
-            object = use_current_link_as_eobj(kinds[kind], scenery_settings.eobj_flags);
+        else if (kind > 0)
+            object = use_current_link_as_eobj(kind, scenery_settings.eobj_flags);
         if (path[1] == '\0') object = use_current_link_as_eobj(1, scenery_settings.eobj_flags);
         if (object == nullptr) {
             print_printf("Something terrible happened, can't do it!\n");
@@ -270,86 +276,100 @@ void object_word(CommandWord* words, int* ints, double* doubles, int nargs) {
             object->references++;
         }
     }
-    SceneryEntity* e = attach_scenery_entity(object, 0, position, attachment, t, follows, w4);
-    if (std::strcmp(words[1], "viewport") == 0) e->flags |= kSceneryViewport;
+    SceneryEntity* e =
+        attach_scenery_entity(object, 0, position, attachment, t, follows, w4 ? &*w4 : nullptr);
+    if (std::strcmp(args.word(1), "viewport") == 0) e->flags |= kSceneryViewport;
 }
 
-void knot_word(CommandWord* words, int* ints, double* doubles, int nargs, bool own_place) {
-    if (nargs == 1) {
+void knot_word(const CommandArgs& args, bool own_place) {
+    if (args.count() == 1) {
         report_message("!needs an index");
         return;
     }
-    int group = ints[1];
-    if (!(words[2][0] >= '0' && words[2][0] <= '9')) {
-        group = index_of_group(words[2]);
+    const char* name = args.word(2);
+    int group = args.integer(2);
+    if (!(name[0] >= '0' && name[0] <= '9')) {
+        group = index_of_group(name);
         if (group == kNoGroup) {
-            report_formatted("!unknown group name `%s", words[2]);
+            report_formatted("!unknown group name `%s", name);
             return;
         }
     }
     if (group < 0 || group >= (int)component_groups.size()) {
-        report_formatted("!unknown group name `%s", words[2]);
+        report_formatted("!unknown group name `%s", name);
         return;
     }
     Point position;
     int attachment = 0;
     double t = 0;
     bool follows = false;
-    const double* w4 = nullptr;
-    if (!placement(words, doubles, nargs, position, attachment, t, follows, w4, true)) return;
+    std::optional<double> w4;
+    if (!placement(args, position, attachment, t, follows, w4, true)) return;
     if (own_place) {
         point_subtract(position, position, component_groups[group].drawn_position);
     }
-    attach_scenery_entity(nullptr, group, position, attachment, t, follows, w4);
+    attach_scenery_entity(nullptr, group, position, attachment, t, follows, w4 ? &*w4 : nullptr);
 }
 
 // `snapshot [I | WHAT I]`: the link's picture at the attachment WHAT (any other word
 // ends the command) of index I, else at the first bead of component I or of the next
 // number of the snapshot counter.
-void snapshot_word(CommandWord* words, int* ints, double* doubles, int nargs) {
+void snapshot_word(const CommandArgs& args) {
     int attachment = kSceneryBeginComp;
     int index = 0;
-    if (nargs >= 3) {
-        attachment = attachment_of(words[2], false);
+    if (args.count() >= 3) {
+        attachment = attachment_of(args, 2, false);
         if (attachment < 0) return;
-        index = ints[2];
+        index = args.integer(3);
         if (attachment == kSceneryArclength) {
             attachment = kSceneryBead;
-            index = (int)std::floor(doubles[2] * bead_count);
+            index = (int)std::floor(args.real(3) * bead_count);
         }
-    } else if (nargs == 2) {
-        index = ints[1];
+    } else if (args.count() == 2) {
+        index = args.integer(2);
     } else {
         index = snapshot_counter++;
     }
     take_scenery_snapshot(attachment, index);
 }
 
-void set_word(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs) {
+enum class SetWord { rotate, offset, alpha, colour, zrot, axis, scale };
+constexpr OptionRow<SetWord> kSetWords[] = {
+    {"rotate", SetWord::rotate},   {"offset", SetWord::offset}, {"alpha", SetWord::alpha},
+    {"colour", SetWord::colour},   {"color", SetWord::colour},  {"zrot", SetWord::zrot},
+    {"autorotate", SetWord::zrot}, {"axis", SetWord::axis},     {"scale", SetWord::scale},
+};
+
+// `set WORD...`: hands settings made before to every scenery entity.
+void set_word(const CommandArgs& args) {
+    const int nargs = args.count();
     for (int k = 2; k <= nargs; k++) {
-        const int option = match_option(words[k], {"rotate", "offset", "alpha", "colour", "color", "zrot",
-                                                   "autorotate", "axis", "scale"});
-        switch (option) {
-            case 0:
+        const std::optional<SetWord> option = args.option(k, kSetWords);
+        if (!option) {
+            print_printf("unknown option `%s', choose from: rotate offset alpha colour autorotate\n",
+                         args.word(k));
+            return;
+        }
+        switch (*option) {
+            case SetWord::rotate:
                 for (SceneryEntity* e = scenery_head; e; e = e->next)
                     e->flags = (e->flags & ~kSceneryDisplayMask) | scenery_settings.display_mode;
                 break;
-            case 1:
+            case SetWord::offset:
                 for (SceneryEntity* e = scenery_head; e; e = e->next) e->offset = scenery_settings.offset;
                 break;
-            case 2:
+            case SetWord::alpha:
                 for (SceneryEntity* e = scenery_head; e; e = e->next)
                     if (e->kind == kSceneryEobj && e->object)
                         eobj_set_alpha(*e->object, scenery_settings.alpha);
                 break;
-            case 3:
-            case 4: {
+            case SetWord::colour: {
                 int lo = 0, hi = 1 << 30;
-                if (k + 1 <= nargs && (kinds[k] & kKindInteger)) {
-                    lo = hi = ints[k];
+                if (k + 1 <= nargs && (args.kind(k + 1) & kKindInteger)) {
+                    lo = hi = args.integer(k + 1);
                     k++;
-                    if (k + 1 <= nargs && (kinds[k] & kKindInteger)) {
-                        hi = ints[k];
+                    if (k + 1 <= nargs && (args.kind(k + 1) & kKindInteger)) {
+                        hi = args.integer(k + 1);
                         if (hi < lo) std::swap(lo, hi);
                         k++;
                     }
@@ -359,10 +379,10 @@ void set_word(CommandWord* words, int* ints, double* doubles, signed char* kinds
                         eobj_set_colour(*e->object, scenery_settings.colour, lo, hi);
                 break;
             }
-            case 5:
-            case 6: {
+            case SetWord::zrot: {
                 if (k + 4 > nargs) return;
-                const double a = doubles[k], b = doubles[k + 1], c = doubles[k + 2], d = doubles[k + 3];
+                const double a = args.real(k + 1), b = args.real(k + 2), c = args.real(k + 3),
+                             d = args.real(k + 4);
                 for (SceneryEntity* e = scenery_head; e; e = e->next) {
                     e->spin_rate = random_uniform(a, b);
                     e->spin_phase = random_uniform(c, d);
@@ -372,9 +392,9 @@ void set_word(CommandWord* words, int* ints, double* doubles, signed char* kinds
                 k += 4;
                 break;
             }
-            case 7: {
+            case SetWord::axis: {
                 if (k + 3 > nargs) return;
-                Point axis{doubles[k], doubles[k + 1], doubles[k + 2]};
+                Point axis{args.real(k + 1), args.real(k + 2), args.real(k + 3)};
                 const double length = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
                 if (length == 0) {
                     report_message("!can't have the zero vector as a rotation axis");
@@ -388,128 +408,219 @@ void set_word(CommandWord* words, int* ints, double* doubles, signed char* kinds
                 k += 3;
                 break;
             }
-            case 8: break;
-            default:
-                print_printf("unknown option `%s', choose from: rotate offset alpha colour autorotate\n",
-                             words[k]);
-                return;
+            case SetWord::scale: break;
         }
     }
 }
 
-constexpr const char* kWords[] = {
-    "snapshot",  "on",      "off",      "toggle", "init",      "delete", "offset", "avoid",
-    "dynamic",   "rolling", "movable",  "set",    "translate", "shift",  "rotate", "cull",
-    "transform", "sort",    "snsize",   "sncyl",  "snluxo",    "scale",  "wmincr", "wmdecr",
-    "wmsize",    "file",    "vscale",   "alpha",  "dscale",    "detach", "zrot",   "acn",
-    "map",       "group",   "priority", "push",   "pop",       "object", "knot",   "oknot",
-    "list",      "colour",  "color",    "ofn",    "save",      "tritri", "test",   "viewport"};
-
-int sub_word(const char* word, int nargs) {
-    if (std::strcmp(word, "sn") == 0) return 18;
-    for (int i = 0; i < (int)(sizeof kWords / sizeof kWords[0]); i++) {
-        if ((i == 33 || i == 34) && nargs != 2) continue;
-        if (is_abbreviation_of(word, kWords[i])) return i;
-    }
-    return -1;
-}
+// The words of `scenery`, in the order they are tried.
+enum SceneryWord {
+    kSnapshot,
+    kOn,
+    kOff,
+    kToggle,
+    kInit,
+    kDelete,
+    kOffset,
+    kAvoid,
+    kDynamic,
+    kRolling,
+    kMovable,
+    kSet,
+    kTranslate,
+    kShift,
+    kRotate,
+    kCull,
+    kTransform,
+    kSort,
+    kSnsize,
+    kSncyl,
+    kSnluxo,
+    kScale,
+    kWmincr,
+    kWmdecr,
+    kWmsize,
+    kFile,
+    kVscale,
+    kAlpha,
+    kDscale,
+    kDetach,
+    kZrot,
+    kSphere,
+    kGroup,
+    kPriority,
+    kPush,
+    kPop,
+    kObject,
+    kKnot,
+    kOknot,
+    kList,
+    kColour,
+    kOfn,
+    kSave,
+    kTritri,
+    kTest,
+};
+constexpr OptionRow<SceneryWord> kSceneryWords[] = {
+    {"sn", kSnsize, OptionMatch::exact},
+    {"snapshot", kSnapshot},
+    {"on", kOn},
+    {"off", kOff},
+    {"toggle", kToggle},
+    {"init", kInit},
+    {"delete", kDelete},
+    {"offset", kOffset},
+    {"avoid", kAvoid},
+    {"dynamic", kDynamic},
+    {"rolling", kRolling},
+    {"movable", kMovable},
+    {"set", kSet},
+    {"translate", kTranslate},
+    {"shift", kShift},
+    {"rotate", kRotate},
+    {"cull", kCull},
+    {"transform", kTransform},
+    {"sort", kSort},
+    {"snsize", kSnsize},
+    {"sncyl", kSncyl},
+    {"snluxo", kSnluxo},
+    {"scale", kScale},
+    {"wmincr", kWmincr},
+    {"wmdecr", kWmdecr},
+    {"wmsize", kWmsize},
+    {"file", kFile},
+    {"vscale", kVscale},
+    {"alpha", kAlpha},
+    {"dscale", kDscale},
+    {"detach", kDetach},
+    {"zrot", kZrot},
+    {"acn", kSphere},
+    {"map", kSphere},
+    {"group", kGroup},
+    {"priority", kPriority},
+    {"push", kPush},
+    {"pop", kPop},
+    {"object", kObject},
+    {"knot", kKnot},
+    {"oknot", kOknot},
+    {"list", kList},
+    {"colour", kColour},
+    {"color", kColour},
+    {"ofn", kOfn},
+    {"save", kSave},
+    {"tritri", kTritri},
+    {"test", kTest},
+    {"viewport", kObject},
+};
 
 COMMAND_HANDLER(scenery_command) {
     if (!graphics_on) return;
     if (!reset_hook_registered) {
         reset_hook_registered = true;
-        add_reset_hook(scenery_init, "scenery");
+        add_reset_hook(scenery_init, "scenery", kResetHookScenery);
     }
     ScenerySettings& s = scenery_settings;
-    const int word = nargs < 1 ? 40 : sub_word(words[1], nargs);
-    switch (word) {
-        case 0: snapshot_word(words, ints, doubles, nargs); break;
-        case 1: scenery_drawing_on = 1; break;
-        case 2: scenery_drawing_on = 0; break;
-        case 3: scenery_drawing_on = !scenery_drawing_on; break;
-        case 4: scenery_init(); break;
-        case 5:
-            if (nargs == 3 && std::strcmp(words[2], "group") == 0) {
-                delete_scenery_set(ints[2]);
+    const int count = args.count();
+    std::optional<SceneryWord> word = kList;
+    if (count >= 1) {
+        word = args.option(1, kSceneryWords);
+        // "group" and "priority" are words of the command only with exactly one value
+        // after them; otherwise the rows after them are tried (a row cannot depend on
+        // the number of arguments).
+        if ((word == kGroup || word == kPriority) && count != 2)
+            word = args.option(1, rows_after(kSceneryWords, *word));
+        if (!word) {
+            refuse_option_word("!scenery: unknown option `%s'", args.word(1));
+            return;
+        }
+    }
+    switch (*word) {
+        case kSnapshot: snapshot_word(args); break;
+        case kOn: scenery_drawing_on = 1; break;
+        case kOff: scenery_drawing_on = 0; break;
+        case kToggle: scenery_drawing_on = !scenery_drawing_on; break;
+        case kInit: scenery_init(); break;
+        case kDelete:
+            if (count == 3 && std::strcmp(args.word(2), "group") == 0) {
+                delete_scenery_set(args.integer(3));
             } else {
-                delete_scenery_by_name(nargs >= 2 ? words[2] : nullptr);
+                delete_scenery_by_name(count >= 2 ? args.word(2) : nullptr);
             }
             forget_cached_eobj();
             break;
-        case 6:
-            if (!require_arguments(nargs, 4, "!scenery offset needs X Y Z")) return;
-            s.offset = Point{doubles[1], doubles[2], doubles[3]};
+        case kOffset:
+            if (!args.require(4, "!scenery offset needs X Y Z")) return;
+            s.offset = Point{args.real(2), args.real(3), args.real(4)};
             return;
-        case 7: on_off_setting(s.avoid, "scenery avoidance is ", nargs, ints, "on\n", "off\n"); return;
-        case 8:
-            on_off_setting(s.dynamics, "scenery dynamics is ", nargs, ints, "on\n", "off\n");
+        case kAvoid: on_off_setting(s.avoid, "scenery avoidance is ", args, "on\n", "off\n"); return;
+        case kDynamic:
+            on_off_setting(s.dynamics, "scenery dynamics is ", args, "on\n", "off\n");
             scenery_dynamic_default = (unsigned char)s.dynamics;
             return;
-        case 9:
-            on_off_setting(s.rolling, "scenery rolling is ", nargs, ints, "on\n", "off\n");
+        case kRolling:
+            on_off_setting(s.rolling, "scenery rolling is ", args, "on\n", "off\n");
             execute_command_string(s.rolling ? "group roll on" : "group roll off");
             return;
-        case 10: s.movable = 1; return;
-        case 11: set_word(words, ints, doubles, kinds, nargs); break;
-        case 12:
-            if (!require_arguments(nargs, 4, "!scenery translate needs X Y Z")) return;
+        case kMovable: s.movable = 1; return;
+        case kSet: set_word(args); break;
+        case kTranslate:
+            if (!args.require(4, "!scenery translate needs X Y Z")) return;
             for (SceneryEntity* e = scenery_head; e; e = e->next)
-                point_add_xyz(e->position, doubles[1], doubles[2], doubles[3]);
+                point_add_xyz(e->position, args.real(2), args.real(3), args.real(4));
             break;
-        case 13: scenery_bead_shift(nargs >= 2 ? ints[1] : 0); break;
-        case 14: {
-            if (nargs < 2) {
+        case kShift: scenery_bead_shift(count >= 2 ? args.integer(2) : 0); break;
+        case kRotate: {
+            if (count < 2) {
                 s.display_mode = 0;
                 break;
             }
-            const int k = match_option(
-                words[2], {"none", "billboard", "orientation", "yorientation", "walk", "testing"});
-            static const int modes[] = {0, 0x1, 0x40, 0x80, 0x100, 0x200};
-            if (k < 0) {
-                report_message(
-                    "!Unknown option, choose from: none  billboard  orientation  yorientation  walk");
-                return;
-            }
-            s.display_mode = modes[k];
+            constexpr OptionRow<int> kDisplayModes[] = {{"none", 0},           {"billboard", 0x1},
+                                                        {"orientation", 0x40}, {"yorientation", 0x80},
+                                                        {"walk", 0x100},       {"testing", 0x200}};
+            const std::optional<int> mode =
+                args.option(2, kDisplayModes,
+                            "!Unknown option, choose from: none  billboard  orientation  yorientation  walk");
+            if (!mode) return;
+            s.display_mode = *mode;
             break;
         }
-        case 15:
-            if (!require_arguments(nargs, 3, "!scenery cull needs two numbers")) return;
-            scenery_cull(doubles[2]);
+        case kCull:
+            if (!args.require(3, "!scenery cull needs two numbers")) return;
+            scenery_cull(args.real(3));
             break;
-        case 16: break;
-        case 17: on_off_setting(s.sort, "Snapshot sorting is ", nargs, ints, "on.\n", "off.\n"); return;
-        case 18:
-            if (nargs >= 2) {
-                if (!view_window_can_hold_snapshot(ints[1])) return;
-                if (ints[1] < 4 || ints[1] > 4096) {
-                    report_formatted("!absurd value of %d for snapshot viewport size", ints[1]);
+        case kTransform: break;
+        case kSort: on_off_setting(s.sort, "Snapshot sorting is ", args, "on.\n", "off.\n"); return;
+        case kSnsize:
+            if (count >= 2) {
+                if (!view_window_can_hold_snapshot(args.integer(2))) return;
+                if (args.integer(2) < 4 || args.integer(2) > 4096) {
+                    report_formatted("!absurd value of %d for snapshot viewport size", args.integer(2));
                     return;
                 }
-                s.snapshot_size = s.snapshot_size_on_reset = ints[1];
+                s.snapshot_size = s.snapshot_size_on_reset = args.integer(2);
             }
             print_printf("Scenery snapshot is %d pixels, will reset to %d pixels upon a Plexorum reset.\n",
                          s.snapshot_size, s.snapshot_size_on_reset);
             return;
-        case 19:
-            if (nargs >= 2) s.snapshot_cyl_rad = doubles[1];
+        case kSncyl:
+            if (count >= 2) s.snapshot_cyl_rad = args.real(2);
             print_printf("scenery snapshot cyl-rad is %f\n", s.snapshot_cyl_rad);
             return;
-        case 20:
-            on_off_setting(s.snapshot_luxo, "Scenery snapshot luxo mode is ", nargs, ints, "on.\n", "off.\n");
+        case kSnluxo:
+            on_off_setting(s.snapshot_luxo, "Scenery snapshot luxo mode is ", args, "on.\n", "off.\n");
             return;
-        case 21: real_setting(s.scale, "scale", nargs, doubles); return;
-        case 22: real_setting(s.grow_rate, "wmincr", nargs, doubles); return;
-        case 23: real_setting(s.shrink_rate, "wmdecr", nargs, doubles); return;
-        case 24:
-            if (!require_arguments(nargs, 3, "!scenery wmsize needs NAME S")) return;
-            scenery_set_desired_scale(words[2], doubles[2]);
+        case kScale: real_setting(s.scale, "scale", args); return;
+        case kWmincr: real_setting(s.grow_rate, "wmincr", args); return;
+        case kWmdecr: real_setting(s.shrink_rate, "wmdecr", args); return;
+        case kWmsize:
+            if (!args.require(3, "!scenery wmsize needs NAME S")) return;
+            scenery_set_desired_scale(args.word(2), args.real(3));
             break;
-        case 25: {
-            if (!require_arguments(nargs, 2, "!scenery file needs a file name")) return;
+        case kFile: {
+            if (!args.require(2, "!scenery file needs a file name")) return;
             FILE* f = nullptr;
-            if (!open_regular_file_on_path_quietly(words[2], "r", kTextFileSizeLimit, &f)) {
-                report_formatted("!can't open file %s", words[2]);
+            if (!open_regular_file_on_path_quietly(args.word(2), "r", kTextFileSizeLimit, &f)) {
+                report_formatted("!can't open file %s", args.word(2));
                 return;
             }
             std::string text;
@@ -519,44 +630,41 @@ COMMAND_HANDLER(scenery_command) {
             create_scenery_from_string(text.c_str(), 2);
             break;
         }
-        case 26: real_setting(eobj_vertex_scale, "vertex scale", nargs, doubles); return;
-        case 27:
-            real_setting(s.alpha, "alpha", nargs, doubles);
-            if (nargs >= 2) forget_cached_eobj();
+        case kVscale: real_setting(eobj_vertex_scale, "vertex scale", args); return;
+        case kAlpha:
+            real_setting(s.alpha, "alpha", args);
+            if (count >= 2) forget_cached_eobj();
             return;
-        case 28: real_setting(s.display_scale, "display scale", nargs, doubles); break;
-        case 29:
-            if (!require_arguments(nargs, 2, "!scenery detach needs a name")) return;
-            scenery_detach(words[2]);
+        case kDscale: real_setting(s.display_scale, "display scale", args); break;
+        case kDetach:
+            if (!args.require(2, "!scenery detach needs a name")) return;
+            scenery_detach(args.word(2));
             break;
-        case 30:
-            print_printf("%f * T + %f\n", nargs >= 2 ? doubles[1] : 0.0, nargs >= 3 ? doubles[2] : 0.0);
+        case kZrot:
+            print_printf("%f * T + %f\n", count >= 2 ? args.real(2) : 0.0, count >= 3 ? args.real(3) : 0.0);
             return;
-        case 31:
-        case 32: scenery_sphere_command(words, ints, doubles, nargs); break;
-        case 33: s.set_key = ints[1]; return;
-        case 34: s.priority = ints[1]; return;
-        case 35: pushed = PushedSettings{s.set_key, s.priority, eobj_vertex_scale, s.scale}; return;
-        case 36:
+        case kSphere: scenery_sphere_command(words, ints, doubles, nargs); break;
+        case kGroup: s.set_key = args.integer(2); return;
+        case kPriority: s.priority = args.integer(2); return;
+        case kPush: pushed = PushedSettings{s.set_key, s.priority, eobj_vertex_scale, s.scale}; return;
+        case kPop:
             s.set_key = pushed.set_key;
             s.priority = pushed.priority;
             eobj_vertex_scale = pushed.vertex_scale;
             s.scale = pushed.scale;
             return;
-        case 37:
-        case 47: object_word(words, ints, doubles, nargs); break;
-        case 38:
-        case 39: knot_word(words, ints, doubles, nargs, word == 39); break;
-        case 40: scenery_list_objects(); return;
-        case 41:
-        case 42:
-            if (nargs == 4) {
-                s.colour[0] = doubles[1];
-                s.colour[1] = doubles[2];
-                s.colour[2] = doubles[3];
-            } else if (nargs == 2) {
+        case kObject: object_word(args); break;
+        case kKnot:
+        case kOknot: knot_word(args, word == kOknot); break;
+        case kList: scenery_list_objects(); return;
+        case kColour:
+            if (count == 4) {
+                s.colour[0] = args.real(2);
+                s.colour[1] = args.real(3);
+                s.colour[2] = args.real(4);
+            } else if (count == 2) {
                 Point c;
-                if (!parse_colour_spec_to_point(words[2], &c)) return;
+                if (!parse_colour_spec_to_point(args.word(2), &c)) return;
                 s.colour[0] = c.x;
                 s.colour[1] = c.y;
                 s.colour[2] = c.z;
@@ -565,21 +673,20 @@ COMMAND_HANDLER(scenery_command) {
                 print_printf("scenery EOBJ colour set to (%f, %f, %f)\n", s.colour[0], s.colour[1],
                              s.colour[2]);
             return;
-        case 43:
-            if (nargs >= 2) eobj_old_fancy_normals = ints[1] != 0;
+        case kOfn:
+            if (count >= 2) eobj_old_fancy_normals = args.integer(2) != 0;
             print_on_off("using old fancy normals: ", eobj_old_fancy_normals, "yes\n", "no\n");
             return;
-        case 44:
+        case kSave:
             if (secure_mode_refuses("writing scenery files")) return;
-            scenery_save(nargs >= 2 ? words[2] : nullptr, nargs >= 3 ? words[3] : nullptr);
+            scenery_save(count >= 2 ? args.word(2) : nullptr, count >= 3 ? args.word(3) : nullptr);
             return;
-        case 45: break;
-        case 46:
-            if (!require_arguments(nargs, 7, "!scenery test needs X1 Y1 Z1 X2 Y2 Z2")) return;
-            set_scenery_test_frame(Point{doubles[1], doubles[2], doubles[3]},
-                                   Point{doubles[4], doubles[5], doubles[6]});
+        case kTritri: break;
+        case kTest:
+            if (!args.require(7, "!scenery test needs X1 Y1 Z1 X2 Y2 Z2")) return;
+            set_scenery_test_frame(Point{args.real(2), args.real(3), args.real(4)},
+                                   Point{args.real(5), args.real(6), args.real(7)});
             break;
-        default: report_formatted("!scenery: unknown option `%s'", words[1]); return;
     }
     post_view_redisplay();
 }

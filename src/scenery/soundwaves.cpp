@@ -213,5 +213,6 @@ void draw_soundwaves() {
 
 void register_soundwave_commands() {
     register_command("wavefront,wave", wavefront_command);
-    single_purpose_layers().add("sound waves", KnotLayer{kDrawSoundWaves, draw_soundwaves}, kLayerSoundWaves);
+    single_purpose_layers().enter("sound waves", KnotLayer{kDrawSoundWaves, draw_soundwaves},
+                                  kLayerSoundWaves);
 }

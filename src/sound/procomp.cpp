@@ -7,7 +7,7 @@ static void read_procomp_at_frame_start() {
     if (query_procomp) set_parameters_ProComp();
 }
 
-void register_procomp_commands() { frame_start_listeners().add("procomp", read_procomp_at_frame_start); }
+void register_procomp_commands() { frame_start_listeners().enter("procomp", read_procomp_at_frame_start); }
 
 #include "sound/procomp.h"
 

@@ -30,7 +30,7 @@ bool tangle_holders_hold(int bead) {
 }
 
 void install_tangle_holder_listeners() {
-    bead_renumber_listeners.add("tangle holders", follow_bead_renumbering);
-    bead_holders.add("tangle holders", tangle_holders_hold);
-    undo_listeners.add("tangle holders", clear_tangle_holders);
+    bead_renumber_listeners.enter("tangle holders", follow_bead_renumbering);
+    bead_holders.enter("tangle holders", tangle_holders_hold);
+    undo_listeners.enter("tangle holders", clear_tangle_holders);
 }

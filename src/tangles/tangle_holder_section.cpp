@@ -107,9 +107,9 @@ void register_tangle_holder_section() {
     add_knot_section_reader(kTag, read_holder_section);
     add_knot_section_writer(kTag, {[] { return tangle_holder_count > 0; }, write_holder_section},
                             kKnotSectionRankThol);
-    knot_file_commit_listeners().add("tangle holders", commit_holders);
-    after_load_listeners().add("tangle holders", [] {
+    knot_file_commit_listeners().enter("tangle holders", commit_holders);
+    after_load_listeners().enter("tangle holders", [] {
         if (tangle_holder_count > 0) check_tangle_holders(0);
     });
-    beads_replaced_listeners().add("tangle holders", [] { tangle_holder_count = 0; });
+    beads_replaced_listeners().enter("tangle holders", [] { tangle_holder_count = 0; });
 }

@@ -51,4 +51,4 @@ const ButtonAction* find_button_action(int id);
 // Forgets the layout and the actions (for tests; the objects stay in the panel list).
 void forget_command_buttons();
 
-COMMAND_HANDLER(button_command);
+DECLARE_COMMAND_HANDLER(button_command);

@@ -14,4 +14,4 @@ void press_function_key(int shift, int control, int index);
 
 // The work of `func`: its words go to the function-key table.
 void run_func_key_command(CommandWord* words, int nargs);
-COMMAND_HANDLER(func_command);
+DECLARE_COMMAND_HANDLER(func_command);

@@ -82,7 +82,7 @@ static COMMAND_HANDLER(idle_command_handler) {
 
 void register_idle_commands() {
     // a new view window starts in normal navigation
-    graphics_init_listeners().add("interaction mode", [] { set_interaction_mode(0); });
+    graphics_init_listeners().enter("interaction mode", [] { set_interaction_mode(0); });
     add_if_condition_word(
         "idling", 4, [] { return idle_command_set(); }, 190);
     register_command("idle,idlefunc", idle_command_handler);

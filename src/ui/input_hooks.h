@@ -1,5 +1,6 @@
-// Slots through which a scripting engine above the windows sees the user's input: set
-// at start-up by its registration function, null while there is none.
+// Slots through which a scripting engine above the windows sees the user's input and
+// reaches the subsystems beside it: set at start-up by the registration function of the
+// subsystem that offers the service, null while there is none.
 #pragma once
 
 // Offered every special key first (its name, its GLUT code, the mouse position);
@@ -10,3 +11,6 @@ extern bool (*special_key_hook)(const char* key_name, int key_code, int x, int y
 extern bool (*view_key_hook)(unsigned char key, bool down, int x, int y);
 // Called with the view window's new size whenever the view window changes size.
 extern void (*view_resize_hook)(int width, int height);
+// Adds an EOBJ object description to the scenery (the Lua function sceneryPX); the
+// scenery fills it.
+extern void (*scenery_from_text)(const char* text, int flags);

@@ -35,5 +35,5 @@ void toggle_fullscreen(const char* word);
 extern unsigned char view_fullscreen;
 
 // `bindkey [KEY [COMMAND]]` and `fullscreen [d]`.
-COMMAND_HANDLER(bindkey_command);
-COMMAND_HANDLER(fullscreen_command);
+DECLARE_COMMAND_HANDLER(bindkey_command);
+DECLARE_COMMAND_HANDLER(fullscreen_command);

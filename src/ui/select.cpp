@@ -3,7 +3,7 @@
 #include "render/frame.h"
 
 void register_select_commands() {
-    frame_scene_parts().add("select overlay", draw_select_mode_overlay, kFrameSelectOverlay);
+    frame_scene_parts().enter("select overlay", draw_select_mode_overlay, kFrameSelectOverlay);
     // the view enters select mode while the drag force acts, and leaves it after
     drag_select_mode_hook = [](int on) {
         if (on)

@@ -34,9 +34,6 @@
 
 namespace {
 
-// Option words match on their first four characters.
-bool opt(const char* word, const char* option) { return std::strncmp(word, option, 4) == 0; }
-
 void set_txt_font(int number, int count) {
     if (count <= 0) return;
     void* font = bitmap_font_by_number(number);
@@ -197,19 +194,20 @@ void labels_from_file(const char* xword, const char* yword, double x, double y, 
     std::fclose(f);
 }
 
-// The colour words: SPEC, SPEC A, R G B or R G B A into rgba; false after a report.
-bool read_colour_words(CommandWord* words, double* doubles, int nargs, bool grey_alpha, double* rgba) {
-    if (nargs < 2 || nargs > 5) {
+// The colour words of the first n arguments: SPEC, SPEC A, R G B or R G B A into rgba;
+// false after a report.
+bool read_colour_words(const CommandArgs& args, int n, bool grey_alpha, double* rgba) {
+    if (n < 2 || n > 5) {
         report_message("!wrong number of arguments");
         return false;
     }
     double r, g, b, a = txt_alpha;
-    if (nargs <= 3) {
-        if (!parse_colour_spec(words[2], nullptr, nullptr, nullptr, nullptr, &r, &g, &b)) return false;
-        if (nargs == 3) a = doubles[2];
+    if (n <= 3) {
+        if (!parse_colour_spec(args.word(2), nullptr, nullptr, nullptr, nullptr, &r, &g, &b)) return false;
+        if (n == 3) a = args.real(3);
     } else {
-        r = doubles[1], g = doubles[2], b = doubles[3];
-        if (nargs == 5) a = doubles[4];
+        r = args.real(2), g = args.real(3), b = args.real(4);
+        if (n == 5) a = args.real(5);
     }
     if (anaglyph_on) r = g = b = (r + g + b) / 3;
     rgba[0] = r, rgba[1] = g, rgba[2] = b, rgba[3] = grey_alpha ? 1 : a;
@@ -217,14 +215,12 @@ bool read_colour_words(CommandWord* words, double* doubles, int nargs, bool grey
 }
 
 // on / off / toggle for a switch given exactly one further word.
-void apply_switch_word(int& flag, CommandWord* words, int nargs) {
-    if (nargs != 2) return;
-    if (std::strcmp(words[2], "on") == 0)
-        flag = 1;
-    else if (std::strcmp(words[2], "off") == 0)
-        flag = 0;
-    else if (is_abbreviation_of(words[2], "toggle"))
-        flag = !flag;
+void apply_switch_word(int& flag, const CommandArgs& args) {
+    constexpr OptionRow<int> kSwitch[] = {
+        {"on", 1, OptionMatch::exact}, {"off", 0, OptionMatch::exact}, {"toggle", -1}};
+    if (args.count() != 2) return;
+    const std::optional<int> value = args.option(2, kSwitch);
+    if (value) flag = *value < 0 ? !flag : *value;
 }
 
 void install_activity_watch() {
@@ -250,194 +246,361 @@ std::string label_text(const char* word) {
     return text;
 }
 
-// The options; false when the command returns at once (no redraw check).
-bool run_txt_option(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs) {
-    constexpr signed char kNumber = kKindReal | kKindInteger;
-    const char* w = words[1];
-    const auto text_at = [&](int k) { return nargs >= k ? words[k] : ""; };
-    const auto command_at = [&](int k) { return nargs >= k ? words[k] : nullptr; };
+enum class TxtWord {
+    init,
+    bcomp,
+    ecomp,
+    bead,
+    colour,
+    bcolour,
+    fcolour,
+    scolour,
+    sfcolour,
+    recolour,
+    replace,
+    border,
+    fill,
+    select,
+    subwindows,
+    autohide,
+    hideall,
+    hide,
+    awake,
+    hspace,
+    voffset,
+    hack,
+    expire,
+    on,
+    off,
+    toggle,
+    right,
+    left,
+    centre,
+    depth,
+    list,
+    buttons,
+    push,
+    pop,
+    del,
+    click,
+    unselect,
+    enable,
+    disable,
+    font,
+    space,
+    lineskip,
+    group,
+    set,
+    clobber,
+    silent,
+    xing,
+    alpha,
+    exec,
+    phantom
+};
+// Most words are told apart by their first four characters.
+constexpr OptionRow<TxtWord> four(const char* word, TxtWord value) {
+    return {word, value, OptionMatch::min_length, 4};
+}
+constexpr OptionRow<TxtWord> whole(const char* word, TxtWord value) {
+    return {word, value, OptionMatch::exact};
+}
+constexpr OptionRow<TxtWord> kTxtWords[] = {
+    four("init", TxtWord::init),
+    four("bcomp", TxtWord::bcomp),
+    four("ecomp", TxtWord::ecomp),
+    four("bead", TxtWord::bead),
+    four("colour", TxtWord::colour),
+    four("bcolour", TxtWord::bcolour),
+    four("fcolour", TxtWord::fcolour),
+    four("scolour", TxtWord::scolour),
+    four("sfcolour", TxtWord::sfcolour),
+    four("recolour", TxtWord::recolour),
+    four("replace", TxtWord::replace),
+    four("border", TxtWord::border),
+    four("fill", TxtWord::fill),
+    four("select", TxtWord::select),
+    four("subwindows", TxtWord::subwindows),
+    four("autohide", TxtWord::autohide),
+    whole("hideall", TxtWord::hideall),
+    four("hide", TxtWord::hide),
+    four("awake", TxtWord::awake),
+    four("hspace", TxtWord::hspace),
+    four("voffset", TxtWord::voffset),
+    four("hack", TxtWord::hack),
+    four("expire", TxtWord::expire),
+    whole("on", TxtWord::on),
+    whole("off", TxtWord::off),
+    four("toggle", TxtWord::toggle),
+    four("right", TxtWord::right),
+    four("left", TxtWord::left),
+    four("centre", TxtWord::centre),
+    four("depth", TxtWord::depth),
+    four("list", TxtWord::list),
+    four("buttons", TxtWord::buttons),
+    four("push", TxtWord::push),
+    whole("pop", TxtWord::pop),
+    four("delete", TxtWord::del),
+    four("click", TxtWord::click),
+    four("unselect", TxtWord::unselect),
+    four("enable", TxtWord::enable),
+    four("disable", TxtWord::disable),
+    four("font", TxtWord::font),
+    four("space", TxtWord::space),
+    four("lineskip", TxtWord::lineskip),
+    four("group", TxtWord::group),
+    whole("set", TxtWord::set),
+    four("clobber", TxtWord::clobber),
+    four("silent", TxtWord::silent),
+    four("xing", TxtWord::xing),
+    four("alpha", TxtWord::alpha),
+    four("exec", TxtWord::exec),
+    four("phantom", TxtWord::phantom),
+};
 
-    if (opt(w, "init") && nargs == 1) {
-        reset_txt_objects();
-    } else if (opt(w, "bcomp") || opt(w, "ecomp")) {
-        create_txt_object(opt(w, "bcomp") ? kTxtFirstBeadAnchor : kTxtLastBeadAnchor, ints[1], text_at(3),
-                          command_at(4), nullptr, nullptr, 0, 0, 0, 0);
-    } else if (opt(w, "bead")) {
-        create_txt_object(kTxtBeadAnchor, 0, text_at(3), command_at(4), nullptr, nullptr, doubles[1], 0, 0,
-                          0);
-    } else if (opt(w, "colour") || opt(w, "bcolour") || opt(w, "fcolour") || opt(w, "scolour") ||
-               opt(w, "sfcolour")) {
-        double rgba[4];
-        if (!read_colour_words(words, doubles, nargs, false, rgba)) return false;
-        double* target = opt(w, "colour")     ? txt_settings.colour
-                         : opt(w, "bcolour")  ? txt_border_colour
-                         : opt(w, "fcolour")  ? txt_settings.fill_colour
-                         : opt(w, "sfcolour") ? txt_selected_fill_colour
-                                              : txt_selected_colour;
-        double4_copy(target, rgba);
-    } else if (opt(w, "recolour")) {
-        double rgba[4];
-        if (!read_colour_words(words, doubles, nargs < 2 ? nargs : 2, true, rgba)) return false;
-        for (TxtObject& o : txt_objects) double4_copy(o.colour, rgba);
-    } else if (opt(w, "replace")) {
-        if (nargs != 4) {
-            report_message("!wrong number of arguments");
-            return false;
+enum class WhichObjects { first, last, all };
+constexpr OptionRow<WhichObjects> kWhichObjects[] = {
+    {"first", WhichObjects::first}, {"last", WhichObjects::last}, {"all", WhichObjects::all}};
+
+// "X Y file NAME": one window label per line of the file.
+bool is_label_file_form(const CommandArgs& args) {
+    return args.count() == 4 && std::strcmp(args.word(3), "file") == 0;
+}
+
+// The forms without an option word: a label file, a model-point label "X Y Z TEXT
+// [COMMAND]", a window label "X Y TEXT [COMMAND]"; false after a report.
+bool run_txt_label_form(const CommandArgs& args) {
+    const int count = args.count();
+    if (is_label_file_form(args)) {
+        labels_from_file(args.word(1), args.word(2), args.real(1), args.real(2), args.word(4));
+    } else if (count >= 4 && args.is_number(1) && args.is_number(2) && args.is_number(3)) {
+        create_txt_object(kTxtPointAnchor, 0, label_text(args.word(4)).c_str(),
+                          count >= 5 ? args.word(5) : nullptr, nullptr, nullptr, 0, args.real(1),
+                          args.real(2), args.real(3));
+    } else if (count >= 3) {
+        create_txt_object(kTxtWindowAnchor, 0, label_text(args.word(3)).c_str(),
+                          count >= 4 ? args.word(4) : nullptr, args.word(1), args.word(2), 0, args.real(1),
+                          args.real(2), txt_settings.depth);
+    } else {
+        report_formatted("!unknown option `%s'", args.word(1));
+        return false;
+    }
+    return true;
+}
+
+// The options; false when the command returns at once (no redraw check). A word whose
+// row also asks for a number of arguments (or for the word after it) that the line does
+// not have is taken as a label form: the table cannot express a row that depends on the
+// words after it.
+bool run_txt_option(const CommandArgs& args) {
+    const int count = args.count();
+    const auto text_at = [&](int k) { return count >= k ? args.word(k) : ""; };
+    const auto command_at = [&](int k) { return count >= k ? args.word(k) : nullptr; };
+    const std::optional<TxtWord> word = args.option(1, kTxtWords);
+    // The label file form comes before exec and phantom, the last two rows: the table
+    // cannot place a form of the words after it among its rows.
+    if (!word || ((*word == TxtWord::exec || *word == TxtWord::phantom) && is_label_file_form(args)))
+        return run_txt_label_form(args);
+
+    switch (*word) {
+        case TxtWord::init:
+            if (count != 1) return run_txt_label_form(args);
+            reset_txt_objects();
+            break;
+        case TxtWord::bcomp:
+        case TxtWord::ecomp:
+            create_txt_object(*word == TxtWord::bcomp ? kTxtFirstBeadAnchor : kTxtLastBeadAnchor,
+                              args.integer(2), text_at(3), command_at(4), nullptr, nullptr, 0, 0, 0, 0);
+            break;
+        case TxtWord::bead:
+            create_txt_object(kTxtBeadAnchor, 0, text_at(3), command_at(4), nullptr, nullptr, args.real(2), 0,
+                              0, 0);
+            break;
+        case TxtWord::colour:
+        case TxtWord::bcolour:
+        case TxtWord::fcolour:
+        case TxtWord::scolour:
+        case TxtWord::sfcolour: {
+            double rgba[4];
+            if (!read_colour_words(args, count, false, rgba)) return false;
+            double* target = *word == TxtWord::colour     ? txt_settings.colour
+                             : *word == TxtWord::bcolour  ? txt_border_colour
+                             : *word == TxtWord::fcolour  ? txt_settings.fill_colour
+                             : *word == TxtWord::sfcolour ? txt_selected_fill_colour
+                                                          : txt_selected_colour;
+            double4_copy(target, rgba);
+            break;
         }
-        replace_txt_button(words[2], words[3], words[4]);
-    } else if (opt(w, "border") || opt(w, "fill") || opt(w, "select") || opt(w, "subwindows") ||
-               opt(w, "autohide")) {
-        if (opt(w, "border")) apply_switch_word(txt_border, words, nargs);
-        if (opt(w, "fill")) apply_switch_word(txt_settings.fill, words, nargs);
-        if (opt(w, "select")) apply_switch_word(txt_settings.select, words, nargs);
-        if (opt(w, "autohide")) apply_switch_word(txt_autohide, words, nargs);
-        if (opt(w, "subwindows")) {
-            int on = panel_in_view_window;
-            apply_switch_word(on, words, nargs);
-            panel_in_view_window = (char)on;
-            txt_redisplay();
+        case TxtWord::recolour: {
+            double rgba[4];
+            if (!read_colour_words(args, count < 2 ? count : 2, true, rgba)) return false;
+            for (TxtObject& o : txt_objects) double4_copy(o.colour, rgba);
+            break;
         }
-        install_activity_watch();
-    } else if (std::strcmp(w, "hideall") == 0) {
-        set_txt_hide_delays(nargs, doubles[1], doubles[2]);
-        txt_last_activity = txt_clock();
-    } else if (opt(w, "hide")) {
-        txt_settings.hide_delay = doubles[1];
-        txt_last_activity = txt_clock();
-    } else if (opt(w, "awake")) {
-        const char* a = text_at(2);
-        if (std::isalpha((unsigned char)a[0])) {
-            if (is_abbreviation_of(a, "timer")) {
-                txt_settings.awake_from_timer = 1;
-            } else if (is_abbreviation_of(a, "create")) {
-                txt_settings.awake_from_timer = 0;
-            } else {
-                report_formatted("!unknown option `%s'", a);
+        case TxtWord::replace:
+            if (count != 4) {
+                report_message("!wrong number of arguments");
                 return false;
             }
-        } else {
-            txt_settings.awake_delay = doubles[1];
-        }
-        if (prm::verbose)
-            print_printf("awake time is %.1f seconds after %s\n", txt_settings.awake_delay,
-                         txt_settings.awake_from_timer ? "timer" : "create");
-    } else if (opt(w, "hspace")) {
-        if (nargs >= 2) txt_hspace = doubles[1];
-        print_printf("hspace is %f\n", txt_hspace);
-    } else if (opt(w, "voffset")) {
-        txt_settings.voffset = Point{doubles[1], doubles[2], doubles[3]};
-        txt_settings.flags |= kTxtVoffset;
-    } else if (opt(w, "hack")) {
-        make_linking_number_label();
-    } else if (opt(w, "expire")) {
-        txt_settings.lifetime = doubles[1];
-        if (prm::verbose >= 2)
-            print_printf("txt objects expire %s after creation\n", format_duration(doubles[1]).c_str());
-    } else if (std::strcmp(w, "on") == 0) {
-        txt_off = 0;
-    } else if (std::strcmp(w, "off") == 0) {
-        txt_off = 1;
-    } else if (opt(w, "toggle")) {
-        txt_off = !txt_off;
-    } else if (opt(w, "right")) {
-        txt_settings.alignment = 1;
-    } else if (opt(w, "left")) {
-        txt_settings.alignment = 0;
-    } else if (opt(w, "centre")) {
-        txt_settings.alignment = 2;
-    } else if (opt(w, "depth")) {
-        txt_settings.depth = doubles[1];
-    } else if (opt(w, "list")) {
-        list_txt_objects();
-        return false;
-    } else if (opt(w, "buttons")) {
-        list_txt_buttons();
-        return false;
-    } else if (opt(w, "push")) {
-        txt_settings_stack.push_back(txt_settings);
-    } else if (std::strcmp(w, "pop") == 0) {
-        if (txt_settings_stack.empty()) {
-            report_message("nothing to pop");
-        } else {
-            txt_settings = txt_settings_stack.back();
-            txt_settings_stack.pop_back();
-        }
-    } else if (opt(w, "delete") && nargs == 2 &&
-               (is_abbreviation_of(words[2], "first") || is_abbreviation_of(words[2], "last") ||
-                is_abbreviation_of(words[2], "all"))) {
-        if (!txt_objects.empty()) {
-            if (is_abbreviation_of(words[2], "first"))
-                free_txt_object(txt_objects.begin());
-            else if (is_abbreviation_of(words[2], "last"))
-                free_txt_object(std::prev(txt_objects.end()));
-            else
-                while (!txt_objects.empty()) free_txt_object(txt_objects.begin());
-        }
-    } else if (opt(w, "click") && (nargs == 2 || nargs == 3)) {
-        click_txt_button(words[2], text_at(3), nargs);
-    } else if (opt(w, "delete") && nargs == 2) {
-        delete_txt_object_matching(words[2]);
-    } else if (opt(w, "delete") && nargs == 3 && is_abbreviation_of(words[2], "match")) {
-        delete_txt_object_matching(words[3]);
-    } else if (opt(w, "delete") && nargs == 3 && is_abbreviation_of(words[2], "group")) {
-        delete_txt_objects_in_group(words[3]);
-        txt_redisplay();
-    } else if (opt(w, "unselect") && nargs == 3 && is_abbreviation_of(words[2], "group")) {
-        unselect_txt_group(words[3]);
-        txt_redisplay();
-    } else if (opt(w, "enable") || opt(w, "disable")) {
-        enable_or_disable_txt_flag(opt(w, "disable") ? 'd' : 'e', text_at(2));
-    } else if (opt(w, "font")) {
-        set_txt_font(ints[1], nargs - 1);
-    } else if (opt(w, "space") && nargs == 2) {
-        txt_blank_character = words[2][0];
-    } else if (opt(w, "lineskip")) {
-        if (nargs == 2)
-            txt_settings.line_skip = doubles[1];
-        else
-            print_printf("lineskip is %f\n", txt_settings.line_skip);
-    } else if (opt(w, "group") && nargs <= 3) {
-        if (nargs == 1) {
-            print_printf("group %s\n", txt_settings.group.c_str());
-        } else if (nargs == 2) {
-            txt_settings.group = words[2];
-        } else {
-            switch_txt_group(words[2], words[3]);
+            replace_txt_button(args.word(2), args.word(3), args.word(4));
+            break;
+        case TxtWord::border:
+            apply_switch_word(txt_border, args);
+            install_activity_watch();
+            break;
+        case TxtWord::fill:
+            apply_switch_word(txt_settings.fill, args);
+            install_activity_watch();
+            break;
+        case TxtWord::select:
+            apply_switch_word(txt_settings.select, args);
+            install_activity_watch();
+            break;
+        case TxtWord::autohide:
+            apply_switch_word(txt_autohide, args);
+            install_activity_watch();
+            break;
+        case TxtWord::subwindows: {
+            int on = panel_in_view_window;
+            apply_switch_word(on, args);
+            panel_in_view_window = (char)on;
             txt_redisplay();
+            install_activity_watch();
+            break;
         }
-    } else if (std::strcmp(w, "set") == 0) {
-        if (!set_last_txt_text(text_at(2), doubles[2])) return false;
-    } else if (opt(w, "clobber")) {
-        txt_clobber = ints[1] != 0;
-    } else if (opt(w, "silent")) {
-        txt_settings.silent = ints[1] != 0;
-    } else if (opt(w, "xing")) {
-        if (is_abbreviation_of(text_at(2), "toggle"))
-            txt_crossing_labels = !txt_crossing_labels;
-        else
-            txt_crossing_labels = ints[1] != 0;
-        if (!txt_crossing_labels) delete_txt_objects_in_group(kCrossingLabelGroup);
-    } else if (opt(w, "alpha")) {
-        txt_alpha = doubles[1];
-    } else if (nargs == 4 && std::strcmp(words[3], "file") == 0) {
-        labels_from_file(words[1], words[2], doubles[0], doubles[1], words[4]);
-    } else if (opt(w, "exec")) {
-        if (nargs < 2) {
-            report_message("!wrong number of arguments");
-            return false;
+        case TxtWord::hideall:
+            set_txt_hide_delays(count, args.real(2), args.real(3));
+            txt_last_activity = txt_clock();
+            break;
+        case TxtWord::hide:
+            txt_settings.hide_delay = args.real(2);
+            txt_last_activity = txt_clock();
+            break;
+        case TxtWord::awake: {
+            constexpr OptionRow<int> kAwakeFrom[] = {{"timer", 1}, {"create", 0}};
+            if (std::isalpha((unsigned char)text_at(2)[0])) {
+                const std::optional<int> from = args.option(2, kAwakeFrom, "!unknown option `%s'");
+                if (!from) return false;
+                txt_settings.awake_from_timer = *from;
+            } else {
+                txt_settings.awake_delay = args.real(2);
+            }
+            if (prm::verbose)
+                print_printf("awake time is %.1f seconds after %s\n", txt_settings.awake_delay,
+                             txt_settings.awake_from_timer ? "timer" : "create");
+            break;
         }
-        exec_txt_button(words[2], nargs >= 3 ? words[3] : txt_settings.group.c_str());
-    } else if (opt(w, "phantom")) {
-        set_txt_fixed_width(text_at(2), text_at(3), nargs);
-    } else if (nargs >= 4 && (kinds[0] & kNumber) && (kinds[1] & kNumber) && (kinds[2] & kNumber)) {
-        create_txt_object(kTxtPointAnchor, 0, label_text(words[4]).c_str(), command_at(5), nullptr, nullptr,
-                          0, doubles[0], doubles[1], doubles[2]);
-    } else if (nargs >= 3) {
-        create_txt_object(kTxtWindowAnchor, 0, label_text(words[3]).c_str(), command_at(4), words[1],
-                          words[2], 0, doubles[0], doubles[1], txt_settings.depth);
-    } else {
-        report_formatted("!unknown option `%s'", w);
-        return false;
+        case TxtWord::hspace:
+            if (count >= 2) txt_hspace = args.real(2);
+            print_printf("hspace is %f\n", txt_hspace);
+            break;
+        case TxtWord::voffset:
+            txt_settings.voffset = Point{args.real(2), args.real(3), args.real(4)};
+            txt_settings.flags |= kTxtVoffset;
+            break;
+        case TxtWord::hack: make_linking_number_label(); break;
+        case TxtWord::expire:
+            txt_settings.lifetime = args.real(2);
+            if (prm::verbose >= 2)
+                print_printf("txt objects expire %s after creation\n", format_duration(args.real(2)).c_str());
+            break;
+        case TxtWord::on: txt_off = 0; break;
+        case TxtWord::off: txt_off = 1; break;
+        case TxtWord::toggle: txt_off = !txt_off; break;
+        case TxtWord::right: txt_settings.alignment = 1; break;
+        case TxtWord::left: txt_settings.alignment = 0; break;
+        case TxtWord::centre: txt_settings.alignment = 2; break;
+        case TxtWord::depth: txt_settings.depth = args.real(2); break;
+        case TxtWord::list: list_txt_objects(); return false;
+        case TxtWord::buttons: list_txt_buttons(); return false;
+        case TxtWord::push: txt_settings_stack.push_back(txt_settings); break;
+        case TxtWord::pop:
+            if (txt_settings_stack.empty()) {
+                report_message("nothing to pop");
+            } else {
+                txt_settings = txt_settings_stack.back();
+                txt_settings_stack.pop_back();
+            }
+            break;
+        case TxtWord::del: {
+            const std::optional<WhichObjects> end = count == 2 ? args.option(2, kWhichObjects) : std::nullopt;
+            if (end) {
+                if (!txt_objects.empty()) {
+                    if (*end == WhichObjects::first)
+                        free_txt_object(txt_objects.begin());
+                    else if (*end == WhichObjects::last)
+                        free_txt_object(std::prev(txt_objects.end()));
+                    else
+                        while (!txt_objects.empty()) free_txt_object(txt_objects.begin());
+                }
+            } else if (count == 2) {
+                delete_txt_object_matching(args.word(2));
+            } else if (count == 3 && is_abbreviation_of(args.word(2), "match")) {
+                delete_txt_object_matching(args.word(3));
+            } else if (count == 3 && is_abbreviation_of(args.word(2), "group")) {
+                delete_txt_objects_in_group(args.word(3));
+                txt_redisplay();
+            } else {
+                return run_txt_label_form(args);
+            }
+            break;
+        }
+        case TxtWord::click:
+            if (count != 2 && count != 3) return run_txt_label_form(args);
+            click_txt_button(args.word(2), text_at(3), count);
+            break;
+        case TxtWord::unselect:
+            if (count != 3 || !is_abbreviation_of(args.word(2), "group")) return run_txt_label_form(args);
+            unselect_txt_group(args.word(3));
+            txt_redisplay();
+            break;
+        case TxtWord::enable:
+        case TxtWord::disable:
+            enable_or_disable_txt_flag(*word == TxtWord::disable ? 'd' : 'e', text_at(2));
+            break;
+        case TxtWord::font: set_txt_font(args.integer(2), count - 1); break;
+        case TxtWord::space:
+            if (count != 2) return run_txt_label_form(args);
+            txt_blank_character = args.word(2)[0];
+            break;
+        case TxtWord::lineskip:
+            if (count == 2)
+                txt_settings.line_skip = args.real(2);
+            else
+                print_printf("lineskip is %f\n", txt_settings.line_skip);
+            break;
+        case TxtWord::group:
+            if (count > 3) return run_txt_label_form(args);
+            if (count == 1) {
+                print_printf("group %s\n", txt_settings.group.c_str());
+            } else if (count == 2) {
+                txt_settings.group = args.word(2);
+            } else {
+                switch_txt_group(args.word(2), args.word(3));
+                txt_redisplay();
+            }
+            break;
+        case TxtWord::set:
+            if (!set_last_txt_text(text_at(2), args.real(3))) return false;
+            break;
+        case TxtWord::clobber: txt_clobber = args.integer(2) != 0; break;
+        case TxtWord::silent: txt_settings.silent = args.integer(2) != 0; break;
+        case TxtWord::xing:
+            if (is_abbreviation_of(text_at(2), "toggle"))
+                txt_crossing_labels = !txt_crossing_labels;
+            else
+                txt_crossing_labels = args.integer(2) != 0;
+            if (!txt_crossing_labels) delete_txt_objects_in_group(kCrossingLabelGroup);
+            break;
+        case TxtWord::alpha: txt_alpha = args.real(2); break;
+        case TxtWord::exec:
+            if (count < 2) {
+                report_message("!wrong number of arguments");
+                return false;
+            }
+            exec_txt_button(args.word(2), count >= 3 ? args.word(3) : txt_settings.group.c_str());
+            break;
+        case TxtWord::phantom: set_txt_fixed_width(text_at(2), text_at(3), count); break;
     }
     return true;
 }
@@ -445,7 +608,7 @@ bool run_txt_option(CommandWord* words, int* ints, double* doubles, signed char*
 COMMAND_HANDLER(txt_command) {
     if (!graphics_on || cursor_hidden) return;
     const int saved_off = txt_off;
-    if (!run_txt_option(words, ints, doubles, kinds, nargs)) return;
+    if (!run_txt_option(args)) return;
     if (txt_off != saved_off && !txt_batch) post_view_redisplay();
 }
 
@@ -454,7 +617,7 @@ bool crossing_labels_on() { return txt_crossing_labels != 0; }
 }  // namespace
 
 void register_txt_commands() {
-    frame_overlays().add("txt", draw_txt_overlay, kOverlayTxt);
+    frame_overlays().enter("txt", draw_txt_overlay, kOverlayTxt);
     register_command("txt", txt_command);
     // a press on a label or button, and the drag that follows, are the text objects'
     view_txt_click = txt_click;

@@ -32,7 +32,7 @@ TEST_F(ComponentOrder, ExchangedComponentsTakeTheirBeadsAndRecordsAlong) {
     const std::vector<Point> first(bead_positions, bead_positions + 5);
     const std::vector<Point> third(bead_positions + 8, bead_positions + 12);
     std::vector<int> seen;
-    bead_renumber_listeners.add("test", [&](const BeadRenumbering& map) { seen = map; });
+    bead_renumber_listeners.enter("test", [&](const BeadRenumbering& map) { seen = map; });
     ASSERT_TRUE(exchange_components(2, 0));
     bead_renumber_listeners.remove("test");
 
@@ -149,7 +149,7 @@ TEST_F(ComponentOrder, SortOptions) {
 TEST_F(ComponentOrder, ShiftRenumbersClosedComponents) {
     const std::vector<Point> before(bead_positions, bead_positions + bead_count);
     std::vector<int> seen;
-    bead_renumber_listeners.add("test", [&](const BeadRenumbering& map) { seen = map; });
+    bead_renumber_listeners.enter("test", [&](const BeadRenumbering& map) { seen = map; });
     run("shift 2");
     bead_renumber_listeners.remove("test");
     EXPECT_EQ(bead_positions[2].x, before[0].x);

@@ -59,7 +59,7 @@ TEST_F(Cut, CutEdgesOpenAndSplitComponents) {
     prm::zvareset = 0;
     reset_bead_masses_flag = 0;  // the masses stay once, as after a file gave them
     std::vector<int> map;
-    bead_renumber_listeners.add("test", [&](const BeadRenumbering& m) { map = m; });
+    bead_renumber_listeners.enter("test", [&](const BeadRenumbering& m) { map = m; });
     run("cut 2 10");
     bead_renumber_listeners.remove("test");
     ASSERT_EQ(component_count, 4);

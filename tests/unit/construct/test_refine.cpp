@@ -41,7 +41,7 @@ TEST_F(Refine, OpenComponentsKeepTheirEnds) {
     add_component({Point{9, 9, 9}}, false);
     add_component(circle(4), true);
     std::vector<int> map;
-    bead_renumber_listeners.add("test", [&](const BeadRenumbering& m) { map = m; });
+    bead_renumber_listeners.enter("test", [&](const BeadRenumbering& m) { map = m; });
     refine_by_factor(2, false);
     bead_renumber_listeners.remove("test");
     ASSERT_EQ(component_count, 4);

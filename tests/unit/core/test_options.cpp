@@ -1,4 +1,5 @@
-// The option matcher and the argument check, and the ordered registries of core.
+// The option matcher and the argument check, and the ordered registries of core and
+// the refusals they report.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "core/options.h"
 #include "core/parameters.h"
 #include "core/registry.h"
+#include "core/reset.h"
 #include "printed_text.h"
 
 namespace {
@@ -59,6 +61,50 @@ TEST(NamedRegistry, KeepsRankThenRegistrationOrderAndRefusesADuplicate) {
     EXPECT_TRUE(r.remove("c"));
     EXPECT_FALSE(r.remove("c"));
     EXPECT_EQ(r.size(), 3u);
+}
+
+// A registration that a registry refuses is reported, in every kind of registry.
+TEST(Registration, ADoubledRowIsReported) {
+    prm::silent = 0;
+    PrintedText printed;
+    NamedRegistry<int> registry;
+    ListenerList<> listeners;
+    const struct {
+        const char* name;
+    } rows[] = {{"first"}, {"second"}, {"first"}};  // the third row doubles the first
+    for (const auto& row : rows) {
+        registry.enter(row.name, 1);
+        listeners.enter(row.name, [] {});
+    }
+    EXPECT_EQ(registry.names(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(listeners.names(), (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(printed.text(), " *** duplicate registration `first'\n *** duplicate registration `first'\n");
+}
+
+int hook_runs = 0;
+void counting_hook() { hook_runs += 1; }
+void other_hook() { hook_runs += 100; }
+
+// The same hook again under its name is kept once and quietly; another function under
+// a taken name is refused and reported; the hooks run by rank.
+TEST(ResetHooks, RunOnceEachByRankAndRefuseATakenName) {
+    prm::silent = 0;
+    const int saved_verbose = prm::verbose;
+    prm::verbose = 3;
+    PrintedText printed;
+    add_reset_hook(counting_hook, "test counting", 1000);
+    add_reset_hook(counting_hook, "test counting", 1000);
+    add_reset_hook(other_hook, "test counting", 1000);
+    add_reset_hook(other_hook, "test first", -1000, false);
+    prm::verbose = saved_verbose;
+    EXPECT_EQ(printed.text(), "adding test counting\n *** duplicate registration `test counting'\n");
+    const std::vector<std::string> names = reset_hook_names();
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(names.front(), "test first");
+    EXPECT_EQ(names.back(), "test counting");
+    hook_runs = 0;
+    run_reset_hooks();
+    EXPECT_EQ(hook_runs, 101);
 }
 
 TEST(ListenerList, CallsEveryListenerInOrderWithTheArguments) {

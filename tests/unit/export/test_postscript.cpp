@@ -254,7 +254,7 @@ TEST_F(PostscriptPicture, ShadedTrianglesWithALabel) {
 
 TEST_F(PostscriptPicture, PassesThatDisagreeEndThePictureNotTheProgram) {
     // One more quad, facing the viewer, on the recording pass only.
-    frame_start_listeners().add("extra quad", [] {
+    frame_start_listeners().enter("extra quad", [] {
         if (ps_state.pass != 1) return;
         for (int i = 0; i < 4; i++) {
             quad_corners[i] = Point{(double)(i & 1), (double)(i >> 1), 0};

@@ -26,7 +26,7 @@ struct KeyFrames : ::testing::Test {
         store_test::fresh_store();
         prm::verbose = 0;
         set_view_home();
-        frame_start_listeners().add("test frame log", [this] {
+        frame_start_listeners().enter("test frame log", [this] {
             frames.push_back(FrameView{view_rotation_matrix, prm::vscale, prm::trx, prm::cyl_rad});
         });
     }

@@ -77,12 +77,12 @@ struct WrappedLayers {
         for (const auto& item : saved) {
             KnotLayer layer = item.entry;
             layer.draw = logging(item.name, item.entry.draw);
-            registry.add(item.name, layer, item.rank);
+            registry.enter(item.name, layer, item.rank);
         }
     }
     ~WrappedLayers() {
         registry.clear();
-        for (const auto& item : saved) registry.add(item.name, item.entry, item.rank);
+        for (const auto& item : saved) registry.enter(item.name, item.entry, item.rank);
     }
 };
 
@@ -92,13 +92,13 @@ struct WrappedListeners {
     explicit WrappedListeners(ListenerList<>& l) : list(l), saved(l.items()) {
         for (const auto& item : saved) {
             list.remove(item.name);
-            list.add(item.name, logging(item.name, item.entry), item.rank);
+            list.enter(item.name, logging(item.name, item.entry), item.rank);
         }
     }
     ~WrappedListeners() {
         for (const auto& item : saved) {
             list.remove(item.name);
-            list.add(item.name, item.entry, item.rank);
+            list.enter(item.name, item.entry, item.rank);
         }
     }
 };

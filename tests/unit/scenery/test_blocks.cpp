@@ -13,6 +13,7 @@
 #include "io/knot_file_writer.h"
 #include "printed_text.h"
 #include "scenery/blocks.h"
+#include "scenery/graphics_lines_support.h"
 
 using namespace store_test;
 
@@ -161,16 +162,6 @@ TEST_F(BlockTest, ANameEndsAtItsFirstZeroByte) {
 
 namespace {
 
-// The command as a user with graphics types it; what it printed.
-std::string block_lines(std::initializer_list<const char*> lines) {
-    PrintedText printed;
-    const int saved = graphics_on;
-    graphics_on = 1;
-    for (const char* line : lines) execute_command_string(line);
-    graphics_on = saved;
-    return printed.text();
-}
-
 TEST_F(BlockTest, CommandForms) {
     const struct {
         std::initializer_list<const char*> lines;
@@ -195,18 +186,18 @@ TEST_F(BlockTest, CommandForms) {
     for (const auto& c : cases) {
         clear_blocks();
         new_block_colour = Point{0, 1, 0};
-        const std::string shown = block_lines(c.lines);
+        const std::string shown = lines_with_graphics(c.lines);
         EXPECT_NE(shown.find(c.shown), std::string::npos) << *c.lines.begin() << "\n" << shown;
     }
 }
 
 TEST_F(BlockTest, OnOffAndTheSoleArgumentRule) {
-    block_lines({"block create a", "block off"});
+    lines_with_graphics({"block create a", "block off"});
     EXPECT_EQ(blocks_visible, 0);
     // a further word after off lists the blocks and keeps them hidden or shown
-    block_lines({"block on"});
+    lines_with_graphics({"block on"});
     EXPECT_EQ(blocks_visible, 1);
-    EXPECT_NE(block_lines({"block off now"}).find("a at (0.00"), std::string::npos);
+    EXPECT_NE(lines_with_graphics({"block off now"}).find("a at (0.00"), std::string::npos);
     EXPECT_EQ(blocks_visible, 1);
 }
 
@@ -214,7 +205,7 @@ TEST_F(BlockTest, NothingWithoutGraphicsAndResetClears) {
     PrintedText quiet;
     execute_command_string("block create a");
     EXPECT_TRUE(named_blocks().empty());
-    block_lines({"block create a"});
+    lines_with_graphics({"block create a"});
     ASSERT_EQ(named_blocks().size(), 1u);
     execute_command_string("reset");
     EXPECT_TRUE(named_blocks().empty());

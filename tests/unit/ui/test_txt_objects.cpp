@@ -520,4 +520,33 @@ TEST_F(TxtObjects, TheLinkingNumberLabelKeepsTheLinkWhole) {
     EXPECT_DOUBLE_EQ(last().position.y, 60);
 }
 
+// Which form a word reaches: four characters decide, a few words are whole, and a word
+// whose argument count does not fit is a label.
+TEST_F(TxtObjects, OptionWordsAndTheLabelFormsTheyFallTo) {
+    prm::silent = 0;
+    struct Case {
+        const char* line;  // after "txt "
+        const char* shown;
+        size_t objects;  // txt objects afterwards
+    } cases[] = {
+        {"listing", "", 0},                         // "list": what follows four characters is not looked at
+        {"lis", " *** unknown option `lis'\n", 0},  // too short for any word
+        {"hideal 3", "", 0},                        // hideall is a word only whole: this is hide
+        {"init 1 2", "", 1},                        // init takes no argument: a window label
+        {"space a b", "", 1},                       // as is space with two
+        {"delete x y", "", 1},                      // delete with neither match nor group
+        {"exec 1 file no_such_file", " *** can't open file `no_such_file'\n",
+         0},  // the label file before exec
+        {"exec", " *** wrong number of arguments\n", 0},
+        {"awake sometimes", " *** unknown option `sometimes'\n", 0},
+        {"0.1 0.2 0.3 hi", "", 1},  // a model-point label
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        reset_txt_objects();
+        EXPECT_EQ(txt(c.line), c.shown);
+        EXPECT_EQ(txt_objects.size(), c.objects);
+    }
+}
+
 }  // namespace
