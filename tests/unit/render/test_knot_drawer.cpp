@@ -162,10 +162,10 @@ TEST_F(KnotDrawer, LayersByDrawingMode) {
         {0x1 | 0x800000, tubes},  // s and x: only the smooth tubes
         {0x200, path_tubes},      // the Frenet path tubes
         {0x200 | 0x2, path_tubes + cylinders},
-        {0x1 | 0x200, tubes},  // s before the path tubes
+        {0x1 | 0x200, tubes},   // s before the path tubes
         {0x800000 | 0x200, 0},  // x before the path tubes
-        {0x10, 0},                // beads are display lists
-        {0x8000, 0},              // L draws nothing
+        {0x10, 0},              // beads are display lists
+        {0x8000, 0},            // L draws nothing
     };
     for (auto [mode, quads] : cases) {
         knot_drawing_mode = mode;

@@ -337,7 +337,8 @@ TEST_F(TubeSurface, FrenetTubeDrawsTheRequestedRings) {
     const size_t last_band = drawing_record.kept.size() - n;
     for (int i = 0; i < n; i++) {
         SCOPED_TRACE("side " + std::to_string(i));
-        EXPECT_LT(distance(drawing_record.kept[i].corners[0], drawing_record.kept[last_band + i].corners[1]), 1e-9);
+        EXPECT_LT(distance(drawing_record.kept[i].corners[0], drawing_record.kept[last_band + i].corners[1]),
+                  1e-9);
     }
 }
 
