@@ -51,6 +51,22 @@ void matrix4_multiply(Matrix4& out, const Matrix4& a, const Matrix4& b) {
 
 void matrix4_multiply_gl(Matrix4& p, const Matrix4& q) { matrix4_multiply(p, p, q); }
 
+void matrix4_compose_transform(Matrix4& out, const Matrix4& base, const double translation[3],
+                               const double rotation[3], const double scale[3]) {
+    Matrix4 m = base, t;
+    t[0] = t[5] = t[10] = t[15] = 1;
+    t[12] = translation[0], t[13] = translation[1], t[14] = translation[2];
+    matrix4_multiply(m, m, t);
+    const Point axes[3] = {x_axis, y_axis, z_axis};
+    for (int a = 0; a < 3; a++) {
+        matrix4_rotation_degrees(t, rotation[a], axes[a]);
+        matrix4_multiply(m, m, t);
+    }
+    t = Matrix4{};
+    t[0] = scale[0], t[5] = scale[1], t[10] = scale[2], t[15] = 1;
+    matrix4_multiply(out, m, t);
+}
+
 void matrix4_from_axes(double out[16], const Point& x, const Point& y) {
     Point z{x.y * y.z - x.z * y.y, x.z * y.x - x.x * y.z, x.x * y.y - x.y * y.x};
     const Point* axes[3] = {&x, &y, &z};

@@ -514,6 +514,11 @@ void matrix4_multiply_gl(Matrix4& p, const Matrix4& q);
 // The matrix glRotated(degrees, axis) builds (the axis is normalised; a zero axis
 // gives the identity).
 void matrix4_rotation_degrees(Matrix4& out, double degrees, const Point& axis);
+// out := base * translate(translation) * rotate(rotation[0] degrees about x) * rotate(about
+// y) * rotate(about z) * scale(scale): the product the GL matrix stack forms from these
+// calls in this order. out may be base.
+void matrix4_compose_transform(Matrix4& out, const Matrix4& base, const double translation[3],
+                               const double rotation[3], const double scale[3]);
 // Columns x, y, x cross y (fourth element 0) and (0, 0, 0, 1).
 void matrix4_from_axes(double out[16], const Point& x, const Point& y);
 // Columns a, b, c (c := unit(a x b), b := unit(c x a), a := b x c) interpolated

@@ -21,6 +21,7 @@
 #include "render/materials.h"
 #include "render/primitives.h"
 #include "render/text_drawing.h"
+#include "render/textures.h"
 #include "render/tube_surface.h"
 #include "render/view.h"
 
@@ -173,43 +174,11 @@ void transform_quad() {
     for (Point& q : quad_normals) q = n;
 }
 
-// out = a x b, all column-major 4 x 4.
-static void multiply_matrices(double out[16], const double a[16], const double b[16]) {
-    double r[16];
-    for (int i = 0; i < 4; i++)
-        for (int j = 0; j < 4; j++) {
-            double s = 0;
-            for (int k = 0; k < 4; k++) s += a[4 * k + i] * b[4 * j + k];
-            r[4 * j + i] = s;
-        }
-    std::memcpy(out, r, sizeof r);
-}
-
-static void rotation_matrix(double m[16], double degrees, int axis) {
-    const double t = degrees * M_PI / 180, c = std::cos(t), s = std::sin(t);
-    for (int i = 0; i < 16; i++) m[i] = i % 5 == 0 ? 1 : 0;
-    const int p = (axis + 1) % 3, q = (axis + 2) % 3;
-    m[4 * p + p] = c;
-    m[4 * q + p] = -s;
-    m[4 * p + q] = s;
-    m[4 * q + q] = c;
-}
-
 void update_breakup_matrix() {
     quad_breakup_hook = transform_quad;
-    double m[16], t[16];
-    std::memcpy(m, view_rotation_matrix.data(), sizeof m);
-    for (int i = 0; i < 16; i++) t[i] = i % 5 == 0 ? 1 : 0;
-    t[12] = breakup_translation[0], t[13] = breakup_translation[1], t[14] = breakup_translation[2];
-    multiply_matrices(m, m, t);
-    for (int axis = 0; axis < 3; axis++) {
-        rotation_matrix(t, breakup_rotation[axis], axis);
-        multiply_matrices(m, m, t);
-    }
-    for (int i = 0; i < 16; i++) t[i] = 0;
-    t[0] = breakup_scale[0], t[5] = breakup_scale[1], t[10] = breakup_scale[2], t[15] = 1;
-    multiply_matrices(m, m, t);
-    std::memcpy(breakup_matrix, m, sizeof m);
+    Matrix4 m;
+    matrix4_compose_transform(m, view_rotation_matrix, breakup_translation, breakup_rotation, breakup_scale);
+    std::memcpy(breakup_matrix, m.data(), sizeof breakup_matrix);
     prm::dirty = 1;
 }
 
@@ -293,12 +262,12 @@ static void broken_begin() {
 
 static void textured_broken_begin() {
     quad_breakup_hook();
-    compute_quad_texture_coords();
+    texture_coordinate_hook();
     default_begin_polygon();
 }
 
 static void texture_begin() {
-    compute_quad_texture_coords();
+    texture_coordinate_hook();
     default_begin_polygon();
 }
 

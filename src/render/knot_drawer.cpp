@@ -196,10 +196,12 @@ static void draw_path_tube_layer() {
         drawing_component = c;
         prm::par_Npoly = 0;
         choose_tube_material(k);
-        begin_path_tube((k.last_bead - k.first_bead + 1) * prm::ncurve);
+        // Three beads past the end (the next links wrap): the first samples only warm up
+        // the frame, and the tube then closes on itself.
+        begin_frenet_tube((k.last_bead - k.first_bead + 1) * prm::ncurve);
         int b = k.first_bead;
         for (int i = 0; i < k.last_bead - k.first_bead + 4; i++, b = bead_next[b])
-            add_bezier_path_samples(b, bead_prev[b], bead_next[b]);
+            add_bezier_frenet_rings(b, bead_prev[b], bead_next[b]);
     }
     drawing_component = -1;
 }

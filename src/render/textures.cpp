@@ -21,7 +21,9 @@
 #include "model/bead_store.h"
 #include "physics/geometry.h"
 #include "render/colours.h"
+#include "render/drawing_styles.h"
 #include "render/image_readers.h"
+#include "render/view.h"
 
 int texture_on = 0;
 PendingTexture pending_texture_image;
@@ -435,6 +437,25 @@ void register_texture_commands() {
 }
 
 TextureTransform texture_transform;
-void default_texture_coordinate_hook() {}
+Matrix4 texture_matrix = home_view_rotation;
 TextureCoordinateHook texture_coordinate_hook = default_texture_coordinate_hook;
-void rebuild_texture_transform() { prm::dirty = 1; }
+
+void default_texture_coordinate_hook() { compute_quad_texture_coords(); }
+
+void transformed_texture_coordinate_hook() {
+    compute_quad_texture_coords();
+    const Matrix4& m = texture_matrix;
+    for (double* st : quad_texture_coords) {
+        const double s = st[0], t = st[1];
+        st[0] = m[0] * s + m[4] * t + m[12];
+        st[1] = m[1] * s + m[5] * t + m[13];
+    }
+}
+
+void rebuild_texture_transform() {
+    const TextureTransform& t = texture_transform;
+    matrix4_compose_transform(texture_matrix, home_view_rotation, t.translation, t.rotation, t.scale);
+    texture_coordinate_hook = transformed_texture_coordinate_hook;
+    prm::dirty = 1;
+    redraw_view();
+}

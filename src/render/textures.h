@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "model/vector.h"
+
 // 1 while the tubes are textured (the knot drawer then enables 2-D texturing for its
 // frame).
 extern int texture_on;
@@ -70,11 +72,17 @@ struct TextureTransform {
     double scale[3] = {1, 1, 1};
 };
 extern TextureTransform texture_transform;
-// The per-quad texture-coordinate function, and the one the drawing-style buttons put
-// back.
+// The matrix the transformed hook applies to each corner's (s, t, 0, 1); the identity
+// until rebuild_texture_transform first runs.
+extern Matrix4 texture_matrix;
+// The per-quad texture-coordinate function of the texture styles (`texture`, `tbroken`,
+// `t2broken`): it fills quad_texture_coords for the quad about to be drawn.
 using TextureCoordinateHook = void (*)();
 extern TextureCoordinateHook texture_coordinate_hook;
+// The tube's own coordinates; the drawing-style buttons put it back.
 void default_texture_coordinate_hook();
-// Builds the texture matrix from texture_transform. Placeholder body: it only sets
-// dirty until the transformed texture coordinates come.
+// The tube's own coordinates moved by texture_matrix.
+void transformed_texture_coordinate_hook();
+// texture_matrix := home rotation x translate x rotate about x, y, z x scale, from
+// texture_transform; installs the transformed hook, sets dirty and redraws the view.
 void rebuild_texture_transform();

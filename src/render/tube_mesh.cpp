@@ -347,8 +347,3 @@ void draw_component_tube_mesh(const Component& k) {
                      smallest_step == DBL_MAX ? 0.0 : smallest_step, largest_step, rings, mesh_section_count,
                      sample_count);
 }
-
-// Placeholder bodies: the path tubes come with their own module; until then this layer
-// draws nothing.
-void begin_path_tube(int) {}
-void add_bezier_path_samples(int, int, int) {}

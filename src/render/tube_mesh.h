@@ -1,5 +1,4 @@
-// The tube mesh generator (drawing-mode letter x) and the path tubes (mode bit 0x200),
-// as the knot drawer sees them.
+// The tube mesh generator (drawing-mode letter x), as the knot drawer sees it.
 //
 // The generator sweeps a component's cross-section (a named one of the cross-section
 // library, or a circle of the record's nseg sides) along the cubic Bezier path of its
@@ -45,7 +44,3 @@ void draw_component_tube_mesh(const Component& component);
 // or end (1) of the open component being drawn, and one sample of the path.
 void draw_tube_mesh_end(int at_end, const std::vector<int>& triangles);
 void add_tube_mesh_sample(const Point& p);
-
-// A path tube of that many samples, fed bead by bead.
-void begin_path_tube(int samples);
-void add_bezier_path_samples(int bead, int previous, int next);

@@ -332,10 +332,12 @@ static bool build_frenet_ring(const Point& p) {
 
     frenet_second_previous = frenet_previous;
     frenet_previous = p;
+    // The spokes turn from w away from b: the sense of the smooth tube's rings (their
+    // two axes cross to minus the tangent), so that the quads face outwards.
     const int n = ring_table_sides;
     for (int i = 0; i < n; i++) {
         const double c = ring_cos_table[i], sn = ring_sin_table[i];
-        Point s{w.x * c + b.x * sn, w.y * c + b.y * sn, w.z * c + b.z * sn};
+        Point s{w.x * c - b.x * sn, w.y * c - b.y * sn, w.z * c - b.z * sn};
         normalise_in_place(s);
         ring_normals[i] = s;
         ring_points[i] = Point{p.x + s.x * prm::sradius, p.y + s.y * prm::sradius, p.z + s.z * prm::sradius};
@@ -346,8 +348,10 @@ static bool build_frenet_ring(const Point& p) {
 void add_frenet_sample(const Point& p) {
     const int n = ring_table_sides;
     if (frenet_warmup > 0) {
-        const int step = 4 - frenet_warmup--;  // 1, 2, 3
-        if (step == 2) {
+        // The first two samples only give the frame its history; the third builds the
+        // ring the first band starts from. A closed component fed three beads past its
+        // end thus ends on a ring of the same three samples: the tube closes exactly.
+        if (--frenet_warmup == 0) {
             if (build_frenet_ring(p)) keep_ring_as_previous(n);
         } else {
             frenet_second_previous = frenet_previous;

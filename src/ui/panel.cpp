@@ -1217,15 +1217,28 @@ void draw_control_panel() {
 
 // The relaxation runs draw the panel and set the view's interaction mode through the
 // window code.
-// Placeholder body: the objects of the current page, drawn into the scene (the show
-// word "cpanel"), come with the panel pages.
-static void draw_control_panel_page_in_scene() {}
+// The objects of the current page drawn into the scene (the show word "cpanel"), in the
+// panel's own units, where the specials placed them. Their quads face both ways.
+static void draw_control_panel_page_in_scene() {
+    const GLboolean culling = glIsEnabled(GL_CULL_FACE);
+    glDisable(GL_CULL_FACE);
+    draw_panel_objects();
+    if (culling) glEnable(GL_CULL_FACE);
+}
+
+// Width and height of the panel's drawing coordinates.
+static void control_panel_extent(double* width, double* height) {
+    const WindowRecord& w = window_table[kPanelWindow];
+    *width = w.ortho_max_x - w.ortho_min_x;
+    *height = w.ortho_max_y - w.ortho_min_y;
+}
 
 void register_panel_commands() {
     relaxation_display.draw_control_panel = draw_control_panel;
     relaxation_display.idle_draws_control_panel = [] { return idle_draws_control_panel != 0; };
     relaxation_display.set_run_mode = set_relaxation_interaction_mode;
     special_element_slots.control_panel_page = draw_control_panel_page_in_scene;
+    special_element_slots.control_panel_extent = control_panel_extent;
     register_panel_command_words();
     register_surface_and_dynamics_pages();
 }

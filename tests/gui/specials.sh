@@ -4,8 +4,9 @@
 # other. Each element changes the picture where it is drawn: the x axis runs right of the
 # centre in its pale red, the grid's lines cross the empty background, the labels stand
 # beside the ring, and the backdrop replaces the background at the window's corners with
-# its blue at the bottom and its purple at the top. The GL point and line options answer
-# as they should, and `reset` hides every element again.
+# its blue at the bottom and its purple at the top; `cpanel` brings the control panel's
+# page with its green buttons into the view. The GL point and line options answer as
+# they should, and `reset` hides every element again.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -127,6 +128,18 @@ grep -q "odious use of command" "$tmp/out.txt" && pass || fail "alpha ox was tak
 grep -q "bgimage_scale set to 54.000000" "$tmp/out.txt" && pass || fail "scale 0 is not the default scale"
 grep -q "image depth is 0.000000" "$tmp/out.txt" && pass || fail "depth did not answer"
 wait_for_colour 413 428 FF0000 20 "$tmp/bgimage.png" && pass || fail "the background image is not behind the ring: $(pixel "$tmp/bgimage.png" 413 428)"
+
+# the control panel's current page drawn into the scene: its green buttons appear in
+# the view, in the panel's own colour (lighting is off for the specials)
+put_poll "special cpanel"
+n=0
+for ((i = 0; i < 40; i++)); do
+  screenshot "$tmp/cpanel.png"
+  n=$(count_colour "$tmp/cpanel.png" 0 15 826 826 44FF33)
+  [ "$n" -gt 1000 ] && break
+  sleep 0.25
+done
+[ "$n" -gt 1000 ] && pass || fail "no panel buttons in the view ($n green pixels)"
 
 put_poll "reset
 unknot 24 4"

@@ -5,7 +5,8 @@
 # `orb' lists and refuses. Then the trefoil: with a checkerboard sphere-mapped, the
 # tube shows black texels it never shows lit plainly; with the `teximage' canvas
 # painted red and blue and the `texture' drawing set, the tube turns red and blue;
-# `texture off' brings the plain tube back.
+# `texture off' brings the plain tube back. With the control panel, a value typed into a
+# slider of the BROKEN page turns the texture on the tube.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -74,8 +75,10 @@ teximage apply
 draw texture"
 painted=$(settled_shot painted "$checker")
 # the texture decides the colour: the first half of the tube red, the second blue (dark: modulated by the orange)
-red=$(count_pixels "$tmp/painted.png" "r>0.3&&g<0.1&&b<0.1?1:0")
-blue=$(count_pixels "$tmp/painted.png" "b>0.12&&b>2*r&&b>2*g?1:0")
+red_texel="r>0.3&&g<0.1&&b<0.1?1:0"
+blue_texel="b>0.12&&b>2*r&&b>2*g?1:0"
+red=$(count_pixels "$tmp/painted.png" "$red_texel")
+blue=$(count_pixels "$tmp/painted.png" "$blue_texel")
 [ "$red" -gt 3000 ] && [ "$blue" -gt 1000 ] && pass || fail "the painted canvas did not show on the tube ($red red, $blue blue pixels)"
 put_poll "texture off
 draw normal"
@@ -84,4 +87,40 @@ off=$(settled_shot off "$painted")
 exit_polled
 grep -qi "OpenGL error" "$tmp/out.txt" && fail "an OpenGL error was reported" || pass
 [ "$failures" = 0 ] || cat "$tmp/out.txt"
+
+# ---- the BROKEN page's texture transform, with the panel (428x825 at 843,15, 429/160
+# pixels a unit). The ring lies in the view's plane, the canvas red along its first half
+# and blue along the second; typing 90 into the " z rot" value box (slider at (4, 165))
+# turns the texture a quarter: the colour then runs around the tube instead of along
+# it, and the half of every cross-section that faces the viewer is red.
+px() { awk -v u="$1" 'BEGIN {printf "%d", 843 + u * 429 / 160 + 0.5}'; }
+py() { awk -v u="$1" 'BEGIN {printf "%d", 15 + (825 * 160 / 429 - u) * 429 / 160 + 0.5}'; }
+echo 'tfunc 0.2 "<poll.pxs" 600 repeat' > "$tmp/show.pxs"
+put_poll "unknot 24 4
+teximage new 8 8
+teximage row 0 3 255 0 0
+teximage row 4 7 0 0 255
+teximage apply
+draw texture
+texture on
+panel set broken"
+start_plexorum "$tmp/out.txt" -start "<show.pxs"
+wait_for_panel "$tmp/out.txt"
+sleep 1
+put_poll ""
+along=$(settled_shot along)
+red_along=$(count_pixels "$tmp/along.png" "$red_texel")
+blue_along=$(count_pixels "$tmp/along.png" "$blue_texel")
+[ "$red_along" -gt 5000 ] && [ "$blue_along" -gt 5000 ] && pass ||
+  fail "the canvas does not run along the ring ($red_along red, $blue_along blue pixels)"
+xdotool mousemove "$(px 121)" "$(py 170)" click --repeat 2 --delay 60 1
+sleep 0.3
+xdotool key BackSpace 9 0 Return
+settled_shot around "$along" > /dev/null
+
+red_around=$(count_pixels "$tmp/around.png" "$red_texel")
+blue_around=$(count_pixels "$tmp/around.png" "$blue_texel")
+[ "$red_around" -gt $((red_along + 5000)) ] && [ "$blue_around" -lt 200 ] && pass ||
+  fail "the z rot slider did not turn the texture ($red_along -> $red_around red, $blue_along -> $blue_around blue pixels)"
+exit_polled
 finish

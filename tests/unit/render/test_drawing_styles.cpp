@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "render/drawing_styles.h"
+#include "render/knot_drawer.h"
+#include "render/textures.h"
 #include "render/twist_fixing.h"
 #include "render_test_support.h"
 
@@ -29,6 +31,8 @@ struct DrawingStyles : Recording {
         prm::ncurve = saved[4];
         prm::broff = saved_broff, prm::par0 = saved_par0;
         reset_breakup_settings();
+        texture_transform = TextureTransform{};
+        texture_coordinate_hook = default_texture_coordinate_hook;
         install_default_hooks();
         drawing_component = -1;
         Recording::TearDown();
@@ -184,6 +188,78 @@ TEST_F(DrawingStyles, BreakupTransforms) {
     const double kind[3] = {4, 0, 0};
     run_breakup_option("f", 1, kind);
     EXPECT_EQ(quad_breakup_hook, squash_quad);
+}
+
+// The BROKEN page's transform (home rotation, translate, rotate about x, y, z, scale)
+// moves the texture coordinates that the texture styles give each corner.
+TEST_F(DrawingStyles, TextureTransformMovesTheStylesCoordinates) {
+    prm::nsegments = 4;
+    texture_step_around = 0.25, texture_step_along = 0.1;
+    prm::par_Npoly = 2 * 4 + 1;  // side 1, ring 2
+    const double plain[4][2] = {{0.25, 0.2}, {0.5, 0.2}, {0.5, 0.3}, {0.25, 0.3}};
+    using Map = Point (*)(double s, double t);
+    struct Case {
+        const char* what;
+        TextureTransform transform;
+        Map expected;
+    };
+    const Case cases[] = {
+        {"home",
+         {},
+         [](double s, double t) {
+             return Point{s, t, 0};
+         }},
+        {"translated",
+         {{0, 0, 0}, {0.5, -0.25, 7}, {1, 1, 1}},
+         [](double s, double t) {
+             return Point{s + 0.5, t - 0.25, 0};
+         }},
+        {"z rot 90",
+         {{0, 0, 90}, {0, 0, 0}, {1, 1, 1}},
+         [](double s, double t) {
+             return Point{-t, s, 0};
+         }},
+        {"x rot 180",
+         {{180, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+         [](double s, double t) {
+             return Point{s, -t, 0};
+         }},
+        {"scaled",
+         {{0, 0, 0}, {0, 0, 0}, {2, 3, 5}},
+         [](double s, double t) {
+             return Point{2 * s, 3 * t, 0};
+         }},
+        // scale first, then the rotation, then the translation
+        {"all three",
+         {{0, 0, 90}, {0.5, 0, 0}, {2, 1, 1}},
+         [](double s, double t) {
+             return Point{-t + 0.5, 2 * s, 0};
+         }},
+    };
+    for (const char* set : {"texture", "tbroken"}) {
+        prm::broff = 0;
+        select_drawing_function(set);
+        texture_coordinate_hook = default_texture_coordinate_hook;
+        hook_begin_quads();
+        for (int k = 0; k < 4; k++) {
+            EXPECT_NEAR(quad_texture_coords[k][0], plain[k][0], 1e-12);
+            EXPECT_NEAR(quad_texture_coords[k][1], plain[k][1], 1e-12);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(set) + ", " + c.what);
+            texture_transform = c.transform;
+            prm::dirty = 0;
+            rebuild_texture_transform();
+            EXPECT_EQ(texture_coordinate_hook, transformed_texture_coordinate_hook);
+            EXPECT_EQ(prm::dirty, 1);
+            hook_begin_quads();
+            for (int k = 0; k < 4; k++) {
+                const Point want = c.expected(plain[k][0], plain[k][1]);
+                EXPECT_NEAR(quad_texture_coords[k][0], want.x, 1e-12) << "corner " << k;
+                EXPECT_NEAR(quad_texture_coords[k][1], want.y, 1e-12) << "corner " << k;
+            }
+        }
+    }
 }
 
 // After twist fixing the seam closes: measuring again finds (almost) nothing to add.

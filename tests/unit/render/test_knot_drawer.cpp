@@ -150,6 +150,7 @@ TEST_F(KnotDrawer, LayersByDrawingMode) {
     add_component(line(4), false);
     const long tubes = (closed_bands(10, 3) + open_bands(4, 3)) * n;
     const long cylinders = (10 + 3) * n;
+    const long path_tubes = (10 + 4) * 3L * n;  // beads x ncurve rings of every component
     // mode bits -> quads
     const std::pair<unsigned int, long> cases[] = {
         {0x1, tubes},      // s
@@ -159,8 +160,12 @@ TEST_F(KnotDrawer, LayersByDrawingMode) {
         {0x2 | 0x4, cylinders},   // plain cylinders win
         {0x800000, 0},            // x: the tube mesh (not through these hooks)
         {0x1 | 0x800000, tubes},  // s and x: only the smooth tubes
-        {0x10, 0},                // beads are display lists
-        {0x8000, 0},              // L draws nothing
+        {0x200, path_tubes},      // the Frenet path tubes
+        {0x200 | 0x2, path_tubes + cylinders},
+        {0x1 | 0x200, tubes},   // s before the path tubes
+        {0x800000 | 0x200, 0},  // x before the path tubes
+        {0x10, 0},              // beads are display lists
+        {0x8000, 0},            // L draws nothing
     };
     for (auto [mode, quads] : cases) {
         knot_drawing_mode = mode;

@@ -108,20 +108,39 @@ TEST_F(TubeSurface, TheTubeIsClosedAndRound) {
     EXPECT_EQ(first_ring, last_ring);
 }
 
-// Every quad winds counter-clockwise seen from outside, so that it survives back-face
-// culling and exported surfaces face outwards.
+// The Frenet tube of component 0 as the knot drawer feeds it: beads x ncurve rings, the
+// beads walked three past the end along the next links.
+void sweep_frenet_tube(int beads) {
+    compute_cross_section_table();
+    prm::par_Npoly = 0;
+    begin_frenet_tube(beads * prm::ncurve);
+    int b = component_table[0].first_bead;
+    for (int k = 0; k < beads + 3; k++, b = bead_next[b])
+        add_bezier_frenet_rings(b, bead_prev[b], bead_next[b]);
+}
+
+// Every quad of both tubes winds counter-clockwise seen from outside, so that it
+// survives back-face culling and exported surfaces face outwards.
 TEST_F(TubeSurface, QuadsFaceOutwards) {
     add_component(circle(20, 3.0), true);  // gently bent, so that no band folds over
-    sweep_closed_component(0);
-    int k = 0;
-    for (const RecordedQuad& q : drawing_record.kept) {
-        SCOPED_TRACE("quad " + std::to_string(k++));
-        Point e1, e2, n, middle{0, 0, 0};
-        point_subtract(e1, q.corners[1], q.corners[0]);
-        point_subtract(e2, q.corners[3], q.corners[0]);
-        point_cross(n, e1, e2);
-        for (const Point& normal : q.normals) point_add(middle, middle, normal);
-        ASSERT_GT(point_dot(n, middle), 0.0);
+    for (const char* tube : {"smooth", "Frenet"}) {
+        SCOPED_TRACE(tube);
+        clear_drawing_record();
+        if (tube[0] == 's')
+            sweep_closed_component(0);
+        else
+            sweep_frenet_tube(20);
+        ASSERT_FALSE(drawing_record.kept.empty());
+        int k = 0;
+        for (const RecordedQuad& q : drawing_record.kept) {
+            SCOPED_TRACE("quad " + std::to_string(k++));
+            Point e1, e2, n, middle{0, 0, 0};
+            point_subtract(e1, q.corners[1], q.corners[0]);
+            point_subtract(e2, q.corners[3], q.corners[0]);
+            point_cross(n, e1, e2);
+            for (const Point& normal : q.normals) point_add(middle, middle, normal);
+            ASSERT_GT(point_dot(n, middle), 0.0);
+        }
     }
 }
 
@@ -298,12 +317,7 @@ TEST_F(TubeSurface, CapacityOfTheRings) {
 TEST_F(TubeSurface, FrenetTubeDrawsTheRequestedRings) {
     const int beads = 11;
     add_component(trefoil(beads), true);
-    compute_cross_section_table();
-    prm::par_Npoly = 0;
-    begin_frenet_tube(beads * prm::ncurve);
-    int b = 0;
-    for (int k = 0; k < beads + 3; k++, b = bead_next[b])
-        add_bezier_frenet_rings(b, bead_prev[b], bead_next[b]);
+    sweep_frenet_tube(beads);
     EXPECT_EQ(drawing_record.quads, beads * prm::ncurve * prm::nsegments);
     EXPECT_EQ(prm::par_Npoly, beads * prm::ncurve * prm::nsegments);
     EXPECT_EQ(drawing_record.protocol_errors, 0);
@@ -317,6 +331,15 @@ TEST_F(TubeSurface, FrenetTubeDrawsTheRequestedRings) {
                 q.corners[1].y - prm::sradius * q.normals[1].y,
                 q.corners[1].z - prm::sradius * q.normals[1].z};
     EXPECT_LT(distance(centre, other), 1e-9);
+    // fed past its end, a closed component's tube ends on the ring its first band starts
+    // from (no gap, no band built from a half-known frame)
+    const int n = prm::nsegments;
+    const size_t last_band = drawing_record.kept.size() - n;
+    for (int i = 0; i < n; i++) {
+        SCOPED_TRACE("side " + std::to_string(i));
+        EXPECT_LT(distance(drawing_record.kept[i].corners[0], drawing_record.kept[last_band + i].corners[1]),
+                  1e-9);
+    }
 }
 
 }  // namespace
