@@ -53,6 +53,7 @@ void BM_RelaxationStep(benchmark::State& state) {
     build_trefoil(n, 0.4);
     reset_relaxation_defaults();  // default forces, collision mode 4
     collision_mode = (unsigned)state.range(2);
+    const int was_running = program_running;
     program_running = 1;
     // a few steps first, so the chain has left its start and moves as in a run
     for (int k = 0; k < 5; k++) relaxation_running = 1, relaxation_step();
@@ -66,7 +67,7 @@ void BM_RelaxationStep(benchmark::State& state) {
         benchmark::DoNotOptimize(bead_positions[0]);
     }
     set_pair_counters(state, n, milliseconds);
-    program_running = 0;
+    program_running = was_running;
     relaxation_running = 0;
     set_relaxation_thread_count(0);
 }
