@@ -1,12 +1,8 @@
 #include "physics/forces.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
-#include <memory>
-#include <thread>
 #include <vector>
 
 #include "core/commands.h"
@@ -305,8 +301,6 @@ bool neighbours_paired(int n) {
 // Beads per part of the threaded pair loop (a multiple of the four lanes). Every part
 // costs about the same: each bead meets every other bead once, in a row or a column.
 constexpr int kPairPartBeads = 64;
-// Beads per part of the last pass of the pair loop.
-constexpr int kSumPartBeads = 512;
 
 // Adds F(i) to the force of every bead i in beads first .. last - 1 (first a multiple of 4).
 template <PowerLaw::Kind K, bool kCutoff>
@@ -328,14 +322,11 @@ PX_ALSO_FOR_AVX2 void repel_part(int first, int last, bool paired, double cutoff
     }
 }
 
-// The pair loop once per pair: the same sums as repel_part, each p(i, j) computed once
-// and given to both beads. The pairs i < j are cut into tiles of kTileRows rows by
-// kTileColumns columns. A tile carries on the row sums of its rows, which the tile to
-// its left has left (S(i) runs along j), and the column chains of its columns, which
-// the tile above has left (M(j) runs along i). A thread takes a whole row of tiles, so
-// its row sums stay with it, and follows the thread of the row above along the
-// columns; rows of tiles are taken in increasing order, so the row a thread waits for
-// is always being worked on. Which thread runs a tile changes nothing in it.
+// The pair loop once per pair, on one thread: the same sums as repel_part, each
+// p(i, j) computed once and given to both beads. The pairs i < j are cut into tiles of
+// kTileRows rows by kTileColumns columns, swept row of tiles by row of tiles. A tile
+// carries on the row sums of its rows from the tile to its left (S(i) runs along j) and
+// the column chains of its columns from the tile above (M(j) runs along i).
 constexpr int kTileRows = 64, kTileColumns = 128;
 
 // The state of a row sum between tiles: the range in progress (its lanes, or its total
@@ -387,43 +378,18 @@ inline int row_ranges(int i, int n, int start[3], int end[3]) {
 
 struct TiledPairs {
     std::vector<RowSum> rows;
-    std::vector<double> mx, my, mz;                 // the column chains M(j)
-    std::unique_ptr<std::atomic<uint32_t>[]> done;  // per tile: the call that finished it
+    std::vector<double> mx, my, mz;  // the column chains M(j)
     int row_blocks = 0, column_blocks = 0;
-    uint32_t call = 0;
-    alignas(64) std::atomic<int> next_row{0};  // on a line of its own: the threads take rows by it
-    char pad[60];
 
     void prepare(int n) {
         if (rows.size() < (size_t)n) {
             rows.resize(n);
             for (auto* v : {&mx, &my, &mz}) v->assign(n + 8, 0.0);
         }
-        const int r = (n + kTileRows - 1) / kTileRows, c = (n + kTileColumns - 1) / kTileColumns;
-        if (r != row_blocks || c != column_blocks) {
-            row_blocks = r, column_blocks = c;
-            done.reset(new std::atomic<uint32_t>[(size_t)r * c]);
-            for (size_t k = 0; k < (size_t)r * c; k++) done[k].store(0, std::memory_order_relaxed);
-            call = 0;
-        }
-        if (++call == 0) {  // after 2^32 calls the stamps start again
-            for (size_t k = 0; k < (size_t)r * c; k++) done[k].store(0, std::memory_order_relaxed);
-            call = 1;
-        }
-        next_row.store(0, std::memory_order_relaxed);
+        row_blocks = (n + kTileRows - 1) / kTileRows, column_blocks = (n + kTileColumns - 1) / kTileColumns;
     }
     // The first column block holding a pair of the rows of block r.
     static int first_column(int r) { return (r * kTileRows + 1) / kTileColumns; }
-    std::atomic<uint32_t>& flag(int r, int c) const { return done[(size_t)r * column_blocks + c]; }
-    void wait_for(int r, int c) const {
-        const std::atomic<uint32_t>& f = flag(r, c);
-        for (int spin = 0; f.load(std::memory_order_acquire) != call; spin++) {
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-            if (spin > 2000) std::this_thread::yield();
-        }
-    }
 };
 TiledPairs tiled;
 
@@ -529,31 +495,19 @@ template <PowerLaw::Kind K, bool kCutoff>
 void repel_pairs_once(double cutoff2, double e) {
     const int n = bead_count;
     tiled.prepare(n);
-    run_parts(relaxation_thread_count(), [&](int) {
-        for (;;) {
-            const int r = tiled.next_row.fetch_add(1, std::memory_order_relaxed);
-            if (r >= tiled.row_blocks) return;
-            for (int c = TiledPairs::first_column(r); c < tiled.column_blocks; c++) {
-                if (r > 0) tiled.wait_for(r - 1, c);
-                repel_tile<K, kCutoff>(r, c, cutoff2, e);
-                tiled.flag(r, c).store(tiled.call, std::memory_order_release);
-            }
-        }
-    });
+    for (int r = 0; r < tiled.row_blocks; r++)
+        for (int c = TiledPairs::first_column(r); c < tiled.column_blocks; c++)
+            repel_tile<K, kCutoff>(r, c, cutoff2, e);
     // F(i) = M(i) + S(i), with the ranges no tile reached closed in their order
-    const int parts = (n + kSumPartBeads - 1) / kSumPartBeads;
-    run_parts(parts, [&](int part) {
-        const int end = std::min(n, (part + 1) * kSumPartBeads);
-        for (int i = part * kSumPartBeads; i < end; i++) {
-            RowSum& row = tiled.rows[i];
-            int starts[3], ends[3];
-            const int ranges = row_ranges(i, n, starts, ends);
-            while (row.range < ranges) row.finish_range();
-            double fx = tiled.mx[i], fy = tiled.my[i], fz = tiled.mz[i];
-            fx += row.sx, fy += row.sy, fz += row.sz;
-            bead_forces[i].x += fx, bead_forces[i].y += fy, bead_forces[i].z += fz;
-        }
-    });
+    for (int i = 0; i < n; i++) {
+        RowSum& row = tiled.rows[i];
+        int starts[3], ends[3];
+        const int ranges = row_ranges(i, n, starts, ends);
+        while (row.range < ranges) row.finish_range();
+        double fx = tiled.mx[i], fy = tiled.my[i], fz = tiled.mz[i];
+        fx += row.sx, fy += row.sy, fz += row.sz;
+        bead_forces[i].x += fx, bead_forces[i].y += fy, bead_forces[i].z += fz;
+    }
 }
 
 // Every pair i < j of the whole link whose beads are not neighbours.
@@ -561,12 +515,15 @@ template <PowerLaw::Kind K, bool kCutoff>
 void repel_all_pairs(double cutoff2, double e) {
     const int n = bead_count;
     pair_buffers.load(n);
-    if (neighbours_paired(n)) return repel_pairs_once<K, kCutoff>(cutoff2, e);
-    // neighbour arrays that are not each other's inverse: each bead's row and column
-    // apart, each pair of them computed twice
+    const bool paired = neighbours_paired(n);
+    // One thread sweeps the tiles, each pair once. Several threads each take whole
+    // beads, row and column, each pair twice: the tiles hand their sums from thread to
+    // thread, and on a crowded machine a thread put aside holds up every tile after its
+    // own. Neighbour arrays that are not each other's inverse take that way too.
+    if (paired && relaxation_thread_count() == 1) return repel_pairs_once<K, kCutoff>(cutoff2, e);
     const int parts = (n + kPairPartBeads - 1) / kPairPartBeads;
     run_parts(parts, [&](int part) {
-        repel_part<K, kCutoff>(part * kPairPartBeads, std::min(n, (part + 1) * kPairPartBeads), false,
+        repel_part<K, kCutoff>(part * kPairPartBeads, std::min(n, (part + 1) * kPairPartBeads), paired,
                                cutoff2, e);
     });
 }
