@@ -99,6 +99,44 @@ TEST_F(ThreadedRelaxationTest, ThreeThousandBeadRunIsTheSameAtEveryThreadCount) 
     }
 }
 
+// A dense curve: every bead has more edges within close than its near-edge list may
+// hold, so the threaded procedure asks the grid of each step; it must still decide every
+// move as the sequential one does.
+TEST_F(ThreadedRelaxationTest, DenseCurveDecidesAsTheSequentialProcedure) {
+    std::vector<Point> first;
+    std::vector<int> first_refused;
+    for (int threads : {0, 1, 8}) {
+        SCOPED_TRACE(threads);
+        store_test::fresh_store(1700, 4);
+        reset_relaxation_defaults();
+        prm::verbose = 0;
+        add_component(torus_knot(1200, 2, 3, 0.02), true);
+        unit_masses();
+        self_avoid_slots[0] = 0;                         // beads of one strand may pass close to each other
+        // a second, coarser strand along the first, just farther than close above it
+        std::vector<Point> above = torus_knot(400, 2, 3, 0.06);
+        for (Point& p : above) p.z += 0.125;
+        add_component(above, true);
+        unit_masses();
+        collision_mode = 4;
+        set_relaxation_thread_count(std::max(threads, 1));
+        if (threads == 0) {
+            dynamics_mode = 3;
+            relax_move_function = sequential_damped_move;
+        }
+        const std::vector<int> refused = run(20);
+        if (threads == 0) {
+            first = positions(), first_refused = refused;
+            int total = 0;
+            for (int r : refused) total += r;
+            EXPECT_GT(total, 0);
+            continue;
+        }
+        EXPECT_TRUE(same_points(first, positions()));
+        EXPECT_EQ(first_refused, refused);
+    }
+}
+
 // Crowded random links with long moves: many moves depend on the moves before them.
 // The threaded procedure must refuse and accept exactly what the sequential one does,
 // for both integrators, open and closed components, one-bead components and components
