@@ -112,7 +112,7 @@ TEST_F(ThreadedRelaxationTest, DenseCurveDecidesAsTheSequentialProcedure) {
         prm::verbose = 0;
         add_component(torus_knot(1200, 2, 3, 0.02), true);
         unit_masses();
-        self_avoid_slots[0] = 0;                         // beads of one strand may pass close to each other
+        self_avoid_slots[0] = 0;  // beads of one strand may pass close to each other
         // a second, coarser strand along the first, just farther than close above it
         std::vector<Point> above = torus_knot(400, 2, 3, 0.06);
         for (Point& p : above) p.z += 0.125;
