@@ -35,9 +35,11 @@ static void BM_nop_line(benchmark::State& state) {
 }
 BENCHMARK(BM_nop_line);
 
-// The repeat form as a user writes it: a million nops.
+// The repeat form as a user writes it: a million nops (repeats run while the program
+// runs).
 static void BM_repeat_million_nops(benchmark::State& state) {
     set_up_once();
+    program_running = 1;
     for (auto _ : state) execute_command_string("#1000000 nop");
     state.SetItemsProcessed(state.iterations() * 1000000);
 }
@@ -121,5 +123,3 @@ static void BM_print_text(benchmark::State& state) {
     close(saved);
 }
 BENCHMARK(BM_print_text);
-
-BENCHMARK_MAIN();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "core/parameters.h"
@@ -15,6 +16,8 @@
 #include "physics/forces.h"
 #include "physics/relaxation.h"
 #include "physics/relaxation_threads.h"
+
+#include "bench_support.h"
 
 namespace {
 
@@ -46,15 +49,12 @@ void set_pair_counters(benchmark::State& state, int n, double milliseconds) {
         benchmark::Counter(pairs * state.iterations(), benchmark::Counter::kIsRate);
 }
 
-// Arguments: beads, threads (0: the default count), collision mode.
-void BM_RelaxationStep(benchmark::State& state) {
-    const int n = (int)state.range(0);
-    set_relaxation_thread_count((int)state.range(1));
-    build_trefoil(n, 0.4);
-    reset_relaxation_defaults();  // default forces, collision mode 4
-    collision_mode = (unsigned)state.range(2);
+// Times relaxation steps of the link in the store (n beads), after a few untimed ones
+// so that the chain has left its start and moves as in a run; then the default thread
+// count again.
+void time_steps(benchmark::State& state, int n) {
+    const int was_running = program_running;
     program_running = 1;
-    // a few steps first, so the chain has left its start and moves as in a run
     for (int k = 0; k < 5; k++) relaxation_running = 1, relaxation_step();
     double milliseconds = 0;
     for (auto _ : state) {
@@ -66,48 +66,93 @@ void BM_RelaxationStep(benchmark::State& state) {
         benchmark::DoNotOptimize(bead_positions[0]);
     }
     set_pair_counters(state, n, milliseconds);
-    program_running = 0;
+    program_running = was_running;
     relaxation_running = 0;
     set_relaxation_thread_count(0);
 }
 
-// The bead repulsion alone. Arguments: beads, threads.
-void BM_PairKernel(benchmark::State& state) {
+// Arguments: beads, threads (0: the default count), collision mode.
+void BM_RelaxationStep(benchmark::State& state) {
     const int n = (int)state.range(0);
     set_relaxation_thread_count((int)state.range(1));
+    build_trefoil(n, 0.4);
+    reset_relaxation_defaults();  // default forces, collision mode 4
+    collision_mode = (unsigned)state.range(2);
+    time_steps(state, n);
+}
+
+// Times repel() on the trefoil of n beads with the default forces.
+template <class F>
+void time_repulsion(benchmark::State& state, int n, F&& repel) {
     build_trefoil(n, 0.4);
     reset_relaxation_defaults();
     derive_force_coefficients();
     double milliseconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        add_elec_forces();
+        repel();
         milliseconds +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         benchmark::DoNotOptimize(bead_forces[0]);
     }
     set_pair_counters(state, n, milliseconds);
+}
+
+// The bead repulsion alone. Arguments: beads, threads.
+void BM_PairKernel(benchmark::State& state) {
+    set_relaxation_thread_count((int)state.range(1));
+    time_repulsion(state, (int)state.range(0), add_elec_forces);
     set_relaxation_thread_count(0);
+}
+
+// The naive reference of the repulsion: every bead against every other bead that is not
+// its neighbour, the law through std::pow, on one thread.
+void BM_PairKernelNaive(benchmark::State& state) {
+    const int n = (int)state.range(0);
+    time_repulsion(state, n, [n] {
+        for (int i = 0; i < n; i++) {
+            Point f{0, 0, 0};
+            for (int j = 0; j < n; j++) {
+                if (j == i || j == bead_next[i] || j == bead_prev[i]) continue;
+                Point d;
+                point_subtract(d, bead_positions[i], bead_positions[j]);
+                const double r2 = point_dot(d, d);
+                const double s = relax_elec / std::pow(std::max(r2, 0.01), relax_elec_exponent);
+                f.x += d.x * s, f.y += d.y * s, f.z += d.z * s;
+            }
+            point_add(bead_forces[i], bead_forces[i], f);
+        }
+    });
+}
+
+// One step on the dense (2, 3) torus knot the command builds. Arguments: beads,
+// threads, collision mode.
+void BM_DenseTorusStep(benchmark::State& state) {
+    const int n = (int)state.range(0);
+    set_relaxation_thread_count((int)state.range(1));
+    bench::build_link_by_command(("torus 2 3 " + std::to_string(n)).c_str());
+    reset_relaxation_defaults();
+    collision_mode = (unsigned)state.range(2);
+    time_steps(state, n);
 }
 
 // The least of the repetitions: on a shared machine the other loads only ever add time.
 double least(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
+// 3000 beads at one and eight threads, in every collision mode.
+void at_three_thousand_beads(benchmark::internal::Benchmark* b) {
+    b->ComputeStatistics("min", least)->ArgNames({"beads", "threads", "mode"})->Unit(benchmark::kMillisecond);
+    for (int threads : {1, 8})
+        for (int mode : {1, 2, 4}) b->Args({3000, threads, mode});
+}
+
 }  // namespace
 
 BENCHMARK(BM_RelaxationStep)
-    ->ComputeStatistics("min", least)
-    ->ArgNames({"beads", "threads", "mode"})
     ->Args({250, 0, 4})
     ->Args({1000, 0, 4})
     ->Args({2000, 0, 4})
-    ->Args({3000, 1, 1})
-    ->Args({3000, 1, 2})
-    ->Args({3000, 1, 4})
-    ->Args({3000, 8, 1})
-    ->Args({3000, 8, 2})
-    ->Args({3000, 8, 4})
-    ->Unit(benchmark::kMillisecond);
+    ->Apply(at_three_thousand_beads);
 
 BENCHMARK(BM_PairKernel)
     ->ComputeStatistics("min", least)
@@ -117,3 +162,7 @@ BENCHMARK(BM_PairKernel)
     ->Args({3000, 4})
     ->Args({3000, 8})
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_PairKernelNaive)->ArgNames({"beads"})->Arg(3000)->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_DenseTorusStep)->Apply(at_three_thousand_beads);

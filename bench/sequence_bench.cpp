@@ -16,18 +16,15 @@
 #include "io/sequence.h"
 #include "model/bead_store.h"
 
+#include "bench_support.h"
+
 namespace {
 
-void set_up_once() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    graphics_on = 0;
-    register_all_commands();
-    reset_parameters();
-    allocate_beads(20000, 1);
-    allocate_components(1024, 1);
-    prm::verbose = 0;
+// The store and parameters are set anew for every benchmark: those run before may have
+// left a smaller store or other settings behind.
+void set_up() {
+    bench::fresh_quiet_store(20000, 1024);
+    program_running = 1;  // the zoo's repeated adds run only while the program runs
     // files are named by their full paths; the paths must only not be empty
     if (read_path.empty()) read_path.push_back(".");
     if (write_path.empty()) write_path.push_back(".");
@@ -73,7 +70,6 @@ const std::string& movie_file() {
 }
 
 void step_through(benchmark::State& state, const std::string& file, int knots) {
-    set_up_once();
     bool whole = true;
     for (auto _ : state) {
         state.PauseTiming();
@@ -94,13 +90,13 @@ void step_through(benchmark::State& state, const std::string& file, int knots) {
 }
 
 void BM_sequence_text_lattice(benchmark::State& state) {
-    set_up_once();
+    set_up();
     step_through(state, lattice_file(), 10000);
 }
 BENCHMARK(BM_sequence_text_lattice)->Unit(benchmark::kMillisecond);
 
 void BM_sequence_zoo_movie(benchmark::State& state) {
-    set_up_once();
+    set_up();
     step_through(state, movie_file(), 1000);
 }
 BENCHMARK(BM_sequence_zoo_movie)->Unit(benchmark::kMillisecond);

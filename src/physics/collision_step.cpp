@@ -83,8 +83,12 @@ class CollisionStep {
     bool for_edges_near(const Box& q, double clearance, Fn&& fn) const;
     // Calls fn(j) for every edge j on the near-edge list of visit k; fn returns false to
     // stop. Returns false when stopped.
+    // A visit of a part without lists (their lists would have been too long) asks the
+    // grid of this step for the edges near q, the box of its segments over every place
+    // they may take.
     template <class Fn>
-    bool for_listed_edges(int k, Fn&& fn) const {
+    bool for_listed_edges(int k, const Box& q, Fn&& fn) const {
+        if (unlisted_[k / kVerdictPart]) return for_edges_near(q, std::max(prm::close, 0.0), fn);
         const std::vector<int>& list = part_lists_[k / kVerdictPart];
         for (int i = list_begin_[k]; i < list_end_[k]; i++)
             if (!fn(list[i])) return false;
@@ -144,6 +148,12 @@ class CollisionStep {
     double list_close_ = 0, skin_ = 0, drift_ = 0;
     std::vector<Point> reference_;
     std::vector<std::vector<int>> part_lists_;
+    // Parts whose lists grew past kListEdges a visit keep none (a dense curve has many
+    // edges within close plus the skin of each bead): so the lists stay linear in the
+    // beads. While any part has none, the grid is made anew every step.
+    static constexpr size_t kListEdges = 48;
+    std::vector<char> unlisted_;
+    bool any_unlisted_ = false;
     std::vector<int> list_begin_, list_end_;
     // what the visiting order was made from
     std::vector<Component> planned_components_;
@@ -412,7 +422,7 @@ Verdict CollisionStep::judge(int k) const {
     const int segments = segment_boxes(v, seg, all);
     bool open = false;
     Verdict verdict = kAccepted;
-    for_listed_edges(k, [&](int j) {
+    for_listed_edges(k, all, [&](int j) {
         const bool own = component_[j] == v.component;
         if (own && !self_avoid) return true;
         const int nj = bead_next[j];
@@ -447,8 +457,9 @@ bool CollisionStep::clear_now(int k) const {
     const bool self_avoid = self_avoid_slots[v.component % 6] != 0;
     const Point& p = proposed_[v.bead];
     const int ends[2] = {v.n1, v.n2};
-    const int segments = v.n2 >= 0 ? 2 : 1;
-    return for_listed_edges(k, [&](int j) {
+    Box seg[2], all;
+    const int segments = segment_boxes(v, seg, all);
+    return for_listed_edges(k, all, [&](int j) {
         const bool own = component_[j] == v.component;
         if (own && !self_avoid) return true;
         const int nj = bead_next[j];
@@ -476,10 +487,12 @@ void CollisionStep::make_lists(const Box& all, double extent) {
     std::copy(bead_positions, bead_positions + n, reference_.begin());
     const int parts = (count + kVerdictPart - 1) / kVerdictPart;
     if ((int)part_lists_.size() < parts) part_lists_.resize(parts);
+    unlisted_.assign(parts, 0);
     run_parts(parts, [&](int part) {
         std::vector<int>& list = part_lists_[part];
         list.clear();
         const int end = std::min(count, (part + 1) * kVerdictPart);
+        const size_t most = kListEdges * (size_t)(end - part * kVerdictPart);
         for (int k = part * kVerdictPart; k < end; k++) {
             Box seg[2], union_box;
             segment_boxes(order_[k], seg, union_box);
@@ -488,13 +501,19 @@ void CollisionStep::make_lists(const Box& all, double extent) {
                                            std::fabs(union_box.lo[2]), std::fabs(union_box.hi[2])});
             const double margin = 1e-9 * (1.0 + reach + close + skin_);
             list_begin_[k] = (int)list.size();
-            for_edges_near(union_box, std::max(close, 0.0) + skin_ + margin, [&](int j) {
+            const bool whole = for_edges_near(union_box, std::max(close, 0.0) + skin_ + margin, [&](int j) {
                 list.push_back(j);
-                return true;
+                return list.size() <= most;
             });
+            if (!whole) {
+                unlisted_[part] = 1;
+                std::vector<int>().swap(list);
+                break;
+            }
             list_end_[k] = (int)list.size();
         }
     });
+    any_unlisted_ = std::find(unlisted_.begin(), unlisted_.end(), 1) != unlisted_.end();
     lists_ready_ = true;
 }
 
@@ -520,6 +539,8 @@ bool CollisionStep::run() {
     }
     if (replanned || !lists_ready_ || prm::close != list_close_ || !(drift_ <= 0.5 * skin_ * (1 - 1e-9)))
         make_lists(all, extent);
+    else if (any_unlisted_)
+        build_grid(all, extent);  // the parts without lists ask the grid of this step
     run_parts((count + kVerdictPart - 1) / kVerdictPart, [&](int part) {
         const int end = std::min(count, (part + 1) * kVerdictPart);
         for (int k = part * kVerdictPart; k < end; k++) verdict_[k] = judge(k);

@@ -134,6 +134,10 @@ __attribute__((always_inline)) inline Lanes load_lanes(const double* p) {
     return v;
 }
 
+__attribute__((always_inline)) inline void store_lanes(double* p, Lanes v) {
+    __builtin_memcpy(p, &v, sizeof v);
+}
+
 // The sum of the four lanes, always in the order (l0 + l1) + (l2 + l3).
 __attribute__((always_inline)) inline double lane_total(Lanes s) { return (s[0] + s[1]) + (s[2] + s[3]); }
 
@@ -318,12 +322,205 @@ PX_ALSO_FOR_AVX2 void repel_part(int first, int last, bool paired, double cutoff
     }
 }
 
+// The pair loop once per pair, on one thread: the same sums as repel_part, each
+// p(i, j) computed once and given to both beads. The pairs i < j are cut into tiles of
+// kTileRows rows by kTileColumns columns, swept row of tiles by row of tiles. A tile
+// carries on the row sums of its rows from the tile to its left (S(i) runs along j) and
+// the column chains of its columns from the tile above (M(j) runs along i).
+constexpr int kTileRows = 64, kTileColumns = 128;
+
+// The state of a row sum between tiles: the range in progress (its lanes, or its total
+// once its last few pairs have begun) and the totals of the ranges before it.
+struct RowSum {
+    double lanes[3][4];  // kept as plain doubles: the store gives no 32-byte alignment
+    double tx, ty, tz;
+    double sx, sy, sz;
+    int range;
+    bool tail;
+    void start() {
+        for (auto& l : lanes) l[0] = l[1] = l[2] = l[3] = 0;
+        tx = ty = tz = sx = sy = sz = 0;
+        range = 0;
+        tail = false;
+    }
+    Lanes lx() const { return load_lanes(lanes[0]); }
+    Lanes ly() const { return load_lanes(lanes[1]); }
+    Lanes lz() const { return load_lanes(lanes[2]); }
+    void set_lanes(Lanes x, Lanes y, Lanes z) {
+        store_lanes(lanes[0], x), store_lanes(lanes[1], y), store_lanes(lanes[2], z);
+    }
+    // The total of the range in progress starts from its lanes.
+    void begin_tail() {
+        tx = lane_total(lx()), ty = lane_total(ly()), tz = lane_total(lz());
+        tail = true;
+    }
+    // The range in progress is done: its total joins the sum; the next range begins.
+    void finish_range() {
+        if (!tail) begin_tail();
+        sx += tx, sy += ty, sz += tz;
+        for (auto& l : lanes) l[0] = l[1] = l[2] = l[3] = 0;
+        tail = false;
+        range++;
+    }
+};
+
+// The ranges of row i between its excluded neighbours, as row_sum takes them.
+inline int row_ranges(int i, int n, int start[3], int end[3]) {
+    int a = bead_next[i] > i ? bead_next[i] : n, b = bead_prev[i] > i ? bead_prev[i] : n;
+    if (a > b) std::swap(a, b);
+    if (a == b) b = n;
+    int count = 0;
+    start[count] = i + 1, end[count++] = a;
+    if (a < n) start[count] = a + 1, end[count++] = b;
+    if (b < n) start[count] = b + 1, end[count++] = n;
+    return count;
+}
+
+struct TiledPairs {
+    std::vector<RowSum> rows;
+    std::vector<double> mx, my, mz;  // the column chains M(j)
+    int row_blocks = 0, column_blocks = 0;
+
+    void prepare(int n) {
+        if (rows.size() < (size_t)n) {
+            rows.resize(n);
+            for (auto* v : {&mx, &my, &mz}) v->assign(n + 8, 0.0);
+        }
+        row_blocks = (n + kTileRows - 1) / kTileRows, column_blocks = (n + kTileColumns - 1) / kTileColumns;
+    }
+    // The first column block holding a pair of the rows of block r.
+    static int first_column(int r) { return (r * kTileRows + 1) / kTileColumns; }
+};
+TiledPairs tiled;
+
+// p(i, j) of the four beads j0 .. j0 + 3 in lanes: the products d f.
+template <PowerLaw::Kind K, bool kCutoff>
+__attribute__((always_inline)) inline void pair_lanes(double xi, double yi, double zi, int j0,
+                                                      const double* x, const double* y, const double* z,
+                                                      double elec, double cutoff2, double e, Lanes& px,
+                                                      Lanes& py, Lanes& pz) {
+    const Lanes floor_v = {kRepulsionFloor, kRepulsionFloor, kRepulsionFloor, kRepulsionFloor};
+    const Lanes zero = {0, 0, 0, 0};
+    const Lanes dx = xi - load_lanes(x + j0), dy = yi - load_lanes(y + j0), dz = zi - load_lanes(z + j0);
+    const Lanes r2 = dx * dx + dy * dy + dz * dz;
+    const Lanes floored = r2 < floor_v ? floor_v : r2;
+    Lanes f = elec / power_lanes<K>(floored, e);
+    if constexpr (kCutoff) f = r2 <= cutoff2 ? f : zero;
+    px = dx * f, py = dy * f, pz = dz * f;
+}
+
+// The group of lanes at g0 (relative to the range's start), of which only the beads
+// u .. w - 1 belong to this tile: those go into the lanes and their column chains.
+template <PowerLaw::Kind K, bool kCutoff>
+__attribute__((always_inline)) inline void part_group(int g0, int u, int w, double xi, double yi, double zi,
+                                                      RowSum& row, const double* x, const double* y,
+                                                      const double* z, double elec, double cutoff2, double e,
+                                                      double* mx, double* my, double* mz) {
+    Lanes px, py, pz;
+    pair_lanes<K, kCutoff>(xi, yi, zi, g0, x, y, z, elec, cutoff2, e, px, py, pz);
+    const LaneInts lane = {g0, g0 + 1, g0 + 2, g0 + 3};
+    const LaneInts from = {u, u, u, u}, to = {w, w, w, w};
+    const LaneInts in = (lane >= from) & (lane < to);
+    const Lanes lx = row.lx(), ly = row.ly(), lz = row.lz();
+    row.set_lanes(in ? lx + px : lx, in ? ly + py : ly, in ? lz + pz : lz);
+    for (int l = 0; l < 4; l++) {
+        const int j = g0 + l;
+        if (j < u || j >= w) continue;
+        mx[j] -= px[l], my[j] -= py[l], mz[j] -= pz[l];
+    }
+}
+
+// Tile (r, c): the rows of row block r and the columns of column block c.
+template <PowerLaw::Kind K, bool kCutoff>
+PX_ALSO_FOR_AVX2 void repel_tile(int r, int c, double cutoff2, double e) {
+    const int n = bead_count;
+    const double *x = pair_buffers.x.data(), *y = pair_buffers.y.data(), *z = pair_buffers.z.data();
+    double *mx = tiled.mx.data(), *my = tiled.my.data(), *mz = tiled.mz.data();
+    const double elec = relax_elec;
+    const int i0 = r * kTileRows, i1 = std::min(n, i0 + kTileRows);
+    const int j0 = c * kTileColumns, j1 = std::min(n, j0 + kTileColumns);
+    if (c == TiledPairs::first_column(r))
+        for (int i = i0; i < i1; i++) tiled.rows[i].start();
+    if (r == 0)
+        for (int j = j0; j < j1; j++) mx[j] = my[j] = mz[j] = 0;
+    const PowerLaw law = PowerLaw::of_kind(K, e);
+    for (int i = i0; i < i1; i++) {
+        RowSum& row = tiled.rows[i];
+        const double xi = x[i], yi = y[i], zi = z[i];
+        int starts[3], ends[3];
+        const int ranges = row_ranges(i, n, starts, ends);
+        for (int k = 0; k < ranges; k++) {
+            const int u = std::max(starts[k], j0), v = std::min(ends[k], j1);
+            if (u >= v) continue;
+            while (row.range < k) row.finish_range();
+            // the range's groups of four lanes end at full; the pairs after it are its tail
+            const int full = starts[k] + ((ends[k] - starts[k]) & ~3);
+            const int w = std::min(v, full);
+            if (u < w) {
+                int g = starts[k] + ((u - starts[k]) & ~3);
+                if (g < u) {
+                    part_group<K, kCutoff>(g, u, w, xi, yi, zi, row, x, y, z, elec, cutoff2, e, mx, my, mz);
+                    g += 4;
+                }
+                Lanes lx = row.lx(), ly = row.ly(), lz = row.lz();
+                for (; g + 4 <= w; g += 4) {
+                    Lanes px, py, pz;
+                    pair_lanes<K, kCutoff>(xi, yi, zi, g, x, y, z, elec, cutoff2, e, px, py, pz);
+                    lx += px, ly += py, lz += pz;
+                    store_lanes(mx + g, load_lanes(mx + g) - px);
+                    store_lanes(my + g, load_lanes(my + g) - py);
+                    store_lanes(mz + g, load_lanes(mz + g) - pz);
+                }
+                row.set_lanes(lx, ly, lz);
+                if (g < w)
+                    part_group<K, kCutoff>(g, g, w, xi, yi, zi, row, x, y, z, elec, cutoff2, e, mx, my, mz);
+            }
+            if (v > full) {
+                if (!row.tail) row.begin_tail();
+                for (int j = std::max(u, full); j < v; j++) {
+                    const double dx = xi - x[j], dy = yi - y[j], dz = zi - z[j];
+                    const double r2 = dx * dx + dy * dy + dz * dz;
+                    double f = elec / law(r2 < kRepulsionFloor ? kRepulsionFloor : r2);
+                    if constexpr (kCutoff) f = r2 <= cutoff2 ? f : 0.0;
+                    const double px = dx * f, py = dy * f, pz = dz * f;
+                    row.tx += px, row.ty += py, row.tz += pz;
+                    mx[j] -= px, my[j] -= py, mz[j] -= pz;
+                }
+            }
+        }
+    }
+}
+
+template <PowerLaw::Kind K, bool kCutoff>
+void repel_pairs_once(double cutoff2, double e) {
+    const int n = bead_count;
+    tiled.prepare(n);
+    for (int r = 0; r < tiled.row_blocks; r++)
+        for (int c = TiledPairs::first_column(r); c < tiled.column_blocks; c++)
+            repel_tile<K, kCutoff>(r, c, cutoff2, e);
+    // F(i) = M(i) + S(i), with the ranges no tile reached closed in their order
+    for (int i = 0; i < n; i++) {
+        RowSum& row = tiled.rows[i];
+        int starts[3], ends[3];
+        const int ranges = row_ranges(i, n, starts, ends);
+        while (row.range < ranges) row.finish_range();
+        double fx = tiled.mx[i], fy = tiled.my[i], fz = tiled.mz[i];
+        fx += row.sx, fy += row.sy, fz += row.sz;
+        bead_forces[i].x += fx, bead_forces[i].y += fy, bead_forces[i].z += fz;
+    }
+}
+
 // Every pair i < j of the whole link whose beads are not neighbours.
 template <PowerLaw::Kind K, bool kCutoff>
 void repel_all_pairs(double cutoff2, double e) {
     const int n = bead_count;
     pair_buffers.load(n);
     const bool paired = neighbours_paired(n);
+    // One thread sweeps the tiles, each pair once. Several threads each take whole
+    // beads, row and column, each pair twice: the tiles hand their sums from thread to
+    // thread, and on a crowded machine a thread put aside holds up every tile after its
+    // own. Neighbour arrays that are not each other's inverse take that way too.
+    if (paired && relaxation_thread_count() == 1) return repel_pairs_once<K, kCutoff>(cutoff2, e);
     const int parts = (n + kPairPartBeads - 1) / kPairPartBeads;
     run_parts(parts, [&](int part) {
         repel_part<K, kCutoff>(part * kPairPartBeads, std::min(n, (part + 1) * kPairPartBeads), paired,

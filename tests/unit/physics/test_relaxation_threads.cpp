@@ -6,10 +6,12 @@
 #include <cmath>
 #include <vector>
 
+#include "core/parameter_table.h"
 #include "core/random.h"
 #include "model/bead_store.h"
 #include "physics/forces.h"
 #include "physics/physics_test_support.h"
+#include "physics/relaxation.h"
 #include "physics/relaxation_threads.h"
 
 using physics_test::positions;
@@ -97,6 +99,44 @@ TEST_F(ThreadedRelaxationTest, ThreeThousandBeadRunIsTheSameAtEveryThreadCount) 
     }
 }
 
+// A dense curve: every bead has more edges within close than its near-edge list may
+// hold, so the threaded procedure asks the grid of each step; it must still decide every
+// move as the sequential one does.
+TEST_F(ThreadedRelaxationTest, DenseCurveDecidesAsTheSequentialProcedure) {
+    std::vector<Point> first;
+    std::vector<int> first_refused;
+    for (int threads : {0, 1, 8}) {
+        SCOPED_TRACE(threads);
+        store_test::fresh_store(1700, 4);
+        reset_relaxation_defaults();
+        prm::verbose = 0;
+        add_component(torus_knot(1200, 2, 3, 0.02), true);
+        unit_masses();
+        self_avoid_slots[0] = 0;  // beads of one strand may pass close to each other
+        // a second, coarser strand along the first, just farther than close above it
+        std::vector<Point> above = torus_knot(400, 2, 3, 0.06);
+        for (Point& p : above) p.z += 0.125;
+        add_component(above, true);
+        unit_masses();
+        collision_mode = 4;
+        set_relaxation_thread_count(std::max(threads, 1));
+        if (threads == 0) {
+            dynamics_mode = 3;
+            relax_move_function = sequential_damped_move;
+        }
+        const std::vector<int> refused = run(20);
+        if (threads == 0) {
+            first = positions(), first_refused = refused;
+            int total = 0;
+            for (int r : refused) total += r;
+            EXPECT_GT(total, 0);
+            continue;
+        }
+        EXPECT_TRUE(same_points(first, positions()));
+        EXPECT_EQ(first_refused, refused);
+    }
+}
+
 // Crowded random links with long moves: many moves depend on the moves before them.
 // The threaded procedure must refuse and accept exactly what the sequential one does,
 // for both integrators, open and closed components, one-bead components and components
@@ -174,30 +214,95 @@ TEST_F(ThreadedRelaxationTest, ThreadedCollisionProcedureDecidesAsTheSequentialO
     }
 }
 
-// The repulsion alone, over links whose sizes cut the lanes and the parts unevenly.
+// The repulsion of the whole link in the kernel's fixed order of sums, pair by pair:
+// F(i) = M(i) + S(i), M(i) the chain 0 - p(0, i) - p(1, i) - ... over the earlier beads
+// that are not neighbours, S(i) the row sum over the later ones, range by range between
+// the excluded neighbours: four lanes take j = start + 4m + l, are added as
+// (l0 + l1) + (l2 + l3), the range's last few pairs follow one by one.
+std::vector<Point> repulsion_in_sweep_order(double cutoff2, bool cutoff) {
+    const int n = bead_count;
+    const double elec = relax_elec, e = relax_elec_exponent;
+    auto law = [e](double r2) {
+        if (e == 1.5) return r2 * std::sqrt(r2);
+        if (e == 3.0) return r2 * r2 * r2;
+        if (e == 4.0) return (r2 * r2) * (r2 * r2);
+        return std::pow(r2, e);
+    };
+    auto pair = [&](int i, int j, double* d) {
+        const double dx = bead_positions[i].x - bead_positions[j].x,
+                     dy = bead_positions[i].y - bead_positions[j].y,
+                     dz = bead_positions[i].z - bead_positions[j].z;
+        const double r2 = dx * dx + dy * dy + dz * dz;
+        double f = elec / law(r2 < 0.01 ? 0.01 : r2);
+        if (cutoff && !(r2 <= cutoff2)) f = 0.0;
+        d[0] = dx * f, d[1] = dy * f, d[2] = dz * f;
+    };
+    std::vector<Point> out(n);
+    for (int i = 0; i < n; i++) {
+        double m[3] = {0, 0, 0}, s[3] = {0, 0, 0}, p[3];
+        for (int k = 0; k < i; k++) {
+            if (k == bead_next[i] || k == bead_prev[i]) continue;
+            pair(k, i, p);
+            for (int a = 0; a < 3; a++) m[a] -= p[a];
+        }
+        int lo = bead_next[i] > i ? bead_next[i] : n, hi = bead_prev[i] > i ? bead_prev[i] : n;
+        if (lo > hi) std::swap(lo, hi);
+        if (lo == hi) hi = n;
+        std::vector<std::pair<int, int>> ranges = {{i + 1, lo}};
+        if (lo < n) ranges.push_back({lo + 1, hi});
+        if (hi < n) ranges.push_back({hi + 1, n});
+        for (auto [start, end] : ranges) {
+            double lanes[3][4] = {}, t[3];
+            int j = start;
+            for (; j + 4 <= end; j += 4)
+                for (int l = 0; l < 4; l++) {
+                    pair(i, j + l, p);
+                    for (int a = 0; a < 3; a++) lanes[a][l] += p[a];
+                }
+            for (int a = 0; a < 3; a++) t[a] = (lanes[a][0] + lanes[a][1]) + (lanes[a][2] + lanes[a][3]);
+            for (; j < end; j++) {
+                pair(i, j, p);
+                for (int a = 0; a < 3; a++) t[a] += p[a];
+            }
+            for (int a = 0; a < 3; a++) s[a] += t[a];
+        }
+        double f[3];
+        for (int a = 0; a < 3; a++) f[a] = m[a], f[a] += s[a];
+        out[i] = Point{f[0], f[1], f[2]};
+    }
+    return out;
+}
+
+// The repulsion alone, over links whose sizes cut the lanes and the parts unevenly, with
+// the usual power laws, another one and the cut-off form: at every thread count the
+// forces of the fixed order above, bit for bit.
 TEST_F(ThreadedRelaxationTest, RepulsionIsTheSameAtEveryThreadCount) {
-    for (int n : {5, 67, 130, 1001}) {
-        SCOPED_TRACE(n);
-        SetUp();
-        store_test::fresh_store(1100, 4);
-        sRand(n);
-        std::vector<Point> a(n / 3), b(n - n / 3);
-        for (Point& p : a) point_random_in_cube(p, 2.0);
-        for (Point& p : b) point_random_in_cube(p, 2.0);
-        add_component(a, true);
-        add_component(b, false);
-        derive_force_coefficients();
-        std::vector<Point> first;
-        for (int threads : {1, 3, 8}) {
-            set_relaxation_thread_count(threads);
-            for (int k = 0; k < bead_count; k++) bead_forces[k] = Point{};
-            add_elec_forces();
-            add_aelec_forces();
-            if (threads == 1)
-                first = std::vector<Point>(bead_forces, bead_forces + bead_count);
-            else
-                EXPECT_TRUE(same_points(first, std::vector<Point>(bead_forces, bead_forces + bead_count)))
-                    << threads;
+    for (double power : {5.0, 2.0, 7.0, 4.3}) {
+        for (int n : {5, 67, 130, 1001}) {
+            SCOPED_TRACE(n);
+            SCOPED_TRACE(power);
+            SetUp();
+            store_test::fresh_store(1100, 4);
+            sRand(n);
+            std::vector<Point> a(n / 3), b(n - n / 3);
+            for (Point& p : a) point_random_in_cube(p, 2.0);
+            for (Point& p : b) point_random_in_cube(p, 2.0);
+            add_component(a, true);
+            add_component(b, false);
+            prm::power = power;
+            prm::aelmag = 1.5;  // the cut-off falls among the pairs
+            derive_force_coefficients();
+            for (bool cutoff : {false, true}) {
+                SCOPED_TRACE(cutoff);
+                const std::vector<Point> want = repulsion_in_sweep_order(prm::aelmag * prm::aelmag, cutoff);
+                for (int threads : {1, 3, 8}) {
+                    set_relaxation_thread_count(threads);
+                    for (int k = 0; k < bead_count; k++) bead_forces[k] = Point{};
+                    cutoff ? add_aelec_forces() : add_elec_forces();
+                    EXPECT_TRUE(same_points(want, std::vector<Point>(bead_forces, bead_forces + bead_count)))
+                        << threads;
+                }
+            }
         }
     }
 }
