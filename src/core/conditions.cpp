@@ -1,6 +1,7 @@
 #include "core/conditions.h"
 #include "core/strings.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -132,7 +133,10 @@ void run_until_loop(const std::string& condition_word, const std::string& comman
     until_state.running_command = command;
     until_state.condition_word = condition_word;
     until_state.start_time = program_clock_now();
-    until_state.deadline = until_state.start_time + until_state.time_limit;
+    // A line from elsewhere never runs longer than the default limit, whatever the user set.
+    until_state.deadline =
+        until_state.start_time +
+        (secure_mode ? std::min(until_state.time_limit, kDefaultTimeLimit) : until_state.time_limit);
     until_state.trials = 0;
     until_state.aborted = false;
     complaint_count = 0;
@@ -272,7 +276,11 @@ void run_until_command(const char* w1, const char* w2, const char* w3, int int2,
     // The words live in the shared command buffers, which the loop's commands overwrite.
     const std::string word1 = w1, word2 = w2, word3 = w3;
 
-    switch (match_option(w1, {"timelimit", "trialslimit", "complaintslimit", "verbose", "once", "execute"})) {
+    const int option =
+        match_option(w1, {"timelimit", "trialslimit", "complaintslimit", "verbose", "once", "execute"});
+    // The limits stay for the user's later loops: a line from elsewhere may only show them.
+    if (option >= 0 && option <= 2 && nargs >= 2 && secure_mode_refuses("setting until limits")) return;
+    switch (option) {
         case 0:  // timelimit
             if (nargs == 1) {
                 print_time_limit_line();

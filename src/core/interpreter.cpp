@@ -40,6 +40,10 @@ struct CommandLineWords {
 // (a handler may still hold pointers into it), so only the first visit allocates.
 static std::vector<std::unique_ptr<CommandLineWords>> line_words_pool;
 static int line_depth = 0;
+// Lines that run lines (a blinker's line that blinks again, a button that presses
+// itself) stop here: above what the aliases' own limit lets them reach (two lines a
+// level) and well inside the stack.
+static constexpr int kMostNestedLines = 1000;
 
 static CommandLineWords& line_words_at(int depth) {
     if ((size_t)depth < line_words_pool.size() && line_words_pool[(size_t)depth])
@@ -588,6 +592,10 @@ int execute_command_line(char* line) {
     int eq = find_assignment(line);
     if (eq >= 0) return run_assignment(line, eq);
 
+    if (line_depth >= kMostNestedLines) {
+        report_message("!commands nested too deeply");
+        return 0;
+    }
     CommandLineWords& w = line_words_at(line_depth);
     LineDepthGuard depth;
     int nargs = split_into_words(line, w);

@@ -465,6 +465,10 @@ const WayOut kWaysOut[] = {
     {"default bridge-number views", "abn nviews 2000000000", "more than 10000 views"},
     {"repeats", "#2000000000 nop", "more than 10000 repeats"},
     {"zoo cells", "zoo new z;#101 zoo add", "more than 100 cells or 1000000 beads in a zoo"},
+    // the until limits stay for the user's later loops
+    {"until time limit", "until timelimit none", "setting until limits"},
+    {"until trials limit", "until trialslimit 0", "setting until limits"},
+    {"until complaints limit", "until complaintslimit 0", "setting until limits"},
 };
 
 class SecureMode : public ::testing::Test {

@@ -247,6 +247,28 @@ TEST_F(NestedLines, DeepAliasChainsKeepEveryLevelsWords) {
 
 COMMAND_HANDLER(greedy_command) { throw std::bad_alloc(); }
 
+// A line that runs itself again (as a blinker whose line blinks does) through no alias.
+int self_runs = 0;
+COMMAND_HANDLER(again_command) {
+    self_runs++;
+    execute_command_string("again");
+}
+
+// Lines that run lines stop at the nesting bound with one report, long before the
+// stack would end the program; the next line runs as usual.
+TEST_F(NestedLines, ALineThatRunsItselfStopsAtTheNestingBound) {
+    static bool registered = false;
+    if (!registered) register_command("again", again_command);
+    registered = true;
+    self_runs = 0;
+    ::testing::internal::CaptureStdout();
+    execute_command_string("again");
+    EXPECT_EQ(execute_command_string("echo the next line"), 1);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, " *** commands nested too deeply\nthe next line\n");
+    EXPECT_EQ(self_runs, 1000);
+}
+
 // A command whose memory cannot be had ends with a report, never the program: the
 // status says it failed, and the rest of its line and the next line run.
 TEST_F(NestedLines, AFailedAllocationEndsOnlyItsCommand) {
