@@ -644,8 +644,8 @@ bool staged_link_has_empty_component(const StagedLink& link) {
 
 bool make_room_for_staged_link(const StagedLink& link) {
     if (!ensure_store_room(link.bead_count(), link.component_count())) return false;
-    // Cluster bytes come for the store's slots: an array made before a growth is short.
-    return !link.clusters_given || allocate_cluster_array();
+    // The array, once made, grows with the store.
+    return !link.clusters_given || bead_flags || allocate_cluster_array();
 }
 
 bool commit_staged_link(StagedLink& link) {
@@ -667,10 +667,12 @@ bool commit_staged_link(StagedLink& link) {
         reset_bead_masses_flag = 0;
     }
     cluster_count = link.cluster_count;
-    if (link.clusters_given)
-        std::memcpy(bead_flags, link.cluster_bytes.data(),
-                    std::min(link.cluster_bytes.size(), static_cast<size_t>(bead_capacity)));
-    else if (bead_flags)
+    if (link.clusters_given) {
+        // the file's bytes, and none for the slots after the last bead they name
+        const size_t given = std::min(link.cluster_bytes.size(), static_cast<size_t>(bead_capacity));
+        std::memcpy(bead_flags, link.cluster_bytes.data(), given);
+        std::fill(bead_flags + given, bead_flags + bead_capacity, int8_t{0});
+    } else if (bead_flags)
         std::fill(bead_flags + std::min(link.first_loaded_bead, n), bead_flags + n, int8_t{0});
 
     replace_heap_string(&knot_name, link.name_given ? link.name.c_str() : nullptr);

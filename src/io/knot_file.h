@@ -123,8 +123,8 @@ void begin_staged_link(StagedLink& link, bool add_to_current);
 int read_knot_file_sections(FILE* file, StagedLink& link);
 
 // Grows the store so that the staging fits in it (as constructions grow it: the need
-// plus 1022 beads, plus 102 components) and gives it a cluster array of the grown size
-// when the file gave clusters. False after the store's report when memory could not be
+// plus 1022 beads, plus 102 components) and gives it a cluster array when the file gave
+// clusters and it has none. False after the store's report when memory could not be
 // had: the link is then as it was (the store may have grown).
 [[nodiscard]] bool make_room_for_staged_link(const StagedLink& link);
 // Puts a staging in place, first making room for it: beads and components (neighbours

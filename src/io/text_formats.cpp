@@ -128,8 +128,8 @@ size_t room_for_claim(FILE* file, long long claimed, long long item_bytes) {
     return static_cast<size_t>(std::clamp<long long>(claimed, 0, most));
 }
 
-// The shortest coordinate line: three one-digit numbers, the blanks between them and
-// the line's end ("1 2 3\n").
+// The shortest coordinate line: three one-digit numbers, a blank or sign between each
+// two, and the line's end ("1 2 3\n", "1-2-3\n").
 constexpr long long kShortestCoordinateLine = 6;
 
 bool all_finite(const double* values, int n) {

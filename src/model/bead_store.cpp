@@ -262,14 +262,12 @@ void allocate_command_backend(const char* word, int first_value, int second_valu
 }
 
 int allocate_cluster_array() {
-    // the old bytes go only once the new ones are there
-    int8_t* flags = zeroed_array<int8_t>(bead_capacity > 0 ? (size_t)bead_capacity : 1);
-    if (!flags) {
+    std::free(bead_flags);
+    bead_flags = zeroed_array<int8_t>(bead_capacity > 0 ? (size_t)bead_capacity : 1);
+    if (!bead_flags) {
         report_message("!Can't get memory for cluster array.");
         return 0;
     }
-    std::free(bead_flags);
-    bead_flags = flags;
     return 1;
 }
 

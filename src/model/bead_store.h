@@ -126,8 +126,8 @@ int allocate_components(int n, int nargs);
 constexpr int kLargestBeadCapacity = 100000000;
 constexpr int kLargestComponentCapacity = 10000000;
 void allocate_command_backend(const char* word, int first_value, int second_value, int nargs);
-// Replaces bead_flags by bead_capacity zeroed bytes; 1 on success, else "!Can't get
-// memory for cluster array." and 0 with the old bytes kept.
+// Releases bead_flags and allocates bead_capacity zeroed bytes; 1 on success,
+// else "!Can't get memory for cluster array." and 0.
 int allocate_cluster_array();
 // Makes room for a total of `beads` beads and `components` components, growing
 // to that need + 1022 beads and need + 102 components when short (no further than
