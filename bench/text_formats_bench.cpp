@@ -73,7 +73,7 @@ void BM_read_plain_text(benchmark::State& state) {
         FILE* f = fmemopen(text.data(), text.size(), "rb");
         StagedLink link;
         begin_staged_link(link, false);
-        if (read_plain_coordinates(f, link)) commit_staged_link(link);
+        benchmark::DoNotOptimize(read_plain_coordinates(f, link) && commit_staged_link(link));
         std::fclose(f);
         benchmark::DoNotOptimize(bead_count);
     }

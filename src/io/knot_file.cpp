@@ -322,10 +322,10 @@ int handle_IDEN(FILE* f, StagedLink& link, const char* tag) {
     }
     link.cluster_count = base + clusters;
     link.clusters_given = true;
-    // The file's clusters replace every cluster byte of what it adds.
-    link.cluster_bytes.resize(static_cast<size_t>(link.bead_limit), 0);
-    std::fill(link.cluster_bytes.begin() + std::min(link.first_loaded_bead, link.bead_limit),
-              link.cluster_bytes.end(), 0);
+    // The file's clusters replace every cluster byte of what it adds; the bytes reach as
+    // far as the beads the entries name (an entry names one of 65536 beads after the
+    // link's own), and the commit checks them against the store's room.
+    link.cluster_bytes.resize(static_cast<size_t>(link.first_loaded_bead), 0);
     const int entries = (length - 4) / 3;
     for (int i = 0; i < entries; i++) {
         uint16_t index = 0;
@@ -339,6 +339,8 @@ int handle_IDEN(FILE* f, StagedLink& link, const char* tag) {
                                       link.bead_limit - 1);
             return 0;
         }
+        if (static_cast<size_t>(b) >= link.cluster_bytes.size())
+            link.cluster_bytes.resize(static_cast<size_t>(b) + 1, 0);
         int flag = static_cast<int8_t>(ch);
         if (flag != 0 && base > 0) {
             flag += flag > 0 ? base : -base;
@@ -508,6 +510,18 @@ int dispatch_section(FILE* f, StagedLink& link, const char* tag) {
     return skip_unknown_section(f, link, tag);
 }
 
+// The offset of the stream's end, or -1 when the stream cannot tell (a pipe); false
+// when the stream could not be put back where it stood.
+bool find_stream_end(FILE* f, long long* end) {
+    *end = -1;
+    const long start = std::ftell(f);
+    if (start < 0 || std::fseek(f, 0, SEEK_END) != 0) return true;
+    const long at_end = std::ftell(f);
+    if (std::fseek(f, start, SEEK_SET) != 0) return false;
+    *end = at_end;
+    return true;
+}
+
 }  // namespace
 
 long long location_section_bead_count(const char* tag, long long length) {
@@ -530,8 +544,8 @@ long long location_section_bead_count(const char* tag, long long length) {
 
 void begin_staged_link(StagedLink& link, bool add_to_current) {
     link = StagedLink();
-    link.bead_limit = bead_capacity;
-    link.component_limit = component_capacity;
+    link.bead_limit = kLargestBeadCapacity;
+    link.component_limit = kLargestComponentCapacity;
     link.add_to_current = add_to_current;
     if (!add_to_current) return;
     link.first_loaded_bead = bead_count;
@@ -549,6 +563,12 @@ long long staged_bytes_left(FILE* f, const StagedLink& link) {
     const long here = std::ftell(f);
     if (here < 0) return LLONG_MAX;
     return link.file_end > here ? link.file_end - here : 0;
+}
+
+long long stream_bytes_left(FILE* f) {
+    StagedLink probe;
+    if (!find_stream_end(f, &probe.file_end)) return 0;
+    return staged_bytes_left(f, probe);
 }
 
 bool staged_section_fits(FILE* f, const StagedLink& link, const char* tag, long long length) {
@@ -571,16 +591,15 @@ int add_staged_beads(StagedLink& link, long long n, const char* tag) {
 }
 
 int read_knot_file_sections(FILE* f, StagedLink& link) {
-    // The size of the file bounds every length a section gives.
-    link.file_end = -1;
-    const long start = std::ftell(f);
-    if (start >= 0 && std::fseek(f, 0, SEEK_END) == 0) {
-        const long end = std::ftell(f);
-        if (std::fseek(f, start, SEEK_SET) != 0) {
-            report_message("!Read error.");
-            return 0;
-        }
-        link.file_end = end;
+    // The size of the file bounds every length a section gives; without it nothing
+    // bounds the counts a section claims but the store's present room.
+    if (!find_stream_end(f, &link.file_end)) {
+        report_message("!Read error.");
+        return 0;
+    }
+    if (link.file_end < 0) {
+        link.bead_limit = std::min(link.bead_limit, bead_capacity);
+        link.component_limit = std::min(link.component_limit, component_capacity);
     }
     for (;;) {
         const int ch = std::getc(f);
@@ -603,6 +622,14 @@ int read_knot_file_sections(FILE* f, StagedLink& link) {
                 report_message("!invalid data in MASS section");
                 return 0;
             }
+            // a cluster byte must name a slot of the store the link will be put in
+            const long long room = bead_capacity_for(link.bead_count());
+            if (static_cast<long long>(link.cluster_bytes.size()) > room) {
+                report_formatted_two_ints("offset (%d) greater than maximum allowed (%d)\n",
+                                          static_cast<int>(link.cluster_bytes.size()) - 1,
+                                          static_cast<int>(room) - 1);
+                return 0;
+            }
             return 1;
         }
         if (!dispatch_section(f, link, tag)) return 0;
@@ -615,8 +642,14 @@ bool staged_link_has_empty_component(const StagedLink& link) {
     return false;
 }
 
-void commit_staged_link(StagedLink& link) {
-    // The limits were the store's capacities, so the result fits without growing.
+bool make_room_for_staged_link(const StagedLink& link) {
+    if (!ensure_store_room(link.bead_count(), link.component_count())) return false;
+    // The array, once made, grows with the store.
+    return !link.clusters_given || bead_flags || allocate_cluster_array();
+}
+
+bool commit_staged_link(StagedLink& link) {
+    if (!make_room_for_staged_link(link)) return false;
     const int n = link.bead_count();
     for (int b = 0; b < n; b++) bead_positions[b] = link.positions[static_cast<size_t>(b)];
     for (int b = link.first_loaded_bead; b < n; b++) {
@@ -634,9 +667,12 @@ void commit_staged_link(StagedLink& link) {
         reset_bead_masses_flag = 0;
     }
     cluster_count = link.cluster_count;
-    if (link.clusters_given && allocate_cluster_array())
-        std::memcpy(bead_flags, link.cluster_bytes.data(), link.cluster_bytes.size());
-    else if (bead_flags)
+    if (link.clusters_given) {
+        // the file's bytes, and none for the slots after the last bead they name
+        const size_t given = std::min(link.cluster_bytes.size(), static_cast<size_t>(bead_capacity));
+        std::memcpy(bead_flags, link.cluster_bytes.data(), given);
+        std::fill(bead_flags + given, bead_flags + bead_capacity, int8_t{0});
+    } else if (bead_flags)
         std::fill(bead_flags + std::min(link.first_loaded_bead, n), bead_flags + n, int8_t{0});
 
     replace_heap_string(&knot_name, link.name_given ? link.name.c_str() : nullptr);
@@ -655,6 +691,7 @@ void commit_staged_link(StagedLink& link) {
     knot_file_commit_listeners().call(link);
     for (const auto& install : link.owner_commits) install();
     prm::locdirty = 1;
+    return true;
 }
 
 void run_staged_command_lines(const StagedLink& link) {
@@ -668,8 +705,7 @@ void run_staged_command_lines(const StagedLink& link) {
 int read_knot_file_sections(FILE* f) {
     StagedLink link;
     begin_staged_link(link, true);
-    if (!read_knot_file_sections(f, link)) return 0;
-    commit_staged_link(link);
+    if (!read_knot_file_sections(f, link) || !commit_staged_link(link)) return 0;
     run_staged_command_lines(link);
     return 1;
 }

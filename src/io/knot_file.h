@@ -38,7 +38,9 @@ constexpr int kMaxUnknownSectionLength = 1000000;
 
 // Everything one knot file carries, gathered before any of it is put in place.
 struct StagedLink {
-    // Room the result must fit in (the store's capacities).
+    // The result holds fewer beads and components than these: the largest the store can
+    // grow to (the commit grows it), or its present capacities for a stream that cannot
+    // tell its size, whose counts nothing in the stream bounds.
     int bead_limit = 0;
     int component_limit = 0;
     // The file is added to the current link (else it replaces it).
@@ -66,9 +68,9 @@ struct StagedLink {
     // A COLR section was read: the layers then use the components' own colours.
     bool colours_given = false;
 
-    // IDEN: the cluster count and one byte per bead slot (bead_limit entries). Adding
-    // to the current link, the bytes start as its flags and the file's cluster ids
-    // follow the first_loaded_clusters it had.
+    // IDEN: the cluster count and one byte per bead slot, up to the last bead a cluster
+    // byte was given for. Adding to the current link, the bytes start as its flags and
+    // the file's cluster ids follow the first_loaded_clusters it had.
     bool clusters_given = false;
     int cluster_count = 0;
     int first_loaded_clusters = 0;
@@ -111,7 +113,7 @@ extern int file_fraction_denominator;
 extern int first_loaded_bead;
 
 // Prepares a staging: empty, or a copy of the current link's beads, components and
-// clusters when adding to it. Limits from the store's capacities.
+// clusters when adding to it. Limits from the store's largest capacities.
 void begin_staged_link(StagedLink& link, bool add_to_current);
 
 // Reads the sections of a knot file into the staging. The stream may stand anywhere
@@ -120,12 +122,18 @@ void begin_staged_link(StagedLink& link, bool add_to_current);
 // The stream is neither opened, closed nor rewound.
 int read_knot_file_sections(FILE* file, StagedLink& link);
 
-// Puts a staging in place: beads and components (neighbours rebuilt), the link's name,
-// metadata, view rotation, iteration count, fraction and twist flag of the file,
-// clusters, masses and colour modes; then the commit listeners (the other subsystems'
-// parts: tangle holders, worms, scenery blocks) and the readers' queued installers.
-// Runs no command line and no after-edit reset.
-void commit_staged_link(StagedLink& link);
+// Grows the store so that the staging fits in it (as constructions grow it: the need
+// plus 1022 beads, plus 102 components) and gives it a cluster array when the file gave
+// clusters and it has none. False after the store's report when memory could not be
+// had: the link is then as it was (the store may have grown).
+[[nodiscard]] bool make_room_for_staged_link(const StagedLink& link);
+// Puts a staging in place, first making room for it: beads and components (neighbours
+// rebuilt), the link's name, metadata, view rotation, iteration count, fraction and
+// twist flag of the file, clusters, masses and colour modes; then the commit listeners
+// (the other subsystems' parts: tangle holders, worms, scenery blocks) and the readers'
+// queued installers. Runs no command line and no after-edit reset. False, with nothing
+// put in place, when the room could not be made.
+[[nodiscard]] bool commit_staged_link(StagedLink& link);
 // Called in registration order by commit_staged_link once io's own data is in place and
 // before the readers' queued installers: each owner puts its part of the staging in
 // place, or clears what the file replaces, whether or not the file had its section.
@@ -148,6 +156,8 @@ void reset_load_state();
 // Bytes between the stream's position and the end of the file being read; LLONG_MAX
 // when the stream cannot tell.
 long long staged_bytes_left(FILE* file, const StagedLink& link);
+// The same for any stream, found by seeking to its end and back.
+long long stream_bytes_left(FILE* file);
 // True when a section payload of the length fits in what is left of the file; false
 // after "!bad length (%d) of %s section" when it is negative or runs past the end.
 bool staged_section_fits(FILE* file, const StagedLink& link, const char* tag, long long length);

@@ -357,19 +357,19 @@ int load_command_worker(const char* first, const char* second, int count) {
     }
     std::fclose(f);
     const bool empty_component = ok && staged_link_has_empty_component(link);
-    if (!ok || empty_component) {
-        if (empty_component) report_message("!null component found (no beads)");
+    if (empty_component) report_message("!null component found (no beads)");
+    auto abort_load = [] {
         report_message("!aborting load");
         forget_last_loaded_file();
         return 0;
-    }
-
-    // The whole file was read: it takes the place of the link.
+    };
+    // The whole file was read: it takes the place of the link once the store has room.
+    if (!ok || empty_component || !make_room_for_staged_link(link)) return abort_load();
     if (knot_drawing_mode == 0x800u) {
         knot_drawing_mode = 0x12u;
         prm::cyl_rad = prm::cthin;
     }
-    commit_staged_link(link);
+    if (!commit_staged_link(link)) return abort_load();
     const long long committed = ++knot_files_committed;
     run_stored_commands(link);
     // A file loaded by a stored command named the link after itself; the link is this

@@ -436,14 +436,18 @@ void run_stored_commands(StagedLink& staged) {
     --depth;
 }
 
-void install_knot(BuiltKnot& k) {
+// Puts the built knot in place of the link; false, with the link as it was, when the
+// store could not be grown for a knot file's link.
+bool install_knot(BuiltKnot& k) {
     if (k.staged_file) {
+        if (!make_room_for_staged_link(k.staged)) return false;
         empty_link();
         reset_load_state();
-        commit_staged_link(k.staged);
+        // the room is made, so the commit puts the link in place
+        if (!commit_staged_link(k.staged)) return false;
         apply_auto_colour_after_load();
         run_stored_commands(k.staged);
-        return;
+        return true;
     }
     empty_link();
     for (const Span& s : k.spans) {
@@ -474,6 +478,7 @@ void install_knot(BuiltKnot& k) {
     write_store_mirrors();
     prm::dirty = 1;
     prm::locdirty = 1;
+    return true;
 }
 
 // The built knot as a Knot of its own.
@@ -577,9 +582,8 @@ bool step_sequence() {
         write_store_mirrors();
         prm::dirty = 1;
     }
-    last_step_gave_knot = result == ReadResult::knot;
+    last_step_gave_knot = result == ReadResult::knot && install_knot(built_knot);
     if (!last_step_gave_knot) return false;
-    install_knot(built_knot);
     if (announces_knots(open_reader.kind))
         print_printf("Knot #%d loaded with %d vertices\n", sequence_knot_counter++, bead_count);
     return true;

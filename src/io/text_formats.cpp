@@ -119,6 +119,19 @@ bool parse_numbers(const char* s, double* values, int n) {
     return true;
 }
 
+// Room to set aside for `claimed` items of at least `item_bytes` bytes each: no more
+// than the rest of the stream can hold, nor, for a stream that cannot tell its size,
+// than the store holds now. A claim is a hint: the readers grow as data arrives.
+size_t room_for_claim(FILE* file, long long claimed, long long item_bytes) {
+    const long long left = stream_bytes_left(file);
+    const long long most = left == LLONG_MAX ? bead_capacity : left / item_bytes + 1;
+    return static_cast<size_t>(std::clamp<long long>(claimed, 0, most));
+}
+
+// The shortest coordinate line: three one-digit numbers, a blank or sign between each
+// two, and the line's end ("1 2 3\n", "1-2-3\n").
+constexpr long long kShortestCoordinateLine = 6;
+
 bool all_finite(const double* values, int n) {
     for (int k = 0; k < n; k++)
         if (!std::isfinite(values[k])) return false;
@@ -226,8 +239,10 @@ int read_vect_lines(LineSource& in, StagedLink& link) {
     }
 
     // The polylines' vertex counts: each becomes a component after the beads so far.
-    // Together they may not claim more vertices than the file has.
-    std::vector<char> wide(static_cast<size_t>(std::max(kLineBufferSize, 10 * polylines)));
+    // Together they may not claim more vertices than the file has. Their line is no
+    // longer than the rest of the file.
+    std::vector<char> wide(
+        std::max<size_t>(kLineBufferSize, room_for_claim(in.file, 10LL * polylines, 1) + 2));
     const int wide_size = static_cast<int>(wide.size());
     if (!next_vect_line(in, wide.data(), wide_size))
         return refuse("!error reading number of beads in component");
@@ -253,7 +268,8 @@ int read_vect_lines(LineSource& in, StagedLink& link) {
         link.components.push_back(c);
         next_bead += n;
     }
-    link.positions.reserve(static_cast<size_t>(next_bead));
+    link.positions.reserve(static_cast<size_t>(link.bead_count()) +
+                           room_for_claim(in.file, claimed, kShortestCoordinateLine));
 
     // The colour counts (a line even without colours), then each polyline's vertices.
     if (!next_vect_line(in, wide.data(), wide_size))
@@ -498,7 +514,8 @@ int read_plain_coordinates(FILE* file, StagedLink& link) {
         return 0;
     }
     if (expected > 0)
-        link.positions.reserve(static_cast<size_t>(std::min<long long>(expected, link.bead_limit)));
+        link.positions.reserve(static_cast<size_t>(link.bead_count()) +
+                               room_for_claim(file, expected, kShortestCoordinateLine));
     // Without a count the first line is data.
     bool line_waiting = expected < 0;
 

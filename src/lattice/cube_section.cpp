@@ -189,6 +189,12 @@ int handle_CUBE_section(FILE* file, StagedLink& link) {
         report_message("!Too many beads.");
         return 0;
     }
+    // The start point and three bits a step: a count the rest of the file cannot hold
+    // gets no room.
+    if (12 + static_cast<long long>(code_bytes(n)) > staged_bytes_left(file, link)) {
+        report_message("!bad data in CUBE section");
+        return 0;
+    }
     std::vector<Point>& points = vertex_buffer();
     if (points.size() < static_cast<size_t>(n)) points.resize(static_cast<size_t>(n));
     if (!read_record_vertices(file, points.data(), n)) {

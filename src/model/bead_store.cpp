@@ -271,13 +271,27 @@ int allocate_cluster_array() {
     return 1;
 }
 
+namespace {
+
+// The need plus the margin, held to the largest size when the need itself fits in it;
+// a need beyond it keeps the margin, so that the growth refuses it.
+int grown_size(long long need, int margin, int largest) {
+    const long long size = need + margin;
+    if (need <= largest) return (int)std::min<long long>(size, largest);
+    return (int)std::min<long long>(size, INT_MAX);
+}
+
+}  // namespace
+
+int bead_capacity_for(long long beads) {
+    return beads > bead_capacity ? grown_size(beads, 1022, kLargestBeadCapacity) : bead_capacity;
+}
+
 bool ensure_store_room(int beads, int components) {
     // needs beyond the largest capacities are refused by the growth itself
-    if (beads > bead_capacity &&
-        !grow_beads_reporting((int)std::min<long long>((long long)beads + 1022, INT_MAX)))
-        return false;
+    if (beads > bead_capacity && !grow_beads_reporting(bead_capacity_for(beads))) return false;
     if (components > component_capacity &&
-        !grow_components_reporting((int)std::min<long long>((long long)components + 102, INT_MAX)))
+        !grow_components_reporting(grown_size(components, 102, kLargestComponentCapacity)))
         return false;
     return true;
 }

@@ -130,9 +130,13 @@ void allocate_command_backend(const char* word, int first_value, int second_valu
 // else "!Can't get memory for cluster array." and 0.
 int allocate_cluster_array();
 // Makes room for a total of `beads` beads and `components` components, growing
-// to that need + 1022 beads and need + 102 components when short. False after a
-// report when memory could not be had (the store is then unchanged).
+// to that need + 1022 beads and need + 102 components when short (no further than
+// the largest capacities when the need itself fits in them). False after a report
+// when memory could not be had (the store is then unchanged).
 bool ensure_store_room(int beads, int components);
+// The bead capacity ensure_store_room leaves for a need of `beads` beads: the present
+// one when it is enough, else the grown one.
+int bead_capacity_for(long long beads);
 
 // "%.0f kilobytes" up to 999999 bytes, "%.2f megabytes" up to 9999999, "%.1f
 // megabytes" up to 99999999, else "%.0f megabytes"; buffer of at least

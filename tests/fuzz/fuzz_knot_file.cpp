@@ -41,10 +41,12 @@ struct StorePicture {
         if (bead_flags) s.cluster_bytes.assign(bead_flags, bead_flags + bead_count);
         return s;
     }
-    const char* difference_from_now() const {
+    // A commit that could not grow the store far enough may leave it grown.
+    const char* difference_from_now(bool capacities = true) const {
         const StorePicture now = take();
         if (beads != now.beads || components != now.components) return "bead or component count";
-        if (bead_slots != now.bead_slots || component_slots != now.component_slots) return "capacities";
+        if (capacities && (bead_slots != now.bead_slots || component_slots != now.component_slots))
+            return "capacities";
         for (size_t k = 0; k < positions.size(); k++)
             if (std::memcmp(&positions[k], &now.positions[k], sizeof(Point)) != 0) return "bead positions";
         for (size_t c = 0; c < records.size(); c++)
@@ -62,13 +64,13 @@ void read_onto_link(FILE* f, bool combine) {
     char head[kKnotFileMagicLength] = {};
     if (std::fread(head, 1, sizeof head, f) != sizeof head) return;
     const StorePicture before = StorePicture::take();
-    bool committed = false;
+    bool committed = false, read_whole = false;
     {
         StagedLink link;
         begin_staged_link(link, combine);
         const int ok = read_knot_file_sections(f, link);
-        if (ok && !staged_link_has_empty_component(link)) {
-            commit_staged_link(link);
+        read_whole = ok && !staged_link_has_empty_component(link);
+        if (read_whole && commit_staged_link(link)) {
             committed = true;
             // Stored lines that end the program on purpose are not run (see is_skipped_input).
             bool harmless = true;
@@ -78,7 +80,7 @@ void read_onto_link(FILE* f, bool combine) {
         }
     }
     if (!committed) {
-        if (const char* what = before.difference_from_now()) {
+        if (const char* what = before.difference_from_now(!read_whole)) {
             std::fprintf(stderr, "fuzz harness: a refused knot file changed the %s\n", what);
             std::abort();
         }

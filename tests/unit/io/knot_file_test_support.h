@@ -3,6 +3,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "model/scene_meta.h"
 #include "model/store_test_support.h"
 #include "tangles/tangle_holder_records.h"
+#include "temp_folder.h"
 
 struct KnotFileFixture : ::testing::Test {
     void SetUp() override {
@@ -35,4 +37,30 @@ struct KnotFileFixture : ::testing::Test {
         meta_clear(scene_meta);
     }
     std::vector<std::string> saved_read_path;
+};
+
+// The same, run in a fresh folder of the test's own, which is then the current folder
+// and the whole write path.
+struct KnotFolderFixture : KnotFileFixture {
+    explicit KnotFolderFixture(const char* prefix) : folder(prefix) {}
+    void SetUp() override {
+        KnotFileFixture::SetUp();
+        ASSERT_FALSE(folder.path().empty());
+        old_folder = std::filesystem::current_path();
+        std::filesystem::current_path(folder.path());
+        saved_write_path = write_path;
+        saved_temporary_location = temporary_location;
+        write_path = {"."};
+        temporary_location.clear();
+    }
+    void TearDown() override {
+        write_path = saved_write_path;
+        temporary_location = saved_temporary_location;
+        std::filesystem::current_path(old_folder);
+        KnotFileFixture::TearDown();
+    }
+    TempFolder folder;
+    std::filesystem::path old_folder;
+    std::vector<std::string> saved_write_path;
+    std::string saved_temporary_location;
 };

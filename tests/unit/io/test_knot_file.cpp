@@ -197,7 +197,7 @@ TEST_F(KnotFileTest, StagedReaderCanBeUsedOnItsOwn) {
     ASSERT_EQ(link.component_count(), 1);
     EXPECT_TRUE(link.name_given);
     EXPECT_EQ(link.name, "square");
-    commit_staged_link(link);
+    ASSERT_TRUE(commit_staged_link(link));
     EXPECT_EQ(bead_count, 4);
     EXPECT_TRUE(consistent());
     EXPECT_STREQ(knot_name, "square");

@@ -192,6 +192,13 @@ std::vector<Malformed> malformed_files() {
         "bad length (999999) of ABCD section");
     add("an owner's section past the end", KnotBytes().square().head("THOL", 16000).be32(0).endf(),
         "bad length (16000) of THOL section");
+    // Counts inside a payload that the rest of the file cannot back: no room is made for them.
+    add("a CUBE vertex count past the end",
+        KnotBytes().comp().head("CUBE", 16).be32(50000000).be32(0).be32(0).be32(0).endf(),
+        "bad data in CUBE section");
+    add("a cluster byte for a bead past the store's room",
+        KnotBytes().head("IDEN", 7).be32(1).be16(65000).raw("\x01").square().endf(),
+        "offset (65000) greater than maximum allowed (499)\n");
 
     // File numbers that overflow 32 bits once negated, shifted or offset.
     add("a holder bead of the smallest int",
@@ -233,25 +240,37 @@ TEST_F(MalformedKnotFileTest, RefusedWithTheirMessageAndTheLinkUnchanged) {
 }
 
 // A stream that cannot tell its size (a pipe) gives no bound ahead: the reader then stops
-// at the end of the data instead of reading on for the count the file gave.
+// at the end of the data instead of reading on for the count the file gave, and makes no
+// more room for the beads a length claims than the store has now.
 TEST_F(MalformedKnotFileTest, CountsStopAtTheEndOfAPipe) {
-    const std::string bytes = KnotBytes().head("IDEN", 0x7ffffffc).be32(1).be16(1).raw("\x01").data;
-    int ends[2];
-    ASSERT_EQ(pipe(ends), 0);
-    ASSERT_EQ(write(ends[1], bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
-    close(ends[1]);
-    FILE* f = fdopen(ends[0], "rb");
-    ASSERT_NE(f, nullptr);
-    StagedLink link;
-    begin_staged_link(link, false);
-    const auto start = std::chrono::steady_clock::now();
-    int result = 1;
-    const std::string out = output_of([&] { result = read_knot_file_sections(f, link); });
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::fclose(f);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(out, " *** end of data before end of file\n");
-    EXPECT_LT(seconds, 2.0);
+    const struct {
+        std::string bytes;
+        const char* printed;
+    } cases[] = {
+        {KnotBytes().head("IDEN", 0x7ffffffc).be32(1).be16(1).raw("\x01").data,
+         " *** end of data before end of file\n"},
+        {KnotBytes().comp().head("LOCF", 12 * 50000000).data, " *** too many beads (50000000)\n"},
+        {KnotBytes().comp().head("CUBE", 16).be32(50000000).data, " *** Too many beads.\n"},
+    };
+    for (const auto& c : cases) {
+        int ends[2];
+        ASSERT_EQ(pipe(ends), 0);
+        ASSERT_EQ(write(ends[1], c.bytes.data(), c.bytes.size()), static_cast<ssize_t>(c.bytes.size()));
+        close(ends[1]);
+        FILE* f = fdopen(ends[0], "rb");
+        ASSERT_NE(f, nullptr);
+        StagedLink link;
+        begin_staged_link(link, false);
+        const auto start = std::chrono::steady_clock::now();
+        int result = 1;
+        const std::string out = output_of([&] { result = read_knot_file_sections(f, link); });
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::fclose(f);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(out, c.printed);
+        EXPECT_LT(seconds, 2.0);
+    }
 }
 
 // The outer load names the link and itself after its own file, whatever the file that

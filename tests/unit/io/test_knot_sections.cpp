@@ -166,7 +166,7 @@ TEST_F(SectionRoundTrip, WriterReaderAndCommit) {
     const std::string* staged = link.find_owner_data<std::string>("XRTP");
     ASSERT_NE(staged, nullptr);
     EXPECT_EQ(*staged, kPayload);
-    commit_staged_link(link);
+    ASSERT_TRUE(commit_staged_link(link));
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(committed, kPayload);
 }
@@ -180,7 +180,7 @@ TEST_F(SectionRoundTrip, WithoutItsReaderTheSectionIsSteppedOver) {
     std::fclose(f);
     EXPECT_EQ(link.find_owner_data<std::string>("XRTP"), nullptr);
     // a file without the section still reaches the commit listener
-    commit_staged_link(link);
+    ASSERT_TRUE(commit_staged_link(link));
     EXPECT_EQ(commits, 1);
     EXPECT_EQ(committed, "");
 }

@@ -84,7 +84,7 @@ TEST_F(MetaSectionTest, PairsComeBackInOrderAtTheCommit) {
     ASSERT_EQ(stage(file, link), 1);
     // Reading fills the staging alone.
     EXPECT_EQ(scene_pairs(), std::vector<std::string>{"before=load"});
-    commit_staged_link(link);
+    ASSERT_TRUE(commit_staged_link(link));
     EXPECT_EQ(scene_pairs(), saved);
 }
 
@@ -100,7 +100,7 @@ TEST_F(MetaSectionTest, LoadReplacesTheListByTheFilesLaterPairsLast) {
     // A file without pairs leaves none.
     StagedLink link;
     ASSERT_EQ(stage(knot_file_with(""), link), 1);
-    commit_staged_link(link);
+    ASSERT_TRUE(commit_staged_link(link));
     EXPECT_TRUE(scene_pairs().empty());
 }
 

@@ -38,23 +38,8 @@ void put_text(const std::string& path, const std::string& text) {
 }
 
 // Runs in a folder of its own, which is the whole write path.
-struct SaveTest : KnotFileFixture {
-    void SetUp() override {
-        KnotFileFixture::SetUp();
-        ASSERT_FALSE(folder.path().empty());
-        old_folder = fs::current_path();
-        fs::current_path(folder.path());
-        saved_write_path = write_path;
-        saved_temporary_location = temporary_location;
-        write_path = {"."};
-        temporary_location.clear();
-    }
-    void TearDown() override {
-        write_path = saved_write_path;
-        temporary_location = saved_temporary_location;
-        fs::current_path(old_folder);
-        KnotFileFixture::TearDown();
-    }
+struct SaveTest : KnotFolderFixture {
+    SaveTest() : KnotFolderFixture("pxsave") {}
     // The names of the entries of the test's folder (and of a subfolder).
     std::set<std::string> entries(const std::string& sub = "") const {
         std::set<std::string> names;
@@ -69,11 +54,6 @@ struct SaveTest : KnotFileFixture {
             return succeed ? 1 : 0;
         });
     }
-
-    TempFolder folder{"pxsave"};
-    fs::path old_folder;
-    std::vector<std::string> saved_write_path;
-    std::string saved_temporary_location;
 };
 
 TEST_F(SaveTest, AWholeFileOrNone) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -67,15 +68,19 @@ struct TextFormatTest : KnotFileFixture {
         replace_heap_string(&knot_name, "demo");
     }
 
-    // Reads the text through the plain reader onto a fresh staging.
+    // Reads the text through the plain reader onto a fresh staging, with the staging's
+    // limits of beads and components when given (else the store's largest).
     struct Read {
         int result = 0;
         StagedLink link;
         std::string printed;
     };
-    static Read read_text(const std::string& text, bool add = false) {
+    static Read read_text(const std::string& text, bool add = false, int bead_limit = 0,
+                          int component_limit = 0) {
         Read r;
         begin_staged_link(r.link, add);
+        if (bead_limit > 0) r.link.bead_limit = bead_limit;
+        if (component_limit > 0) r.link.component_limit = component_limit;
         std::string bytes = text;
         FILE* f = fmemopen(bytes.data(), bytes.size(), "rb");
         r.printed = output_of([&] { r.result = read_plain_coordinates(f, r.link); });
@@ -299,14 +304,15 @@ TEST_F(TextFormatTest, PlainFilesRefused) {
     }
 }
 
-TEST_F(TextFormatTest, PlainFilesAreBoundByTheStore) {
-    fresh_store(10, 3);  // 10 bead slots, 3 usable component records
+TEST_F(TextFormatTest, PlainFilesAreBoundByTheStagingsLimits) {
+    // the limits of a store of 10 bead slots and 3 usable component records
+    const int beads_limit = 10, components_limit = 5;
     std::string beads;
     for (int k = 0; k < 11; k++) beads += std::to_string(k) + " 0 0\n";
-    Read r = read_text(beads);
+    Read r = read_text(beads, false, beads_limit, components_limit);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.printed, " *** too many beads (10) in file\n");
-    r = read_text("0 0 0\n\n1 0 0\n\n2 0 0\n\n3 0 0\n");
+    r = read_text("0 0 0\n\n1 0 0\n\n2 0 0\n\n3 0 0\n", false, beads_limit, components_limit);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.printed, " *** too many components (3)\n");
     // added to a link, the file's components follow the link's
@@ -383,12 +389,25 @@ TEST_F(TextFormatTest, VectFilesRefused) {
          " *** error reading colour line, expecting four numbers\n"},
         {"VECT\n1 2 1\n2\n1\n0 0 0\n1 1 1\n1 nan 1 1\n", " *** non-finite value on line #7 of file\n"},
     };
-    fresh_store(1000, 20);
     for (const Case& c : cases) {
-        const Read r = read_text(c.text);
+        const Read r = read_text(c.text, false, 1000, 22);
         EXPECT_EQ(r.result, 0) << c.text;
         EXPECT_EQ(r.printed, c.printed) << c.text;
         EXPECT_TRUE(r.link.owner_commits.empty()) << c.text;
+    }
+}
+
+// A count a small file gives is no reason to set room aside for that many beads: the room
+// is what the rest of the file can hold.
+TEST_F(TextFormatTest, ClaimedCountsSetNoRoomAside) {
+    const char* const files[] = {
+        "2000000000\n0 0 0\n1 1 1\n",
+        "VECT\n1 99999999 0\n99999999\n0\n0 0 0\n1 1 1\n",
+        "VECT\n3 99999999 0\n99999997 1 1\n0\n0 0 0\n1 1 1\n",
+    };
+    for (const char* text : files) {
+        const Read r = read_text(text);
+        EXPECT_LE(r.link.positions.capacity(), std::strlen(text)) << text;
     }
 }
 

@@ -38,8 +38,7 @@ int load_bytes(const std::string& bytes) {
     begin_staged_link(link, false);
     const int ok = read_knot_file_sections(f, link);
     std::fclose(f);
-    if (ok) commit_staged_link(link);
-    return ok;
+    return ok && commit_staged_link(link) ? 1 : 0;
 }
 
 std::string be32(uint32_t v) {
