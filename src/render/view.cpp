@@ -514,26 +514,38 @@ bool add_blinker(const char* text) {
 }
 
 void blink_step() {
+    // A blinker's line that blinks again shows nothing at once: the timer shows the next
+    // blinker, so one line never runs a chain of steps inside itself.
+    static bool stepping = false;
+    if (stepping) return;
     const int count = (int)blinkers.size();
     if (count < 2) return;
     if (blinker_index >= count) blinker_index = 0;
     {
-        const StoredLine& b = blinkers[(size_t)blinker_index];
+        const StoredLine b = blinkers[(size_t)blinker_index];
         SecureModeScope scope(b.secure);
+        struct Stepping {
+            Stepping() { stepping = true; }
+            ~Stepping() { stepping = false; }
+        } one_step;
         execute_command_line_silently((b.text + ";disp t").c_str());
     }
+    // the line may have changed the list
+    const int size = (int)blinkers.size();
+    if (size < 2) return;
+    if (blinker_index >= size) blinker_index = 0;
     if (blink_stop != 0 && blink_stop == blinker_index + 1) {
         reset_blinking();
         return;
     }
     if (blink_mode == 0) {
-        blinker_index = (blinker_index + 1) % count;
+        blinker_index = (blinker_index + 1) % size;
     } else if (blink_mode == 1) {
-        blinker_index = (blinker_index - 1 + count) % count;
+        blinker_index = (blinker_index - 1 + size) % size;
     } else if (blink_direction == 0) {
-        if (blinker_index + 1 >= count) {
+        if (blinker_index + 1 >= size) {
             blink_direction = 1;
-            blinker_index = count - 2;
+            blinker_index = size - 2;
         } else {
             blinker_index++;
         }

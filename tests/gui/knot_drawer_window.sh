@@ -6,5 +6,5 @@
 # after `reset'.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
-run_window_unit_tests render 'KnotDrawerWindow.*' 3 "knot drawer window"
+run_window_unit_tests render 'KnotDrawerWindow.*' 4 "knot drawer window"
 finish

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "core/interpreter.h"
 #include "core/parameters.h"
 #include "core/reset.h"
 #include "core/runtime.h"
@@ -17,6 +18,7 @@
 #include "render/frame.h"
 #include "render/materials.h"
 #include "render/primitives.h"
+#include "render/view.h"
 #include "render_test_support.h"
 #include "ui/windows.h"
 #include "window_test_support.h"
@@ -131,6 +133,22 @@ TEST_F(KnotDrawerWindow, EndCapsFaceOutwards) {
     graphics_on = 1;
     add_component(points, false);
     EXPECT_EQ(feedback_polygons(true).size(), facing);
+}
+
+// A blinker's line that blinks again runs once per step, never a chain of steps inside
+// itself (which only the nesting bound, or the stack, would stop).
+TEST_F(KnotDrawerWindow, ABlinkersLineThatBlinksRunsOncePerStep) {
+    graphics_on = 1;
+    prm::par0 = 0;
+    store_test::run("blink \"par0+=1;blink\" \"par0+=1;blink\"");
+    store_test::run("blink");
+    EXPECT_EQ(prm::par0, 1);
+    store_test::run("blink");
+    EXPECT_EQ(prm::par0, 2);
+    store_test::run("blink init");
+    reset_view_blinkers();
+    graphics_on = 0;
+    prm::par0 = 0;
 }
 
 TEST_F(KnotDrawerWindow, SphereListSurvivesReset) {
