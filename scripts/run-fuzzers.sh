@@ -3,7 +3,7 @@
 # and runs every harness of tests/fuzz for FUZZ_SECONDS (default 60) over its corpus
 # tests/fuzz/corpus/<harness>/. New inputs go to a scratch folder, so the committed
 # corpus changes only on purpose (merge them with -merge=1). A crash, sanitizer report,
-# hang over 1 s or leak fails the run; the input is left as $FUZZ_BUILD/<harness>-*.
+# hang over 1 s (25 s for stored_lines) or leak fails the run; the input is left as $FUZZ_BUILD/<harness>-*.
 #   FUZZ_SECONDS=30 scripts/run-fuzzers.sh [harness ...]
 set -eu
 cd "$(dirname "$0")/.."
@@ -41,7 +41,11 @@ run_harness() {
   [ -f "tests/fuzz/dict/$words.dict" ] && dict=("-dict=tests/fuzz/dict/$words.dict")
   # -close_fd_mask=1: the program's own output is not needed; libFuzzer and the
   # sanitizers report on standard error.
-  "$FUZZ_BUILD/tests/fuzz/fuzz_$h" "${dict[@]}" -timeout=1 -rss_limit_mb=4096 -max_total_time="$FUZZ_SECONDS" \
+  # a stored-line input runs three times and fires every keeper, and a secure `until'
+  # may run to its stated limit of 10.22 s: a hang there is one past 25 s
+  local timeout=1
+  [ "$h" = stored_lines ] && timeout=25
+  "$FUZZ_BUILD/tests/fuzz/fuzz_$h" "${dict[@]}" -timeout=$timeout -rss_limit_mb=4096 -max_total_time="$FUZZ_SECONDS" \
     -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$FUZZ_BUILD/$h-" "$scratch" "$corpus" \
     >"$FUZZ_BUILD/fuzz-$h.log" 2>&1
 }
