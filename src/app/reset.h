@@ -1,5 +1,5 @@
-// `reset`: the whole program back to its starting state without a restart, in one
-// ordered sequence over every subsystem (after the hooks of core/reset.h).
+// `reset`: the whole program back to its starting state without a restart, in a table
+// of numbered steps over every subsystem (the hooks of core/reset.h run in step 3).
 #pragma once
 #include <span>
 
@@ -17,7 +17,8 @@ struct ResetStep {
 std::span<const ResetStep> reset_steps();
 
 // The work of `reset`; option is "", "keepview", "sliders", "all", "clean", "dclean"
-// or a prefix of one. Returns the status of the final ".user-reset" line.
+// or a prefix of one. Returns the status of the final ".user-reset" line, or 1 when
+// the run ends before it or there is no such alias.
 int reset_program_state(const char* option);
 // `reset [OPTION]`.
 DECLARE_COMMAND_HANDLER(reset_command);
