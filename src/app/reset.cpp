@@ -76,9 +76,29 @@
 // Once set by `reset keepview`, later resets leave the viewport and camera alone.
 static bool keep_view = false;
 
+namespace {
+
+// The options of `reset`. The first letters differ, so a word abbreviates one at most.
+enum ResetOption { kKeepView, kSliders, kAll, kClean, kDclean };
+
+}  // namespace
+
+// One run of `reset`: its option, whether a step has ended the run, and the status
+// that `reset` returns.
+struct ResetRun {
+    int option = -1;
+    bool done = false;
+    int status = 1;
+};
+
+namespace {
+
+bool deletes_link(const ResetRun& run) { return run.option == kAll || run.option == kDclean; }
+bool counts_as_drawn(const ResetRun& run) { return run.option == kClean || run.option == kDclean; }
+
 // The view window's drawing state back to its start (the camera follows later,
 // unless the view is kept).
-static void reset_view_window() {
+void reset_view_window() {
     if (!window_table[0].open) return;
     select_drawing_function("normal");
     reset_materials_and_pixel_state();  // blending, culling, depth test, material colours
@@ -86,71 +106,92 @@ static void reset_view_window() {
     set_double_buffering(1);
 }
 
-int reset_program_state(const char* option_text) {
-    // Before anything else, even when the view is kept: saved files carry no r-masses,
-    // and the crossing codes are Dowker codes again.
-    rmass_save_enabled = 0;
+// Before anything else, even when the view is kept: saved files carry no r-masses, and
+// the crossing codes are Dowker codes again.
+void rmass_saving_and_crossing_codes(ResetRun&) {
+    reset_rmass_saving();
     reset_code_settings();
-    // The first letters differ, so a word abbreviates one option at most.
-    enum { kKeepView, kSliders, kAll, kClean, kDclean };
-    const int option = match_option(option_text, {"keepview", "sliders", "all", "clean", "dclean"});
-    if (option == kKeepView) {
-        keep_view = true;
-        write_text(stdout, "not allowing change of view parameters in reset\n");
-        return 1;
-    }
-    run_reset_hooks();
+}
 
+void keepview(ResetRun& run) {
+    if (run.option != kKeepView) return;
+    keep_view = true;
+    write_text(stdout, "not allowing change of view parameters in reset\n");
+    run.done = true;
+}
+
+void hooks(ResetRun&) { run_reset_hooks(); }
+
+void timers_snapshots_and_counters(ResetRun&) {
     clear_named_timers();
     clear_snapshots();
-    idle_draws_control_panel = 1;
-    bad_input_line_count = 0;
-    model_transform_off = 0;
-    fly_method = 1;
-    frames_since_input = 0;
-    if (option == kSliders) {
-        redraw_control_panel();
-        post_window_redisplay(1);
-        return 1;
-    }
+    reset_idle_panel_drawing();
+    reset_bad_input_line_count();
+    reset_model_transform_switch();
+    reset_fly_method();
+    reset_frames_since_input();
+}
 
+void sliders(ResetRun& run) {
+    if (run.option != kSliders) return;
+    redraw_control_panel();
+    post_window_redisplay(1);
+    run.done = true;
+}
+
+void construction_and_drawing_defaults(ResetRun&) {
     reset_line_defaults();
     reset_aliases();
-    bgimage_alpha_key = 0;
+    reset_bgimage_alpha_key();
     reset_swirl_axis();
-    tinc_mul_4d = 1.0;
+    reset_spin_time_rate();
     reserve_crossing_buffers(0);
     set_gl_option("reset", "", 0, 0);
-    reset_tessellation_defaults();
+    reset_tessellation_defaults();  // the filled projection's tessellation settings go with the drawing
+                                    // defaults
     reset_crossing_projection();
-    bool delete_link = option == kAll || option == kDclean;
-    if (delete_link) {
-        delete_components(0, "all", 1);
-        temporary_location.clear();
-    }
-    replace_heap_string(&knot_name, nullptr);
-    prm::silent = 1;
-    reset_mangle_spheres();
-    if (graphics_on) run_panel_command("on", "", "", 0, 0, 0, 0, 1);
+}
 
+void delete_link(ResetRun& run) {
+    if (!deletes_link(run)) return;
+    delete_components(0, "all", 1);
+    reset_temporary_location();
+}
+
+void link_name(ResetRun&) { reset_knot_name(); }
+
+// Console output stays off until the parameters are reset.
+void silence(ResetRun&) { prm::silent = 1; }
+
+void mangle_spheres(ResetRun&) { reset_mangle_spheres(); }
+
+void panel_on(ResetRun&) {
+    if (graphics_on) run_panel_command("on", "", "", 0, 0, 0, 0, 1);
+}
+
+void view_home_and_drawing_mode(ResetRun&) {
     set_view_home();
-    knot_drawing_mode = 1;
-    per_component_radii = 0;
-    tangle_holder_count = 0;
-    reset_until_settings();
+    reset_knot_drawing_mode();
+    reset_per_component_radii();
+    reset_tangle_holders();
+}
+
+void until_settings(ResetRun&) { reset_until_settings(); }
+
+void rotation_senses_exports_and_masses(ResetRun&) {
     reset_stl_options();
-    data_averaging = 0;
-    rmass_enabled = 0;
-    rmass_jitter_enabled = 0;
+    reset_data_averaging();
+    reset_rmass_switches();
     // Every bead's reciprocal mass back to 1 (nothing to do on an empty link).
     if (bead_count > 0) set_bead_rmass_range(0, bead_count - 1, 1.0);
-    knot_fraction_numerator = 0;
-    knot_fraction_denominator = 0;
-    symmetry_copies = 0;
+    forget_knot_fraction();
+    reset_symmetry_copies();
     reset_torus_settings();
-    reset_rigid_motion_settings();  // the rotation senses (and the angle unit)
+    reset_rigid_motion_settings();  // the rotation senses (and with them the angle unit)
     reset_utility_sphere_defaults();
+}
 
+void view_panel_and_gl_state(ResetRun&) {
     // The bead colour table, the radius program, the map's pick and drag, the plot, the
     // zoos and the sound-wave rings hold no drawing state, so they go with or without
     // graphics.
@@ -170,8 +211,8 @@ int reset_program_state(const char* option_text) {
         cancel_timed_events_below_priority(0, true);
         set_passive_motion_handler(nullptr);
         install_idle_callback(nullptr);
-        clip_plane_on = 0;
-        display_min_interval = -1.0;
+        reset_clip_plane_switch();
+        reset_display_min_interval();
         set_display_mode("reset", 0, 0, 1);
         execute_command_string("vport map 1 0");
         if (!keep_view)
@@ -180,9 +221,13 @@ int reset_program_state(const char* option_text) {
     } else {
         select_drawing_function("nothing");
     }
-    select_breakup_function(1);  // the broken styles move quads along their normals again
+    // Beside the drawing function: the broken styles move quads along their normals
+    // again, with or without graphics.
+    select_breakup_function(1);
+}
 
-    scripts_enabled = 1;
+void scripts_styles_4d_and_text(ResetRun&) {
+    reset_scripts_enabled();
     set_show_mask("", "", 0);
     reset_line_style();
     reset_postscript_options();
@@ -192,45 +237,97 @@ int reset_program_state(const char* option_text) {
     set_4dknots_axes(1, 1, 2, 3);
     set_4dknots_axes(2, 2, 3, 3);
     set_4d_3d_projection_mode(0, "persp", 1);
-    movie_4d_active = 0;
+    reset_movie_4d();
     reset_specials_defaults(anaglyph_on);
     init_arrow_head_defaults();
     clear_text_strings();
     reset_frame_settings();
     execute_command_string("colour init");
     set_shade_model(nullptr, 0);
+}
 
+// The parameters back to their defaults, keeping the error flag and the fatal-error mode.
+void parameters(ResetRun&) {
     int saved_panic = prm::panic, saved_duc = prm::duc;
     reset_parameters();
     write_store_mirrors();  // nbeads and ncomps tell the link that is still there
     compute_cross_section_table();
     reset_txt_objects();
     if (current_panel_page == 1u << 14 && current_panel_subpanel != 1) prm::tg1offset = 6.0;  // TANGLE page
-    if (hardware_stereo_on || anaglyph_on || cursor_hidden) default_background = 0;
+    if (hardware_stereo_on || anaglyph_on || cursor_hidden) reset_default_background_to_black();
     prm::panic = saved_panic;
     prm::duc = saved_duc;
-    saved_cfat = prm::cfat;
-    saved_cthin = prm::cthin;
+    reset_saved_tube_widths();
     prm::background = default_background;
+}
+
+void camera_hues_and_lights(ResetRun&) {
     if (graphics_on && !keep_view) reset_camera_defaults();
     spread_component_hues();
     if (graphics_on) delete_glsl_program();
     reset_lighting_texture_and_fog();
+}
 
-    bool clean = option == kClean || option == kDclean;
-    if (clean) {
-        check_for_dirt();
-        prm::dirty = 0;
-    }
+void clean(ResetRun& run) {
+    if (!counts_as_drawn(run)) return;
+    check_for_dirt();
+    prm::dirty = 0;
+}
 
-    relaxation_running = 0;
+// The user's own additions to every reset, when the alias is defined; without it the
+// run ends here with status 1 and nothing is reported.
+void stop_relaxing_and_user_reset(ResetRun& run) {
+    reset_relaxation_running();
     redraw_control_panel();
-    // The user's own additions to every reset, when the alias is defined.
-    if (!alias_dictionary.has(".user-reset")) return 1;
+    if (!alias_dictionary.has(".user-reset")) return;
     prm::silent = 1;
-    int status = execute_command_string(".user-reset");
+    run.status = execute_command_string(".user-reset");
     prm::silent = 0;
-    return status;
+}
+
+constexpr ResetStep kResetSteps[] = {
+    {1, "r-mass saving and crossing codes", rmass_saving_and_crossing_codes},
+    {2, "keepview", keepview},
+    {3, "reset hooks", hooks},
+    {4, "timers, snapshots and counters", timers_snapshots_and_counters},
+    {5, "sliders", sliders},
+    {6, "construction and drawing defaults", construction_and_drawing_defaults},
+    {7, "delete the link", delete_link},
+    {8, "link name", link_name},
+    {9, "silent", silence},
+    {10, "mangle spheres", mangle_spheres},
+    {11, "panel on", panel_on},
+    {12, "view home and drawing mode", view_home_and_drawing_mode},
+    {13, "until settings", until_settings},
+    {14, "rotation senses, exports and masses", rotation_senses_exports_and_masses},
+    {15, "view, panel and GL state", view_panel_and_gl_state},
+    {16, "scripts, styles, 4-D and text", scripts_styles_4d_and_text},
+    {17, "parameters", parameters},
+    {18, "camera, hues and lights", camera_hues_and_lights},
+    {19, "clean", clean},
+    {20, "stop relaxing and user reset", stop_relaxing_and_user_reset},
+};
+
+constexpr bool numbered_in_order() {
+    int expected = 1;
+    for (const ResetStep& step : kResetSteps)
+        if (step.number != expected++) return false;
+    return true;
+}
+static_assert(numbered_in_order(), "reset steps are numbered 1, 2, 3, ... in the order they run");
+
+}  // namespace
+
+std::span<const ResetStep> reset_steps() { return kResetSteps; }
+
+int reset_program_state(const char* option_text) {
+    ResetRun run;
+    run.option = match_option(option_text, {"keepview", "sliders", "all", "clean", "dclean"});
+    for (const ResetStep& step : kResetSteps) {
+        step.run(run);
+        if (run.done) break;
+    }
+    return run.status;
 }
 
 COMMAND_HANDLER(reset_command) {

@@ -374,3 +374,5 @@ void home_command() { print_output_string(installation_folder + "\n"); }
 COMMAND_HANDLER(path_handler) { path_command(words[1], words[2], nargs); }
 
 COMMAND_HANDLER(home_handler) { home_command(); }
+
+void reset_temporary_location() { temporary_location.clear(); }

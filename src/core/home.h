@@ -59,3 +59,6 @@ void path_command(const char* first, const char* second, int nargs);
 void home_command();
 DECLARE_COMMAND_HANDLER(path_handler);
 DECLARE_COMMAND_HANDLER(home_handler);
+
+// No one-shot search folder (path -temp).
+void reset_temporary_location();

@@ -829,3 +829,5 @@ void register_small_commands() {
     register_command("wand", wand_command);
     register_command("joy", joy_command);
 }
+
+void reset_bad_input_line_count() { bad_input_line_count = 0; }

@@ -98,3 +98,6 @@ void random_integer_from_spec(const char* spec, int* out);
 bool random_real_from_spec(const char* spec, double* out);
 bool random_log_uniform_from_spec(const char* spec, double* out);
 void elapsed_time_value(const char* text, double* out);
+
+// No non-ASCII input lines counted.
+void reset_bad_input_line_count();

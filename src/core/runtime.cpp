@@ -178,3 +178,5 @@ void check_if_redraw_needed() {
         request_window_redisplay(kViewWindow);
     }
 }
+
+void reset_default_background_to_black() { default_background = 0; }

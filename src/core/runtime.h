@@ -81,3 +81,6 @@ extern std::string system_opener;
 
 // Enters the GLUT main loop (with graphics); never returns.
 [[noreturn]] void enter_main_loop();
+
+// The background that reset restores becomes black.
+void reset_default_background_to_black();

@@ -341,3 +341,5 @@ static COMMAND_HANDLER(file_command) {
 }
 
 void register_internal_file_commands() { register_command("file", file_command); }
+
+void reset_scripts_enabled() { scripts_enabled = 1; }

@@ -52,3 +52,6 @@ void clear_internal_files();
 
 DECLARE_COMMAND_HANDLER(read_command);
 DECLARE_COMMAND_HANDLER(echo_command);
+
+// Script files may be read again.
+void reset_scripts_enabled();

@@ -240,3 +240,7 @@ void cpanel_do_4d_movie(int on) {
 
 void build_spun_surface() { build_rotation(); }
 void suspend_knot_in_4d_aux() { build_rotation(); }
+
+void reset_spin_time_rate() { tinc_mul_4d = 1.0; }
+
+void reset_movie_4d() { movie_4d_active = 0; }

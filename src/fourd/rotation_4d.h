@@ -100,3 +100,8 @@ void suspend_knot_in_4d_aux();
 
 // The labels of the four axes.
 extern char axis_labels_4d[4][8];
+
+// The 4-D spin at its normal rate.
+void reset_spin_time_rate();
+// No 4-D movie running.
+void reset_movie_4d();

@@ -12,3 +12,6 @@ extern int knot_name_label;
 extern int knot_fraction_numerator;
 extern int knot_fraction_denominator;
 void forget_knot_fraction();
+
+// The link has no name.
+void reset_knot_name();

@@ -219,3 +219,10 @@ COMMAND_HANDLER(rmass_command) {
     // labels that show reciprocal masses must be drawn again
     if (prm::label_mode == 1 || prm::label_mode == 2) prm::dirty = 1;
 }
+
+void reset_rmass_saving() { rmass_save_enabled = 0; }
+
+void reset_rmass_switches() {
+    rmass_enabled = 0;
+    rmass_jitter_enabled = 0;
+}

@@ -19,3 +19,8 @@ void set_rmass_of_components(const char* option, int c1, int c2, double v);
 void smooth_rmasses(double (*combine)(double, double, double));
 // Beads strictly inside the utility sphere (inside set) or the others get v.
 void set_rmass_by_sphere(bool inside, double v);
+
+// Saved files carry no r-masses again.
+void reset_rmass_saving();
+// Masses and their jitter off (the r-masses themselves stay).
+void reset_rmass_switches();

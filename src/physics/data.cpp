@@ -505,3 +505,5 @@ void data_set_trial(int n, int nargs) {
 }
 
 void register_data_commands() { register_command("data", data_command); }
+
+void reset_data_averaging() { data_averaging = 0; }

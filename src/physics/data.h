@@ -42,3 +42,6 @@ void data_set_trial(int n, int nargs);
 
 // Registers the command word `data`.
 void register_data_commands();
+
+// Data recording accumulates no averages.
+void reset_data_averaging();

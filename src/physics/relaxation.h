@@ -112,3 +112,6 @@ bool components_separated();
 // Square root of the summed squared distances of the beads from the positions saved
 // in bead_scratch_vectors.
 double compute_displacement_from_saved();
+
+// A running relaxation stops at its next step.
+void reset_relaxation_running();

@@ -463,3 +463,5 @@ void reset_relaxation_defaults() {
     prm::verbose = verbose;
     relax_bead_limit = 3000;
 }
+
+void reset_relaxation_running() { relaxation_running = 0; }

@@ -407,3 +407,5 @@ void prepare_path_flight() {
     }
     fly_method = 3;
 }
+
+void reset_fly_method() { fly_method = 1; }

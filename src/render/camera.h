@@ -145,3 +145,6 @@ extern CameraPanelMakers camera_panel_makers;
 // " FOV" and " Distance" sliders, the Uncoupled/Coupled and Orthographic/Perspective
 // choices. Built once; nothing while the panel has lent no makers.
 void build_camera_settings_panel();
+
+// Flying back to its first method.
+void reset_fly_method();

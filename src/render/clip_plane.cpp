@@ -271,3 +271,5 @@ static COMMAND_HANDLER(clipplane_command) {
 }
 
 void register_clip_plane_commands() { register_command("clipplane,clip", clipplane_command); }
+
+void reset_clip_plane_switch() { clip_plane_on = 0; }

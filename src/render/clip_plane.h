@@ -56,3 +56,6 @@ void drag_matrix_trackball(int x, int y);
 
 // The command `clipplane` (synonym `clip`).
 void register_clip_plane_commands();
+
+// The clip plane off.
+void reset_clip_plane_switch();

@@ -167,3 +167,5 @@ void set_display_mode(const char* option, int n, int m, int count) {
 }
 
 COMMAND_HANDLER(dfunc_command) { set_display_mode(nargs >= 1 ? words[1] : "", ints[1], ints[2], nargs); }
+
+void reset_symmetry_copies() { symmetry_copies = 0; }

@@ -40,3 +40,6 @@ void draw_flattened_knot();
 void affine_map(int apply);
 
 DECLARE_COMMAND_HANDLER(dfunc_command);
+
+// No symmetric copies drawn.
+void reset_symmetry_copies();

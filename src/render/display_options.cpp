@@ -619,3 +619,5 @@ COMMAND_HANDLER(three_d_option_handler) {
 }  // namespace
 
 void register_display_option_commands() { register_command("3dop,3doptions,set", three_d_option_handler); }
+
+void reset_frames_since_input() { frames_since_input = 0; }

@@ -109,3 +109,6 @@ bool sample_rate(RateRing& ring, long t, double per_sample, int frames, double* 
 
 // Registers `3dop`, `3doptions` and `set`.
 void register_display_option_commands();
+
+// No frames drawn since the last input.
+void reset_frames_since_input();

@@ -344,3 +344,5 @@ void reset_frame_settings() { nonprop_scale = Point{1, 1, 1}; }
 COMMAND_HANDLER(nonproportional_scale_command) {
     set_nonproportional_scale(nargs, doubles[0], doubles[1], doubles[2]);
 }
+
+void reset_display_min_interval() { display_min_interval = -1.0; }

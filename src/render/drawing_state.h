@@ -52,3 +52,6 @@ DECLARE_COMMAND_HANDLER(display_command);
 DECLARE_COMMAND_HANDLER(parsave_command);
 DECLARE_COMMAND_HANDLER(parrestore_command);
 DECLARE_COMMAND_HANDLER(nonproportional_scale_command);
+
+// Redisplays at any rate.
+void reset_display_min_interval();

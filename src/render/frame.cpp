@@ -255,3 +255,5 @@ void glowing_display() {
     }
     prm::cyl_rad = r0;
 }
+
+void reset_model_transform_switch() { model_transform_off = 0; }

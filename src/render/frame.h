@@ -110,3 +110,6 @@ void check_gl_error(const char* where);
 // Stores (or clears with null) the two live crossing-code buffers.
 void set_live_dt_code_buffer(char* buffer);
 void set_live_crossing_info_buffer(void* buffer);
+
+// The model transform applies again.
+void reset_model_transform_switch();

@@ -434,3 +434,10 @@ COMMAND_HANDLER(head_command) {
     }
     redraw_view();
 }
+
+void reset_per_component_radii() { per_component_radii = 0; }
+
+void reset_saved_tube_widths() {
+    saved_cfat = prm::cfat;
+    saved_cthin = prm::cthin;
+}

@@ -160,3 +160,8 @@ void draw_component_cylinders(int c, bool mitred);
 
 // `head [init|off | tset [RATE [PERIOD [COMMAND]]] | tdraw | N]`.
 DECLARE_COMMAND_HANDLER(head_command);
+
+// Every component drawn with the common radius.
+void reset_per_component_radii();
+// cfat and cthin as they are now become the saved widths.
+void reset_saved_tube_widths();

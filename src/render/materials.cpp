@@ -689,3 +689,5 @@ void register_material_commands() {
     register_command("zfunction,zfunc", zfunction_command);
     register_command("zbuffer,zbuff", zbuffer_command);
 }
+
+void reset_knot_drawing_mode() { knot_drawing_mode = 1; }

@@ -96,3 +96,6 @@ unsigned int parse_drawing_mode_letters(const char* letters, unsigned int mode);
 // The letters of the bits among s c b p l C D S E q that are set, into text (at least
 // 11 bytes).
 void drawing_mode_letters(char* text, unsigned int mode);
+
+// Smooth tubes only.
+void reset_knot_drawing_mode();

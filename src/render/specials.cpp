@@ -694,3 +694,5 @@ void register_specials_commands() {
     clip_plane_grid_drawer = draw_square_grid;
     register_display_option_commands();
 }
+
+void reset_bgimage_alpha_key() { bgimage_alpha_key = 0; }

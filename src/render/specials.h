@@ -162,3 +162,6 @@ bool load_skybox();
 
 // `drop`, `special` and `grid`, and `3dop` (display_options.cpp).
 void register_specials_commands();
+
+// The background image keys no alpha.
+void reset_bgimage_alpha_key();

@@ -73,3 +73,5 @@ int check_tangle_holders(int all) {
     }
     return tangle_holder_count;
 }
+
+void reset_tangle_holders() { tangle_holder_count = 0; }

@@ -31,3 +31,6 @@ int check_tangle_holder(int h);
 // all non-zero: checks holders 0, 1, ... ; zero: only those not yet valid. Stops at
 // the first failure (result 0); else tangle_holder_count. No holders: 0.
 int check_tangle_holders(int all);
+
+// No tangle holders.
+void reset_tangle_holders();

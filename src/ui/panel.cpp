@@ -1242,3 +1242,5 @@ void register_panel_commands() {
     register_panel_command_words();
     register_surface_and_dynamics_pages();
 }
+
+void reset_idle_panel_drawing() { idle_draws_control_panel = 1; }

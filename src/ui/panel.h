@@ -280,3 +280,6 @@ int slider_entry_cursor();
 
 // Registers `panel`, `alert` and `ppp` and the panel's slots.
 void register_panel_commands();
+
+// The idle loop draws the control panel again.
+void reset_idle_panel_drawing();
