@@ -124,12 +124,9 @@ CrossingSense crossing_sense(const ProjectedLink& link, const CrossingHit& hit) 
     return sense;
 }
 
-void find_projected_crossings(const ProjectedLink& link, std::vector<CrossingHit>& hits) {
-    hits.clear();
-    CrossingHit hit;
-    sweep_edge_boxes(link, [&](int a, int b) {
-        if (intersect_edges(link, a, b, hit)) hits.push_back(hit);
-    });
+namespace {
+
+void sort_hits_in_pair_order(const ProjectedLink& link, std::vector<CrossingHit>& hits) {
     // pair order: component of a, component of b, then the edges
     const int32_t* comp = link.edge_component.data();
     std::sort(hits.begin(), hits.end(), [comp](const CrossingHit& p, const CrossingHit& q) {
@@ -138,6 +135,42 @@ void find_projected_crossings(const ProjectedLink& link, std::vector<CrossingHit
         if (p.a != q.a) return p.a < q.a;
         return p.b < q.b;
     });
+}
+
+}  // namespace
+
+void find_projected_crossings(const ProjectedLink& link, std::vector<CrossingHit>& hits) {
+    hits.clear();
+    CrossingHit hit;
+    sweep_edge_boxes(link, [&](int a, int b) {
+        if (intersect_edges(link, a, b, hit)) hits.push_back(hit);
+    });
+    sort_hits_in_pair_order(link, hits);
+}
+
+int find_projected_crossings_and_mirror_count(const ProjectedLink& link, std::vector<CrossingHit>& hits) {
+    hits.clear();
+    int mirror_count = 0;
+    const double* x = link.x.data();
+    const double* y = link.y.data();
+    const int32_t* s = link.edge_start.data();
+    const int32_t* e = link.edge_end.data();
+    CrossingHit hit;
+    // Swapping x and y negates every orientation exactly (the same two products,
+    // subtracted the other way round), so the mirror's sides are the signs with zero
+    // counted as negative; the boxes, and so the pairs visited, are the same.
+    sweep_edge_boxes(link, [&](int a, int b) {
+        const int a0 = s[a], a1 = e[a], b0 = s[b], b1 = e[b];
+        const double oa0 = orientation(x[b0], y[b0], x[b1], y[b1], x[a0], y[a0]);
+        const double oa1 = orientation(x[b0], y[b0], x[b1], y[b1], x[a1], y[a1]);
+        const double ob0 = orientation(x[a0], y[a0], x[a1], y[a1], x[b0], y[b0]);
+        const double ob1 = orientation(x[a0], y[a0], x[a1], y[a1], x[b1], y[b1]);
+        if ((oa0 <= 0) != (oa1 <= 0) && (ob0 <= 0) != (ob1 <= 0)) mirror_count++;
+        if ((oa0 >= 0) != (oa1 >= 0) && (ob0 >= 0) != (ob1 >= 0) && intersect_edges(link, a, b, hit))
+            hits.push_back(hit);
+    });
+    sort_hits_in_pair_order(link, hits);
+    return mirror_count;
 }
 
 int count_projected_crossings(const ProjectedLink& link) {

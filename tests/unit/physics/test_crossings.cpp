@@ -125,6 +125,18 @@ TEST_F(Crossings, verify_the_sweep_finds_the_pairs_in_pair_order) {
             EXPECT_EQ(swept[k].fa, paired[k].fa);
         }
         EXPECT_EQ(count_projected_crossings(link), (int)swept.size());
+        // one sweep gives the crossings and the count of the mirror image (x and y
+        // swapped), which differ from the plane's own where the rounded beads are exact
+        ProjectedLink mirror = link;
+        std::swap(mirror.x, mirror.y);
+        std::vector<CrossingHit> both;
+        EXPECT_EQ(find_projected_crossings_and_mirror_count(link, both), count_projected_crossings(mirror));
+        ASSERT_EQ(both.size(), swept.size());
+        for (size_t k = 0; k < both.size(); k++) {
+            EXPECT_EQ(both[k].a, swept[k].a);
+            EXPECT_EQ(both[k].b, swept[k].b);
+            EXPECT_EQ(both[k].fb, swept[k].fb);
+        }
         // the pairs the store's iterator visits, in its order
         std::vector<std::pair<int, int>> order;
         for_each_edge_pair([&](int j, int, int k, int) { order.push_back({j, k}); });
