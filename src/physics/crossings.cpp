@@ -96,9 +96,10 @@ void project_current_link(ProjectedLink& link) {
     collect_store_edges(link);
 }
 
-// The limits' count along z sees the "z" plane with x and y swapped, so the limits find
-// the crossings of that projection in the same sweep and keep them here for the finder
-// that follows; the finder takes them only when the projected link is still the same.
+// The limits' count along z is taken in the plane of the "z" projection, so the limits
+// find the crossings of that projection in the same sweep and keep them here for the
+// finder that follows; the finder takes them only when the projected link is still the
+// same.
 ProjectedLink checked_link;
 std::vector<CrossingHit> checked_hits;
 bool checked_hits_kept = false;
@@ -121,7 +122,7 @@ int count_for_limits() {
         bead_scratch_vectors[b] = Point{point_dot(p, s), point_dot(q, s), 0};
     }
     project_current_link(checked_link);
-    const int n = find_projected_crossings_and_mirror_count(checked_link, checked_hits);
+    const int n = find_projected_crossings_and_count(checked_link, checked_hits);
     checked_hits_kept = true;
     return n;
 }
@@ -297,11 +298,14 @@ int count_projection_crossings(const Point& direction) {
     link.x.resize(bead_count);
     link.y.resize(bead_count);
     link.depth.assign(bead_count, 0.0);
+    // The crossings are decided in the frame (q, p): along z that is the plane (x, y) of
+    // the "z" projection itself, so an image that touches itself exactly (a circle seen
+    // edge on) gives the count that the codes find, not that of its mirror image.
     for (int b = 0; b < bead_count; b++) {
         const Point& s = bead_positions[b];
         bead_scratch_vectors[b] = Point{point_dot(p, s), point_dot(q, s), 0};
-        link.x[b] = bead_scratch_vectors[b].x;
-        link.y[b] = bead_scratch_vectors[b].y;
+        link.x[b] = bead_scratch_vectors[b].y;
+        link.y[b] = bead_scratch_vectors[b].x;
     }
     collect_store_edges(link);
     if (!prm::Debug) return count_projected_crossings(link);
