@@ -1,7 +1,7 @@
 // Cost of the crossing measures on torus knots of thousands of edges: the exact writhe
 // and average crossing number (every pair of edges), the crossing finder with its
-// records and chains, and the quick crossing count along z. Reports milliseconds per
-// call.
+// records and chains, the quick crossing count along z, and the commands that check the
+// limits before they find the crossings. Reports milliseconds per call.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -49,5 +49,17 @@ void BM_QuickCount(benchmark::State& state, const char* command) {
 }
 BENCHMARK_CAPTURE(BM_QuickCount, torus_5_7_3000, "torus 5 7 3000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_QuickCount, torus_2_333_4000, "torus 2 333 4000")->Unit(benchmark::kMillisecond);
+
+// A whole command: the limits (with their count along z) and then the crossings.
+void BM_CrossingCommand(benchmark::State& state, const char* command) {
+    bench::build_link_by_command("torus 2 3 3000");
+    bench::time_calls(state, [command] {
+        execute_command_string(command);
+        return bead_count;
+    });
+}
+BENCHMARK_CAPTURE(BM_CrossingCommand, gauss_torus_2_3_3000, "gauss")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CrossingCommand, dowker_torus_2_3_3000, "dowker")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_CrossingCommand, writhe_torus_2_3_3000, "writhe")->Unit(benchmark::kMillisecond);
 
 }  // namespace

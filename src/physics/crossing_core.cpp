@@ -23,13 +23,13 @@ inline bool same_component_adjacent(const ProjectedLink& link, int a, int b) {
            (link.edge_end[a] == link.edge_start[b] || link.edge_end[b] == link.edge_start[a]);
 }
 
-// The crossing of edges a and b (a before b) when there is one: fractions and point.
-bool intersect_edges(const ProjectedLink& link, int a, int b, CrossingHit& hit) {
+// The crossing of edges a and b (a before b) whose images cross by the rule: fractions
+// and point, unless the images are parallel or too far apart.
+bool locate_crossing(const ProjectedLink& link, int a, int b, CrossingHit& hit) {
     const int a0 = link.edge_start[a], a1 = link.edge_end[a];
     const int b0 = link.edge_start[b], b1 = link.edge_end[b];
     const double* x = link.x.data();
     const double* y = link.y.data();
-    if (!planar_segments_cross(x[a0], y[a0], x[a1], y[a1], x[b0], y[b0], x[b1], y[b1])) return false;
     const double dax = x[a1] - x[a0], day = y[a1] - y[a0];
     const double dbx = x[b1] - x[b0], dby = y[b1] - y[b0];
     const double denom = dax * dby - day * dbx;
@@ -46,6 +46,19 @@ bool intersect_edges(const ProjectedLink& link, int a, int b, CrossingHit& hit) 
     hit.x = x[a0] + t * dax;
     hit.y = y[a0] + t * day;
     return true;
+}
+
+bool images_cross(const ProjectedLink& link, int a, int b) {
+    const int a0 = link.edge_start[a], a1 = link.edge_end[a];
+    const int b0 = link.edge_start[b], b1 = link.edge_end[b];
+    const double* x = link.x.data();
+    const double* y = link.y.data();
+    return planar_segments_cross(x[a0], y[a0], x[a1], y[a1], x[b0], y[b0], x[b1], y[b1]);
+}
+
+// The crossing of edges a and b (a before b) when there is one.
+bool intersect_edges(const ProjectedLink& link, int a, int b, CrossingHit& hit) {
+    return images_cross(link, a, b) && locate_crossing(link, a, b, hit);
 }
 
 // Work buffers of the sweep: the edges sorted by the smallest x of their boxes, and the
@@ -124,12 +137,9 @@ CrossingSense crossing_sense(const ProjectedLink& link, const CrossingHit& hit) 
     return sense;
 }
 
-void find_projected_crossings(const ProjectedLink& link, std::vector<CrossingHit>& hits) {
-    hits.clear();
-    CrossingHit hit;
-    sweep_edge_boxes(link, [&](int a, int b) {
-        if (intersect_edges(link, a, b, hit)) hits.push_back(hit);
-    });
+namespace {
+
+void sort_hits_in_pair_order(const ProjectedLink& link, std::vector<CrossingHit>& hits) {
     // pair order: component of a, component of b, then the edges
     const int32_t* comp = link.edge_component.data();
     std::sort(hits.begin(), hits.end(), [comp](const CrossingHit& p, const CrossingHit& q) {
@@ -140,16 +150,33 @@ void find_projected_crossings(const ProjectedLink& link, std::vector<CrossingHit
     });
 }
 
+}  // namespace
+
+void find_projected_crossings(const ProjectedLink& link, std::vector<CrossingHit>& hits) {
+    hits.clear();
+    CrossingHit hit;
+    sweep_edge_boxes(link, [&](int a, int b) {
+        if (intersect_edges(link, a, b, hit)) hits.push_back(hit);
+    });
+    sort_hits_in_pair_order(link, hits);
+}
+
+int find_projected_crossings_and_count(const ProjectedLink& link, std::vector<CrossingHit>& hits) {
+    hits.clear();
+    int count = 0;
+    CrossingHit hit;
+    sweep_edge_boxes(link, [&](int a, int b) {
+        if (!images_cross(link, a, b)) return;
+        count++;
+        if (locate_crossing(link, a, b, hit)) hits.push_back(hit);
+    });
+    sort_hits_in_pair_order(link, hits);
+    return count;
+}
+
 int count_projected_crossings(const ProjectedLink& link) {
     int count = 0;
-    const double* x = link.x.data();
-    const double* y = link.y.data();
-    const int32_t* s = link.edge_start.data();
-    const int32_t* e = link.edge_end.data();
-    sweep_edge_boxes(link, [&](int a, int b) {
-        if (planar_segments_cross(x[s[a]], y[s[a]], x[e[a]], y[e[a]], x[s[b]], y[s[b]], x[e[b]], y[e[b]]))
-            count++;
-    });
+    sweep_edge_boxes(link, [&](int a, int b) { count += images_cross(link, a, b); });
     return count;
 }
 

@@ -68,6 +68,9 @@ bool planar_segments_cross(double p0x, double p0y, double p1x, double p1y, doubl
 // Every crossing of the projection, in pair order. The work buffers of the sweep are
 // kept between calls (one thread).
 void find_projected_crossings(const ProjectedLink& link, std::vector<CrossingHit>& hits);
+// The crossings as above and, from the same sweep, their count as
+// count_projected_crossings gives it.
+int find_projected_crossings_and_count(const ProjectedLink& link, std::vector<CrossingHit>& hits);
 // Only the number of crossings (the same pairs, the same rule).
 int count_projected_crossings(const ProjectedLink& link);
 // Every crossing by the plain double loop over the pairs, for checks of the sweep.

@@ -78,6 +78,55 @@ void project_bead(const Point& p, double& x, double& y, double& depth) {
     x = p.x, y = p.y, depth = p.z;
 }
 
+// The frame of a projection along d: p = unit(d x a), a the x axis when d is nearer z
+// than the xy-plane, else the z axis; q = p x d.
+void projection_frame(const Point& d, Point& p, Point& q) {
+    const Point a = d.z * d.z > d.x * d.x + d.y * d.y ? Point{1, 0, 0} : Point{0, 0, 1};
+    point_cross(p, d, a);
+    point_unit(p, p);
+    point_cross(q, p, d);
+}
+
+// The current link in the current projection, with the store's edges.
+void project_current_link(ProjectedLink& link) {
+    link.x.resize(bead_count);
+    link.y.resize(bead_count);
+    link.depth.resize(bead_count);
+    for (int b = 0; b < bead_count; b++) project_bead(bead_positions[b], link.x[b], link.y[b], link.depth[b]);
+    collect_store_edges(link);
+}
+
+// The limits' count along z is taken in the plane of the "z" projection, so the limits
+// find the crossings of that projection in the same sweep and keep them here for the
+// finder that follows; the finder takes them only when the projected link is still the
+// same.
+ProjectedLink checked_link;
+std::vector<CrossingHit> checked_hits;
+bool checked_hits_kept = false;
+
+bool same_projected_link(const ProjectedLink& p, const ProjectedLink& q) {
+    return p.x == q.x && p.y == q.y && p.depth == q.depth && p.edge_start == q.edge_start &&
+           p.edge_end == q.edge_end && p.edge_component == q.edge_component;
+}
+
+// The count along (0, 0, 1) of the limits, with the crossings of the "z" plane kept when
+// the projection is that plane.
+int count_for_limits() {
+    checked_hits_kept = false;
+    const bool z_plane = crossing_projection_index == 2 || crossing_projection_index == 4;
+    if (!z_plane || prm::Debug || bead_count <= 0) return count_projection_crossings(Point{0, 0, 1});
+    Point p, q;
+    projection_frame(Point{0, 0, 1}, p, q);
+    for (int b = 0; b < bead_count; b++) {
+        const Point& s = bead_positions[b];
+        bead_scratch_vectors[b] = Point{point_dot(p, s), point_dot(q, s), 0};
+    }
+    project_current_link(checked_link);
+    const int n = find_projected_crossings_and_count(checked_link, checked_hits);
+    checked_hits_kept = true;
+    return n;
+}
+
 void dump_chains() {
     for (int b = 0; b < bead_count; b++) {
         const CrossingRecord* r = crossing_chain_heads[b];
@@ -93,15 +142,6 @@ void dump_chains() {
         }
         std::printf("x %f  y %f\n", last->x, last->y);
     }
-}
-
-// The frame of a projection along d: p = unit(d x a), a the x axis when d is nearer z
-// than the xy-plane, else the z axis; q = p x d.
-void projection_frame(const Point& d, Point& p, Point& q) {
-    const Point a = d.z * d.z > d.x * d.x + d.y * d.y ? Point{1, 0, 0} : Point{0, 0, 1};
-    point_cross(p, d, a);
-    point_unit(p, p);
-    point_cross(q, p, d);
 }
 
 }  // namespace
@@ -202,18 +242,18 @@ int find_crossings() {
     Stopwatch clock;
     stopwatch_init(clock);
 
-    projected.x.resize(bead_count);
-    projected.y.resize(bead_count);
-    projected.depth.resize(bead_count);
+    project_current_link(projected);
     for (int b = 0; b < bead_count; b++) {
-        project_bead(bead_positions[b], projected.x[b], projected.y[b], projected.depth[b]);
         projected_beads[b] = Point{projected.x[b], projected.y[b], 0};
         crossing_chain_heads[b] = nullptr;
         crossing_edge_counts[b] = 0;
     }
     if (prm::Debug > 2) std::printf("\n");
-    collect_store_edges(projected);
-    find_projected_crossings(projected, hits);
+    if (checked_hits_kept && same_projected_link(projected, checked_link))
+        hits.swap(checked_hits);
+    else
+        find_projected_crossings(projected, hits);
+    checked_hits_kept = false;
 
     std::vector<Point> high, low;
     if (crossing_near_components) {
@@ -258,11 +298,14 @@ int count_projection_crossings(const Point& direction) {
     link.x.resize(bead_count);
     link.y.resize(bead_count);
     link.depth.assign(bead_count, 0.0);
+    // The crossings are decided in the frame (q, p): along z that is the plane (x, y) of
+    // the "z" projection itself, so an image that touches itself exactly (a circle seen
+    // edge on) gives the count that the codes find, not that of its mirror image.
     for (int b = 0; b < bead_count; b++) {
         const Point& s = bead_positions[b];
         bead_scratch_vectors[b] = Point{point_dot(p, s), point_dot(q, s), 0};
-        link.x[b] = bead_scratch_vectors[b].x;
-        link.y[b] = bead_scratch_vectors[b].y;
+        link.x[b] = bead_scratch_vectors[b].y;
+        link.y[b] = bead_scratch_vectors[b].x;
     }
     collect_store_edges(link);
     if (!prm::Debug) return count_projected_crossings(link);
@@ -329,7 +372,7 @@ bool check_crossing_limits() {
             return false;
         }
     }
-    const int n = count_projection_crossings(Point{0, 0, 1});
+    const int n = count_for_limits();
     if (n >= kCrossingLimit) {
         report_formatted_int("!too many crossings (%d)", n);
         return false;

@@ -30,6 +30,15 @@ home = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else os.path.join(sourc
 PROCESSES = 2
 MARK = "@@oracle"
 VARIANTS = [("as loaded", []), ("turned", ["about x 60", "about y 40"]), ("relaxed", ["ago 20"])]
+# Entries looked at once more in views whose image is exactly degenerate: the entry's load
+# command, the name of the view and its moves.
+DEGENERATE_VIEWS = [
+    ("knot number 1", "seen edge on", ["about y 90", "about x 270"]),
+    ("knot number 251", "seen edge on", ["about y 90", "about x 270"]),
+    ("knot number 343", "seen edge on", ["about y 90", "about x 270"]),
+    ("knot number 379", "seen edge on", ["about y 90", "about x 270"]),
+    ("knot number 384", "seen edge on", ["about y 90", "about x 270"]),
+]
 
 
 class Unreadable(Exception):
@@ -271,11 +280,20 @@ def torus_entries():
                "reference": laurent(link.jones())}
 
 
+def all_entries():
+    """Every entry in the usual views, then the entries of DEGENERATE_VIEWS in theirs."""
+    entries = [dict(entry, variants=VARIANTS) for entry in list(catalogue_entries()) + list(torus_entries())]
+    by_load = {entry["load"]: entry for entry in entries}
+    for load, view, moves in DEGENERATE_VIEWS:
+        entries.append(dict(by_load[load], variants=[(view, moves)]))
+    return entries
+
+
 def script_for(entries, first):
     lines = []
     for n, entry in enumerate(entries, first):
         lines += ["echo %s %d -1 load" % (MARK, n), entry["load"]]
-        for v, (variant, moves) in enumerate(VARIANTS):
+        for v, (variant, moves) in enumerate(entry["variants"]):
             lines += ["echo %s %d %d moves" % (MARK, n, v)] + moves
             for command in COMMANDS:
                 lines += ["echo %s %d %d %s" % (MARK, n, v, command), command]
@@ -316,7 +334,7 @@ def blocks_of(output):
 
 
 def main():
-    entries = list(catalogue_entries()) + list(torus_entries())
+    entries = all_entries()
     failures = []
     with tempfile.TemporaryDirectory(prefix="pxoracle.") as tmp:
         runs = []
@@ -342,11 +360,12 @@ def main():
 
     checked = 0
     for n, entry in enumerate(entries):
-        for v, what in [(-1, "load")] + [(v, "moves") for v in range(len(VARIANTS))]:
+        variants = entry["variants"]
+        for v, what in [(-1, "load")] + [(v, "moves") for v in range(len(variants))]:
             said = blocks.get((n, v, what))
             if said is None or any("***" in line for line in said):
-                failures.append("%s: %s says %s" % (entry["label"], entry["load"] if v < 0 else VARIANTS[v][1], said))
-        for v, (variant, _) in enumerate(VARIANTS):
+                failures.append("%s: %s says %s" % (entry["label"], entry["load"] if v < 0 else variants[v][1], said))
+        for v, (variant, _) in enumerate(variants):
             where = "%s, %s" % (entry["label"], variant)
             out = {command: blocks.get((n, v, command)) for command in COMMANDS}
             if any(lines is None for lines in out.values()):
@@ -376,7 +395,7 @@ def main():
     for text in failures[:30]:
         print(text)
     print("%d entries in %d views, %d comparisons, %d mismatch(es)"
-          % (len(entries), len(VARIANTS), checked, len(failures)))
+          % (len(entries), sum(len(entry["variants"]) for entry in entries), checked, len(failures)))
     return 1 if failures else 0
 
 

@@ -107,6 +107,10 @@ TEST_F(Crossings, verify_the_sweep_finds_the_pairs_in_pair_order) {
             }
             store_test::add_component(points, (trial + c) % 2 == 0);
         }
+        // the count along z decides in the plane of the "z" projection: with beads on
+        // shared lines the two agree exactly
+        EXPECT_EQ(count_projection_crossings(Point{0, 0, 1}), find_crossings());
+        free_crossings();
         ProjectedLink link;
         for (int b = 0; b < bead_count; b++) {
             link.x.push_back(bead_positions[b].x);
@@ -125,6 +129,14 @@ TEST_F(Crossings, verify_the_sweep_finds_the_pairs_in_pair_order) {
             EXPECT_EQ(swept[k].fa, paired[k].fa);
         }
         EXPECT_EQ(count_projected_crossings(link), (int)swept.size());
+        std::vector<CrossingHit> both;
+        EXPECT_EQ(find_projected_crossings_and_count(link, both), (int)swept.size());
+        ASSERT_EQ(both.size(), swept.size());
+        for (size_t k = 0; k < both.size(); k++) {
+            EXPECT_EQ(both[k].a, swept[k].a);
+            EXPECT_EQ(both[k].b, swept[k].b);
+            EXPECT_EQ(both[k].fb, swept[k].fb);
+        }
         // the pairs the store's iterator visits, in its order
         std::vector<std::pair<int, int>> order;
         for_each_edge_pair([&](int j, int, int k, int) { order.push_back({j, k}); });
