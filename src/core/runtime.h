@@ -35,6 +35,39 @@ extern int default_background;
 extern unsigned int glut_display_mode;
 extern int keep_start_folder;
 
+// Keeps every message quiet while it lives (supersilent mode on) and restores the
+// former setting when it ends.
+class SupersilentScope {
+public:
+    SupersilentScope();
+    ~SupersilentScope();
+    SupersilentScope(const SupersilentScope&) = delete;
+    SupersilentScope& operator=(const SupersilentScope&) = delete;
+
+private:
+    int saved_;
+};
+
+// Input lines are not echoed while it lives; the former setting comes back after.
+class EchoOffScope {
+public:
+    EchoOffScope();
+    ~EchoOffScope();
+    EchoOffScope(const EchoOffScope&) = delete;
+    EchoOffScope& operator=(const EchoOffScope&) = delete;
+
+private:
+    int saved_;
+};
+
+// Marks the program as ending (program_running 0), before exit_program runs.
+void stop_program_loop();
+// Shows the control panel inside the view window (true) or in its own window.
+void set_panel_in_view_window(bool on);
+// The GLUT display mode the view window opens with; a mode without GLUT_STEREO also
+// turns hardware stereo off.
+void set_glut_display_mode(unsigned int mode);
+
 // Ends the program: the exit steps that start-up installed (the closing message, the
 // log, the exhibit log, the saved preferences), then flushes every stream and exits with 0.
 [[noreturn]] void exit_program(int status = 0);

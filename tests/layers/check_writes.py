@@ -26,8 +26,9 @@ BEAD_STORE = {
 }
 
 # The named parameters (namespace prm, core's parameter table) are the program's own
-# settings that every command may set through the table, as the command language's
-# `name=value` does: they belong to no one library, so their writes are not counted.
+# settings, which every command may set through the table as the command language's
+# `name=value` does: they belong to no one library, and the other libraries write
+# about fifty of them in some four hundred places, so their writes are not counted.
 EXEMPT_NAMESPACES = {"prm"}
 
 # The top layer composes the others (start-up, reset, the registration list).
@@ -55,53 +56,23 @@ TOKEN = re.compile(r"""
 """, re.X)
 
 
+LEXEMES = re.compile(r"""
+    //[^\n]*
+  | /\*.*?(?:\*/|\Z)
+  | R"(?P<delim>[^(\s]*)\(.*?\)(?P=delim)"
+  | "(?:\\.|[^"\\\n])*"
+  | (?<!\w)'(?:\\.|[^'\\\n])*'
+  | ^[ \t]*\#(?:[^\n]*\\\n)*[^\n]*
+""", re.S | re.M | re.X)
+_stripped = {}
+
+
 def strip(text):
     """Comments, string and character literals and preprocessor lines become blanks
     (new lines kept, so line numbers stay)."""
-    out, i, n = [], 0, len(text)
-    at_line_start = True
-    while i < n:
-        c = text[i]
-        if at_line_start and c == "#":
-            j = i
-            while j < n and (text[j] != "\n" or text[j - 1] == "\\"):
-                j += 1
-            out.append(re.sub(r"[^\n]", " ", text[i:j]))
-            i = j
-            continue
-        if c == "\n":
-            at_line_start = True
-            out.append(c)
-            i += 1
-            continue
-        if not c.isspace():
-            at_line_start = False
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            out.append(" " * (j - i))
-            i = j
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            out.append(re.sub(r"[^\n]", " ", text[i:j]))
-            i = j
-        elif c == "R" and text.startswith('R"', i):
-            m = re.match(r'R"([^(]*)\(', text[i:])
-            end = text.find(")" + m.group(1) + '"', i) if m else -1
-            j = n if end < 0 else end + len(m.group(1)) + 2
-            out.append(re.sub(r"[^\n]", " ", text[i:j]))
-            i = j
-        elif c in "\"'" and not (c == "'" and i > 0 and text[i - 1].isalnum()):
-            j = i + 1
-            while j < n and text[j] != c:
-                j += 2 if text[j] == "\\" else 1
-            out.append(c + " " * (min(j, n) - i - 1) + c)
-            i = j + 1
-        else:
-            out.append(c)
-            i += 1
-    return "".join(out)
+    if text not in _stripped:
+        _stripped[text] = LEXEMES.sub(lambda m: re.sub(r"[^\n]", " ", m.group()), text)
+    return _stripped[text]
 
 
 def tokens(text):
@@ -228,21 +199,30 @@ def writes(text, owners, lib):
             return True
         return toks[i - 1][1] == "id" and prev not in NOT_TYPE if i > 0 else False
 
+    decl_paren = None  # paren depth of the declaration the statement is, if it is one
     i = 0
     while i < len(toks):
         t, kind, line = toks[i]
+        if kind == "id" and decl_paren is None and is_declaration(i):
+            decl_paren = paren
         if t == "(":
             paren += 1
         elif t == ")":
             paren = max(0, paren - 1)
+            if decl_paren is not None and paren < decl_paren:
+                decl_paren = None
         elif t == "{":
             scopes.append(pending)
             pending = set()
+            decl_paren = None
         elif t == "}":
             if len(scopes) > 1:
                 scopes.pop()
-        elif t == ";" and paren == 0:
-            pending = set()
+            decl_paren = None
+        elif t == ";":
+            decl_paren = None
+            if paren == 0:
+                pending = set()
         elif kind == "id" and t in owners:
             prev = toks[i - 1][0] if i > 0 else ""
             if prev in (".", "->"):
@@ -254,10 +234,7 @@ def writes(text, owners, lib):
                 if qual and qual not in {ns.split("::")[-1] for ns in spaces if ns}:
                     i += 1
                     continue
-            elif not all(ns == "" for ns, _ in owners[t]):
-                # a name of a namespace used unqualified: assume it is another one's
-                pass
-            if is_declaration(i):
+            if is_declaration(i) or prev == "," and decl_paren == paren:
                 (pending if paren else scopes[-1]).add(t)
                 i += 1
                 continue
