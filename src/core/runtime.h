@@ -38,25 +38,25 @@ extern int keep_start_folder;
 // Keeps every message quiet while it lives (supersilent mode on) and restores the
 // former setting when it ends.
 class SupersilentScope {
-public:
+  public:
     SupersilentScope();
     ~SupersilentScope();
     SupersilentScope(const SupersilentScope&) = delete;
     SupersilentScope& operator=(const SupersilentScope&) = delete;
 
-private:
+  private:
     int saved_;
 };
 
 // Input lines are not echoed while it lives; the former setting comes back after.
 class EchoOffScope {
-public:
+  public:
     EchoOffScope();
     ~EchoOffScope();
     EchoOffScope(const EchoOffScope&) = delete;
     EchoOffScope& operator=(const EchoOffScope&) = delete;
 
-private:
+  private:
     int saved_;
 };
 
