@@ -47,12 +47,6 @@ int default_background = 0;
 // double buffer (2) and depth buffer (16); -stencil, -accum and -stereo add theirs
 unsigned int glut_display_mode = GLUT_DOUBLE | GLUT_DEPTH;
 
-SupersilentScope::SupersilentScope() : saved_(supersilent_mode) { supersilent_mode = 1; }
-SupersilentScope::~SupersilentScope() { supersilent_mode = saved_; }
-
-EchoOffScope::EchoOffScope() : saved_(echo_input_lines) { echo_input_lines = 0; }
-EchoOffScope::~EchoOffScope() { echo_input_lines = saved_; }
-
 void stop_program_loop() { program_running = 0; }
 
 void set_panel_in_view_window(bool on) { panel_in_view_window = on ? 1 : 0; }

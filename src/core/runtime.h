@@ -35,30 +35,24 @@ extern int default_background;
 extern unsigned int glut_display_mode;
 extern int keep_start_folder;
 
-// Keeps every message quiet while it lives (supersilent mode on) and restores the
-// former setting when it ends.
-class SupersilentScope {
+// Holds one of the settings above at a value while it lives; the former value comes
+// back when it ends. Only the scopes named below use it.
+template <int& Setting, int Value>
+class HeldSetting {
   public:
-    SupersilentScope();
-    ~SupersilentScope();
-    SupersilentScope(const SupersilentScope&) = delete;
-    SupersilentScope& operator=(const SupersilentScope&) = delete;
+    HeldSetting() { Setting = Value; }
+    ~HeldSetting() { Setting = saved_; }
+    HeldSetting(const HeldSetting&) = delete;
+    HeldSetting& operator=(const HeldSetting&) = delete;
 
   private:
-    int saved_;
+    int saved_ = Setting;
 };
 
-// Input lines are not echoed while it lives; the former setting comes back after.
-class EchoOffScope {
-  public:
-    EchoOffScope();
-    ~EchoOffScope();
-    EchoOffScope(const EchoOffScope&) = delete;
-    EchoOffScope& operator=(const EchoOffScope&) = delete;
-
-  private:
-    int saved_;
-};
+// Keeps every message quiet while it lives (supersilent mode on).
+using SupersilentScope = HeldSetting<supersilent_mode, 1>;
+// Input lines are not echoed while it lives.
+using EchoOffScope = HeldSetting<echo_input_lines, 0>;
 
 // Marks the program as ending (program_running 0), before exit_program runs.
 void stop_program_loop();

@@ -13,6 +13,8 @@ import os
 import re
 import sys
 
+from breaches import report
+
 root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
 src = os.path.join(root, "src")
 
@@ -293,9 +295,5 @@ for (sub, name), text in sorted(texts.items()):
     for line, var, owner in writes(text, owners, sub):
         breaches.append("src/%s/%s:%d writes %s of %s" % (sub, name, line, var, owner))
 
-for b in breaches:
-    print(b)
-if breaches:
-    print("%d write(s) to another library's variable: call an owner function of that library" % len(breaches))
-    sys.exit(1)
-print("every library's variables are written only by its own functions")
+report(breaches, "write(s) to another library's variable: call an owner function of that library",
+       "every library's variables are written only by its own functions")
