@@ -200,11 +200,11 @@ void set_component_values(ComponentSetting setting, CommandWord* words, const in
         for (int c = 0; c < component_count; c++)
             store_setting(component_table[c], setting, doubles[c % nargs], ints[c % nargs]);
     switch (setting) {
-        case ComponentSetting::radius: per_component_radii = 1; break;
+        case ComponentSetting::radius: use_per_component_radii(); break;
         case ComponentSetting::twist: prm::itw = 1; break;
         case ComponentSetting::rings:
         case ComponentSetting::sides:
-            tube_resolution_set = 1;
+            use_per_component_tube_resolution();
             for (int c = 0; c < component_count; c++) {
                 Component& k = component_table[c];
                 k.ncur = std::clamp(k.ncur, 1, std::max(1, ncur_limit));

@@ -17,6 +17,8 @@
 
 double summand_minmaxh = 1e19;
 
+void set_summand_minmaxh(double value) { summand_minmaxh = value; }
+
 namespace {
 
 constexpr double kSearchMargin = 102.2;
@@ -145,9 +147,8 @@ bool LinkBackup::restore() const {
     bead_count = beads;
     component_count = components;
     replace_heap_string(&knot_name, named ? name.c_str() : nullptr);
-    scene_meta = meta;
-    knot_fraction_numerator = fraction_numerator;
-    knot_fraction_denominator = fraction_denominator;
+    set_scene_meta(meta);
+    set_knot_fraction(fraction_numerator, fraction_denominator);
     write_store_mirrors();
     // the beads between are not the ones the holders knew
     notify_bead_renumbering(BeadRenumbering(static_cast<size_t>(old_count), -1));

@@ -11,6 +11,7 @@
 // Smallest overhang seen by the last preparation (see prepare_summand); the caller sets
 // it high before each one and reports it when the preparation fails.
 extern double summand_minmaxh;
+void set_summand_minmaxh(double value);
 
 // Prepares component k of the current link as the left summand (left true) or the right
 // one. The link is centred on its centre of mass; the outermost edge of k (largest

@@ -71,7 +71,7 @@ struct LinkBackup {
         for (int c = 0; c < components; c++) component_table[c] = records[c];
         rebuild_neighbour_arrays();
         replace_heap_string(&knot_name, has_name ? name.c_str() : nullptr);
-        scene_meta = meta;
+        set_scene_meta(meta);
         deform_stored_shape = stored_shape;
         stored_bead_count = stored_count;
         prm::zvareset = zvareset;

@@ -129,8 +129,10 @@ void principal_axes_alignment(const char* option, int flag) {
         if (graphics_on) {
             if (prm::verbose > 1) print_output_text("rotating the view only\n");
             const Matrix4 m = rows_matrix(u, v, w);
+            Matrix4 rotation = view_rotation_matrix;
             for (int col = 0; col < 3; col++)
-                for (int row = 0; row < 3; row++) view_rotation_matrix[4 * col + row] = m[4 * col + row];
+                for (int row = 0; row < 3; row++) rotation[4 * col + row] = m[4 * col + row];
+            set_view_rotation_matrix(rotation);
             view_rotation_changed();
         }
     } else if (!std::strcmp(option, "wkeep") || !std::strcmp(option, "keep")) {
@@ -396,7 +398,7 @@ void set_rotation_sense(const char* axis_word, const char* sense_word, int n) {
 }
 
 void reset_rigid_motion_settings() {
-    angle_unit = 1.0;
+    set_angle_unit(1.0);
     rotation_senses[0] = rotation_senses[1] = rotation_senses[2] = 'R';
 }
 

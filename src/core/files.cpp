@@ -17,6 +17,9 @@
 
 int report_open_failures = 1;
 int want_found_path = 0;
+
+void quiet_next_open_failure() { report_open_failures = 0; }
+void forget_found_path_request() { want_found_path = 0; }
 int try_home_folder_once = 0;
 
 std::string scratch_folder;

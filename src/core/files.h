@@ -13,6 +13,10 @@
 extern int report_open_failures;
 extern int want_found_path;
 extern int try_home_folder_once;
+// Keeps the next open_file_on_path call quiet when it finds nothing.
+void quiet_next_open_failure();
+// Withdraws the request for the found path (a failed search leaves it set).
+void forget_found_path_request();
 
 // The system temporary folder (system_temporary_folder) or "." once chosen at
 // start-up, empty when neither can hold a file.

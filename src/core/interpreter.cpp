@@ -66,6 +66,9 @@ unsigned char last_word_quoted = 0;
 int bad_input_line_count = 0;
 int repeat_continue = 1;
 unsigned char lua_line_mode = 0;
+
+void set_command_status(int status) { command_status = status; }
+void set_lua_line_mode(unsigned char on) { lua_line_mode = on; }
 double previous_elapsed_mark = 0;
 
 void (*lua_line_runner)(const char* line) = nullptr;

@@ -12,6 +12,11 @@ extern int repeat_continue;
 extern unsigned char lua_line_mode;
 extern double previous_elapsed_mark;
 
+// Sets the status of the last command line (0 ends a script or the input loop).
+void set_command_status(int status);
+// Lua line mode: while on, each input line goes to the Lua interpreter.
+void set_lua_line_mode(unsigned char on);
+
 // The seams through which the interpreter reaches the libraries above it; each owner
 // fills its own from its registration function.
 //

@@ -23,6 +23,8 @@ char* recording_file_name = nullptr;
 FILE* echo_file = nullptr;
 FILE* log_file = nullptr;
 unsigned char output_capture_active = 0;
+
+void set_output_capture_active(bool on) { output_capture_active = on ? 1 : 0; }
 int complaint_count = 0;
 std::string panic_exit_file_name = "Plexorum-panick-exit.txt";
 std::string panic_message = "some sort of error";

@@ -17,6 +17,8 @@ extern char* recording_file_name;
 extern FILE* echo_file;
 extern FILE* log_file;
 extern unsigned char output_capture_active;
+// Says whether printed output goes to a capture record (the Lua glue keeps the records).
+void set_output_capture_active(bool on);
 extern int complaint_count;
 // The file a fatal error writes (`panic -file` sets it outside secure mode), opened like
 // every saved file: along the write path, honouring `noclobber`; never in secure mode.

@@ -34,6 +34,8 @@ static const ParameterRow* find_row(const char* key) {
 
 int debug_set_in_secure_mode = 0;
 
+void clear_debug_set_in_secure_mode() { debug_set_in_secure_mode = 0; }
+
 void reset_parameters() {
     debug_set_in_secure_mode = 0;
     for (const auto& row : parameter_rows) {

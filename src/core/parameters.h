@@ -20,6 +20,8 @@ struct ParameterRow {
 // program do later (the field-line dump of 8888, in a frame) keeps that mark. Cleared by
 // reset_parameters.
 extern int debug_set_in_secure_mode;
+// Forgets that mark (the dump it guarded is closed).
+void clear_debug_set_in_secure_mode();
 
 void reset_parameters();
 void set_parameter_by_name(const char* name, int int_value, double real_value);

@@ -46,6 +46,15 @@ unsigned char home_found = 0;
 int default_background = 0;
 // double buffer (2) and depth buffer (16); -stencil, -accum and -stereo add theirs
 unsigned int glut_display_mode = GLUT_DOUBLE | GLUT_DEPTH;
+
+void stop_program_loop() { program_running = 0; }
+
+void set_panel_in_view_window(bool on) { panel_in_view_window = on ? 1 : 0; }
+
+void set_glut_display_mode(unsigned int mode) {
+    if (!(mode & GLUT_STEREO)) hardware_stereo_on = 0;
+    glut_display_mode = mode;
+}
 int keep_start_folder = 0;
 std::string system_opener = "xdg-open";
 

@@ -35,6 +35,33 @@ extern int default_background;
 extern unsigned int glut_display_mode;
 extern int keep_start_folder;
 
+// Holds one of the settings above at a value while it lives; the former value comes
+// back when it ends. Only the scopes named below use it.
+template <int& Setting, int Value>
+class HeldSetting {
+  public:
+    HeldSetting() { Setting = Value; }
+    ~HeldSetting() { Setting = saved_; }
+    HeldSetting(const HeldSetting&) = delete;
+    HeldSetting& operator=(const HeldSetting&) = delete;
+
+  private:
+    int saved_ = Setting;
+};
+
+// Keeps every message quiet while it lives (supersilent mode on).
+using SupersilentScope = HeldSetting<supersilent_mode, 1>;
+// Input lines are not echoed while it lives.
+using EchoOffScope = HeldSetting<echo_input_lines, 0>;
+
+// Marks the program as ending (program_running 0), before exit_program runs.
+void stop_program_loop();
+// Shows the control panel inside the view window (true) or in its own window.
+void set_panel_in_view_window(bool on);
+// The GLUT display mode the view window opens with; a mode without GLUT_STEREO also
+// turns hardware stereo off.
+void set_glut_display_mode(unsigned int mode);
+
 // Ends the program: the exit steps that start-up installed (the closing message, the
 // log, the exhibit log, the saved preferences), then flushes every stream and exits with 0.
 [[noreturn]] void exit_program(int status = 0);

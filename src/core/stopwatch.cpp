@@ -29,6 +29,9 @@ double timer_stop_seconds = 0;
 double last_save_seconds = -1;
 double last_load_seconds = -1;
 
+void set_last_save_seconds(double seconds) { last_save_seconds = seconds; }
+void set_last_load_seconds(double seconds) { last_load_seconds = seconds; }
+
 static std::map<std::string, Stopwatch> named_timers;
 
 void stopwatch_init(Stopwatch& w) {

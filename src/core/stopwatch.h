@@ -38,6 +38,8 @@ extern double timer_stop_seconds;
 // Program-clock seconds of the last knot save and load; negative until one happened.
 extern double last_save_seconds;
 extern double last_load_seconds;
+void set_last_save_seconds(double seconds);
+void set_last_load_seconds(double seconds);
 
 // Seconds of one time specification: "90", "90s", "1.5m", "2h", "1d", a clock time
 // ("14:30", "2:30pm+10") meaning its next occurrence; texts beginning with a letter or

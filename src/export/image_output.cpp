@@ -140,7 +140,7 @@ void write_depth_map(const char* file_name) {
     if (width <= 0 || height <= 0) return;
 
     // The line of sight through the window centre, pointing towards the viewer.
-    view_matrices_stale = 1;
+    mark_view_matrices_stale();
     Point front, back;
     unproject_from_window(front, Point{width / 2.0, height / 2.0, 0.0});
     unproject_from_window(back, Point{width / 2.0, height / 2.0, 1.0});

@@ -157,7 +157,7 @@ void set_4d_3d_projection_mode(int value_of_word, const char* word, int word_giv
     if (word_given) {
         static const int kModes[] = {kProjectOrthographic, kProjectPerspective, kProjectHopf, kProjectTest};
         const int k = match_option(word, {"orthographic", "perspective", "hopf", "test"});
-        projection_4d_mode = k >= 0 ? kModes[k] : value_of_word;
+        set_projection_4d_mode(k >= 0 ? kModes[k] : value_of_word);
     }
     install_4d_projection();
     if (announce_projection_4d_mode) {

@@ -196,21 +196,21 @@ void run_catalogue_option(const char* option, int kind, int index, const char* f
 
 void set_catalogue_name_label(int a, int b, int c, int mode) {
     switch (mode) {
-        case 0: knot_name_label = 0; break;
+        case 0: set_knot_name_label(false); break;
         case 2:
-            knot_name_label = 1;
+            set_knot_name_label(true);
             prm::nmnum = a;
             prm::nmsb = b;
             prm::nmsp = 0;
             break;
         case 3:
-            knot_name_label = 1;
+            set_knot_name_label(true);
             prm::nmnum = a;
             prm::nmsp = b;
             prm::nmsb = c;
             break;
         default:
-            knot_name_label = 0;
+            set_knot_name_label(false);
             report_formatted_int("illegal number (%d) of parameters", mode);
             break;
     }

@@ -664,7 +664,7 @@ bool commit_staged_link(StagedLink& link) {
 
     if (link.masses_given) {
         for (int b = 0; b < n; b++) bead_rmass[b] = link.rmass[static_cast<size_t>(b)];
-        reset_bead_masses_flag = 0;
+        keep_loaded_bead_masses();
     }
     cluster_count = link.cluster_count;
     if (link.clusters_given) {
@@ -676,8 +676,8 @@ bool commit_staged_link(StagedLink& link) {
         std::fill(bead_flags + std::min(link.first_loaded_bead, n), bead_flags + n, int8_t{0});
 
     replace_heap_string(&knot_name, link.name_given ? link.name.c_str() : nullptr);
-    scene_meta = link.meta;
-    if (link.view_given) view_rotation_matrix = link.view;
+    set_scene_meta(link.meta);
+    if (link.view_given) set_view_rotation_matrix(link.view);
     loaded_iteration_count = link.iteration_count;
     twist_section_seen = link.twist_section_seen;
     file_fraction_numerator = link.fraction_numerator;
@@ -699,7 +699,7 @@ void run_staged_command_lines(const StagedLink& link) {
     // loads the file: 0 there would end the user's script or input loop.
     const int status = command_status;
     for (const std::string& line : link.command_lines) execute_command_line_securely(line.c_str());
-    command_status = status;
+    set_command_status(status);
 }
 
 int read_knot_file_sections(FILE* f) {

@@ -366,7 +366,7 @@ int load_command_worker(const char* first, const char* second, int count) {
     // The whole file was read: it takes the place of the link once the store has room.
     if (!ok || empty_component || !make_room_for_staged_link(link)) return abort_load();
     if (knot_drawing_mode == 0x800u) {
-        knot_drawing_mode = 0x12u;
+        set_knot_drawing_mode(0x12u);
         prm::cyl_rad = prm::cthin;
     }
     if (!commit_staged_link(link)) return abort_load();
@@ -384,13 +384,13 @@ int load_command_worker(const char* first, const char* second, int count) {
         else if (component_count > 2)
             report_message("!direct sum not implemented for links yet!");
     }
-    last_load_seconds = program_clock_now();
+    set_last_load_seconds(program_clock_now());
     if (prm::verbose && prm::memolast) {
         std::string line = std::string(knot_or_link_word()) + " loaded from `" + last_loaded_file + "'";
         if (reflected) line += " (actually, `" + name + "' reflected in z-direction)";
         print_output_string(line + "\n");
     }
-    knot_name_label = 0;
+    set_knot_name_label(false);
     if (reflected) reflect_link("z", 0, "", 1);
     if (data_recording_on) record_data_text('f', last_loaded_file.c_str());
     if (prm::afflag) fit_link_to_size(true, prm::afsize);
@@ -410,8 +410,7 @@ int load_command_worker(const char* first, const char* second, int count) {
     reset_after_edit();
     if (knot_name && prm::verbose) print_output_string(std::string(knot_name) + "\n");
     if (file_fraction_denominator != 0) {
-        knot_fraction_numerator = file_fraction_numerator;
-        knot_fraction_denominator = file_fraction_denominator;
+        set_knot_fraction(file_fraction_numerator, file_fraction_denominator);
         print_printf("Rational knot with fraction %d/%d.\n", knot_fraction_numerator,
                      knot_fraction_denominator);
     }
@@ -448,7 +447,7 @@ int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
         return 0;
     };
     save_snapshot(".L", false);
-    summand_minmaxh = 1e19;
+    set_summand_minmaxh(1e19);
     if (!prepare_summand(p, true)) {
         report_formatted_real("!direct sum fails with a minmaxh of %f for left summand", summand_minmaxh);
         return fail();
@@ -462,7 +461,7 @@ int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
         return fail();
     }
     save_snapshot(".R", false);
-    summand_minmaxh = 1e18;
+    set_summand_minmaxh(1e18);
     if (!prepare_summand(q, false)) {
         report_formatted_real("!direct sum fails with a minmaxh of %f for right summand", summand_minmaxh);
         return fail();

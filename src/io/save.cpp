@@ -291,7 +291,7 @@ void day_series(const std::string& name) {
 }
 
 void remember_saved_file(const std::string& name) {
-    last_save_seconds = program_clock_seconds();
+    set_last_save_seconds(program_clock_seconds());
     last_saved_file = name;
     recent_save_names[recent_save_next] = name;
     recent_save_next = (recent_save_next + 1) % 10;

@@ -113,7 +113,7 @@ void end_loading() {
     }
     switch_mode(kZooPickingMode);
     glViewport(0, 0, zoo_grid.width, zoo_grid.height);
-    show_mask = zoo_grid.saved_show_mask;
+    set_show_mask(zoo_grid.saved_show_mask);
     if (!zoo_cell_scissor) glutSwapBuffers();
 }
 
@@ -166,9 +166,9 @@ void show_zoo_grid(int first, int count, int third, int layout) {
     if (!prm::silent) print_output_text("\n ***** Click any mouse button to terminate loading of zoo.\n");
     prm::silent = 1;
     zoo_grid.saved_show_mask = show_mask;
-    if (zoo_name_overlay) show_mask |= kShowOverlayStrings;
+    if (zoo_name_overlay) set_show_mask(show_mask | kShowOverlayStrings);
     delete_components(0, "all", 1);
-    user_activity_seen = 0;
+    set_user_activity_seen(false);
 
     make_window_current(kViewWindow);
     glDisable(GL_SCISSOR_TEST);
@@ -247,7 +247,7 @@ void abandon_zoo_loading() {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, zoo_grid.width, zoo_grid.height);
     }
-    show_mask = zoo_grid.saved_show_mask;
+    set_show_mask(zoo_grid.saved_show_mask);
     prm::cyl_rad = zoo_grid.saved_cyl_rad;
     prm::vscale = zoo_grid.saved_vscale;
     request_window_redisplay(kViewWindow);
@@ -268,13 +268,13 @@ void pick_zoo_cell(int, int state, int x, int y) {
     const int cell = zoo_grid_cell_at(x, y);
     if (zoo_name_overlay) set_overlay_string(0, nullptr);
     if (cell >= 0) {
-        report_open_failures = 0;
-        user_activity_seen = 0;
+        quiet_next_open_failure();
+        set_user_activity_seen(false);
         build_cell_knot(zoo_grid.numbers[cell], true);
     }
     prm::cyl_rad = zoo_grid.saved_cyl_rad;
     prm::vscale = zoo_grid.saved_vscale;
-    user_activity_seen = 1;
+    set_user_activity_seen(true);
     make_window_current(kViewWindow);
     request_window_redisplay(kViewWindow);
 }

@@ -356,7 +356,7 @@ bool run_lua_file(LuaVM* vm, const char* name) {
     bool found = false;
     find_file_on_read_path(path, file.c_str(), found);
     if (!found) {
-        want_found_path = 0;  // the search leaves it set when it finds nothing
+        forget_found_path_request();  // the search leaves it set when it finds nothing
         return false;
     }
     return run_lua_file_at(vm, path);
@@ -430,7 +430,7 @@ void print_lua_stack(lua_State* L) {
 void push_output_capture(OutputCapture* record) {
     if (record) {
         capture_stack.push_back(record);
-        output_capture_active = 1;
+        set_output_capture_active(true);
         return;
     }
     if (capture_stack.empty()) {
@@ -438,7 +438,7 @@ void push_output_capture(OutputCapture* record) {
         return;
     }
     capture_stack.pop_back();
-    if (capture_stack.empty()) output_capture_active = 0;
+    if (capture_stack.empty()) set_output_capture_active(false);
 }
 
 void captureOutput(const char* text) {

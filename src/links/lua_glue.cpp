@@ -274,7 +274,7 @@ static COMMAND_HANDLER(lua_command) {
         }
         run_command_in_named_vm(words[2], joined_words(words, 3, nargs));
     } else if (option == "begin") {
-        lua_line_mode = 1;
+        set_lua_line_mode(1);
         set_prompt_text("Lua> ", 1);
     } else if (option == "end") {
     } else if (option == "debug") {
@@ -390,7 +390,7 @@ void append_to_output_capture(const char* text) { captureOutput(text); }
 void run_lua_mode_line(const char* line) {
     const std::vector<std::string> pieces = split_string(" ", trim_characters(line, " \n\r\t\f\v"));
     if (pieces.size() >= 2 && pieces.front() == "lua" && pieces.back() == "end") {
-        lua_line_mode = 0;
+        set_lua_line_mode(0);
         set_prompt_text("Plexorum> ", 1);
         return;
     }

@@ -87,8 +87,8 @@ void texts_in_place(lua_State* L, int first, int last) {
 // Line mode is off while a host function runs commands, so they reach the interpreter.
 struct LineModeSuspended {
     unsigned char saved = lua_line_mode;
-    LineModeSuspended() { lua_line_mode = 0; }
-    ~LineModeSuspended() { lua_line_mode = saved; }
+    LineModeSuspended() { set_lua_line_mode(0); }
+    ~LineModeSuspended() { set_lua_line_mode(saved); }
 };
 
 bool argument_count_is(lua_State* L, int low, int high, const char* name) {
@@ -197,10 +197,8 @@ std::vector<std::string> captured_lines(const std::string& command) {
     push_output_capture(&record);
     {
         LineModeSuspended suspended;
-        const int saved_echo = echo_input_lines;
-        echo_input_lines = 0;
+        EchoOffScope no_echo;
         execute_command_string(command.c_str());
-        echo_input_lines = saved_echo;
     }
     push_output_capture(nullptr);
     return record.lines;

@@ -36,6 +36,8 @@ Component* component_table = nullptr;
 int cluster_count = 0;
 unsigned char reset_bead_masses_flag = 1;
 
+void keep_loaded_bead_masses() { reset_bead_masses_flag = 0; }
+
 int graph_representation = 1;
 uint16_t* graph_adjacency_matrix = nullptr;
 uint16_t* graph_adjacency_list = nullptr;
@@ -360,10 +362,8 @@ void settle_store_after_edit() {
 void reset_bead_masses_after_edit() {
     // An empty link has no range to set; asking for one would be an error report.
     if (reset_bead_masses_flag && bead_count > 0) {
-        const int saved = supersilent_mode;
-        supersilent_mode = 1;
+        SupersilentScope quiet;
         set_bead_rmass_range(0, bead_count - 1, 1.0);
-        supersilent_mode = saved;
     }
     reset_bead_masses_flag = 1;
 }

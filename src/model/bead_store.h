@@ -168,6 +168,8 @@ void reset_bead_masses_after_edit();
 // 1 unless a file just supplied reciprocal masses; reset_bead_masses_after_edit then
 // keeps them once and sets the flag again.
 extern unsigned char reset_bead_masses_flag;
+// A file supplied the reciprocal masses: the next reset_bead_masses_after_edit keeps them.
+void keep_loaded_bead_masses();
 void zero_velocities_and_forces();
 // prev/next of every component (then nbeads and ncomps written).
 void rebuild_neighbour_arrays();

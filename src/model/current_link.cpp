@@ -10,4 +10,11 @@ int knot_fraction_denominator = 0;
 
 void forget_knot_fraction() { knot_fraction_numerator = knot_fraction_denominator = 0; }
 
+void set_knot_fraction(int numerator, int denominator) {
+    knot_fraction_numerator = numerator;
+    knot_fraction_denominator = denominator;
+}
+
+void set_knot_name_label(bool on) { knot_name_label = on ? 1 : 0; }
+
 void reset_knot_name() { replace_heap_string(&knot_name, nullptr); }

@@ -12,6 +12,8 @@ extern int knot_name_label;
 extern int knot_fraction_numerator;
 extern int knot_fraction_denominator;
 void forget_knot_fraction();
+void set_knot_fraction(int numerator, int denominator);
+void set_knot_name_label(bool on);
 
 // The link has no name.
 void reset_knot_name();

@@ -7,6 +7,8 @@
 
 MetaList scene_meta;
 
+void set_scene_meta(const MetaList& meta) { scene_meta = meta; }
+
 void meta_set(MetaList& list, const std::string& key, const std::string& value) {
     // The key may be the text of an entry of this list: take copies before removing.
     std::string k = key, v = value;

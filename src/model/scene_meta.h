@@ -17,6 +17,8 @@ using MetaList = std::list<MetaEntry>;
 
 // The list of the current scene; starts empty.
 extern MetaList scene_meta;
+// Replaces the list of the current scene.
+void set_scene_meta(const MetaList& meta);
 
 // Removes every entry with the key, then appends (key, value).
 void meta_set(MetaList& list, const std::string& key, const std::string& value);

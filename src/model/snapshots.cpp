@@ -20,6 +20,8 @@ int undo_look_back = 0;
 double last_undo_time = 0.0;
 unsigned char user_activity_seen = 0;
 
+void set_user_activity_seen(bool seen) { user_activity_seen = seen ? 1 : 0; }
+
 bool save_snapshot(const std::string& name, bool automatic) {
     if (component_count <= 0) {
         auto it = snapshot_map.find(name);

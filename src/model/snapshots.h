@@ -27,6 +27,8 @@ extern int undo_look_back;     // steps behind the newest undo point of the last
 extern double last_undo_time;  // program-clock seconds of the last undo step
 // Arms the next automatic undo point; set by interactive input, cleared by saving.
 extern unsigned char user_activity_seen;
+// Arms (interactive input) or disarms the next automatic undo point.
+void set_user_activity_seen(bool seen);
 
 // With components: stores the link under the name (replacing one of that name).
 // With none: removes the named snapshot. Always true.

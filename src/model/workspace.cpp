@@ -24,6 +24,13 @@ int workspace_edge_material = 0;
 double workspace_edge_radius = 0;
 int workspace_vertex_material = 0;
 double workspace_vertex_radius = 0;
+
+void set_workspace_style(int edge_material, double edge_radius, int vertex_material, double vertex_radius) {
+    workspace_edge_material = edge_material;
+    workspace_edge_radius = edge_radius;
+    workspace_vertex_material = vertex_material;
+    workspace_vertex_radius = vertex_radius;
+}
 Knot builder_knot;
 Knot added_component_knot;
 int knot_counter = 1;

@@ -23,6 +23,7 @@ extern int workspace_edge_material;
 extern double workspace_edge_radius;
 extern int workspace_vertex_material;
 extern double workspace_vertex_radius;
+void set_workspace_style(int edge_material, double edge_radius, int vertex_material, double vertex_radius);
 // Knots of the builder operations and of add_component_point.
 extern Knot builder_knot;
 extern Knot added_component_knot;

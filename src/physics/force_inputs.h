@@ -27,3 +27,11 @@ extern Point drag_ray_direction;
 // while the parameter drag is on and with 0 while it is off. The selection code
 // installs it; until then nothing is asked.
 extern void (*drag_select_mode_hook)(int on);
+
+// The mouse's owner functions for these inputs.
+// The bead the relax-mode pull acts on (-1 for none).
+void set_pulled_bead(int bead);
+// Lets go of the pulled and the grabbed bead.
+void release_dragged_beads();
+// A new button press: no bead pulled and no relax-mode drag under way.
+void end_relax_mouse_drag();

@@ -23,6 +23,15 @@ Point pull_vector{};
 int relax_mouse_drag_active = 0;
 int relax_mouse_drag_button = 1;
 int grabbed_bead = -1;
+
+void set_pulled_bead(int bead) { pulled_bead = bead; }
+
+void release_dragged_beads() { pulled_bead = grabbed_bead = -1; }
+
+void end_relax_mouse_drag() {
+    pulled_bead = -1;
+    relax_mouse_drag_active = 0;
+}
 int ray_drag_active = 0;
 int ray_drag_direction_sign = 1;
 Point drag_ray_direction{0.0, 0.0, -1.0};

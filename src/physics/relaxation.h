@@ -19,6 +19,8 @@
 // Non-zero while steps may run; relaxation_step does nothing while it is 0.
 // Clearing it stops a running relaxation at its next step.
 extern int relaxation_running;
+// Stops a running relaxation at its next step.
+void stop_relaxation();
 
 // Coefficients derived from the parameters at the start of every step.
 extern double relax_mech;           // hooke * 0.05

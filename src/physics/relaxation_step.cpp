@@ -23,6 +23,8 @@
 #include "physics/utility_sphere.h"
 
 int relaxation_running = 0;
+
+void stop_relaxation() { relaxation_running = 0; }
 double relax_mech = 0.05;
 double relax_elec = 1.5;
 double relax_elec_exponent = 3.0;

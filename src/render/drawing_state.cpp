@@ -20,6 +20,8 @@
 #include "render/view.h"
 
 int projection_4d_mode = 0;
+
+void set_projection_4d_mode(int mode) { projection_4d_mode = mode; }
 int drawing_bits_4d = 0;
 
 // ---------------------------------------------------------------------------

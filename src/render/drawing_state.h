@@ -30,6 +30,7 @@ extern int display_refresh_counter;
 // dirt check compares them.
 extern int projection_4d_mode;
 extern int drawing_bits_4d;
+void set_projection_4d_mode(int mode);
 
 // Words of `display` that other subsystems answer ("celtic": the Celtic designer), in
 // registration order; an option that abbreviates one runs its function. They are

@@ -55,7 +55,7 @@ void set_max_ncur(int n) {
 
 void graphics_panic() {
     prm::Drawing = 0;
-    relaxation_running = 0;
+    stop_relaxation();
     graphics_panic_flag = 1;
     report_message("Graphics PANIC!  Setting parameter `Draw' to `off'.");
 }

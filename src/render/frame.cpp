@@ -25,6 +25,8 @@
 
 unsigned int frame_clear_mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 int clear_all_next_frame = 0;
+
+void set_clear_all_next_frame(int on) { clear_all_next_frame = on; }
 int double_buffered = 1;
 char model_transform_off = 0;
 Point nonprop_scale{1, 1, 1};

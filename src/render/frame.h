@@ -15,6 +15,7 @@
 extern unsigned int frame_clear_mask;
 // One full clear (colour and depth) at the next frame.
 extern int clear_all_next_frame;
+void set_clear_all_next_frame(int on);
 // 1: frames are drawn into the back buffer and end with a swap; 0: front buffer and a flush.
 extern int double_buffered;
 // Set during the camera flight: the frame leaves out translation, rotation and scale.

@@ -35,6 +35,9 @@ int first_drawn_component = 0;
 int last_drawn_component = 1000000000;
 int per_component_radii = 0;
 int tube_resolution_set = 0;
+
+void use_per_component_radii() { per_component_radii = 1; }
+void use_per_component_tube_resolution() { tube_resolution_set = 1; }
 double saved_cfat = 0.9;
 double saved_cthin = 0.06;
 double frame_timer_seconds = 0;

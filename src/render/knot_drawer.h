@@ -27,6 +27,10 @@ extern int per_component_radii;
 // Set once a component's own tube resolution (ncur, nseg) was changed: each component
 // is then drawn with its own resolution.
 extern int tube_resolution_set;
+// Each component is drawn with its own tube radius from now on (per_component_radii).
+void use_per_component_radii();
+// Each component is drawn with its own tube resolution from now on (tube_resolution_set).
+void use_per_component_tube_resolution();
 // Seconds since the last `timer start`, taken when each frame starts (the radius word T).
 extern double frame_timer_seconds;
 // The knot drawer's copies of the parameters `cfat` and `cthin` (start-up and reset

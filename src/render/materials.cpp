@@ -26,6 +26,8 @@
 
 unsigned int knot_drawing_mode = 1;
 
+void set_knot_drawing_mode(unsigned int bits) { knot_drawing_mode = bits; }
+
 void switch_sphere_style_to_cylinders() {
     if (knot_drawing_mode & 1u) knot_drawing_mode = 18;
 }

@@ -12,6 +12,7 @@
 // Bit set of the knot drawing layers; 1 (the smooth tube alone) at start and after
 // `reset`.
 extern unsigned int knot_drawing_mode;
+void set_knot_drawing_mode(unsigned int bits);
 // While the smooth tube is drawn, changes to beads and cylinders (faster for large
 // lattice links).
 void switch_sphere_style_to_cylinders();

@@ -36,6 +36,8 @@ char backdrop_on = 0;
 int energy_label_stale = 1;
 int show_mask = 0;
 
+void set_show_mask(int bits) { show_mask = bits; }
+
 Point origin;
 Point backdrop_corners[4];
 unsigned int backdrop_colours[4] = {0xff884422, 0xff884422, 0xff330033, 0xff330033};

@@ -16,6 +16,7 @@ extern char backdrop_on;
 extern int energy_label_stale;
 // Bits of the special scene elements and overlays that are shown (none at start).
 extern int show_mask;
+void set_show_mask(int bits);
 
 // The bits of the show mask (the skybox's, 0x400000, is kShowSkybox of text_strings.h),
 // in a namespace of their own: other files keep constants of some of these names.

@@ -10,6 +10,8 @@ static bool platform_ready() { return glutGet(GLUT_INIT_STATE) != 0; }
 void* label_font = GLUT_BITMAP_HELVETICA_12;
 int stroke_text_mode = 0;
 
+void set_stroke_text_mode(int on) { stroke_text_mode = on; }
+
 void* bitmap_font_by_number(int number) {
     static void* const fonts[kBitmapFontCount] = {
         GLUT_BITMAP_TIMES_ROMAN_10, GLUT_BITMAP_TIMES_ROMAN_24, GLUT_BITMAP_HELVETICA_10,

@@ -18,6 +18,7 @@ void* bitmap_font_by_number(int number);
 extern void* label_font;
 // Set while stroke mode is chosen (font number 21): panel texts are then not drawn.
 extern int stroke_text_mode;
+void set_stroke_text_mode(int on);
 
 // Each sets the raster position from (x, y, z) and draws the characters one by one.
 void draw_text_8x13_at(const char* text, double x, double y, double z);

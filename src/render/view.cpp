@@ -32,6 +32,10 @@ const Matrix4 home_view_rotation{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1
 int view_matrices_stale = 1;
 double angle_unit = 1.0;
 
+void set_view_rotation_matrix(const Matrix4& rotation) { view_rotation_matrix = rotation; }
+void mark_view_matrices_stale() { view_matrices_stale = 1; }
+void set_angle_unit(double degrees) { angle_unit = degrees; }
+
 void set_view_home() { view_rotation_matrix = home_view_rotation; }
 
 void view_rotation_changed() {

@@ -23,6 +23,11 @@ void set_view_home();
 // Marks the saved view matrices stale and sets dirty, after every change of the view
 // rotation.
 void view_rotation_changed();
+// Replaces the view rotation (view_rotation_changed follows where the view must redraw).
+void set_view_rotation_matrix(const Matrix4& rotation);
+// The saved view matrices no longer match the view: picking refreshes them first.
+void mark_view_matrices_stale();
+void set_angle_unit(double degrees);
 
 // A saved view of `view push`: scale, the three radii, the translation, the knot
 // drawing mode and the rotation.

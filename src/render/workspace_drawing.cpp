@@ -17,12 +17,8 @@ void draw_filament(const Filament& f) {
 }
 
 void draw_workspace() {
-    workspace_edge_material = 7;
-    workspace_vertex_material = 1;
-    workspace_edge_radius = workspace_vertex_radius = 0.05;
+    set_workspace_style(7, 0.05, 1, 0.05);
     for (const Filament& f : workspace_knot.filaments) draw_filament(f);
-    workspace_edge_radius = workspace_vertex_radius = 0.07;
-    workspace_vertex_material = 4;
-    workspace_edge_material = 10;
+    set_workspace_style(10, 0.07, 4, 0.07);
     if (vertex_count(medial_axis) >= 1) draw_filament(medial_axis);
 }

@@ -225,7 +225,7 @@ void close_field_line_dump() {
     if (field_dump) close_file_checked(field_dump);
     field_dump = nullptr;
     prm::Debug = 0;
-    debug_set_in_secure_mode = 0;
+    clear_debug_set_in_secure_mode();
 }
 
 void draw_field_lines() {

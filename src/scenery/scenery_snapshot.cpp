@@ -69,7 +69,7 @@ SceneryEntity* take_scenery_snapshot(int attachment, int index) {
     platform_set_current_window(view.id);
 
     save_restore_drawing_state(0);
-    knot_drawing_mode = kDrawSmoothTubes;
+    set_knot_drawing_mode(kDrawSmoothTubes);
     prm::sradius = s.snapshot_cyl_rad;
     // The picture shows the link fitted to the box; the link itself keeps its place
     // and size.

@@ -124,7 +124,7 @@ void dynamics_panel_action(int code) {
             break;
         case 23:
             if (prm::anchor) {
-                knot_drawing_mode ^= kAnchorDrawingBit;
+                set_knot_drawing_mode(knot_drawing_mode ^ kAnchorDrawingBit);
                 prm::dirty = 1;
             }
             break;

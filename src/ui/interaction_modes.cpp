@@ -118,7 +118,7 @@ void set_interaction_mode(int mode) {
             platform_set_idle_callback(mode == 1 ? relax_mode_idle : frame_limited_idle);
             install_view_mouse();
             if (mode == 1) {
-                pulled_bead = grabbed_bead = -1;
+                release_dragged_beads();
                 set_select_mode(0);
             }
             break;
@@ -160,7 +160,7 @@ void set_interaction_mode(int mode) {
         case 18: {
             const InteractionModeCallbacks& c = mode_callbacks[mode];
             platform_set_idle_callback(nullptr);
-            knot_drawing_mode = 1;
+            set_knot_drawing_mode(1);
             set_view_mouse_targets(c.scale, c.shift_x, c.shift_y);
             install_registered(mode, true);
             passive_motion_installed = true;

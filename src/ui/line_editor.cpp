@@ -73,9 +73,9 @@ static void run_edit_line() {
     edit_line[line_length] = 0;
     const std::string line = edit_line;
     print_output_string(std::string(prompt_text() ? prompt_text() : "") + line + "\n");
-    user_activity_seen = 1;
+    set_user_activity_seen(true);
     if (execute_command_string(line.c_str()) == 0) {
-        program_running = 0;
+        stop_program_loop();
         exit_program();
     }
     memory_line_offset = 0;

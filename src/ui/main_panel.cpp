@@ -208,7 +208,7 @@ void show_torus_zoo() {
 }
 
 void set_mode_bits(unsigned keep_mask, unsigned bits) {
-    knot_drawing_mode = (knot_drawing_mode & ~keep_mask) | bits;
+    set_knot_drawing_mode((knot_drawing_mode & ~keep_mask) | bits);
     prm::dirty = 1;
 }
 

@@ -518,7 +518,7 @@ bool press_panel_object_at(int button, int state, double x, double y) {
         return false;
     }
     if (!panel_mouse_active) return false;
-    user_activity_seen = 1;
+    set_user_activity_seen(true);
     frames_since_input = 0;
     if (prm::Debug > 100) print_printf("mouse down at (%.2f, %.2f)\n", x, y);
     // a press while a value is typed gives the entry up

@@ -231,7 +231,7 @@ void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, i
         post_window_redisplay(kPanelWindow);
     } else if (!std::strcmp(w1, "reset")) {
         panel_angle = 0;
-        stroke_text_mode = 0;
+        set_stroke_text_mode(0);
         panel_font_number = panel_font_for_width(window_table[kPanelWindow].width);
         post_window_redisplay(kPanelWindow);
     } else if (!std::strcmp(w1, "info")) {

@@ -73,7 +73,7 @@ void sketch_mouse(int button, int state, int x, int y) {
         return;
     }
     sketch.text_drag = false;
-    view_matrices_stale = 1;
+    mark_view_matrices_stale();
     if (state != GLUT_DOWN) {
         sketch.pen_down = false;
         if (sketch.pan || sketch.zoom) redraw_control_panel();

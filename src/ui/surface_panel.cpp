@@ -127,8 +127,8 @@ void enable_per_component_settings(int which) {
         execute_command_string("draw flat");
     } else {
         prm::itw = 1;
-        tube_resolution_set = 1;
-        per_component_radii = 1;
+        use_per_component_tube_resolution();
+        use_per_component_radii();
         print_output_text("\n\n *** per-component settings enabled\n    click `reset' button to disable\n");
     }
     redisplay_view();

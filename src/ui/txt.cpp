@@ -463,7 +463,7 @@ bool run_txt_option(const CommandArgs& args) {
         case TxtWord::subwindows: {
             int on = panel_in_view_window;
             apply_switch_word(on, args);
-            panel_in_view_window = (char)on;
+            set_panel_in_view_window(on);
             txt_redisplay();
             install_activity_watch();
             break;

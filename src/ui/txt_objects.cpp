@@ -660,7 +660,7 @@ void reset_txt_objects() {
     hover_shown = false;
     hover.s.clear();
     pressed_id = 0;
-    if (exhibit_mode) panel_in_view_window = 0;
+    if (exhibit_mode) set_panel_in_view_window(false);
 }
 
 // Used by `txt set ypos`: the next "a" placement takes this y.

@@ -59,7 +59,7 @@ int view_height() { return window_table[kViewWindow].height; }
 
 // The navigation's own after-step: the clear flag, and the clip plane follows the view.
 void after_navigation_step() {
-    clear_all_next_frame = clear_after_navigation;
+    set_clear_all_next_frame(clear_after_navigation);
     if (clip_plane_on) set_clip_plane();
 }
 
@@ -108,7 +108,7 @@ void drag_view_zoom(int x) {
         *y_target = ratio * press.start_y;
         post_view_redisplay();
         press.last_zoom = z;
-        view_matrices_stale = 1;
+        mark_view_matrices_stale();
         redraw_control_panel();  // its sliders show vscale
     }
     after_navigation_step();
@@ -121,7 +121,7 @@ void drag_view_translate(int x, int y) {
         post_view_redisplay();
         press.last_x = *x_target;
         press.last_y = *y_target;
-        view_matrices_stale = 1;
+        mark_view_matrices_stale();
     }
     after_navigation_step();
 }
@@ -139,7 +139,7 @@ void begin_view_trackball(int state, int x, int y) {
 
 void drag_view_trackball(int x, int y) {
     drag_matrix_trackball(x, y);
-    view_matrices_stale = 1;
+    mark_view_matrices_stale();
     after_navigation_step();
 }
 
@@ -215,8 +215,7 @@ void view_mouse(int button, int state, int x, int y) {
         return;
     }
     view_mouse_button_down = state == GLUT_DOWN ? button : -1;
-    pulled_bead = -1;
-    relax_mouse_drag_active = 0;
+    end_relax_mouse_drag();
     if (!trackball_constraint_key_held) set_trackball_constraint(0, 0);
 
     if (state != GLUT_DOWN) {

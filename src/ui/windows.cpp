@@ -106,7 +106,7 @@ void window_closed_by_user() {
     if (id == window_table[kViewWindow].id || id == window_table[kRootWindow].id) {
         // the picture is the program: its window going away ends the run properly
         process_exiting = true;
-        program_running = 0;
+        stop_program_loop();
         exit_program();
     }
     for (int slot = 1; slot < kWindowCount; slot++) {
@@ -152,8 +152,7 @@ static void settle_display_mode() {
                            ": the view window opens without it.\n";
         print_output_string(note);
     }
-    if (!(mode & GLUT_STEREO)) hardware_stereo_on = 0;
-    glut_display_mode = mode;
+    set_glut_display_mode(mode);
     platform_set_display_mode(mode);
 }
 
@@ -483,7 +482,7 @@ void reshape_view_window(int width, int height) {
     }
     if (platform_ready()) glViewport(0, 0, width, height);
     view_aspect_ratio = height > 0 ? (double)width / height : 1.0;
-    view_matrices_stale = 1;
+    mark_view_matrices_stale();
     WindowRecord& v = window_table[kViewWindow];
     v.width = width;
     v.height = height;

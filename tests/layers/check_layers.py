@@ -6,6 +6,8 @@ import os
 import re
 import sys
 
+from breaches import report
+
 root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..")
 rank, uses, programs = {}, set(), set()
 with open(os.path.join(root, "tools", "layers.txt")) as f:
@@ -93,9 +95,5 @@ if os.path.exists(main):
         if m and m.group(1) != "app":
             breaches.append("src/main.cpp:%d includes %s (main uses app only)" % (n, line.split('"')[1]))
 
-for b in breaches:
-    print(b)
-if breaches:
-    print("%d include(s) or link(s) against the layer order of tools/layers.txt" % len(breaches))
-    sys.exit(1)
-print("every library uses only the layers below it")
+report(breaches, "include(s) or link(s) against the layer order of tools/layers.txt",
+       "every library uses only the layers below it")
