@@ -72,5 +72,5 @@ awk -v styles="$styles" '
     }
     if (failed) exit 1
     for (k = 2; k <= n; k++)
-      printf "%s / normal: %.2f\n", order[k], median["normal"] > 0 ? median[order[k]] / median["normal"] : 0
+      printf "%s / normal: %.2f\n", order[k], (median["normal"] > 0 ? median[order[k]] / median["normal"] : 0)
   }' "$work/out.txt"
