@@ -2,6 +2,9 @@
 
 #include <GL/gl.h>
 
+#include <cstring>
+#include <vector>
+
 #include "core/runtime.h"
 
 void no_point_hook(const Point&) {}
@@ -73,6 +76,151 @@ bool draw_ring_band_as_strip(const Point* previous, const Point* previous_normal
     }
     glEnd();
     return true;
+}
+
+// ---------------------------------------------------------------------------
+// Quad batches
+
+namespace {
+struct QuadBatchStyle {
+    PlainHook begin_quads;
+    PlainHook work;
+};
+std::vector<QuadBatchStyle> quad_batch_styles;
+}  // namespace
+
+void allow_quad_batches(PlainHook begin_quads, PlainHook work) {
+    for (QuadBatchStyle& s : quad_batch_styles)
+        if (s.begin_quads == begin_quads) {
+            s.work = work;
+            return;
+        }
+    quad_batch_styles.push_back({begin_quads, work});
+}
+
+PlainHook quad_batch_work() {
+    if (!graphics_on || drawing_hooks.hook_vertex != gl_vertex || drawing_hooks.hook_normal != gl_normal ||
+        drawing_hooks.hook_end_quads != gl_end)
+        return nullptr;
+    for (const QuadBatchStyle& s : quad_batch_styles)
+        if (s.begin_quads == drawing_hooks.hook_begin_quads) return s.work;
+    return nullptr;
+}
+
+// The batch: the quads' corners in client arrays, each corner that equals a corner of
+// the quad before (or, for the last quad of a run, of the run's first) sent once, drawn
+// with one glDrawElements of the polygons' triangles when the outermost batch ends.
+namespace {
+struct QuadBatch {
+    int depth = 0;              // batches begun and not yet ended: the outermost one draws
+    bool colour_known = false;  // a colour was set in the batch: its corners carry one
+    int colour_serial = 0;      // counts the colours set, so corners of different ones stay apart
+    float colour[3] = {0, 0, 0};
+    std::vector<float> positions, normals, colours;
+    std::vector<GLuint> indices;
+    // The corners of the first and the last quad: buffer values, colour serial, index.
+    Point first_corners[4], first_normals[4], last_corners[4], last_normals[4];
+    int first_serial = -1, last_serial = -1;
+    GLuint first_index[4], last_index[4];
+    int quads = 0;
+};
+QuadBatch batch;
+
+void draw_quad_batch() {
+    if (!batch.indices.empty()) {
+        glEnableClientState(GL_VERTEX_ARRAY);
+        glEnableClientState(GL_NORMAL_ARRAY);
+        glVertexPointer(3, GL_FLOAT, 0, batch.positions.data());
+        glNormalPointer(GL_FLOAT, 0, batch.normals.data());
+        if (batch.colour_known) {
+            glEnableClientState(GL_COLOR_ARRAY);
+            glColorPointer(3, GL_FLOAT, 0, batch.colours.data());
+        }
+        glDrawElements(GL_TRIANGLES, (GLsizei)batch.indices.size(), GL_UNSIGNED_INT, batch.indices.data());
+        glDisableClientState(GL_VERTEX_ARRAY);
+        glDisableClientState(GL_NORMAL_ARRAY);
+        // The current normal and colour end as the polygons would have left them.
+        const float* n = &batch.normals[batch.normals.size() - 3];
+        glNormal3f(n[0], n[1], n[2]);
+        if (batch.colour_known) {
+            glDisableClientState(GL_COLOR_ARRAY);
+            glColor3fv(batch.colour);
+        }
+    }
+    batch.positions.clear();
+    batch.normals.clear();
+    batch.colours.clear();
+    batch.indices.clear();
+    batch.quads = 0;
+    batch.first_serial = batch.last_serial = -1;
+}
+
+bool same_corner(const Point& p, const Point& n, int serial, const Point& q, const Point& m, int other) {
+    return serial == other && p.x == q.x && p.y == q.y && p.z == q.z && n.x == m.x && n.y == m.y &&
+           n.z == m.z;
+}
+}  // namespace
+
+void begin_quad_batch() {
+    batch.quads = 0;  // a run of its own: its last quad may close on its first
+    if (batch.depth++ > 0) return;
+    batch.colour_known = false;
+}
+
+void set_quad_colour(double r, double g, double b) {
+    if (batch.depth == 0) {
+        glColor3d(r, g, b);
+        return;
+    }
+    // Corners already in the batch take the colour that was current before.
+    if (!batch.colour_known) draw_quad_batch();
+    batch.colour_known = true;
+    batch.colour[0] = (float)r, batch.colour[1] = (float)g, batch.colour[2] = (float)b;
+    batch.colour_serial++;
+}
+
+void add_buffered_quad_to_batch() {
+    GLuint index[4];
+    for (int k = 0; k < 4; k++) {
+        const Point& c = quad_corners[k];
+        const Point& n = quad_normals[k];
+        // Corners 0 and 1 follow corners 3 and 2 of the quad before; corners 2 and 3 of
+        // a band's last quad are corners 1 and 0 of its first.
+        const int before = 3 - k;
+        if (k < 2 && same_corner(c, n, batch.colour_serial, batch.last_corners[before],
+                                 batch.last_normals[before], batch.last_serial)) {
+            index[k] = batch.last_index[before];
+            continue;
+        }
+        if (k >= 2 && same_corner(c, n, batch.colour_serial, batch.first_corners[before],
+                                  batch.first_normals[before], batch.first_serial)) {
+            index[k] = batch.first_index[before];
+            continue;
+        }
+        index[k] = (GLuint)(batch.positions.size() / 3);
+        batch.positions.insert(batch.positions.end(), {(float)c.x, (float)c.y, (float)c.z});
+        batch.normals.insert(batch.normals.end(), {(float)n.x, (float)n.y, (float)n.z});
+        if (batch.colour_known) batch.colours.insert(batch.colours.end(), batch.colour, batch.colour + 3);
+    }
+    // The polygon's own triangles, corners in the order OpenGL draws them.
+    for (int k : {1, 2, 0, 2, 3, 0}) batch.indices.push_back(index[k]);
+    for (int k = 0; k < 4; k++) {
+        batch.last_corners[k] = quad_corners[k];
+        batch.last_normals[k] = quad_normals[k];
+        batch.last_index[k] = index[k];
+    }
+    batch.last_serial = batch.colour_serial;
+    if (batch.quads++ == 0) {
+        std::memcpy(batch.first_corners, batch.last_corners, sizeof batch.first_corners);
+        std::memcpy(batch.first_normals, batch.last_normals, sizeof batch.first_normals);
+        std::memcpy(batch.first_index, batch.last_index, sizeof batch.first_index);
+        batch.first_serial = batch.last_serial;
+    }
+}
+
+void end_quad_batch() {
+    if (batch.depth == 0 || --batch.depth > 0) return;
+    draw_quad_batch();
 }
 
 void* drawing_hook_slot(const DrawingHookTable& t, int slot) {

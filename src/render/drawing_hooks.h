@@ -97,5 +97,27 @@ void emit_buffered_quad();
 bool draw_ring_band_as_strip(const Point* previous, const Point* previous_normals, const Point* ring,
                              const Point* ring_normals, int n);
 
+// Quad batches. A style whose begin-quads function does some work and then opens one
+// polygon for the quad (a colour for the ring, a move of the quad in the buffer) names
+// that work here; while that function fills the begin-quads slot and the OpenGL
+// functions fill the normal, vertex and end-quads slots, a generator may send a run of
+// quads in one batch: begin, then for each quad its buffer, the work and add, then end.
+// Batches nest: an inner one only starts a run (a band, whose last quad closes on its
+// first), and the outermost one draws when it ends, so between its begin and end only
+// the work and the batch may touch OpenGL.
+// The batch draws each quad as the two triangles (1, 2, 0), (2, 3, 0) that OpenGL makes
+// of the polygon, corners shared with the quad before sent once, in one draw call: the
+// picture stays the same at a fraction of the calls and vertices.
+void allow_quad_batches(PlainHook begin_quads, PlainHook work);
+// The work of the installed begin-quads function when quads may go in a batch now;
+// nullptr when they must go one by one through the hooks.
+PlainHook quad_batch_work();
+void begin_quad_batch();
+void add_buffered_quad_to_batch();
+void end_quad_batch();
+// The colour of the corners to come: glColor, or within a batch the colour its next
+// quads take. A batch's work sets colours only through it.
+void set_quad_colour(double r, double g, double b);
+
 // The slot's function as a plain pointer (for comparisons in tests and checks).
 void* drawing_hook_slot(const DrawingHookTable& table, int slot);

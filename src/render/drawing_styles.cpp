@@ -103,7 +103,7 @@ static void gl_colour_from_hue(double hue) {
     double r = 0, g = 0, b = 0;
     colour_function(&r, &g, &b, hue, prm::saturation, prm::value);
     note_colour(r, g, b, hue);
-    if (graphics_on) glColor3d(r, g, b);
+    if (graphics_on) set_quad_colour(r, g, b);
 }
 
 // Material "knot" (diffuse, or the component of letter) from HSV.
@@ -255,8 +255,19 @@ static void texture_vertex(const Point& p) {
 // ---------------------------------------------------------------------------
 // Begin-quads and end-quads functions of the styles
 
-static void broken_begin() {
+// The work of the begin-quads functions below before their polygon: what a batch of
+// quads does for each of them (drawing_hooks.h).
+static void break_up_buffered_quad() { quad_breakup_hook(); }
+static void spectrum_broken_work() {
+    if (first_side()) gl_colour_from_hue(quad_ring() * 360.0 / rings_per_component());
     quad_breakup_hook();
+}
+static void spectrum_colour() {
+    if (first_side()) gl_colour_from_hue(quad_ring() * tube_hue_range / rings_per_component());
+}
+
+static void broken_begin() {
+    break_up_buffered_quad();
     default_begin_polygon();
 }
 
@@ -272,8 +283,7 @@ static void texture_begin() {
 }
 
 static void spectrum_broken_begin() {
-    if (first_side()) gl_colour_from_hue(quad_ring() * 360.0 / rings_per_component());
-    quad_breakup_hook();
+    spectrum_broken_work();
     default_begin_polygon();
 }
 
@@ -286,7 +296,7 @@ static void random_hue_broken_begin() {
 }
 
 static void spectrum_begin() {
-    if (first_side()) gl_colour_from_hue(quad_ring() * tube_hue_range / rings_per_component());
+    spectrum_colour();
     default_begin_polygon();
 }
 
@@ -656,6 +666,9 @@ void register_drawing_style_sets() {
         set.keeps_name = row.keeps_name;
         drawing_function_sets().enter(row.name, set, row.rank);
     }
+    allow_quad_batches(spectrum_begin, spectrum_colour);
+    allow_quad_batches(broken_begin, break_up_buffered_quad);
+    allow_quad_batches(spectrum_broken_begin, spectrum_broken_work);
 }
 
 // ---------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "render/bead_layers.h"
 #include "render/cbc.h"
 #include "render/component_colours.h"
+#include "render/drawing_hooks.h"
 #include "render/extras.h"
 #include "render/filled_projection.h"
 #include "render/glsl.h"
@@ -136,10 +137,14 @@ void draw_component_smooth_tube(int c) {
     }
     const int natural_last = last;
     if (partial_drawing_on) last = std::min(last, k.first_bead + partial_drawing_beads);
+    // The bands of a style that batches its quads go in one draw call.
+    const bool batched = quad_batch_work() != nullptr;
+    if (batched) begin_quad_batch();
     for (int b = first; b <= last; b++) {
         drawing_bead = b;
         add_bezier_tube_rings(b, bead_prev[b], bead_next[b]);
     }
+    if (batched) end_quad_batch();
     if (last >= natural_last) {
         if (k.closed)
             close_tube_seam();

@@ -108,9 +108,9 @@ static double normalise_in_place(Point& v) {
     return len;
 }
 
-// Quad joining sides a, b of the previous ring to sides c, d of the current one:
-// corners prev[a], prev[b], ring[c], ring[d].
-static inline void emit_ring_quad(int a, int b, int c, int d) {
+// Puts in the quad buffer the quad joining sides a, b of the previous ring to sides
+// c, d of the current one: corners prev[a], ring[d], ring[c], prev[b].
+static inline void fill_ring_quad(int a, int b, int c, int d) {
     quad_corners[0] = previous_ring_points[a];
     quad_corners[1] = ring_points[d];
     quad_corners[2] = ring_points[c];
@@ -119,6 +119,9 @@ static inline void emit_ring_quad(int a, int b, int c, int d) {
     quad_normals[1] = ring_normals[d];
     quad_normals[2] = ring_normals[c];
     quad_normals[3] = previous_ring_normals[b];
+}
+static inline void emit_ring_quad(int a, int b, int c, int d) {
+    fill_ring_quad(a, b, c, d);
     emit_buffered_quad();
     prm::par_Npoly++;
 }
@@ -194,6 +197,16 @@ void add_tube_sample(const Point& p) {
         if (draw_ring_band_as_strip(previous_ring_points, previous_ring_normals, ring_points, ring_normals,
                                     n)) {
             prm::par_Npoly += n;
+        } else if (PlainHook work = quad_batch_work()) {
+            begin_quad_batch();
+            for (int i = 0; i < n; i++) {
+                const int j = i + 1 == n ? 0 : i + 1;
+                fill_ring_quad(i, j, j, i);
+                work();
+                add_buffered_quad_to_batch();
+                prm::par_Npoly++;
+            }
+            end_quad_batch();
         } else {
             for (int i = 0; i < n; i++) {
                 const int j = i + 1 == n ? 0 : i + 1;

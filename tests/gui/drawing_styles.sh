@@ -47,4 +47,42 @@ done
 
 exit_polled
 if grep -q "OpenGL Error" "$tmp/out.txt"; then fail "an OpenGL error was reported"; cat "$tmp/out.txt"; else pass; fi
+
+# "broken" sends a tube's quads to OpenGL in one batch; "tbroken" without a texture
+# sends the same quads one by one as polygons. The pictures are equal pixel for pixel,
+# also with the quads of each band split apart, and differ from the whole tube.
+cat > "$tmp/batch.pxs" <<'PXS'
+torus 2 3 300
+mode s
+ncurve = 2
+nsegments = 7
+draw normal
+display
+imgout whole.ppm
+broff = 0.15
+draw broken
+display
+imgout batched.ppm
+draw tbroken
+display
+imgout single.ppm
+broff = 0
+draw broken
+display
+imgout batched0.ppm
+draw tbroken
+display
+imgout single0.ppm
+exit force
+PXS
+start_plexorum "$tmp/batch.txt" -start "<batch.pxs"
+wait_for_exit 60
+[ "$status" = 0 ] && pass || fail "the run drawing the batches ended with status $status"
+for f in "" 0; do
+  if [ -s "$tmp/batched$f.ppm" ] && cmp -s "$tmp/batched$f.ppm" "$tmp/single$f.ppm"; then pass
+  else fail "broff ${f:-0.15}: the batched tube differs from the one drawn quad by quad"; fi
+done
+cmp -s "$tmp/whole.ppm" "$tmp/batched.ppm" && fail "broff 0.15 left the tube whole" || pass
+colours=$(convert "$tmp/batched.ppm" -format "%k" info:- 2>/dev/null)
+[ "${colours:-0}" -gt 100 ] && pass || fail "the broken tube shows ${colours:-no} colours"
 finish
