@@ -62,7 +62,7 @@ bool build_cell_knot(int number, bool for_pick) {
             std::string name;
             if (!catalogue_index_to_name(number, nullptr, nullptr, nullptr, &name)) return false;
             zoo_grid.label = name;
-            catalogue_load_worker(name.c_str(), "", 1);
+            catalogue_load_worker(name.c_str(), LoadMode::replace);
             return true;
         }
         case kZooGridTorus: {
