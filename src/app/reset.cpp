@@ -125,7 +125,7 @@ int reset_program_state(const char* option_text) {
     reset_crossing_projection();
     bool delete_link = option == kAll || option == kDclean;
     if (delete_link) {
-        delete_components(0, "all", 1);
+        delete_all_components();
         temporary_location.clear();
     }
     replace_heap_string(&knot_name, nullptr);

@@ -167,7 +167,7 @@ void show_zoo_grid(int first, int count, int third, int layout) {
     prm::silent = 1;
     zoo_grid.saved_show_mask = show_mask;
     if (zoo_name_overlay) show_mask |= kShowOverlayStrings;
-    delete_components(0, "all", 1);
+    delete_all_components();
     user_activity_seen = 0;
 
     make_window_current(kViewWindow);
