@@ -293,7 +293,7 @@ COMMAND_HANDLER(centre_command) {
 }
 
 // `translate,trans,tran` WORDS
-COMMAND_HANDLER(translate_command) { translate_command_worker(words, ints, doubles, nargs); }
+COMMAND_HANDLER(translate_command) { translate_command_worker(args); }
 
 // `scale` [keep] VALUES [COMPONENT]
 COMMAND_HANDLER(scale_command) {
