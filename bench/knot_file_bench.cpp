@@ -99,7 +99,7 @@ void BM_load_knot(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (!load_command_worker(name.c_str(), "", 1) || bead_count != kBeads) {
+        if (!load_command_worker(name.c_str()) || bead_count != kBeads) {
             state.SkipWithError("the load failed");
             break;
         }

@@ -53,7 +53,7 @@ void BM_delete_component(benchmark::State& state) {
         state.PauseTiming();
         build_rings(beads, components);
         state.ResumeTiming();
-        delete_components(components / 2, "", 1);
+        delete_component(components / 2);
         benchmark::DoNotOptimize(bead_count);
     }
     state.SetComplexityN(beads);

@@ -154,7 +154,7 @@ void construction_and_drawing_defaults(ResetRun&) {
 
 void delete_link(ResetRun& run) {
     if (!deletes_link(run)) return;
-    delete_components(0, "all", 1);
+    delete_all_components();
     reset_temporary_location();
 }
 

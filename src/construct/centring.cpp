@@ -264,46 +264,65 @@ void translate_components(const char* mode, int int4, const char* word4, int int
     move_beads(first, last, d);
 }
 
-void translate_command_worker(CommandWord* words, const int* ints, const double* doubles, int nargs) {
-    const char* word1 = words[1];
-    const char* word2 = words[2];
-    const bool bcomp = nargs >= 3 && is_abbreviation_of(word1, "bcomp");
-    if (bcomp || (nargs >= 3 && is_abbreviation_of(word1, "ecomp"))) {
-        const int n = ints[1];
+namespace {
+
+// The first words of `translate`; a form whose count of words does not fit falls
+// through to the component form, as does a word of none of them.
+enum TranslateWord { kBcomp, kEcomp, kTo, kBead, kRadially, kMin, kMax };
+constexpr OptionRow<TranslateWord> kTranslateWords[] = {
+    {"bcomp", kBcomp},
+    {"ecomp", kEcomp},
+    {"to", kTo},
+    {"bead", kBead},
+    {"radially", kRadially},
+    {"min", kMin, OptionMatch::min_length, 3},
+    {"max", kMax, OptionMatch::min_length, 3},
+};
+enum PlaneWord { kLattice, kPlane, kCplane };
+constexpr OptionRow<PlaneWord> kPlaneWords[] = {
+    {"lattice", kLattice}, {"plane", kPlane}, {"cplane", kCplane}};
+
+}  // namespace
+
+void translate_command_worker(const CommandArgs& args) {
+    const int nargs = args.count();
+    const char* word1 = args.word(1);
+    const std::optional<TranslateWord> option = args.option(1, kTranslateWords);
+    if ((option == kBcomp || option == kEcomp) && nargs >= 3) {
+        const int n = args.integer(2);
         if (n < 0 || n >= component_count) {
             report_formatted_int("!No component with index number `%d'", n);
             return;
         }
         const Point& end =
-            bead_positions[word1[0] == 'b' ? component_table[n].first_bead : component_table[n].last_bead];
-        translate_link(doubles[2] - end.x, doubles[3] - end.y, doubles[4] - end.z);
+            bead_positions[option == kBcomp ? component_table[n].first_bead : component_table[n].last_bead];
+        translate_link(args.real(3) - end.x, args.real(4) - end.y, args.real(5) - end.z);
         return;
     }
-    const bool to = is_abbreviation_of(word1, "to");
-    if (to && nargs == 2 && is_abbreviation_of(word2, "lattice")) {
+    const std::optional<PlaneWord> plane = option == kTo ? args.option(2, kPlaneWords) : std::nullopt;
+    if (plane == kLattice && nargs == 2) {
         snap_link_to_lattice();
         return;
     }
-    const bool plane = to && nargs >= 2 && is_abbreviation_of(word2, "plane");
-    if (plane || (to && nargs >= 2 && is_abbreviation_of(word2, "cplane"))) {
+    if ((plane == kPlane || plane == kCplane) && nargs >= 2) {
         if (bead_count <= 0) return;
-        double height = doubles[2];
-        if (!plane) height += (knot_drawing_mode & kModeCylinders) ? prm::cradius : prm::sradius;
+        double height = args.real(3);
+        if (plane == kCplane) height += (knot_drawing_mode & kModeCylinders) ? prm::cradius : prm::sradius;
         translate_link(0, 0, height - extreme_coordinate(2, false));
         return;
     }
-    if (nargs >= 3 && is_abbreviation_of(word1, "bead")) {
-        const int n = ints[1];
+    if (option == kBead && nargs >= 3) {
+        const int n = args.integer(2);
         if (n < 0 || n >= bead_count) {
             report_formatted_int("!No bead with index number `%d'", n);
             return;
         }
         const Point& p = bead_positions[n];
-        translate_link(doubles[2] - p.x, doubles[3] - p.y, doubles[4] - p.z);
+        translate_link(args.real(3) - p.x, args.real(4) - p.y, args.real(5) - p.z);
         return;
     }
-    if (is_abbreviation_of(word1, "radially")) {
-        const double distance = doubles[1];
+    if (option == kRadially) {
+        const double distance = args.real(2);
         if (!std::isfinite(distance)) {
             report_message("!bead coordinates must stay finite numbers");
             return;
@@ -317,16 +336,18 @@ void translate_command_worker(CommandWord* words, const int* ints, const double*
         if (bead_count > 0) beads_changed();
         return;
     }
-    const bool min = !std::strncmp(word1, "min", 3), max = !std::strncmp(word1, "max", 3);
-    if (nargs == 3 && (min || max) && !std::strcmp(word2, "to")) {
+    if (nargs == 3 && (option == kMin || option == kMax) && !std::strcmp(args.word(2), "to")) {
         const int axis = axis_index(word1[3]);
         if (axis < 0 || bead_count <= 0) return;
         Point d{};
-        coordinate(d, axis) = doubles[2] - extreme_coordinate(axis, max);
+        coordinate(d, axis) = args.real(3) - extreme_coordinate(axis, option == kMax);
         move_beads(0, bead_count - 1, d);
         return;
     }
-    translate_components(word1, ints[3], words[4], ints[4], words[5], nargs, doubles);
+    // the reals of words 1 on
+    double reals[kMaxArguments];
+    for (int k = 1; k <= kMaxArguments; k++) reals[k - 1] = args.real(k);
+    translate_components(word1, args.integer(4), args.word(4), args.integer(5), args.word(5), nargs, reals);
 }
 
 void scale_link(int component, const char* word1, const char* component_word, int nargs, double sx, double sy,

@@ -34,8 +34,8 @@ void snap_link_to_lattice();
 // (reals[0..2]). Takes an undo snapshot. Nothing without components.
 void translate_components(const char* mode, int int4, const char* word4, int int5, const char* word5,
                           int nargs, const double* reals);
-// The `translate` command's forms (argument k is words[k], ints[k - 1], doubles[k - 1]).
-void translate_command_worker(CommandWord* words, const int* ints, const double* doubles, int nargs);
+// The `translate` command's forms.
+void translate_command_worker(const CommandArgs& args);
 
 // The `scale` command about the origin: nargs 0 usage; 1: every bead times sx; 2 with
 // word1 "keep": times sx keeping the picture's size (vscale, cyl-rad, bradius); 2

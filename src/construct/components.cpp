@@ -76,7 +76,7 @@ COMMAND_HANDLER(keep_command) {
         return;
     }
     if (kinds[0] != kKindText) {
-        keep_only_component(ints[0], nargs);
+        keep_only_component(ints[0]);
         return;
     }
     int index = -1;
@@ -95,7 +95,7 @@ COMMAND_HANDLER(keep_command) {
         }
         if (find_component_by_name(words[1], &index) != ComponentLookup::found) return;
     }
-    keep_only_component(index, 1);
+    keep_only_component(index);
 }
 
 // `glue` WORD1 WORD2: bead clusters

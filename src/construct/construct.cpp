@@ -48,7 +48,7 @@ COMMAND_HANDLER(tsp_command) { nearest_neighbour_tour(); }
 COMMAND_HANDLER(join_handler) { join_command(words[1], words[2], ints[0], ints[1], nargs); }
 
 // `cut` OPTION ...
-COMMAND_HANDLER(cut_command) { cut_command_worker(words, ints, doubles, kinds, nargs); }
+COMMAND_HANDLER(cut_command) { cut_command_worker(args); }
 
 // `reap` WORD [N]
 COMMAND_HANDLER(reap_command) { reap_components(words[1], ints[0], ints[1], kinds[0], nargs); }

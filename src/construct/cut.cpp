@@ -138,14 +138,6 @@ void workspace_to_link(const Knot& knot) {
     prm::dirty = 1;
 }
 
-// The numbers that follow word k (words[k + 1] ..): true when `count` of them are numeric.
-bool numbers_follow(const signed char* kinds, int nargs, int k, int count) {
-    if (k + count > nargs) return false;
-    for (int j = 0; j < count; j++)
-        if (kinds[k + j] != kKindInteger && kinds[k + j] != kKindReal) return false;
-    return true;
-}
-
 // The `2sap` plane search: the first half-integer x plane that some edge spans.
 void mark_first_spanned_x_plane(Knot& knot) {
     Point hi, lo;
@@ -196,8 +188,44 @@ int filament_beads(const Filament& f) {
 
 }  // namespace
 
-void cut_command_worker(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
-                        int nargs) {
+namespace {
+
+// The option words of `cut` (whole words, case-sensitive). The region words come
+// first as the region test they choose.
+enum CutWord {
+    kCutInside,
+    kCutOutside,
+    kCutSpanning,
+    kCutSpin,
+    kCutSpout,
+    kCutLonger,
+    kCutPieces,
+    kCutZone,
+    kCutSphere,
+    kCutMsphere,
+    kCutCylinder,
+    kCutXings,
+    kCutInvert,
+    kCut2sap,
+    kCutMode,
+    kCutPlane,
+    kCutLine,
+};
+constexpr OptionMatch kWhole = OptionMatch::exact;
+constexpr OptionRow<CutWord> kCutWords[] = {
+    {"longer", kCutLonger, kWhole},     {"pieces", kCutPieces, kWhole},   {"zone", kCutZone, kWhole},
+    {"sphere", kCutSphere, kWhole},     {"msphere", kCutMsphere, kWhole}, {"cylinder", kCutCylinder, kWhole},
+    {"edge", kCutCylinder, kWhole},     {"xings", kCutXings, kWhole},     {"inside", kCutInside, kWhole},
+    {"in", kCutInside, kWhole},         {"outside", kCutOutside, kWhole}, {"out", kCutOutside, kWhole},
+    {"spanning", kCutSpanning, kWhole}, {"span", kCutSpanning, kWhole},   {"spin", kCutSpin, kWhole},
+    {"spout", kCutSpout, kWhole},       {"invert", kCutInvert, kWhole},   {"2sap", kCut2sap, kWhole},
+    {"2SAP", kCut2sap, kWhole},         {"mode", kCutMode, kWhole},       {"plane", kCutPlane, kWhole},
+    {"line", kCutLine, kWhole},
+};
+
+}  // namespace
+
+void cut_command_worker(const CommandArgs& args) {
     static bool hook_added = false;
     if (!hook_added) {
         hook_added = true;
@@ -207,15 +235,17 @@ void cut_command_worker(CommandWord* words, const int* ints, const double* doubl
     Knot& knot = load_workspace_from_link();
     mark_all_edges(knot, 0);
     auto bad_use = [] { report_message("!incorrect use of command"); };
-    for (int k = 1; k <= nargs; k++) {
-        const char* w = words[k];
-        auto is = [&](const char* name) { return std::strcmp(w, name) == 0; };
+    const int count = args.count();
+    // Word k is the option; its numbers are words k + 1 ..., and k moves past the ones taken.
+    for (int k = 1; k <= count; k++) {
+        const char* w = args.word(k);
+        // a word of the letters xyzXYZ is a set of half-spaces, not a table word
         if (letters_only_xyz(w)) {
-            if (!numbers_follow(kinds, nargs, k, 1)) {
+            if (!args.numbers_after(k, 1)) {
                 report_formatted("!expecting `%s' to be followed by a number", w);
                 return bad_use();
             }
-            const double v = doubles[k++];
+            const double v = args.real(++k);
             for (const char* c = w; *c; c++) {
                 const double sign = std::islower(static_cast<unsigned char>(*c)) ? 1.0 : -1.0;
                 const char axis = static_cast<char>(std::tolower(static_cast<unsigned char>(*c)));
@@ -224,115 +254,131 @@ void cut_command_worker(CommandWord* words, const int* ints, const double* doubl
                 (axis == 'x' ? n.x : axis == 'y' ? n.y : n.z) = sign;
                 mark_plane(knot, q, n);
             }
-        } else if (kinds[k - 1] == kKindInteger) {
-            const int n = ints[k - 1];
+            continue;
+        }
+        if (args.kind(k) == kKindInteger) {
+            const int n = args.integer(k);
             mark_edges_where(
                 knot, [n](Edge e) { return e.start_vertex.number == n; }, kCutMark);
-        } else if (is("longer")) {
-            if (!numbers_follow(kinds, nargs, k, 1)) return bad_use();
-            const double length = doubles[k++];
-            if (prm::verbose >= 2) print_printf("cutting edges longer than %f \n", length);
-            mark_edges_where(
-                knot,
-                [length](Edge e) {
-                    return point_distance(e.start_vertex.position, e.end_vertex.position) > length;
-                },
-                kCutMark);
-        } else if (is("pieces")) {
-            if (!numbers_follow(kinds, nargs, k, 1)) return bad_use();
-            const int pieces = ints[k++];
-            if (pieces <= 1) {
-                report_formatted_int("!unreasonable value of %d for number of pieces", pieces);
-                continue;
+            continue;
+        }
+        const std::optional<CutWord> option = args.option(k, kCutWords, "!unknown option `%s'");
+        if (!option) return;
+        switch (*option) {
+            case kCutLonger: {
+                if (!args.numbers_after(k, 1)) return bad_use();
+                const double length = args.real(++k);
+                if (prm::verbose >= 2) print_printf("cutting edges longer than %f \n", length);
+                mark_edges_where(
+                    knot,
+                    [length](Edge e) {
+                        return point_distance(e.start_vertex.position, e.end_vertex.position) > length;
+                    },
+                    kCutMark);
+                break;
             }
-            const int every = bead_count / pieces;
-            if (prm::verbose >= 2)
-                print_printf("cutting into %d pieces (%d, %d)\n", pieces, bead_count, every);
-            if (every < 1) {
-                report_message("!something bad happened");
-                continue;
+            case kCutPieces: {
+                if (!args.numbers_after(k, 1)) return bad_use();
+                const int pieces = args.integer(++k);
+                if (pieces <= 1) {
+                    report_formatted_int("!unreasonable value of %d for number of pieces", pieces);
+                    break;
+                }
+                const int every = bead_count / pieces;
+                if (prm::verbose >= 2)
+                    print_printf("cutting into %d pieces (%d, %d)\n", pieces, bead_count, every);
+                if (every < 1) {
+                    report_message("!something bad happened");
+                    break;
+                }
+                mark_edges_where(
+                    knot, [every](Edge e) { return e.start_vertex.number % every == 0; }, kCutMark);
+                break;
             }
-            mark_edges_where(
-                knot, [every](Edge e) { return e.start_vertex.number % every == 0; }, kCutMark);
-        } else if (is("zone")) {
-            if (!numbers_follow(kinds, nargs, k, 2)) return bad_use();
-            mark_edges_in_filaments(knot, ints[k], ints[k + 1], kCutMark);
-            k += 2;
-        } else if (is("sphere") || is("msphere")) {
-            if (!numbers_follow(kinds, nargs, k, 1)) return bad_use();
-            const double r = doubles[k++];
-            Point centre{};
-            if (numbers_follow(kinds, nargs, k, 3)) {
-                centre = Point{doubles[k], doubles[k + 1], doubles[k + 2]};
-                k += 3;
-            }
-            const bool mids = is("msphere");
-            if (prm::verbose >= 2)
-                print_printf("cutting sphere radius %f at %f,%f,%f using %s", r, centre.x, centre.y, centre.z,
-                             mids ? "mids\n" : "ends\n");
-            mark_region(knot, cut_mode, mids, [&](const Point& p) { return point_distance(p, centre) < r; });
-        } else if (is("cylinder") || is("edge")) {
-            if (!numbers_follow(kinds, nargs, k, 1)) return bad_use();
-            const double r = doubles[k++];
-            double x = 0, y = 0;
-            if (numbers_follow(kinds, nargs, k, 2)) {
-                x = doubles[k];
-                y = doubles[k + 1];
+            case kCutZone:
+                if (!args.numbers_after(k, 2)) return bad_use();
+                mark_edges_in_filaments(knot, args.integer(k + 1), args.integer(k + 2), kCutMark);
                 k += 2;
+                break;
+            case kCutSphere:
+            case kCutMsphere: {
+                if (!args.numbers_after(k, 1)) return bad_use();
+                const double r = args.real(++k);
+                Point centre{};
+                if (args.numbers_after(k, 3)) {
+                    centre = Point{args.real(k + 1), args.real(k + 2), args.real(k + 3)};
+                    k += 3;
+                }
+                const bool mids = *option == kCutMsphere;
+                if (prm::verbose >= 2)
+                    print_printf("cutting sphere radius %f at %f,%f,%f using %s", r, centre.x, centre.y,
+                                 centre.z, mids ? "mids\n" : "ends\n");
+                mark_region(knot, cut_mode, mids,
+                            [&](const Point& p) { return point_distance(p, centre) < r; });
+                break;
             }
-            if (prm::verbose >= 2) print_printf("cutting cylinder radius %f at %f,%f\n", r, x, y);
-            mark_region(knot, cut_mode, false, [&](const Point& p) {
-                return (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) < r * r;
-            });
-        } else if (is("xings")) {
-            if (!numbers_follow(kinds, nargs, k, 1)) return bad_use();
-            const double r = doubles[k++];
-            int only = -1;
-            if (numbers_follow(kinds, nargs, k, 1)) only = ints[k++];
-            mark_crossings(knot, r, only);
-        } else if (is("inside") || is("in")) {
-            cut_mode = 0;
-        } else if (is("outside") || is("out")) {
-            cut_mode = 1;
-        } else if (is("spanning") || is("span")) {
-            cut_mode = 2;
-        } else if (is("spin")) {
-            cut_mode = 3;
-        } else if (is("spout")) {
-            cut_mode = 4;
-        } else if (is("invert")) {
-            swap_edge_marks(knot, 0, kCutMark);
-        } else if (is("2sap") || is("2SAP")) {
-            cut_mode = 2;
-            mark_first_spanned_x_plane(knot);
-        } else if (is("mode")) {
-            print_printf("current cut mode is `%s'\n", kCutModeNames[cut_mode]);
-        } else if (is("plane")) {
-            Point q{}, n{};
-            if (numbers_follow(kinds, nargs, k, 6)) {
-                q = Point{doubles[k], doubles[k + 1], doubles[k + 2]};
-                n = Point{doubles[k + 3], doubles[k + 4], doubles[k + 5]};
-                k += 6;
-            } else if (numbers_follow(kinds, nargs, k, 3)) {
-                n = Point{doubles[k], doubles[k + 1], doubles[k + 2]};
-                k += 3;
-            } else {
-                return bad_use();
+            case kCutCylinder: {
+                if (!args.numbers_after(k, 1)) return bad_use();
+                const double r = args.real(++k);
+                double x = 0, y = 0;
+                if (args.numbers_after(k, 2)) {
+                    x = args.real(k + 1);
+                    y = args.real(k + 2);
+                    k += 2;
+                }
+                if (prm::verbose >= 2) print_printf("cutting cylinder radius %f at %f,%f\n", r, x, y);
+                mark_region(knot, cut_mode, false, [&](const Point& p) {
+                    return (p.x - x) * (p.x - x) + (p.y - y) * (p.y - y) < r * r;
+                });
+                break;
             }
-            mark_plane(knot, q, n);
-        } else if (is("line")) {
-            if (!numbers_follow(kinds, nargs, k, 4)) return bad_use();
-            const Point p1{doubles[k], doubles[k + 1], 0}, p2{doubles[k + 2], doubles[k + 3], 0};
-            k += 4;
-            Point d, u, n;
-            point_subtract(d, p2, p1);
-            if (point_length(d) == 0) return bad_use();
-            point_unit(u, d);
-            point_cross(n, u, Point{0, 0, 1});
-            mark_plane(knot, p1, n);
-        } else {
-            report_formatted("!unknown option `%s'", w);
-            return;
+            case kCutXings: {
+                if (!args.numbers_after(k, 1)) return bad_use();
+                const double r = args.real(++k);
+                int only = -1;
+                if (args.numbers_after(k, 1)) only = args.integer(++k);
+                mark_crossings(knot, r, only);
+                break;
+            }
+            case kCutInside:
+            case kCutOutside:
+            case kCutSpanning:
+            case kCutSpin:
+            case kCutSpout: cut_mode = *option - kCutInside; break;
+            case kCutInvert: swap_edge_marks(knot, 0, kCutMark); break;
+            case kCut2sap:
+                cut_mode = kCutSpanning - kCutInside;
+                mark_first_spanned_x_plane(knot);
+                break;
+            case kCutMode: print_printf("current cut mode is `%s'\n", kCutModeNames[cut_mode]); break;
+            case kCutPlane: {
+                Point q{}, n{};
+                if (args.numbers_after(k, 6)) {
+                    q = Point{args.real(k + 1), args.real(k + 2), args.real(k + 3)};
+                    n = Point{args.real(k + 4), args.real(k + 5), args.real(k + 6)};
+                    k += 6;
+                } else if (args.numbers_after(k, 3)) {
+                    n = Point{args.real(k + 1), args.real(k + 2), args.real(k + 3)};
+                    k += 3;
+                } else {
+                    return bad_use();
+                }
+                mark_plane(knot, q, n);
+                break;
+            }
+            case kCutLine: {
+                if (!args.numbers_after(k, 4)) return bad_use();
+                const Point p1{args.real(k + 1), args.real(k + 2), 0},
+                    p2{args.real(k + 3), args.real(k + 4), 0};
+                k += 4;
+                Point d, u, n;
+                point_subtract(d, p2, p1);
+                if (point_length(d) == 0) return bad_use();
+                point_unit(u, d);
+                point_cross(n, u, Point{0, 0, 1});
+                mark_plane(knot, p1, n);
+                break;
+            }
         }
     }
     if (cut_marked_edges(knot, kCutMark) > 0) workspace_to_link(knot);

@@ -12,8 +12,7 @@ extern int cut_mode;
 // at the end (a closed component opens there, an open one splits); the link changes
 // only when an edge was cut. A bad or missing number or an unknown word ends it with
 // nothing cut.
-void cut_command_worker(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
-                        int nargs);
+void cut_command_worker(const CommandArgs& args);
 // The `reap` command: all | open | closed | large N | long N | small N | short N | N
 // (fewer than N beads). "nothing to reap" without components.
 void reap_components(const char* word, int value1, int value2, signed char kind1, int nargs);

@@ -40,7 +40,7 @@ bool all_finite(const std::vector<Point>& points) {
 // Replaces the link (new = 1) or appends to it: the room was reserved and the beads
 // checked, so from here nothing fails.
 void append_open_or_closed(const std::vector<Point>& beads, int closed) {
-    if (prm::new_) delete_components(0, "all", 1);
+    if (prm::new_) delete_all_components();
     std::copy(beads.begin(), beads.end(), bead_positions + bead_count);
     add_component_from_new_beads((int)beads.size(), closed);
 }

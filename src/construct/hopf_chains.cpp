@@ -73,7 +73,7 @@ void construct_hopf_circle(int nargs, double a, double b, double c) {
             if (!hopf_circle_beads(theta, phi, n, circles)) return;
         }
         take_undo_snapshot();
-        delete_components(0, "all", 1);
+        delete_all_components();
         for (int k = 0; k < count; k++) {
             std::copy(circles.begin() + (long)k * n, circles.begin() + (long)(k + 1) * n,
                       bead_positions + bead_count);
@@ -96,7 +96,7 @@ void construct_hopf_circle(int nargs, double a, double b, double c) {
     if (!hopf_circle_beads(theta, phi, n, circle)) return;
     if (!reserve_construction_space(n, 1, prm::new_ != 0)) return;
     take_undo_snapshot();
-    if (prm::new_) delete_components(0, "all", 1);
+    if (prm::new_) delete_all_components();
     std::copy(circle.begin(), circle.end(), bead_positions + bead_count);
     add_component_from_new_beads(n, 1);
 }
@@ -159,7 +159,7 @@ void construct_ring_chain(int nrings, int nbeads, int nargs, double h, double an
     }
     if (nrings % 2 != 0) h += 0.5;
     if (!reserve_construction_space_wide((long long)nrings * nbeads, nrings, prm::new_ != 0)) return;
-    if (prm::new_) delete_components(0, "all", 1);
+    if (prm::new_) delete_all_components();
     const double tilt_step = h * kPi / nrings + kPi / 2;
     const double radius = 2 * d * D * std::sin(kPi / nrings);
     for (int j = 0; j < nrings; j++) {
@@ -207,7 +207,7 @@ void construct_hedgehog(int n, int nargs, double length) {
     }
     const int beads = n / 2 * 2;
     if (!reserve_construction_space(beads, 1, prm::new_ != 0)) return;
-    if (prm::new_) delete_components(0, "all", 1);
+    if (prm::new_) delete_all_components();
     hedgehog_walk(bead_positions + bead_count, beads / 2, length);
     add_component_from_new_beads(beads, 1);
 }

@@ -125,7 +125,7 @@ bool construct_line(Point& start, Point& end, int nbeads, double trim) {
         point_subtract(end, end, along);
     }
     if (!reserve_construction_space(nbeads, 1, prm::new_ != 0)) return false;
-    if (prm::new_) delete_components(0, "all", 1);
+    if (prm::new_) delete_all_components();
     Point step;
     point_subtract(step, end, start);
     for (int i = 0; i < nbeads; i++) {

@@ -32,7 +32,7 @@ void build_closed_curve(int nbeads, const char* name, F&& bead_at) {
             return;
         }
     }
-    if (prm::new_) delete_components(0, "all", 1);
+    if (prm::new_) delete_all_components();
     if (prm::verbose >= 1) print_output_text("Constructing ");
     replace_heap_string(&knot_name, name);
     if (prm::verbose >= 1) print_printf("%s\n", name);

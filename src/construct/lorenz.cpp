@@ -71,7 +71,7 @@ void build_lorenz_orbit(int n) {
     std::vector<Point> raw;
     Point after;
     if (!integrate_orbit(n, raw, after)) return;
-    if (prm::new_) delete_components(0, "all", 1);
+    if (prm::new_) delete_all_components();
     commit_orbit(raw, after, bead_positions + bead_count);
     add_component_from_new_beads(n, 0);
 }
@@ -86,7 +86,7 @@ void search_closed_lorenz_orbit(int ntrials, int nbeads, double tol) {
         report_message("!too few beads");
         return;
     }
-    delete_components(0, "all", 1);
+    delete_all_components();
     print_printf("ntrials = %d, nbeads = %d, tolerance = %f, skip = %d\n", ntrials, nbeads, tol, lorenz.skip);
     double gap = INFINITY;
     std::vector<Point> raw;
@@ -109,7 +109,7 @@ void search_closed_lorenz_orbit(int ntrials, int nbeads, double tol) {
         add_component_from_new_beads(nbeads, 0);
     } else {
         print_printf("can't find a closed orbit after %d trials with tolerance %f\n", ntrials, tol);
-        delete_components(0, "all", 1);
+        delete_all_components();
     }
 }
 

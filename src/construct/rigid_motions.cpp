@@ -217,6 +217,35 @@ COMMAND_HANDLER(about_command) { rotate_link(words[1], words[2], ints[2], words[
 // `rotsense` [reset | AXIS R|L]
 COMMAND_HANDLER(rotsense_command) { set_rotation_sense(words[1], words[2], nargs); }
 
+namespace {
+
+enum AlignWord {
+    kAlignTriangle,
+    kAlignAxes,
+    kAlignSaved,
+    kAlignNcaxes,
+    kAlignStick,
+    kAlignCrossing,
+    kAlignBead,
+    kAlignCyl
+};
+constexpr OptionRow<AlignWord> kAlignWords[] = {
+    {"triangle", kAlignTriangle},
+    {"axes", kAlignAxes},
+    {"axis", kAlignAxes},
+    {"save", kAlignSaved, OptionMatch::exact},
+    {"tosaved", kAlignSaved, OptionMatch::exact},
+    {"ncaxes", kAlignNcaxes},
+    {"ncaxis", kAlignNcaxes},
+    {"stick", kAlignStick},
+    {"crossing", kAlignCrossing},
+    {"xing", kAlignCrossing},
+    {"bead", kAlignBead},
+    {"cyl", kAlignCyl},
+};
+
+}  // namespace
+
 // `align` triangle I J K | axes [OPT] | save | tosaved | ncaxes [OPT] | stick N [X Y Z] |
 // crossing N | bead N | cyl N [X Y Z]
 COMMAND_HANDLER(align_command) {
@@ -224,34 +253,34 @@ COMMAND_HANDLER(align_command) {
         if (prm::verbose) report_message("nothing to align");
         return;
     }
-    const char* word = words[1];
-    if (is_abbreviation_of(word, "triangle")) {
-        triangle_alignment(ints[1], ints[2], ints[3]);
-    } else if (is_abbreviation_of(word, "axes") || is_abbreviation_of(word, "axis")) {
-        centre_link("mass");
-        principal_axes_alignment(words[2], nargs - 1);
-    } else if (!std::strcmp(word, "save") || !std::strcmp(word, "tosaved")) {
-        principal_axes_alignment(word, nargs - 1);
-    } else if (is_abbreviation_of(word, "ncaxes") || is_abbreviation_of(word, "ncaxis")) {
-        principal_axes_alignment(words[2], nargs - 1);
-    } else if (is_abbreviation_of(word, "stick")) {
-        edge_alignment(true, ints[1], nargs - 1, doubles);
-    } else if (is_abbreviation_of(word, "crossing") || is_abbreviation_of(word, "xing")) {
-        double x, y;
-        if (crossing_info(0, ints[1], &x, &y, nullptr)) turn_onto_y_axis(x, y);
-    } else if (is_abbreviation_of(word, "bead")) {
-        const int n = ints[1];
-        if (n < 0 || n >= bead_count) {
-            report_formatted_int("!bad value (%d) for bead number", n);
-            return;
+    const std::optional<AlignWord> option = args.option(
+        1, kAlignWords,
+        "!unknown option `%s' (choose from: triangle axes ncaxes save tosaved stick xing bead cyl)");
+    if (!option) return;
+    switch (*option) {
+        case kAlignTriangle: triangle_alignment(args.integer(2), args.integer(3), args.integer(4)); break;
+        case kAlignAxes:
+            centre_link("mass");
+            principal_axes_alignment(args.word(2), nargs - 1);
+            break;
+        case kAlignSaved: principal_axes_alignment(args.word(1), nargs - 1); break;
+        case kAlignNcaxes: principal_axes_alignment(args.word(2), nargs - 1); break;
+        case kAlignStick: edge_alignment(true, args.integer(2), nargs - 1, doubles); break;
+        case kAlignCrossing: {
+            double x, y;
+            if (crossing_info(0, args.integer(2), &x, &y, nullptr)) turn_onto_y_axis(x, y);
+            break;
         }
-        turn_onto_y_axis(bead_positions[n].x, bead_positions[n].y);
-    } else if (is_abbreviation_of(word, "cyl")) {
-        edge_alignment(false, ints[1], nargs - 1, doubles);
-    } else {
-        report_formatted(
-            "!unknown option `%s' (choose from: triangle axes ncaxes save tosaved stick xing bead cyl)",
-            word);
+        case kAlignBead: {
+            const int n = args.integer(2);
+            if (n < 0 || n >= bead_count) {
+                report_formatted_int("!bad value (%d) for bead number", n);
+                return;
+            }
+            turn_onto_y_axis(bead_positions[n].x, bead_positions[n].y);
+            break;
+        }
+        case kAlignCyl: edge_alignment(false, args.integer(2), nargs - 1, doubles); break;
     }
 }
 
@@ -266,7 +295,7 @@ COMMAND_HANDLER(centre_command) {
 }
 
 // `translate,trans,tran` WORDS
-COMMAND_HANDLER(translate_command) { translate_command_worker(words, ints, doubles, nargs); }
+COMMAND_HANDLER(translate_command) { translate_command_worker(args); }
 
 // `scale` [keep] VALUES [COMPONENT]
 COMMAND_HANDLER(scale_command) {

@@ -118,7 +118,7 @@ bool construct_unknot(int nbeads, const Point& u, const Point& v, const Point& c
         }
     if (!reserve_construction_space(nbeads, 1, prm::new_ != 0)) return false;
     take_undo_snapshot();
-    if (prm::new_) delete_components(0, "all", 1);
+    if (prm::new_) delete_all_components();
     if (prm::verbose > 1) print_printf("constructing unknot with %d beads and radius %f\n", nbeads, radius);
     const double step = 2 * kPi / nbeads;
     for (int i = 0; i < nbeads; i++) {
@@ -247,7 +247,7 @@ void construct_torus_knot(const char* word, int p_given, int q_given, int nbeads
     }
     const long long total = (long long)wide_total;
     if (!reserve_construction_space_wide(total, m, prm::new_ != 0)) return;
-    if (prm::new_) delete_components(0, "all", 1);
+    if (prm::new_) delete_all_components();
 
     char text[200];
     if (m == 1)
@@ -296,7 +296,7 @@ void construct_torus_knot_by_index(int n, int& p, int& q) {
     }
     p = (int)pp;
     q = (int)qq;
-    delete_components(0, "all", 1);
+    delete_all_components();
     construct_torus_knot(" ", p, q, 0, 3, 0, 0, 0, 0);
     prm::panic = saved_panic;
 }

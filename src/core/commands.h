@@ -82,6 +82,13 @@ class CommandArgs {
     signed char kind(int k) const { return k >= 1 && k <= count_ ? kinds_[k - 1] : 0; }
     // An integer or a real (what the line reader took as a number).
     bool is_number(int k) const { return (kind(k) & (kKindReal | kKindInteger)) != 0; }
+    // True when the n words after word k are all there and all numbers.
+    bool numbers_after(int k, int n) const {
+        if (k + n > count_) return false;
+        for (int j = k + 1; j <= k + n; j++)
+            if (!is_number(j)) return false;
+        return true;
+    }
 
     // The value of the first row, in table order, that word k matches. Without a match:
     // nothing, after reporting the refusal (see refuse_option_word) when one is given.

@@ -404,30 +404,41 @@ void write_alexander_id(const char* name, int nargs) {
     close_file_checked(f);
 }
 
+namespace {
+
+enum AlexanderWord { kAlexProgram, kAlexUse, kAlexQuote, kAlexId, kAlexScratch };
+constexpr OptionMatch kAnyCase = OptionMatch::ignore_case;
+constexpr OptionRow<AlexanderWord> kAlexanderWords[] = {
+    {"maple", kAlexProgram, kAnyCase}, {"mathematica", kAlexProgram, kAnyCase},
+    {"use", kAlexUse, kAnyCase},       {"quote", kAlexQuote, kAnyCase},
+    {"id", kAlexId, kAnyCase},         {"scratch", kAlexScratch, kAnyCase},
+};
+// true for Mathematica
+constexpr OptionRow<bool> kAlgebraPrograms[] = {{"maple", false, kAnyCase}, {"mathematica", true, kAnyCase}};
+
+}  // namespace
+
 int alexander_command_worker(const char* word1, const char* word2, const char* word3, int first_int,
                              signed char first_kind, int nargs) {
     read_algebra_environment();
-    if (nargs >= 1 && (is_abbreviation_ignoring_case(word1, "maple") ||
-                       is_abbreviation_ignoring_case(word1, "mathematica"))) {
-        set_algebra_executable(word1, word2, word3, nargs);
-        return 0;
-    }
-    if (nargs >= 1 && is_abbreviation_ignoring_case(word1, "use")) {
-        if (nargs >= 2 && is_abbreviation_ignoring_case(word2, "maple"))
-            algebra_uses_mathematica = false;
-        else if (nargs >= 2 && is_abbreviation_ignoring_case(word2, "mathematica"))
-            algebra_uses_mathematica = true;
-        else
-            report_message("!Unknown option, choose one of:  maple  mathematica ");
-        return 0;
-    }
-    if (nargs >= 1 && is_abbreviation_ignoring_case(word1, "quote")) return 0;
-    if (nargs >= 1 && is_abbreviation_ignoring_case(word1, "id")) {
-        write_alexander_id(word2, nargs);
-        return 0;
-    }
-    if (nargs >= 1 && is_abbreviation_ignoring_case(word1, "scratch")) {
-        alexander_scratch_stem = nargs == 2 ? word2 : "_PX-alex";
+    const std::optional<AlexanderWord> option =
+        nargs >= 1 ? match_option_row(word1, kAlexanderWords) : std::nullopt;
+    if (option) {
+        switch (*option) {
+            case kAlexProgram: set_algebra_executable(word1, word2, word3, nargs); break;
+            case kAlexUse: {
+                const std::optional<bool> mathematica =
+                    nargs >= 2 ? match_option_row(word2, kAlgebraPrograms) : std::nullopt;
+                if (mathematica)
+                    algebra_uses_mathematica = *mathematica;
+                else
+                    report_message("!Unknown option, choose one of:  maple  mathematica ");
+                break;
+            }
+            case kAlexQuote: break;
+            case kAlexId: write_alexander_id(word2, nargs); break;
+            case kAlexScratch: alexander_scratch_stem = nargs == 2 ? word2 : "_PX-alex"; break;
+        }
         return 0;
     }
     if (nargs == 1 && (first_kind & kKindInteger)) {

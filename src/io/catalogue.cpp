@@ -85,7 +85,7 @@ void load_catalogue_entry(int index, const char* folder, bool set_label) {
     if (!catalogue_index_to_name(index, &crossings, &position, &components, &name)) return;
     if (prm::verbose) print_printf("%4d: ", index);
     if (folder) name = std::string(folder) + "/" + name;
-    if (!catalogue_load_worker(name.c_str(), "", 1)) return;
+    if (!catalogue_load_worker(name.c_str(), LoadMode::replace)) return;
     if (!set_label) return;
     if (components == 1)
         set_catalogue_name_label(crossings, position, 0, 2);
@@ -259,7 +259,7 @@ void load_random_special_knot(int, const char*, int) {
     }
     if (prm::Debug) write_text(stdout, "\n");
     const std::string file = special_entries[drawn].file;
-    catalogue_load_worker(file.c_str(), "", 1);
+    catalogue_load_worker(file.c_str(), LoadMode::replace);
     for (auto& entry : special_entries) entry.second.age++;
     special_entries[drawn].age = 0;
 }
@@ -278,7 +278,7 @@ void load_random_decorative_knot(int number, const char* letters, int nargs) {
     const int count = (c_collection ? decorative_counts_c : decorative_counts_d)[number - 3];
     const int file = random_integer(0, count);
     const std::string name = format_string("%c%d/%d.k", c_collection ? 'c' : 'd', number, file);
-    catalogue_load_worker(name.c_str(), "", 1);
+    catalogue_load_worker(name.c_str(), LoadMode::replace);
 }
 
 // ---- the newcd collection
@@ -306,7 +306,7 @@ void load_random_newcd_knot(int, const char*, int) {
     const int drawn = random_integer(0, static_cast<int>(newcd_entries.size()));
     // The entry goes to the loader as one name: no character of it is read as a command.
     const std::string name = "newcd/" + without_line_end(newcd_entries[drawn]);
-    catalogue_load_worker(name.c_str(), "", 1);
+    catalogue_load_worker(name.c_str(), LoadMode::replace);
 }
 
 // ---- the sample-script writer

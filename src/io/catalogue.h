@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "io/load.h"
+
 // Entries per component count (1..5, rows) and crossing number (0..10, columns). The
 // catalogue numbers run through the cells in this order, then by position.
 constexpr int kCatalogueComponentRows = 5;
@@ -45,7 +47,7 @@ void set_catalogue_name_label(int a, int b, int c, int mode);
 
 // The loader every catalogue entry goes through: load_command_worker, unless a test
 // records the names instead.
-using CatalogueLoadWorker = int (*)(const char* first, const char* second, int count);
+using CatalogueLoadWorker = int (*)(const char* name, LoadMode mode);
 extern CatalogueLoadWorker catalogue_load_worker;
 
 // ---- the special collection: the file names listed in "SpecialCollection.txt" on the

@@ -35,12 +35,14 @@ COMMAND_HANDLER(load_command) {
         return;
     }
     if (nargs == 1) {
-        load_command_worker(words[1], "", 1);
+        load_command_worker(args.word(1));
         return;
     }
     if (nargs == 2) {
-        if (match_option_or_report(words[1], {"combine", "osum"}, "!unknown option `%s' (2)", words[1]) >= 0)
-            load_command_worker(words[1], words[2], 2);
+        static constexpr OptionRow<LoadMode> kModes[] = {{"combine", LoadMode::combine},
+                                                         {"osum", LoadMode::direct_sum}};
+        if (const std::optional<LoadMode> mode = args.option(1, kModes, "!unknown option `%s' (2)"))
+            load_command_worker(args.word(2), *mode);
         return;
     }
     report_formatted_int("!bad number (%d) of arguments", nargs);

@@ -284,10 +284,10 @@ int load_dna_letter_walk(CommandWord* words, int* ints, int nargs) {
     return 1;
 }
 
-int load_command_worker(const char* first, const char* second, int count) {
-    const bool combine = count >= 2;
-    const bool osum = combine && is_abbreviation_of(first ? first : "", "osum");
-    std::string name = (combine ? second : first) ? (combine ? second : first) : "";
+int load_command_worker(const char* file, LoadMode mode) {
+    const bool combine = mode != LoadMode::replace;
+    const bool osum = mode == LoadMode::direct_sum;
+    std::string name = file ? file : "";
 
     if (prm::sformat == 11) {
         report_message("sformat 11 is obsolete, use something like `load |tmp'");
@@ -417,11 +417,11 @@ int load_command_worker(const char* first, const char* second, int count) {
     return 1;
 }
 
-int load_knot_file_simple(const char* name) { return load_command_worker(name, "", 1); }
+int load_knot_file_simple(const char* name) { return load_command_worker(name); }
 
 int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
     const char* file = words[2];
-    if (component_count == 0) return load_command_worker(file, "", 1);
+    if (component_count == 0) return load_command_worker(file);
     const int numbers = nargs - 2;
     int p = 0, q = 0;
     if (numbers == 1 && component_count == 1) {
@@ -454,7 +454,7 @@ int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
     }
     save_snapshot(".l", false);
     const int left_components = component_count;
-    if (!load_command_worker(file, "", 1)) return fail();
+    if (!load_command_worker(file)) return fail();
     if (q < 0 && component_count > 0) q = random_integer(0, component_count);
     if (q < 0 || q >= component_count) {
         report_formatted_int("!bad value of %d for component number", q);
@@ -470,7 +470,7 @@ int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
     if (prm::verbose)
         print_printf("direct sum of component #%d in first link to component #%d in second link\n", p, q);
     restore_snapshot(".l", false, false, false);
-    load_command_worker("comb", "|.r", 2);
+    load_command_worker("|.r", LoadMode::combine);
     if (prm::Debug) print_printf("Join %d and %d\n", p, left_components + q);
     if (!join_summands(p, left_components + q)) return fail();
     return 1;

@@ -6,16 +6,17 @@
 #include "core/commands.h"
 #include "core/registry.h"
 
-// Loads a link. count 1: the name is `first` and the file replaces the current link.
-// count 2: `first` is the option ("comb..." adds the file's link to the current one,
-// "osum..." adds it and then joins its two components) and `second` the name. Names
+// Loads the link of a file.
+// The mode says whether the file replaces the link, is added beside it (`load combine`)
+// or is added and then joined to it as a direct sum of the two components (`load osum`). Names
 // beginning with "&" lie in the preferences folder; "-", "|", "\" or "." (not "..")
 // name a snapshot; "*", "*l", "*s", "*sD" name the last loaded or saved files; "/" and
 // "/X" day-series names; a trailing "*" mirrors the loaded link in z.
 // 1 on success (also when the file was handed to another command); 0 after a report,
 // with the current link, its name and everything else as they were.
-int load_command_worker(const char* first, const char* second, int count);
-// A knot file by name replacing the current link (the worker with count 1).
+enum class LoadMode { replace, combine, direct_sum };
+int load_command_worker(const char* name, LoadMode mode = LoadMode::replace);
+// A knot file by name replacing the current link.
 int load_knot_file_simple(const char* name);
 
 // `load chrom FILE [SAMPLE [MAX [NA NC NG NT]]]`: a random walk through the letters a,

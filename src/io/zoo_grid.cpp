@@ -62,7 +62,7 @@ bool build_cell_knot(int number, bool for_pick) {
             std::string name;
             if (!catalogue_index_to_name(number, nullptr, nullptr, nullptr, &name)) return false;
             zoo_grid.label = name;
-            catalogue_load_worker(name.c_str(), "", 1);
+            catalogue_load_worker(name.c_str(), LoadMode::replace);
             return true;
         }
         case kZooGridTorus: {
@@ -167,7 +167,7 @@ void show_zoo_grid(int first, int count, int third, int layout) {
     prm::silent = 1;
     zoo_grid.saved_show_mask = show_mask;
     if (zoo_name_overlay) set_show_mask(show_mask | kShowOverlayStrings);
-    delete_components(0, "all", 1);
+    delete_all_components();
     set_user_activity_seen(false);
 
     make_window_current(kViewWindow);

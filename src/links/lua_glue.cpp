@@ -39,31 +39,31 @@ std::string last_run_file;
 bool reset_hook_installed = false;
 
 // The words from index FIRST on, joined with single blanks.
-std::string joined_words(CommandWord* words, int first, int nargs) {
+std::string joined_words(const CommandArgs& args, int first) {
     std::string text;
-    for (int i = first; i <= nargs; i++) text += std::string(i > first ? " " : "") + words[i];
+    for (int i = first; i <= args.count(); i++) text += std::string(i > first ? " " : "") + args.word(i);
     return text;
 }
 
-void lua_run(CommandWord* words, int nargs) {
+void lua_run(const CommandArgs& args) {
     lua_source_pending = true;
     restart_lua_run_clock();
-    if (nargs < 2) {
+    if (args.count() < 2) {
         print_output_text("usage: lua run LUA_FILE [optional arguments]\n");
         return;
     }
     if (LuaVM* vm = default_lua_vm()) run_lua_chunk(vm, "arg = {}");
-    const std::string file = words[2];
+    const std::string file = args.word(2);
     if (file != remembered_run_file) close_default_lua_vm();
     remembered_run_file = last_run_file = lua_current_run_name = file;
     // The words go to `lua do' as words of their own: the line is made only of them.
-    const std::string line = "lua do " + joined_words(words, 2, nargs);
+    const std::string line = "lua do " + joined_words(args, 2);
     execute_command_string(line.c_str());
     lua_current_run_name.clear();
 }
 
-void lua_do(CommandWord* words, int nargs) {
-    if (nargs < 2) {
+void lua_do(const CommandArgs& args) {
+    if (args.count() < 2) {
         print_output_text("usage: lua do LUA_FILE [optional arguments]\n");
         return;
     }
@@ -72,13 +72,13 @@ void lua_do(CommandWord* words, int nargs) {
     if (vm.state) {
         SecureModeScope marked(lua_vm_runs_securely(vm.state));
         lua_newtable(vm.state);
-        for (int i = 3; i <= nargs; i++) {
-            lua_pushstring(vm.state, words[i]);
+        for (int i = 3; i <= args.count(); i++) {
+            lua_pushstring(vm.state, args.word(i));
             lua_rawseti(vm.state, -2, i - 2);
         }
         set_lua_global_raw(vm.state, "arg");
     }
-    run_lua_file(&vm, words[2]);
+    run_lua_file(&vm, args.word(2));
 }
 
 // A hook of the program that calls a named Lua function of the default VM.
@@ -230,6 +230,46 @@ bool call_lua_keyboard_func(unsigned char key, bool down, int x, int y) {
         true);
 }
 
+namespace {
+
+enum LuaWord {
+    kLuaClose,
+    kLuaRun,
+    kLuaDo,
+    kLuaChunk,
+    kLuaRerun,
+    kLuaDovm,
+    kLuaVmChunk,
+    kLuaBegin,
+    kLuaEnd,
+    kLuaDebug,
+    kLuaStack,
+    kLuaCheck,
+    kLuaVersion,
+    kLuaList,
+    kLuaTest,
+    kLuaTm,
+    kLuaExec,
+    kLuaPush,
+    kLuaParam,
+    kLuaRelax,
+    kLuaDraw,
+    kLuaResize,
+};
+constexpr OptionMatch kWhole = OptionMatch::exact;
+constexpr OptionRow<LuaWord> kLuaWords[] = {
+    {"close", kLuaClose, kWhole},     {"run", kLuaRun, kWhole},     {"do", kLuaDo, kWhole},
+    {".", kLuaChunk, kWhole},         {"rerun", kLuaRerun, kWhole}, {"dovm", kLuaDovm, kWhole},
+    {".vm", kLuaVmChunk, kWhole},     {"begin", kLuaBegin, kWhole}, {"end", kLuaEnd, kWhole},
+    {"debug", kLuaDebug, kWhole},     {"stack", kLuaStack, kWhole}, {"check", kLuaCheck, kWhole},
+    {"version", kLuaVersion, kWhole}, {"list", kLuaList, kWhole},   {"test", kLuaTest, kWhole},
+    {"tm", kLuaTm, kWhole},           {"exec", kLuaExec, kWhole},   {"push", kLuaPush, kWhole},
+    {"p", kLuaParam, kWhole},         {"relax", kLuaRelax, kWhole}, {"draw", kLuaDraw, kWhole},
+    {"resize", kLuaResize, kWhole},
+};
+
+}  // namespace
+
 // `lua OPTION ...`: options are whole words, compared with case. Every form runs Lua
 // code, starts a VM or changes one, so none runs in secure mode.
 static COMMAND_HANDLER(lua_command) {
@@ -238,131 +278,152 @@ static COMMAND_HANDLER(lua_command) {
         add_reset_hook(reset_lua, "resetLua", kResetHookLua);
     }
     if (secure_mode_refuses("running Lua scripts")) return;
-    const std::string option = nargs >= 1 ? words[1] : "";
-    if (option == "close") {
+    const int count = args.count();
+    const std::optional<LuaWord> option = args.option(1, kLuaWords);
+    if (option == kLuaClose) {
         close_default_lua_vm();
         remembered_run_file = "not set";
         return;
     }
-    if (option == "run") {
-        lua_run(words, nargs);
+    if (option == kLuaRun) {
+        lua_run(args);
         return;
     }
+    // every other form, an unknown word too, starts the default VM first
     LuaVM& vm = ensure_default_lua_vm();
-    if (option == "do") {
-        lua_do(words, nargs);
-    } else if (option == ".") {
-        run_lua_chunk(&vm, joined_words(words, 2, nargs).c_str());
-    } else if (option == "rerun") {
-        if (last_run_file.empty()) {
-            print_output_text("nothing to rerun\n");
-            return;
+    if (!option) {
+        refuse_option_word("!unknown option `%s'", args.word(1));
+        return;
+    }
+    switch (*option) {
+        case kLuaClose:
+        case kLuaRun: break;  // taken above
+        case kLuaDo: lua_do(args); break;
+        case kLuaChunk: run_lua_chunk(&vm, joined_words(args, 2).c_str()); break;
+        case kLuaRerun: {
+            if (last_run_file.empty()) {
+                print_output_text("nothing to rerun\n");
+                return;
+            }
+            run_lua_chunk(&vm, "demo = nil");
+            const std::string line = "lua run " + last_run_file;
+            execute_command_string(line.c_str());
+            break;
         }
-        run_lua_chunk(&vm, "demo = nil");
-        const std::string line = "lua run " + last_run_file;
-        execute_command_string(line.c_str());
-    } else if (option == "dovm") {
-        if (nargs != 3) {
-            report_message("!usage: lua dovm VMname LUA_FILE");
-            return;
+        case kLuaDovm:
+            if (count != 3) {
+                report_message("!usage: lua dovm VMname LUA_FILE");
+                return;
+            }
+            run_lua_file_in_named_vm(args.word(3), args.word(2));
+            break;
+        case kLuaVmChunk:
+            if (count < 3) {
+                report_message("!usage: lua .vm VMname COMMAND");
+                return;
+            }
+            run_command_in_named_vm(args.word(2), joined_words(args, 3));
+            break;
+        case kLuaBegin:
+            set_lua_line_mode(1);
+            set_prompt_text("Lua> ", 1);
+            break;
+        case kLuaEnd: break;
+        case kLuaDebug:
+            if (count >= 2)
+                lua_debug_flag = args.integer(2) != 0;
+            else
+                print_printf("lua debug is %s\n", lua_debug_flag ? "on" : "off");
+            break;
+        case kLuaStack:
+            if (!vm.state) {
+                report_message("!no Lua VM");
+            } else if (std::strcmp(args.word(2), "-n") == 0) {
+                print_formatted_int("%d\n", lua_gettop(vm.state));
+            } else {
+                print_printf("%s ", vm.name.c_str());
+                print_lua_stack(vm.state);
+            }
+            break;
+        case kLuaCheck:
+            lua_check_flag = !lua_check_flag;
+            print_printf("luaStackCheck is %s\n", lua_check_flag ? "on" : "off");
+            break;
+        case kLuaVersion:
+            print_formatted_int("Plexorum Lua Engine (PLE) Version %d ", 17);
+            print_printf("using Lua %s.%s.%s\n", "5", "4", "6");
+            break;
+        case kLuaList: list_lua_vms(); break;
+        case kLuaTest:
+            print_output_text("\nPX: lua test\n");
+            std::printf("the code is:\n%s\n", kTestChunk);
+            std::fflush(stdout);
+            run_lua_chunk(&vm, kTestChunk);
+            break;
+        case kLuaTm: lua_Mouse(args.integer(2), args.integer(3), args.integer(4), args.integer(5)); break;
+        case kLuaExec: {
+            if (count < 2) {
+                print_output_text("usage: lua exec PLEXORUM_COMMAND\n");
+                return;
+            }
+            if (!vm.state) {
+                report_message("!no Lua VM");
+                return;
+            }
+            if (lua_calls_too_deep()) return;
+            SecureModeScope marked(lua_vm_runs_securely(vm.state));
+            get_lua_global_raw(vm.state, "executePX");
+            if (!lua_isfunction(vm.state, -1)) {
+                lua_pop(vm.state, 1);
+                report_message("!something went wrong");
+                return;
+            }
+            lua_pushstring(vm.state, args.word(2));
+            LuaCallScope calling;
+            if (lua_pcall(vm.state, 1, 0, 0) != LUA_OK) {
+                lua_pop(vm.state, 1);
+                report_message("!on no!");
+            }
+            break;
         }
-        run_lua_file_in_named_vm(words[3], words[2]);
-    } else if (option == ".vm") {
-        if (nargs < 3) {
-            report_message("!usage: lua .vm VMname COMMAND");
-            return;
+        case kLuaPush:
+            if (!vm.state) {
+                report_message("!no Lua VM");
+            } else if (count >= 2) {
+                SecureModeScope marked(lua_vm_runs_securely(vm.state));  // a push may collect garbage
+                if (args.kind(2) & kKindInteger)
+                    lua_pushinteger(vm.state, args.integer(2));
+                else if (args.kind(2) & kKindReal)
+                    lua_pushnumber(vm.state, args.real(2));
+                else if (args.kind(2) & kKindText)
+                    lua_pushstring(vm.state, args.word(2));
+            }
+            break;
+        case kLuaParam: {
+            OutputCapture record;
+            push_output_capture(&record);
+            const std::string line = std::string("param ") + args.word(2);
+            execute_command_string(line.c_str());
+            push_output_capture(nullptr);
+            const std::string text =
+                trim_characters_right(record.lines.empty() ? record.partial : record.lines.front(), "\n ");
+            print_printf(">>%s<<\n", text.c_str());
+            break;
         }
-        run_command_in_named_vm(words[2], joined_words(words, 3, nargs));
-    } else if (option == "begin") {
-        set_lua_line_mode(1);
-        set_prompt_text("Lua> ", 1);
-    } else if (option == "end") {
-    } else if (option == "debug") {
-        if (nargs >= 2)
-            lua_debug_flag = ints[1] != 0;
-        else
-            print_printf("lua debug is %s\n", lua_debug_flag ? "on" : "off");
-    } else if (option == "stack") {
-        if (!vm.state) {
-            report_message("!no Lua VM");
-        } else if (nargs >= 2 && std::strcmp(words[2], "-n") == 0) {
-            print_formatted_int("%d\n", lua_gettop(vm.state));
-        } else {
-            print_printf("%s ", vm.name.c_str());
-            print_lua_stack(vm.state);
-        }
-    } else if (option == "check") {
-        lua_check_flag = !lua_check_flag;
-        print_printf("luaStackCheck is %s\n", lua_check_flag ? "on" : "off");
-    } else if (option == "version") {
-        print_formatted_int("Plexorum Lua Engine (PLE) Version %d ", 17);
-        print_printf("using Lua %s.%s.%s\n", "5", "4", "6");
-    } else if (option == "list") {
-        list_lua_vms();
-    } else if (option == "test") {
-        print_output_text("\nPX: lua test\n");
-        std::printf("the code is:\n%s\n", kTestChunk);
-        std::fflush(stdout);
-        run_lua_chunk(&vm, kTestChunk);
-    } else if (option == "tm") {
-        lua_Mouse(ints[1], ints[2], ints[3], ints[4]);
-    } else if (option == "exec") {
-        if (nargs < 2) {
-            print_output_text("usage: lua exec PLEXORUM_COMMAND\n");
-            return;
-        }
-        if (!vm.state) {
-            report_message("!no Lua VM");
-            return;
-        }
-        if (lua_calls_too_deep()) return;
-        SecureModeScope marked(lua_vm_runs_securely(vm.state));
-        get_lua_global_raw(vm.state, "executePX");
-        if (!lua_isfunction(vm.state, -1)) {
-            lua_pop(vm.state, 1);
-            report_message("!something went wrong");
-            return;
-        }
-        lua_pushstring(vm.state, words[2]);
-        LuaCallScope calling;
-        if (lua_pcall(vm.state, 1, 0, 0) != LUA_OK) {
-            lua_pop(vm.state, 1);
-            report_message("!on no!");
-        }
-    } else if (option == "push") {
-        if (!vm.state) {
-            report_message("!no Lua VM");
-        } else if (nargs >= 2) {
-            SecureModeScope marked(lua_vm_runs_securely(vm.state));  // a push may collect garbage
-            if (kinds[1] & kKindInteger)
-                lua_pushinteger(vm.state, ints[1]);
-            else if (kinds[1] & kKindReal)
-                lua_pushnumber(vm.state, doubles[1]);
-            else if (kinds[1] & kKindText)
-                lua_pushstring(vm.state, words[2]);
-        }
-    } else if (option == "p") {
-        OutputCapture record;
-        push_output_capture(&record);
-        const std::string line = std::string("param ") + (nargs >= 2 ? words[2] : "");
-        execute_command_string(line.c_str());
-        push_output_capture(nullptr);
-        const std::string text =
-            trim_characters_right(record.lines.empty() ? record.partial : record.lines.front(), "\n ");
-        print_printf(">>%s<<\n", text.c_str());
-    } else if (option == "relax" || option == "draw" || option == "resize") {
-        if (nargs < 2) {
-            report_message("!too few arguments");
-            return;
-        }
-        if (option == "relax")
-            set_lua_hook(relax_hook, words[2], "relax", install_relax_hook);
-        else if (option == "draw")
-            set_lua_hook(draw_hook, words[2], "draw", install_draw_hook);
-        else
-            set_lua_hook(resize_hook, words[2], "resize", install_resize_hook);
-    } else {
-        report_formatted("!unknown option `%s'", option.c_str());
+        case kLuaRelax:
+        case kLuaDraw:
+        case kLuaResize:
+            if (count < 2) {
+                report_message("!too few arguments");
+                return;
+            }
+            if (*option == kLuaRelax)
+                set_lua_hook(relax_hook, args.word(2), "relax", install_relax_hook);
+            else if (*option == kLuaDraw)
+                set_lua_hook(draw_hook, args.word(2), "draw", install_draw_hook);
+            else
+                set_lua_hook(resize_hook, args.word(2), "resize", install_resize_hook);
+            break;
     }
 }
 

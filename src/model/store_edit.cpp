@@ -108,8 +108,7 @@ void set_components_closed(int value, const char* option, const char* second_wor
 // ---------------------------------------------------------------------------
 // Collapsing nearly straight beads
 
-void collapse_straight_beads(int nargs, double angle) {
-    const double threshold = nargs >= 2 ? angle : 179.9;
+void collapse_straight_beads(double threshold) {
     std::fill(bead_marks, bead_marks + bead_count, 0);
     for_each_edge([&](int j, int) {
         const int b = bead_next[j];
@@ -214,35 +213,39 @@ int delete_beads_by_policy(int which, int which2, const char* what, int nargs, d
             delete_open_components();
             break;
         case 5:  // random
-            if (component_count > 0) delete_components(random_integer(0, component_count), " ", 1);
+            if (component_count > 0) delete_component(random_integer(0, component_count));
             break;
         case 6:  // collapse
-            collapse_straight_beads(nargs, x);
+            collapse_straight_beads(nargs >= 2 ? x : kStraightBeadAngle);
             break;
-        default: delete_components(which, what, nargs); break;
+        default:
+            if (!require_arguments(nargs, 1, "needs an argument")) break;
+            if (is_abbreviation_of(what, "all"))
+                delete_all_components();
+            else
+                delete_component(is_abbreviation_of(what, "last") ? component_count - 1 : which);
+            break;
     }
     write_store_mirrors();
     return component_count;
 }
 
-void delete_components(int index, const char* word, int nargs) {
-    if (!require_arguments(nargs, 1, "needs an argument")) return;
-    if (is_abbreviation_of(word, "all")) {
-        take_undo_snapshot();
-        for (int c = 0; c < component_count; c++) {
-            component_table[c].flags = 0;
-            component_table[c].name[0] = 0;
-        }
-        replace_heap_string(&knot_name, nullptr);  // the names went with the link
-        const int old_count = bead_count;
-        bead_count = 0;
-        component_count = 0;
-        cluster_count = 0;
-        notify_bead_renumbering(BeadRenumbering(old_count, -1));
-        reset_after_edit();
-        return;
+void delete_all_components() {
+    take_undo_snapshot();
+    for (int c = 0; c < component_count; c++) {
+        component_table[c].flags = 0;
+        component_table[c].name[0] = 0;
     }
-    if (is_abbreviation_of(word, "last")) index = component_count - 1;
+    replace_heap_string(&knot_name, nullptr);  // the names went with the link
+    const int old_count = bead_count;
+    bead_count = 0;
+    component_count = 0;
+    cluster_count = 0;
+    notify_bead_renumbering(BeadRenumbering(old_count, -1));
+    reset_after_edit();
+}
+
+void delete_component(int index) {
     if (index < 0 || index >= component_count) return;
     take_undo_snapshot();
     const int old_count = bead_count;
@@ -271,12 +274,11 @@ void delete_selected_components(int keep_selected) {
     take_undo_snapshot();
     for (int c = component_count - 1; c >= 0; c--) {
         const bool selected = (component_table[c].flags & kComponentSelected) != 0;
-        if (selected != (keep_selected != 0)) delete_components(c, "", 1);
+        if (selected != (keep_selected != 0)) delete_component(c);
     }
 }
 
-void keep_only_component(int index, int nargs) {
-    if (!require_arguments(nargs, 1, "!needs an argument")) return;
+void keep_only_component(int index) {
     if (index < 0 || index >= component_count) {
         report_formatted_int("!invalid parameter `%d", index);
         return;

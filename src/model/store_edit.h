@@ -17,9 +17,10 @@
 void set_components_closed(int value, const char* option, const char* second_word, int first_number,
                            int second_number, int third_number, int nargs);
 
-// Removes nearly straight beads (angle above `angle` degrees when nargs >= 2, else
-// 179.9); never two beads of consecutive index, never the ends of open components.
-void collapse_straight_beads(int nargs, double angle);
+// Removes nearly straight beads (angle above `angle` degrees); never two beads of
+// consecutive index, never the ends of open components.
+constexpr double kStraightBeadAngle = 179.9;
+void collapse_straight_beads(double angle = kStraightBeadAngle);
 // Removes every bead whose bead_marks entry is non-zero (a closed component that
 // would keep fewer than three beads keeps all), moving every per-bead array.
 void remove_marked_beads();
@@ -31,18 +32,19 @@ int delete_beads_by_policy(int which, int which2, const char* what, int nargs, d
 // Index of the bead with the smallest force magnitude (first minimum), -1 with no
 // beads; the magnitude goes to *magnitude when given.
 int bead_with_least_force(double* magnitude = nullptr);
-// nargs < 1 "needs an argument"; word a prefix of "all": everything; "last" the
-// last component; else component index (out of range: nothing).
-void delete_components(int index, const char* word, int nargs);
+// Deletes every component (the link's name goes with them).
+void delete_all_components();
+// Deletes component `index` (out of range: nothing).
+void delete_component(int index);
 // Deletes every open component through the knot model (after an undo snapshot);
 // "nothing to reap" without components.
 void delete_open_components();
 // Deletes every component whose selected bit is set (keep_selected 0) or clear
 // (keep_selected non-zero).
 void delete_selected_components(int keep_selected);
-// Back end of `keep`: "!needs an argument" with nargs 0, "!invalid parameter `%d"
-// for a bad index; else every other component is dropped.
-void keep_only_component(int index, int nargs);
+// Back end of `keep`: "!invalid parameter `%d" for a bad index; else every other
+// component is dropped.
+void keep_only_component(int index);
 
 // Back end of `split`: redux N | stuck | cylinder B [N] | maxaccel [N] | smaxaccel
 // [N] | UNIT (by length) | (every edge once). x is the real value of word.

@@ -129,29 +129,46 @@ static void write_rmasses() {
     print_output_text("Bead masses written to file `brmasses.txt'.\n");
 }
 
+namespace {
+
+enum RmassWord { kRmassOn, kRmassOff, kRmassWrite, kRmassAverage, kRmassMinimum, kRmassMaximum, kRmassOpen };
+// The smoothing words ignore letter case, the others do not.
+constexpr OptionRow<RmassWord> kRmassWords[] = {
+    {"on", kRmassOn},
+    {"off", kRmassOff},
+    {"write", kRmassWrite},
+    {"average", kRmassAverage, OptionMatch::ignore_case},
+    {"minimum", kRmassMinimum, OptionMatch::ignore_case},
+    {"maximum", kRmassMaximum, OptionMatch::ignore_case},
+    {"open", kRmassOpen},
+};
+
+}  // namespace
+
 // The one-word forms; false when the command stops without the common ending.
 static bool rmass_single_word(const char* w) {
-    if (is_abbreviation_of(w, "on")) {
-        rmass_enabled = 1;
-        if (prm::verbose) print_output_text("enabling bead r-masses enabled\n");
-    } else if (is_abbreviation_of(w, "off")) {
-        rmass_enabled = 0;
-        if (prm::verbose) print_output_text("disabling bead r-masses disabled\n");
-    } else if (is_abbreviation_of(w, "write")) {
-        write_rmasses();
-    } else if (is_abbreviation_ignoring_case(w, "average")) {
-        smooth_rmasses(mean_of_three);
-    } else if (is_abbreviation_ignoring_case(w, "minimum")) {
-        smooth_rmasses(min_of_three);
-    } else if (is_abbreviation_ignoring_case(w, "maximum")) {
-        smooth_rmasses(max_of_three);
-    } else if (is_abbreviation_of(w, "open")) {
-        execute_command_string("rmass all 1");
-        execute_command_string(all_components_closed() ? "rmass off" : "rmass end all 0");
+    const std::optional<RmassWord> option = match_option_row(w, kRmassWords);
+    if (!option) {
+        refuse_option_word("!unknown option `%s'", w);
         return false;
-    } else {
-        report_formatted("!unknown option `%s'", w);
-        return false;
+    }
+    switch (*option) {
+        case kRmassOn:
+            rmass_enabled = 1;
+            if (prm::verbose) print_output_text("enabling bead r-masses enabled\n");
+            break;
+        case kRmassOff:
+            rmass_enabled = 0;
+            if (prm::verbose) print_output_text("disabling bead r-masses disabled\n");
+            break;
+        case kRmassWrite: write_rmasses(); break;
+        case kRmassAverage: smooth_rmasses(mean_of_three); break;
+        case kRmassMinimum: smooth_rmasses(min_of_three); break;
+        case kRmassMaximum: smooth_rmasses(max_of_three); break;
+        case kRmassOpen:
+            execute_command_string("rmass all 1");
+            execute_command_string(all_components_closed() ? "rmass off" : "rmass end all 0");
+            return false;
     }
     return true;
 }

@@ -81,40 +81,22 @@ void set_animated_parameter(const char* name, int step, double h, double value) 
 
 const KeyFrame* key_frames() { return key_frame_table.get(); }
 
-void animate_parameter(CommandWord* words, double* doubles, signed char* kinds, int nargs) {
-    const char* name = words[1];
-    if (*name && is_abbreviation_of(name, "Tmax")) {
-        if (nargs >= 2) anim_time_limit = doubles[1];
-        print_printf("Current Tmax is %.1f seconds.\n", anim_time_limit);
-        return;
-    }
-    if (nargs < 4) {
-        report_message("!Too few parameters.");
-        return;
-    }
-    bool logarithmic = false;
-    if (nargs >= 5) {
-        if (is_abbreviation_of(words[5], "log")) {
-            logarithmic = true;
-        } else if (!is_abbreviation_of(words[5], "linear")) {
-            report_message("!Unknown option, choose from: log linear");
-            return;
-        }
-    }
+void animate_parameter(const char* name, double from, double to, AnimationSpan span, double amount,
+                       bool logarithmic) {
+    const double first = from, last = to;
     const double t0 = program_clock_now();
-    double from = doubles[1], to = doubles[2];
-    const bool by_steps = kinds[3] == kKindInteger;
+    const bool by_steps = span == AnimationSpan::steps;
     int steps = 0;
     double seconds = 0, budget = 0;
     if (by_steps) {
-        steps = round_to_int(doubles[3]);
+        steps = round_to_int(amount);
         if (steps <= 1) {
             report_message("!Number of steps should be greater than 1.");
             return;
         }
         budget = anim_time_limit;
-    } else if (kinds[3] == kKindReal) {
-        seconds = doubles[3];
+    } else {
+        seconds = amount;
         if (seconds <= 0) {
             report_message("!Number of seconds should be positive.");
             return;
@@ -124,9 +106,6 @@ void animate_parameter(CommandWord* words, double* doubles, signed char* kinds, 
             return;
         }
         budget = seconds;
-    } else {
-        report_message("!Bad data type for parameter.");
-        return;
     }
     double sign = 1;
     if (logarithmic) {
@@ -143,7 +122,7 @@ void animate_parameter(CommandWord* words, double* doubles, signed char* kinds, 
     if (prm::verbose > 2) {
         print_printf("Animating %s ", name);
         print_output_text(logarithmic ? "logarithmically from " : "linearly from ");
-        print_printf("%.3g to %.3g in ", doubles[1], doubles[2]);
+        print_printf("%.3g to %.3g in ", first, last);
         if (by_steps)
             print_printf("%d steps.\n", steps);
         else
@@ -229,18 +208,56 @@ void tween_key_frames(int a, int b, double seconds) {
     if (prm::verbose > 1) print_printf("angle of rotation is %f degrees\n", angle * 180.0 / M_PI);
 }
 
+namespace {
+
+enum AnimateWord { kKeyframe, kTween, kTincr, kCommand };
+constexpr OptionRow<AnimateWord> kAnimateWords[] = {
+    {"keyframe", kKeyframe}, {"tween", kTween}, {"tincr", kTincr}, {"command", kCommand}};
+
+// `anim PARAM FROM TO N [log|linear]` and `anim Tmax [SECONDS]`: N an integer counts the
+// steps, a real the seconds.
+void animate_parameter_from_words(const CommandArgs& args) {
+    const char* name = args.word(1);
+    static constexpr OptionRow<bool> kTmax[] = {{"Tmax", true}};
+    if (args.option(1, kTmax)) {
+        if (args.count() >= 2) anim_time_limit = args.real(2);
+        print_printf("Current Tmax is %.1f seconds.\n", anim_time_limit);
+        return;
+    }
+    if (args.count() < 4) {
+        report_message("!Too few parameters.");
+        return;
+    }
+    static constexpr OptionRow<bool> kScales[] = {{"log", true}, {"linear", false}};
+    bool logarithmic = false;
+    if (args.count() >= 5) {
+        const std::optional<bool> scale = args.option(5, kScales, "!Unknown option, choose from: log linear");
+        if (!scale) return;
+        logarithmic = *scale;
+    }
+    const signed char kind = args.kind(4);
+    if (kind != kKindInteger && kind != kKindReal) {
+        report_message("!Bad data type for parameter.");
+        return;
+    }
+    animate_parameter(name, args.real(2), args.real(3),
+                      kind == kKindInteger ? AnimationSpan::steps : AnimationSpan::seconds, args.real(4),
+                      logarithmic);
+}
+
+}  // namespace
+
 COMMAND_HANDLER(animate_command) {
-    const char* word = words[1];
-    switch (nargs >= 1 ? match_option(word, {"keyframe", "tween", "tincr", "command"}) : -1) {
-        case 0: store_key_frame(nargs >= 2 ? ints[1] : -1); return;
-        case 1: tween_key_frames(ints[1], ints[2], doubles[3]); return;
-        case 2: set_time_increment(nargs >= 2 ? words[2] : "", doubles[1]); return;
-        case 3:
-            if (nargs >= 2) anim_frame_command = store_command_line(words[2]);
+    switch (args.option(1, kAnimateWords).value_or(AnimateWord(-1))) {
+        case kKeyframe: store_key_frame(args.count() >= 2 ? args.integer(2) : -1); return;
+        case kTween: tween_key_frames(args.integer(2), args.integer(3), args.real(4)); return;
+        case kTincr: set_time_increment(args.word(2), args.real(2)); return;
+        case kCommand:
+            if (args.count() >= 2) anim_frame_command = store_command_line(args.word(2));
             show_frame_command();
             return;
         default:
-            if (graphics_on) animate_parameter(words, doubles, kinds, nargs);
+            if (graphics_on) animate_parameter_from_words(args);
             return;
     }
 }

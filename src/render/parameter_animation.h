@@ -38,9 +38,12 @@ extern std::optional<StoredLine> anim_frame_command;
 // The key frame records, null until the first `anim keyframe`.
 const KeyFrame* key_frames();
 
-// Sweeps PARAM through the words of `anim PARAM FROM TO N [log|linear]` (words[1] is
-// PARAM); with graphics only.
-void animate_parameter(CommandWord* words, double* doubles, signed char* kinds, int nargs);
+// Sweeps the parameter from FROM to TO, linearly or logarithmically (then both of one
+// sign), in AMOUNT steps (more than 1, within the time limit) or AMOUNT seconds (at most
+// the time limit); a bad amount is reported and nothing runs. With graphics only.
+enum class AnimationSpan { steps, seconds };
+void animate_parameter(const char* name, double from, double to, AnimationSpan span, double amount,
+                       bool logarithmic);
 // Stores the current view as key frame n (0 .. 107).
 void store_key_frame(int n);
 // Flies from key frame a to key frame b in the given number of seconds.

@@ -309,12 +309,9 @@ void project_components(int first, int last, const Point& w, double t) {
     turn_beads_to_frame(component_table[first].first_bead, component_table[last].last_bead, u, v, w);
 }
 
-void project_triad(int nargs, const double* values) {
-    if (nargs != 7) {
-        print_output_text("I\n");
-        return;
-    }
-    Point u{values[1], values[2], values[3]}, v{values[4], values[5], values[6]}, w;
+// Turns the beads to the frame of u, v (made orthonormal) and u x v.
+void project_triad(Point u, Point v) {
+    Point w;
     const auto is_zero = [](const Point& p) {
         return std::fabs(p.x) < 1e-5 && std::fabs(p.y) < 1e-5 && std::fabs(p.z) < 1e-5;
     };
@@ -372,18 +369,45 @@ void find_extreme_crossing_direction(int sign, int tries) {
     execute_formatted_command("project %f %f %f", kept.x, kept.y, kept.z);
 }
 
+namespace {
+
+enum ProjectWord {
+    kProjectTriad,
+    kProjectMinxings,
+    kProjectMaxxings,
+    kProjectBeads,
+    kProjectRandom,
+    kProjectX,
+    kProjectY
+};
+// The first letter decides the direction words ("bogus" is beads).
+constexpr OptionRow<ProjectWord> kProjectWords[] = {
+    {"triad", kProjectTriad, OptionMatch::exact},
+    {"minxings", kProjectMinxings},
+    {"maxxings", kProjectMaxxings},
+    {"b", kProjectBeads, OptionMatch::min_length, 1},
+    {"r", kProjectRandom, OptionMatch::min_length, 1},
+    {"x", kProjectX, OptionMatch::min_length, 1},
+    {"y", kProjectY, OptionMatch::min_length, 1},
+};
+
+}  // namespace
+
 COMMAND_HANDLER(project_command) {
-    const char* first_word = nargs >= 1 ? words[1] : "";
-    if (!std::strcmp(first_word, "triad")) {
-        project_triad(nargs, doubles);
+    const int count = args.count();
+    const char* first_word = args.word(1);
+    const std::optional<ProjectWord> option = args.option(1, kProjectWords);
+    if (option == kProjectTriad) {
+        if (count != 7) {
+            print_output_text("I\n");
+            return;
+        }
+        project_triad(Point{args.real(2), args.real(3), args.real(4)},
+                      Point{args.real(5), args.real(6), args.real(7)});
         return;
     }
-    if (nargs >= 1 && is_abbreviation_of(first_word, "minxings")) {
-        find_extreme_crossing_direction(1, ints[1]);
-        return;
-    }
-    if (nargs >= 1 && is_abbreviation_of(first_word, "maxxings")) {
-        find_extreme_crossing_direction(-1, ints[1]);
+    if (option == kProjectMinxings || option == kProjectMaxxings) {
+        find_extreme_crossing_direction(option == kProjectMinxings ? 1 : -1, args.integer(2));
         return;
     }
     Point w{};
@@ -391,10 +415,10 @@ COMMAND_HANDLER(project_command) {
     int consumed = 0;
     bool usage = false;
     if (std::isalpha((unsigned char)first_word[0])) {
-        switch (first_word[0]) {
-            case 'b': {
-                int i = ints[1], j = ints[2];
-                if (nargs < 3 || i < -1 || j < -1 || i >= bead_count || j >= bead_count) {
+        switch (option.value_or(kProjectTriad)) {
+            case kProjectBeads: {
+                int i = args.integer(2), j = args.integer(3);
+                if (count < 3 || i < -1 || j < -1 || i >= bead_count || j >= bead_count) {
                     report_message("!invalid or missing parameters");
                     return;
                 }
@@ -420,36 +444,37 @@ COMMAND_HANDLER(project_command) {
                 consumed = 3;
                 break;
             }
-            case 'r':
+            case kProjectRandom:
                 point_random_unit(w);
                 turn = random_uniform(0, kTwoPi);
                 consumed = 1;
                 break;
-            case 'x':
+            case kProjectX:
                 w = x_axis;
                 consumed = 1;
                 break;
-            case 'y':
+            case kProjectY:
                 w = y_axis;
                 consumed = 1;
                 break;
             default: usage = true; break;
         }
-    } else if (nargs < 3) {
+    } else if (count < 3) {
         usage = true;
     } else {
-        w = Point{doubles[0], doubles[1], doubles[2]};
+        w = Point{args.real(1), args.real(2), args.real(3)};
         consumed = 3;
     }
     // a zero direction has no frame
     if (!usage && point_length(w) == 0) usage = true;
     int first = 0, last = component_count - 1;
-    const int rest = nargs - consumed;
+    const int rest = count - consumed;
     if (!usage && rest == 1) {
-        first = last = is_abbreviation_of(words[consumed + 1], "last") ? component_count - 1 : ints[consumed];
+        static constexpr OptionRow<bool> kLast[] = {{"last", true}};
+        first = last = args.option(consumed + 1, kLast) ? component_count - 1 : args.integer(consumed + 1);
     } else if (!usage && rest == 2) {
-        first = std::min(ints[consumed], ints[consumed + 1]);
-        last = std::max(ints[consumed], ints[consumed + 1]);
+        first = std::min(args.integer(consumed + 1), args.integer(consumed + 2));
+        last = std::max(args.integer(consumed + 1), args.integer(consumed + 2));
     } else if (rest > 2) {
         usage = true;
     }

@@ -17,7 +17,7 @@ namespace {
 
 bool drawing_special = false;
 
-int check_name(const char* first, const char*, int) {
+int check_name(const char* first, LoadMode) {
     const std::string name = first;
     const bool cut = name.empty() || (name.back() != '\n' && name.back() != '\r');
     bool listed = false;

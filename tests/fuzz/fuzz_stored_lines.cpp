@@ -290,7 +290,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         graphics_on = 1;
         if (p.at_load) user_enters_line_mode();
         command_status = 1;
-        if (load_command_worker(knot_file.c_str(), "", 1) != 1)
+        if (load_command_worker(knot_file.c_str()) != 1)
             finding(std::string("the load failed (") + pass + ")");
         if (command_status == 0)
             finding(std::string("the session ended: the user's load answered 0 (") + pass + ")");

@@ -63,7 +63,7 @@ bool goes_elsewhere(const uint8_t* data, size_t size) {
 void load_and_check(const std::string& path, bool add) {
     const Picture before = Picture::take();
     const int ok =
-        add ? load_command_worker("combine", path.c_str(), 2) : load_command_worker(path.c_str(), "", 1);
+        add ? load_command_worker(path.c_str(), LoadMode::combine) : load_command_worker(path.c_str());
     if (!ok) {
         if (const char* what = before.difference_from_now()) {
             std::fprintf(stderr, "fuzz harness: a refused text file changed the %s\n", what);

@@ -38,7 +38,7 @@ TEST_F(AfterEditSequence, AnEditClearsEveryLibrarysState) {
     loaded_iteration_count = 77;
     rejected_move_count = 4;
     prm::zvareset = 0;
-    delete_components(1, "", 1);
+    delete_component(1);
     EXPECT_EQ(spin_plane_valid, 0);
     EXPECT_EQ(anchors_captured, 0);
     EXPECT_EQ(knot_fraction_denominator, 0);
@@ -54,7 +54,7 @@ TEST_F(AfterEditSequence, TheDragBeadFollowsTheNumbering) {
     add_component(circle(6), true);
     add_component(circle(9, 1.0, 3.0), true);
     grabbed_bead = 8;
-    delete_components(0, "", 1);
+    delete_component(0);
     EXPECT_EQ(grabbed_bead, 2);
     ASSERT_EQ(delete_bead_with_option(2, 1), 1);
     EXPECT_EQ(grabbed_bead, -1);  // its bead went: the drag lets go

@@ -631,7 +631,7 @@ TEST_F(SecureMode, ThePanelColourFileAndTheMemoAreRefused) {
         std::string at_load;
         {
             CapturedOutput output;
-            EXPECT_EQ(load_command_worker(knot.c_str(), "", 1), 1);
+            EXPECT_EQ(load_command_worker(knot.c_str()), 1);
             at_load = captured;
         }
         EXPECT_EQ(count_of(at_load, std::string(" *** not allowed in secure mode: ") + row.refused + "\n"), 1)

@@ -143,4 +143,32 @@ TEST(CommandArgs, RequireReportsOnlyWhenArgumentsAreMissing) {
     EXPECT_EQ(printed.text(), " *** scenery offset needs X Y Z\n");
 }
 
+// cut and translate take a word's numbers only when all of them are there
+struct NumbersAsked {
+    int k = 0, n = 0;
+    bool answer = false;
+} numbers_asked;
+COMMAND_HANDLER(numbers_probe) {
+    numbers_asked.answer = args.numbers_after(numbers_asked.k, numbers_asked.n);
+}
+
+TEST(CommandArgs, NumbersAfterAWordMustAllBeThereAndBeNumbers) {
+    register_command("numbersprobe", numbers_probe);
+    struct Case {
+        const char* line;
+        int k, n;
+        bool expected;
+    } cases[] = {
+        {"numbersprobe sphere 2 0.5 -1", 1, 3, true},   {"numbersprobe sphere 2 0.5 -1", 1, 4, false},
+        {"numbersprobe sphere 2 knot -1", 1, 3, false}, {"numbersprobe sphere 2 0.5 -1", 4, 0, true},
+        {"numbersprobe sphere", 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        numbers_asked = NumbersAsked{c.k, c.n, !c.expected};
+        execute_command_string(c.line);
+        EXPECT_EQ(numbers_asked.answer, c.expected);
+    }
+}
+
 }  // namespace

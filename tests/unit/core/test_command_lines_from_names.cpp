@@ -51,7 +51,7 @@ const PassedOn kPassedOn[] = {
     {"ui/txt_objects.cpp", "command", 1, "a text object's command line as the user gave it"},
     {"app/exhibit.cpp", "words[2]", 2, "the exhibit's interrupt and restart lines as the user gave them"},
     {"render/knot_drawer.cpp", "words[4]", 1, "the growth command line as the user gave it"},
-    {"render/parameter_animation.cpp", "words[2]", 1, "the frame command line as the user gave it"},
+    {"render/parameter_animation.cpp", "args.word(2)", 1, "the frame command line as the user gave it"},
     {"render/text_strings.cpp", "words[5]", 1, "a text string's command line as the user gave it"},
     {"render/view.cpp", "line", 1,
      "a blink line as the user gave it, or \"load \" and a word without blank or \";\""},

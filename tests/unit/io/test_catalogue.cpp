@@ -27,10 +27,9 @@ namespace {
 std::vector<std::string> loaded_names;
 int load_answer = 1;
 
-int record_load(const char* first, const char* second, int count) {
-    EXPECT_STREQ(second, "");
-    EXPECT_EQ(count, 1);
-    loaded_names.emplace_back(first);
+int record_load(const char* name, LoadMode mode) {
+    EXPECT_EQ(mode, LoadMode::replace);
+    loaded_names.emplace_back(name);
     return load_answer;
 }
 

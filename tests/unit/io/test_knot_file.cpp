@@ -34,13 +34,10 @@ std::string fixture(const char* name) {
 
 struct KnotFileTest : KnotFileFixture {
     // Loads quietly; the result of the load worker.
-    static int load(const char* name, const char* option = nullptr) {
+    static int load(const char* name, LoadMode mode = LoadMode::replace) {
         const std::string path = fixture(name);
         int result = 0;
-        output_of([&] {
-            result = option ? load_command_worker(option, path.c_str(), 2)
-                            : load_command_worker(path.c_str(), "", 1);
-        });
+        output_of([&] { result = load_command_worker(path.c_str(), mode); });
         return result;
     }
 };
@@ -141,7 +138,7 @@ TEST_F(KnotFileTest, LongFractionLongComponentNameAndEmptyFile) {
 
 TEST_F(KnotFileTest, CombineAppendsAndShiftsHolderBeads) {
     ASSERT_EQ(load("square.k"), 1);
-    ASSERT_EQ(load("holder.k", "comb"), 1);
+    ASSERT_EQ(load("holder.k", LoadMode::combine), 1);
     EXPECT_TRUE(consistent());
     EXPECT_EQ(bead_count, 8);
     EXPECT_EQ(component_count, 3);
@@ -224,7 +221,7 @@ TEST_F(KnotFileTest, OwnerReadersGetTheirSections) {
     std::fwrite(bytes, 1, sizeof bytes - 1, f);
     std::fclose(f);
     int result = 0;
-    output_of([&] { result = load_command_worker(path.c_str(), "", 1); });
+    output_of([&] { result = load_command_worker(path.c_str()); });
     set_knot_section_reader("BLOK", nullptr);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(calls, 11);

@@ -55,8 +55,8 @@ struct ClusterFileTest : KnotFileFixture {
         std::fclose(f);
         int result = 0;
         const std::string text = store_test::output_of([&] {
-            result = combine ? load_command_worker("comb", path.c_str(), 2)
-                             : load_command_worker(path.c_str(), "", 1);
+            result = combine ? load_command_worker(path.c_str(), LoadMode::combine)
+                             : load_command_worker(path.c_str());
         });
         if (out) *out = text;
         return result;

@@ -97,8 +97,8 @@ struct MalformedKnotFileTest : KnotFileFixture {
     static int load(const std::string& path, bool combine = false, std::string* out = nullptr) {
         int result = 0;
         const std::string text = output_of([&] {
-            result = combine ? load_command_worker("comb", path.c_str(), 2)
-                             : load_command_worker(path.c_str(), "", 1);
+            result = combine ? load_command_worker(path.c_str(), LoadMode::combine)
+                             : load_command_worker(path.c_str());
         });
         if (out) *out = text;
         return result;

@@ -221,13 +221,13 @@ TEST(LoadFormats, ByEndingAfterTheKnotFileHeader) {
     std::fclose(f);
 
     int result = 0;
-    output_of([&] { result = load_command_worker(plain.c_str(), "", 1); });
+    output_of([&] { result = load_command_worker(plain.c_str()); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(handed, plain);  // the ending compared ignoring case
     EXPECT_EQ(bead_count, 0);
 
     handed.clear();
-    output_of([&] { result = load_command_worker(knot.c_str(), "", 1); });
+    output_of([&] { result = load_command_worker(knot.c_str()); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(handed, "");
     EXPECT_EQ(bead_count, 1);

@@ -93,7 +93,7 @@ TEST_F(MetaSectionTest, LoadReplacesTheListByTheFilesLaterPairsLast) {
     std::string fixture = __FILE__;
     fixture = fixture.substr(0, fixture.rfind('/')) + "/../../fixtures/knots/meta.k";
     int result = 0;
-    store_test::output_of([&] { result = load_command_worker(fixture.c_str(), "", 1); });
+    store_test::output_of([&] { result = load_command_worker(fixture.c_str()); });
     ASSERT_EQ(result, 1);
     const std::vector<std::string> want = {"note=", "Zeta=one", "Creator=Bob"};
     EXPECT_EQ(scene_pairs(), want);

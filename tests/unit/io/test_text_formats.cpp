@@ -453,7 +453,7 @@ struct TextLoadTest : TextFormatTest {
     }
     static int load(const std::string& path) {
         int result = 0;
-        output_of([&] { result = load_command_worker(path.c_str(), "", 1); });
+        output_of([&] { result = load_command_worker(path.c_str()); });
         return result;
     }
 };
@@ -504,7 +504,7 @@ TEST_F(TextLoadTest, ReadFilesReplaceOrJoinTheLink) {
     // added to the link
     int result = 0;
     const std::string more = file("more.txt", "7 7 7\n8 8 8\n");
-    output_of([&] { result = load_command_worker("combine", more.c_str(), 2); });
+    output_of([&] { result = load_command_worker(more.c_str(), LoadMode::combine); });
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(consistent());
     ASSERT_EQ(component_count, 3);

@@ -191,7 +191,7 @@ TEST_F(ZooGridWindow, LeavingTheLoadingForNormalNavigationStopsIt) {
 }
 
 std::vector<std::string> catalogue_loads;
-int record_catalogue_load(const char* name, const char*, int) {
+int record_catalogue_load(const char* name, LoadMode) {
     catalogue_loads.push_back(name);
     return 1;
 }

@@ -180,7 +180,7 @@ TEST_F(CubeTest, AKnotFileSectionBecomesTheComponentsBeads) {
 
     prm::verbose = 0;
     ::testing::internal::CaptureStderr();
-    output_of([&] { EXPECT_EQ(load_command_worker(good.c_str(), "", 1), 1); });
+    output_of([&] { EXPECT_EQ(load_command_worker(good.c_str()), 1); });
     ASSERT_EQ(component_count, 1);
     std::vector<Point> beads(bead_positions, bead_positions + bead_count);
     expect_points(beads, unit_square());
@@ -188,7 +188,7 @@ TEST_F(CubeTest, AKnotFileSectionBecomesTheComponentsBeads) {
 
     // a refused record leaves the link as it was
     const StoreState before = StoreState::take();
-    output_of([&] { EXPECT_EQ(load_command_worker(bad.c_str(), "", 1), 0); });
+    output_of([&] { EXPECT_EQ(load_command_worker(bad.c_str()), 0); });
     ::testing::internal::GetCapturedStderr();
     EXPECT_TRUE(before.same_as_now());
 }

@@ -109,7 +109,7 @@ TEST_F(Edits, CollapseRemovesEveryOtherStraightBead) {
     square_of_twelve();
     add_component(line(6, 1.0, 10.0), false, "rod");
     tag_bead_data();
-    const std::string out = output_of([] { collapse_straight_beads(1, 0.0); });
+    const std::string out = output_of([] { collapse_straight_beads(); });
     // straight beads 1, 2, 4, 5, 7, 8, 10, 11 of the square and 13..16 of the rod;
     // odd indices stay, the rod's ends stay
     EXPECT_EQ(out, "collapsing edges by removing 6 beads\n");
@@ -120,15 +120,15 @@ TEST_F(Edits, CollapseRemovesEveryOtherStraightBead) {
     EXPECT_EQ(bead_positions[8].x, 0.0);   // the rod keeps its first bead
     EXPECT_EQ(bead_positions[11].x, 5.0);  // and its last
     // the square's straight beads now all have odd indices; one rod bead is left to go
-    EXPECT_EQ(output_of([] { collapse_straight_beads(1, 0.0); }), "collapsing edges by removing 1 bead\n");
+    EXPECT_EQ(output_of([] { collapse_straight_beads(); }), "collapsing edges by removing 1 bead\n");
 
     fresh_store();
     add_component(circle(6), true);
     const StoreState before = StoreState::take();
-    EXPECT_EQ(output_of([] { collapse_straight_beads(1, 0.0); }), "no edges collapsed\n");
+    EXPECT_EQ(output_of([] { collapse_straight_beads(); }), "no edges collapsed\n");
     EXPECT_TRUE(before.same_as_now());
     // with an angle of its own the threshold is that angle: a hexagon's 120 degrees
-    EXPECT_EQ(output_of([] { collapse_straight_beads(2, 119.0); }), "collapsing edges by removing 3 beads\n");
+    EXPECT_EQ(output_of([] { collapse_straight_beads(119.0); }), "collapsing edges by removing 3 beads\n");
 }
 
 TEST_F(Edits, RemovingMarkedBeadsMovesEveryArray) {
@@ -185,7 +185,7 @@ TEST_F(Edits, DeletingAComponentKeepsEveryoneElsesSettings) {
     prm::zvareset = 0;
     reset_bead_masses_flag = 0;  // keep the tagged masses through the reset
     prm::scmode = 4;             // own colours: the hue spreading then recolours nothing
-    delete_components(1, "", 1);
+    delete_component(1);
     ASSERT_EQ(component_count, 2);
     EXPECT_TRUE(consistent());
     EXPECT_TRUE(bead_data_follows_positions());
@@ -202,7 +202,7 @@ TEST_F(Edits, DeletingAComponentKeepsEveryoneElsesSettings) {
     EXPECT_STREQ(component_table[0].name, "a");
     EXPECT_EQ(prm::hincr, 180.0);  // hues spread over the two left
 
-    delete_components(0, "last", 1);
+    delete_component(component_count - 1);
     EXPECT_EQ(component_count, 1);
     EXPECT_STREQ(component_table[0].name, "a");
     EXPECT_TRUE(consistent());
@@ -211,14 +211,14 @@ TEST_F(Edits, DeletingAComponentKeepsEveryoneElsesSettings) {
 TEST_F(Edits, DeleteComponentsEdges) {
     three_named_components();
     const StoreState before = StoreState::take();
-    EXPECT_EQ(output_of([] { delete_components(3, "", 1); }), "");
-    EXPECT_EQ(output_of([] { delete_components(-1, "", 1); }), "");
+    EXPECT_EQ(output_of([] { delete_component(3); }), "");
+    EXPECT_EQ(output_of([] { delete_component(-1); }), "");
     output_of([] { report_message("!an error first, so the next report is no repeat"); });
-    EXPECT_EQ(output_of([] { delete_components(0, "", 0); }), " *** needs an argument\n");
+    EXPECT_EQ(output_of([] { delete_beads_by_policy(0, 0, "", 0, 0.0); }), " *** needs an argument\n");
     EXPECT_TRUE(before.same_as_now());
 
     component_table[1].flags = kComponentSelected;
-    delete_components(0, "all", 1);
+    delete_all_components();
     EXPECT_EQ(bead_count, 0);
     EXPECT_EQ(component_count, 0);
     EXPECT_EQ(component_table[1].flags, 0);
@@ -319,13 +319,12 @@ TEST_F(Edits, DeleteOpenRandomAndCollapsePolicies) {
 TEST_F(Edits, KeepOneComponent) {
     three_named_components();
     const StoreState before = StoreState::take();
-    EXPECT_EQ(output_of([] { keep_only_component(0, 0); }), " *** needs an argument\n");
-    EXPECT_EQ(output_of([] { keep_only_component(3, 1); }), " *** invalid parameter `3\n");
-    EXPECT_EQ(output_of([] { keep_only_component(-1, 1); }), " *** invalid parameter `-1\n");
+    EXPECT_EQ(output_of([] { keep_only_component(3); }), " *** invalid parameter `3\n");
+    EXPECT_EQ(output_of([] { keep_only_component(-1); }), " *** invalid parameter `-1\n");
     EXPECT_TRUE(before.same_as_now());
 
     tag_bead_data();
-    keep_only_component(1, 1);
+    keep_only_component(1);
     ASSERT_EQ(component_count, 1);
     EXPECT_STREQ(component_table[0].name, "b");
     EXPECT_EQ(component_table[0].cyl_rad, 0.2);

@@ -85,13 +85,13 @@ TEST_F(Renumbering, DeletingOneBead) {
 
 TEST_F(Renumbering, DeletingComponentsAndEverything) {
     three_components();
-    delete_components(1, "", 1);
+    delete_component(1);
     EXPECT_TRUE(one_map_deleting(range(8, 12)));
 
     fresh_store();
     maps_seen.clear();
     three_components();
-    delete_components(0, "all", 1);
+    delete_all_components();
     EXPECT_TRUE(one_map_deleting(range(0, 18)));
 
     fresh_store();
@@ -103,7 +103,7 @@ TEST_F(Renumbering, DeletingComponentsAndEverything) {
 
 TEST_F(Renumbering, KeepingOneComponent) {
     three_components();
-    keep_only_component(2, 1);
+    keep_only_component(2);
     std::set<int> gone = range(0, 12);
     EXPECT_TRUE(one_map_deleting(gone));
     EXPECT_EQ(maps_seen[0][13], 0);
@@ -137,8 +137,8 @@ TEST_F(Renumbering, RemovingMarkedBeads) {
 
 TEST_F(Renumbering, RefusedEditsReportNoMap) {
     three_components();
-    keep_only_component(7, 1);
-    delete_components(9, "", 1);
+    keep_only_component(7);
+    delete_component(9);
     EXPECT_EQ(delete_bead(40), 0);
     split_components_redux(1);
     EXPECT_TRUE(maps_seen.empty());
@@ -205,7 +205,7 @@ TEST_F(AfterEdit, TheInstalledSequenceRunsItsStepsInOrder) {
     };
     add_component(circle(6), true);
     add_component(circle(5), true);
-    delete_components(0, "", 1);
+    delete_component(0);
     EXPECT_EQ(steps_run, (std::vector<std::string>{"first", "mirrors 5", "last"}));
 }
 

@@ -42,7 +42,7 @@ TEST_F(TangleHolderRenumbering, HoldersFollowEveryRenumberingEdit) {
     EXPECT_EQ(beads_of(0), (std::vector<int>{0, 6, 19, 25}));
     EXPECT_EQ(beads_of(1), (std::vector<int>{25, 19, 6, 0}));
 
-    delete_components(1, "", 1);  // the ring goes, the second rod moves down
+    delete_component(1);  // the ring goes, the second rod moves down
     EXPECT_EQ(beads_of(0), (std::vector<int>{0, 6, 7, 13}));
     EXPECT_EQ(delete_bead_with_option(6, 1), 0);  // held
     EXPECT_EQ(delete_bead_with_option(3, 1), 1);
@@ -51,7 +51,7 @@ TEST_F(TangleHolderRenumbering, HoldersFollowEveryRenumberingEdit) {
 
 TEST_F(TangleHolderRenumbering, AHolderThatLosesABeadGoes) {
     tangle_holders[1] = TangleHolder{{3, 0, 0, 3}};
-    keep_only_component(0, 1);
+    keep_only_component(0);
     // the first holder lost the second rod; the other one moves up unchanged
     ASSERT_EQ(tangle_holder_count, 1);
     EXPECT_EQ(beads_of(0), (std::vector<int>{3, 0, 0, 3}));
@@ -67,7 +67,7 @@ TEST_F(TangleHolderRenumbering, AHolderThatLosesABeadGoes) {
 }
 
 TEST_F(TangleHolderRenumbering, DeleteAllAndUndoDropEveryHolder) {
-    delete_components(0, "all", 1);
+    delete_all_components();
     EXPECT_EQ(tangle_holder_count, 0);
 
     SetUp();

@@ -157,8 +157,8 @@ TEST_F(MainPanel, TorusClicksStepThroughTheZooUntilAnotherAction) {
 }
 
 std::vector<std::string> loaded;
-int record_load(const char* first, const char*, int) {
-    loaded.push_back(first);
+int record_load(const char* name, LoadMode) {
+    loaded.push_back(name);
     return 1;
 }
 
