@@ -210,7 +210,8 @@ void tween_key_frames(int a, int b, double seconds) {
 
 namespace {
 
-enum AnimateWord { kKeyframe, kTween, kTincr, kCommand };
+// kParameter: any other first word names a parameter to animate
+enum AnimateWord { kKeyframe, kTween, kTincr, kCommand, kParameter };
 constexpr OptionRow<AnimateWord> kAnimateWords[] = {
     {"keyframe", kKeyframe}, {"tween", kTween}, {"tincr", kTincr}, {"command", kCommand}};
 
@@ -248,7 +249,7 @@ void animate_parameter_from_words(const CommandArgs& args) {
 }  // namespace
 
 COMMAND_HANDLER(animate_command) {
-    switch (args.option(1, kAnimateWords).value_or(AnimateWord(-1))) {
+    switch (args.option(1, kAnimateWords).value_or(kParameter)) {
         case kKeyframe: store_key_frame(args.count() >= 2 ? args.integer(2) : -1); return;
         case kTween: tween_key_frames(args.integer(2), args.integer(3), args.real(4)); return;
         case kTincr: set_time_increment(args.word(2), args.real(2)); return;

@@ -63,10 +63,10 @@ constexpr OptionRow<int> kAttachments[] = {
 
 // Attachment word k of `object` and `knot`; -1 (after the report when asked).
 int attachment_of(const CommandArgs& args, int k, bool report) {
-    return args
-        .option(k, kAttachments,
-                report ? "!Unknown option, try one of:  bead  bcomp  ecomp  arclength  txt" : nullptr)
-        .value_or(-1);
+    const auto found =
+        args.option(k, kAttachments,
+                    report ? "!Unknown option, try one of:  bead  bcomp  ecomp  arclength  txt" : nullptr);
+    return found ? static_cast<int>(*found) : -1;
 }
 
 // Checks the index of an attachment; converts arclength to a bead parameter.

@@ -83,7 +83,7 @@ TEST_F(FullStoreTest, EveryFormatLoadsBackInPlaceAndAddedToTheLink) {
         std::string out = output_of([&] { EXPECT_EQ(save_command_worker(name.c_str(), f.word, 2), 1); });
         ASSERT_EQ(out.find("***"), std::string::npos) << out;
 
-        out = output_of([&] { EXPECT_EQ(load_command_worker(name.c_str(), "", 1), 1); });
+        out = output_of([&] { EXPECT_EQ(load_command_worker(name.c_str()), 1); });
         EXPECT_EQ(out.find("***"), std::string::npos) << out;
         EXPECT_TRUE(holds_the_rings(1, f.tolerance));
         if (f.sectioned) {
@@ -92,7 +92,7 @@ TEST_F(FullStoreTest, EveryFormatLoadsBackInPlaceAndAddedToTheLink) {
         }
 
         // Twice the beads and components: the store grows for them.
-        out = output_of([&] { EXPECT_EQ(load_command_worker("combine", name.c_str(), 2), 1); });
+        out = output_of([&] { EXPECT_EQ(load_command_worker(name.c_str(), LoadMode::combine), 1); });
         EXPECT_EQ(out.find("***"), std::string::npos) << out;
         EXPECT_TRUE(holds_the_rings(2, f.tolerance));
         EXPECT_GE(bead_capacity, 2 * kBeads);
