@@ -14,8 +14,8 @@ tfunc 2.5 "panel click Torus"
 tfunc 3.5 "<buttons.pxs"
 tfunc 3.7 "panel info"
 tfunc 3.9 "panel click X"
-tfunc 5 "panel set demoa; panel info; panel set demob; panel info; panel set paint; panel set main"
-tfunc 9 "exit force" 150
+tfunc 8 "panel set demoa; panel info; panel set demob; panel info; panel set paint; panel set main"
+tfunc 12 "exit force" 150
 PXS
 cat > "$tmp/buttons.pxs" <<'PXS'
 button pos 2
@@ -24,7 +24,9 @@ PXS
 
 start_plexorum "$tmp/out.txt" -start "<main.pxs"
 wait_for_panel "$tmp/out.txt"
-sleep 4.5
+# the picture is taken once the button has been clicked, well before the page changes
+wait_for_match "$tmp/out.txt" "clicking on X"
+sleep 0.5
 screenshot "$tmp/panel-main.png"
 # panel units to screen pixels: the panel is 428x825 at (843, 15), 160 units wide
 px() { awk -v u="$1" 'BEGIN { printf "%d", 843 + u * 428 / 160 }'; }
