@@ -31,6 +31,40 @@ with open(os.path.join(root, "tools", "layers.txt")) as f:
         level += 1
 
 
+# Siblings that use each other through "uses" lines must not form a circle: the linker
+# would need the libraries of a circle over and over, and no order of them builds.
+def uses_circle():
+    graph = {}
+    for user, used in uses:
+        graph.setdefault(user, []).append(used)
+    state = {}
+
+    def visit(lib, path):
+        state[lib] = 1
+        for nxt in sorted(graph.get(lib, [])):
+            if state.get(nxt) == 1:
+                return path + [lib, nxt]
+            if nxt not in state:
+                found = visit(nxt, path + [lib])
+                if found:
+                    return found
+        state[lib] = 2
+        return None
+
+    for lib in sorted(graph):
+        if lib not in state:
+            found = visit(lib, [])
+            if found:
+                start = found.index(found[-1])
+                return found[start:]
+    return None
+
+
+circle = uses_circle()
+if circle:
+    sys.exit("layers.txt: the uses lines form a circle: " + " -> ".join(circle))
+
+
 def allowed(user, used):
     return used == user or rank[used] < rank[user] or (user, used) in uses
 
