@@ -8,11 +8,13 @@
 // order; two edges of one component are adjacent when they share an end point.
 //
 // Crossing rule. Edges a and b cross when each edge's end points lie on different sides
-// of the other edge's line, the side of a point being the sign of a 2-D orientation test
-// in which zero counts as positive. The test of a point against a line is computed from
-// the same three points in the same order whichever edge the point belongs to, so a
-// crossing that passes exactly through a point shared by two edges is found on exactly
-// one of them, and exactly parallel or zero-length images never cross.
+// of the other edge's line, decided exactly in the perturbed view of physics/exact_sign.h
+// (a true parallel projection turned infinitesimally from this one), so that beads on
+// one image point, a bead on another edge's image and images along one line give the
+// crossings of a diagram of the link; a point collinear in space with the line counts as
+// on its left. The test of a point against a line is computed from the same three points
+// in the same order whichever edge the point belongs to, so a crossing that passes
+// exactly through a point shared by two edges is found on exactly one of them.
 //
 // Pairs are visited (and hits reported) in the order of the store's edge-pair iterator:
 // inside a component first, then against every later component, the earlier edge of a
@@ -53,7 +55,8 @@ struct CrossingHit {
 // Over/under and sign of a hit: the depth of each strand interpolated at the crossing;
 // edge a is over when b's depth is smaller, otherwise (also for equal depths) b is over.
 // With the planar directions theta (degrees, atan2 of the end point differences) of the
-// over and under edge, the sign is +1 when sin(theta_under - theta_over) > 0, else -1.
+// over and under edge, the sign is +1 when sin(theta_under - theta_over) > 0, else -1;
+// for strands within 1e-12 of parallel, the sign of the perturbed view's cross product.
 struct CrossingSense {
     bool a_over;
     int sign;
@@ -61,7 +64,8 @@ struct CrossingSense {
 };
 CrossingSense crossing_sense(const ProjectedLink& link, const CrossingHit& hit);
 
-// True when the planar segments p0-p1 and q0-q1 (x, y pairs) cross by the rule above.
+// True when the planar segments p0-p1 and q0-q1 (x, y pairs) cross, decided exactly in
+// the plane alone, zero counting as positive.
 bool planar_segments_cross(double p0x, double p0y, double p1x, double p1y, double q0x, double q0y, double q1x,
                            double q1y);
 
@@ -73,5 +77,7 @@ void find_projected_crossings(const ProjectedLink& link, std::vector<CrossingHit
 int find_projected_crossings_and_count(const ProjectedLink& link, std::vector<CrossingHit>& hits);
 // Only the number of crossings (the same pairs, the same rule).
 int count_projected_crossings(const ProjectedLink& link);
+// True when the images of edges a and b cross by the rule.
+bool projected_edges_cross(const ProjectedLink& link, int a, int b);
 // Every crossing by the plain double loop over the pairs, for checks of the sweep.
 void find_projected_crossings_by_pairs(const ProjectedLink& link, std::vector<CrossingHit>& hits);

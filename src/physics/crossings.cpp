@@ -297,7 +297,7 @@ int count_projection_crossings(const Point& direction) {
     ProjectedLink& link = projected;
     link.x.resize(bead_count);
     link.y.resize(bead_count);
-    link.depth.assign(bead_count, 0.0);
+    link.depth.resize(bead_count);
     // The crossings are decided in the frame (q, p): along z that is the plane (x, y) of
     // the "z" projection itself, so an image that touches itself exactly (a circle seen
     // edge on) gives the count that the codes find, not that of its mirror image.
@@ -306,6 +306,7 @@ int count_projection_crossings(const Point& direction) {
         bead_scratch_vectors[b] = Point{point_dot(p, s), point_dot(q, s), 0};
         link.x[b] = bead_scratch_vectors[b].y;
         link.y[b] = bead_scratch_vectors[b].x;
+        link.depth[b] = point_dot(direction, s);
     }
     collect_store_edges(link);
     if (!prm::Debug) return count_projected_crossings(link);
@@ -318,9 +319,7 @@ int count_projection_crossings(const Point& direction) {
             const int b0 = link.edge_start[b], b1 = link.edge_end[b];
             if (link.edge_component[a] == link.edge_component[b] && (a1 == b0 || b1 == a0)) continue;
             std::printf("%d %d\n", a0, b0);
-            if (planar_segments_cross(link.x[a0], link.y[a0], link.x[a1], link.y[a1], link.x[b0], link.y[b0],
-                                      link.x[b1], link.y[b1]))
-                count++;
+            if (projected_edges_cross(link, a, b)) count++;
         }
     return count;
 }

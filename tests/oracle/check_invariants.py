@@ -38,6 +38,11 @@ DEGENERATE_VIEWS = [
     ("knot number 343", "seen edge on", ["about y 90", "about x 270"]),
     ("knot number 379", "seen edge on", ["about y 90", "about x 270"]),
     ("knot number 384", "seen edge on", ["about y 90", "about x 270"]),
+    # beads of different strands on one image point
+    ("torus 4 -5", "seen edge on", ["about y 90", "about x 270"]),
+    # strands through one point, to within rounding
+    ("knot number 346", "seen along x", ["about x 90"]),
+    ("knot number 346", "seen along -x", ["about x 270"]),
 ]
 
 

@@ -138,20 +138,25 @@ TEST_F(LinkCopyGauss, verify_the_copy_gives_the_store_code_when_crossings_pass_t
         for (const std::vector<Point>& component : link) store_test::add_component(component, true);
         const std::string copy = copy_code(link);
         EXPECT_EQ(copy, store_gauss_code());
-        EXPECT_EQ(copy_code(mirrored_in_z(link)), mirrored_code(copy));
     }
+    // strands that pass straight through a shared point cross in the mirror image too
+    const Polygons rectangles = rectangles_crossing_at_a_shared_point();
+    EXPECT_EQ(copy_code(mirrored_in_z(rectangles)), mirrored_code(copy_code(rectangles)));
 }
 
 // A crossing through a projected point lies on exactly one of the two segments that meet
-// there: the linked rectangles have two crossings; a corner that touches an edge and
-// turns back has none, a strand through the same point one.
+// there: the linked rectangles have two crossings. A corner that touches an edge and
+// turns back is seen as turned infinitesimally: the corner above the edge is pushed
+// through it (two crossings of opposite sign), its mirror image below stays off (none).
 TEST_F(LinkCopyGauss, verify_a_crossing_through_a_point_is_counted_once) {
     const std::string rectangles = copy_code(rectangles_crossing_at_a_shared_point());
     expect_well_formed(rectangles, 2);
     EXPECT_EQ(rectangles.find('|'), 6u) << rectangles << ": two passages on each side";
     const std::string square = copy_code(square_with_a_corner_on_an_edge());
-    expect_well_formed(square, 0);
-    EXPECT_EQ(square, "|") << "the corner only touches the loop's edge";
+    expect_well_formed(square, 2);
+    EXPECT_EQ(square, "a1+a2-|b1+b2-") << "the corner is pushed through the loop's edge";
+    EXPECT_EQ(copy_code(mirrored_in_z(square_with_a_corner_on_an_edge())), "|")
+        << "the mirrored corner stays off the loop's edge";
     // the same corner pushed through the edge: one strand crosses at a point, once
     Polygons through = square_with_a_corner_on_an_edge();
     through[0] = {{-1, -1, 1}, {0, 0, 1}, {1, 1, 1}, {2, 0, 1}, {1, -1, 1}};
