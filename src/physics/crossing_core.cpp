@@ -14,7 +14,8 @@ inline DepthPoint point_of(const ProjectedLink& link, int i) { return {link.x[i]
 // True when point p lies to the left of the line b0 -> b1 or on it, in the perturbed view
 // (on it only when the three points are collinear in space).
 inline bool left_of(const ProjectedLink& link, int b0, int b1, int p) {
-    return perturbed_cross_sign(point_of(link, b0), point_of(link, b1), point_of(link, b0), point_of(link, p)) >= 0;
+    return perturbed_cross_sign(point_of(link, b0), point_of(link, b1), point_of(link, b0),
+                                point_of(link, p)) >= 0;
 }
 
 inline bool same_component_adjacent(const ProjectedLink& link, int a, int b) {

@@ -21,8 +21,8 @@ struct Rational {
 };
 
 // (a1 - a0) x (b1 - b0) exactly, into out.
-void exact_cross(Rational& out, double a0x, double a0y, double a1x, double a1y, double b0x, double b0y, double b1x,
-                 double b1y) {
+void exact_cross(Rational& out, double a0x, double a0y, double a1x, double a1y, double b0x, double b0y,
+                 double b1x, double b1y) {
     Rational ax(a1x), ay(a1y), bx(b1x), by(b1y), t(a0x), p, q;
     mpq_sub(ax.v, ax.v, t.v);
     mpq_set_d(t.v, a0y);
@@ -99,7 +99,8 @@ int exact_cross_sign(double a0x, double a0y, double a1x, double a1y, double b0x,
     return mpq_sgn(exact.v);
 }
 
-int perturbed_cross_sign(const DepthPoint& a0, const DepthPoint& a1, const DepthPoint& b0, const DepthPoint& b1) {
+int perturbed_cross_sign(const DepthPoint& a0, const DepthPoint& a1, const DepthPoint& b0,
+                         const DepthPoint& b1) {
     if (int s = exact_cross_sign(a0.x, a0.y, a1.x, a1.y, b0.x, b0.y, b1.x, b1.y)) return s;
     if (int s = exact_cross_sign(a0.x, a0.h, a1.x, a1.h, b0.x, b0.h, b1.x, b1.h)) return s;
     return exact_cross_sign(a0.h, a0.y, a1.h, a1.y, b0.h, b0.y, b1.h, b1.y);

@@ -24,7 +24,8 @@ struct DepthPoint {
 
 // Sign of (a1 - a0) x (b1 - b0) in the perturbed view: the plane sign, else that of the
 // coefficient of e, (x, h) in place of (x, y), else that of e^3, (h, y).
-int perturbed_cross_sign(const DepthPoint& a0, const DepthPoint& a1, const DepthPoint& b0, const DepthPoint& b1);
+int perturbed_cross_sign(const DepthPoint& a0, const DepthPoint& a1, const DepthPoint& b0,
+                         const DepthPoint& b1);
 
 // Edge a0-a1 crossed by the edges b0-b1 and c0-c1, whose images cross it in the perturbed
 // view: -1 when the crossing with b comes first along a, 1 when that with c does, 0 when
