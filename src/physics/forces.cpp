@@ -387,14 +387,10 @@ inline int row_ranges(int i, int n, int start[3], int end[3]) {
 
 struct TiledPairs {
     std::vector<RowSum> rows;
-    std::vector<double> mx, my, mz;  // the column chains M(j)
     int row_blocks = 0, column_blocks = 0;
 
     void prepare(int n) {
-        if (rows.size() < (size_t)n) {
-            rows.resize(n);
-            for (auto* v : {&mx, &my, &mz}) v->assign(n + 8, 0.0);
-        }
+        if (rows.size() < (size_t)n) rows.resize(n);
         row_blocks = (n + kTileRows - 1) / kTileRows, column_blocks = (n + kTileColumns - 1) / kTileColumns;
     }
     // The first column block holding a pair of the rows of block r.
@@ -440,18 +436,16 @@ __attribute__((always_inline)) inline void part_group(int g0, int u, int w, doub
 }
 
 // Tile (r, c): the rows of row block r and the columns of column block c.
+// The column chains go into mx, my, mz (zeroed by the caller).
 template <PowerLaw::Kind K, bool kCutoff>
-PX_ALSO_FOR_AVX2 void repel_tile(int r, int c, double cutoff2, double e) {
+PX_ALSO_FOR_AVX2 void repel_tile(int r, int c, double cutoff2, double e, double* mx, double* my, double* mz) {
     const int n = bead_count;
     const double *x = pair_buffers.x.data(), *y = pair_buffers.y.data(), *z = pair_buffers.z.data();
-    double *mx = tiled.mx.data(), *my = tiled.my.data(), *mz = tiled.mz.data();
     const double elec = relax_elec;
     const int i0 = r * kTileRows, i1 = std::min(n, i0 + kTileRows);
     const int j0 = c * kTileColumns, j1 = std::min(n, j0 + kTileColumns);
     if (c == TiledPairs::first_column(r))
         for (int i = i0; i < i1; i++) tiled.rows[i].start();
-    if (r == 0)
-        for (int j = j0; j < j1; j++) mx[j] = my[j] = mz[j] = 0;
     const PowerLaw law = PowerLaw::of_kind(K, e);
     for (int i = i0; i < i1; i++) {
         RowSum& row = tiled.rows[i];
@@ -500,23 +494,91 @@ PX_ALSO_FOR_AVX2 void repel_tile(int r, int c, double cutoff2, double e) {
     }
 }
 
+// The rows are cut into slabs of whole row blocks and about equal cost (row i meets the
+// n - 1 - i beads after it); each slab sweeps its tiles into column chains of its own,
+// which are added in slab order, so the sums do not depend on the number of threads
+// that share the slabs. Their number and bounds depend on the bead count alone: links of
+// fewer than kSlabBeads beads form one slab, whose sums are those of one sweep over all
+// tiles, and the chains of all slabs together take at most kSlabChainBytes.
+constexpr int kMaxSlabs = 48;
+constexpr int kSlabBeads = 192;
+constexpr double kSlabChainBytes = 32e6;
+
+struct PairSlabs {
+    int beads = -1;
+    std::vector<int> first_block;             // per slab its first row block; one more entry ends them
+    std::vector<std::vector<double>> chains;  // per slab mx, my, mz one after the other
+
+    void prepare(int n) {
+        if (n == beads) return;
+        beads = n;
+        const int blocks = (n + kTileRows - 1) / kTileRows;
+        const int by_memory = std::max(1, (int)(kSlabChainBytes / (3.0 * 8.0 * (n + 8))));
+        const int wanted = std::clamp(n / (kSlabBeads / 2), 1, std::min(kMaxSlabs, by_memory));
+        const int slabs = n < kSlabBeads ? 1 : std::min(wanted, blocks);
+        // slab s ends where the pairs of the rows before it reach s / slabs of all pairs
+        const double total = 0.5 * (double)n * (n - 1);
+        first_block.assign(1, 0);
+        for (int s = 1; s < slabs; s++) {
+            const double target = total * s / slabs;
+            // the rows i with i n - i (i + 1) / 2 <= target
+            const double i = n - 0.5 - std::sqrt(std::max(0.0, (n - 0.5) * (n - 0.5) - 2 * target));
+            const int block = (int)std::lround(i / kTileRows);
+            if (block > first_block.back() && block < blocks) first_block.push_back(block);
+        }
+        first_block.push_back(blocks);
+        chains.resize(count());
+        for (auto& c : chains) c.assign(3 * (size_t)(n + 8), 0.0);
+    }
+    int count() const { return (int)first_block.size() - 1; }
+};
+PairSlabs pair_slabs;
+
 template <PowerLaw::Kind K, bool kCutoff>
-void repel_pairs_once(double cutoff2, double e) {
+void repel_slab(int s, double cutoff2, double e) {
     const int n = bead_count;
-    tiled.prepare(n);
-    for (int r = 0; r < tiled.row_blocks; r++)
+    std::vector<double>& chain = pair_slabs.chains[s];
+    const size_t stride = (size_t)n + 8;
+    double *mx = chain.data(), *my = mx + stride, *mz = my + stride;
+    const int first_row = pair_slabs.first_block[s] * kTileRows;
+    std::fill(mx + first_row, mx + stride, 0.0);
+    std::fill(my + first_row, my + stride, 0.0);
+    std::fill(mz + first_row, mz + stride, 0.0);
+    for (int r = pair_slabs.first_block[s]; r < pair_slabs.first_block[s + 1]; r++)
         for (int c = TiledPairs::first_column(r); c < tiled.column_blocks; c++)
-            repel_tile<K, kCutoff>(r, c, cutoff2, e);
-    // F(i) = M(i) + S(i), with the ranges no tile reached closed in their order
-    for (int i = 0; i < n; i++) {
+            repel_tile<K, kCutoff>(r, c, cutoff2, e, mx, my, mz);
+}
+
+// F(i) = M(i) + S(i) for the beads of part p, with M(i) the slabs' chains at i in slab
+// order and the ranges no tile reached closed in their order.
+constexpr int kReduceBeads = 2048;
+void add_slab_sums(int p) {
+    const int n = bead_count;
+    const size_t stride = (size_t)n + 8;
+    const int slabs = pair_slabs.count();
+    for (int i = p * kReduceBeads, end = std::min(n, (p + 1) * kReduceBeads); i < end; i++) {
         RowSum& row = tiled.rows[i];
         int starts[3], ends[3];
         const int ranges = row_ranges(i, n, starts, ends);
         while (row.range < ranges) row.finish_range();
-        double fx = tiled.mx[i], fy = tiled.my[i], fz = tiled.mz[i];
+        const double* c0 = pair_slabs.chains[0].data();
+        double fx = c0[i], fy = c0[stride + i], fz = c0[2 * stride + i];
+        for (int s = 1; s < slabs && pair_slabs.first_block[s] * kTileRows < i; s++) {
+            const double* c = pair_slabs.chains[s].data();
+            fx += c[i], fy += c[stride + i], fz += c[2 * stride + i];
+        }
         fx += row.sx, fy += row.sy, fz += row.sz;
         bead_forces[i].x += fx, bead_forces[i].y += fy, bead_forces[i].z += fz;
     }
+}
+
+template <PowerLaw::Kind K, bool kCutoff>
+void repel_pairs_once(double cutoff2, double e) {
+    const int n = bead_count;
+    tiled.prepare(n);
+    pair_slabs.prepare(n);
+    run_parts(pair_slabs.count(), [&](int s) { repel_slab<K, kCutoff>(s, cutoff2, e); });
+    run_parts((n + kReduceBeads - 1) / kReduceBeads, [](int p) { add_slab_sums(p); });
 }
 
 // Every pair i < j of the whole link whose beads are not neighbours.
@@ -525,11 +587,10 @@ void repel_all_pairs(double cutoff2, double e) {
     const int n = bead_count;
     pair_buffers.load(n);
     const bool paired = neighbours_paired(n);
-    // One thread sweeps the tiles, each pair once. Several threads each take whole
-    // beads, row and column, each pair twice: the tiles hand their sums from thread to
-    // thread, and on a crowded machine a thread put aside holds up every tile after its
-    // own. Neighbour arrays that are not each other's inverse take that way too.
-    if (paired && relaxation_thread_count() == 1) return repel_pairs_once<K, kCutoff>(cutoff2, e);
+    // Each pair once, the slabs shared by the threads. Neighbour arrays that are not each
+    // other's inverse take the plain way: each thread takes whole beads, row and column,
+    // each pair twice.
+    if (paired) return repel_pairs_once<K, kCutoff>(cutoff2, e);
     const int parts = (n + kPairPartBeads - 1) / kPairPartBeads;
     run_parts(parts, [&](int part) {
         repel_part<K, kCutoff>(part * kPairPartBeads, std::min(n, (part + 1) * kPairPartBeads), paired,

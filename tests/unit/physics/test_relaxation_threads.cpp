@@ -273,12 +273,35 @@ std::vector<Point> repulsion_in_sweep_order(double cutoff2, bool cutoff) {
     return out;
 }
 
-// The repulsion alone, over links whose sizes cut the lanes and the parts unevenly, with
-// the usual power laws, another one and the cut-off form: at every thread count the
-// forces of the fixed order above, bit for bit.
+// The repulsion as a plain sum in long double, each pair by the same law.
+std::vector<Point> repulsion_in_long_double(double cutoff2, bool cutoff) {
+    const int n = bead_count;
+    const long double elec = relax_elec, e = relax_elec_exponent;
+    std::vector<long double> f(3 * n, 0.0L);
+    for (int i = 0; i < n; i++)
+        for (int j = i + 1; j < n; j++) {
+            if (j == bead_next[i] || j == bead_prev[i]) continue;
+            const long double dx = (long double)bead_positions[i].x - bead_positions[j].x,
+                              dy = (long double)bead_positions[i].y - bead_positions[j].y,
+                              dz = (long double)bead_positions[i].z - bead_positions[j].z;
+            const long double r2 = dx * dx + dy * dy + dz * dz;
+            if (cutoff && !(r2 <= cutoff2)) continue;
+            const long double g = elec / std::pow(r2 < 0.01L ? 0.01L : r2, e);
+            f[3 * i] += dx * g, f[3 * i + 1] += dy * g, f[3 * i + 2] += dz * g;
+            f[3 * j] -= dx * g, f[3 * j + 1] -= dy * g, f[3 * j + 2] -= dz * g;
+        }
+    std::vector<Point> out(n);
+    for (int i = 0; i < n; i++) out[i] = Point{(double)f[3 * i], (double)f[3 * i + 1], (double)f[3 * i + 2]};
+    return out;
+}
+
+// The repulsion alone, over links whose sizes cut the lanes, the parts and the slabs
+// unevenly, with the usual power laws, another one and the cut-off form: at every thread
+// count the same bits; the forces of the fixed order above, bit for bit, while the link
+// is one slab, and the plain sum to rounding when it is cut into slabs.
 TEST_F(ThreadedRelaxationTest, RepulsionIsTheSameAtEveryThreadCount) {
     for (double power : {5.0, 2.0, 7.0, 4.3}) {
-        for (int n : {5, 67, 130, 1001}) {
+        for (int n : {5, 67, 130, 191, 192, 1001}) {
             SCOPED_TRACE(n);
             SCOPED_TRACE(power);
             SetUp();
@@ -294,13 +317,24 @@ TEST_F(ThreadedRelaxationTest, RepulsionIsTheSameAtEveryThreadCount) {
             derive_force_coefficients();
             for (bool cutoff : {false, true}) {
                 SCOPED_TRACE(cutoff);
-                const std::vector<Point> want = repulsion_in_sweep_order(prm::aelmag * prm::aelmag, cutoff);
-                for (int threads : {1, 3, 8}) {
+                const double cutoff2 = prm::aelmag * prm::aelmag;
+                const bool one_slab = n < 192;
+                std::vector<Point> want;
+                if (one_slab) want = repulsion_in_sweep_order(cutoff2, cutoff);
+                const std::vector<Point> plain = repulsion_in_long_double(cutoff2, cutoff);
+                for (int threads : {1, 2, 3, 8}) {
                     set_relaxation_thread_count(threads);
                     for (int k = 0; k < bead_count; k++) bead_forces[k] = Point{};
                     cutoff ? add_aelec_forces() : add_elec_forces();
-                    EXPECT_TRUE(same_points(want, std::vector<Point>(bead_forces, bead_forces + bead_count)))
-                        << threads;
+                    const std::vector<Point> got(bead_forces, bead_forces + bead_count);
+                    if (want.empty()) want = got;
+                    EXPECT_TRUE(same_points(want, got)) << threads;
+                    double worst = 0, scale = 0;
+                    for (int k = 0; k < n; k++) {
+                        worst = std::max(worst, point_distance(got[k], plain[k]));
+                        scale = std::max(scale, point_length(plain[k]));
+                    }
+                    EXPECT_LE(worst, 1e-11 * std::max(scale, 1.0)) << threads;
                 }
             }
         }
