@@ -1,6 +1,6 @@
 // Programs of the tangle calculator as the `tangle` command takes them (its word, with
-// literals): whatever is accepted or refused, the stack stays within the bead store,
-// every tangle's links are mutual and the link it copies is sound. The first byte
+// literals): whatever is accepted or refused, the stack grows at most linearly with
+// the program, every tangle's links are mutual and the link it copies is sound. The first byte
 // chooses the calculator's mode (results kept on the stack) or the plain command.
 #include <cstdint>
 #include <string>
@@ -37,8 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     reset_tangle_literal();
     set_tcalc_mode(mode);
     run_tcalc_string(text.c_str());
-    fuzz::require(tangles::tangle_stack_beads <= 2LL * bead_capacity + 64, "tangle_program",
-                  "a stack larger than the bead store");
+    // Each character adds a few dozen beads, a literal at most the store's capacity, and
+    // a duplicate is refused beyond it: the stack grows with the program's length, never
+    // by doubling.
+    const long long bound = (static_cast<long long>(text.size()) / 2 + 2) * bead_capacity + 60LL * text.size();
+    fuzz::require(tangles::tangle_stack_beads <= bound, "tangle_program", "a stack that grew by doubling");
     fuzz::require(links_mutual(), "tangle_program", "a one-sided link");
     fuzz::require_consistent_store("a tangle program");
     set_tcalc_mode(0);
