@@ -285,6 +285,10 @@ def main():
     for notation, name in (("3,3,2", "8.5"), ("3,21,2-", "8.20"), ("21,21,2-", "8.21"), ("52", "7.2"),
                            ("2212", "7.6"), ("21112", "7.7")):
         closed_cases.append(("conway " + notation, pd_table[name], True))
+    # the polyhedron templates with the tangle 1 everywhere: alternating, reduced diagrams
+    for notation, link in (("3*", regina.ExampleLink.trefoilLeft()), ("6*", regina.ExampleLink.borromean()),
+                           ("8*", pd_table["8.18"]), ("10*", pd_table["10.123"])):
+        closed_cases.append(("conway " + notation, link, True))
     # N(p/q) = N(p/q') for q q' = 1 (mod p), the mirror for q q' = -1
     pairs = [("(7/3)", "(7/5)", False), ("(7/2)", "(7/3)", True), ("(11/3)", "(11/4)", False),
              ("(11/2)", "(11/5)", True), ("(13/5)", "(13/8)", False), ("(49/20)", "(49/27)", False),
@@ -324,6 +328,12 @@ def main():
             want.add(mirror_poly(expected))
         if not want.intersection(ours):
             fail("%s: HOMFLY %s, expected %s" % (line, ours, sorted(want)))
+        if line.startswith("conway") and line.endswith("*"):
+            # a template's alternating diagram: the Jones span is its vertex count
+            jones = regina.Link.fromPD(pd_code(comps)).jones()
+            span = (jones.maxExp() - jones.minExp()) / 2
+            if span != int(line.split()[1].rstrip("*")):
+                fail("%s: Jones span %s" % (line, span))
     for a, b, mirrored in pairs:
         ca, cb = links[k], links[k + 1]
         k += 2
