@@ -473,4 +473,6 @@ namespace construct {
 void (*holder_points_slot)(std::span<const HolderPoint> points) = nullptr;
 }  // namespace construct
 
-void set_holder_points_slot(void (*slot)(std::span<const HolderPoint> points)) { construct::holder_points_slot = slot; }
+void set_holder_points_slot(void (*slot)(std::span<const HolderPoint> points)) {
+    construct::holder_points_slot = slot;
+}

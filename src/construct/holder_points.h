@@ -7,9 +7,9 @@
 #include "model/vector.h"
 
 struct HolderPoint {
-    Point position;     // the crossing in the projection plane (z = 0)
-    double angle = 0;   // its label angle, radians
-    int type = 0;       // the crossing's sign
+    Point position;    // the crossing in the projection plane (z = 0)
+    double angle = 0;  // its label angle, radians
+    int type = 0;      // the crossing's sign
 };
 
 namespace construct {

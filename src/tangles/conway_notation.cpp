@@ -97,7 +97,8 @@ size_t find_polyhedron(const char* text, const Prefix& p, int& vertices, int& do
     int count = 0;
     const BasicPolyhedron* table = basic_polyhedra(count);
     for (int k = 0; k < count; k++)
-        if (table[k].vertices == vertices && table[k].stars == stars) conway_parse_state.letter = table[k].letter;
+        if (table[k].vertices == vertices && table[k].stars == stars)
+            conway_parse_state.letter = table[k].letter;
     if (conway_parse_state.letter == '^') set_error("Unknown polyhedron.");
     return prefix;
 }
@@ -122,10 +123,10 @@ std::string expand_rest(std::string rest, int dots, int vertices) {
                 after_dot = true;
             } else {
                 out += c;
-                const bool left = std::isdigit(static_cast<unsigned char>(c)) || is_tangle_letter(c) || c == ')' ||
-                                  c == '+' || c == '-';
-                const bool right = std::isdigit(static_cast<unsigned char>(next)) || next == '(' ||
-                                   is_tangle_letter(next);
+                const bool left = std::isdigit(static_cast<unsigned char>(c)) || is_tangle_letter(c) ||
+                                  c == ')' || c == '+' || c == '-';
+                const bool right =
+                    std::isdigit(static_cast<unsigned char>(next)) || next == '(' || is_tangle_letter(next);
                 if (left && right) out += '*';
                 after_dot = false;
             }

@@ -11,9 +11,9 @@ struct ConwayParseState {
     bool done = false;  // the start rule has been reduced
     int errors = 0;
     std::string result;
-    char letter = 'N';        // the polyhedron's calculator letter
-    const char* text = "";    // the expanded notation
-    size_t position = 0;      // the lexer's read position
+    char letter = 'N';      // the polyhedron's calculator letter
+    const char* text = "";  // the expanded notation
+    size_t position = 0;    // the lexer's read position
 };
 namespace tangles {
 extern ConwayParseState conway_parse_state;

@@ -111,8 +111,8 @@ void create_holder_from_clicks(const int* clicked) {
     for (int k = 0; k < 4; k++) project_to_window(w[k], bead_positions[beads[k]]);
     order_beads_by_screen_angle(beads, w);
     if (!holder_clicks_quiet)
-        print_printf("\n *** creating new tangle holder with beads %d %d %d %d\n", beads[0], beads[1], beads[2],
-                     beads[3]);
+        print_printf("\n *** creating new tangle holder with beads %d %d %d %d\n", beads[0], beads[1],
+                     beads[2], beads[3]);
     char line[96];
     std::snprintf(line, sizeof line, "tholder %d %d %d %d", beads[0], beads[1], beads[2], beads[3]);
     if (!holder_clicks_quiet) print_printf("%s", line);

@@ -7,8 +7,8 @@
 #include "model/vector.h"
 
 struct PlacedTangleFrame {
-    Point centre;        // the holder's centre; after the copy the centroid of its beads
-    double scale = 1.0;  // radius of the placed tangle's circle
+    Point centre;         // the holder's centre; after the copy the centroid of its beads
+    double scale = 1.0;   // radius of the placed tangle's circle
     Point u{}, v{}, w{};  // the holder's frame
     int bead_count = 0;   // beads counted for the centroid
 };

@@ -125,8 +125,8 @@ int FractionExpand(int alpha_in, int beta_in, int* terms, const RationalPolicy& 
     if (n % 2 == 0) {
         if (terms[n - 1] < 2) {
             char text[160];
-            std::snprintf(text, sizeof text, "FractionExpand (): mistake (alpha = %lld, beta = %lld)\n", alpha,
-                          beta);
+            std::snprintf(text, sizeof text, "FractionExpand (): mistake (alpha = %lld, beta = %lld)\n",
+                          alpha, beta);
             rational_error(policy, text, __LINE__);
             return 0;
         }

@@ -13,9 +13,9 @@
 #include <string>
 
 struct RationalPolicy {
-    int max_terms;        // longest expansion (the next term fails it)
-    bool record_errors;   // true: RecordSolverError; false: the reporter
-    bool zero_as_flat;    // calculator strings write the zero tangle 0 as "_"
+    int max_terms;       // longest expansion (the next term fails it)
+    bool record_errors;  // true: RecordSolverError; false: the reporter
+    bool zero_as_flat;   // calculator strings write the zero tangle 0 as "_"
 };
 inline constexpr RationalPolicy kSolverRational{29, true, false};
 inline constexpr RationalPolicy kSolverRationalFlatZero{29, true, true};
@@ -48,4 +48,5 @@ bool Convergents(const int* terms, int n, int& e, int& i, int& g, int& f);
 int CheckAddition(int a, int b, int c, int d, int e, int f);
 // The calculator program of p/q ("13*2*" for 9/4, "i" for q = 0), or nothing after an
 // error (reported or recorded as the policy says).
-std::optional<std::string> rational_to_tcalc_string(int p, int q, const RationalPolicy& policy = kSolverRational);
+std::optional<std::string> rational_to_tcalc_string(int p, int q,
+                                                    const RationalPolicy& policy = kSolverRational);

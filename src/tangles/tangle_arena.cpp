@@ -52,36 +52,36 @@ void copy_tangles_to_arena(int n) {
     Tangle* scan_tangle = tangle_stack_top;
     for (int k = 0; k < n && scan_tangle; k++, scan_tangle = scan_tangle->next)
         for (TangleBead* scan = scan_tangle->head; scan; scan = scan->next) {
-        if (!scan->mark) continue;
-        TangleBead* start = find_strand_start(scan);
-        if (!start) {  // a lone bead: its own open component
-            start = scan;
-        }
-        CopiedComponent comp{static_cast<int>(positions.size()), 0, 0};
-        TangleBead* prev = nullptr;
-        TangleBead* cur = start;
-        for (;;) {
-            positions.push_back(cur->position);
-            if (cur->holder && frames && cur->holder <= static_cast<int>(placed_tangle_frames.size())) {
-                PlacedTangleFrame& f = placed_tangle_frames[cur->holder - 1];
-                f.bead_count++;
-                f.centre = Point{f.centre.x + cur->position.x, f.centre.y + cur->position.y,
-                                 f.centre.z + cur->position.z};
+            if (!scan->mark) continue;
+            TangleBead* start = find_strand_start(scan);
+            if (!start) {  // a lone bead: its own open component
+                start = scan;
             }
-            cur->mark = 0;
-            TangleBead* next = prev ? other_neighbour(cur, prev) : (cur->a ? cur->a : cur->b);
-            if (prev && next == prev) next = nullptr;
-            if (!next) break;
-            if (next == start) {
-                comp.closed = 1;
-                break;
+            CopiedComponent comp{static_cast<int>(positions.size()), 0, 0};
+            TangleBead* prev = nullptr;
+            TangleBead* cur = start;
+            for (;;) {
+                positions.push_back(cur->position);
+                if (cur->holder && frames && cur->holder <= static_cast<int>(placed_tangle_frames.size())) {
+                    PlacedTangleFrame& f = placed_tangle_frames[cur->holder - 1];
+                    f.bead_count++;
+                    f.centre = Point{f.centre.x + cur->position.x, f.centre.y + cur->position.y,
+                                     f.centre.z + cur->position.z};
+                }
+                cur->mark = 0;
+                TangleBead* next = prev ? other_neighbour(cur, prev) : (cur->a ? cur->a : cur->b);
+                if (prev && next == prev) next = nullptr;
+                if (!next) break;
+                if (next == start) {
+                    comp.closed = 1;
+                    break;
+                }
+                if (!next->mark) break;  // a chain that runs into copied beads (a broken link)
+                prev = cur;
+                cur = next;
             }
-            if (!next->mark) break;  // a chain that runs into copied beads (a broken link)
-            prev = cur;
-            cur = next;
-        }
-        comp.last = static_cast<int>(positions.size()) - 1;
-        components.push_back(comp);
+            comp.last = static_cast<int>(positions.size()) - 1;
+            components.push_back(comp);
         }
     for (int k = 0; k < n; k++) pop_tangle();
 
@@ -106,7 +106,8 @@ void copy_tangles_to_arena(int n) {
     if (!tcalc_keep_position && bead_count > 0) {
         const Point before = bead_positions[0];
         centre_link_on_bounding_box();
-        moved = Point{bead_positions[0].x - before.x, bead_positions[0].y - before.y, bead_positions[0].z - before.z};
+        moved = Point{bead_positions[0].x - before.x, bead_positions[0].y - before.y,
+                      bead_positions[0].z - before.z};
     }
     if (frames) {
         compute_link_bounding_box(hi, lo);

@@ -158,8 +158,8 @@ bool two_tangle_operator(char ch) {
         combine_two_tangles(ch, tangle_stack_top, tangle_stack_top->next);
         return false;
     }
-    report_formatted("!wrong number of tangles (%d) for `%c' command (expecting at least %d)", tangle_stack_count,
-                     ch, 2);
+    report_formatted("!wrong number of tangles (%d) for `%c' command (expecting at least %d)",
+                     tangle_stack_count, ch, 2);
     return false;
 }
 
@@ -329,11 +329,11 @@ void report_tangle_shortage(char ch, bool at_least, int needed) {
         return;
     }
     if (at_least)
-        report_formatted("!wrong number of tangles (%d) for `%c' command (expecting at least %d)", tangle_stack_count,
-                         ch, needed);
+        report_formatted("!wrong number of tangles (%d) for `%c' command (expecting at least %d)",
+                         tangle_stack_count, ch, needed);
     else
-        report_formatted("!wrong number of tangles (%d) for `%c' command (expecting %d)", tangle_stack_count, ch,
-                         needed);
+        report_formatted("!wrong number of tangles (%d) for `%c' command (expecting %d)", tangle_stack_count,
+                         ch, needed);
 }
 
 void run_tcalc_string(const char* text) {
@@ -364,8 +364,10 @@ void reset_tangle_literal() { literal = LiteralState(); }
 void set_tcalc_mode(int on) { tcalc_mode_on = on; }
 
 void list_tangle_stack() {
-    for (Tangle* t = tangle_stack_top; t; t = t->next) print_printf("%d (%lld beads) --> ", t->serial, t->bead_count);
+    for (Tangle* t = tangle_stack_top; t; t = t->next)
+        print_printf("%d (%lld beads) --> ", t->serial, t->bead_count);
     print_output_text("NULL\n");
     if (tangle_stack_top)
-        print_printf("first_tangle = %d, last_tangle = %d\n", tangle_stack_top->serial, tangle_stack_bottom->serial);
+        print_printf("first_tangle = %d, last_tangle = %d\n", tangle_stack_top->serial,
+                     tangle_stack_bottom->serial);
 }

@@ -583,4 +583,6 @@ TangleBead* find_strand_start(TangleBead* bead) {
     }
 }
 
-TangleBead* other_neighbour(TangleBead* bead, TangleBead* from) { return bead->a == from ? bead->b : bead->a; }
+TangleBead* other_neighbour(TangleBead* bead, TangleBead* from) {
+    return bead->a == from ? bead->b : bead->a;
+}

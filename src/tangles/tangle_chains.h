@@ -7,7 +7,7 @@
 #include "model/vector.h"
 
 struct TangleBead {
-    TangleBead* a = nullptr;     // chain neighbours; null where absent
+    TangleBead* a = nullptr;  // chain neighbours; null where absent
     TangleBead* b = nullptr;
     TangleBead* next = nullptr;  // next bead of the owning tangle's list (creation order)
     Point position{};

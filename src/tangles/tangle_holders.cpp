@@ -46,11 +46,11 @@ enum HolderWord {
 // Non-empty prefixes, first match wins (so s is shift, c cycle, a alloc); `check` is
 // not among them: it counts only as the one word, spelled in full.
 constexpr OptionRow<HolderWord> kHolderWords[] = {
-    {"init", kInit},         {"alloc", kAlloc},     {"install", kInstall}, {"info", kInfo},
-    {"delete", kDelete},     {"shift", kShift},     {"rotate", kShift},    {"select", kSelect},
-    {"exit", kExit},         {"flip", kFlip},       {"hand", kHand},       {"cycle", kCycle},
-    {"normalize", kNormalize}, {"embed", kEmbed},   {"cube", kCube},       {"mass", kMass},
-    {"swap", kSwap},         {"reverse", kReverse}, {"current", kCurrent}, {"oauto", kOauto},
+    {"init", kInit},           {"alloc", kAlloc},     {"install", kInstall}, {"info", kInfo},
+    {"delete", kDelete},       {"shift", kShift},     {"rotate", kShift},    {"select", kSelect},
+    {"exit", kExit},           {"flip", kFlip},       {"hand", kHand},       {"cycle", kCycle},
+    {"normalize", kNormalize}, {"embed", kEmbed},     {"cube", kCube},       {"mass", kMass},
+    {"swap", kSwap},           {"reverse", kReverse}, {"current", kCurrent}, {"oauto", kOauto},
     {"auto", kAuto},
 };
 
@@ -128,8 +128,8 @@ void make_holder(const CommandArgs& args) {
     for (int i = 0; i < 4; i++)
         for (int j = i + 1; j < 4; j++)
             if (beads[i] == beads[j]) {
-                report_formatted("!all four beads must be distinct (%d, %d, %d, %d)", beads[0], beads[1], beads[2],
-                                 beads[3]);
+                report_formatted("!all four beads must be distinct (%d, %d, %d, %d)", beads[0], beads[1],
+                                 beads[2], beads[3]);
                 return;
             }
     if (check_tangle_holder(tangle_holder_count, true)) {
@@ -290,7 +290,8 @@ void allocate_tangle_holders(int n) {
     for (int h = 0; h < tangle_holder_count && tangle_holders; h++) table[h] = tangle_holders[h];
     replace_tangle_holder_table(table, n);
     if (prm::Debug)
-        print_printf("%d tangle holders allocated (%d bytes)\n", n, static_cast<int>(n * sizeof(TangleHolder)));
+        print_printf("%d tangle holders allocated (%d bytes)\n", n,
+                     static_cast<int>(n * sizeof(TangleHolder)));
 }
 
 // No tangle zoo is loaded yet, so no fraction names a knot.
@@ -401,7 +402,8 @@ void build_holder_cube(int n, int kind, double d_given, double r_given) {
             const Point a = bead_positions[f], b = bead_positions[l];
             for (int i = f + 1; i < l; i++) {
                 const double t = static_cast<double>(i - f) / (n - 1);
-                bead_positions[i] = Point{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
+                bead_positions[i] =
+                    Point{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
             }
         }
     prm::dirty = 1;
@@ -411,7 +413,8 @@ void check_holder_overlap() {
     for (int i = 0; i < tangle_holder_count; i++)
         for (int j = i + 1; j < tangle_holder_count; j++) {
             const TangleHolder &a = tangle_holders[i], &b = tangle_holders[j];
-            const double dx = a.centre.x - b.centre.x, dy = a.centre.y - b.centre.y, dz = a.centre.z - b.centre.z;
+            const double dx = a.centre.x - b.centre.x, dy = a.centre.y - b.centre.y,
+                         dz = a.centre.z - b.centre.z;
             const double D = std::sqrt(dx * dx + dy * dy + dz * dz) - 1.02;
             if (a.radius > D || b.radius > D) {
                 report_formatted_two_ints("!tangle holders %d and %d overlap", i, j);

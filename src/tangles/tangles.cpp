@@ -42,8 +42,9 @@ std::vector<TangleParamRecord> tangle_param_stack;
 enum TangleWord { kTangleTemplate, kTangleSense, kTangleClear, kTanglePush, kTanglePop, kTanglePadding };
 constexpr OptionMatch kExact = OptionMatch::exact;
 constexpr OptionRow<TangleWord> kTangleWords[] = {
-    {"template", kTangleTemplate, kExact}, {"sense", kTangleSense, kExact}, {"clear", kTangleClear, kExact},
-    {"push", kTanglePush, kExact},         {"pop", kTanglePop, kExact},     {"padding", kTanglePadding, kExact},
+    {"template", kTangleTemplate, kExact}, {"sense", kTangleSense, kExact},
+    {"clear", kTangleClear, kExact},       {"push", kTanglePush, kExact},
+    {"pop", kTanglePop, kExact},           {"padding", kTanglePadding, kExact},
 };
 constexpr OptionRow<int> kSenseWords[] = {{"math", 1}, {"biology", 2}};
 constexpr OptionRow<int> kConwayWords[] = {{"template", 1}};
@@ -61,7 +62,8 @@ COMMAND_HANDLER(tangle_command) {
         return;
     }
     const char* word = args.word(1);
-    const std::optional<TangleWord> sub = std::strlen(word) >= 3 ? args.option(1, kTangleWords) : std::nullopt;
+    const std::optional<TangleWord> sub =
+        std::strlen(word) >= 3 ? args.option(1, kTangleWords) : std::nullopt;
     if (!sub) {
         run_tcalc_string(word);
         return;
@@ -76,8 +78,8 @@ COMMAND_HANDLER(tangle_command) {
             break;
         case kTangleClear: clear_tangle_stack(); break;
         case kTanglePush:
-            tangle_param_stack.push_back({tangle_padding, prm::tgvas, prm::tgspace, prm::tgfuzz, prm::tg1offset,
-                                          prm::tgzlow, prm::tgzhigh});
+            tangle_param_stack.push_back({tangle_padding, prm::tgvas, prm::tgspace, prm::tgfuzz,
+                                          prm::tg1offset, prm::tgzlow, prm::tgzhigh});
             break;
         case kTanglePop: {
             if (tangle_param_stack.empty()) {
@@ -87,7 +89,8 @@ COMMAND_HANDLER(tangle_command) {
             const TangleParamRecord r = tangle_param_stack.back();
             tangle_param_stack.pop_back();
             set_tangle_padding(r.padding);
-            prm::tgvas = r.tgvas, prm::tgspace = r.tgspace, prm::tgfuzz = r.tgfuzz, prm::tg1offset = r.tg1offset;
+            prm::tgvas = r.tgvas, prm::tgspace = r.tgspace, prm::tgfuzz = r.tgfuzz,
+            prm::tg1offset = r.tg1offset;
             prm::tgzlow = r.tgzlow, prm::tgzhigh = r.tgzhigh;
             break;
         }

@@ -35,8 +35,8 @@ void fill_polyhedron_table() {
     static const struct {
         int v, s;
         char letter;
-    } rows[] = {{1, 1, 'N'},  {3, 1, 'S'},  {6, 1, 'a'},  {6, 2, 'b'},  {6, 3, 'c'}, {8, 1, 'f'},
-                {9, 1, 'g'},  {10, 1, 'h'}, {10, 2, 'j'}, {10, 3, 'k'}, {11, 1, 'm'}};
+    } rows[] = {{1, 1, 'N'}, {3, 1, 'S'},  {6, 1, 'a'},  {6, 2, 'b'},  {6, 3, 'c'}, {8, 1, 'f'},
+                {9, 1, 'g'}, {10, 1, 'h'}, {10, 2, 'j'}, {10, 3, 'k'}, {11, 1, 'm'}};
     static const char* const stars[] = {"*", "**", "***"};
     for (const auto& r : rows) {
         BasicPolyhedron& p = polyhedron_table[polyhedron_count++];
@@ -50,8 +50,9 @@ constexpr OptionRow<int> kTemplateWords[] = {{"auto", 1, OptionMatch::exact}};
 COMMAND_HANDLER(template_command) {
     if (!args.option(1, kTemplateWords)) return;
     prm::panic = 0;
-    static const char* const lines[] = {"scale 1 1 0.01", "refine 8", "cut xings 1.000000", "scale 1 1 0",
-                                        "refine equilateral", "tholder auto", "show +tholders"};
+    static const char* const lines[] = {"scale 1 1 0.01", "refine 8",           "cut xings 1.000000",
+                                        "scale 1 1 0",    "refine equilateral", "tholder auto",
+                                        "show +tholders"};
     for (const char* line : lines) execute_command_string(line);
 }
 
@@ -87,7 +88,8 @@ std::string polyhedron_template_file(char letter) {
 bool set_template_name_suffix(const char* suffix) {
     for (const char* c = suffix; *c; c++)
         if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '_' && *c != '-' && *c != '.') {
-            report_formatted("!template name suffix `%s' may hold only letters, digits, `_', `-' and `.'", suffix);
+            report_formatted("!template name suffix `%s' may hold only letters, digits, `_', `-' and `.'",
+                             suffix);
             return false;
         }
     template_name_suffix = suffix;
@@ -159,7 +161,8 @@ void install_tangle_template(const char* text) {
     execute_command_string("name init");
     execute_command_string("meta -init");
     if (prm::verbose)
-        print_printf("current link installed as tangle template with tangle calculator command `%c'\n", letter);
+        print_printf("current link installed as tangle template with tangle calculator command `%c'\n",
+                     letter);
 }
 
 TangleTemplate* load_polyhedron_template(char letter) {
@@ -217,7 +220,8 @@ void put_tangles_in_template(TangleTemplate* tp) {
         tp->work[j] = append_tangle_bead(top, K * p.x, K * p.y, K * p.z);
     }
     for (int c = 0; c < tp->component_count; c++) {
-        for (int j = tp->first_bead[c]; j < tp->last_bead[c]; j++) link_tangle_beads(tp->work[j], tp->work[j + 1]);
+        for (int j = tp->first_bead[c]; j < tp->last_bead[c]; j++)
+            link_tangle_beads(tp->work[j], tp->work[j + 1]);
         if (tp->closed[c]) link_tangle_beads(tp->work[tp->first_bead[c]], tp->work[tp->last_bead[c]]);
     }
     for (int i = 0; i < h; i++) {

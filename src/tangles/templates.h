@@ -61,4 +61,3 @@ void place_tangles_on_cube();
 void copy_tangles_to_arena(int n);
 // The solver's two-holder template `s`: holder 0's mass from the bead-mass option.
 void configure_s_template(bool set_bead_masses);
-

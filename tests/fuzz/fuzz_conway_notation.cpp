@@ -24,10 +24,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (program) {
         fuzz::require(!program->empty(), "conway_notation", "an empty program");
         const char letter = program->back();
-        fuzz::require(std::strchr("NSabcfghjkm", letter) != nullptr, "conway_notation", "no polyhedron letter");
+        fuzz::require(std::strchr("NSabcfghjkm", letter) != nullptr, "conway_notation",
+                      "no polyhedron letter");
         for (char c : *program)
-            fuzz::require(std::strchr("0123456789ABCDEFGHIJKLir#*+-NSabcfghjkm", c) != nullptr, "conway_notation",
-                          "a character no rule writes");
+            fuzz::require(std::strchr("0123456789ABCDEFGHIJKLir#*+-NSabcfghjkm", c) != nullptr,
+                          "conway_notation", "a character no rule writes");
         if (letter == 'N') {
             reset_tangle_literal();
             run_tcalc_string(program->c_str());

@@ -56,7 +56,8 @@ TEST(Rational, LongestExpansions) {
     EXPECT_NE(tangles::solver_error_text.find(" file quorvix/Quorvix-util)"), std::string::npos);
     // the calculator's copy stops at 19
     EXPECT_EQ(expand(fib(21), fib(20), kCalculatorRational).size(), 19u);
-    const std::string printed = store_test::output_of([&] { EXPECT_TRUE(expand(fib(23), fib(22), kCalculatorRational).empty()); });
+    const std::string printed =
+        store_test::output_of([&] { EXPECT_TRUE(expand(fib(23), fib(22), kCalculatorRational).empty()); });
     EXPECT_EQ(printed, "error\n");
 }
 
@@ -76,12 +77,12 @@ TEST(Rational, CheckAddition) {
     struct Row {
         int a, b, c, d, e, f, expected;
     } rows[] = {
-        {1, 1, 1, 1, 2, 1, 1}, {1, 2, 1, 1, 3, 2, 1}, {1, 2, 1, 1, 3, 1, -8}, {1, 2, 1, 1, 5, 2, -8},
-        {0, 1, 0, 1, 0, 1, 1},  // two unknots against the unlink
+        {1, 1, 1, 1, 2, 1, 1},  {1, 2, 1, 1, 3, 2, 1}, {1, 2, 1, 1, 3, 1, -8},
+        {1, 2, 1, 1, 5, 2, -8}, {0, 1, 0, 1, 0, 1, 1},  // two unknots against the unlink
     };
     for (const Row& r : rows)
-        EXPECT_EQ(CheckAddition(r.a, r.b, r.c, r.d, r.e, r.f), r.expected) << r.a << "/" << r.b << " + " << r.c << "/"
-                                                                           << r.d << " vs " << r.e << "/" << r.f;
+        EXPECT_EQ(CheckAddition(r.a, r.b, r.c, r.d, r.e, r.f), r.expected)
+            << r.a << "/" << r.b << " + " << r.c << "/" << r.d << " vs " << r.e << "/" << r.f;
     clear_solver_error();
     EXPECT_EQ(CheckAddition(2, 4, 1, 1, 3, 1), 0);
     EXPECT_EQ(tangles::solver_error_text.rfind("Quorvix mistake:  pd-qj != -1\n (line", 0), 0u);
@@ -102,8 +103,9 @@ TEST(Rational, CalculatorStrings) {
     EXPECT_EQ(rational_to_tcalc_string(0, 1, kSolverRationalFlatZero).value_or(""), "_");
     clear_solver_error();
     EXPECT_FALSE(rational_to_tcalc_string(0, 0));
-    EXPECT_EQ(tangles::solver_error_text.rfind("rational_to_tcalc_string () called with arguments (0,0) (line", 0),
-              0u);
+    EXPECT_EQ(
+        tangles::solver_error_text.rfind("rational_to_tcalc_string () called with arguments (0,0) (line", 0),
+        0u);
 }
 
 }  // namespace

@@ -180,14 +180,15 @@ TEST_F(TangleCalculator, ProgramsAndTheirStacks) {
         int count;
         long long top_beads;
     } rows[] = {
-        {"32*", 1, 36}, {"1234o", 1, -1}, {"12o", 1, 14 + 8}, {"i1e", 2, 8}, {"123<", 3, 8},
-        {"123>", 3, 14}, {"1~", 0, 0},    {"$", 1, -1},       {"|", 1, -1},
+        {"32*", 1, 36},  {"1234o", 1, -1}, {"12o", 1, 14 + 8}, {"i1e", 2, 8}, {"123<", 3, 8},
+        {"123>", 3, 14}, {"1~", 0, 0},     {"$", 1, -1},       {"|", 1, -1},
     };
     for (const Row& r : rows) {
         clear_tangle_stack();
         run_program(r.program);
         EXPECT_EQ(tangle_stack_count, r.count) << r.program;
-        if (r.top_beads >= 0 && tangle_stack_top) EXPECT_EQ(tangle_stack_top->bead_count, r.top_beads) << r.program;
+        if (r.top_beads >= 0 && tangle_stack_top)
+            EXPECT_EQ(tangle_stack_top->bead_count, r.top_beads) << r.program;
     }
 }
 

@@ -129,13 +129,15 @@ TEST_F(TangleHolders, CubeAndOverlap) {
     ASSERT_EQ(tangle_holder_count, 6);
     for (int h = 0; h < 6; h++) {
         const TangleHolder& t = tangle_holders[h];
-        EXPECT_NEAR(std::sqrt(t.centre.x * t.centre.x + t.centre.y * t.centre.y + t.centre.z * t.centre.z), 2, 1e-12);
+        EXPECT_NEAR(std::sqrt(t.centre.x * t.centre.x + t.centre.y * t.centre.y + t.centre.z * t.centre.z), 2,
+                    1e-12);
         EXPECT_NEAR(t.radius, 1, 1e-12);
         EXPECT_DOUBLE_EQ(t.mass, 1.0);
     }
     EXPECT_EQ(slots(2), (std::vector<int>{component_table[2].last_bead, component_table[5].first_bead,
                                           component_table[9].first_bead, component_table[6].last_bead}));
-    EXPECT_NE(run("tholder cube 1").find("number of beads per component must be at least 2"), std::string::npos);
+    EXPECT_NE(run("tholder cube 1").find("number of beads per component must be at least 2"),
+              std::string::npos);
     // two holders of radius 1 whose centres lie 2.0 apart overlap; at 2.03 they check out
     for (double d : {2.0, 2.03}) {
         fresh_store(2000, 100);
