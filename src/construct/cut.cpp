@@ -180,6 +180,7 @@ void mark_crossings(Knot& knot, double r, int only) {
             points.push_back(HolderPoint{Point{c->x, c->y, 0}, c->label_angle, c->sign});
         }
     free_crossings();
+    // the crossings cut at go on to the tangle-holder placement (`tholder auto`, `oauto`)
     if (construct::holder_points_slot) construct::holder_points_slot(points);
     for (const Point& centre : centres)
         mark_region(knot, 0, false, [&](const Point& p) {

@@ -113,10 +113,8 @@ void create_holder_from_clicks(const int* clicked) {
     if (!holder_clicks_quiet)
         print_printf("\n *** creating new tangle holder with beads %d %d %d %d\n", beads[0], beads[1],
                      beads[2], beads[3]);
-    char line[96];
-    std::snprintf(line, sizeof line, "tholder %d %d %d %d", beads[0], beads[1], beads[2], beads[3]);
-    if (!holder_clicks_quiet) print_printf("%s", line);
-    execute_command_string(line);
+    if (!holder_clicks_quiet) print_printf("tholder %d %d %d %d", beads[0], beads[1], beads[2], beads[3]);
+    execute_formatted_command("tholder %d %d %d %d", beads[0], beads[1], beads[2], beads[3]);
     if (!holder_clicks_quiet) {
         print_output_text("\n");
         print_prompt();
@@ -163,19 +161,21 @@ void holder_selection_mouse(int button, int state, int x, int y) {
     if (owners[0] >= 0 && owners[0] == owners[1] && owners[0] == owners[2] && owners[0] == owners[3]) {
         const int m = platform_ready() ? platform_modifiers() : 0;
         const bool shift = m & kModifierShift, ctrl = m & kModifierControl;
-        char line[64] = "";
-        if (shift && ctrl)
-            std::snprintf(line, sizeof line, "tholder flip %d", owners[0]);
-        else if (shift)
-            std::snprintf(line, sizeof line, "tholder hand %d", owners[0]);
-        else if (ctrl)
-            std::snprintf(line, sizeof line, "tholder shift %d 1", owners[0]);
-        if (line[0]) {
-            execute_command_string(line);
-            print_printf("%s\n", line);
-            print_prompt();
-            post_window_redisplay(0);
+        const int k = owners[0];
+        if (shift && ctrl) {
+            execute_formatted_command("tholder flip %d", k);
+            print_printf("tholder flip %d\n", k);
+        } else if (shift) {
+            execute_formatted_command("tholder hand %d", k);
+            print_printf("tholder hand %d\n", k);
+        } else if (ctrl) {
+            execute_formatted_command("tholder shift %d 1", k);
+            print_printf("tholder shift %d 1\n", k);
+        } else {
+            return;
         }
+        print_prompt();
+        post_window_redisplay(0);
         return;
     }
     print_output_text("\nfour closest beads are in different tangle holders!\nignoring selection...\n");
@@ -229,21 +229,19 @@ void holders_around_points() {
     const std::list<std::vector<int>> groups = find_four_ends_around_points(knot, references);
     for (const std::vector<int>& g : groups) {
         if (g.size() != 4) continue;
-        std::string line = "tholder";
-        for (int v : g) line += " " + std::to_string(v);
-        if (prm::verbose >= 3) print_printf("%s\n", line.c_str());
-        execute_command_string(line.c_str());
+        if (prm::verbose >= 3) print_printf("tholder %d %d %d %d\n", g[0], g[1], g[2], g[3]);
+        execute_formatted_command("tholder %d %d %d %d", g[0], g[1], g[2], g[3]);
     }
 }
 
 void mark_holder_point(HolderPoint point) {
     Point p = point.position;
     p.z = 0;
-    execute_formatted_command("scenery object eobj/%csphere %f %f %f", 'r', p.x, p.y, p.z);
+    execute_formatted_command("scenery object eobj/rsphere %f %f %f", p.x, p.y, p.z);
     for (int k = 0; k < 10; k++) {
         p.x += 0.22 * std::cos(point.angle);
         p.y += 0.22 * std::sin(point.angle);
-        execute_formatted_command("scenery object eobj/%csphere %f %f %f", 'g', p.x, p.y, p.z);
+        execute_formatted_command("scenery object eobj/gsphere %f %f %f", p.x, p.y, p.z);
     }
 }
 

@@ -284,8 +284,7 @@ bool operator_character(char ch) {
             apply_tangle_operator('@');
             close_tangle_numerator(tangle_stack_top);
             copy_tangles_to_arena(1);
-            char line[] = "about z -90";
-            execute_command_line(line);
+            execute_command_string("about z -90");
             tcalc_closure_pending = 0;
             return true;
         }

@@ -50,10 +50,13 @@ constexpr OptionRow<int> kTemplateWords[] = {{"auto", 1, OptionMatch::exact}};
 COMMAND_HANDLER(template_command) {
     if (!args.option(1, kTemplateWords)) return;
     prm::panic = 0;
-    static const char* const lines[] = {"scale 1 1 0.01", "refine 8",           "cut xings 1.000000",
-                                        "scale 1 1 0",    "refine equilateral", "tholder auto",
-                                        "show +tholders"};
-    for (const char* line : lines) execute_command_string(line);
+    execute_command_string("scale 1 1 0.01");
+    execute_formatted_command("refine %d", 8);
+    execute_formatted_command("cut xings %f", 1.0);
+    execute_command_string("scale 1 1 0");
+    execute_command_string("refine equilateral");
+    execute_command_string("tholder auto");
+    execute_command_string("show +tholders");
 }
 
 constexpr const char* kReserved = "e><#*rxy@_0i?co!~zZ+-.,ND";
