@@ -12,7 +12,11 @@ NOTATION`) and saves it as a VECT file, then, in this program alone:
 - for a closed link, writes a PD code (components without crossings as split kinked
   unknots) and compares HOMFLY polynomials with Regina's, for two-component links
   under either orientation of one component.
-Usage: tangle_oracle.py PLEXORUM SOURCE_TREE"""
+- CheckAddition(a, b, c, d, e, f) (the table printed by CHECK_ADDITION_TABLE) is 1
+  exactly when the closures of "(a/b)(c/d)#" and "(e/f)" have the same HOMFLY
+  polynomial (with their chirality; a two-component sum under either orientation of one
+  component), a recorded error (0) excepted.
+Usage: tangle_oracle.py PLEXORUM SOURCE_TREE [CHECK_ADDITION_TABLE]"""
 import csv
 import math
 import os
@@ -364,8 +368,34 @@ def main():
         k += 2
         if str(ha.homfly()) in (str(hb.homfly()), mirror_poly(hb)):
             fail("N%s and N%s have the same HOMFLY" % (a, b))
-    print("%d cases, %d failed" % (len(lines), len(failures)))
+    cases = len(lines)
+    if len(sys.argv) > 3:
+        cases += check_addition_sweep(sys.argv[3])
+    print("%d cases, %d failed" % (cases, len(failures)))
     sys.exit(1 if failures else 0)
+
+
+def check_addition_sweep(table_program):
+    rows = [tuple(int(w) for w in line.split())
+            for line in subprocess.run([table_program], capture_output=True, text=True, check=True).stdout.splitlines()]
+    sums = sorted({(a, b, c, d) for a, b, c, d, _, _, _ in rows})
+    knots = sorted({(e, f) for _, _, _, _, e, f, _ in rows})
+    lines = ["tangle (%d/%d)(%d/%d)#" % s for s in sums] + ["tangle (%d/%d)" % k for k in knots]
+    links = run_cases(lines)
+    polys = {}
+    for key, comps in zip(sums + knots, links):
+        if comps is None:
+            fail("no link saved for %s" % (key,))
+            continue
+        polys[key] = homflys(comps)
+    for a, b, c, d, e, f, result in rows:
+        if result == 0 or (a, b, c, d) not in polys or (e, f) not in polys:
+            continue
+        same = polys[(e, f)][0] in polys[(a, b, c, d)]
+        if same != (result == 1):
+            fail("CheckAddition(%d, %d, %d, %d, %d, %d) = %d, but the closures %s" %
+                 (a, b, c, d, e, f, result, "agree" if same else "differ"))
+    return len(rows)
 
 
 main()
