@@ -53,10 +53,31 @@ def trefoil_shadow():
     return pts, edges
 
 
+def three_triangles(inner, middle, outer, bulge):
+    """9*: an inner triangle, three middle vertices each joined to two inner ones, and an
+    outer triangle whose vertices are each joined to two middle ones. Vertices 0..2
+    inner, 3..5 middle, 6..8 outer."""
+    def at(r, degrees):
+        return (r * math.cos(math.radians(degrees)), r * math.sin(math.radians(degrees)))
+    pts = [at(inner, 90 + 120 * k) for k in range(3)]
+    pts += [at(middle, 150 + 120 * k) for k in range(3)]
+    pts += [at(outer, 210 + 120 * k) for k in range(3)]
+    edges = []
+    for k in range(3):
+        edges.append((k, (k + 1) % 3, []))
+        edges.append((3 + k, k, []))
+        edges.append((3 + k, (k + 1) % 3, []))
+        edges.append((3 + k, 6 + k, []))
+        edges.append((3 + k, 6 + (k + 2) % 3, []))
+        edges.append((6 + k, 6 + (k + 1) % 3, [at(bulge, 270 + 120 * k)]))
+    return pts, edges
+
+
 POLYHEDRA = [
     ("3stpoly.k", trefoil_shadow),
     ("6stpoly.k", lambda: antiprism(3, 2.2)),
     ("8stpoly.k", lambda: antiprism(4, 2.2)),
+    ("9stpoly.k", lambda: three_triangles(0.9, 1.9, 3.2, 4.4)),
     ("10stpoly.k", lambda: antiprism(5, 2.2)),
 ]
 

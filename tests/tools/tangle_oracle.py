@@ -291,7 +291,8 @@ def main():
         closed_cases.append(("conway " + notation, pd_table[name], True))
     # the polyhedron templates with the tangle 1 everywhere: alternating, reduced diagrams
     for notation, link in (("3*", regina.ExampleLink.trefoilLeft()), ("6*", regina.ExampleLink.borromean()),
-                           ("8*", pd_table["8.18"]), ("10*", pd_table["10.123"])):
+                           ("8*", pd_table["8.18"]), ("9*", pd_table["9.40"]),
+                           ("10*", pd_table["10.123"])):
         closed_cases.append(("conway " + notation, link, True))
     # N(p/q) = N(p/q') for q q' = 1 (mod p), the mirror for q q' = -1
     pairs = [("(7/3)", "(7/5)", False), ("(7/2)", "(7/3)", True), ("(11/3)", "(11/4)", False),
