@@ -62,6 +62,8 @@
 #include "scenery/field.h"
 #include "scenery/plots.h"
 #include "scenery/soundwaves.h"
+#include "tangles/placed_tangle_frames.h"
+#include "tangles/tangle_chains.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
@@ -130,6 +132,7 @@ void timers_snapshots_and_counters(ResetRun&) {
     reset_model_transform_switch();
     reset_fly_method();
     reset_frames_since_input();
+    set_tangle_padding(0);
 }
 
 void sliders(ResetRun& run) {
@@ -150,6 +153,7 @@ void construction_and_drawing_defaults(ResetRun&) {
     reset_tessellation_defaults();  // the filled projection's tessellation settings go with the drawing
                                     // defaults
     reset_crossing_projection();
+    free_placed_tangle_frames();
 }
 
 void delete_link(ResetRun& run) {

@@ -1,5 +1,7 @@
 #include "construct/cut.h"
 
+#include "construct/holder_points.h"
+
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -171,9 +173,15 @@ void mark_crossings(Knot& knot, double r, int only) {
         return;
     }
     std::vector<Point> centres;
+    std::vector<HolderPoint> points;
     for (CrossingRecord* c = crossing_list_head; c; c = c->next)
-        if (only < 0 || c->id == only) centres.push_back(Point{c->x, c->y, 0});
+        if (only < 0 || c->id == only) {
+            centres.push_back(Point{c->x, c->y, 0});
+            points.push_back(HolderPoint{Point{c->x, c->y, 0}, c->label_angle, c->sign});
+        }
     free_crossings();
+    // the crossings cut at go on to the tangle-holder placement (`tholder auto`, `oauto`)
+    if (construct::holder_points_slot) construct::holder_points_slot(points);
     for (const Point& centre : centres)
         mark_region(knot, 0, false, [&](const Point& p) {
             const double dx = p.x - centre.x, dy = p.y - centre.y;
@@ -460,4 +468,12 @@ void cut_component_at_bead(int bead, int nargs) {
     bool short_piece = false;
     for (int j = 0; j < component_count; j++) short_piece |= component_bead_count(j) < 2;
     if (short_piece) reap_components("", 2, 0, kKindInteger, 1);
+}
+
+namespace construct {
+void (*holder_points_slot)(std::span<const HolderPoint> points) = nullptr;
+}  // namespace construct
+
+void set_holder_points_slot(void (*slot)(std::span<const HolderPoint> points)) {
+    construct::holder_points_slot = slot;
 }

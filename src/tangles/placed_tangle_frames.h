@@ -7,9 +7,14 @@
 #include "model/vector.h"
 
 struct PlacedTangleFrame {
-    Point centre;        // centre of the placed tangle (x and y are drawn)
-    double scale = 1.0;  // radius of the placed tangle's circle
+    Point centre;         // the holder's centre; after the copy the centroid of its beads
+    double scale = 1.0;   // radius of the placed tangle's circle
+    Point u{}, v{}, w{};  // the holder's frame
+    int bead_count = 0;   // beads counted for the centroid
 };
 
 // Empty until a template placement fills it.
 extern std::vector<PlacedTangleFrame> placed_tangle_frames;
+
+// No frames (reset).
+void free_placed_tangle_frames();

@@ -9,14 +9,21 @@
 
 TangleHolder* tangle_holders = nullptr;
 int tangle_holder_count = 0;
-int tangle_holder_capacity = 102;
+int tangle_holder_capacity = 0;
 
 void ensure_tangle_holder_table() {
     if (tangle_holders) return;
+    if (tangle_holder_capacity <= 0) tangle_holder_capacity = kStartingTangleHolders;
     tangle_holders = new TangleHolder[static_cast<size_t>(tangle_holder_capacity)]();
 }
 
-int check_tangle_holder(int h) {
+void replace_tangle_holder_table(TangleHolder* table, int capacity) {
+    delete[] tangle_holders;
+    tangle_holders = table;
+    tangle_holder_capacity = capacity;
+}
+
+int check_tangle_holder(int h, bool new_holder) {
     if (!tangle_holders || h < 0 || h >= tangle_holder_capacity) return 0;
     TangleHolder& t = tangle_holders[h];
     Point centre{0, 0, 0};
@@ -24,7 +31,9 @@ int check_tangle_holder(int h) {
         const int b = t.beads[k];
         if (b < 0 || b >= bead_count) {
             print_printf("bad bead number (bead [%d] = %d)\n", k, b);
-            tangle_holder_count = 0;
+            // a holder being made is refused alone; a bad holder among those in use
+            // drops them all
+            if (!new_holder) tangle_holder_count = 0;
             return 0;
         }
         const int c = find_component_of_bead(b);

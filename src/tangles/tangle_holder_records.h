@@ -20,14 +20,20 @@ extern TangleHolder* tangle_holders;
 extern int tangle_holder_count;
 extern int tangle_holder_capacity;
 
-// Allocates the table of tangle_holder_capacity zero-filled records when there is none.
+// Records of the table made at start-up.
+constexpr int kStartingTangleHolders = 102;
+// Allocates the table of tangle_holder_capacity zero-filled records (102 when no
+// capacity was set) when there is none.
 void ensure_tangle_holder_table();
+// The table becomes `table` (capacity records, owned from now on); the old one is freed.
+void replace_tangle_holder_table(TangleHolder* table, int capacity);
 
 // Validates the four slots of holder h (each an end bead of an open component) and
 // computes its centre, radius and frame; 1 on success. A bead number outside the link
 // prints "bad bead number (bead [%d] = %d)\n" and drops every holder; a bead that is
 // not an open end reports "!all beads must be at the end point of an open component".
-int check_tangle_holder(int h);
+// new_holder: the holder is being made, and a bad bead number refuses it alone.
+int check_tangle_holder(int h, bool new_holder = false);
 // all non-zero: checks holders 0, 1, ... ; zero: only those not yet valid. Stops at
 // the first failure (result 0); else tangle_holder_count. No holders: 0.
 int check_tangle_holders(int all);

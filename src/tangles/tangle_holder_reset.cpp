@@ -3,8 +3,9 @@
 #include "core/parameters.h"
 #include "tangles/tangle_holder_records.h"
 
-// The orientation flags come with the holder records of the tangle subsystem.
 void clear_tangle_holders() {
     tangle_holder_count = 0;
+    if (tangle_holders)
+        for (int h = 0; h < tangle_holder_capacity; h++) tangle_holders[h].left_handed = 0;
     prm::dirty = 1;
 }

@@ -38,6 +38,7 @@ int read_holder_section(FILE* f, StagedLink& link) {
         report_printf("!bad length (%d) of %s section", length, kTag);
         return 0;
     }
+    ensure_tangle_holder_table();
     StagedHolders& staged = link.owner_data_of<StagedHolders>(kTag);
     const int h = length / 16;
     const long long in_use = holders_kept(link) + static_cast<long long>(staged.size());
