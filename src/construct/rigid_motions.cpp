@@ -297,19 +297,39 @@ COMMAND_HANDLER(centre_command) {
 // `translate,trans,tran` WORDS
 COMMAND_HANDLER(translate_command) { translate_command_worker(args); }
 
+constexpr OptionRow<bool> kKeepWord[] = {{"keep", true}};
+
 // `scale` [keep] VALUES [COMPONENT]
 COMMAND_HANDLER(scale_command) {
-    if (nargs == 2 && is_abbreviation_of(words[1], "keep")) {
-        scale_link(0, words[1], "", nargs, doubles[1], doubles[1], doubles[1]);
-    } else if (nargs == 2) {
-        scale_link(ints[1], words[1], words[2], nargs, doubles[0], doubles[0], doubles[0]);
+    const int n = args.count();
+    if (n == 0) {
+        print_output_text("scale SCALE\n");
+        print_output_text("scale SCALE COMP\n");
+        print_output_text("scale SCALE-x SCALE-y SCALE-z\n");
+        print_output_text("scale SCALE-x SCALE-y SCALE-z COMP\n");
+        print_output_text("COMP, if present, then scale only component with that number\n");
+        print_output_text("scale keep SCALE\n");
+        return;
+    }
+    if (component_count <= 0) return;
+    if (n >= 5) {
+        report_message("!Wrong number of arguments.");
+        return;
+    }
+    if (n == 2 && args.option(1, kKeepWord)) {
+        const double f = args.real(2);
+        scale_link(Point{f, f, f}, true);
+    } else if (n <= 2) {
+        const double f = args.real(1);
+        scale_link(Point{f, f, f}, false, n == 2 ? args.word(2) : nullptr, args.integer(2));
     } else {
-        scale_link(ints[3], words[1], words[4], nargs, doubles[0], doubles[1], doubles[2]);
+        scale_link(Point{args.real(1), args.real(2), args.real(3)}, false, n == 4 ? args.word(4) : nullptr,
+                   args.integer(4));
     }
 }
 
 // `fitto` [OPTION] [VALUE ...]
-COMMAND_HANDLER(fitto_command) { fitto_command_worker(words, ints, doubles, kinds, nargs); }
+COMMAND_HANDLER(fitto_command) { fitto_command_worker(args); }
 
 // `reflect,refl` LETTERS [COMPONENT]
 COMMAND_HANDLER(reflect_command) { reflect_link(words[1], ints[1], words[2], nargs); }

@@ -107,16 +107,15 @@ NameOutcome resolve_load_name(std::string* name, bool combine) {
 
 // Joins the two components of the link into one closed component, their connected sum.
 void join_two_components_as_sum() {
-    shift_component_beads(0, 0, "maxx", 2);
-    shift_component_beads(0, 1, "minx", 2);
-    const double left[4] = {0, -1, 0, 0}, right[4] = {0, 1, 0, 0};
-    translate_components("to", 0, "", 0, "", 5, left);
-    translate_components("to", 0, "", 1, "", 5, right);
+    shift_component_beads(0, 0, "maxx");
+    shift_component_beads(0, 1, "minx");
+    translate_components(true, 0, Point{-1, 0, 0});
+    translate_components(true, 1, Point{1, 0, 0});
     auto y_drop = [](int c) {
         const int f = component_table[c].first_bead;
         return bead_positions[f].y - bead_positions[bead_next[f]].y;
     };
-    if (y_drop(0) * y_drop(1) > 0) reverse_component_beads("", 0, 1);
+    if (y_drop(0) * y_drop(1) > 0) reverse_component_beads(0);
     component_count = 1;
     component_table[0].last_bead = bead_count - 1;
     rebuild_neighbour_arrays();
@@ -275,8 +274,7 @@ int load_dna_letter_walk(CommandWord* words, int* ints, int nargs) {
         c.closed = 0;
         component_count = 1;
         rebuild_neighbour_arrays();
-        const double origin[4] = {0, 0, 0, 0};
-        translate_components("to", 0, "", 0, "", 4, origin);
+        translate_components(true, std::nullopt, Point{0, 0, 0});
     }
     write_store_mirrors();
     prm::dirty = 1;

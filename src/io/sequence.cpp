@@ -470,7 +470,7 @@ bool install_knot(BuiltKnot& k) {
         record.name[0] = 0;
         bead_count = first + s.reversed;
         rebuild_component_neighbours(c);
-        reverse_component_beads(nullptr, c, 1);
+        reverse_component_beads(c);
         record.last_bead = first + s.count - 1;
         bead_count = first + s.count;
         rebuild_component_neighbours(c);
