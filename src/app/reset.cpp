@@ -102,7 +102,7 @@ void reset_view_window() {
     if (!window_table[0].open) return;
     select_drawing_function("normal");
     reset_materials_and_pixel_state();  // blending, culling, depth test, material colours
-    set_frame_clear_mask(0, "zf", 4, 1);
+    set_frame_clear_mask(0, "zf");
     set_double_buffering(1);
 }
 
@@ -228,7 +228,8 @@ void view_panel_and_gl_state(ResetRun&) {
 
 void scripts_styles_4d_and_text(ResetRun&) {
     reset_scripts_enabled();
-    set_show_mask("", "", 0);
+    trace_show_word("", 0);
+    set_show_mask("");
     reset_line_style();
     reset_postscript_options();
     set_idle_command(nullptr);

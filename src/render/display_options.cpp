@@ -128,10 +128,11 @@ void set_overlay_strings(int kind, const char* text) {
 // ---------------------------------------------------------------------------
 // Settings
 
-bool set_colour_option(unsigned int* target, const char* w1, const char* w2, const char* w3, int nargs) {
-    if (nargs <= 2) return packed_colour_of(w1, target);
+bool set_colour_option(unsigned int* target, std::span<const char* const> words) {
+    auto w = [&](size_t i) { return i < words.size() ? words[i] : ""; };
+    if (words.size() <= 1) return packed_colour_of(w(0), target);
     const unsigned int packed =
-        colour_function(nullptr, nullptr, nullptr, number_of(w1), number_of(w2), number_of(w3));
+        colour_function(nullptr, nullptr, nullptr, number_of(w(0)), number_of(w(1)), number_of(w(2)));
     *target = (packed & 0xffffffu) | 0xff000000u;
     return true;
 }
@@ -189,9 +190,11 @@ bool set_line_option(const char* word, const char* value, int count) {
     return false;
 }
 
-bool set_3d_option(const char* option, const char* w1, const char* w2, const char* w3, int nargs) {
+bool set_3d_option(const char* option, std::span<const char* const> words) {
     if (!option) option = "";
-    const int values = nargs - 1;
+    const int values = static_cast<int>(words.size());
+    auto w = [&](int i) { return i < values && words[i] ? words[i] : ""; };
+    const char *w1 = w(0), *w2 = w(1), *w3 = w(2);
     if (!std::strcmp(option, "axes") || !std::strcmp(option, "axis")) {
         if (values != 3) {
             report_message("needs three labels");
@@ -209,7 +212,7 @@ bool set_3d_option(const char* option, const char* w1, const char* w2, const cha
                        if (!std::strcmp(option, c.name)) return &c;
                    return nullptr;
                }()) {
-        if (!set_colour_option(colour->target, w1, w2, w3, nargs)) return false;
+        if (!set_colour_option(colour->target, words)) return false;
     } else if (!std::strcmp(option, "oscale")) {
         if (values < 1) {
             print_printf("%f\n", oscale);
@@ -282,15 +285,19 @@ bool set_3d_option(const char* option, const char* w1, const char* w2, const cha
     return true;
 }
 
+bool set_3d_option(const char* option, std::initializer_list<const char*> words) {
+    return set_3d_option(option, std::span<const char* const>(words.begin(), words.size()));
+}
+
 void reset_specials_defaults(double anaglyph) {
     const int saved_silent = prm::silent;
     prm::silent = 1;
     const bool grey = anaglyph != 0;
-    set_3d_option("axes", "x", "y", "z", 4);
-    set_3d_option("ascale", "8.0", "", "", 2);
-    set_3d_option("font", "4", "", "", 2);
-    set_3d_option("anagtex", "", "", "", 1);
-    set_3d_option("ochmax", "254.0", "", "", 2);
+    set_3d_option("axes", {"x", "y", "z"});
+    set_3d_option("ascale", {"8.0"});
+    set_3d_option("font", {"4"});
+    set_3d_option("anagtex", std::span<const char* const>());
+    set_3d_option("ochmax", {"254.0"});
     struct Default {
         const char* option;
         const char* normal;
@@ -303,7 +310,7 @@ void reset_specials_defaults(double anaglyph) {
     };
     for (const Default& d : kPacked) {
         if (grey && !d.anaglyph) continue;
-        set_3d_option(d.option, grey ? d.anaglyph : d.normal, "", "", 2);
+        set_3d_option(d.option, {grey ? d.anaglyph : d.normal});
     }
     struct HsvDefault {
         const char* option;
@@ -316,17 +323,17 @@ void reset_specials_defaults(double anaglyph) {
         {"colg", "33", "0.7", "0"}, {"colG", "33", "0", "0"},   {"cole", "33", "0.3", "0"},
     };
     for (const HsvDefault& d : kHsv)
-        set_3d_option(d.option, d.hue, grey ? d.anaglyph_saturation : d.saturation, "1", 4);
-    set_3d_option("colt", "xffffff", "", "", 2);
-    set_3d_option("colF", grey ? "x999999" : "xffff00", "", "", 2);
+        set_3d_option(d.option, {d.hue, grey ? d.anaglyph_saturation : d.saturation, "1"});
+    set_3d_option("colt", {"xffffff"});
+    set_3d_option("colF", {grey ? "x999999" : "xffff00"});
     colo = 0;
-    set_3d_option("gravity", "0", "-1", "0", 4);
-    set_3d_option("ipos", "10.0", "10.0", "0.1", 4);
-    set_3d_option("ostep", "20", "", "", 2);
-    set_3d_option("ostart", "3", "", "", 2);
-    set_3d_option("oscale", "1.0", "", "", 2);
-    set_3d_option("ooffset", "0.1", "", "", 2);
-    set_3d_option("colp", "#fff", "", "", 2);
+    set_3d_option("gravity", {"0", "-1", "0"});
+    set_3d_option("ipos", {"10.0", "10.0", "0.1"});
+    set_3d_option("ostep", {"20"});
+    set_3d_option("ostart", {"3"});
+    set_3d_option("oscale", {"1.0"});
+    set_3d_option("ooffset", {"0.1"});
+    set_3d_option("colp", {"#fff"});
     cols = 0xffffffff;
     prm::silent = saved_silent;
 }
@@ -612,8 +619,10 @@ COMMAND_HANDLER(three_d_option_handler) {
         report_formatted("!unknown option `%s'", "");
         return;
     }
-    set_3d_option(words[1], nargs >= 2 ? words[2] : "", nargs >= 3 ? words[3] : "",
-                  nargs >= 4 ? words[4] : "", nargs);
+    // the words after the option
+    const char* values[kMaxArguments];
+    for (int k = 2; k <= args.count(); k++) values[k - 2] = args.word(k);
+    set_3d_option(args.word(1), std::span<const char* const>(values, (size_t)(args.count() - 1)));
 }
 
 }  // namespace

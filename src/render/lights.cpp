@@ -149,8 +149,14 @@ static void store_colour(float* slot, const double* n) {
     for (int k = 0; k < 4; k++) slot[k] = (float)n[k];
 }
 
-void light_command_worker(const char* option, const char* second, int first, int second_int, int count,
-                          const double* numbers) {
+void light_command_worker(const CommandArgs& args) {
+    const int nargs = args.count();
+    const char* option = nargs >= 1 ? args.word(1) : nullptr;
+    const char* second = args.word(2);
+    const int first = args.integer(2), second_int = args.integer(3);
+    const int count = nargs - 1;  // the words after the option
+    // the reals of words 2 to 5
+    const double numbers[4] = {args.real(2), args.real(3), args.real(4), args.real(5)};
     if (!graphics_on || light_records.empty()) return;
     make_view_window_current();
     if (current_light < 0 || current_light >= (int)light_records.size()) current_light = 0;
@@ -315,13 +321,7 @@ void reset_lighting_texture_and_fog() {
     if (glIsEnabled(GL_FOG)) glDisable(GL_FOG);
 }
 
-static COMMAND_HANDLER(light_command) {
-    double numbers[4] = {0, 0, 0, 0};
-    for (int k = 0; k < 4; k++)
-        if (k + 2 <= nargs) numbers[k] = doubles[k + 1];
-    light_command_worker(nargs >= 1 ? words[1] : nullptr, nargs >= 2 ? words[2] : "",
-                         nargs >= 2 ? ints[1] : 0, nargs >= 3 ? ints[2] : 0, nargs - 1, numbers);
-}
+static COMMAND_HANDLER(light_command) { light_command_worker(args); }
 
 static COMMAND_HANDLER(glop_command) {
     set_gl_option(nargs >= 1 ? words[1] : nullptr, nargs >= 2 ? words[2] : "", nargs >= 2 ? ints[1] : 0,

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "core/commands.h"
+
 struct LightRecord {
     float ambient[4];  // R G B A
     float diffuse[4];  // the light's colour
@@ -36,11 +38,9 @@ void reset_lighting();
 // Applies (on) or removes one light; an index out of range is reported. Switching off
 // a light that is already off changes nothing (not even `dirty`).
 void switch_light(int index, int on);
-// The `light` command: OPTION is word 1 (null when there is none), SECOND word 2; first
-// and second are the integers of words 2 and 3, count the number of arguments after
-// the option and numbers[0..3] the reals of words 2 to 5 (0 where missing).
-void light_command_worker(const char* option, const char* second, int first, int second_int, int count,
-                          const double* numbers);
+// The `light` command's forms: OPTION [WORD|N [M]] [R G B A] (without an option the
+// current light is printed).
+void light_command_worker(const CommandArgs& args);
 // `light model WORD`: local, infinite, twosided or onesided.
 void set_lighting_model(const char* word);
 // The `glop` command (OPTION word 1, WORD word 2, value the integer of word 2, count the

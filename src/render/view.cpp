@@ -110,12 +110,26 @@ COMMAND_HANDLER(lookat_command) {
     place_camera_checked(eye, centre, up);
 }
 
+constexpr OptionRow<bool> kRotateWord[] = {{"rotate", true}};
+
+// `perspective` [FOV [NEAR [FAR]]] ("-" keeps a value) | rotate [DEGREES]
 COMMAND_HANDLER(perspective_command) {
-    const ArgumentTexts texts(words, nargs);
-    set_perspective(true, nargs < 3 ? nargs : 3, texts.text, doubles);
+    if (args.option(1, kRotateWord)) {
+        set_viewport_rotation(args.count() >= 2 ? args.real(2) : 0.0);
+        return;
+    }
+    PerspectiveRequest request;
+    std::optional<double>* values[3] = {&request.fov, &request.near, &request.far};
+    for (int k = 1; k <= 3 && k <= args.count(); k++)
+        if (std::strcmp(args.word(k), "-") != 0) *values[k - 1] = args.real(k);
+    set_perspective(true, request);
 }
 
-COMMAND_HANDLER(orthographic_command) { set_orthographic(nargs < 3 ? nargs : 3, doubles); }
+// `orthographic` [HALF_Y | HALF_X HALF_Y [HALF_Z]]
+COMMAND_HANDLER(orthographic_command) {
+    const double values[3] = {args.real(1), args.real(2), args.real(3)};
+    set_orthographic(std::span<const double>(values, (size_t)std::min(args.count(), 3)));
+}
 
 // ---------------------------------------------------------------------------
 // eye

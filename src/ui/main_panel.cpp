@@ -292,7 +292,7 @@ void run_action(int code) {
         case 101:
             make_window_current(kViewWindow);
             set_mode_bits(0x33, 0x12);
-            if (!anaglyph_on) set_material_rgb("knot", 1, 0.2, 0.5, 1.0);
+            if (!anaglyph_on) set_material_rgb("knot", 0.2, 0.5, 1.0);
             redraw_control_panel();
             break;
         case 102:

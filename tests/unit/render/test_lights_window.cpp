@@ -76,9 +76,15 @@ TEST_F(LightsWindow, LightsSwitchAndAnOffLightStaysUntouched) {
     EXPECT_TRUE(glIsEnabled(GL_LIGHT3));
     EXPECT_EQ(prm::dirty, 1);
     // a record changed while the light shines is applied at once
-    const double red[4] = {1, 0, 0, 1};
     current_light = 3;
-    light_command_worker("colour", "1", 1, 0, 4, red);
+    {
+        // light colour 1 0 0 1
+        CommandWord words[6] = {"light", "colour", "1", "0", "0", "1"};
+        int ints[5] = {0, 1, 0, 0, 1};
+        double doubles[5] = {0, 1, 0, 0, 1};
+        signed char kinds[5] = {kKindText, kKindInteger, kKindInteger, kKindInteger, kKindInteger};
+        light_command_worker(CommandArgs(words, ints, doubles, kinds, 5));
+    }
     GLfloat diffuse[4];
     glGetLightfv(GL_LIGHT3, GL_DIFFUSE, diffuse);
     EXPECT_FLOAT_EQ(diffuse[0], 1.0f);
