@@ -265,10 +265,16 @@ void write_coordinate_file(const char* name) {
 
 // ---- the workers
 
+namespace {
+constexpr OptionRow<bool> kNameResetWords[] = {{"reset", true}, {"init", true}};
+constexpr OptionRow<bool> kShortWord[] = {{"short", true}};
+constexpr OptionRow<bool> kNewWord[] = {{"new", true}};
+}  // namespace
+
 void info_command_worker(const char* mode, FILE* out, const char* prefix, double* centre_x, double* centre_y,
                          double* radius_out) {
     if (!prefix) prefix = "";
-    const bool short_form = mode && mode[0] && is_abbreviation_of(mode, "short");
+    const bool short_form = match_option_row(mode, kShortWord).has_value();
     const int beads = bead_count;
     Point max_corner{0, 0, 0}, min_corner{0, 0, 0}, centre{0, 0, 0};
     double radius = 0;
@@ -314,18 +320,19 @@ void info_command_worker(const char* mode, FILE* out, const char* prefix, double
         std::fputs(text.c_str(), out);
 }
 
-void name_command_worker(const char* first, const char* second, int nargs) {
+void name_command_worker(std::span<const char* const> words) {
     if (component_count <= 0) return;
-    if (!first) first = "";
-    if (!second) second = "";
-    if (nargs <= 0) {
+    const size_t nargs = words.size();
+    const char* first = nargs >= 1 && words[0] ? words[0] : "";
+    const char* second = nargs >= 2 && words[1] ? words[1] : "";
+    if (nargs == 0) {
         print_printf("%s\n", knot_name ? knot_name : "knot is not named");
         for (int c = 0; c < component_count; c++)
             if (component_table[c].name[0]) print_printf("%d: %s\n", c, component_table[c].name);
         return;
     }
     if (nargs == 1) {
-        if (is_abbreviation_of(first, "reset") || is_abbreviation_of(first, "init"))
+        if (match_option_row(first, kNameResetWords))
             clear_all_names();
         else
             name_the_link(first);
@@ -374,7 +381,11 @@ COMMAND_HANDLER(info_command) {
 }
 
 // `name` [KNOT-NAME | reset | COMPONENT-NUMBER COMPONENT-NAME | auto PREFIX]
-COMMAND_HANDLER(name_command) { name_command_worker(words[1], words[2], nargs); }
+COMMAND_HANDLER(name_command) {
+    const char* given[kMaxArguments];
+    for (int k = 1; k <= args.count(); k++) given[k - 1] = args.word(k);
+    name_command_worker(std::span<const char* const>(given, (size_t)args.count()));
+}
 
 // `coords` -first | -last | -ends | -cofm | FILE
 COMMAND_HANDLER(coords_command) {
@@ -432,7 +443,7 @@ COMMAND_HANDLER(ca_command) {
 // `nload` [new | N1 [N2 [N3]]]: withdrawn; what is left sets the catalogue name label and
 // writes a picture to a file named by one letter.
 COMMAND_HANDLER(nload_command) {
-    if (nargs >= 1 && is_abbreviation_of(words[1], "new")) {
+    if (args.option(1, kNewWord)) {
         psout_letter = 'a';
         return;
     }

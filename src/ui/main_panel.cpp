@@ -91,7 +91,7 @@ void show_mask_clicked(int, int*) { sync_utility_sphere_flag(show_mask, nullptr)
 
 void load_random_catalogue_knot(const char* word, int kind) {
     prm::aftwist = 1;
-    knot_command_worker(word, "", kind, 0, "", *word ? 1 : 0);
+    knot_command_worker(KnotRequest{word, kind});
     print_prompt();
 }
 

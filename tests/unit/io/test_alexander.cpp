@@ -57,8 +57,7 @@ class Alexander : public ::testing::Test {
     bool scratch_is_empty() const { return fs::is_empty(scratch); }
     int numeric(int value) {
         PrintedText printed;
-        return alexander_command_worker(std::to_string(value).c_str(), "", "", value,
-                                        kKindInteger | kKindReal, 1);
+        return alexander_command_worker(value);
     }
 };
 
@@ -128,7 +127,7 @@ TEST_F(Alexander, NoTemporaryFileStays) {
     maple_executable = (folder / "no-such-program").string();
     {
         PrintedText printed;
-        EXPECT_EQ(alexander_command_worker("", "", "", 0, kKindText, 0), 0);
+        EXPECT_EQ(alexander_command_worker(std::nullopt), 0);
         EXPECT_NE(printed.text().find("can't open pipe!"), std::string::npos);
     }
     EXPECT_TRUE(scratch_is_empty());
