@@ -190,12 +190,53 @@ bool set_line_option(const char* word, const char* value, int count) {
     return false;
 }
 
+namespace {
+// The options of `3dop`: whole words, but for bgimage (any prefix, before bead); the
+// colour options are the names of kColourOptions.
+enum class ThreeDWord {
+    axes,
+    font,
+    ascale,
+    oscale,
+    ostep,
+    ostart,
+    ooffset,
+    oshape,
+    anagtex,
+    gravity,
+    ipos,
+    point,
+    line,
+    bgimage,
+    bead,
+    maxnseg,
+    maxncur,
+    ochmax,
+    shadow
+};
+constexpr OptionMatch kWhole = OptionMatch::exact;
+constexpr OptionRow<ThreeDWord> kThreeDWords[] = {
+    {"axes", ThreeDWord::axes, kWhole},       {"axis", ThreeDWord::axes, kWhole},
+    {"font", ThreeDWord::font, kWhole},       {"ascale", ThreeDWord::ascale, kWhole},
+    {"oscale", ThreeDWord::oscale, kWhole},   {"ostep", ThreeDWord::ostep, kWhole},
+    {"ostart", ThreeDWord::ostart, kWhole},   {"ooffset", ThreeDWord::ooffset, kWhole},
+    {"oshape", ThreeDWord::oshape, kWhole},   {"anagtex", ThreeDWord::anagtex, kWhole},
+    {"gravity", ThreeDWord::gravity, kWhole}, {"grav", ThreeDWord::gravity, kWhole},
+    {"ipos", ThreeDWord::ipos, kWhole},       {"point", ThreeDWord::point, kWhole},
+    {"line", ThreeDWord::line, kWhole},       {"bgimage", ThreeDWord::bgimage},
+    {"bead", ThreeDWord::bead, kWhole},       {"maxnseg", ThreeDWord::maxnseg, kWhole},
+    {"maxncur", ThreeDWord::maxncur, kWhole}, {"ochmax", ThreeDWord::ochmax, kWhole},
+    {"shadow", ThreeDWord::shadow, kWhole},
+};
+}  // namespace
+
 bool set_3d_option(const char* option, std::span<const char* const> words) {
     if (!option) option = "";
     const int values = static_cast<int>(words.size());
     auto w = [&](int i) { return i < values && words[i] ? words[i] : ""; };
     const char *w1 = w(0), *w2 = w(1), *w3 = w(2);
-    if (!std::strcmp(option, "axes") || !std::strcmp(option, "axis")) {
+    const std::optional<ThreeDWord> word = match_option_row(option, kThreeDWords);
+    if (word == ThreeDWord::axes) {
         if (values != 3) {
             report_message("needs three labels");
             return false;
@@ -203,9 +244,9 @@ bool set_3d_option(const char* option, std::span<const char* const> words) {
         axis_labels[0] = w1;
         axis_labels[1] = w2;
         axis_labels[2] = w3;
-    } else if (!std::strcmp(option, "font")) {
+    } else if (word == ThreeDWord::font) {
         axis_label_font = integer_of(w1);
-    } else if (!std::strcmp(option, "ascale")) {
+    } else if (word == ThreeDWord::ascale) {
         axis_length = number_of(w1);
     } else if (const ColourOption* colour = [&]() -> const ColourOption* {
                    for (const ColourOption& c : kColourOptions)
@@ -213,42 +254,42 @@ bool set_3d_option(const char* option, std::span<const char* const> words) {
                    return nullptr;
                }()) {
         if (!set_colour_option(colour->target, words)) return false;
-    } else if (!std::strcmp(option, "oscale")) {
+    } else if (word == ThreeDWord::oscale) {
         if (values < 1) {
             print_printf("%f\n", oscale);
             return false;
         }
         oscale = number_of(w1);
-    } else if (!std::strcmp(option, "ostep")) {
+    } else if (word == ThreeDWord::ostep) {
         if (values < 1) {
             print_printf("%d\n", ostep);
             return false;
         }
         const int n = integer_of(w1);
         ostep = n < 2 ? 1 : n;
-    } else if (!std::strcmp(option, "ostart")) {
+    } else if (word == ThreeDWord::ostart) {
         if (values < 1) {
             print_printf("%d\n", ostart);
             return false;
         }
         const int n = integer_of(w1);
         ostart = n < 1 ? 0 : n;
-    } else if (!std::strcmp(option, "ooffset")) {
+    } else if (word == ThreeDWord::ooffset) {
         if (values < 1) {
             print_printf("%f\n", ooffset);
             return false;
         }
         ooffset = number_of(w1);
-    } else if (!std::strcmp(option, "oshape")) {
+    } else if (word == ThreeDWord::oshape) {
         if (values == 1) {
             std::string name = w1;
             if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0) name += ".txt";
             load_vertex_list_shape(name.c_str());
         }
-    } else if (!std::strcmp(option, "anagtex")) {
+    } else if (word == ThreeDWord::anagtex) {
         anagtex = values >= 1 ? 1 : 0;
         print_output_text(anagtex ? "on\n" : "off\n");
-    } else if (!std::strcmp(option, "gravity") || !std::strcmp(option, "grav")) {
+    } else if (word == ThreeDWord::gravity) {
         if (values == 3) {
             Point g{number_of(w1), number_of(w2), number_of(w3)};
             if (point_length(g) > 0) point_unit(gravity_direction, g);
@@ -256,26 +297,26 @@ bool set_3d_option(const char* option, std::span<const char* const> words) {
             print_printf("gravity direction: (%f, %f, %f)\n", gravity_direction.x, gravity_direction.y,
                          gravity_direction.z);
         }
-    } else if (!std::strcmp(option, "ipos")) {
+    } else if (word == ThreeDWord::ipos) {
         ipos_x = number_of(w1);
         ipos_y = number_of(w2);
         ipos_depth = values >= 3 ? number_of(w3) : 0.1;
-    } else if (!std::strcmp(option, "point")) {
+    } else if (word == ThreeDWord::point) {
         if (!set_point_option(w1, w2, values)) return false;
-    } else if (!std::strcmp(option, "line")) {
+    } else if (word == ThreeDWord::line) {
         if (!set_line_option(w1, w2, values)) return false;
-    } else if (is_abbreviation_of(option, "bgimage")) {
+    } else if (word == ThreeDWord::bgimage) {
         if (graphics_on) load_background_image(w1, w2, w3, values);
-    } else if (!std::strcmp(option, "bead")) {
+    } else if (word == ThreeDWord::bead) {
         if (graphics_on) rebuild_bead_sphere_list(integer_of(w1), integer_of(w2));
-    } else if (!std::strcmp(option, "maxnseg")) {
+    } else if (word == ThreeDWord::maxnseg) {
         set_max_nseg(integer_of(w1));
-    } else if (!std::strcmp(option, "maxncur")) {
+    } else if (word == ThreeDWord::maxncur) {
         set_max_ncur(integer_of(w1));
-    } else if (!std::strcmp(option, "ochmax")) {
+    } else if (word == ThreeDWord::ochmax) {
         open_component_hue_max = number_of(w1);
         print_printf("open component hue maximum set to %f\n", open_component_hue_max);
-    } else if (!std::strcmp(option, "shadow")) {
+    } else if (word == ThreeDWord::shadow) {
         shadow_component = integer_of(w1);
     } else {
         report_formatted("!unknown option `%s'", option);
