@@ -105,3 +105,24 @@ TEST_F(LinkInfoTest, AutomaticNamesTakeOnlyOneIntegerConversion) {
 }
 
 }  // namespace
+
+// `sequence numv [N]` by any prefix of numv: without N it prints the limit; N of 0 or
+// less is refused and keeps it.
+TEST(SequenceLimit, PrintedAndRefused) {
+    store_test::register_commands_once();
+    const std::string limit = "maximum number of vertices is about 20000\n";
+    struct Case {
+        const char* line;
+        std::string printed;
+    } cases[] = {
+        {"sequence numv", limit},
+        {"sequence nu", limit},
+        {"sequence numv 0", " *** number of vertices should be greater than 1\n"},
+        {"sequence numv -3", " *** number of vertices should be greater than 1\n"},
+        {"sequence numv", limit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(store_test::run(c.line), c.printed);
+    }
+}

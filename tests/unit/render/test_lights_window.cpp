@@ -16,6 +16,7 @@
 #include "render/extras.h"
 #include "render/frame.h"
 #include "render/lights.h"
+#include "render/materials.h"
 #include "render/solids.h"
 #include "render/textures.h"
 #include "ui/windows.h"
@@ -161,6 +162,45 @@ TEST_F(LightsWindow, WireSolidsRestoreFillModeAndTheMatrix) {
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     expect_modelview(before);
     glPopMatrix();
+}
+
+// The words of blend, matrgb and mathsv: blend takes any prefix of off or exactly two
+// factor words; matrgb two to five words (a fifth is the component letter), mathsv the
+// same with S and V 1 when not given.
+TEST_F(LightsWindow, BlendAndMaterialWords) {
+    store_test::register_commands_once();
+    const int index = material_index("cyl");
+    const Material saved = material_table[index];
+    struct Case {
+        const char* line;
+        const char* printed;
+    } cases[] = {
+        {"blend one one", ""},
+        {"matrgb cyl", " *** Incorrect number of arguments.\n"},
+        {"blend one", " *** needs two parameters\n"},
+        {"blend of", ""},
+        {"matrgb cyl 1 0 0 d 5", " *** Incorrect number of arguments.\n"},
+        {"matrgb cyl 0.5", ""},
+        {"matrgb cyl 0 0 1 e", ""},
+        {"mathsv cyl", " *** incorrect number of arguments\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(store_test::run(c.line), c.printed);
+        if (std::string(c.line) == "blend one one") EXPECT_EQ(blending_on, 1);
+    }
+    EXPECT_EQ(blending_on, 0);
+    const Material& m = material_table[index];
+    // one number: red, green 0, blue 0, and the ambient a fifth of it
+    EXPECT_FLOAT_EQ(m.diffuse[0], 0.5f);
+    EXPECT_FLOAT_EQ(m.diffuse[1], 0.0f);
+    EXPECT_FLOAT_EQ(m.ambient[0], 0.1f);
+    EXPECT_FLOAT_EQ(m.emission[2], 1.0f);
+    store_test::run("mathsv cyl 0 0");  // value 1, saturation 0: white
+    EXPECT_FLOAT_EQ(m.diffuse[0], 1.0f);
+    EXPECT_FLOAT_EQ(m.diffuse[2], 1.0f);
+    material_table[index] = saved;
+    compile_material_list(index);
 }
 
 }  // namespace
