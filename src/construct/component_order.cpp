@@ -75,6 +75,20 @@ const char* abbreviated_extreme_word(const char* word) {
 
 constexpr OptionRow<bool> kRandomWord[] = {{"random", true}};
 enum class DuplicateWord { all, last };
+// the orders of `swap`: whole words, but rand... (its first four letters)
+enum class SwapWord { up, down, random, size, length, zold, znew, rev, dir };
+constexpr OptionRow<SwapWord> kSwapWords[] = {
+    {"up", SwapWord::up, OptionMatch::exact},
+    {"down", SwapWord::down, OptionMatch::exact},
+    {"rand", SwapWord::random, OptionMatch::min_length, 4},
+    {"size", SwapWord::size, OptionMatch::exact},
+    {"nedges", SwapWord::size, OptionMatch::exact},
+    {"length", SwapWord::length, OptionMatch::exact},
+    {"zold", SwapWord::zold, OptionMatch::exact},
+    {"znew", SwapWord::znew, OptionMatch::exact},
+    {"rev", SwapWord::rev, OptionMatch::exact},
+    {"dir", SwapWord::dir, OptionMatch::exact},
+};
 constexpr OptionRow<DuplicateWord> kDuplicateWords[] = {{"all", DuplicateWord::all},
                                                         {"last", DuplicateWord::last}};
 
@@ -244,26 +258,27 @@ bool sorted_component_order(const CommandArgs& args, std::vector<int>* order) {
     renumber_filaments(knot);
     const int n = component_count;
     order->assign(static_cast<size_t>(n), 0);
-    const bool up = std::strcmp(option, "up") == 0, down = std::strcmp(option, "down") == 0;
+    const std::optional<SwapWord> choice = args.option(1, kSwapWords);
+    const bool up = choice == SwapWord::up, down = choice == SwapWord::down;
     if (up || down) {
         const long long k = nargs >= 2 ? args.integer(2) : 1;
         const int by = static_cast<int>((((up ? k : -k) % n) + n) % n);
         for (int i = 0; i < n; i++) (*order)[(i + by) % n] = i;
         return true;
     }
-    if (std::strncmp(option, "rand", 4) == 0) {
+    if (choice == SwapWord::random) {
         sort_filaments(knot, 3);
-    } else if (std::strcmp(option, "size") == 0 || std::strcmp(option, "nedges") == 0) {
+    } else if (choice == SwapWord::size) {
         sort_filaments(knot, 0);
-    } else if (std::strcmp(option, "length") == 0) {
+    } else if (choice == SwapWord::length) {
         sort_filaments(knot, 6);
-    } else if (std::strcmp(option, "zold") == 0) {
+    } else if (choice == SwapWord::zold) {
         sort_filaments(knot, 2);
-    } else if (std::strcmp(option, "znew") == 0) {
+    } else if (choice == SwapWord::znew) {
         sort_filaments(knot, 1);
-    } else if (std::strcmp(option, "rev") == 0) {
+    } else if (choice == SwapWord::rev) {
         sort_filaments(knot, 5);
-    } else if (std::strcmp(option, "dir") == 0) {
+    } else if (choice == SwapWord::dir) {
         Point direction{};
         if (nargs >= 4 && args.kind(2) != kKindText && args.kind(3) != kKindText &&
             args.kind(4) != kKindText) {

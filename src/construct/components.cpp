@@ -64,6 +64,12 @@ int component_by_bead_count(bool most) {
     return best;
 }
 
+// the words of `keep`, each a whole word
+enum class KeepWord { longest, shortest, last };
+constexpr OptionRow<KeepWord> kKeepWords[] = {{"longest", KeepWord::longest, OptionMatch::exact},
+                                              {"shortest", KeepWord::shortest, OptionMatch::exact},
+                                              {"last", KeepWord::last, OptionMatch::exact}};
+
 // `keep` COMPONENT_NUMBER | COMPONENT_NAME | last | longest | shortest
 COMMAND_HANDLER(keep_command) {
     if (nargs == 0) {
@@ -80,11 +86,12 @@ COMMAND_HANDLER(keep_command) {
         return;
     }
     int index = -1;
-    if (std::strcmp(words[1], "longest") == 0)
+    const std::optional<KeepWord> which = args.option(1, kKeepWords);
+    if (which == KeepWord::longest)
         index = component_by_bead_count(true);
-    else if (std::strcmp(words[1], "shortest") == 0)
+    else if (which == KeepWord::shortest)
         index = component_by_bead_count(false);
-    else if (std::strcmp(words[1], "last") == 0)
+    else if (which == KeepWord::last)
         index = component_count - 1;
     else {
         // a selector word names no component here: keeping one at random would

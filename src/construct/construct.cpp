@@ -20,13 +20,23 @@
 
 namespace {
 
+// the options of `pot`, each a whole word
+enum class PotWord { init, add, copy, finish };
+constexpr OptionRow<PotWord> kPotWords[] = {
+    {"init", PotWord::init, OptionMatch::exact},
+    {"add", PotWord::add, OptionMatch::exact},
+    {"copy", PotWord::copy, OptionMatch::exact},
+    {"finish", PotWord::finish, OptionMatch::exact},
+};
+
 // `pot` init | add START END | copy | finish (whole words; any other word does nothing)
 COMMAND_HANDLER(pot_command) {
     if (nargs < 1) return;
     const char* word = words[1];
-    if (std::strcmp(word, "init") == 0) {
+    const std::optional<PotWord> option = match_option_row(word, kPotWords);
+    if (option == PotWord::init) {
         potInit();
-    } else if (std::strcmp(word, "add") == 0) {
+    } else if (option == PotWord::add) {
         if (nargs < 3) {
             report_message("!needs more arguments");
             return;
@@ -34,9 +44,9 @@ COMMAND_HANDLER(pot_command) {
         Knot knot;
         scene_to_knot(knot);
         potAdd(knot, words[2], words[3]);
-    } else if (std::strcmp(word, "copy") == 0) {
+    } else if (option == PotWord::copy) {
         announce_pot_check();
-    } else if (std::strcmp(word, "finish") == 0) {
+    } else if (option == PotWord::finish) {
         potFinish();
     }
 }

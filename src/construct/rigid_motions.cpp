@@ -102,8 +102,18 @@ void turn_onto_y_axis(double x, double y) {
     for (int c = 0; c < component_count; c++) rotate_component(c, 'z', 0, degrees);
 }
 
+// the options of the principal-axes alignment, each a whole word
+enum class AlignOption { tosaved, ratio, save, view, wkeep, keep, legacy };
+constexpr OptionRow<AlignOption> kAlignOptions[] = {
+    {"tosaved", AlignOption::tosaved, OptionMatch::exact}, {"ratio", AlignOption::ratio, OptionMatch::exact},
+    {"save", AlignOption::save, OptionMatch::exact},       {"view", AlignOption::view, OptionMatch::exact},
+    {"wkeep", AlignOption::wkeep, OptionMatch::exact},     {"keep", AlignOption::keep, OptionMatch::exact},
+    {"legacy", AlignOption::legacy, OptionMatch::exact},
+};
+
 void principal_axes_alignment(const char* option, int flag) {
-    if (!std::strcmp(option, "tosaved")) {
+    const std::optional<AlignOption> choice = match_option_row(option, kAlignOptions);
+    if (choice == AlignOption::tosaved) {
         if (!axes_saved) {
             report_message("no axes saved");
             return;
@@ -114,18 +124,18 @@ void principal_axes_alignment(const char* option, int flag) {
     Point w, u, v;
     const double ratio = align_link(w, u);
     point_cross(v, w, u);
-    if (!std::strcmp(option, "ratio")) {
+    if (choice == AlignOption::ratio) {
         print_printf("ratio of maximum to minimum moment is %.7g\n", ratio);
         return;
     }
-    if (!std::strcmp(option, "save")) {
+    if (choice == AlignOption::save) {
         saved_u = u, saved_v = v, saved_w = w;
         axes_saved = true;
         print_output_text("saved the axes, to align another knot to\n");
         print_output_text("these axes, enter `align tosaved'\n");
         return;
     }
-    if (!std::strcmp(option, "view")) {
+    if (choice == AlignOption::view) {
         if (graphics_on) {
             if (prm::verbose > 1) print_output_text("rotating the view only\n");
             const Matrix4 m = rows_matrix(u, v, w);
@@ -135,13 +145,13 @@ void principal_axes_alignment(const char* option, int flag) {
             set_view_rotation_matrix(rotation);
             view_rotation_changed();
         }
-    } else if (!std::strcmp(option, "wkeep") || !std::strcmp(option, "keep")) {
+    } else if (choice == AlignOption::wkeep || choice == AlignOption::keep) {
         beads_to_frame(u, v, w);
         if (graphics_on) {
             if (option[0] == 'w') print_output_text("incorrect implementation\n");
             compensate_view(u, v, w);
         }
-    } else if (!std::strcmp(option, "legacy") || flag == 0) {
+    } else if (choice == AlignOption::legacy || flag == 0) {
         beads_to_frame(u, v, w);
     }
     prm::dirty = 1;

@@ -359,6 +359,14 @@ void set_knot_name(const char* text) { replace_heap_string(&knot_name, text); }
 
 // ---- the handlers
 
+// the dash options of `info`, each a whole word
+enum class InfoOption { span, full, last };
+constexpr OptionRow<InfoOption> kInfoOptions[] = {
+    {"-span", InfoOption::span, OptionMatch::exact},
+    {"-full", InfoOption::full, OptionMatch::exact},
+    {"-last", InfoOption::last, OptionMatch::exact},
+};
+
 // `info,information` [short | long [PREFIX]] | -span | -full LETTERS [A [B]] | -last
 COMMAND_HANDLER(info_command) {
     if (component_count <= 0) {
@@ -366,13 +374,14 @@ COMMAND_HANDLER(info_command) {
         return;
     }
     const char* first = words[1];
+    const std::optional<InfoOption> option = match_option_row(first, kInfoOptions);
     if (first[0] != '-') {
         info_command_worker(first, stdout, nargs >= 2 ? words[2] : "");
-    } else if (std::strcmp(first, "-span") == 0) {
+    } else if (option == InfoOption::span) {
         print_span_info();
-    } else if (std::strcmp(first, "-full") == 0) {
+    } else if (option == InfoOption::full) {
         print_full_info(words, ints, nargs);
-    } else if (std::strcmp(first, "-last") == 0) {
+    } else if (option == InfoOption::last) {
         if (!last_loaded_file.empty() && last_loaded_file != "/dev/null")
             print_printf("%s\n", last_loaded_file.c_str());
     } else {
@@ -387,11 +396,21 @@ COMMAND_HANDLER(name_command) {
     name_command_worker(std::span<const char* const>(given, (size_t)args.count()));
 }
 
+// the options of `coords`, each a whole word
+enum class CoordsOption { first, last, ends, cofm };
+constexpr OptionRow<CoordsOption> kCoordsOptions[] = {
+    {"-first", CoordsOption::first, OptionMatch::exact},
+    {"-last", CoordsOption::last, OptionMatch::exact},
+    {"-ends", CoordsOption::ends, OptionMatch::exact},
+    {"-cofm", CoordsOption::cofm, OptionMatch::exact},
+};
+
 // `coords` -first | -last | -ends | -cofm | FILE
 COMMAND_HANDLER(coords_command) {
     const char* first = words[1];
-    const bool first_bead = std::strcmp(first, "-first") == 0, last_bead = std::strcmp(first, "-last") == 0;
-    if (first_bead || last_bead || std::strcmp(first, "-ends") == 0) {
+    const std::optional<CoordsOption> option = match_option_row(first, kCoordsOptions);
+    const bool first_bead = option == CoordsOption::first, last_bead = option == CoordsOption::last;
+    if (first_bead || last_bead || option == CoordsOption::ends) {
         for (int c = 0; c < component_count; c++) {
             if (!last_bead) print_point_line(bead_positions[component_table[c].first_bead]);
             if (!first_bead) print_point_line(bead_positions[component_table[c].last_bead]);
@@ -404,7 +423,7 @@ COMMAND_HANDLER(coords_command) {
         print_output_text("coords FILE\n");
         return;
     }
-    if (std::strcmp(first, "-cofm") == 0) {
+    if (option == CoordsOption::cofm) {
         for (int c = 0; c < component_count; c++) {
             Point centre{0, 0, 0};
             compute_component_centroid(centre, c);

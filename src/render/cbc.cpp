@@ -118,6 +118,15 @@ static bool range_of(const CommandArgs& args, int* first, int* last) {
     return parse_bead_range(args, 3, first, last);
 }
 
+// the options of `cbc`, each a whole word
+enum class CbcWord { bcol, ccol, brad, crad, on, init, off, toggle };
+constexpr OptionRow<CbcWord> kCbcWords[] = {
+    {"bcol", CbcWord::bcol, OptionMatch::exact}, {"ccol", CbcWord::ccol, OptionMatch::exact},
+    {"brad", CbcWord::brad, OptionMatch::exact}, {"crad", CbcWord::crad, OptionMatch::exact},
+    {"on", CbcWord::on, OptionMatch::exact},     {"init", CbcWord::init, OptionMatch::exact},
+    {"off", CbcWord::off, OptionMatch::exact},   {"toggle", CbcWord::toggle, OptionMatch::exact},
+};
+
 COMMAND_HANDLER(cbc_command) {
     static bool used = false;
     if (!used) {
@@ -127,10 +136,11 @@ COMMAND_HANDLER(cbc_command) {
     }
     grow_cbc_table(true);
     const char* option = nargs >= 1 ? words[1] : "";
-    const bool colour = !std::strcmp(option, "bcol") || !std::strcmp(option, "ccol");
-    const bool radius = !std::strcmp(option, "brad") || !std::strcmp(option, "crad");
+    const std::optional<CbcWord> choice = match_option_row(option, kCbcWords);
+    const bool colour = choice == CbcWord::bcol || choice == CbcWord::ccol;
+    const bool radius = choice == CbcWord::brad || choice == CbcWord::crad;
     int first = 0, last = -1;
-    if (!std::strcmp(option, "on")) {
+    if (choice == CbcWord::on) {
         cbc_on = 1;
     } else if (colour || radius) {
         if (nargs < 2) return;
@@ -149,20 +159,20 @@ COMMAND_HANDLER(cbc_command) {
         if (!range_of(args, &first, &last)) return;
         for (int b = first; b <= last; b++) {
             CbcEntry& e = cbc_table[(size_t)b];
-            if (!std::strcmp(option, "bcol"))
+            if (choice == CbcWord::bcol)
                 set_colour(e.bead_colour, rgb);
-            else if (!std::strcmp(option, "ccol"))
+            else if (choice == CbcWord::ccol)
                 set_colour(e.cylinder_colour, rgb);
-            else if (!std::strcmp(option, "brad"))
+            else if (choice == CbcWord::brad)
                 e.bead_radius = doubles[1];
             else
                 e.cylinder_radius = doubles[1];
         }
-    } else if (!std::strcmp(option, "init")) {
+    } else if (choice == CbcWord::init) {
         std::fill(cbc_table.begin(), cbc_table.end(), CbcEntry{});
-    } else if (!std::strcmp(option, "off")) {
+    } else if (choice == CbcWord::off) {
         cbc_on = 0;
-    } else if (!std::strcmp(option, "toggle")) {
+    } else if (choice == CbcWord::toggle) {
         cbc_on = !cbc_on;
     } else {
         print_printf("unknown option `%s'\n", option);
