@@ -146,7 +146,7 @@ void construction_and_drawing_defaults(ResetRun&) {
     reset_swirl_axis();
     reset_spin_time_rate();
     reserve_crossing_buffers(0);
-    set_gl_option("reset", "", 0, 0);
+    set_gl_option("reset", nullptr, 0);
     reset_tessellation_defaults();  // the filled projection's tessellation settings go with the drawing
                                     // defaults
     reset_crossing_projection();
@@ -244,7 +244,7 @@ void scripts_styles_4d_and_text(ResetRun&) {
     clear_text_strings();
     reset_frame_settings();
     execute_command_string("colour init");
-    set_shade_model(nullptr, 0);
+    set_shade_model(nullptr);
 }
 
 // The parameters back to their defaults, keeping the error flag and the fatal-error mode.

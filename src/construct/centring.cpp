@@ -173,8 +173,16 @@ void scale_to_measure(double size, double measure) {
 
 void set_centre_offset_flag() { centre_offset_flag = true; }
 
+// the centres of `centre` named by a word, each a whole word
+enum class CentreWord { mass, ends };
+constexpr OptionRow<CentreWord> kCentreWords[] = {
+    {"mass", CentreWord::mass, OptionMatch::exact},
+    {"ends", CentreWord::ends, OptionMatch::exact},
+};
+
 void centre_link(const char* option_text, Point* max_corner, Point* min_corner) {
     const char* option = option_text ? option_text : "";
+    const std::optional<CentreWord> choice = match_option_row(option, kCentreWords);
     if (bead_count <= 0) return;
     Point hi, lo, c;
     compute_link_bounding_box(hi, lo);
@@ -182,10 +190,10 @@ void centre_link(const char* option_text, Point* max_corner, Point* min_corner) 
     bool mask[3] = {true, true, true};
     if (option[0] == 0) {
         point_midpoint(c, hi, lo);
-    } else if (!std::strcmp(option, "mass")) {
+    } else if (choice == CentreWord::mass) {
         for (int b = 0; b < bead_count; b++) point_add(c, c, bead_positions[b]);
         point_scale(c, c, 1.0 / bead_count);
-    } else if (!std::strcmp(option, "ends")) {
+    } else if (choice == CentreWord::ends) {
         for (int k = 0; k < component_count; k++) {
             if (component_table[k].closed) {
                 report_message("!not valid for closed components");

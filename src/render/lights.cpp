@@ -259,24 +259,28 @@ void light_command_worker(const CommandArgs& args) {
     if (l.on) switch_light(current_light, 1);
 }
 
-void set_shade_model(const char* word, int count) {
+// the shade models of `glop shademodel`, whole words
+constexpr OptionRow<bool> kShadeModels[] = {{"gouraud", true, OptionMatch::exact},
+                                            {"smooth", true, OptionMatch::exact},
+                                            {"flat", false, OptionMatch::exact}};
+
+void set_shade_model(const char* word) {
     if (!graphics_on || !make_window_current(kViewWindow)) return;
-    const bool smooth =
-        count == 0 || !word || std::strcmp(word, "gouraud") == 0 || std::strcmp(word, "smooth") == 0;
-    if (smooth) {
+    const std::optional<bool> model = word ? match_option_row(word, kShadeModels) : std::optional<bool>(true);
+    if (model == true) {
         if (flat_shading_on) {
             glShadeModel(GL_SMOOTH);
             prm::dirty = 1;
         }
         flat_shading_on = 0;
-    } else if (std::strcmp(word, "flat") == 0) {
+    } else if (model == false) {
         glShadeModel(GL_FLAT);
         if (!flat_shading_on) prm::dirty = 1;
         flat_shading_on = 1;
     }
 }
 
-void set_gl_option(const char* option, const char* word, int value, int count) {
+void set_gl_option(const char* option, const char* word, int value) {
     if (!graphics_on || !make_window_current(kViewWindow)) return;
     enum { kPolygonmode, kShademodel, kReset, kBackface, kSwapbuffers, kSilhouette, kTess };
     const int which = match_option(
@@ -289,7 +293,7 @@ void set_gl_option(const char* option, const char* word, int value, int count) {
             if (letter == 'p') glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
             break;
         }
-        case kShademodel: set_shade_model(count > 0 ? word : nullptr, count); break;
+        case kShademodel: set_shade_model(word); break;
         case kReset:
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
             glShadeModel(GL_SMOOTH);
@@ -324,8 +328,7 @@ void reset_lighting_texture_and_fog() {
 static COMMAND_HANDLER(light_command) { light_command_worker(args); }
 
 static COMMAND_HANDLER(glop_command) {
-    set_gl_option(nargs >= 1 ? words[1] : nullptr, nargs >= 2 ? words[2] : "", nargs >= 2 ? ints[1] : 0,
-                  nargs - 1);
+    set_gl_option(nargs >= 1 ? words[1] : nullptr, nargs >= 2 ? words[2] : nullptr, args.integer(2));
 }
 
 void register_light_commands() {

@@ -43,10 +43,10 @@ void switch_light(int index, int on);
 void light_command_worker(const CommandArgs& args);
 // `light model WORD`: local, infinite, twosided or onesided.
 void set_lighting_model(const char* word);
-// The `glop` command (OPTION word 1, WORD word 2, value the integer of word 2, count the
-// arguments after the option); `reset` runs it with "reset": fill mode and smooth shading.
-void set_gl_option(const char* option, const char* word, int value, int count);
-// GL_SMOOTH (count 0, "gouraud", "smooth") or GL_FLAT ("flat"); other words do nothing.
-void set_shade_model(const char* word, int count);
+// The `glop` command (OPTION word 1, WORD word 2 or null when there is none, value the
+// integer of word 2); `reset` runs it with "reset": fill mode and smooth shading.
+void set_gl_option(const char* option, const char* word, int value);
+// GL_SMOOTH (no word, "gouraud", "smooth") or GL_FLAT ("flat"); other words do nothing.
+void set_shade_model(const char* word);
 // The last lighting step of `reset`: `light reset`, lighting on, texturing and fog off.
 void reset_lighting_texture_and_fog();

@@ -52,10 +52,15 @@ Point axis_letter_vector(char letter) {
     return p;
 }
 
-bool is_view_home_word(const char* w) {
-    return !std::strcmp(w, "norotate") || !std::strcmp(w, "home") || !std::strcmp(w, "identity") ||
-           !std::strcmp(w, "unit");
-}
+namespace {
+// the words of the home rotation, each a whole word
+constexpr OptionRow<bool> kHomeWords[] = {{"norotate", true, OptionMatch::exact},
+                                          {"home", true, OptionMatch::exact},
+                                          {"identity", true, OptionMatch::exact},
+                                          {"unit", true, OptionMatch::exact}};
+}  // namespace
+
+bool is_view_home_word(const char* w) { return match_option_row(w, kHomeWords).has_value(); }
 
 // The rotation matrix from Euler angles in degrees: Rz(c) Ry(b) Rx(a), unscaled.
 void view_from_euler_degrees(double a, double b, double c) {

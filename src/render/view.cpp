@@ -206,13 +206,22 @@ COMMAND_HANDLER(eye_command) {
 
 std::deque<SavedView> view_stack;
 
+// the options of `view`, each a whole word
+enum class ViewWord { push, pop, matrix };
+constexpr OptionRow<ViewWord> kViewWords[] = {
+    {"push", ViewWord::push, OptionMatch::exact},
+    {"pop", ViewWord::pop, OptionMatch::exact},
+    {"matrix", ViewWord::matrix, OptionMatch::exact},
+};
+
 COMMAND_HANDLER(view_command) {
     if (nargs < 1) return;
     const char* option = words[1];
-    if (!std::strcmp(option, "push")) {
+    const std::optional<ViewWord> choice = match_option_row(option, kViewWords);
+    if (choice == ViewWord::push) {
         view_stack.push_back(SavedView{prm::vscale, prm::sradius, prm::cradius, prm::bradius, prm::trx,
                                        prm::try_, prm::trz, knot_drawing_mode, view_rotation_matrix});
-    } else if (!std::strcmp(option, "pop")) {
+    } else if (choice == ViewWord::pop) {
         if (view_stack.empty()) {
             report_message("!no view to pop");
             return;
@@ -229,7 +238,7 @@ COMMAND_HANDLER(view_command) {
         knot_drawing_mode = v.drawing_mode;
         view_rotation_matrix = v.rotation;
         view_rotation_changed();
-    } else if (!std::strcmp(option, "matrix") && nargs == 7) {
+    } else if (choice == ViewWord::matrix && nargs == 7) {
         const Point u{doubles[1], doubles[2], doubles[3]}, v{doubles[4], doubles[5], doubles[6]};
         Point w;
         point_cross(w, u, v);

@@ -56,8 +56,8 @@ struct LightsWindow : ::testing::Test {
     void TearDown() override {
         if (!gui_wanted()) return;
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-        set_gl_option("reset", "", 0, 0);
-        set_shade_model(nullptr, 0);
+        set_gl_option("reset", nullptr, 0);
+        set_shade_model(nullptr);
         reset_lighting_texture_and_fog();
     }
 };
@@ -101,26 +101,26 @@ TEST_F(LightsWindow, LightsSwitchAndAnOffLightStaysUntouched) {
 }
 
 TEST_F(LightsWindow, GlopSetsTheStateAndResetRestoresFillAndSmooth) {
-    set_gl_option("polygonmode", "lines", 0, 1);
+    set_gl_option("polygonmode", "lines", 0);
     EXPECT_EQ(polygon_mode(), GL_LINE);
-    set_gl_option("polygonmode", "x", 0, 1);
+    set_gl_option("polygonmode", "x", 0);
     EXPECT_EQ(polygon_mode(), GL_LINE);
-    set_gl_option("p", "points", 0, 1);
+    set_gl_option("p", "points", 0);
     EXPECT_EQ(polygon_mode(), GL_POINT);
-    set_gl_option("shademodel", "flat", 0, 1);
+    set_gl_option("shademodel", "flat", 0);
     EXPECT_EQ(shade_model(), GL_FLAT);
-    set_gl_option("reset", "", 0, 0);
+    set_gl_option("reset", nullptr, 0);
     EXPECT_EQ(polygon_mode(), GL_FILL);
     EXPECT_EQ(shade_model(), GL_SMOOTH);
     // the flat flag outlives `glop reset`: the next smooth request still counts as a change
     EXPECT_EQ(flat_shading_on, 1);
     prm::dirty = 0;
-    set_shade_model(nullptr, 0);
+    set_shade_model(nullptr);
     EXPECT_EQ(flat_shading_on, 0);
     EXPECT_EQ(prm::dirty, 1);
-    set_gl_option("backface", "1", 1, 1);
+    set_gl_option("backface", "1", 1);
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-    set_gl_option("backface", "0", 0, 1);
+    set_gl_option("backface", "0", 0);
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
 }
 
