@@ -30,8 +30,7 @@ void BM_DeterminantThroughConverter(benchmark::State& state, const char* command
     build_knot(command);
     state.counters["crossings"] = count_current_crossings();
     prm::silent = 1;
-    bench::time_calls(state,
-                      [] { return alexander_command_worker("-1", "", "", -1, kKindInteger | kKindReal, 1); });
+    bench::time_calls(state, [] { return alexander_command_worker(-1); });
     prm::silent = 0;
 }
 BENCHMARK_CAPTURE(BM_DeterminantThroughConverter, torus_5_11_44_crossings, "torus 5 11 2000")

@@ -33,7 +33,7 @@ void BM_JoinAllArcs(benchmark::State& state) {
     bench::time_calls_after(
         state, [] { build_arcs(1000, 10); },
         [] {
-            join_command("all", "", 0, 0, 1);
+            join_command("all", "", 0, 0);
             return component_count;
         });
     state.counters["components"] = component_count;

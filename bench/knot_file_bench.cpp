@@ -81,7 +81,7 @@ void BM_save_knot(benchmark::State& state) {
     state.SetLabel(kFormatWords[format]);
     const std::string name = file_of(format);
     for (auto _ : state) {
-        if (!save_command_worker(name.c_str(), kFormatWords[format], 2)) {
+        if (!save_command_worker({name.c_str(), kFormatWords[format]})) {
             state.SkipWithError("the save failed");
             break;
         }
@@ -94,7 +94,7 @@ void BM_load_knot(benchmark::State& state) {
     const int format = static_cast<int>(state.range(0));
     state.SetLabel(kFormatWords[format]);
     const std::string name = file_of(format);
-    if (!save_command_worker(name.c_str(), kFormatWords[format], 2)) {
+    if (!save_command_worker({name.c_str(), kFormatWords[format]})) {
         state.SkipWithError("the save failed");
         return;
     }

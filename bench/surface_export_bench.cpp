@@ -58,7 +58,7 @@ void BM_binary_stlout_20000_beads(benchmark::State& state) {
     reset_stl_options();
     stl_flavour = kStlBinary;
     bench::time_calls(state, [] {
-        write_stl_file("bench", 1, 0, 0);
+        write_stl_file("bench");
         return stl_facets;
     });
     if (stl_facets != 1440000) state.SkipWithError("wrong facet count");

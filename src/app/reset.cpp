@@ -104,7 +104,7 @@ void reset_view_window() {
     if (!window_table[0].open) return;
     select_drawing_function("normal");
     reset_materials_and_pixel_state();  // blending, culling, depth test, material colours
-    set_frame_clear_mask(0, "zf", 4, 1);
+    set_frame_clear_mask(0, "zf");
     set_double_buffering(1);
 }
 
@@ -149,7 +149,7 @@ void construction_and_drawing_defaults(ResetRun&) {
     reset_swirl_axis();
     reset_spin_time_rate();
     reserve_crossing_buffers(0);
-    set_gl_option("reset", "", 0, 0);
+    set_gl_option("reset", nullptr, 0);
     reset_tessellation_defaults();  // the filled projection's tessellation settings go with the drawing
                                     // defaults
     reset_crossing_projection();
@@ -232,7 +232,8 @@ void view_panel_and_gl_state(ResetRun&) {
 
 void scripts_styles_4d_and_text(ResetRun&) {
     reset_scripts_enabled();
-    set_show_mask("", "", 0);
+    trace_show_word("", 0);
+    set_show_mask("");
     reset_line_style();
     reset_postscript_options();
     set_idle_command(nullptr);
@@ -247,7 +248,7 @@ void scripts_styles_4d_and_text(ResetRun&) {
     clear_text_strings();
     reset_frame_settings();
     execute_command_string("colour init");
-    set_shade_model(nullptr, 0);
+    set_shade_model(nullptr);
 }
 
 // The parameters back to their defaults, keeping the error flag and the fatal-error mode.

@@ -385,7 +385,7 @@ void start_up_program(int argc, char** argv) {
         open_view_window(0);
         init_graphics();
     } else {
-        set_frame_clear_mask(0, "n", 4, 1);
+        set_frame_clear_mask(0, "n");
         set_double_buffering(1);
         select_drawing_function("nothing");
     }

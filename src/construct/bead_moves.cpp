@@ -134,12 +134,18 @@ void mangle_knot_once(double max_angle) {
     mark_moved();
 }
 
-void mangle_command_worker(CommandWord* words, const int* ints, const double* doubles, int nargs) {
-    const char* word = nargs >= 1 ? words[1] : "";
-    if (nargs >= 1 && (is_abbreviation_of(word, "inside") || is_abbreviation_of(word, "outside"))) {
-        const double r = nargs >= 2 ? doubles[1] : 0;
+namespace {
+enum class MangleWord { inside, outside, minemd };
+constexpr OptionRow<MangleWord> kMangleWords[] = {
+    {"inside", MangleWord::inside}, {"outside", MangleWord::outside}, {"minemd", MangleWord::minemd}};
+}  // namespace
+
+void mangle_command_worker(const CommandArgs& args) {
+    const std::optional<MangleWord> mode = args.option(1, kMangleWords);
+    if (mode == MangleWord::inside || mode == MangleWord::outside) {
+        const double r = args.real(2);
         const bool on = r > 0;
-        if (word[0] == 'i') {
+        if (mode == MangleWord::inside) {
             mangle_limits.inside = on;
             if (on) mangle_limits.inside_radius = r;
         } else {
@@ -153,10 +159,10 @@ void mangle_command_worker(CommandWord* words, const int* ints, const double* do
         report_message("!nothing to mangle");
         return;
     }
-    const bool minemd = nargs >= 1 && is_abbreviation_of(word, "minemd");
+    const bool minemd = mode == MangleWord::minemd;
     const int first_number = minemd ? 1 : 0;
     const double angle_degrees =
-        nargs >= first_number + 2 ? doubles[first_number + 1] : (minemd ? 1.0 : 180.0);
+        args.count() >= first_number + 2 ? args.real(first_number + 2) : (minemd ? 1.0 : 180.0);
     if (!std::isfinite(angle_degrees)) {
         report_message("!bad value for parameter");
         return;
@@ -164,13 +170,13 @@ void mangle_command_worker(CommandWord* words, const int* ints, const double* do
     const double angle = angle_degrees * M_PI / 180.0;
     take_undo_snapshot();
     if (minemd) {
-        mangle_to_lower_energy(nargs >= 2 ? ints[1] : 100, angle);
+        mangle_to_lower_energy(args.count() >= 2 ? args.integer(2) : 100, angle);
         return;
     }
-    const int n = nargs >= 1 ? ints[0] : 1;
-    const int redraw = nargs >= 3 ? ints[2] : 0;
-    const int centre = nargs >= 4 ? ints[3] : 0;
-    const int safe = nargs >= 5 ? ints[4] : 0;
+    const int n = args.count() >= 1 ? args.integer(1) : 1;
+    const int redraw = args.integer(3);
+    const int centre = args.integer(4);
+    const int safe = args.integer(5);
     if (n < 1) return;
     const bool limited = mangle_limits.inside || mangle_limits.outside;
     int successes = 0;
@@ -224,19 +230,7 @@ void flex_bead(int bead) {
     mark_moved();
 }
 
-void add_bead_at_point(const char* word, int nargs, double x, double y, double z) {
-    if (nargs < 3) {
-        if (nargs < 1 || !is_abbreviation_of(word, "newcomp")) {
-            report_message("!Unknown option, try: newcomp | x y z");
-            return;
-        }
-        addbead_new_component = true;
-        return;
-    }
-    if (nargs != 3) {
-        report_message("!Expecting three numeric arguments");
-        return;
-    }
+void add_bead_at_point(double x, double y, double z) {
     if (!finite(x, y, z)) {
         report_message("!bead coordinates must stay finite numbers");
         return;
@@ -262,7 +256,7 @@ void add_bead_at_point(const char* word, int nargs, double x, double y, double z
 namespace {
 
 // `mangle,mang` inside R | outside R | minemd [N [ANGLE]] | [N [ANGLE [REDRAW [CENTRE [SAFE]]]]]
-COMMAND_HANDLER(mangle_command) { mangle_command_worker(words, ints, doubles, nargs); }
+COMMAND_HANDLER(mangle_command) { mangle_command_worker(args); }
 
 // `jitter,jit,jitt` [AMOUNT] | BEAD AMOUNT
 COMMAND_HANDLER(jitter_command) {
@@ -356,8 +350,24 @@ COMMAND_HANDLER(mbead_command) {
     mark_moved();
 }
 
+constexpr OptionRow<bool> kNewComponentWord[] = {{"newcomp", true}};
+
 // `addbead` newcomp | X Y Z
-COMMAND_HANDLER(addbead_command) { add_bead_at_point(words[1], nargs, doubles[0], doubles[1], doubles[2]); }
+COMMAND_HANDLER(addbead_command) {
+    if (args.count() < 3) {
+        if (!args.option(1, kNewComponentWord)) {
+            report_message("!Unknown option, try: newcomp | x y z");
+            return;
+        }
+        addbead_new_component = true;
+        return;
+    }
+    if (args.count() != 3) {
+        report_message("!Expecting three numeric arguments");
+        return;
+    }
+    add_bead_at_point(args.real(1), args.real(2), args.real(3));
+}
 
 }  // namespace
 

@@ -22,7 +22,7 @@ void reset_mangle_spheres();
 // two end beads, which stay. Sets locdirty and dirty.
 void mangle_knot_once(double max_angle);
 // `mangle` inside R | outside R | minemd [N [ANGLE]] | [N [ANGLE [REDRAW [CENTRE [SAFE]]]]].
-void mangle_command_worker(CommandWord* words, const int* ints, const double* doubles, int nargs);
+void mangle_command_worker(const CommandArgs& args);
 
 // Every bead moves by a random unit vector times a uniform number in [0, 1) times
 // amount (times its reciprocal mass while r-mass jitter is on).
@@ -36,9 +36,9 @@ bool bead_can_flex(int bead);
 // flexed" otherwise.
 void flex_bead(int bead);
 
-// `addbead` newcomp | X Y Z: one bead appended to the last component, or starting a
-// new component after newcomp (or on an empty link).
-void add_bead_at_point(const char* word, int nargs, double x, double y, double z);
+// One bead at (x, y, z) appended to the last component, or starting a new component
+// after `addbead newcomp` (or on an empty link).
+void add_bead_at_point(double x, double y, double z);
 
 // Registers mangle, jitter, flex, snap, mbead and addbead.
 void register_bead_move_commands();

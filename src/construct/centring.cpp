@@ -112,12 +112,9 @@ double natural_size_trial() {
     return compute_displacement_from_saved();
 }
 
-void natural_size_search(CommandWord* words, const int* ints, const double* doubles, int nargs) {
-    double from = 0.5, to = 2;
-    int steps = 10;
-    if (nargs >= 2) from = doubles[1];
-    if (nargs >= 3) to = doubles[2];
-    if (nargs >= 4) steps = ints[3];
+// The natural-size search over `steps` scales from `from` to `to`; with_radius (snatsize)
+// also changes cyl-rad and the view's scale with the chosen factor.
+void natural_size_search(bool with_radius, double from, double to, int steps) {
     if (from <= 0 || to <= 0) {
         report_message("!Scales must be positive numbers");
         return;
@@ -152,7 +149,7 @@ void natural_size_search(CommandWord* words, const int* ints, const double* doub
         return;
     }
     if (prm::verbose) print_printf("\nScaling link by %f", best_scale);
-    if (words[1][0] == 's') {
+    if (with_radius) {
         if (prm::verbose)
             print_printf(" and changing cyl-rad from %f to %f and scale from %f to %f\n", prm::cyl_rad,
                          prm::cyl_rad * best_scale, prm::vscale, prm::vscale / best_scale);
@@ -169,15 +166,23 @@ void natural_size_search(CommandWord* words, const int* ints, const double* doub
 void scale_to_measure(double size, double measure) {
     if (!(measure > 0) || measure >= 1e18) return;
     const double f = size / measure;
-    scale_link_by(0, "", 3, f, f, f);
+    scale_link(Point{f, f, f}, false);
 }
 
 }  // namespace
 
 void set_centre_offset_flag() { centre_offset_flag = true; }
 
+// the centres of `centre` named by a word, each a whole word
+enum class CentreWord { mass, ends };
+constexpr OptionRow<CentreWord> kCentreWords[] = {
+    {"mass", CentreWord::mass, OptionMatch::exact},
+    {"ends", CentreWord::ends, OptionMatch::exact},
+};
+
 void centre_link(const char* option_text, Point* max_corner, Point* min_corner) {
     const char* option = option_text ? option_text : "";
+    const std::optional<CentreWord> choice = match_option_row(option, kCentreWords);
     if (bead_count <= 0) return;
     Point hi, lo, c;
     compute_link_bounding_box(hi, lo);
@@ -185,10 +190,10 @@ void centre_link(const char* option_text, Point* max_corner, Point* min_corner) 
     bool mask[3] = {true, true, true};
     if (option[0] == 0) {
         point_midpoint(c, hi, lo);
-    } else if (!std::strcmp(option, "mass")) {
+    } else if (choice == CentreWord::mass) {
         for (int b = 0; b < bead_count; b++) point_add(c, c, bead_positions[b]);
         point_scale(c, c, 1.0 / bead_count);
-    } else if (!std::strcmp(option, "ends")) {
+    } else if (choice == CentreWord::ends) {
         for (int k = 0; k < component_count; k++) {
             if (component_table[k].closed) {
                 report_message("!not valid for closed components");
@@ -239,27 +244,23 @@ void snap_link_to_lattice() {
     if (prm::verbose > 1) print_printf("translated by (%f, %f, %f) to cubic lattice\n", d.x, d.y, d.z);
 }
 
-void translate_components(const char* mode, int int4, const char* word4, int int5, const char* word5,
-                          int nargs, const double* reals) {
+void translate_components(bool to, std::optional<int> component, const Point& p) {
     if (component_count <= 0) return;
     take_undo_snapshot();
-    if (nargs == 4 && word4 && is_abbreviation_of(word4, "last")) int4 = component_count - 1;
-    if (nargs == 5 && word5 && is_abbreviation_of(word5, "last")) int5 = component_count - 1;
     int first = 0, last = bead_count - 1;
-    Point d{reals[0], reals[1], reals[2]};
-    if (mode && is_abbreviation_of(mode, "to")) {
+    Point d = p;
+    if (to) {
         int c = 0;
-        if (nargs == 5) {
-            c = std::clamp(int5, 0, component_count - 1);
+        if (component) {
+            c = std::clamp(*component, 0, component_count - 1);
             first = component_table[c].first_bead;
             last = component_table[c].last_bead;
         }
-        const Point target{reals[1], reals[2], reals[3]};
-        point_subtract(d, target, bead_positions[component_table[c].first_bead]);
-    } else if (nargs == 4) {
-        if (int4 < 0 || int4 >= component_count) return;
-        first = component_table[int4].first_bead;
-        last = component_table[int4].last_bead;
+        point_subtract(d, p, bead_positions[component_table[c].first_bead]);
+    } else if (component) {
+        if (*component < 0 || *component >= component_count) return;
+        first = component_table[*component].first_bead;
+        last = component_table[*component].last_bead;
     }
     move_beads(first, last, d);
 }
@@ -278,6 +279,7 @@ constexpr OptionRow<TranslateWord> kTranslateWords[] = {
     {"min", kMin, OptionMatch::min_length, 3},
     {"max", kMax, OptionMatch::min_length, 3},
 };
+constexpr OptionRow<bool> kLastWord[] = {{"last", true}};
 enum PlaneWord { kLattice, kPlane, kCplane };
 constexpr OptionRow<PlaneWord> kPlaneWords[] = {
     {"lattice", kLattice}, {"plane", kPlane}, {"cplane", kCplane}};
@@ -344,35 +346,26 @@ void translate_command_worker(const CommandArgs& args) {
         move_beads(0, bead_count - 1, d);
         return;
     }
-    // the reals of words 1 on
-    double reals[kMaxArguments];
-    for (int k = 1; k <= kMaxArguments; k++) reals[k - 1] = args.real(k);
-    translate_components(word1, args.integer(4), args.word(4), args.integer(5), args.word(5), nargs, reals);
+    // the component form: "to X Y Z [COMP]" or "DX DY DZ [COMP]", "last" naming the last
+    const int component_word = option == kTo ? 5 : 4;
+    std::optional<int> component;
+    if (nargs == component_word)
+        component =
+            args.option(component_word, kLastWord) ? component_count - 1 : args.integer(component_word);
+    const int first_number = option == kTo ? 2 : 1;
+    translate_components(
+        option == kTo, component,
+        Point{args.real(first_number), args.real(first_number + 1), args.real(first_number + 2)});
 }
 
-void scale_link(int component, const char* word1, const char* component_word, int nargs, double sx, double sy,
-                double sz) {
-    if (nargs == 0) {
-        print_output_text("scale SCALE\n");
-        print_output_text("scale SCALE COMP\n");
-        print_output_text("scale SCALE-x SCALE-y SCALE-z\n");
-        print_output_text("scale SCALE-x SCALE-y SCALE-z COMP\n");
-        print_output_text("COMP, if present, then scale only component with that number\n");
-        print_output_text("scale keep SCALE\n");
-        return;
-    }
+void scale_link(const Point& factors, bool keep, const char* component_word, int component) {
     if (component_count <= 0) return;
-    if (nargs >= 5) {
-        report_message("!Wrong number of arguments.");
-        return;
-    }
-    const bool keep = nargs == 2 && is_abbreviation_of(word1, "keep");
-    if (keep && sx <= 0) {
+    if (keep && factors.x <= 0) {
         report_message("!scale factor must be positive");
         return;
     }
     int first = 0, last = bead_count - 1;
-    if (!keep && (nargs == 2 || nargs == 4)) {
+    if (component_word) {
         const int c = component_index_from_word(component_word, component);
         if (c < 0 || c >= component_count) {
             report_formatted_int("value %d is out of range", c);
@@ -381,18 +374,13 @@ void scale_link(int component, const char* word1, const char* component_word, in
         first = component_table[c].first_bead;
         last = component_table[c].last_bead;
     }
-    if (nargs <= 2) sy = sz = sx;
     take_undo_snapshot();
     if (keep) {
-        prm::vscale /= sx;
-        if (knot_drawing_mode & (kModeSmoothTubes | kModeCylinders)) prm::cyl_rad *= sx;
-        if (knot_drawing_mode & kModeBeads) prm::bradius *= sx;
+        prm::vscale /= factors.x;
+        if (knot_drawing_mode & (kModeSmoothTubes | kModeCylinders)) prm::cyl_rad *= factors.x;
+        if (knot_drawing_mode & kModeBeads) prm::bradius *= factors.x;
     }
-    scale_beads(first, last, sx, sy, sz);
-}
-
-void scale_link_by(int component, const char* component_word, int nargs, double sx, double sy, double sz) {
-    scale_link(component, "", component_word, nargs, sx, sy, sz);
+    scale_beads(first, last, factors.x, factors.y, factors.z);
 }
 
 void fit_link_in_box(bool uniform, int i, int j, int k, double size) {
@@ -422,12 +410,16 @@ void fit_link_in_box(bool uniform, int i, int j, int k, double size) {
 
 void fit_link_to_size(bool given, double size) { fit_link_in_box(true, 0, 1, 2, given ? size : 1.5); }
 
-void fitto_command_worker(CommandWord* words, const int* ints, const double* doubles,
-                          const signed char* kinds, int nargs) {
+// natsize chooses the plain search, snatsize the one that also changes the radius
+constexpr OptionRow<bool> kNatsizeWords[] = {{"natsize", false}, {"snatsize", true}};
+
+void fitto_command_worker(const CommandArgs& args) {
     if (component_count <= 0) return;
-    const char* word = words[1];
-    if (nargs >= 1 && (is_abbreviation_of(word, "natsize") || is_abbreviation_of(word, "snatsize"))) {
-        natural_size_search(words, ints, doubles, nargs);
+    const int nargs = args.count();
+    const char* word = args.word(1);
+    if (const std::optional<bool> with_radius = args.option(1, kNatsizeWords)) {
+        natural_size_search(*with_radius, nargs >= 2 ? args.real(2) : 0.5, nargs >= 3 ? args.real(3) : 2,
+                            nargs >= 4 ? args.integer(4) : 10);
         return;
     }
     static const char* const kUnknown =
@@ -437,14 +429,14 @@ void fitto_command_worker(CommandWord* words, const int* ints, const double* dou
         return;
     }
     if (nargs == 1) {
-        if (kinds[0] == kKindText)
+        if (args.kind(1) == kKindText)
             report_message(kUnknown);
         else
-            fit_link_in_box(true, 0, 1, 2, doubles[0]);
+            fit_link_in_box(true, 0, 1, 2, args.real(1));
         return;
     }
     if (nargs != 2) return;
-    const double s = doubles[1];
+    const double s = args.real(2);
     if (!std::isfinite(s)) {
         report_message("!bead coordinates must stay finite numbers");
         return;

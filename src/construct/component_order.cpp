@@ -73,12 +73,31 @@ const char* abbreviated_extreme_word(const char* word) {
     return nullptr;
 }
 
+constexpr OptionRow<bool> kRandomWord[] = {{"random", true}};
+enum class DuplicateWord { all, last };
+// the orders of `swap`: whole words, but rand... (its first four letters)
+enum class SwapWord { up, down, random, size, length, zold, znew, rev, dir };
+constexpr OptionRow<SwapWord> kSwapWords[] = {
+    {"up", SwapWord::up, OptionMatch::exact},
+    {"down", SwapWord::down, OptionMatch::exact},
+    {"rand", SwapWord::random, OptionMatch::min_length, 4},
+    {"size", SwapWord::size, OptionMatch::exact},
+    {"nedges", SwapWord::size, OptionMatch::exact},
+    {"length", SwapWord::length, OptionMatch::exact},
+    {"zold", SwapWord::zold, OptionMatch::exact},
+    {"znew", SwapWord::znew, OptionMatch::exact},
+    {"rev", SwapWord::rev, OptionMatch::exact},
+    {"dir", SwapWord::dir, OptionMatch::exact},
+};
+constexpr OptionRow<DuplicateWord> kDuplicateWords[] = {{"all", DuplicateWord::all},
+                                                        {"last", DuplicateWord::last}};
+
 }  // namespace
 
-void shift_component_beads(int count, int component, const char* word, int nargs) {
+void shift_component_beads(int count, int component, const char* word) {
     if (component_count <= 0) return;
     int c = 0;
-    if (nargs == 2 && component >= 0 && component < component_count) c = component;
+    if (component >= 0 && component < component_count) c = component;
     const int first = component_table[c].first_bead, last = component_table[c].last_bead;
     const char* w = word ? word : "";
     const bool extreme = std::strlen(w) == 4 &&
@@ -90,8 +109,12 @@ void shift_component_beads(int count, int component, const char* word, int nargs
     prm::dirty = 1;
 }
 
-void shift_bead_numbering(int count, int kind, int component, const char* word, int nargs, double fraction) {
-    const char* w = word ? word : "";
+void shift_bead_numbering(const CommandArgs& args) {
+    const int nargs = args.count();
+    const char* w = args.word(1);
+    int count = args.integer(1);
+    const int kind = args.kind(1), component = args.integer(2);
+    const double fraction = args.real(1);
     if (component_count <= 0) return;
     BeadRenumbering map = identity_renumbering();
     bool moved = false;
@@ -99,7 +122,7 @@ void shift_bead_numbering(int count, int kind, int component, const char* word, 
         if (!component_table[c].closed) return;
         moved |= rotate_range(component_table[c].first_bead, component_table[c].last_bead, by, &map);
     };
-    if (nargs >= 1 && is_abbreviation_of(w, "random")) {
+    if (args.option(1, kRandomWord)) {
         for (int c = 0; c < component_count; c++) shift_one(c, random_integer(0, component_bead_count(c)));
     } else {
         const bool valid = component >= 0 && component < component_count;
@@ -135,21 +158,28 @@ void shift_bead_numbering(int count, int kind, int component, const char* word, 
     prm::dirty = 1;
 }
 
-void reverse_component_beads(const char* word, int component, int nargs) {
+void reverse_component_beads(std::optional<int> component) {
     BeadRenumbering map = identity_renumbering();
     bool moved = false;
     auto reverse_one = [&](int c) {
         moved |= reverse_range(component_table[c].first_bead, component_table[c].last_bead, &map);
     };
-    if (is_abbreviation_of(word ? word : "", "random")) {
-        for (int c = 0; c < component_count; c++)
-            if (random_next_uniform() < 0.5) reverse_one(c);
-    } else if (nargs >= 1) {
-        if (component < 0 || component >= component_count) return;
-        reverse_one(component);
+    if (component) {
+        if (*component < 0 || *component >= component_count) return;
+        reverse_one(*component);
     } else {
         for (int c = 0; c < component_count; c++) reverse_one(c);
     }
+    if (moved) notify_bead_renumbering(map);
+    prm::dirty = 1;
+}
+
+void reverse_components_at_random() {
+    BeadRenumbering map = identity_renumbering();
+    bool moved = false;
+    for (int c = 0; c < component_count; c++)
+        if (random_next_uniform() < 0.5)
+            moved |= reverse_range(component_table[c].first_bead, component_table[c].last_bead, &map);
     if (moved) notify_bead_renumbering(map);
     prm::dirty = 1;
 }
@@ -220,43 +250,47 @@ namespace {
 
 // The component order of an option of `swap`, from a knot whose filaments carry their
 // component numbers; false after a report (nothing changes).
-bool sorted_component_order(const char* option, CommandWord* words, const int* ints, const double* doubles,
-                            const signed char* kinds, int nargs, std::vector<int>* order) {
+bool sorted_component_order(const CommandArgs& args, std::vector<int>* order) {
+    const char* option = args.word(1);
+    const int nargs = args.count();
     Knot knot;
     scene_to_knot(knot);
     renumber_filaments(knot);
     const int n = component_count;
     order->assign(static_cast<size_t>(n), 0);
-    const bool up = std::strcmp(option, "up") == 0, down = std::strcmp(option, "down") == 0;
+    const std::optional<SwapWord> choice = args.option(1, kSwapWords);
+    const bool up = choice == SwapWord::up, down = choice == SwapWord::down;
     if (up || down) {
-        const long long k = nargs >= 2 ? ints[1] : 1;
+        const long long k = nargs >= 2 ? args.integer(2) : 1;
         const int by = static_cast<int>((((up ? k : -k) % n) + n) % n);
         for (int i = 0; i < n; i++) (*order)[(i + by) % n] = i;
         return true;
     }
-    if (std::strncmp(option, "rand", 4) == 0) {
+    if (choice == SwapWord::random) {
         sort_filaments(knot, 3);
-    } else if (std::strcmp(option, "size") == 0 || std::strcmp(option, "nedges") == 0) {
+    } else if (choice == SwapWord::size) {
         sort_filaments(knot, 0);
-    } else if (std::strcmp(option, "length") == 0) {
+    } else if (choice == SwapWord::length) {
         sort_filaments(knot, 6);
-    } else if (std::strcmp(option, "zold") == 0) {
+    } else if (choice == SwapWord::zold) {
         sort_filaments(knot, 2);
-    } else if (std::strcmp(option, "znew") == 0) {
+    } else if (choice == SwapWord::znew) {
         sort_filaments(knot, 1);
-    } else if (std::strcmp(option, "rev") == 0) {
+    } else if (choice == SwapWord::rev) {
         sort_filaments(knot, 5);
-    } else if (std::strcmp(option, "dir") == 0) {
+    } else if (choice == SwapWord::dir) {
         Point direction{};
-        if (nargs >= 4 && kinds[1] != kKindText && kinds[2] != kKindText && kinds[3] != kKindText) {
-            direction = Point{doubles[1], doubles[2], doubles[3]};
-        } else if (nargs == 2 && std::strlen(words[2]) == 2 && (words[2][0] == '+' || words[2][0] == '-')) {
-            const double sign = words[2][0] == '+' ? 1.0 : -1.0;
-            switch (words[2][1]) {
+        if (nargs >= 4 && args.kind(2) != kKindText && args.kind(3) != kKindText &&
+            args.kind(4) != kKindText) {
+            direction = Point{args.real(2), args.real(3), args.real(4)};
+        } else if (nargs == 2 && std::strlen(args.word(2)) == 2 &&
+                   (args.word(2)[0] == '+' || args.word(2)[0] == '-')) {
+            const double sign = args.word(2)[0] == '+' ? 1.0 : -1.0;
+            switch (args.word(2)[1]) {
                 case 'x': direction.x = sign; break;
                 case 'y': direction.y = sign; break;
                 case 'z': direction.z = sign; break;
-                default: report_formatted("!unknown direction `%c'", words[2][1]); return false;
+                default: report_formatted("!unknown direction `%c'", args.word(2)[1]); return false;
             }
         } else {
             report_message("!incorrect usage of command");
@@ -274,17 +308,17 @@ bool sorted_component_order(const char* option, CommandWord* words, const int* i
 
 }  // namespace
 
-void swap_components(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
-                     int nargs) {
+void swap_components(const CommandArgs& args) {
+    const int nargs = args.count();
     if (component_count < 2) {
         print_output_text("nothing to swap\n");
         return;
     }
     bool numbers = nargs <= 2;
-    for (int k = 0; k < nargs && numbers; k++) numbers = kinds[k] == kKindInteger;
+    for (int k = 1; k <= nargs && numbers; k++) numbers = args.kind(k) == kKindInteger;
     if (!numbers) {
         std::vector<int> order;
-        if (!sorted_component_order(words[1], words, ints, doubles, kinds, nargs, &order)) return;
+        if (!sorted_component_order(args, &order)) return;
         take_undo_snapshot();
         reorder_components(order);
         spread_component_hues();
@@ -292,7 +326,7 @@ void swap_components(CommandWord* words, const int* ints, const double* doubles,
         prm::dirty = 1;
         return;
     }
-    int a = ints[0], b = ints[1];
+    int a = args.integer(1), b = args.integer(2);
     if (nargs == 0) a = random_integer(0, component_count);
     if (nargs <= 1) {
         // a component other than a
@@ -325,14 +359,14 @@ void duplicate_component(int component) {
 }
 
 void duplicate_components(const char* word, int component) {
-    const char* w = word ? word : "";
-    if (is_abbreviation_of(w, "all")) {
+    const std::optional<DuplicateWord> which = match_option_row(word, kDuplicateWords);
+    if (which == DuplicateWord::all) {
         // all or nothing: the room for every copy first
         const int present = component_count;
         if (present == 0) return;
         if (!reserve_construction_space(bead_count, present, false)) return;
         for (int c = 0; c < present; c++) duplicate_component(c);
-    } else if (is_abbreviation_of(w, "last")) {
+    } else if (which == DuplicateWord::last) {
         duplicate_component(component_count - 1);
     } else {
         duplicate_component(component);

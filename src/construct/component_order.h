@@ -8,20 +8,21 @@
 // Rotates the bead numbering of a component: bead j of it moves to position (j + count)
 // modulo its bead count. With the word "maxx"/"minx" (and the other axes) the count is
 // chosen so that the bead of largest/smallest coordinate comes first (on ties the first
-// bead if it is one of them, else the highest-numbered one). The component is `component`
-// when nargs is 2, else component 0. Positions only; the renumber listeners are told.
-// Sets dirty.
-void shift_component_beads(int count, int component, const char* word, int nargs);
+// bead if it is one of them, else the highest-numbered one). The component is
+// `component` when it names one, else component 0. Positions only; the renumber
+// listeners are told. Sets dirty.
+void shift_component_beads(int count, int component, const char* word = "");
 // The `shift` command: N [COMP] | F (kind real: the count is length * F rounded, halves
 // away from zero) | random | minx .. maxz [COMP] (exactly four letters, else "!bad
 // parameter (%s) with wrong length"). Only closed components move; with two arguments a
 // bad COMP reports "!no component with that number" (verbose 1 and up) and with more it
 // changes nothing. Positions only; the renumber listeners are told.
-void shift_bead_numbering(int count, int kind, int component, const char* word, int nargs, double fraction);
-// Reverses the bead order of component comp (nargs >= 1) or of every component
-// (nargs 0); with a word abbreviating "random" each component is reversed with
-// probability 1/2. Positions only, the records stay. Sets dirty.
-void reverse_component_beads(const char* word, int component, int nargs);
+void shift_bead_numbering(const CommandArgs& args);
+// Reverses the bead order of the component (nothing when it names none) or of every
+// component. Positions only, the records stay. Sets dirty.
+void reverse_component_beads(std::optional<int> component);
+// Reverses each component with probability 1/2. Sets dirty.
+void reverse_components_at_random();
 
 // Exchanges components a and b in the component order, carrying every bead's data
 // along; an undo snapshot is taken, the hues are spread and dirty and locdirty set.
@@ -37,8 +38,7 @@ bool reorder_components(const std::vector<int>& order);
 // random other component. The options (whole words): up [K], down [K], rand..., size,
 // nedges, length, zold, znew, rev, dir DX DY DZ | dir +x ...; any other word "!unknown
 // option `%s'". A reordering takes an undo snapshot and spreads the hues.
-void swap_components(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
-                     int nargs);
+void swap_components(const CommandArgs& args);
 
 // Appends a copy of the component (its whole record, the beads moved by (dofx, dofy,
 // dofz)); a bad index reports "!illegal value (%d) for parameter".

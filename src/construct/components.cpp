@@ -64,6 +64,12 @@ int component_by_bead_count(bool most) {
     return best;
 }
 
+// the words of `keep`, each a whole word
+enum class KeepWord { longest, shortest, last };
+constexpr OptionRow<KeepWord> kKeepWords[] = {{"longest", KeepWord::longest, OptionMatch::exact},
+                                              {"shortest", KeepWord::shortest, OptionMatch::exact},
+                                              {"last", KeepWord::last, OptionMatch::exact}};
+
 // `keep` COMPONENT_NUMBER | COMPONENT_NAME | last | longest | shortest
 COMMAND_HANDLER(keep_command) {
     if (nargs == 0) {
@@ -80,11 +86,12 @@ COMMAND_HANDLER(keep_command) {
         return;
     }
     int index = -1;
-    if (std::strcmp(words[1], "longest") == 0)
+    const std::optional<KeepWord> which = args.option(1, kKeepWords);
+    if (which == KeepWord::longest)
         index = component_by_bead_count(true);
-    else if (std::strcmp(words[1], "shortest") == 0)
+    else if (which == KeepWord::shortest)
         index = component_by_bead_count(false);
-    else if (std::strcmp(words[1], "last") == 0)
+    else if (which == KeepWord::last)
         index = component_count - 1;
     else {
         // a selector word names no component here: keeping one at random would
@@ -145,6 +152,8 @@ COMMAND_HANDLER(bead_command) {
     print_printf("%f %f %f\n", p.x, p.y, p.z);
 }
 
+constexpr OptionRow<bool> kAllOrLastWords[] = {{"all", true}, {"last", true}};
+
 // `duplicate,dupl,dup` COMPONENT_NAME | all | last | N
 COMMAND_HANDLER(duplicate_command) {
     if (first_word_is_text(kinds, nargs)) {
@@ -154,7 +163,7 @@ COMMAND_HANDLER(duplicate_command) {
             case ComponentLookup::not_found: return;
             case ComponentLookup::selector: break;
         }
-        if (!is_abbreviation_of(words[1], "all") && !is_abbreviation_of(words[1], "last")) {
+        if (!args.option(1, kAllOrLastWords)) {
             report_formatted("!unknown option `%s'", words[1]);
             return;
         }
@@ -252,6 +261,13 @@ void list_hidden_components() {
     print_output_string(line + "\n");
 }
 
+// all and toggle are whole words; last and ntlast name a component
+enum class HideWord { all, toggle, last };
+constexpr OptionRow<HideWord> kHideWords[] = {{"all", HideWord::all, OptionMatch::exact},
+                                              {"toggle", HideWord::toggle, OptionMatch::exact},
+                                              {"last", HideWord::last},
+                                              {"ntlast", HideWord::last}};
+
 // `hide` / `unhide` [NAME | N | all | toggle | nbeads N [M]]: the command word decides.
 COMMAND_HANDLER(hide_command) {
     const bool hide = std::strcmp(words[0], "unhide") != 0;
@@ -266,11 +282,12 @@ COMMAND_HANDLER(hide_command) {
     const char* word = words[1];
     if (nargs == 1) {
         if (kinds[0] == kKindText) {
-            if (std::strcmp(word, "all") == 0) {
+            const std::optional<HideWord> option = args.option(1, kHideWords);
+            if (option == HideWord::all) {
                 for (int c = 0; c < component_count; c++) set_hidden(component_table[c], hide);
-            } else if (std::strcmp(word, "toggle") == 0) {
+            } else if (option == HideWord::toggle) {
                 for (int c = 0; c < component_count; c++) component_table[c].flags ^= kComponentHidden;
-            } else if (is_abbreviation_of(word, "last") || is_abbreviation_of(word, "ntlast")) {
+            } else if (option == HideWord::last) {
                 const int c = component_index_from_word(word, 0);
                 if (c < 0) {
                     report_formatted_int("!bad value (%d) for component number", c);
@@ -326,7 +343,7 @@ COMMAND_HANDLER(zero_command) {
 }
 
 // `refine` [FACTOR | OPTION ...]
-COMMAND_HANDLER(refine_command) { refine_command_worker(words, ints, doubles, kinds, nargs); }
+COMMAND_HANDLER(refine_command) { refine_command_worker(args); }
 }  // namespace
 
 bool begin_component_bead_range(int component, int from, int to) {

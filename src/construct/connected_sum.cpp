@@ -87,7 +87,7 @@ bool prepare_summand(int k, bool left) {
             bead_positions[p] = Point{point_dot(q, w2), point_dot(q, e), point_dot(q, v)};
         }
         // the chosen edge becomes the closing edge, which opens
-        shift_component_beads(first - b, k, "", 2);
+        shift_component_beads(first - b, k);
         component_table[k].closed = 0;
         prm::locdirty = 1;
         prm::dirty = 1;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <complex>
+#include <vector>
 
 #include "core/options.h"
 #include "core/output.h"
@@ -101,7 +102,9 @@ void square_to_disc_map(double a, double b, double& x, double& y) {
     y = 0.5 * magnitude * std::sin(angle / 2);
 }
 
-void transform_link_coordinates(const char* option, int face, int nargs, const double k[3]) {
+void transform_link_coordinates(const char* option, int face, std::span<const double> values) {
+    const size_t given = values.size();
+    const double k[3] = {given >= 1 ? values[0] : 0, given >= 2 ? values[1] : 0, given >= 3 ? values[2] : 0};
     enum { kRadcyl, kToroidal, kLegendre, kIcosahedron, kThetastretch, kConformal, kStellate };
     const int which = match_option(
         option, {"radcyl", "toroidal", "legendre", "icosahedron", "thetastretch", "conformal", "stellate"});
@@ -111,14 +114,14 @@ void transform_link_coordinates(const char* option, int face, int nargs, const d
     }
     switch (which) {
         case kRadcyl:
-            if (nargs < 2) {
+            if (given < 1) {
                 report_message("!needs more arguments");
                 return;
             }
             map_cylindrical([&](double& rho, double&) { rho = k[0] + k[1] * rho + k[2] * rho * rho; });
             break;
         case kToroidal: {
-            const double a = nargs >= 2 ? k[0] : prm::R_torus;
+            const double a = given >= 1 ? k[0] : prm::R_torus;
             map_every_bead([&](const Point& p) {
                 // (sigma, phi, tau) = (x, y, z); cosh tau = cos sigma has no image
                 const double denominator = std::cosh(p.z) - std::cos(p.x);
@@ -129,17 +132,17 @@ void transform_link_coordinates(const char* option, int face, int nargs, const d
             });
             break;
         }
-        case kLegendre: legendre_lift(nargs >= 2 ? k[0] : 1); break;
+        case kLegendre: legendre_lift(given >= 1 ? k[0] : 1); break;
         case kIcosahedron:
             if (face < 0 || face > 19) {
                 report_formatted_int("!bad value `%d' for parameter", face);
                 return;
             }
-            place_on_icosahedron_face(face, nargs >= 3 ? k[1] : 5);
+            place_on_icosahedron_face(face, given >= 2 ? k[1] : 5);
             break;
         case kThetastretch: map_cylindrical([&](double&, double& theta) { theta *= k[0]; }); break;
         case kConformal: {
-            const double s = nargs >= 2 ? k[0] : 20;
+            const double s = given >= 1 ? k[0] : 20;
             map_every_bead([&](const Point& p) {
                 double x, y;
                 square_to_disc_map(p.x / s, p.y / s, x, y);
@@ -152,4 +155,9 @@ void transform_link_coordinates(const char* option, int face, int nargs, const d
     }
 }
 
-COMMAND_HANDLER(trform_command) { transform_link_coordinates(words[1], ints[1], nargs, doubles + 1); }
+COMMAND_HANDLER(trform_command) {
+    // the numbers of words 2 on
+    std::vector<double> values;
+    for (int k = 2; k <= args.count(); k++) values.push_back(args.real(k));
+    transform_link_coordinates(args.word(1), args.integer(2), values);
+}

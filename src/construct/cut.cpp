@@ -392,14 +392,13 @@ void cut_command_worker(const CommandArgs& args) {
     if (cut_marked_edges(knot, kCutMark) > 0) workspace_to_link(knot);
 }
 
-void reap_components(const char* word, int value1, int value2, signed char kind1, int nargs) {
-    const char* w = word ? word : "";
+void reap_components(ReapWhich which, int size) {
     if (component_count == 0) {
         print_output_text("nothing to reap\n");
         return;
     }
     take_undo_snapshot();
-    if (nargs == 1 && std::strcmp(w, "all") == 0) {
+    if (which == ReapWhich::all) {
         execute_command_string("delete all");
         return;
     }
@@ -409,29 +408,21 @@ void reap_components(const char* word, int value1, int value2, signed char kind1
         for (Filament& f : knot.filaments)
             if (pred(f)) f.mark = kCutMark;
     };
-    auto is = [&](const char* name) { return std::strcmp(w, name) == 0; };
-    if (nargs == 1 && is("open")) {
-        mark_where([](const Filament& f) { return !f.closed; });
-    } else if (nargs == 1 && is("closed")) {
-        mark_where([](const Filament& f) { return f.closed; });
-    } else if (nargs == 2 && (is("large") || is("long"))) {
-        mark_where([&](const Filament& f) { return filament_beads(f) > value2; });
-    } else if (nargs == 2 && (is("small") || is("short"))) {
-        mark_where([&](const Filament& f) { return filament_beads(f) < value2; });
-    } else if (nargs == 1 && kind1 == kKindInteger) {
-        mark_where([&](const Filament& f) { return filament_beads(f) < value1; });
-    } else {
-        report_message("!incorrect usage");
-        return;
+    switch (which) {
+        case ReapWhich::open: mark_where([](const Filament& f) { return !f.closed; }); break;
+        case ReapWhich::closed: mark_where([](const Filament& f) { return f.closed; }); break;
+        case ReapWhich::larger_than:
+            mark_where([&](const Filament& f) { return filament_beads(f) > size; });
+            break;
+        case ReapWhich::all:
+        case ReapWhich::smaller_than:
+            mark_where([&](const Filament& f) { return filament_beads(f) < size; });
+            break;
     }
     if (remove_filaments_with_mark(knot, kCutMark)) workspace_to_link(knot);
 }
 
-void cut_component_at_bead(int bead, int nargs) {
-    if (nargs <= 0) {
-        report_message("!needs an argument (cut)");
-        return;
-    }
+void cut_component_at_bead(int bead) {
     if (bead < 0 || bead >= bead_count) {
         report_formatted_int("!bad bead number (%d)", bead);
         return;
@@ -443,7 +434,7 @@ void cut_component_at_bead(int bead, int nargs) {
     if (k.closed) {
         take_undo_snapshot();
         // the bead after the given one comes first; the edge between them goes
-        shift_component_beads(k.first_bead - bead_next[bead], c, "", 2);
+        shift_component_beads(k.first_bead - bead_next[bead], c);
         component_table[c].closed = 0;
         prm::dirty = 1;
         reset_after_edit();
@@ -467,7 +458,7 @@ void cut_component_at_bead(int bead, int nargs) {
     prm::dirty = 1;
     bool short_piece = false;
     for (int j = 0; j < component_count; j++) short_piece |= component_bead_count(j) < 2;
-    if (short_piece) reap_components("", 2, 0, kKindInteger, 1);
+    if (short_piece) reap_components(ReapWhich::smaller_than, 2);
 }
 
 namespace construct {

@@ -13,12 +13,15 @@ extern int cut_mode;
 // only when an edge was cut. A bad or missing number or an unknown word ends it with
 // nothing cut.
 void cut_command_worker(const CommandArgs& args);
-// The `reap` command: all | open | closed | large N | long N | small N | short N | N
-// (fewer than N beads). "nothing to reap" without components.
-void reap_components(const char* word, int value1, int value2, signed char kind1, int nargs);
+// Which components `reap` removes: all of them, the open or the closed ones, or those
+// of more or of fewer beads than a size.
+enum class ReapWhich { all, open, closed, larger_than, smaller_than };
+// Removes the components chosen, after an undo snapshot; "nothing to reap" without
+// components.
+void reap_components(ReapWhich which, int size = 0);
 // Opens a closed component at the edge after the bead, or splits an open one there
 // (the new piece takes the component's settings, with an empty name, and the records
-// behind move up whole); pieces of one bead are reaped afterwards. "!needs an argument
-// (cut)" for nargs <= 0, "!bad bead number (%d)", "!component already open at that
-// point" at an open component's last bead; each changes nothing.
-void cut_component_at_bead(int bead, int nargs);
+// behind move up whole); pieces of one bead are reaped afterwards. "!bad bead number
+// (%d)", "!component already open at that point" at an open component's last bead;
+// each changes nothing.
+void cut_component_at_bead(int bead);

@@ -195,6 +195,10 @@ bool resample_knot(const char* word, int n) {
     return true;
 }
 
+namespace {
+constexpr OptionRow<bool> kMultWord[] = {{"mult", true}};
+}  // namespace
+
 void nbeads_command_worker(const char* word, int value, double second_value) {
     if (nbeads_notice_count < 4) {
         nbeads_notice_count++;
@@ -203,7 +207,7 @@ void nbeads_command_worker(const char* word, int value, double second_value) {
     }
     int n = value;
     const char* relative = word;
-    if (word[0] && is_abbreviation_of(word, "mult")) {
+    if (match_option_row(word, kMultWord)) {
         if (!std::isfinite(second_value)) {
             report_formatted_int("!bad value (%d) for new number of beads", 0);
             return;
@@ -228,54 +232,74 @@ void nbeads_command_worker(const char* word, int value, double second_value) {
     resample_knot(relative, n);
 }
 
-void deform_command_worker(const char* word1, const char* word2, int int2, int int3, int nargs,
-                           double real3) {
+namespace {
+enum class DeformWord { twfix, store, to, by, interp, go, rgo };
+constexpr OptionRow<DeformWord> kDeformWords[] = {
+    {"twfix", DeformWord::twfix}, {"store", DeformWord::store},   {"to", DeformWord::to},
+    {"by", DeformWord::by},       {"interp", DeformWord::interp}, {"go", DeformWord::go},
+    {"rgo", DeformWord::rgo},
+};
+}  // namespace
+
+void deform_command_worker(const CommandArgs& args) {
+    const int nargs = args.count();
+    const char* word1 = args.word(1);
+    const char* word2 = args.word(2);
+    const int int2 = args.integer(2);
+    // the parameter of `by FILE P`, and (as it always was) of `interp`
+    const double real3 = args.real(3);
     if (prm::sformat != 0) {
         print_output_text("Changing sformat to 0.\n");
         prm::sformat = 0;
     }
-    if (nargs >= 1 && is_abbreviation_of(word1, "twfix")) {
+    const std::optional<DeformWord> option = args.option(1, kDeformWords);
+    if (option == DeformWord::twfix) {
         deform_twist_fix = int2;
         print_output_text("Twist fixing while deforming set to ");
         print_output_text(deform_twist_fix ? "on.\n" : "off.\n");
         return;
     }
     if (prm::Debug)
-        print_printf("deform %s %s %d %d %d\nncomp = %d, nbead = %d\n", word1, word2, int2, int3, nargs,
-                     component_count, bead_count);
-    if (nargs < 1) {
+        print_printf("deform %s %s %d %d %d\nncomp = %d, nbead = %d\n", word1, word2, int2, args.integer(3),
+                     nargs, component_count, bead_count);
+    if (!option) {
         report_formatted("!unknown option `%s'", word1);
         return;
     }
-    if (is_abbreviation_of(word1, "store")) {
-        store_shape();
-    } else if (is_abbreviation_of(word1, "to")) {
-        if (nargs < 2) {
-            report_message("!needs a file name");
-            return;
+    switch (*option) {
+        case DeformWord::twfix: break;
+        case DeformWord::store: store_shape(); break;
+        case DeformWord::to:
+            if (nargs < 2) {
+                report_message("!needs a file name");
+                return;
+            }
+            deform_from_file(word2, kReverseGo, nargs >= 3 ? args.integer(3) : 10, 0);
+            break;
+        case DeformWord::by:
+            if (nargs < 2) {
+                report_message("!needs a file name");
+                return;
+            }
+            if (!std::isfinite(real3)) {
+                report_message("!bad value for parameter");
+                return;
+            }
+            deform_from_file(word2, kInterp, 0, real3);
+            break;
+        case DeformWord::interp:
+            if (!std::isfinite(real3)) {
+                report_message("!bad value for parameter");
+                return;
+            }
+            interpolate(kInterp, 0, real3);
+            break;
+        case DeformWord::go:
+        case DeformWord::rgo: {
+            const int steps = int2 < 2 && nargs < 2 ? 10 : int2;
+            interpolate(*option == DeformWord::go ? kGo : kReverseGo, steps, 0);
+            break;
         }
-        deform_from_file(word2, kReverseGo, nargs >= 3 ? int3 : 10, 0);
-    } else if (is_abbreviation_of(word1, "by")) {
-        if (nargs < 2) {
-            report_message("!needs a file name");
-            return;
-        }
-        if (!std::isfinite(real3)) {
-            report_message("!bad value for parameter");
-            return;
-        }
-        deform_from_file(word2, kInterp, 0, real3);
-    } else if (is_abbreviation_of(word1, "interp")) {
-        if (!std::isfinite(real3)) {
-            report_message("!bad value for parameter");
-            return;
-        }
-        interpolate(kInterp, 0, real3);
-    } else if (is_abbreviation_of(word1, "go") || is_abbreviation_of(word1, "rgo")) {
-        const int steps = int2 < 2 && nargs < 2 ? 10 : int2;
-        interpolate(word1[0] == 'g' ? kGo : kReverseGo, steps, 0);
-    } else {
-        report_formatted("!unknown option `%s'", word1);
     }
 }
 
@@ -285,9 +309,7 @@ namespace {
 COMMAND_HANDLER(nbeads_command) { nbeads_command_worker(nargs >= 1 ? words[1] : "", ints[0], doubles[1]); }
 
 // `deform` OPTION [WORD2 [WORD3]]
-COMMAND_HANDLER(deform_command) {
-    deform_command_worker(words[1], words[2], ints[1], ints[2], nargs, doubles[2]);
-}
+COMMAND_HANDLER(deform_command) { deform_command_worker(args); }
 
 }  // namespace
 

@@ -26,7 +26,7 @@ bool resample_knot(const char* word, int n);
 // `nbeads,nbead` N | +K | -K | mult F | A:B:R:D
 void nbeads_command_worker(const char* word, int value, double second_value);
 // `deform` store | to FILE [N] | by FILE P | interp P | go [S] | rgo [S] | twfix ON
-void deform_command_worker(const char* word1, const char* word2, int int2, int int3, int nargs, double real3);
+void deform_command_worker(const CommandArgs& args);
 
 // Registers nbeads and deform.
 void register_deform_commands();

@@ -49,10 +49,9 @@ void append_open_or_closed(const std::vector<Point>& beads, int closed) {
 
 // ---- helix
 
-void construct_helix(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
-                     int nargs) {
-    (void)kinds;
-    if (std::strcmp(words[1], "?") == 0) {
+void construct_helix(const CommandArgs& args) {
+    const int nargs = args.count();
+    if (std::strcmp(args.word(1), "?") == 0) {
         print_output_text("Usage: helix NBEADS [RADIUS [RISE [NTURNS]]]\n");
         print_output_text("       where RADIUS can be of the form INNERRADIUS/OUTERRADIUS\n");
         print_output_text("       helix NBEADS ...\n");
@@ -62,14 +61,14 @@ void construct_helix(CommandWord* words, const int* ints, const double* doubles,
     long long n = prm::N_torus;
     HelixParameters h{1, 1, 3, 1.8, 10, 10};
     if (nargs >= 1 && nargs <= 6) {
-        n = ints[0];
-        if (nargs >= 3) h.rise = doubles[2];
-        if (nargs >= 4) h.turns = doubles[3];
-        if (nargs >= 5) h.xfreq = doubles[4];
-        if (nargs >= 6) h.yfreq = doubles[5];
+        n = args.integer(1);
+        if (nargs >= 3) h.rise = args.real(3);
+        if (nargs >= 4) h.turns = args.real(4);
+        if (nargs >= 5) h.xfreq = args.real(5);
+        if (nargs >= 6) h.yfreq = args.real(6);
     }
     if (nargs >= 2 && nargs <= 6) {
-        const char* radius = words[2];
+        const char* radius = args.word(2);
         if (std::strcmp(radius, "...") == 0) {
             // before any helix the defaults stand in for the previous parameters
             if (helix_built) h = helix_previous;
@@ -83,7 +82,7 @@ void construct_helix(CommandWord* words, const int* ints, const double* doubles,
             h.inner = inner;
             h.outer = outer;
         } else {
-            h.inner = h.outer = doubles[1];
+            h.inner = h.outer = args.real(2);
         }
     }
     if (n < 4) {
@@ -153,6 +152,16 @@ Point arc_sphere_point() {
                  utility_sphere_radius * std::cos(theta)};
 }
 
+// in and out are whole words, before the prefixes of the others
+enum class ArcWord { in, out, init, latitude, longitude };
+constexpr OptionRow<ArcWord> kArcWords[] = {
+    {"in", ArcWord::in, OptionMatch::exact},
+    {"out", ArcWord::out, OptionMatch::exact},
+    {"init", ArcWord::init},
+    {"latitude", ArcWord::latitude},
+    {"longitude", ArcWord::longitude},
+};
+
 }  // namespace
 
 COMMAND_HANDLER(arc_command) {
@@ -168,8 +177,9 @@ COMMAND_HANDLER(arc_command) {
     }
     for (int k = 1; k <= nargs; k++) {
         const char* word = words[k];
-        const bool in = std::strcmp(word, "in") == 0;
-        if (in || std::strcmp(word, "out") == 0) {
+        const std::optional<ArcWord> option = match_option_row(word, kArcWords);
+        const bool in = option == ArcWord::in;
+        if (in || option == ArcWord::out) {
             if (arc_state.ends >= 2) {
                 report_message("!incorrect usage");
                 return;
@@ -186,12 +196,12 @@ COMMAND_HANDLER(arc_command) {
             arc_state.p[first ? 0 : 3] = end;
             arc_state.p[first ? 1 : 2] = control;
             arc_state.ends++;
-        } else if (is_abbreviation_of(word, "init")) {
+        } else if (option == ArcWord::init) {
             arc_state = ArcState{};
-        } else if (is_abbreviation_of(word, "latitude")) {
+        } else if (option == ArcWord::latitude) {
             if (k < nargs) arc_state.latitude = doubles[k++];
             print_printf("latitude is %f\n", arc_state.latitude);
-        } else if (is_abbreviation_of(word, "longitude")) {
+        } else if (option == ArcWord::longitude) {
             if (k < nargs) arc_state.longitude = doubles[k++];
             print_printf("longitude is %f\n", arc_state.longitude);
         } else if (kinds[k - 1] == kKindInteger) {
@@ -261,18 +271,24 @@ bool spool_walk(int n, Point* out, double R, double r, double h) {
     return true;
 }
 
-void construct_spool(CommandWord* words, const int* ints, const double* doubles, int nargs) {
-    if (nargs >= 1 && is_abbreviation_of(words[1], "closed")) {
-        if (nargs >= 2) spool_closed = is_abbreviation_of(words[2], "toggle") ? !spool_closed : ints[1];
+namespace {
+constexpr OptionRow<bool> kClosedWord[] = {{"closed", true}};
+constexpr OptionRow<bool> kToggleWord[] = {{"toggle", true}};
+}  // namespace
+
+void construct_spool(const CommandArgs& args) {
+    const int nargs = args.count();
+    if (args.option(1, kClosedWord)) {
+        if (nargs >= 2) spool_closed = args.option(2, kToggleWord) ? !spool_closed : args.integer(2);
         print_printf("generating %s spools\n", spool_closed ? "closed" : "open");
         return;
     }
     int n = prm::N_torus;
     double R = 10, r = 1, h = 0.1;
-    if (nargs >= 1) n = ints[0];
-    if (nargs >= 2) R = doubles[1];
-    if (nargs >= 3) r = doubles[2];
-    if (nargs >= 4) h = doubles[3];
+    if (nargs >= 1) n = args.integer(1);
+    if (nargs >= 2) R = args.real(2);
+    if (nargs >= 3) r = args.real(3);
+    if (nargs >= 4) h = args.real(4);
     if (n <= 3) {
         report_formatted_int("!absurd number (%d) of vertices requested", n);
         return;
@@ -294,6 +310,6 @@ void construct_spool(CommandWord* words, const int* ints, const double* doubles,
     meta_set_number(scene_meta, "h", h);
 }
 
-COMMAND_HANDLER(helix_command) { construct_helix(words, ints, doubles, kinds, nargs); }
+COMMAND_HANDLER(helix_command) { construct_helix(args); }
 
-COMMAND_HANDLER(spool_command) { construct_spool(words, ints, doubles, nargs); }
+COMMAND_HANDLER(spool_command) { construct_spool(args); }

@@ -17,8 +17,7 @@ extern bool helix_built;  // a helix was made: helix_previous holds its paramete
 // `helix` [NBEADS [RADIUS [RISE [NTURNS [XFREQ [YFREQ]]]]]] | ?; RADIUS is R,
 // INNER/OUTER or "..." (the previous parameters; the defaults before any helix).
 // The room is reserved before anything is deleted; the helix is named by its text.
-void construct_helix(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
-                     int nargs);
+void construct_helix(const CommandArgs& args);
 
 // The point at t of the cubic Bezier curve with the control points p0..p3.
 inline Point cubic_bezier_point(const Point& p0, const Point& p1, const Point& p2, const Point& p3,
@@ -50,7 +49,7 @@ extern int spool_closed;
 bool spool_walk(int n, Point* out, double R, double r, double h);
 // `spool` [N [R [r [h]]]] | closed [toggle | 0 | 1]. The walk goes to scratch space;
 // the link is replaced (or appended to), named and described only when it succeeds.
-void construct_spool(CommandWord* words, const int* ints, const double* doubles, int nargs);
+void construct_spool(const CommandArgs& args);
 
 DECLARE_COMMAND_HANDLER(helix_command);
 DECLARE_COMMAND_HANDLER(arc_command);

@@ -55,13 +55,13 @@ bool hopf_circle_beads(double theta, double phi, int nbeads, std::vector<Point>&
     return true;
 }
 
-void construct_hopf_circle(int nargs, double a, double b, double c) {
+void construct_hopf_circle(HopfForm form, double a, double b, double c) {
     const int n = prm::N_torus;
     if (n < 3) {
         report_message("!bad value for parameter");
         return;
     }
-    if (nargs <= 1) {
+    if (form == HopfForm::every_bead) {
         // one circle per bead of the link, replacing it whatever new says
         const int count = bead_count;
         if (!reserve_construction_space_wide((long long)count * n, count, true) || count == 0) return;
@@ -82,7 +82,7 @@ void construct_hopf_circle(int nargs, double a, double b, double c) {
         return;
     }
     double theta, phi;
-    if (nargs == 3) {
+    if (form == HopfForm::point) {
         spherical_angles(Point{a, b, c}, theta, phi);
     } else {
         theta = a * kDegree;
@@ -135,19 +135,17 @@ void construct_ring(const Point& centre, const Point& normal, int n, double radi
     prm::dirty = 1;
 }
 
-void construct_ring_chain(int nrings, int nbeads, int nargs, double h, double angle) {
-    if (nargs == 0) nrings = 12;
-    if (nargs < 2) nbeads = 9;
-    if (nargs >= 1 && nrings < 4) {
+void construct_ring_chain(int nrings, int nbeads, double h, double angle) {
+    if (nrings < 4) {
         report_formatted_int("!can't make a chain with %d components", nrings);
         return;
     }
-    if (nargs >= 2 && nbeads < 4) {
+    if (nbeads < 4) {
         report_formatted_int("!can't make chains with %d beads in each ring", nbeads);
         return;
     }
     double alpha = kPi / 2;
-    if (nargs >= 4) alpha += angle * kDegree;
+    alpha += angle * kDegree;
     const double D = prm::D_chain, d = prm::d_chain;
     if (!std::isfinite(alpha) || !std::isfinite(h) || !std::isfinite(D) || !std::isfinite(d)) {
         report_message("!bead coordinates must stay finite numbers");
@@ -193,10 +191,7 @@ void hedgehog_walk(Point* out, int npairs, double length) {
     for (int i = 1; i < 2 * npairs; i++) point_add(out[i], out[i - 1], steps[i].second);
 }
 
-void construct_hedgehog(int n, int nargs, double length) {
-    if (prm::Debug) print_printf("hh: %d %f %d\n", n, length, nargs);
-    if (nargs == 1) length = 1;
-    if (nargs == 0) n = prm::N_torus, length = 1;
+void construct_hedgehog(int n, double length) {
     if (n <= 5) {
         report_formatted_int("alarming number (%d) of vertices requested", n);
         return;
@@ -212,8 +207,20 @@ void construct_hedgehog(int n, int nargs, double length) {
     add_component_from_new_beads(beads, 1);
 }
 
-COMMAND_HANDLER(hopf_command) { construct_hopf_circle(nargs, doubles[0], doubles[1], doubles[2]); }
+COMMAND_HANDLER(hopf_command) {
+    const int n = args.count();
+    const HopfForm form = n <= 1 ? HopfForm::every_bead : n == 3 ? HopfForm::point : HopfForm::angles;
+    construct_hopf_circle(form, args.real(1), args.real(2), args.real(3));
+}
 
-COMMAND_HANDLER(chain_command) { construct_ring_chain(ints[0], ints[1], nargs, doubles[2], doubles[3]); }
+COMMAND_HANDLER(chain_command) {
+    const int n = args.count();
+    construct_ring_chain(n >= 1 ? args.integer(1) : 12, n >= 2 ? args.integer(2) : 9, args.real(3),
+                         args.real(4));
+}
 
-COMMAND_HANDLER(hedgehog_command) { construct_hedgehog(ints[0], nargs, doubles[1]); }
+COMMAND_HANDLER(hedgehog_command) {
+    const int n = args.count();
+    if (prm::Debug) print_printf("hh: %d %f %d\n", args.integer(1), args.real(2), n);
+    construct_hedgehog(n >= 1 ? args.integer(1) : prm::N_torus, n >= 2 ? args.real(2) : 1);
+}

@@ -252,22 +252,22 @@ bool join_components_at_beads(int a, int b) {
         if (prm::Debug) print_output_text("base\n");
     } else if (e_last) {
         if (prm::Debug) print_printf("reverse b %d\n", i);
-        reverse_component_beads("", i, 1);
+        reverse_component_beads(i);
     } else if (g_first) {
         if (prm::Debug) print_printf("reverse a %d\n", h);
-        reverse_component_beads("", h, 1);
+        reverse_component_beads(h);
     } else {
         if (prm::Debug) print_output_text("reverse both\n");
-        reverse_component_beads("", h, 1);
-        reverse_component_beads("", i, 1);
+        reverse_component_beads(h);
+        reverse_component_beads(i);
     }
     join_adjacent(h);
     reset_after_edit();
     return true;
 }
 
-void join_command(const char* word1, const char* word2, int value1, int value2, int nargs) {
-    const std::string w1 = nargs >= 1 && word1 ? word1 : "", w2 = nargs >= 2 && word2 ? word2 : "";
+void join_command(const char* word1, const char* word2, int value1, int value2) {
+    const std::string w1 = word1 ? word1 : "", w2 = word2 ? word2 : "";
     if (w1 == "grid" || w1 == "test") {
         take_undo_snapshot();
         Knot knot;

@@ -15,8 +15,9 @@ bool join_components_at_beads(int a, int b);
 // The `join` command: W1 W2 each a bead number or a component-end word (F, L or M and a
 // component number), or first, last, closest; W1 all | fcall | lcall | clall | cfall
 // repeat the automatic forms until a step joins nothing; grid and test join through the
-// pots. The words are compared whole. value1 and value2 are their integer values.
-void join_command(const char* word1, const char* word2, int value1, int value2, int nargs);
+// pots. The words are compared whole (an absent word is ""). value1 and value2 are
+// their integer values.
+void join_command(const char* word1, const char* word2, int value1, int value2);
 
 // The joinable-end flags: per bead, 1 for an end bead of an open component with another
 // open-component end bead closer than jthresh; bead_count entries.

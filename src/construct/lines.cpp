@@ -137,8 +137,13 @@ bool construct_line(Point& start, Point& end, int nbeads, double trim) {
     return true;
 }
 
+enum class LineWord { number, direction };
+constexpr OptionRow<LineWord> kLineWords[] = {{"number", LineWord::number},
+                                              {"direction", LineWord::direction}};
+
 COMMAND_HANDLER(line_command) {
-    if (nargs >= 1 && is_abbreviation_of(words[1], "number")) {
+    const std::optional<LineWord> option = args.option(1, kLineWords);
+    if (option == LineWord::number) {
         if (nargs != 2 || kinds[1] != kKindInteger) {
             report_message("!expecting an integer for number of beads:\nline number NBEADS");
             return;
@@ -146,7 +151,7 @@ COMMAND_HANDLER(line_command) {
         line_min_beads = line_max_beads = ints[1];
         return;
     }
-    if (nargs >= 1 && is_abbreviation_of(words[1], "direction")) {
+    if (option == LineWord::direction) {
         if (nargs != 4 || !numbers_follow(kinds, nargs, 1, 3)) {
             report_message("!expecting three coordinate values:\nline direction XDIR YDIR ZDIR");
             return;

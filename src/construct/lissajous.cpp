@@ -42,12 +42,7 @@ void build_closed_curve(int nbeads, const char* name, F&& bead_at) {
 
 }  // namespace
 
-void construct_lissajous_knot(int nx, int ny, int nz, int nbeads, int nargs, double phi_x, double phi_y) {
-    if (nargs < 3) {
-        report_message("!needs at least 3 arguments");
-        return;
-    }
-    if (nargs < 6) nbeads = prm::N_torus;
+void construct_lissajous_knot(int nx, int ny, int nz, int nbeads, double phi_x, double phi_y) {
     if (nbeads < 10) {
         report_message("!too few beads");
         return;
@@ -62,13 +57,8 @@ void construct_lissajous_knot(int nx, int ny, int nz, int nbeads, int nargs, dou
     });
 }
 
-void construct_2mode_lissajous_knot(int nx, int ny, int nz, int m, int nbeads, int nargs, double phi_x,
-                                    double phi_y, double phi_z) {
-    if (nargs < 4) {
-        report_message("!needs at least 4 arguments");
-        return;
-    }
-    if (nargs < 8) nbeads = prm::N_torus;
+void construct_2mode_lissajous_knot(int nx, int ny, int nz, int m, int nbeads, double phi_x, double phi_y,
+                                    double phi_z) {
     if (nbeads < 3) {
         report_message("!too few beads");
         return;
@@ -86,10 +76,14 @@ void construct_2mode_lissajous_knot(int nx, int ny, int nz, int m, int nbeads, i
 }
 
 COMMAND_HANDLER(lissajous_command) {
-    construct_lissajous_knot(ints[0], ints[1], ints[2], ints[5], nargs, doubles[3], doubles[4]);
+    if (!args.require(3, "!needs at least 3 arguments")) return;
+    construct_lissajous_knot(args.integer(1), args.integer(2), args.integer(3),
+                             args.count() >= 6 ? args.integer(6) : prm::N_torus, args.real(4), args.real(5));
 }
 
 COMMAND_HANDLER(two_mode_lissajous_command) {
-    construct_2mode_lissajous_knot(ints[0], ints[1], ints[2], ints[3], ints[7], nargs, doubles[4], doubles[5],
-                                   doubles[6]);
+    if (!args.require(4, "!needs at least 4 arguments")) return;
+    construct_2mode_lissajous_knot(args.integer(1), args.integer(2), args.integer(3), args.integer(4),
+                                   args.count() >= 8 ? args.integer(8) : prm::N_torus, args.real(5),
+                                   args.real(6), args.real(7));
 }

@@ -5,13 +5,14 @@
 #include "core/commands.h"
 
 // `lissa` NX NY NZ [PHX PHY [N]]: (R cos(nx t + phx), R cos(ny t + phy), R cos(nz t))
-// with R = R-torus and the profile's cosine; N-torus beads with fewer than 6
-// arguments. Fewer than 3 arguments or 10 beads are refused. Honours new.
-void construct_lissajous_knot(int nx, int ny, int nz, int nbeads, int nargs, double phi_x, double phi_y);
+// with R = R-torus and the profile's cosine, of nbeads beads (the command gives N-torus
+// when N is not given; it refuses fewer than 3 arguments). Fewer than 10 beads are
+// refused. Honours new.
+void construct_lissajous_knot(int nx, int ny, int nz, int nbeads, double phi_x, double phi_y);
 // `2lissa` NX NY NZ M [PHX PHY PHZ [N]]: z is the mean of R cos(nz t + phz) and
-// R cos(m t); at least 4 arguments and 3 beads.
-void construct_2mode_lissajous_knot(int nx, int ny, int nz, int m, int nbeads, int nargs, double phi_x,
-                                    double phi_y, double phi_z);
+// R cos(m t); at least 3 beads (the command needs 4 arguments).
+void construct_2mode_lissajous_knot(int nx, int ny, int nz, int m, int nbeads, double phi_x, double phi_y,
+                                    double phi_z);
 
 DECLARE_COMMAND_HANDLER(lissajous_command);
 DECLARE_COMMAND_HANDLER(two_mode_lissajous_command);

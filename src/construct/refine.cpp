@@ -27,33 +27,36 @@ RefineOption refine_option(const char* word) {
     return kUnknownOption;
 }
 
+constexpr OptionRow<bool> kMultWord[] = {{"mult", true}};
+
 // The bead count of the nbeads option from the words after it (word index k is the
 // option's own); *used counts the words taken. False: stop, the link unchanged.
-bool nbeads_target(CommandWord* words, const int* ints, const double* doubles, const signed char* kinds,
-                   int nargs, int k, int* target, int* used) {
+bool nbeads_target(const CommandArgs& args, int k, int* target, int* used) {
+    const int nargs = args.count();
     *used = 0;
     if (k + 1 > nargs) {
         report_message("!incorrect usage of command");
         return false;
     }
-    const int v = k;  // index of the value in ints/doubles/kinds (word k + 1)
-    if (kinds[v] == kKindInteger) {
-        *target = ints[v];
+    const int v = k + 1;  // the value's word
+    if (args.kind(v) == kKindInteger) {
+        *target = args.integer(v);
         *used = 1;
         return true;
     }
-    if (kinds[v] == kKindReal) {
-        *target = static_cast<int>(doubles[v] * bead_count + 0.5);
+    if (args.kind(v) == kKindReal) {
+        *target = static_cast<int>(args.real(v) * bead_count + 0.5);
         *used = 1;
         return true;
     }
-    if (kinds[v] != kKindText) {
+    if (args.kind(v) != kKindText) {
         report_message("!incorrect usage of command");
         return false;
     }
-    const char* word = words[k + 1];
-    if (k + 2 <= nargs && is_numeric(kinds[v + 1])) {
-        *target = is_abbreviation_of(word, "mult") ? static_cast<int>(doubles[v + 1] * bead_count + 0.5) : 0;
+    const char* word = args.word(k + 1);
+    if (k + 2 <= nargs && is_numeric(args.kind(v + 1))) {
+        *target =
+            match_option_row(word, kMultWord) ? static_cast<int>(args.real(v + 1) * bead_count + 0.5) : 0;
         *used = 2;
         return true;
     }
@@ -184,32 +187,32 @@ void refine_by_factor(int factor, bool given) {
     prm::dirty = 1;
 }
 
-void refine_command_worker(CommandWord* words, const int* ints, const double* doubles,
-                           const signed char* kinds, int nargs) {
+void refine_command_worker(const CommandArgs& args) {
+    const int nargs = args.count();
     if (nargs == 0) {
         refine_by_factor(2, false);
         return;
     }
-    if (nargs == 1 && kinds[0] == kKindInteger) {
-        refine_by_factor(ints[0], true);
+    if (nargs == 1 && args.kind(1) == kKindInteger) {
+        refine_by_factor(args.integer(1), true);
         return;
     }
     Knot knot;
     scene_to_knot(knot);
     renumber_filaments(knot);
     for (int k = 1; k <= nargs; k++) {
-        const char* word = words[k];
-        const bool value_follows = k + 1 <= nargs && is_numeric(kinds[k]);
+        const char* word = args.word(k);
+        const bool value_follows = k + 1 <= nargs && is_numeric(args.kind(k + 1));
         switch (refine_option(word)) {
             case kEquilateral: {
-                const double length = value_follows ? doubles[k] : 1.0;
+                const double length = value_follows ? args.real(k + 1) : 1.0;
                 if (value_follows) k++;
                 if (!respace_to(knot, length)) return;
                 break;
             }
             case kNbeads: {
                 int target = 0, used = 0;
-                if (!nbeads_target(words, ints, doubles, kinds, nargs, k, &target, &used)) return;
+                if (!nbeads_target(args, k, &target, &used)) return;
                 k += used;
                 if (target < 3 || target > bead_capacity) {
                     report_formatted_int("!bad value of %d for number of beads", target);
@@ -219,13 +222,13 @@ void refine_command_worker(CommandWord* words, const int* ints, const double* do
                 break;
             }
             case kMerge: {
-                const double angle = value_follows ? doubles[k] : 1.0;
+                const double angle = value_follows ? args.real(k + 1) : 1.0;
                 if (value_follows) k++;
                 if (merge_edges_below_angle_in_knot(knot, angle)) prm::dirty = 1;
                 break;
             }
             case kCombine: {
-                const double length = value_follows ? doubles[k] : 0.001;
+                const double length = value_follows ? args.real(k + 1) : 0.001;
                 if (value_follows) k++;
                 if (drop_short_edges_in_knot(knot, length)) prm::dirty = 1;
                 break;

@@ -17,5 +17,4 @@ void refine_component(int component, int factor, int* out);
 // equilateral [L], nbeads N | R | mult R | xK, merge [A], combine [D], bends, applied
 // left to right to a copy of the link that replaces it at the end; any failing option
 // leaves the link as it was.
-void refine_command_worker(CommandWord* words, const int* ints, const double* doubles,
-                           const signed char* kinds, int nargs);
+void refine_command_worker(const CommandArgs& args);

@@ -102,8 +102,18 @@ void turn_onto_y_axis(double x, double y) {
     for (int c = 0; c < component_count; c++) rotate_component(c, 'z', 0, degrees);
 }
 
+// the options of the principal-axes alignment, each a whole word
+enum class AlignOption { tosaved, ratio, save, view, wkeep, keep, legacy };
+constexpr OptionRow<AlignOption> kAlignOptions[] = {
+    {"tosaved", AlignOption::tosaved, OptionMatch::exact}, {"ratio", AlignOption::ratio, OptionMatch::exact},
+    {"save", AlignOption::save, OptionMatch::exact},       {"view", AlignOption::view, OptionMatch::exact},
+    {"wkeep", AlignOption::wkeep, OptionMatch::exact},     {"keep", AlignOption::keep, OptionMatch::exact},
+    {"legacy", AlignOption::legacy, OptionMatch::exact},
+};
+
 void principal_axes_alignment(const char* option, int flag) {
-    if (!std::strcmp(option, "tosaved")) {
+    const std::optional<AlignOption> choice = match_option_row(option, kAlignOptions);
+    if (choice == AlignOption::tosaved) {
         if (!axes_saved) {
             report_message("no axes saved");
             return;
@@ -114,18 +124,18 @@ void principal_axes_alignment(const char* option, int flag) {
     Point w, u, v;
     const double ratio = align_link(w, u);
     point_cross(v, w, u);
-    if (!std::strcmp(option, "ratio")) {
+    if (choice == AlignOption::ratio) {
         print_printf("ratio of maximum to minimum moment is %.7g\n", ratio);
         return;
     }
-    if (!std::strcmp(option, "save")) {
+    if (choice == AlignOption::save) {
         saved_u = u, saved_v = v, saved_w = w;
         axes_saved = true;
         print_output_text("saved the axes, to align another knot to\n");
         print_output_text("these axes, enter `align tosaved'\n");
         return;
     }
-    if (!std::strcmp(option, "view")) {
+    if (choice == AlignOption::view) {
         if (graphics_on) {
             if (prm::verbose > 1) print_output_text("rotating the view only\n");
             const Matrix4 m = rows_matrix(u, v, w);
@@ -135,13 +145,13 @@ void principal_axes_alignment(const char* option, int flag) {
             set_view_rotation_matrix(rotation);
             view_rotation_changed();
         }
-    } else if (!std::strcmp(option, "wkeep") || !std::strcmp(option, "keep")) {
+    } else if (choice == AlignOption::wkeep || choice == AlignOption::keep) {
         beads_to_frame(u, v, w);
         if (graphics_on) {
             if (option[0] == 'w') print_output_text("incorrect implementation\n");
             compensate_view(u, v, w);
         }
-    } else if (!std::strcmp(option, "legacy") || flag == 0) {
+    } else if (choice == AlignOption::legacy || flag == 0) {
         beads_to_frame(u, v, w);
     }
     prm::dirty = 1;
@@ -297,19 +307,39 @@ COMMAND_HANDLER(centre_command) {
 // `translate,trans,tran` WORDS
 COMMAND_HANDLER(translate_command) { translate_command_worker(args); }
 
+constexpr OptionRow<bool> kKeepWord[] = {{"keep", true}};
+
 // `scale` [keep] VALUES [COMPONENT]
 COMMAND_HANDLER(scale_command) {
-    if (nargs == 2 && is_abbreviation_of(words[1], "keep")) {
-        scale_link(0, words[1], "", nargs, doubles[1], doubles[1], doubles[1]);
-    } else if (nargs == 2) {
-        scale_link(ints[1], words[1], words[2], nargs, doubles[0], doubles[0], doubles[0]);
+    const int n = args.count();
+    if (n == 0) {
+        print_output_text("scale SCALE\n");
+        print_output_text("scale SCALE COMP\n");
+        print_output_text("scale SCALE-x SCALE-y SCALE-z\n");
+        print_output_text("scale SCALE-x SCALE-y SCALE-z COMP\n");
+        print_output_text("COMP, if present, then scale only component with that number\n");
+        print_output_text("scale keep SCALE\n");
+        return;
+    }
+    if (component_count <= 0) return;
+    if (n >= 5) {
+        report_message("!Wrong number of arguments.");
+        return;
+    }
+    if (n == 2 && args.option(1, kKeepWord)) {
+        const double f = args.real(2);
+        scale_link(Point{f, f, f}, true);
+    } else if (n <= 2) {
+        const double f = args.real(1);
+        scale_link(Point{f, f, f}, false, n == 2 ? args.word(2) : nullptr, args.integer(2));
     } else {
-        scale_link(ints[3], words[1], words[4], nargs, doubles[0], doubles[1], doubles[2]);
+        scale_link(Point{args.real(1), args.real(2), args.real(3)}, false, n == 4 ? args.word(4) : nullptr,
+                   args.integer(4));
     }
 }
 
 // `fitto` [OPTION] [VALUE ...]
-COMMAND_HANDLER(fitto_command) { fitto_command_worker(words, ints, doubles, kinds, nargs); }
+COMMAND_HANDLER(fitto_command) { fitto_command_worker(args); }
 
 // `reflect,refl` LETTERS [COMPONENT]
 COMMAND_HANDLER(reflect_command) { reflect_link(words[1], ints[1], words[2], nargs); }

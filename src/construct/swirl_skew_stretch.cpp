@@ -36,12 +36,14 @@ double swirl_extent() {
     return e;
 }
 
+constexpr OptionRow<bool> kEndsWord[] = {{"ends", true}};
+
 // `swirl` [AXIS|ends] [RATE]
 COMMAND_HANDLER(swirl_command) {
     if (nargs == 0) {
         swirl_link('y', 1);
     } else if (nargs == 1) {
-        if (is_abbreviation_of(words[1], "ends")) {
+        if (args.option(1, kEndsWord)) {
             const double e = swirl_extent();
             if (e != 0) swirl_link('y', 45 / e);
         } else if (kinds[0] == kKindText) {
@@ -51,7 +53,7 @@ COMMAND_HANDLER(swirl_command) {
         }
     } else if (nargs == 2) {
         const char first = words[1][0];
-        if (is_abbreviation_of(words[1], "ends")) {
+        if (args.option(1, kEndsWord)) {
             const double e = swirl_extent();
             if (e != 0) swirl_link('y', doubles[1] / e);
         } else if (std::isdigit((unsigned char)first) || first == '\\') {
@@ -64,7 +66,22 @@ COMMAND_HANDLER(swirl_command) {
 }
 
 // `skew` [AXIS|FACTOR] [FACTOR]
-COMMAND_HANDLER(skew_command) { skew_link(words[1], nargs, doubles[0], doubles[1]); }
+COMMAND_HANDLER(skew_command) {
+    if (component_count <= 0) return;
+    const char first = args.word(1)[0];
+    const bool named = first == 'x' || first == 'y' || first == 'z';
+    double f = 2;
+    if (args.count() == 1) {
+        f = named ? 2 : args.real(1);
+    } else if (args.count() == 2) {
+        if (!named) {
+            report_message("!bad value for parameter");
+            return;
+        }
+        f = args.real(2);
+    }
+    skew_link(named ? first - 'x' : 2, f);
+}
 
 // `stretch` AXIS V1 V2 FACTOR
 COMMAND_HANDLER(stretch_command) {
@@ -112,21 +129,8 @@ void swirl_link(char letter, double rate) {
     prm::dirty = 1;
 }
 
-void skew_link(const char* word, int nargs, double value1, double value2) {
+void skew_link(int c, double f) {
     if (component_count <= 0) return;
-    const char first = word ? word[0] : 0;
-    const bool named = first == 'x' || first == 'y' || first == 'z';
-    const int c = named ? first - 'x' : 2;
-    double f = 2;
-    if (nargs == 1) {
-        f = named ? 2 : value1;
-    } else if (nargs == 2) {
-        if (!named) {
-            report_message("!bad value for parameter");
-            return;
-        }
-        f = value2;
-    }
     if (!std::isfinite(f)) {
         report_message("!bad value for parameter");
         return;

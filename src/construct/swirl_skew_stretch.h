@@ -13,10 +13,10 @@ void reset_swirl_axis();
 // through the origin by rate degrees per unit of its height along the axis
 // (clockwise seen from the tip for a positive rate). Undo snapshot; dirty.
 void swirl_link(char letter, double rate);
-// `skew` [AXIS|FACTOR] [FACTOR]: word is word 1, value1 and value2 the reals of words
-// 1 and 2. The two other coordinates grow by a factor from 1 at the bottom of the
-// axis's range to FACTOR (2) at its top.
-void skew_link(const char* word, int nargs, double value1, double value2);
+// `skew` [AXIS|FACTOR] [FACTOR]: along the axis (0 x, 1 y, 2 z; z when none is named)
+// the two other coordinates grow by a factor from 1 at the bottom of the axis's range
+// to the factor (2 when not given) at its top.
+void skew_link(int axis, double factor);
 // The slab v1..v2 of the axis (0 x, 1 y, 2 z) is stretched by factor about v1; what
 // lies beyond v2 moves with the slab's far face.
 void stretch_link(int axis, double v1, double v2, double factor);

@@ -132,21 +132,27 @@ bool construct_unknot(int nbeads, const Point& u, const Point& v, const Point& c
     return true;
 }
 
-bool construct_unknot_from_arguments(CommandWord* words, const int* ints, const double* doubles, int nargs) {
+namespace {
+constexpr OptionRow<bool> kRandomWord[] = {{"random", true}};
+constexpr OptionRow<bool> kGridWord[] = {{"grid", true}};
+}  // namespace
+
+bool construct_unknot_from_arguments(const CommandArgs& args) {
+    const int nargs = args.count();
     long long n = prm::N_torus;
     double radius = prm::R_torus;
     Point centre{}, u = x_axis, v = y_axis, normal{};
     bool normal_given = false;
-    if (nargs >= 1) n = ints[0];
-    if (nargs >= 2) radius = doubles[1];
-    const bool random_plane = nargs == 6 && is_abbreviation_of(words[6], "random");
+    if (nargs >= 1) n = args.integer(1);
+    if (nargs >= 2) radius = args.real(2);
+    const bool random_plane = nargs == 6 && args.option(6, kRandomWord);
     if (nargs == 5) {
-        point_set(normal, doubles[2], doubles[3], doubles[4]);
+        point_set(normal, args.real(3), args.real(4), args.real(5));
         normal_given = true;
     } else if (random_plane || nargs == 8) {
-        if (is_abbreviation_of(words[3], "grid")) {
+        if (args.option(3, kGridWord)) {
             // 64 bits: the extreme ints would overflow the remainder and the quotient
-            const long long size = ints[3], cell = ints[4];
+            const long long size = args.integer(4), cell = args.integer(5);
             if (size == 0) {
                 report_message("!can't have a grid size of 0");
             } else {
@@ -154,12 +160,12 @@ bool construct_unknot_from_arguments(CommandWord* words, const int* ints, const 
                 point_set(centre, (double)(cell % size) - half, (double)(cell / size) - half, 0);
             }
         } else {
-            point_set(centre, doubles[2], doubles[3], doubles[4]);
+            point_set(centre, args.real(3), args.real(4), args.real(5));
         }
         if (random_plane)
             point_random_unit(normal);
         else
-            point_set(normal, doubles[5], doubles[6], doubles[7]);
+            point_set(normal, args.real(6), args.real(7), args.real(8));
         normal_given = true;
     }
     // A zero normal has no plane: the circle then lies in the default xy plane.
@@ -175,34 +181,16 @@ bool construct_unknot_from_arguments(CommandWord* words, const int* ints, const 
     return construct_unknot((int)std::min<long long>(n, INT_MAX), u, v, centre, radius);
 }
 
-void construct_torus_knot(const char* word, int p_given, int q_given, int nbeads, int nargs, double R,
-                          double d, double phi, double rot) {
-    if (is_abbreviation_of(word, "function")) {
-        select_torus_profile(q_given);
-        return;
-    }
-    if (nargs > 7) {
-        report_message("!incorrect number of arguments");
-        return;
-    }
-    long long p = p_given, q = q_given;
-    bool automatic = false;
-    // Defaults by argument count; each count also takes the defaults of the counts after it.
-    switch (nargs) {
-        case 0: p = random_in_closed_range(2, 8); [[fallthrough]];
-        case 1: q = random_in_closed_range(p, 3 * p); [[fallthrough]];
-        case 2: nbeads = prm::N_torus; [[fallthrough]];
-        case 3:
-            automatic = nbeads <= 0;
-            R = prm::R_torus;
-            [[fallthrough]];
-        case 4: d = prm::d_torus; [[fallthrough]];
-        case 5: phi = prm::phi_torus; [[fallthrough]];
-        case 6: rot = prm::rot_torus; break;
-        default: break;
-    }
-    if (nargs >= 2 && word && std::string(word) == "number") {
-        const long long k = q_given;
+void construct_torus_knot(const TorusKnotShape& shape) {
+    long long p = shape.p ? *shape.p : random_in_closed_range(2, 8);
+    long long q = shape.q ? *shape.q : random_in_closed_range(p, 3 * p);
+    const int nbeads = shape.nbeads.value_or(prm::N_torus);
+    // the automatic count only while no radius follows the count of beads
+    const bool automatic = !shape.R && nbeads <= 0;
+    const double R = shape.R.value_or(prm::R_torus), d = shape.d.value_or(prm::d_torus);
+    const double phi = shape.phi.value_or(prm::phi_torus), rot = shape.rot.value_or(prm::rot_torus);
+    if (shape.numbered) {
+        const long long k = shape.q.value_or(0);
         if (k > kMaxTorusKnotIndex) {
             report_message("!bad value for parameter");
             return;
@@ -255,7 +243,7 @@ void construct_torus_knot(const char* word, int p_given, int q_given, int nbeads
     else
         std::snprintf(text, sizeof text, "%lld-component torus link (%lld, %lld)", m, p, q);
     replace_heap_string(&knot_name, text);
-    if (nargs > 3) {
+    if (shape.R) {
         const size_t used = std::strlen(text);
         std::snprintf(text + used, sizeof text - used, " (%lld beads, R = %f, d = %f)", total, R, d);
     }
@@ -297,6 +285,6 @@ void construct_torus_knot_by_index(int n, int& p, int& q) {
     p = (int)pp;
     q = (int)qq;
     delete_all_components();
-    construct_torus_knot(" ", p, q, 0, 3, 0, 0, 0, 0);
+    construct_torus_knot(TorusKnotShape{.p = p, .q = q, .nbeads = 0});
     prm::panic = saved_panic;
 }

@@ -28,14 +28,19 @@ bool torus_knot_type_by_index(long long n, long long& p, long long& q);
 // finite is refused too. True when the circle was made.
 bool construct_unknot(int nbeads, const Point& u, const Point& v, const Point& centre, double radius);
 // `unknot` [N [R [NX NY NZ]]] | N R X Y Z random | N R X Y Z NX NY NZ, and the same
-// two forms with "grid" S K in place of X Y Z (argument k is words[k], ints[k - 1],
-// doubles[k - 1]). True when the circle was made.
-bool construct_unknot_from_arguments(CommandWord* words, const int* ints, const double* doubles, int nargs);
+// two forms with "grid" S K in place of X Y Z. True when the circle was made.
+bool construct_unknot_from_arguments(const CommandArgs& args);
 
-// `torus` [P [Q [N [R [d [phi [rot]]]]]]], `torus` function K, `torus` number K.
-// word is the text of the first argument; phi and rot are in degrees.
-void construct_torus_knot(const char* word, int p, int q, int nbeads, int nargs, double R, double d,
-                          double phi, double rot);
+// The torus knot or link `torus` [P [Q [N [R [d [phi [rot]]]]]]] builds: a value not
+// given takes its default (P random in 2..8, Q random in P..3P, N N-torus, R R-torus,
+// d d-torus, phi phi-torus, rot rot-torus; phi and rot in degrees). A count of beads of
+// 0 or less with no R given chooses the count from the type.
+struct TorusKnotShape {
+    std::optional<int> p, q, nbeads;
+    std::optional<double> R, d, phi, rot;
+    bool numbered = false;  // `torus number K`: q is K, the type the K-th of the enumeration
+};
+void construct_torus_knot(const TorusKnotShape& shape);
 // Deletes every component and builds torus knot number n of the enumeration (n <= 0:
 // a random type) with the automatic bead count; p and q get the type built. panic
 // is left as it was.

@@ -1,4 +1,5 @@
 #include "export/dxf.h"
+#include "export/postscript_options.h"
 
 #include <cstring>
 #include <string>
@@ -56,9 +57,7 @@ void install_broken_polygon_dxf() { install_writer(write_broken_dxf_polyline_qua
 void install_3dface_dxf() { install_writer(write_dxf_3dface); }
 void install_broken_3dface_dxf() { install_writer(write_broken_dxf_3dface); }
 
-bool broken_surface_wanted(const char* mode) {
-    return (mode && *mode && is_abbreviation_of(mode, "broken")) || broken_drawing;
-}
+bool broken_surface_wanted(const char* mode) { return is_broken_style_word(mode) || broken_drawing; }
 
 // Opens the file through the write path; null after the report.
 FILE* open_dxf_file(const std::string& name) {

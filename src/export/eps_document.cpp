@@ -600,8 +600,7 @@ bool write_eps_definitions(FILE* f, const char* name, const char* style, const c
     }
     int mode = prm::psmode;
     std::fprintf(f, "%% psmode = %d\n%% ncurve = %d; nsegments = %d\n", mode, prm::ncurve, prm::nsegments);
-    if (style && *style && is_abbreviation_of(style, "broken"))
-        std::fprintf(f, "%% broff = %f\n", prm::broff);
+    if (is_broken_style_word(style)) std::fprintf(f, "%% broff = %f\n", prm::broff);
     if (prm::vcn != 0)
         std::fprintf(f, "%% vcyl-n = %d, vcyl-phi = %f, vcyl-A = %f\n", prm::vcn, prm::vcphi, prm::vcA);
     if (knot_drawing_mode & kDrawSmoothTubes) std::fprintf(f, "%% sradius = %f\n\n", prm::sradius);

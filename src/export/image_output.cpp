@@ -243,16 +243,25 @@ static void depth_words(CommandWord* words, int nargs) {
 // ---------------------------------------------------------------------------
 // Commands
 
+// the options of `imgout`, each a whole word
+enum class ImageWord { squish, format, quality, depth, window };
+constexpr OptionRow<ImageWord> kImageWords[] = {
+    {"squish", ImageWord::squish, OptionMatch::exact},   {"format", ImageWord::format, OptionMatch::exact},
+    {"quality", ImageWord::quality, OptionMatch::exact}, {"depth", ImageWord::depth, OptionMatch::exact},
+    {"window", ImageWord::window, OptionMatch::exact},
+};
+
 static COMMAND_HANDLER(imgout_command) {
     if (nargs == 0) {
         write_window_image("knot-pict", image_output.squish);
         return;
     }
     const char* word = words[1];
-    if (std::strcmp(word, "squish") == 0) {
+    const std::optional<ImageWord> option = match_option_row(word, kImageWords);
+    if (option == ImageWord::squish) {
         if (nargs >= 2) image_output.squish = ints[1];
         print_formatted_int("Image output squishing factor set to %d.\n", image_output.squish);
-    } else if (std::strcmp(word, "format") == 0) {
+    } else if (option == ImageWord::format) {
         if (nargs >= 2) {
             const std::string lower = lowercase_string(words[2]);
             const int option = match_option(lower.c_str(), {"ppm", "pgm", "raw", "png", "pngt", "tiff", "tif",
@@ -267,7 +276,7 @@ static COMMAND_HANDLER(imgout_command) {
             image_output.format = codes[option];
         }
         print_printf("current image format is `%s'\n", format_row(image_output.format).name);
-    } else if (std::strcmp(word, "quality") == 0) {
+    } else if (option == ImageWord::quality) {
         if (nargs >= 2) {
             if (doubles[1] < 0 || doubles[1] > 100) {
                 report_message("!quality out of range, valid range is from 0 to 100");
@@ -276,9 +285,9 @@ static COMMAND_HANDLER(imgout_command) {
             image_output.jpeg_quality = doubles[1] / 100.0;
         }
         print_printf("current JPG image quality is %.0f\n", image_output.jpeg_quality * 100);
-    } else if (std::strcmp(word, "depth") == 0) {
+    } else if (option == ImageWord::depth) {
         depth_words(words, nargs);
-    } else if (std::strcmp(word, "window") == 0 && nargs == 2) {
+    } else if (option == ImageWord::window && nargs == 2) {
         const std::string lower = lowercase_string(words[2]);
         const int option = match_option(lower.c_str(), {"view", "cpanel", "command"});
         if (option < 0)

@@ -200,25 +200,34 @@ std::string with_suffix(const char* path, const char* suffix) {
     return name;
 }
 
+// the options of `export` before its file name, each a whole word
+enum class ExportOption { size, xup, yup, zup, mat, nomat };
+constexpr OptionRow<ExportOption> kExportOptions[] = {
+    {"-size", ExportOption::size, OptionMatch::exact}, {"-xup", ExportOption::xup, OptionMatch::exact},
+    {"-yup", ExportOption::yup, OptionMatch::exact},   {"-zup", ExportOption::zup, OptionMatch::exact},
+    {"-mat", ExportOption::mat, OptionMatch::exact},   {"-nomat", ExportOption::nomat, OptionMatch::exact},
+};
+
 COMMAND_HANDLER(export_command) {
     int k = 1;
     for (; k <= nargs && words[k][0] == '-'; k++) {
         const char* option = words[k];
-        if (std::strcmp(option, "-size") == 0) {
+        const std::optional<ExportOption> choice = match_option_row(option, kExportOptions);
+        if (choice == ExportOption::size) {
             if (k == nargs) {
                 report_message("!expecting a size value");
                 return;
             }
             set_export_size(words[++k]);
-        } else if (std::strcmp(option, "-xup") == 0) {
+        } else if (choice == ExportOption::xup) {
             export_up_axis = 0;
-        } else if (std::strcmp(option, "-yup") == 0) {
+        } else if (choice == ExportOption::yup) {
             export_up_axis = 1;
-        } else if (std::strcmp(option, "-zup") == 0) {
+        } else if (choice == ExportOption::zup) {
             export_up_axis = 2;
-        } else if (std::strcmp(option, "-mat") == 0) {
+        } else if (choice == ExportOption::mat) {
             export_materials = 1;
-        } else if (std::strcmp(option, "-nomat") == 0) {
+        } else if (choice == ExportOption::nomat) {
             export_materials = 0;
         }
     }

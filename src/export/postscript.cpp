@@ -41,15 +41,16 @@ void install_broken_postscript_set() {
 }
 
 COMMAND_HANDLER(psout_command) {
-    write_postscript_picture(words[1], nargs >= 2 ? words[2] : "", nargs >= 3 ? words[3] : "", nargs,
-                             nargs >= 2 ? doubles[1] : 0.0);
+    PictureOptions options{args.word(2), args.word(3), std::nullopt};
+    if (nargs >= 2) options.second_number = args.real(2);
+    write_postscript_picture(words[1], options);
 }
 
 // The picture of `nload`: the named file in the default style.
 void write_named_picture(const char* file_name) {
     CommandWord name = {};
     std::snprintf(name, sizeof name, "%s", file_name);
-    write_postscript_picture(name, "", "", 1, 0.0);
+    write_postscript_picture(name, PictureOptions{});
 }
 
 std::string eps2pdf_converter_path = "not set";
@@ -99,23 +100,26 @@ COMMAND_HANDLER(pdfout_command) {
     print_printf("PDF written to `%s'.\n", pdf.c_str());
 }
 
-COMMAND_HANDLER(pspattern_command) { patch_pattern(nargs >= 1 ? words[1] : nullptr, nargs); }
+enum class PatternWord { set, pass };
+constexpr OptionRow<PatternWord> kPatternWords[] = {{"set", PatternWord::set}, {"pass", PatternWord::pass}};
+
+COMMAND_HANDLER(pspattern_command) {
+    if (!args.require(1, "!Needs an argument.")) return;
+    patch_pattern(args.word(1));
+}
 
 }  // namespace
 
-void patch_pattern(const char* word, int nargs) {
-    if (nargs < 1 || !word) {
-        report_message("!Needs an argument.");
-        return;
-    }
-    if (is_abbreviation_of(word, "set") || prm::psM != pattern_columns || prm::psN != pattern_rows) {
+void patch_pattern(const char* word) {
+    const std::optional<PatternWord> option = match_option_row(word, kPatternWords);
+    if (option == PatternWord::set || prm::psM != pattern_columns || prm::psN != pattern_rows) {
         pattern_columns = prm::psM, pattern_rows = prm::psN;
         const long size = pattern_columns > 0 && pattern_rows > 0 ? (long)pattern_columns * pattern_rows : 0;
         pattern.assign(size, 0);
         print_printf("Input pattern %d by %d:\n", prm::psN, prm::psM);
         report_message("!Not implemented yet, filling with zeros.");
     }
-    if (is_abbreviation_of(word, "pass")) return;
+    if (option == PatternWord::pass) return;
     print_output_text("\nPatch Pattern:  \n");
     for (int r = 1; r <= prm::psN; r++) {
         print_printf("     row %d: ", r);

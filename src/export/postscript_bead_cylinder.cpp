@@ -244,15 +244,15 @@ void write_fragment_lines(FILE* f) {
 
 }  // namespace
 
-void write_bead_cylinder_picture(char* name, int nargs, double second_number) {
+void write_bead_cylinder_picture(char* name, std::optional<double> second_number) {
     PostscriptWriterState& s = ps_state;
-    if (nargs >= 2) prm::pssdl = second_number;
+    if (second_number) prm::pssdl = *second_number;
     if (!(prm::pssdl > 0) || !std::isfinite(prm::pssdl)) {
         report_message("!bad value for subdivision limit");
         prm::pssdl = 0.2;
         return;
     }
-    if (nargs < 1 || !*name) std::snprintf(name, kWordSlotSize, "%s", "psout");
+    if (!*name) std::snprintf(name, kWordSlotSize, "%s", "psout");
     append_extension_unless_present(name, kWordSlotSize, ps_options.extension.c_str());
     if (estimated_piece_count() > kMaxCylinderPieces) {
         report_message("!subdivision limit too small: the picture would have too many pieces");

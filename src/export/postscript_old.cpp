@@ -48,7 +48,7 @@ void draw_for_postscript(bool spun, bool curves, bool record) {
 
 }  // namespace
 
-void write_postscript_old_method(char* name, const char* style, const char* label, int nargs) {
+void write_postscript_old_method(char* name, const char* style, const char* label) {
     PostscriptWriterState& s = ps_state;
     if (secure_mode_refuses("writing a PostScript file")) return;
     ps_raw_file = nullptr;
@@ -66,7 +66,7 @@ void write_postscript_old_method(char* name, const char* style, const char* labe
     const int mode = prm::psmode;
     const bool curves = mode >= 40 && mode <= 60;
     const bool spun = knot_drawing_mode == kDrawFourDScene;
-    const bool broken_word = nargs >= 2 && style && *style && is_abbreviation_of(style, "broken");
+    const bool broken_word = is_broken_style_word(style);
 
     if (!open_file_on_path(scratch.c_str(), "w", &raw)) {
         print_output_text("Directory may not be writable.\n");
@@ -77,7 +77,7 @@ void write_postscript_old_method(char* name, const char* style, const char* labe
         static const int kinds[] = {1, 1, 2, 2, 1, 1};
         s.curve_kind = kinds[mode - 40];
     }
-    if (nargs < 1 || !*name) std::snprintf(name, kWordSlotSize, "%s", "psout");
+    if (!*name) std::snprintf(name, kWordSlotSize, "%s", "psout");
     append_extension_unless_present(name, kWordSlotSize, ps_options.extension.c_str());
     s.xmin = s.ymin = 100000;
     s.xmax = s.ymax = -100000;

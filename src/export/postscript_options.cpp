@@ -27,6 +27,9 @@ std::vector<PageSizeEntry> page_sizes;
 
 namespace {
 
+constexpr OptionRow<bool> kNoneWord[] = {{"none", true}};
+constexpr OptionRow<bool> kSizeWord[] = {{"size", true}};
+
 bool options_made = false;
 int fancy_notes_printed = 0;
 
@@ -54,7 +57,7 @@ void read_page_size_file() {
 // The phantom extent from the link's box and margins, or the value itself.
 void set_phantom(CommandWord* words, double* doubles, signed char* kinds, int nargs) {
     if (nargs > 1 && kinds[1] == kKindText) {
-        if (is_abbreviation_of(words[2], "none")) {
+        if (match_option_row(words[2], kNoneWord)) {
             ps_options.has_phantom = false;
             ps_options.phantom.clear();
         } else {
@@ -99,11 +102,9 @@ bool read_colour_words(CommandWord* words, double* doubles, int nargs, int first
 }
 
 void set_clip_path(CommandWord* words, double* doubles, int nargs) {
-    int which = kFrameIndex;
-    if (is_abbreviation_of(words[1], "clip"))
-        which = kClipIndex;
-    else if (is_abbreviation_of(words[1], "eoclip"))
-        which = kEoclipIndex;
+    // clip and eoclip name their paths; any other word the frame
+    constexpr OptionRow<int> kPathWords[] = {{"clip", kClipIndex}, {"eoclip", kEoclipIndex}};
+    const int which = match_option_row(words[1], kPathWords).value_or(kFrameIndex);
     PostscriptClipPath& path = ps_options.paths[which];
     PostscriptClipPath& frame = ps_options.paths[kFrameIndex];
     const int option =
@@ -175,7 +176,7 @@ void set_fancy(CommandWord* words, double* doubles, int nargs) {
     const int option = match_option(words[2], {"fill", "eofill", "circle", "bbox", "obbox", "draw"});
     Point* colours[] = {&ps_options.fill_colour, &ps_options.eofill_colour, &ps_options.circle_colour,
                         &ps_options.bbox_colour, &ps_options.obbox_colour};
-    if (option == 2 && nargs >= 3 && is_abbreviation_of(words[3], "size")) {
+    if (option == 2 && nargs >= 3 && match_option_row(words[3], kSizeWord)) {
         ps_options.circle_factor = doubles[3];
         ps_options.circle_offset = doubles[4];
         print_printf("circle radius = %f * link_radius + %f\n", ps_options.circle_factor,
@@ -700,7 +701,7 @@ COMMAND_HANDLER(psoption_command) {
             return;
         case 8: o.extension = value; return;
         case 9:
-            o.has_arrows = !is_abbreviation_of(value, "none");
+            o.has_arrows = !match_option_row(value, kNoneWord);
             o.arrows = o.has_arrows ? value : "";
             return;
         case 10: o.xxx = value; return;
@@ -736,3 +737,9 @@ COMMAND_HANDLER(psoption_command) {
                 words[1]);
     }
 }
+
+namespace {
+constexpr OptionRow<bool> kBrokenWord[] = {{"broken", true}};
+}  // namespace
+
+bool is_broken_style_word(const char* word) { return match_option_row(word, kBrokenWord).has_value(); }

@@ -98,6 +98,8 @@ int round_half_away(double v);
 
 // The defaults; run at start-up and by every reset. The first call reads the page sizes.
 void reset_postscript_options();
+// True when the style word of a picture command abbreviates "broken".
+bool is_broken_style_word(const char* word);
 
 // The picture box by mode from the scale, the x and y ranges and the page centre.
 void compute_picture_bounding_box(double scale, double x_range, double y_range, double cx, double cy,

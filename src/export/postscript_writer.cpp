@@ -413,27 +413,26 @@ void sort_fragments_by_depth(std::vector<PostscriptFragment>& fragments) {
     }
 }
 
-void write_postscript_picture(char* name, const char* style, const char* label, int nargs,
-                              double second_number) {
+void write_postscript_picture(char* name, const PictureOptions& options) {
     PostscriptWriterState& s = ps_state;
     if (bead_count <= 0) {
         print_output_text("nothing to output\n");
         return;
     }
     if (knot_drawing_mode & (kDrawPlainCylinders | kDrawBeads)) {
-        write_bead_cylinder_picture(name, nargs, second_number);
+        write_bead_cylinder_picture(name, options.second_number);
         return;
     }
-    const bool broken_word = nargs >= 2 && style && *style && is_abbreviation_of(style, "broken");
+    const bool broken_word = is_broken_style_word(options.style);
     const bool spin_shown = (show_mask & show_bit::kShowSpin) != 0;
     if (broken_word || broken_drawing || knot_drawing_mode == kDrawFourDScene || spin_shown ||
         prm::psclusters || prm::psold) {
         print_output_text("reverting to old method for PostScript output\n");
-        write_postscript_old_method(name, style, label, nargs);
+        write_postscript_old_method(name, options.style, options.label);
         return;
     }
     s.comparisons = 0, s.index = 0, s.capacity = 0;
-    if (nargs < 1 || !*name) std::snprintf(name, kWordSlotSize, "%s", "psout");
+    if (!*name) std::snprintf(name, kWordSlotSize, "%s", "psout");
     append_extension_unless_present(name, kWordSlotSize, ps_options.extension.c_str());
     if (secure_mode_refuses("writing a PostScript file")) return;
     FILE* file = nullptr;
@@ -531,7 +530,7 @@ void write_postscript_picture(char* name, const char* style, const char* label, 
         }
         print_output_text("done.\nwriting PostScript ");
         compute_picture_bounding_box(s.scale, s.x_range, s.y_range, s.xoff, s.yoff, s.box);
-        if (!write_eps_document(file, name, style, label)) failed = true;
+        if (!write_eps_document(file, name, options.style, options.label)) failed = true;
         show_removed_knot_numbering();
     }
     const int closed = failed ? (discard_whole_file(file), 0) : close_file_checked(file);

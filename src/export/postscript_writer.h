@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "model/vector.h"
@@ -81,7 +82,7 @@ void write_raw_fragment_line(FILE* file, const PostscriptFragment& f, int mode);
 // Reads a raw line back; false for a line that is not one.
 bool read_raw_fragment_line(const char* line, int mode, PostscriptFragment& f);
 // The older method: the fragments go through a scratch file, sorted on disk.
-void write_postscript_old_method(char* name, const char* style, const char* label, int nargs);
+void write_postscript_old_method(char* name, const char* style, const char* label);
 
 // The curve pieces of psmode 40 to 60: measures the extent while measuring, appends
 // pieces while recording; returns the piece count.
@@ -90,16 +91,20 @@ int generate_curve_pieces(bool record);
 // Sorts the fragments far to near by depth key, stably (equal keys keep their order).
 void sort_fragments_by_depth(std::vector<PostscriptFragment>& fragments);
 
+// What a picture command gives after its file name: the style (word 2, "" when not
+// given), the label (word 3) and word 2's value when there is a word 2.
+struct PictureOptions {
+    const char* style = "";
+    const char* label = "";
+    std::optional<double> second_number;
+};
 // Writes one picture. name is the command's first word (extended in place, room for
-// kWordSlotSize characters), style the second word, label the third; nargs the word
-// count and second_number the second word's value.
-void write_postscript_picture(char* name, const char* style, const char* label, int nargs,
-                              double second_number);
+// kWordSlotSize characters; "psout" when empty).
+void write_postscript_picture(char* name, const PictureOptions& options);
 
 // The bead-and-cylinder picture (the cylinder or bead layer on): discs and cylinder
-// pieces; nargs and second_number as for write_postscript_picture (a second word
-// replaces the subdivision limit pssdl).
-void write_bead_cylinder_picture(char* name, int nargs, double second_number);
+// pieces; a second word's value (when given) replaces the subdivision limit pssdl.
+void write_bead_cylinder_picture(char* name, std::optional<double> second_number);
 
 // The view frame from the view rotation's first two rows (single precision).
 void set_postscript_view_frame();
@@ -109,4 +114,4 @@ void append_extension_unless_present(char* name, size_t size, const char* ext);
 
 // The patch pattern of psmode 5 (`pspattern`): "set" or new psM x psN dimensions make
 // a grid of zeros; "pass" stops there; any other word lists the grid.
-void patch_pattern(const char* word, int nargs);
+void patch_pattern(const char* word);

@@ -141,16 +141,23 @@ void set_flavour(const char* value) {
     report_message("!unknown option, choose from ascii, binary, or colour");
 }
 
+enum class StlWord { ordering, flavour };
+constexpr OptionRow<StlWord> kStlWords[] = {
+    {"ordering", StlWord::ordering}, {"flavour", StlWord::flavour}, {"flavor", StlWord::flavour}};
+
+// `stlout` ordering WORD | flavour WORD | [FILE [SCALE [MARGIN]]]
 COMMAND_HANDLER(stlout_command) {
-    if (nargs == 2 && is_abbreviation_of(words[1], "ordering")) {
-        set_ordering(words[2]);
+    const std::optional<StlWord> option = nargs == 2 ? args.option(1, kStlWords) : std::nullopt;
+    if (option == StlWord::ordering) {
+        set_ordering(args.word(2));
         return;
     }
-    if (nargs == 2 && (is_abbreviation_of(words[1], "flavour") || is_abbreviation_of(words[1], "flavor"))) {
-        set_flavour(words[2]);
+    if (option == StlWord::flavour) {
+        set_flavour(args.word(2));
         return;
     }
-    write_stl_file(words[1], nargs, doubles[1], doubles[2]);
+    write_stl_file(args.word(1), nargs >= 2 ? std::optional<double>(args.real(2)) : std::nullopt,
+                   nargs >= 3 ? std::optional<double>(args.real(3)) : std::nullopt);
 }
 
 }  // namespace
@@ -214,7 +221,7 @@ void write_stl_quad() {
     }
 }
 
-void write_stl_file(const char* file_word, int nargs, double scale, double margin) {
+void write_stl_file(const char* file_word, std::optional<double> scale, std::optional<double> margin) {
     if (component_count <= 0) {
         report_message("!nothing to output");
         return;
@@ -228,18 +235,18 @@ void write_stl_file(const char* file_word, int nargs, double scale, double margi
         return;
     }
     char name[kWordSlotSize + 8];
-    std::snprintf(name, sizeof name, "%s", nargs >= 1 && file_word && *file_word ? file_word : "knot");
+    std::snprintf(name, sizeof name, "%s", file_word && *file_word ? file_word : "knot");
     append_suffix_unless_present(".stl", name);
     // the scale is checked before any file is touched
-    if (nargs >= 2 && !(scale > 0)) {
+    if (scale && !(*scale > 0)) {
         report_message("!Scale must be positive.");
         return;
     }
     if (secure_mode_refuses("writing an STL file")) return;
     FILE* f = nullptr;
     if (!open_whole_file(name, stl_flavour == kStlAscii ? "w" : "wb", &f)) return;
-    if (nargs >= 2) stl_scale = scale;
-    if (nargs >= 3) stl_margin = margin;
+    if (scale) stl_scale = *scale;
+    if (margin) stl_margin = *margin;
 
     stl_min = Point{1e8, 1e8, 1e8};
     stl_max = Point{-1e8, -1e8, -1e8};

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/vector.h"
@@ -49,8 +50,10 @@ void encode_stl_facet(unsigned char out[kStlFacetRecordSize], const Point& norma
 // seen from outside for CCW ordering and clockwise for CW.
 void write_stl_quad();
 
-// `stlout [FILE [SCALE [MARGIN]]]`: the export; nargs counts its words.
-void write_stl_file(const char* file_word, int nargs, double scale, double margin);
+// `stlout [FILE [SCALE [MARGIN]]]`: the export ("knot" when no file is given); a scale
+// or margin given becomes the setting.
+void write_stl_file(const char* file_word, std::optional<double> scale = std::nullopt,
+                    std::optional<double> margin = std::nullopt);
 
 // Adds the "StL" set to the drawing-set registry and registers `stlout`.
 void register_stl_commands();

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include <string>
+#include <vector>
 
 #include "core/commands.h"
 #include "core/files.h"
@@ -105,7 +106,12 @@ COMMAND_HANDLER(cmask_command) {
                 mask[3] ? GL_TRUE : GL_FALSE);
 }
 
-COMMAND_HANDLER(breakup_command) { run_breakup_option(words[1], nargs - 1, &doubles[1]); }
+COMMAND_HANDLER(breakup_command) {
+    // the numbers of the words after the option
+    std::vector<double> numbers;
+    for (int k = 2; k <= args.count(); k++) numbers.push_back(args.real(k));
+    run_breakup_option(args.word(1), numbers);
+}
 
 // Words registered beside `surface` whose writers are not built yet: each is accepted
 // and does nothing.

@@ -359,34 +359,43 @@ bool write_alexander_data(FILE* file, bool& unknot) {
     return true;
 }
 
-void set_algebra_executable(const char* word1, const char* word2, const char* word3, int nargs) {
-    const char third = word1 && std::strlen(word1) >= 3 ? (char)std::tolower((unsigned char)word1[2]) : '\0';
+namespace {
+// the platform word of `alexander mathematica PATH macos` (letter case counts) and of
+// `alexander maple PATH macos` (any case)
+constexpr OptionRow<bool> kMacosExact[] = {{"macos", true}};
+constexpr OptionRow<bool> kMacosAnyCase[] = {{"macos", true, OptionMatch::ignore_case}};
+}  // namespace
+
+void set_algebra_executable(const char* program, const char* path, const char* platform) {
+    // the table cannot express this choice: the program is named by its third letter
+    // ("mat" Mathematica, "map" Maple), whatever the rest of the word
+    const char third =
+        program && std::strlen(program) >= 3 ? (char)std::tolower((unsigned char)program[2]) : '\0';
     if (third != 't' && third != 'p') {
         report_message("!Unknown option, choose one of (maple mathematica).");
         return;
     }
     const bool mathematica = third == 't';
-    std::string& path = mathematica ? mathematica_executable : maple_executable;
+    std::string& executable = mathematica ? mathematica_executable : maple_executable;
     const char* name = mathematica ? "Mathematica" : "Maple";
-    if (nargs <= 1) {
-        if (path.empty())
+    if (!path) {
+        if (executable.empty())
             print_printf("No %s executable location set.\n", name);
         else
-            print_printf("Current %s executable is `%s'.\n", name, path.c_str());
+            print_printf("Current %s executable is `%s'.\n", name, executable.c_str());
         return;
     }
-    if (nargs >= 3) {
-        const bool macos =
-            mathematica ? is_abbreviation_of(word3, "macos") : is_abbreviation_ignoring_case(word3, "macos");
-        if (!macos) return;
-    }
+    if (platform &&
+        !match_option_row(platform, mathematica ? std::span<const OptionRow<bool>>(kMacosExact)
+                                                : std::span<const OptionRow<bool>>(kMacosAnyCase)))
+        return;
     if (secure_mode_refuses("setting an algebra system's executable")) return;
-    path = word2;
-    if (prm::verbose) print_printf("Setting %s executable to `%s'.\n", name, path.c_str());
+    executable = path;
+    if (prm::verbose) print_printf("Setting %s executable to `%s'.\n", name, executable.c_str());
 }
 
-void write_alexander_id(const char* name, int nargs) {
-    if (nargs < 2 || !name || !*name) {
+void write_alexander_id(const char* name) {
+    if (!name || !*name) {
         report_message("!needs a filename!");
         return;
     }
@@ -418,35 +427,14 @@ constexpr OptionRow<bool> kAlgebraPrograms[] = {{"maple", false, kAnyCase}, {"ma
 
 }  // namespace
 
-int alexander_command_worker(const char* word1, const char* word2, const char* word3, int first_int,
-                             signed char first_kind, int nargs) {
+int alexander_command_worker(std::optional<int> at) {
     read_algebra_environment();
-    const std::optional<AlexanderWord> option =
-        nargs >= 1 ? match_option_row(word1, kAlexanderWords) : std::nullopt;
-    if (option) {
-        switch (*option) {
-            case kAlexProgram: set_algebra_executable(word1, word2, word3, nargs); break;
-            case kAlexUse: {
-                const std::optional<bool> mathematica =
-                    nargs >= 2 ? match_option_row(word2, kAlgebraPrograms) : std::nullopt;
-                if (mathematica)
-                    algebra_uses_mathematica = *mathematica;
-                else
-                    report_message("!Unknown option, choose one of:  maple  mathematica ");
-                break;
-            }
-            case kAlexQuote: break;
-            case kAlexId: write_alexander_id(word2, nargs); break;
-            case kAlexScratch: alexander_scratch_stem = nargs == 2 ? word2 : "_PX-alex"; break;
-        }
-        return 0;
-    }
-    if (nargs == 1 && (first_kind & kKindInteger)) {
-        if (first_int == 0) {
+    if (at) {
+        if (*at == 0) {
             report_message("!value should be non-zero");
             return 0;
         }
-        return compute_alexander(true, first_int);
+        return compute_alexander(true, *at);
     }
     return compute_alexander(false, 0);
 }
@@ -457,7 +445,30 @@ bool determinant_is_not_one_now() {
 }
 
 COMMAND_HANDLER(alexander_handler) {
-    alexander_command_worker(words[1], words[2], words[3], ints[0], kinds[0], nargs);
+    const int n = args.count();
+    if (const std::optional<AlexanderWord> option = args.option(1, kAlexanderWords)) {
+        read_algebra_environment();
+        switch (*option) {
+            case kAlexProgram:
+                set_algebra_executable(args.word(1), n >= 2 ? args.word(2) : nullptr,
+                                       n >= 3 ? args.word(3) : nullptr);
+                break;
+            case kAlexUse: {
+                const std::optional<bool> mathematica = args.option(2, kAlgebraPrograms);
+                if (mathematica)
+                    algebra_uses_mathematica = *mathematica;
+                else
+                    report_message("!Unknown option, choose one of:  maple  mathematica ");
+                break;
+            }
+            case kAlexQuote: break;
+            case kAlexId: write_alexander_id(args.word(2)); break;
+            case kAlexScratch: alexander_scratch_stem = n == 2 ? args.word(2) : "_PX-alex"; break;
+        }
+        return;
+    }
+    alexander_command_worker(n == 1 && (args.kind(1) & kKindInteger) ? std::optional<int>(args.integer(1))
+                                                                     : std::nullopt);
 }
 
 COMMAND_HANDLER(determinant_handler) { execute_command_string("alex -1"); }

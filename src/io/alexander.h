@@ -5,6 +5,8 @@
 // symbolic route), whose lines marked "Plexorum" are shown.
 #pragma once
 
+#include <optional>
+
 #include <cstdio>
 #include <string>
 
@@ -19,14 +21,16 @@ extern std::string mathematica_executable;
 extern bool algebra_uses_mathematica;
 extern std::string alexander_scratch_stem;
 
-// The handler: the value in the numeric route, 1 for a finished symbolic run, 0 on
-// failure (and for the sub-options).
-int alexander_command_worker(const char* word1, const char* word2, const char* word3, int first_int,
-                             signed char first_kind, int nargs);
-// The "maple" and "mathematica" sub-options.
-void set_algebra_executable(const char* word1, const char* word2, const char* word3, int nargs);
+// The Alexander polynomial at t (the numeric route; 0 is refused with "!value should
+// be non-zero"), or through the algebra system without t: the value, 1 for a finished
+// symbolic run, 0 on failure.
+int alexander_command_worker(std::optional<int> at);
+// The "maple" and "mathematica" sub-options: program is the option word, path the new
+// executable (null: the current one is printed), platform the word after it (null
+// when none; only "macos" lets the path be set).
+void set_algebra_executable(const char* program, const char* path, const char* platform);
 // The "id" sub-option: "|Delta(-1)| |Delta(-2)| recording" into the file `name`.
-void write_alexander_id(const char* name, int nargs);
+void write_alexander_id(const char* name);
 // The crossing data of the current knot (file A): false after a report when there is
 // no closed single component, the crossing limits fail or the numbering breaks; with
 // at most two crossings `unknot` is set and the text is empty.

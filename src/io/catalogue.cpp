@@ -64,8 +64,8 @@ int random_catalogue_index(int kind) {
     }
 }
 
-void print_catalogue_scheme(const char* word, int nargs) {
-    if (nargs >= 2) {
+void print_catalogue_scheme(const char* word) {
+    if (word) {
         if (is_abbreviation_ignoring_case(word, "vevoII") || is_abbreviation_ignoring_case(word, "writhe"))
             catalogue_writhe_naming = true;
         else if (is_abbreviation_ignoring_case(word, "PX") || is_abbreviation_ignoring_case(word, "Plexorum"))
@@ -109,7 +109,13 @@ void load_special_collection() {
 
 // `knot,k` [special | vary | catalog [SCHEME] | number N [FOLDER] | name N [FOLDER] |
 // cd [N [L]] | newcd | KIND]
-COMMAND_HANDLER(knot_command) { knot_command_worker(words[1], words[2], ints[0], ints[1], words[3], nargs); }
+COMMAND_HANDLER(knot_command) {
+    KnotRequest request{args.word(1), args.integer(1)};
+    if (nargs >= 2) request.number = args.integer(2), request.second = args.word(2);
+    if (nargs >= 3) request.third = args.word(3);
+    if (nargs == 3) request.folder = args.word(3);
+    knot_command_worker(request);
+}
 
 }  // namespace
 
@@ -159,39 +165,50 @@ int catalogue_index_to_name(int index, int* crossings, int* position, int* compo
     return 1;
 }
 
-void knot_command_worker(const char* word1, const char* word2, int int1, int int2, const char* word3,
-                         int nargs) {
-    const char* w1 = word1 ? word1 : "";
-    if (is_abbreviation_of(w1, "special")) {
-        load_random_special_knot(int2, word2, nargs);
+namespace {
+// "n" alone abbreviates both number and name (and then loads the entry as name does)
+enum class KnotWord { special, vary, catalog, number, name, cd, newcd };
+constexpr OptionRow<KnotWord> kKnotWords[] = {
+    {"special", KnotWord::special},
+    {"vary", KnotWord::vary},
+    {"catalog", KnotWord::catalog},
+    {"catalogue", KnotWord::catalog},
+    {"n", KnotWord::name, OptionMatch::exact},
+    {"number", KnotWord::number},
+    {"name", KnotWord::name},
+    {"cd", KnotWord::cd, OptionMatch::exact},
+    {"newcd", KnotWord::newcd, OptionMatch::exact},
+};
+}  // namespace
+
+void knot_command_worker(const KnotRequest& request) {
+    const std::optional<KnotWord> option = match_option_row(request.option, kKnotWords);
+    if (option == KnotWord::special) {
+        load_random_special_knot();
         return;
     }
-    int kind = int1;
-    if (is_abbreviation_of(w1, "vary")) {
+    int kind = request.kind;
+    if (option == KnotWord::vary) {
         kind = random_integer(1, 100) < 30 ? 1 : 2;
-    } else if (is_abbreviation_of(w1, "catalog") || is_abbreviation_of(w1, "catalogue")) {
-        print_catalogue_scheme(word2, nargs);
+    } else if (option == KnotWord::catalog) {
+        print_catalogue_scheme(request.second);
         return;
     }
-    const bool by_number = is_abbreviation_of(w1, "number");
-    const bool by_name = is_abbreviation_of(w1, "name");
+    const bool by_number = option == KnotWord::number || option == KnotWord::name;
+    const bool by_name = option == KnotWord::name;
     // Every word but number and name draws an entry, also cd and newcd, which then
     // draw from their collections: a seeded run meets the same sequence of numbers.
-    const int index = by_number || by_name ? int2 : random_catalogue_index(kind);
-    if (std::strcmp(w1, "cd") == 0) {
-        load_random_decorative_knot(int2, word3, nargs);
+    const int index = by_number ? request.number.value_or(0) : random_catalogue_index(kind);
+    if (option == KnotWord::cd) {
+        load_random_decorative_knot(request.number, request.third);
         return;
     }
-    if (std::strcmp(w1, "newcd") == 0) {
-        load_random_newcd_knot(int2, word3, nargs);
+    if (option == KnotWord::newcd) {
+        load_random_newcd_knot();
         return;
     }
-    const bool folder_given = nargs == 3 && word3 && std::strlen(word3) > 1;
-    load_catalogue_entry(index, folder_given ? word3 : nullptr, by_name);
-}
-
-void run_catalogue_option(const char* option, int kind, int index, const char* folder, int nargs) {
-    knot_command_worker(option, "", kind, index, folder, nargs);
+    const bool folder_given = request.folder && std::strlen(request.folder) > 1;
+    load_catalogue_entry(index, folder_given ? request.folder : nullptr, by_name);
 }
 
 void set_catalogue_name_label(int a, int b, int c, int mode) {
@@ -244,7 +261,7 @@ std::vector<std::string> read_special_collection_lines(FILE* f) {
     return lines;
 }
 
-void load_random_special_knot(int, const char*, int) {
+void load_random_special_knot() {
     if (!special_collection_tried) load_special_collection();
     const int n = static_cast<int>(special_entries.size());
     if (n == 0) return;
@@ -266,10 +283,11 @@ void load_random_special_knot(int, const char*, int) {
 
 // ---- the decorative collections
 
-void load_random_decorative_knot(int number, const char* letters, int nargs) {
+void load_random_decorative_knot(std::optional<int> given_number, const char* letters) {
     const char* l = letters ? letters : "";
-    if (nargs < 3 || l[0] == 'a') l = random_next_uniform() < 0.5 ? "c" : "d";
-    if (nargs < 2 || number == 0) number = random_integer(3, 9);
+    if (!letters || l[0] == 'a') l = random_next_uniform() < 0.5 ? "c" : "d";
+    int number = given_number.value_or(0);
+    if (number == 0) number = random_integer(3, 9);
     if (number < 3 || number > 8) {
         report_formatted_int("!Bad catalogue number (%d).", number);
         return;
@@ -294,7 +312,7 @@ const std::vector<std::string>& newcd_manifest() { return newcd_entries; }
 
 void forget_newcd_manifest() { newcd_entries.clear(); }
 
-void load_random_newcd_knot(int, const char*, int) {
+void load_random_newcd_knot() {
     if (newcd_entries.empty()) {
         FILE* f = nullptr;
         if (!open_file_on_path("newcd/Manifest.txt", "r", &f)) return;
@@ -351,8 +369,7 @@ int pick_new_catalogue_index(int filter) {
     }
 }
 
-void write_catalogue_sample_script(int count, const char* word, int filter, int nargs) {
-    if (!(nargs == 3 && is_abbreviation_of(word ? word : "", "ncomp"))) filter = 0;
+void write_catalogue_sample_script(int count, int filter) {
     catalogue_sample_reset(count);
     for (int i = 0; i < count; i++) {
         const int index = pick_new_catalogue_index(filter);

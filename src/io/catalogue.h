@@ -33,12 +33,18 @@ const char* catalogue_folder_prefix(int choice);
 // 1..384 prints "index must be in the range from 1 to 384" and gives 0.
 int catalogue_index_to_name(int index, int* crossings, int* position, int* components, std::string* name);
 
-// The handler of `knot,k`: the first three words of the command, the integer values of
-// the first two and the argument count.
-void knot_command_worker(const char* word1, const char* word2, int int1, int int2, const char* word3,
-                         int nargs);
-// knot_command_worker with an empty second word (the control panel's buttons).
-void run_catalogue_option(const char* option, int kind, int index, const char* folder, int nargs);
+// What `knot,k` is asked for: word 1 and its integer (the kind of a random draw), and
+// the words after it when the line has them.
+struct KnotRequest {
+    const char* option = "";
+    int kind = 0;
+    std::optional<int> number;     // the integer of word 2
+    const char* second = nullptr;  // word 2
+    const char* third = nullptr;   // word 3
+    const char* folder = nullptr;  // word 3 of a line of exactly three words
+};
+// The work of `knot,k` (also the control panel's buttons).
+void knot_command_worker(const KnotRequest& request);
 
 // The catalogue name label printed with a picture: mode 0 off; mode 2 on with nmnum a,
 // nmsb b, nmsp 0 (a knot); mode 3 on with nmnum a, nmsp b, nmsb c (a link); any other
@@ -67,7 +73,7 @@ void forget_special_collection();
 std::vector<std::string> read_special_collection_lines(FILE* f);
 // Draws an entry whose age is at least three quarters of the collection's size, loads
 // it and ages the others. Reads the collection first when it was not tried yet.
-void load_random_special_knot(int number, const char* letters, int nargs);
+void load_random_special_knot();
 
 // ---- the decorative collections c3..c8 and d3..d8 ("c%d/%d.k")
 
@@ -75,7 +81,7 @@ extern const int decorative_counts_c[6];
 extern const int decorative_counts_d[6];
 // `knot cd [N [L]]`: a random file of collection L (c or d; random for "a..." or none)
 // and crossing number N (3..8; random for 0 or none).
-void load_random_decorative_knot(int number, const char* letters, int nargs);
+void load_random_decorative_knot(std::optional<int> number, const char* letters);
 
 // ---- the newcd collection: the names listed in "newcd/Manifest.txt"
 
@@ -86,7 +92,7 @@ const std::vector<std::string>& newcd_manifest();
 void forget_newcd_manifest();
 // Loads "newcd/" and a random manifest entry (its line end cut); nothing when the
 // manifest lists no entry.
-void load_random_newcd_knot(int number, const char* letters, int nargs);
+void load_random_newcd_knot();
 
 // ---- the sample-script writer: a command script for distinct random entries
 
@@ -98,6 +104,5 @@ const std::vector<int>& catalogue_sample();
 // when filter is not 0; -1 when there is none (after 1000 misses of the filter: "!Giving
 // up after 1000 trys.").
 int pick_new_catalogue_index(int filter);
-// Prints the script for count entries; the component filter applies when nargs is 3
-// and word abbreviates "ncomp".
-void write_catalogue_sample_script(int count, const char* word, int filter, int nargs);
+// Prints the script for count entries, of `filter` components when filter is not 0.
+void write_catalogue_sample_script(int count, int filter);

@@ -61,7 +61,20 @@ void write_catfix_record() {
 }
 
 // `cat fix OP [N]`
-COMMAND_HANDLER(cat_command) { cat_fix_command_worker(words[1], words[2], ints[2], nargs); }
+constexpr OptionRow<bool> kFixWord[] = {{"fix", true}};
+// the letters after the operations' letters, each a whole word
+enum class CatfixWord { start, clear, write, unknown };
+constexpr OptionRow<CatfixWord> kCatfixWords[] = {{"n", CatfixWord::start, OptionMatch::exact},
+                                                  {"r", CatfixWord::clear, OptionMatch::exact},
+                                                  {"w", CatfixWord::write, OptionMatch::exact}};
+
+COMMAND_HANDLER(cat_command) {
+    if (!args.option(1, kFixWord)) {
+        report_unknown_option(args.word(1));
+        return;
+    }
+    cat_fix_command_worker(args.word(2), args.integer(3));
+}
 
 }  // namespace
 
@@ -72,13 +85,8 @@ std::string catfix_line(int knot_number, int operations) {
     return line + ";fitto 11";
 }
 
-void cat_fix_command_worker(const char* word1, const char* op, int n, int nargs) {
-    const char* w1 = word1 ? word1 : "";
-    const char* o = nargs >= 2 && op ? op : "";
-    if (!is_abbreviation_of(w1, "fix")) {
-        report_unknown_option(w1);
-        return;
-    }
+void cat_fix_command_worker(const char* op, int n) {
+    const char* o = op ? op : "";
     if (std::strlen(o) == 1) {
         for (const CatfixOperation& operation : kCatfixOperations) {
             if (operation.letter != o[0]) continue;
@@ -87,17 +95,18 @@ void cat_fix_command_worker(const char* word1, const char* op, int n, int nargs)
             return;
         }
     }
-    if (std::strcmp(o, "n") == 0) {
-        catfix_operations = 0;
-        catfix_knot_number = n;
-        show_catfix_result();
-    } else if (std::strcmp(o, "r") == 0) {
-        catfix_operations = 0;
-        show_catfix_result();
-    } else if (std::strcmp(o, "w") == 0) {
-        write_catfix_record();
-    } else {
-        report_unknown_option(o);
+    switch (match_option_row(o, kCatfixWords).value_or(CatfixWord::unknown)) {
+        case CatfixWord::start:
+            catfix_operations = 0;
+            catfix_knot_number = n;
+            show_catfix_result();
+            break;
+        case CatfixWord::clear:
+            catfix_operations = 0;
+            show_catfix_result();
+            break;
+        case CatfixWord::write: write_catfix_record(); break;
+        case CatfixWord::unknown: report_unknown_option(o); break;
     }
 }
 

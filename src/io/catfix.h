@@ -25,4 +25,4 @@ std::string catfix_line(int knot_number, int operations);
 
 // `cat fix OP [N]`: OP one of x y z s 0 1 flips an operation, "n" starts on entry N,
 // "r" clears the operations, "w" records them; each but "w" shows the result.
-void cat_fix_command_worker(const char* word1, const char* op, int n, int nargs);
+void cat_fix_command_worker(const char* op, int n);

@@ -17,6 +17,10 @@ std::string last_loaded_file = "/dev/null";
 
 namespace {
 
+enum class LoadRoute { sum, chrom };
+constexpr OptionRow<LoadRoute> kLoadRoutes[] = {{"sum", LoadRoute::sum, OptionMatch::exact},
+                                                {"chrom", LoadRoute::chrom}};
+
 // `load,laod` [combine | osum] KNOT_FILE, `load chrom` FILE.fa [SAMPLE [MAX [NA NC NG NT]]]
 COMMAND_HANDLER(load_command) {
     if (nargs == 0) {
@@ -26,12 +30,14 @@ COMMAND_HANDLER(load_command) {
             "of several formats (binary, text, NEWSUD)\n");
         return;
     }
-    if (nargs >= 2 && std::strcmp(words[1], "sum") == 0) {
-        load_connected_sum(words, ints, nargs);
+    // the two routes; a chrom word without a ".fa" file falls through to the load modes
+    const std::optional<LoadRoute> route = nargs >= 2 ? args.option(1, kLoadRoutes) : std::nullopt;
+    if (route == LoadRoute::sum) {
+        load_connected_sum(args);
         return;
     }
-    if (nargs >= 2 && is_abbreviation_of(words[1], "chrom") && ends_with_ignoring_case(".fa", words[2])) {
-        load_dna_letter_walk(words, ints, nargs);
+    if (route == LoadRoute::chrom && ends_with_ignoring_case(".fa", args.word(2))) {
+        load_dna_letter_walk(args);
         return;
     }
     if (nargs == 1) {

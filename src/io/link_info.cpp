@@ -265,10 +265,16 @@ void write_coordinate_file(const char* name) {
 
 // ---- the workers
 
+namespace {
+constexpr OptionRow<bool> kNameResetWords[] = {{"reset", true}, {"init", true}};
+constexpr OptionRow<bool> kShortWord[] = {{"short", true}};
+constexpr OptionRow<bool> kNewWord[] = {{"new", true}};
+}  // namespace
+
 void info_command_worker(const char* mode, FILE* out, const char* prefix, double* centre_x, double* centre_y,
                          double* radius_out) {
     if (!prefix) prefix = "";
-    const bool short_form = mode && mode[0] && is_abbreviation_of(mode, "short");
+    const bool short_form = match_option_row(mode, kShortWord).has_value();
     const int beads = bead_count;
     Point max_corner{0, 0, 0}, min_corner{0, 0, 0}, centre{0, 0, 0};
     double radius = 0;
@@ -314,18 +320,19 @@ void info_command_worker(const char* mode, FILE* out, const char* prefix, double
         std::fputs(text.c_str(), out);
 }
 
-void name_command_worker(const char* first, const char* second, int nargs) {
+void name_command_worker(std::span<const char* const> words) {
     if (component_count <= 0) return;
-    if (!first) first = "";
-    if (!second) second = "";
-    if (nargs <= 0) {
+    const size_t nargs = words.size();
+    const char* first = nargs >= 1 && words[0] ? words[0] : "";
+    const char* second = nargs >= 2 && words[1] ? words[1] : "";
+    if (nargs == 0) {
         print_printf("%s\n", knot_name ? knot_name : "knot is not named");
         for (int c = 0; c < component_count; c++)
             if (component_table[c].name[0]) print_printf("%d: %s\n", c, component_table[c].name);
         return;
     }
     if (nargs == 1) {
-        if (is_abbreviation_of(first, "reset") || is_abbreviation_of(first, "init"))
+        if (match_option_row(first, kNameResetWords))
             clear_all_names();
         else
             name_the_link(first);
@@ -352,6 +359,14 @@ void set_knot_name(const char* text) { replace_heap_string(&knot_name, text); }
 
 // ---- the handlers
 
+// the dash options of `info`, each a whole word
+enum class InfoOption { span, full, last };
+constexpr OptionRow<InfoOption> kInfoOptions[] = {
+    {"-span", InfoOption::span, OptionMatch::exact},
+    {"-full", InfoOption::full, OptionMatch::exact},
+    {"-last", InfoOption::last, OptionMatch::exact},
+};
+
 // `info,information` [short | long [PREFIX]] | -span | -full LETTERS [A [B]] | -last
 COMMAND_HANDLER(info_command) {
     if (component_count <= 0) {
@@ -359,13 +374,14 @@ COMMAND_HANDLER(info_command) {
         return;
     }
     const char* first = words[1];
+    const std::optional<InfoOption> option = match_option_row(first, kInfoOptions);
     if (first[0] != '-') {
         info_command_worker(first, stdout, nargs >= 2 ? words[2] : "");
-    } else if (std::strcmp(first, "-span") == 0) {
+    } else if (option == InfoOption::span) {
         print_span_info();
-    } else if (std::strcmp(first, "-full") == 0) {
+    } else if (option == InfoOption::full) {
         print_full_info(words, ints, nargs);
-    } else if (std::strcmp(first, "-last") == 0) {
+    } else if (option == InfoOption::last) {
         if (!last_loaded_file.empty() && last_loaded_file != "/dev/null")
             print_printf("%s\n", last_loaded_file.c_str());
     } else {
@@ -374,13 +390,27 @@ COMMAND_HANDLER(info_command) {
 }
 
 // `name` [KNOT-NAME | reset | COMPONENT-NUMBER COMPONENT-NAME | auto PREFIX]
-COMMAND_HANDLER(name_command) { name_command_worker(words[1], words[2], nargs); }
+COMMAND_HANDLER(name_command) {
+    const char* given[kMaxArguments];
+    for (int k = 1; k <= args.count(); k++) given[k - 1] = args.word(k);
+    name_command_worker(std::span<const char* const>(given, (size_t)args.count()));
+}
+
+// the options of `coords`, each a whole word
+enum class CoordsOption { first, last, ends, cofm };
+constexpr OptionRow<CoordsOption> kCoordsOptions[] = {
+    {"-first", CoordsOption::first, OptionMatch::exact},
+    {"-last", CoordsOption::last, OptionMatch::exact},
+    {"-ends", CoordsOption::ends, OptionMatch::exact},
+    {"-cofm", CoordsOption::cofm, OptionMatch::exact},
+};
 
 // `coords` -first | -last | -ends | -cofm | FILE
 COMMAND_HANDLER(coords_command) {
     const char* first = words[1];
-    const bool first_bead = std::strcmp(first, "-first") == 0, last_bead = std::strcmp(first, "-last") == 0;
-    if (first_bead || last_bead || std::strcmp(first, "-ends") == 0) {
+    const std::optional<CoordsOption> option = match_option_row(first, kCoordsOptions);
+    const bool first_bead = option == CoordsOption::first, last_bead = option == CoordsOption::last;
+    if (first_bead || last_bead || option == CoordsOption::ends) {
         for (int c = 0; c < component_count; c++) {
             if (!last_bead) print_point_line(bead_positions[component_table[c].first_bead]);
             if (!first_bead) print_point_line(bead_positions[component_table[c].last_bead]);
@@ -393,7 +423,7 @@ COMMAND_HANDLER(coords_command) {
         print_output_text("coords FILE\n");
         return;
     }
-    if (std::strcmp(first, "-cofm") == 0) {
+    if (option == CoordsOption::cofm) {
         for (int c = 0; c < component_count; c++) {
             Point centre{0, 0, 0};
             compute_component_centroid(centre, c);
@@ -432,7 +462,7 @@ COMMAND_HANDLER(ca_command) {
 // `nload` [new | N1 [N2 [N3]]]: withdrawn; what is left sets the catalogue name label and
 // writes a picture to a file named by one letter.
 COMMAND_HANDLER(nload_command) {
-    if (nargs >= 1 && is_abbreviation_of(words[1], "new")) {
+    if (args.option(1, kNewWord)) {
         psout_letter = 'a';
         return;
     }

@@ -2,6 +2,8 @@
 // withdrawn `nload`.
 #pragma once
 
+#include <span>
+
 #include <cstdio>
 
 #include "core/commands.h"
@@ -15,9 +17,10 @@
 void info_command_worker(const char* mode, FILE* out, const char* prefix, double* centre_x = nullptr,
                          double* centre_y = nullptr, double* radius = nullptr);
 
-// The handler of `name`: the first two words and the number of words. "reset" (or
-// "init") with a count of 1 removes the link's name and every component name.
-void name_command_worker(const char* first, const char* second, int nargs);
+// The work of `name` with the words after it: none lists the names; one names the link
+// ("reset" or "init" removes the link's name and every component name); two name a
+// component (or `auto PREFIX` every one); more print the usage.
+void name_command_worker(std::span<const char* const> words);
 
 // Replaces the link's name with a copy of text (null: no name).
 void set_knot_name(const char* text);

@@ -107,16 +107,15 @@ NameOutcome resolve_load_name(std::string* name, bool combine) {
 
 // Joins the two components of the link into one closed component, their connected sum.
 void join_two_components_as_sum() {
-    shift_component_beads(0, 0, "maxx", 2);
-    shift_component_beads(0, 1, "minx", 2);
-    const double left[4] = {0, -1, 0, 0}, right[4] = {0, 1, 0, 0};
-    translate_components("to", 0, "", 0, "", 5, left);
-    translate_components("to", 0, "", 1, "", 5, right);
+    shift_component_beads(0, 0, "maxx");
+    shift_component_beads(0, 1, "minx");
+    translate_components(true, 0, Point{-1, 0, 0});
+    translate_components(true, 1, Point{1, 0, 0});
     auto y_drop = [](int c) {
         const int f = component_table[c].first_bead;
         return bead_positions[f].y - bead_positions[bead_next[f]].y;
     };
-    if (y_drop(0) * y_drop(1) > 0) reverse_component_beads("", 0, 1);
+    if (y_drop(0) * y_drop(1) > 0) reverse_component_beads(0);
     component_count = 1;
     component_table[0].last_bead = bead_count - 1;
     rebuild_neighbour_arrays();
@@ -186,19 +185,20 @@ ListenerList<>& beads_replaced_listeners() {
     return listeners;
 }
 
-int load_dna_letter_walk(CommandWord* words, int* ints, int nargs) {
+int load_dna_letter_walk(const CommandArgs& args) {
+    const int nargs = args.count();
     FILE* f = nullptr;
-    if (!open_regular_file_on_path(words[2], "r", kKnotFileSizeLimit, &f)) return 0;
-    int sample = nargs >= 3 ? ints[2] : 102200;
+    if (!open_regular_file_on_path(args.word(2), "r", kKnotFileSizeLimit, &f)) return 0;
+    int sample = nargs >= 3 ? args.integer(3) : 102200;
     if (sample < 1) sample = 1;
-    long long max_letters = nargs >= 4 ? ints[3] : 0;
+    long long max_letters = nargs >= 4 ? args.integer(4) : 0;
     const bool no_maximum = max_letters == 0;
     if (no_maximum) max_letters = 1000000000;
     const bool weights_given = nargs == 8;
     double expected = 1000000000.0;
     if (weights_given) {
         print_output_text("Setting weights.\n");
-        const long long counts[4] = {ints[4], ints[5], ints[6], ints[7]};
+        const long long counts[4] = {args.integer(5), args.integer(6), args.integer(7), args.integer(8)};
         expected = static_cast<double>(counts[0] + counts[1] + counts[2] + counts[3]);
         set_dna_walk_weights(expected, counts);
     } else {
@@ -275,8 +275,7 @@ int load_dna_letter_walk(CommandWord* words, int* ints, int nargs) {
         c.closed = 0;
         component_count = 1;
         rebuild_neighbour_arrays();
-        const double origin[4] = {0, 0, 0, 0};
-        translate_components("to", 0, "", 0, "", 4, origin);
+        translate_components(true, std::nullopt, Point{0, 0, 0});
     }
     write_store_mirrors();
     prm::dirty = 1;
@@ -419,18 +418,19 @@ int load_command_worker(const char* file, LoadMode mode) {
 
 int load_knot_file_simple(const char* name) { return load_command_worker(name); }
 
-int load_connected_sum(CommandWord* words, const int* ints, int nargs) {
-    const char* file = words[2];
+int load_connected_sum(const CommandArgs& args) {
+    const int nargs = args.count();
+    const char* file = args.word(2);
     if (component_count == 0) return load_command_worker(file);
     const int numbers = nargs - 2;
     int p = 0, q = 0;
     if (numbers == 1 && component_count == 1) {
-        q = ints[2];
+        q = args.integer(3);
     } else if (numbers == 1) {
-        p = ints[2];
+        p = args.integer(3);
     } else if (numbers == 2) {
-        p = ints[2];
-        q = ints[3];
+        p = args.integer(3);
+        q = args.integer(4);
     }
     if (p < 0) p = random_integer(0, component_count);
     if (p >= component_count) {

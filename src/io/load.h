@@ -26,12 +26,12 @@ int load_knot_file_simple(const char* name);
 // stops the walk; the four counts set the weights, otherwise the weights of the last
 // walk are used and this file's counts set them for the next. 0 when the file cannot
 // be opened.
-int load_dna_letter_walk(CommandWord* words, int* ints, int nargs);
+int load_dna_letter_walk(const CommandArgs& args);
 // `load sum FILE [P [Q]]`: the connected sum of component P of the current link and
 // component Q of the file's link (a negative number: a component at random); a plain
 // load when the link is empty. Every failure after the link was first changed puts the
 // link back as it was (the snapshot ".L"). 1 on success.
-int load_connected_sum(CommandWord* words, const int* ints, int nargs);
+int load_connected_sum(const CommandArgs& args);
 
 // Files of other programs' formats that the load command hands on by the ending of
 // the name (compared ignoring case, in registration order) once the file turned out

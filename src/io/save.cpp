@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "construct/centring.h"
@@ -285,7 +286,7 @@ void day_series(const std::string& name) {
     const std::string day_name = day_prefix + day_letters(day_counter);
     day_load_prefix = day_prefix;
     const std::string file = day_name + ".k";
-    if (save_command_worker(file.c_str(), nullptr, 1)) last_day_save = day_name;
+    if (save_command_worker({file.c_str()})) last_day_save = day_name;
     day_counter++;
     prm::noclobber = saved_noclobber;
 }
@@ -315,7 +316,7 @@ void put_raw(FILE* f, const T& value) {
 
 }  // namespace
 
-int save_knot_file(const char* given, int, bool snap_first) {
+int save_knot_file(const char* given, bool snap_first) {
     std::string name = given ? given : "";
     if (!name.empty() && name[0] == '/' && name.size() <= 9) {
         day_series(name);
@@ -395,7 +396,10 @@ int save_knot_file(const char* given, int, bool snap_first) {
     return 1;
 }
 
-int save_command_worker(const char* first, const char* format_word, int count, bool format_by_name) {
+int save_command_worker(std::span<const char* const> words, bool format_by_name) {
+    const int count = static_cast<int>(words.size());
+    const char* first = count >= 1 ? words[0] : nullptr;
+    const char* format_word = count >= 2 ? words[1] : nullptr;
     if (count <= 0 || !first) {
         print_usage();
         return 0;
@@ -419,7 +423,7 @@ int save_command_worker(const char* first, const char* format_word, int count, b
     if (name.size() >= 2 && name[0] == '*' && !std::strchr("lst", name[1])) {
         bool save_follows = false;
         if (!numbered_series(&name, format_word, count, &save_follows) || !save_follows) return 0;
-        const int saved = save_knot_file(name.c_str(), 1);
+        const int saved = save_knot_file(name.c_str());
         if (saved && std::strcmp(first, "*f++") == 0) numbered_save_index++;
         announce_next_numbered_save();
         return saved;
@@ -461,9 +465,13 @@ int save_command_worker(const char* first, const char* format_word, int count, b
                      prm::sformat);
     const int saved_format = prm::sformat;
     prm::sformat = format;
-    const int result = save_knot_file(name.c_str(), count, snap_first);
+    const int result = save_knot_file(name.c_str(), snap_first);
     prm::sformat = saved_format;
     return result;
+}
+
+int save_command_worker(std::initializer_list<const char*> words, bool format_by_name) {
+    return save_command_worker(std::span<const char* const>(words.begin(), words.size()), format_by_name);
 }
 
 int osave_worker(const char* given) {
@@ -507,6 +515,13 @@ int osave_worker(const char* given) {
     return 1;
 }
 
+// The words of the line from word k on.
+static std::vector<const char*> words_from(const CommandArgs& args, int k) {
+    std::vector<const char*> words;
+    for (; k <= args.count(); k++) words.push_back(args.word(k));
+    return words;
+}
+
 COMMAND_HANDLER(save_command) {
     if (prm::savimprove != 0) {
         if (prm::savimprove != 2) {
@@ -527,8 +542,7 @@ COMMAND_HANDLER(save_command) {
         // refused before the flag is set: it would make the user's next save append
         if (secure_mode_refuses("saving knot files")) return;
         append_next_save = true;
-        save_command_worker(nargs >= 2 ? words[2] : nullptr, nargs >= 3 ? words[3] : nullptr, nargs - 1,
-                            true);
+        save_command_worker(words_from(args, 2), true);
         return;
     }
     if (nargs >= 1 && std::strcmp(words[1], "-c") == 0) {
@@ -540,7 +554,7 @@ COMMAND_HANDLER(save_command) {
         print_printf("coordinate output format set to `%s'\n", coordinate_format.c_str());
         return;
     }
-    save_command_worker(nargs >= 1 ? words[1] : nullptr, nargs >= 2 ? words[2] : nullptr, nargs);
+    save_command_worker(words_from(args, 1));
 }
 
 COMMAND_HANDLER(osave_command) { osave_worker(nargs >= 1 ? words[1] : nullptr); }

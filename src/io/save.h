@@ -2,6 +2,9 @@
 // core/whole_file.h).
 #pragma once
 
+#include <initializer_list>
+#include <span>
+
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -25,15 +28,16 @@ extern int numbered_save_index;
 extern std::string day_prefix;
 extern int day_counter;
 
-// The save worker: the name word, the format word (null for none; an integer word is a
-// format number unless format_by_name is set) and the number of words given. 1 when
-// the command completed, 0 when nothing was saved.
-int save_command_worker(const char* name, const char* format_word, int count, bool format_by_name = false);
+// The save worker over the words of `save`: the name word, the format word (an integer
+// word is a format number unless format_by_name is set) and, for a numbered series,
+// what follows. 1 when the command completed, 0 when nothing was saved.
+int save_command_worker(std::span<const char* const> words, bool format_by_name = false);
+int save_command_worker(std::initializer_list<const char*> words, bool format_by_name = false);
 // Saves the link to the name in the format `sformat` gives, after the name rules of
 // the file itself; with snap_first the link first moves onto the integer lattice (the
 // formats int, iraw, cube and clk). 1 when the command completed, 0 when nothing was
 // saved.
-int save_knot_file(const char* name, int count, bool snap_first = false);
+int save_knot_file(const char* name, bool snap_first = false);
 // `osave FILE`: the raw memory image of the bead store (in graph mode the graph file).
 int osave_worker(const char* name);
 

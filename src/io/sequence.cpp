@@ -470,7 +470,7 @@ bool install_knot(BuiltKnot& k) {
         record.name[0] = 0;
         bead_count = first + s.reversed;
         rebuild_component_neighbours(c);
-        reverse_component_beads(nullptr, c, 1);
+        reverse_component_beads(c);
         record.last_bead = first + s.count - 1;
         bead_count = first + s.count;
         rebuild_component_neighbours(c);
@@ -610,6 +610,18 @@ void step_pair() {
     announce_pair();
 }
 
+// 2SAP in any letter case, "+" a whole word
+enum class SequenceWord { open, two_sap, next, close, write, numv };
+constexpr OptionRow<SequenceWord> kSequenceWords[] = {
+    {"open", SequenceWord::open},
+    {"2SAP", SequenceWord::two_sap, OptionMatch::ignore_case},
+    {"+", SequenceWord::next, OptionMatch::exact},
+    {"next", SequenceWord::next},
+    {"close", SequenceWord::close},
+    {"write", SequenceWord::write},
+    {"numv", SequenceWord::numv},
+};
+
 // `sequence open|2SAP|next|+|close|write|numv`.
 COMMAND_HANDLER(sequence_command) {
     const char* word = nargs >= 1 ? words[1] : "";
@@ -617,28 +629,20 @@ COMMAND_HANDLER(sequence_command) {
     auto show_open = [] {
         if (open_reader.file) print_printf("Sequence `%s' is open\n", open_reader.name.c_str());
     };
-    auto prefix_ignoring_case = [](const char* w, const char* full) {
-        const size_t n = std::strlen(w);
-        if (n == 0 || n > std::strlen(full)) return false;
-        for (size_t i = 0; i < n; i++)
-            if (std::tolower(static_cast<unsigned char>(w[i])) !=
-                std::tolower(static_cast<unsigned char>(full[i])))
-                return false;
-        return true;
-    };
-    if (nargs == 0 || is_abbreviation_of(word, "open")) {
+    const std::optional<SequenceWord> option = match_option_row(word, kSequenceWords);
+    if (nargs == 0 || option == SequenceWord::open) {
         sequence_2sap_mode = false;
         if (name)
             open_sequence(name);
         else
             show_open();
-    } else if (prefix_ignoring_case(word, "2SAP")) {
+    } else if (option == SequenceWord::two_sap) {
         sequence_2sap_mode = true;
         if (name)
             open_2sap_sequence(name);
         else
             show_open();
-    } else if (std::strcmp(word, "+") == 0 || is_abbreviation_of(word, "next")) {
+    } else if (option == SequenceWord::next) {
         if (!sequence_can_step()) return;
         if (sequence_pair_mode) {
             step_pair();
@@ -646,16 +650,16 @@ COMMAND_HANDLER(sequence_command) {
             step_sequence();
             reset_after_edit();
         }
-    } else if (is_abbreviation_of(word, "close")) {
+    } else if (option == SequenceWord::close) {
         close_sequence();
-    } else if (is_abbreviation_of(word, "write")) {
+    } else if (option == SequenceWord::write) {
         if (!name) {
             report_message("!no file name given");
             return;
         }
         open_write_sequence(name);
-    } else if (is_abbreviation_of(word, "numv")) {
-        set_max_sequence_values(nargs >= 2 ? ints[1] : 0, nargs);
+    } else if (option == SequenceWord::numv) {
+        set_max_sequence_values(nargs >= 2 ? std::optional<int>(ints[1]) : std::nullopt);
     } else {
         report_formatted("!unknown option `%s'", word);
     }
@@ -705,8 +709,9 @@ void close_sequence() {
     open_reader.name.clear();
 }
 
-void set_max_sequence_values(int n, int nargs) {
-    if (nargs >= 2) {
+void set_max_sequence_values(std::optional<int> given) {
+    if (given) {
+        const int n = *given;
         if (n <= 0) {
             report_message("!number of vertices should be greater than 1");
             return;

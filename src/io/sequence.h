@@ -9,6 +9,8 @@
 // where the format says the result is an empty link.
 #pragma once
 
+#include <optional>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -26,8 +28,9 @@ extern FILE* write_sequence_file;
 bool open_sequence(const char* name);
 // Closes the write sequence when one is open, else the read sequence.
 void close_sequence();
-// `sequence numv`: the largest number of values of a text lattice line becomes 3n + 22.
-void set_max_sequence_values(int n, int nargs);
+// `sequence numv [N]`: the largest number of values of a text lattice line becomes
+// 3N + 22 (N given); the limit is printed.
+void set_max_sequence_values(std::optional<int> n);
 // Opens the write sequence ("wb" on the write path); asks the secure-mode check.
 bool open_write_sequence(const char* name);
 // Opens a sequence in pair mode: each step shows two consecutive knots together.

@@ -213,22 +213,59 @@ void write_movie(CommandWord* words, int nargs) {
     if (written) print_printf("exported movie to file `%s'\n", words[2]);
 }
 
+// the options of `zoo`, each a whole word
+enum class ZooWord {
+    init,
+    test,
+    stest,
+    list,
+    load,
+    create,
+    dir,
+    two_sap,
+    sequence,
+    new_zoo,
+    add,
+    set,
+    s,
+    f,
+    movie
+};
+constexpr OptionRow<ZooWord> kZooWords[] = {
+    {"init", ZooWord::init, OptionMatch::exact},
+    {"test", ZooWord::test, OptionMatch::exact},
+    {"stest", ZooWord::stest, OptionMatch::exact},
+    {"list", ZooWord::list, OptionMatch::exact},
+    {"load", ZooWord::load, OptionMatch::exact},
+    {"create", ZooWord::create, OptionMatch::exact},
+    {"dir", ZooWord::dir, OptionMatch::exact},
+    {"2sap", ZooWord::two_sap, OptionMatch::exact},
+    {"sequence", ZooWord::sequence, OptionMatch::exact},
+    {"new", ZooWord::new_zoo, OptionMatch::exact},
+    {"add", ZooWord::add, OptionMatch::exact},
+    {"set", ZooWord::set, OptionMatch::exact},
+    {"s", ZooWord::s, OptionMatch::exact},
+    {"f", ZooWord::f, OptionMatch::exact},
+    {"movie", ZooWord::movie, OptionMatch::exact},
+};
+
 // `zoo init|test|stest|list|load|create|dir|2sap|sequence|new|add|set|s|f|movie`.
 COMMAND_HANDLER(zoo_command) {
     // The object reader's messages reach the user once the zoo is in use.
     knot_object_message_hook = print_zoo_message;
     const char* word = nargs >= 1 ? words[1] : "";
-    if (std::strcmp(word, "init") == 0) {
+    const std::optional<ZooWord> option = match_option_row(word, kZooWords);
+    if (option == ZooWord::init) {
         clear_all_zoos();
-    } else if (std::strcmp(word, "test") == 0) {
+    } else if (option == ZooWord::test) {
         make_basic_zoo();
-    } else if (std::strcmp(word, "stest") == 0) {
+    } else if (option == ZooWord::stest) {
         run_own_script("75trefoils.pxs");
-    } else if (std::strcmp(word, "list") == 0) {
+    } else if (option == ZooWord::list) {
         list_zoos(words, nargs);
-    } else if (std::strcmp(word, "load") == 0) {
+    } else if (option == ZooWord::load) {
         load_cell(words, kinds, ints, nargs);
-    } else if (std::strcmp(word, "create") == 0) {
+    } else if (option == ZooWord::create) {
         if (!current_zoo) {
             report_message("!no current zoo");
         } else if (nargs == 2) {
@@ -239,36 +276,36 @@ COMMAND_HANDLER(zoo_command) {
         } else {
             print_output_text("Usage: zoo create CREATE-COMMAND\n");
         }
-    } else if (std::strcmp(word, "dir") == 0) {
+    } else if (option == ZooWord::dir) {
         report_message("!zoo from directory not available");
-    } else if (std::strcmp(word, "2sap") == 0) {
+    } else if (option == ZooWord::two_sap) {
         if (nargs < 2) print_output_text("Usage: zoo 2sap fileName zooName\n       zoo 2sap fileName\n");
-    } else if (std::strcmp(word, "sequence") == 0) {
+    } else if (option == ZooWord::sequence) {
         if (nargs >= 2)
             load_sequence_into_zoo(words, nargs);
         else
             print_output_text("Usage: zoo sequence fileName zooName\n       zoo sequence fileName\n");
-    } else if (std::strcmp(word, "new") == 0) {
+    } else if (option == ZooWord::new_zoo) {
         const std::string name =
             nargs >= 2 ? std::string(words[2]) : "zoo" + std::to_string(zoo_name_counter++);
         make_empty_zoo(name);
         print_printf("created zoo `%s'\n", name.c_str());
-    } else if (std::strcmp(word, "add") == 0) {
+    } else if (option == ZooWord::add) {
         add_current_link(words, nargs);
-    } else if (std::strcmp(word, "set") == 0) {
+    } else if (option == ZooWord::set) {
         if (nargs < 2) {
             print_output_text("Usage: zoo set ZOO-NAME\n");
         } else if (Zoo* zoo = find_zoo_by_name(words[2])) {
             current_zoo = zoo;
             print_printf("current zoo set to `%s'\n", words[2]);
         }
-    } else if (std::strcmp(word, "s") == 0) {
-    } else if (std::strcmp(word, "f") == 0) {
+    } else if (option == ZooWord::s) {
+    } else if (option == ZooWord::f) {
         if (nargs >= 2)
             read_object_file_into_scene(words[2]);
         else
             report_message("!no file name given");
-    } else if (std::strcmp(word, "movie") == 0) {
+    } else if (option == ZooWord::movie) {
         write_movie(words, nargs);
     } else {
         report_formatted("!unknown option `%s'", word);

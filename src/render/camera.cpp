@@ -98,26 +98,28 @@ bool place_camera_checked(const Point& eye, const Point& centre, const Point& up
 // ---------------------------------------------------------------------------
 // Projections
 
-// True when argument i (0-based) of count is given and is not the word "-".
-static bool argument_given(int i, int count, const char* const* words) {
-    if (count <= i) return false;
-    return !(words && words[i] && std::strcmp(words[i], "-") == 0);
-}
-
-void set_perspective(bool record, int count, const char* const* words, const double* values) {
-    if (!graphics_on || stereo_owns_projection()) return;
+// The first steps of every perspective request: false without graphics or while
+// stereo owns the projection.
+static bool begin_perspective() {
+    if (!graphics_on || stereo_owns_projection()) return false;
     view_matrices_stale = 1;
     projection_choice = 2;
     make_view_window_current();
-    if (count >= 1 && words && words[0] && is_abbreviation_of(words[0], "rotate")) {
-        viewport_rotation = count >= 2 ? values[1] : 0.0;
-        print_formatted_real("viewport rotation set to %.2f degrees\n", viewport_rotation);
-        return;
-    }
+    return true;
+}
+
+void set_viewport_rotation(double degrees) {
+    if (!begin_perspective()) return;
+    viewport_rotation = degrees;
+    print_formatted_real("viewport rotation set to %.2f degrees\n", viewport_rotation);
+}
+
+void set_perspective(bool record, const PerspectiveRequest& request) {
+    if (!begin_perspective()) return;
     projection_kind = 2;
-    double fov = argument_given(0, count, words) ? values[0] : last_perspective_fov;
-    const double near = argument_given(1, count, words) ? values[1] : last_perspective_near;
-    const double far = argument_given(2, count, words) ? values[2] : last_perspective_far;
+    double fov = request.fov.value_or(last_perspective_fov);
+    const double near = request.near.value_or(last_perspective_near);
+    const double far = request.far.value_or(last_perspective_far);
     if (fov > 179) {
         report_message(
             "`perspective' command now takes angle               in degrees, dividing angle by 10");
@@ -145,7 +147,8 @@ void set_perspective(bool record, int count, const char* const* words, const dou
     if (record) coupling_base_fov = prm::fov;
 }
 
-void set_orthographic(int count, const double* values) {
+void set_orthographic(std::span<const double> values) {
+    const size_t count = values.size();
     if (!graphics_on || stereo_owns_projection()) return;
     make_view_window_current();
     projection_choice = 1;
@@ -154,7 +157,7 @@ void set_orthographic(int count, const double* values) {
     // a window without height (never reshaped) counts as square
     const double shape = height > 0 && width > 0 ? (double)width / height : 1.0;
     double x, y, z = 22;
-    if (count <= 0) {
+    if (count == 0) {
         y = 4, x = 4 * shape;
     } else if (count == 1) {
         y = values[0], x = values[0] * shape;
@@ -184,16 +187,15 @@ void set_orthographic(int count, const double* values) {
 
 void reapply_projection() {
     if (projection_kind == 2)
-        set_perspective(true, 0, nullptr, nullptr);
+        set_perspective(true, PerspectiveRequest{});
     else
-        set_orthographic(0, nullptr);
+        set_orthographic({});
 }
 
 void reset_camera_defaults() {
     coupling_base_fov = prm::fov;
     coupling_base_distance = prm::v_dist;
-    const double values[3] = {prm::fov, prm::v_dist - 7, prm::v_dist + 20};
-    set_perspective(true, 3, nullptr, values);
+    set_perspective(true, PerspectiveRequest{prm::fov, prm::v_dist - 7, prm::v_dist + 20});
     set_default_look_at();
 }
 
@@ -201,8 +203,7 @@ void reset_camera_defaults() {
 // The coupled camera of the panel
 
 void apply_coupled_camera(bool redisplay) {
-    const double values[3] = {prm::fov, prm::v_dist - 7, prm::v_dist + 7};
-    set_perspective(false, 3, nullptr, values);
+    set_perspective(false, PerspectiveRequest{prm::fov, prm::v_dist - 7, prm::v_dist + 7});
     if (prm::v_dist == 0) {
         report_message("!View point and eye point can't coincide.");
     } else {

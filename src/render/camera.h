@@ -13,6 +13,9 @@
 // the saved matrices stale (view_matrices_stale, view.h) and sets `dirty`.
 #pragma once
 
+#include <optional>
+#include <span>
+
 #include <vector>
 
 #include "model/vector.h"
@@ -75,17 +78,20 @@ void set_default_look_at();
 // graphics, where nothing is placed).
 bool place_camera_checked(const Point& eye, const Point& centre, const Point& up);
 
-// A perspective projection from up to three arguments: field of view, near, far. An
-// argument that is absent (count too small) or the word "-" takes the last value
-// applied. words may be null (no words); values holds the arguments' numbers. The
-// first word "rotate" (any prefix) sets viewport_rotation from the second value
-// instead. A field of view above 179 is taken as tenths of a degree. A near distance
-// of 0 or less changes nothing but `fov`. record stores the field of view as the
-// coupling base.
-void set_perspective(bool record, int count, const char* const* words, const double* values);
+// The values of a perspective projection; each one not given keeps the last one applied.
+struct PerspectiveRequest {
+    std::optional<double> fov, near, far;
+};
+// A perspective projection with gluPerspective from the field of view (degrees), near
+// and far distances and the window's aspect. A field of view above 179 is taken as
+// tenths of a degree. A near distance of 0 or less changes nothing but `fov`. record
+// stores the field of view as the coupling base.
+void set_perspective(bool record, const PerspectiveRequest& request);
+// `perspective rotate`: records the viewport rotation for the next perspective.
+void set_viewport_rotation(double degrees);
 // An orthographic projection from the half extents: none (half height 4, half width
 // from the window's shape, half depth 22), one (half height), two (x and y) or three.
-void set_orthographic(int count, const double* values);
+void set_orthographic(std::span<const double> half_extents);
 // Applies the kind of projection in force again (after the window changed its shape):
 // the last perspective, or the default orthographic extents.
 void reapply_projection();

@@ -25,14 +25,18 @@ void grow_cbc_table(bool report) {
     cbc_allocated = bead_capacity;
 }
 
-bool parse_bead_range(int count, const char* word3, signed char kind3, int int3, const char* word4,
-                      signed char kind4, int int4, int* first, int* last) {
-    if (count == 2) {
+bool parse_bead_range(const CommandArgs& args, int from, int* first, int* last) {
+    // the words of the range
+    const int count = args.count() - from + 1;
+    const char *word3 = args.word(from), *word4 = args.word(from + 1);
+    const signed char kind3 = args.kind(from), kind4 = args.kind(from + 1);
+    const int int3 = args.integer(from), int4 = args.integer(from + 1);
+    if (count == 0) {
         *first = 0;
         *last = bead_count - 1;
         return true;
     }
-    if (count == 3) {
+    if (count == 1) {
         if (kind3 != kKindInteger) {
             report_formatted("!expecting an integer, got `%s'", word3);
             return false;
@@ -44,7 +48,7 @@ bool parse_bead_range(int count, const char* word3, signed char kind3, int int3,
         *first = *last = int3;
         return true;
     }
-    if (count == 4) {
+    if (count == 2) {
         if (kind4 != kKindInteger) {
             report_formatted("!expecting an integer, got `%s'", word4);
             return false;
@@ -79,7 +83,7 @@ static void set_colour(double* to, const double* from) { std::copy(from, from + 
 // One bead sphere with the entry's look.
 static void draw_override_bead(int b, const CbcEntry& e) {
     // recompiles the bead material list (1) and calls it
-    set_material_colour("b", nullptr, 4, e.bead_colour[0], e.bead_colour[1], e.bead_colour[2]);
+    set_material_colour("b", nullptr, e.bead_colour[0], e.bead_colour[1], e.bead_colour[2]);
     draw_bead_sphere(bead_positions[b], e.bead_radius);
 }
 
@@ -96,7 +100,7 @@ void draw_knot_cbc() {
         for (int b = k.first_bead; b <= last_edge; b++) {
             const CbcEntry& e = cbc_table[(size_t)b];
             drawing_bead = b;
-            set_material_colour("c", nullptr, 4, e.cylinder_colour[0], e.cylinder_colour[1],
+            set_material_colour("c", nullptr, e.cylinder_colour[0], e.cylinder_colour[1],
                                 e.cylinder_colour[2]);
             draw_cylinder_between(bead_positions[b], bead_positions[bead_next[b]], e.cylinder_radius);
             draw_override_bead(b, e);
@@ -109,10 +113,19 @@ void draw_knot_cbc() {
     prm::locdirty = locdirty;
 }
 
-// The words of a range start at word 3 (ints, doubles and kinds are 0-based).
-static bool range_of(CommandWord* words, int* ints, signed char* kinds, int nargs, int* first, int* last) {
-    return parse_bead_range(nargs, words[3], kinds[2], ints[2], words[4], kinds[3], ints[3], first, last);
+// The words of a range start at word 3.
+static bool range_of(const CommandArgs& args, int* first, int* last) {
+    return parse_bead_range(args, 3, first, last);
 }
+
+// the options of `cbc`, each a whole word
+enum class CbcWord { bcol, ccol, brad, crad, on, init, off, toggle };
+constexpr OptionRow<CbcWord> kCbcWords[] = {
+    {"bcol", CbcWord::bcol, OptionMatch::exact}, {"ccol", CbcWord::ccol, OptionMatch::exact},
+    {"brad", CbcWord::brad, OptionMatch::exact}, {"crad", CbcWord::crad, OptionMatch::exact},
+    {"on", CbcWord::on, OptionMatch::exact},     {"init", CbcWord::init, OptionMatch::exact},
+    {"off", CbcWord::off, OptionMatch::exact},   {"toggle", CbcWord::toggle, OptionMatch::exact},
+};
 
 COMMAND_HANDLER(cbc_command) {
     static bool used = false;
@@ -123,10 +136,11 @@ COMMAND_HANDLER(cbc_command) {
     }
     grow_cbc_table(true);
     const char* option = nargs >= 1 ? words[1] : "";
-    const bool colour = !std::strcmp(option, "bcol") || !std::strcmp(option, "ccol");
-    const bool radius = !std::strcmp(option, "brad") || !std::strcmp(option, "crad");
+    const std::optional<CbcWord> choice = match_option_row(option, kCbcWords);
+    const bool colour = choice == CbcWord::bcol || choice == CbcWord::ccol;
+    const bool radius = choice == CbcWord::brad || choice == CbcWord::crad;
     int first = 0, last = -1;
-    if (!std::strcmp(option, "on")) {
+    if (choice == CbcWord::on) {
         cbc_on = 1;
     } else if (colour || radius) {
         if (nargs < 2) return;
@@ -142,23 +156,23 @@ COMMAND_HANDLER(cbc_command) {
             report_formatted("!`%s' is not a number!\n", words[2]);
             return;
         }
-        if (!range_of(words, ints, kinds, nargs, &first, &last)) return;
+        if (!range_of(args, &first, &last)) return;
         for (int b = first; b <= last; b++) {
             CbcEntry& e = cbc_table[(size_t)b];
-            if (!std::strcmp(option, "bcol"))
+            if (choice == CbcWord::bcol)
                 set_colour(e.bead_colour, rgb);
-            else if (!std::strcmp(option, "ccol"))
+            else if (choice == CbcWord::ccol)
                 set_colour(e.cylinder_colour, rgb);
-            else if (!std::strcmp(option, "brad"))
+            else if (choice == CbcWord::brad)
                 e.bead_radius = doubles[1];
             else
                 e.cylinder_radius = doubles[1];
         }
-    } else if (!std::strcmp(option, "init")) {
+    } else if (choice == CbcWord::init) {
         std::fill(cbc_table.begin(), cbc_table.end(), CbcEntry{});
-    } else if (!std::strcmp(option, "off")) {
+    } else if (choice == CbcWord::off) {
         cbc_on = 0;
-    } else if (!std::strcmp(option, "toggle")) {
+    } else if (choice == CbcWord::toggle) {
         cbc_on = !cbc_on;
     } else {
         print_printf("unknown option `%s'\n", option);
@@ -170,7 +184,10 @@ COMMAND_HANDLER(cbc_command) {
 // ---------------------------------------------------------------------------
 // `mcyl`
 
-void set_multi_cylinder_radii(const char* word1, int int1, int int2, int count, double real2, double real3) {
+void set_multi_cylinder_radii(const CommandArgs& args) {
+    const char* word1 = args.word(1);
+    const int int1 = args.integer(1), int2 = args.integer(2), count = args.count();
+    const double real2 = args.real(2), real3 = args.real(3);
     if (!mcyl_initialised) {
         for (int c = 0; c < component_capacity; c++) component_table[c].cyl_rad = prm::cfat;
         mcyl_initialised = 1;
@@ -213,8 +230,6 @@ void set_multi_cylinder_radii(const char* word1, int int1, int int2, int count, 
     prm::locdirty = 1;
 }
 
-COMMAND_HANDLER(mcyl_command) {
-    set_multi_cylinder_radii(nargs >= 1 ? words[1] : "", ints[0], ints[1], nargs, doubles[1], doubles[2]);
-}
+COMMAND_HANDLER(mcyl_command) { set_multi_cylinder_radii(args); }
 
 void register_cbc_commands() { register_command("cbc,CBC", cbc_command); }

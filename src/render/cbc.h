@@ -29,19 +29,17 @@ extern unsigned char mcyl_initialised;
 // Grows the table to the bead capacity with default entries (only when it is smaller);
 // `cbc` says so with "allocating for N beads", the drawer grows it quietly.
 void grow_cbc_table(bool report);
-// The bead range named by the words after the option (count counts the words after
-// `cbc`): everything (count 2), one bead, FIRST LAST, or `comp` K. False after a
-// report; a range whose last bead lies before its first is valid and empty.
-bool parse_bead_range(int count, const char* word3, signed char kind3, int int3, const char* word4,
-                      signed char kind4, int int4, int* first, int* last);
+// The bead range named by the words of the line from word `from` on: everything (no
+// words), one bead, FIRST LAST, or `comp` K. False after a report; a range whose last
+// bead lies before its first is valid and empty.
+bool parse_bead_range(const CommandArgs& args, int from, int* first, int* last);
 // The drawer draw_knot calls instead of its layers while cbc_on is set.
 void draw_knot_cbc();
 
 // `cbc init | on | off | toggle | bcol|ccol COLOUR [RANGE] | brad|crad R [RANGE]`.
 DECLARE_COMMAND_HANDLER(cbc_command);
-// The work of `mcyl off | on | all R | N R | N M R` (word 1 with its integer, the
-// integer of word 2, the word count and the reals of words 2 and 3).
-void set_multi_cylinder_radii(const char* word1, int int1, int int2, int count, double real2, double real3);
+// The work of `mcyl off | on | all R | N R | N M R`.
+void set_multi_cylinder_radii(const CommandArgs& args);
 DECLARE_COMMAND_HANDLER(mcyl_command);
 
 void register_cbc_commands();

@@ -63,8 +63,9 @@ static void colour_component_range(int lo, int hi, const double rgb[3], const ch
 }
 
 // The forms without a colour: init, auto, on, off, and printing the colours.
-static void colouring_switch_or_listing(CommandWord* words, int* ints, int nargs) {
-    const char* first = nargs == 1 ? words[1] : "";
+static void colouring_switch_or_listing(const CommandArgs& args) {
+    const int nargs = args.count();
+    const char* first = nargs == 1 ? args.word(1) : "";
     int& mode = colouring_mode();
     if (is_word(first, "init")) {
         auto_colour_components(1);
@@ -86,55 +87,58 @@ static void colouring_switch_or_listing(CommandWord* words, int* ints, int nargs
         if (nargs == 0 || is_word(first, "all")) {
             for (int c = 0; c < component_count; c++) print_component_colour(c);
         } else {
-            const int c = is_word(first, "last") ? component_count - 1 : ints[0];
+            const int c = is_word(first, "last") ? component_count - 1 : args.integer(1);
             if (c >= 0 && c < component_count) print_component_colour(c);
         }
     }
 }
 
-void set_component_colours(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs) {
+std::string set_component_colours(const CommandArgs& args) {
+    const int nargs = args.count();
     if (nargs <= 1) {
-        colouring_switch_or_listing(words, ints, nargs);
-        return;
+        colouring_switch_or_listing(args);
+        return "";
     }
     int& mode = colouring_mode();
-    const bool all = is_word(words[1], "all");
-    const int n = is_word(words[1], "last") ? component_count - 1 : ints[0];
+    const bool all = is_word(args.word(1), "all");
+    const int n = is_word(args.word(1), "last") ? component_count - 1 : args.integer(1);
     int lo = n, hi = n;
     if (nargs == 3 || nargs == 5) {
-        lo = std::min(n, ints[1]);
-        hi = std::max(n, ints[1]);
+        lo = std::min(n, args.integer(2));
+        hi = std::max(n, args.integer(2));
     } else if (all) {
         lo = 0;
         hi = component_count - 1;
     }
     double rgb[3];
     char what[kWordSlotSize + 64];
+    std::string shown;
     if (nargs <= 3) {
-        std::string shown;
-        if (!parse_colour_spec(words[nargs], nullptr, nullptr, nullptr, nullptr, &rgb[0], &rgb[1], &rgb[2],
-                               nullptr, &shown))
-            return;
-        // "random" in the command's text becomes the name that was drawn
-        snprintf(words[nargs], kWordSlotSize, "%s", shown.c_str());
-        snprintf(what, sizeof what, "`%s'", words[nargs]);
+        if (!parse_colour_spec(args.word(nargs), nullptr, nullptr, nullptr, nullptr, &rgb[0], &rgb[1],
+                               &rgb[2], nullptr, &shown))
+            return "";
+        snprintf(what, sizeof what, "`%.*s'", kWordSlotSize - 1, shown.c_str());
         mode = 4;
     } else {
         mode = 4;
         if (nargs >= 6) {
             report_message("!bad parameters");
-            return;
+            return "";
         }
-        const int u = nargs - 3;  // argument index of U: 1 for count 4, 2 for count 5
-        if (kinds[u] == kKindInteger && kinds[u + 1] == kKindInteger && kinds[u + 2] == kKindInteger) {
-            for (int k = 0; k < 3; k++) rgb[k] = ints[u + k] / 255.0;
-            snprintf(what, sizeof what, "RGB of (%d, %d, %d)", ints[u], ints[u + 1], ints[u + 2]);
+        const int u = nargs - 2;  // the word of U: 2 for count 4, 3 for count 5
+        if (args.kind(u) == kKindInteger && args.kind(u + 1) == kKindInteger &&
+            args.kind(u + 2) == kKindInteger) {
+            for (int k = 0; k < 3; k++) rgb[k] = args.integer(u + k) / 255.0;
+            snprintf(what, sizeof what, "RGB of (%d, %d, %d)", args.integer(u), args.integer(u + 1),
+                     args.integer(u + 2));
         } else {
-            hsv_to_rgb(&rgb[0], &rgb[1], &rgb[2], doubles[u], doubles[u + 1], doubles[u + 2]);
-            snprintf(what, sizeof what, "HSV of (%f, %f, %f)", doubles[u], doubles[u + 1], doubles[u + 2]);
+            hsv_to_rgb(&rgb[0], &rgb[1], &rgb[2], args.real(u), args.real(u + 1), args.real(u + 2));
+            snprintf(what, sizeof what, "HSV of (%f, %f, %f)", args.real(u), args.real(u + 1),
+                     args.real(u + 2));
         }
     }
     colour_component_range(lo, hi, rgb, what);
+    return shown;
 }
 
 void build_colour_chooser_scene() {
@@ -245,6 +249,8 @@ COMMAND_HANDLER(colour_command) {
     } else if (is_word(first, "show")) {
         if (graphics_on) show_colour_chart();
     } else {
-        set_component_colours(words, ints, doubles, kinds, nargs);
+        // "random" in the command's text becomes the name that was drawn
+        const std::string shown = set_component_colours(args);
+        if (!shown.empty()) snprintf(words[nargs], kWordSlotSize, "%s", shown.c_str());
     }
 }

@@ -40,7 +40,9 @@ DECLARE_COMMAND_HANDLER(colour_command);
 //   N M U V W                  the same for a range
 // Setting a colour switches the colouring mode to own colours (4): ccmode while plain
 // cylinders (mode bit 0x2) are drawn, else scmode. Ranges are clipped to the table.
-void set_component_colours(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs);
+// Gives the name a colour specification stood for ("random" becomes the name drawn),
+// or "" for the other forms.
+std::string set_component_colours(const CommandArgs& args);
 
 // The colour chart: every distinct database colour as a labelled, clickable block in
 // an RGB cube; a click runs the alias ~clickOnColour with R G B NAME.

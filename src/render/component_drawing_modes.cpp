@@ -23,7 +23,7 @@ static void draw_own_radius_cylinders(int c) {
     if (prm::ccmode == 2) auto_colour_components(1);
     const Component& k = component_table[c];
     if (prm::ccmode == 2 || prm::ccmode == 4)
-        set_material_colour("cyl", nullptr, 4, k.rgb[0], k.rgb[1], k.rgb[2]);
+        set_material_colour("cyl", nullptr, k.rgb[0], k.rgb[1], k.rgb[2]);
     if (k.first_bead == k.last_bead) return;
     const int last = k.closed ? k.last_bead : k.last_bead - 1;
     for (int b = k.first_bead; b <= last; b++) {

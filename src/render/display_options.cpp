@@ -128,10 +128,11 @@ void set_overlay_strings(int kind, const char* text) {
 // ---------------------------------------------------------------------------
 // Settings
 
-bool set_colour_option(unsigned int* target, const char* w1, const char* w2, const char* w3, int nargs) {
-    if (nargs <= 2) return packed_colour_of(w1, target);
+bool set_colour_option(unsigned int* target, std::span<const char* const> words) {
+    auto w = [&](size_t i) { return i < words.size() ? words[i] : ""; };
+    if (words.size() <= 1) return packed_colour_of(w(0), target);
     const unsigned int packed =
-        colour_function(nullptr, nullptr, nullptr, number_of(w1), number_of(w2), number_of(w3));
+        colour_function(nullptr, nullptr, nullptr, number_of(w(0)), number_of(w(1)), number_of(w(2)));
     *target = (packed & 0xffffffu) | 0xff000000u;
     return true;
 }
@@ -189,10 +190,53 @@ bool set_line_option(const char* word, const char* value, int count) {
     return false;
 }
 
-bool set_3d_option(const char* option, const char* w1, const char* w2, const char* w3, int nargs) {
+namespace {
+// The options of `3dop`: whole words, but for bgimage (any prefix, before bead); the
+// colour options are the names of kColourOptions.
+enum class ThreeDWord {
+    axes,
+    font,
+    ascale,
+    oscale,
+    ostep,
+    ostart,
+    ooffset,
+    oshape,
+    anagtex,
+    gravity,
+    ipos,
+    point,
+    line,
+    bgimage,
+    bead,
+    maxnseg,
+    maxncur,
+    ochmax,
+    shadow
+};
+constexpr OptionMatch kWhole = OptionMatch::exact;
+constexpr OptionRow<ThreeDWord> kThreeDWords[] = {
+    {"axes", ThreeDWord::axes, kWhole},       {"axis", ThreeDWord::axes, kWhole},
+    {"font", ThreeDWord::font, kWhole},       {"ascale", ThreeDWord::ascale, kWhole},
+    {"oscale", ThreeDWord::oscale, kWhole},   {"ostep", ThreeDWord::ostep, kWhole},
+    {"ostart", ThreeDWord::ostart, kWhole},   {"ooffset", ThreeDWord::ooffset, kWhole},
+    {"oshape", ThreeDWord::oshape, kWhole},   {"anagtex", ThreeDWord::anagtex, kWhole},
+    {"gravity", ThreeDWord::gravity, kWhole}, {"grav", ThreeDWord::gravity, kWhole},
+    {"ipos", ThreeDWord::ipos, kWhole},       {"point", ThreeDWord::point, kWhole},
+    {"line", ThreeDWord::line, kWhole},       {"bgimage", ThreeDWord::bgimage},
+    {"bead", ThreeDWord::bead, kWhole},       {"maxnseg", ThreeDWord::maxnseg, kWhole},
+    {"maxncur", ThreeDWord::maxncur, kWhole}, {"ochmax", ThreeDWord::ochmax, kWhole},
+    {"shadow", ThreeDWord::shadow, kWhole},
+};
+}  // namespace
+
+bool set_3d_option(const char* option, std::span<const char* const> words) {
     if (!option) option = "";
-    const int values = nargs - 1;
-    if (!std::strcmp(option, "axes") || !std::strcmp(option, "axis")) {
+    const int values = static_cast<int>(words.size());
+    auto w = [&](int i) { return i < values && words[i] ? words[i] : ""; };
+    const char *w1 = w(0), *w2 = w(1), *w3 = w(2);
+    const std::optional<ThreeDWord> word = match_option_row(option, kThreeDWords);
+    if (word == ThreeDWord::axes) {
         if (values != 3) {
             report_message("needs three labels");
             return false;
@@ -200,52 +244,52 @@ bool set_3d_option(const char* option, const char* w1, const char* w2, const cha
         axis_labels[0] = w1;
         axis_labels[1] = w2;
         axis_labels[2] = w3;
-    } else if (!std::strcmp(option, "font")) {
+    } else if (word == ThreeDWord::font) {
         axis_label_font = integer_of(w1);
-    } else if (!std::strcmp(option, "ascale")) {
+    } else if (word == ThreeDWord::ascale) {
         axis_length = number_of(w1);
     } else if (const ColourOption* colour = [&]() -> const ColourOption* {
                    for (const ColourOption& c : kColourOptions)
                        if (!std::strcmp(option, c.name)) return &c;
                    return nullptr;
                }()) {
-        if (!set_colour_option(colour->target, w1, w2, w3, nargs)) return false;
-    } else if (!std::strcmp(option, "oscale")) {
+        if (!set_colour_option(colour->target, words)) return false;
+    } else if (word == ThreeDWord::oscale) {
         if (values < 1) {
             print_printf("%f\n", oscale);
             return false;
         }
         oscale = number_of(w1);
-    } else if (!std::strcmp(option, "ostep")) {
+    } else if (word == ThreeDWord::ostep) {
         if (values < 1) {
             print_printf("%d\n", ostep);
             return false;
         }
         const int n = integer_of(w1);
         ostep = n < 2 ? 1 : n;
-    } else if (!std::strcmp(option, "ostart")) {
+    } else if (word == ThreeDWord::ostart) {
         if (values < 1) {
             print_printf("%d\n", ostart);
             return false;
         }
         const int n = integer_of(w1);
         ostart = n < 1 ? 0 : n;
-    } else if (!std::strcmp(option, "ooffset")) {
+    } else if (word == ThreeDWord::ooffset) {
         if (values < 1) {
             print_printf("%f\n", ooffset);
             return false;
         }
         ooffset = number_of(w1);
-    } else if (!std::strcmp(option, "oshape")) {
+    } else if (word == ThreeDWord::oshape) {
         if (values == 1) {
             std::string name = w1;
             if (name.size() < 4 || name.compare(name.size() - 4, 4, ".txt") != 0) name += ".txt";
             load_vertex_list_shape(name.c_str());
         }
-    } else if (!std::strcmp(option, "anagtex")) {
+    } else if (word == ThreeDWord::anagtex) {
         anagtex = values >= 1 ? 1 : 0;
         print_output_text(anagtex ? "on\n" : "off\n");
-    } else if (!std::strcmp(option, "gravity") || !std::strcmp(option, "grav")) {
+    } else if (word == ThreeDWord::gravity) {
         if (values == 3) {
             Point g{number_of(w1), number_of(w2), number_of(w3)};
             if (point_length(g) > 0) point_unit(gravity_direction, g);
@@ -253,26 +297,26 @@ bool set_3d_option(const char* option, const char* w1, const char* w2, const cha
             print_printf("gravity direction: (%f, %f, %f)\n", gravity_direction.x, gravity_direction.y,
                          gravity_direction.z);
         }
-    } else if (!std::strcmp(option, "ipos")) {
+    } else if (word == ThreeDWord::ipos) {
         ipos_x = number_of(w1);
         ipos_y = number_of(w2);
         ipos_depth = values >= 3 ? number_of(w3) : 0.1;
-    } else if (!std::strcmp(option, "point")) {
+    } else if (word == ThreeDWord::point) {
         if (!set_point_option(w1, w2, values)) return false;
-    } else if (!std::strcmp(option, "line")) {
+    } else if (word == ThreeDWord::line) {
         if (!set_line_option(w1, w2, values)) return false;
-    } else if (is_abbreviation_of(option, "bgimage")) {
+    } else if (word == ThreeDWord::bgimage) {
         if (graphics_on) load_background_image(w1, w2, w3, values);
-    } else if (!std::strcmp(option, "bead")) {
+    } else if (word == ThreeDWord::bead) {
         if (graphics_on) rebuild_bead_sphere_list(integer_of(w1), integer_of(w2));
-    } else if (!std::strcmp(option, "maxnseg")) {
+    } else if (word == ThreeDWord::maxnseg) {
         set_max_nseg(integer_of(w1));
-    } else if (!std::strcmp(option, "maxncur")) {
+    } else if (word == ThreeDWord::maxncur) {
         set_max_ncur(integer_of(w1));
-    } else if (!std::strcmp(option, "ochmax")) {
+    } else if (word == ThreeDWord::ochmax) {
         open_component_hue_max = number_of(w1);
         print_printf("open component hue maximum set to %f\n", open_component_hue_max);
-    } else if (!std::strcmp(option, "shadow")) {
+    } else if (word == ThreeDWord::shadow) {
         shadow_component = integer_of(w1);
     } else {
         report_formatted("!unknown option `%s'", option);
@@ -282,15 +326,19 @@ bool set_3d_option(const char* option, const char* w1, const char* w2, const cha
     return true;
 }
 
+bool set_3d_option(const char* option, std::initializer_list<const char*> words) {
+    return set_3d_option(option, std::span<const char* const>(words.begin(), words.size()));
+}
+
 void reset_specials_defaults(double anaglyph) {
     const int saved_silent = prm::silent;
     prm::silent = 1;
     const bool grey = anaglyph != 0;
-    set_3d_option("axes", "x", "y", "z", 4);
-    set_3d_option("ascale", "8.0", "", "", 2);
-    set_3d_option("font", "4", "", "", 2);
-    set_3d_option("anagtex", "", "", "", 1);
-    set_3d_option("ochmax", "254.0", "", "", 2);
+    set_3d_option("axes", {"x", "y", "z"});
+    set_3d_option("ascale", {"8.0"});
+    set_3d_option("font", {"4"});
+    set_3d_option("anagtex", std::span<const char* const>());
+    set_3d_option("ochmax", {"254.0"});
     struct Default {
         const char* option;
         const char* normal;
@@ -303,7 +351,7 @@ void reset_specials_defaults(double anaglyph) {
     };
     for (const Default& d : kPacked) {
         if (grey && !d.anaglyph) continue;
-        set_3d_option(d.option, grey ? d.anaglyph : d.normal, "", "", 2);
+        set_3d_option(d.option, {grey ? d.anaglyph : d.normal});
     }
     struct HsvDefault {
         const char* option;
@@ -316,17 +364,17 @@ void reset_specials_defaults(double anaglyph) {
         {"colg", "33", "0.7", "0"}, {"colG", "33", "0", "0"},   {"cole", "33", "0.3", "0"},
     };
     for (const HsvDefault& d : kHsv)
-        set_3d_option(d.option, d.hue, grey ? d.anaglyph_saturation : d.saturation, "1", 4);
-    set_3d_option("colt", "xffffff", "", "", 2);
-    set_3d_option("colF", grey ? "x999999" : "xffff00", "", "", 2);
+        set_3d_option(d.option, {d.hue, grey ? d.anaglyph_saturation : d.saturation, "1"});
+    set_3d_option("colt", {"xffffff"});
+    set_3d_option("colF", {grey ? "x999999" : "xffff00"});
     colo = 0;
-    set_3d_option("gravity", "0", "-1", "0", 4);
-    set_3d_option("ipos", "10.0", "10.0", "0.1", 4);
-    set_3d_option("ostep", "20", "", "", 2);
-    set_3d_option("ostart", "3", "", "", 2);
-    set_3d_option("oscale", "1.0", "", "", 2);
-    set_3d_option("ooffset", "0.1", "", "", 2);
-    set_3d_option("colp", "#fff", "", "", 2);
+    set_3d_option("gravity", {"0", "-1", "0"});
+    set_3d_option("ipos", {"10.0", "10.0", "0.1"});
+    set_3d_option("ostep", {"20"});
+    set_3d_option("ostart", {"3"});
+    set_3d_option("oscale", {"1.0"});
+    set_3d_option("ooffset", {"0.1"});
+    set_3d_option("colp", {"#fff"});
     cols = 0xffffffff;
     prm::silent = saved_silent;
 }
@@ -612,8 +660,10 @@ COMMAND_HANDLER(three_d_option_handler) {
         report_formatted("!unknown option `%s'", "");
         return;
     }
-    set_3d_option(words[1], nargs >= 2 ? words[2] : "", nargs >= 3 ? words[3] : "",
-                  nargs >= 4 ? words[4] : "", nargs);
+    // the words after the option
+    const char* values[kMaxArguments];
+    for (int k = 2; k <= args.count(); k++) values[k - 2] = args.word(k);
+    set_3d_option(args.word(1), std::span<const char* const>(values, (size_t)(args.count() - 1)));
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 // hue maximum, the shadow component, the point colour and the line width (extras.h).
 #pragma once
 
+#include <initializer_list>
+#include <span>
+
 #include <string>
 #include <vector>
 
@@ -48,15 +51,16 @@ extern char* overlay_strings[2];
 // kind 0 clears both, 1 sets the first, 2 the second (a copy of the text).
 void set_overlay_strings(int kind, const char* text);
 
-// The whole `3dop` (nargs counts the option word too); false when it did not apply
-// (an unknown option, wrong label count, a failed point or line option, a query).
-bool set_3d_option(const char* option, const char* w1, const char* w2, const char* w3, int nargs);
+// The whole `3dop`, with the words after the option; false when it did not apply (an
+// unknown option, wrong label count, a failed point or line option, a query).
+bool set_3d_option(const char* option, std::span<const char* const> words);
+bool set_3d_option(const char* option, std::initializer_list<const char*> words);
 // Every default of the settings, for the anaglyph state (non-zero: grey colours); runs
 // silently.
 void reset_specials_defaults(double anaglyph);
 // A colour setting from one colour word (a name or numbers) or hue, saturation and
-// value; alpha 0xff. False when the word names no colour (reported).
-bool set_colour_option(unsigned int* target, const char* w1, const char* w2, const char* w3, int nargs);
+// value (three words or more); alpha 0xff. False when the word names no colour (reported).
+bool set_colour_option(unsigned int* target, std::span<const char* const> words);
 // GL point and line options (count: words after `point` or `line`); nothing without
 // graphics.
 bool set_point_option(const char* word, const char* value, int count);

@@ -76,6 +76,8 @@ bool select_drawing_function(const char* name) {
 // ---------------------------------------------------------------------------
 // `draw NAME [numbers]`
 
+constexpr OptionRow<bool> kSeWord[] = {{"SE", true}};
+
 static COMMAND_HANDLER(draw_command) {
     if (!require_arguments(nargs, 1, "!needs at least one argument")) return;
     if (nargs == 1) {
@@ -85,10 +87,15 @@ static COMMAND_HANDLER(draw_command) {
         return;
     }
     // Only the SE style takes numbers: linear, quadratic, ambient, clamp, maxdist.
-    if (!is_abbreviation_of(words[1], "SE")) return;
+    if (!args.option(1, kSeWord)) return;
     select_drawing_function("SE");
-    const int count = nargs - 1 < 5 ? nargs - 1 : 5;
-    set_se_parameters(ints[4], count, doubles[1], doubles[2], doubles[3], doubles[5]);
+    SeParameters parameters;
+    if (nargs >= 2) parameters.linear = args.real(2);
+    if (nargs >= 3) parameters.quadratic = args.real(3);
+    if (nargs >= 4) parameters.ambient = args.real(4);
+    if (nargs >= 5) parameters.clamp = args.integer(5);
+    if (nargs >= 6) parameters.maxdist = args.real(6);
+    set_se_parameters(parameters);
 }
 
 void register_drawfunc_commands() {

@@ -123,7 +123,7 @@ static void update_clear_mask() {
         (clear_colour_flag ? GL_COLOR_BUFFER_BIT : 0) | (clear_depth_flag ? GL_DEPTH_BUFFER_BIT : 0);
 }
 
-static void print_cleared_buffers() {
+void print_cleared_buffers() {
     print_output_text("Clearing these buffers: ");
     if (clear_colour_flag) print_output_text("colour buffer  ");
     if (clear_depth_flag) print_output_text("depth buffer");
@@ -137,11 +137,7 @@ static void clear_view_window_now() {
     request_window_redisplay(kViewWindow);
 }
 
-void set_frame_clear_mask(int kind, const char* letters, int count, int quiet) {
-    if (count == 0) {
-        if (!quiet) print_cleared_buffers();
-        return;
-    }
+void set_frame_clear_mask(int kind, const char* letters) {
     if (letters && std::isalpha((unsigned char)letters[0])) {
         // read into copies: an unknown letter, or "A", leaves the settings as they were
         int colour = 0, depth = 0, after_navigation = 0;
@@ -174,7 +170,10 @@ void set_frame_clear_mask(int kind, const char* letters, int count, int quiet) {
 
 COMMAND_HANDLER(clrfun_command) {
     if (!graphics_on) return;
-    set_frame_clear_mask(ints[0], words[1], nargs, 0);
+    if (args.count() == 0)
+        print_cleared_buffers();
+    else
+        set_frame_clear_mask(args.integer(1), args.word(1));
 }
 
 COMMAND_HANDLER(sbuffer_command) { set_double_buffering(0); }

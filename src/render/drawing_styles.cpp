@@ -111,7 +111,7 @@ static void knot_material_from_hsv(const char* letter, double hue, double satura
     double r = 0, g = 0, b = 0;
     colour_function(&r, &g, &b, hue, saturation, value);
     note_colour(r, g, b, hue);
-    set_material_hsv("knot", letter, letter ? 5 : 4, hue, saturation, value);
+    set_material_hsv("knot", letter, hue, saturation, value);
 }
 
 static void default_begin_polygon() { default_drawing_hooks.hook_begin_polygon(); }
@@ -198,12 +198,13 @@ static void print_breakup_sheet() {
     prm::dirty = 1;
 }
 
-void run_breakup_option(const char* option, int count, const double* numbers) {
-    if (count < 1) {
+void run_breakup_option(const char* option, std::span<const double> numbers) {
+    if (numbers.empty()) {
         report_message("!Command needs some parameters.");
         return;
     }
-    const Point p{numbers[0], numbers[1], numbers[2]};
+    auto number = [&](size_t i) { return i < numbers.size() ? numbers[i] : 0.0; };
+    const Point p{number(0), number(1), number(2)};
     double* piece = nullptr;
     switch (option[0]) {
         case 'f': select_breakup_function((int)numbers[0]); return;
@@ -421,13 +422,12 @@ double se_ambient = 0;
 int se_clamp = 0;
 double se_maxdist = 1e6;
 
-void set_se_parameters(int clamp, int count, double linear, double quadratic, double ambient,
-                       double maxdist) {
-    if (count > 0 && linear >= 0) se_linear = linear;
-    if (count > 1 && quadratic >= 0) se_quadratic = quadratic;
-    if (count > 2 && ambient >= 0) se_ambient = ambient;
-    if (count >= 4) se_clamp = clamp;
-    if (count >= 5) se_maxdist = maxdist * maxdist;
+void set_se_parameters(const SeParameters& p) {
+    if (p.linear && *p.linear >= 0) se_linear = *p.linear;
+    if (p.quadratic && *p.quadratic >= 0) se_quadratic = *p.quadratic;
+    if (p.ambient && *p.ambient >= 0) se_ambient = *p.ambient;
+    if (p.clamp) se_clamp = *p.clamp;
+    if (p.maxdist) se_maxdist = *p.maxdist * *p.maxdist;
     print_printf(
         "Rendering parameters set to:\nlinear = %f, quadratic = %f, ambient = %f,\nclamp = %d, maxdist = "
         "%.2f "

@@ -7,6 +7,9 @@
 // div `nsegments`; colouring styles act on side 0, once per ring.
 #pragma once
 
+#include <optional>
+#include <span>
+
 #include "model/vector.h"
 
 // Ranks of the drawing-function sets in the registry (drawing_functions.h): the order
@@ -94,9 +97,9 @@ void update_breakup_matrix();
 void select_breakup_function(int kind);
 // The work of `breakup OPTION [X Y Z]`: the option's first letter decides (f kind;
 // o, x, y the sheet vectors, then printed; r, s, t the matrix pieces; anything else
-// prints the sheet). count is the number of words after the option word; with none
-// it reports "!Command needs some parameters.".
-void run_breakup_option(const char* option, int count, const double* numbers);
+// prints the sheet). numbers are those of the words after the option word (a missing
+// one reads as 0); with none it reports "!Command needs some parameters.".
+void run_breakup_option(const char* option, std::span<const double> numbers);
 // Puts the breakup settings back to their start values (break_up_quad installed).
 void reset_breakup_settings();
 
@@ -125,8 +128,15 @@ extern double se_quadratic;
 extern double se_ambient;
 extern int se_clamp;
 extern double se_maxdist;  // stored squared
-// Sets the SE parameters from the count values given (see `draw SE`) and prints them.
-void set_se_parameters(int clamp, int count, double linear, double quadratic, double ambient, double maxdist);
+// The SE parameters of `draw SE`; a value not given (or a negative linear, quadratic
+// or ambient) keeps the setting.
+struct SeParameters {
+    std::optional<double> linear, quadratic, ambient;
+    std::optional<int> clamp;
+    std::optional<double> maxdist;
+};
+// Sets the SE parameters given and prints them all.
+void set_se_parameters(const SeParameters& parameters);
 // The SE colour of a corner at x with normal n: ambient light of the drawing
 // component's colour plus every bead as a point light of its component's colour.
 Point se_vertex_colour(const Point& x, const Point& n);

@@ -160,11 +160,21 @@ void reset_tessellation_defaults() {
     prm::dirty = 1;
 }
 
+// the options of `tess`: whole words, but colour (its six letters, then anything)
+enum class TessWord { offset, rule, reset, colour };
+constexpr OptionRow<TessWord> kTessWords[] = {
+    {"offset", TessWord::offset, OptionMatch::exact},
+    {"rule", TessWord::rule, OptionMatch::exact},
+    {"reset", TessWord::reset, OptionMatch::exact},
+    {"colour", TessWord::colour, OptionMatch::min_length, 6},
+};
+
 COMMAND_HANDLER(tess_command) {
     const char* option = nargs >= 1 ? words[1] : "";
+    const std::optional<TessWord> choice = args.option(1, kTessWords);
     if (nargs == 1 && kinds[0] == kKindInteger) {
         set_tessellation_mode(ints[0]);
-    } else if (!std::strcmp(option, "offset")) {
+    } else if (choice == TessWord::offset) {
         if (nargs == 1)
             print_printf("tess offset is %f %f %f\n", tess_offset.x, tess_offset.y, tess_offset.z);
         else if (nargs == 4)
@@ -172,11 +182,11 @@ COMMAND_HANDLER(tess_command) {
         else if (nargs == 2)
             tess_offset = Point{0, 0, doubles[1]};
         prm::dirty = 1;
-    } else if (!std::strcmp(option, "rule")) {
+    } else if (choice == TessWord::rule) {
         set_tessellation_mode(ints[1]);
-    } else if (!std::strcmp(option, "reset")) {
+    } else if (choice == TessWord::reset) {
         reset_tessellation_defaults();
-    } else if (!std::strncmp(option, "colour", 6)) {
+    } else if (choice == TessWord::colour) {
         if (nargs >= 2 && !std::strcmp(words[2], "last")) {
             tess_use_component_colours = 1;
         } else {

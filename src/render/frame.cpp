@@ -83,11 +83,11 @@ void init_graphics() {
     check_gl_error("init_graphics b1");
     set_double_buffering(1);
     check_gl_error("init_graphics b2");
-    set_blend_functions("off", "", 1);
+    switch_blending_off();
     check_gl_error("init_graphics b3");
     set_depth_test(1);
     check_gl_error("init_graphics b4");
-    set_frame_clear_mask(0, "zf", 4, 1);
+    set_frame_clear_mask(0, "zf");
     check_gl_error("init_graphics b5");
     check_gl_error("init_graphics c");
     glEnable(GL_NORMALIZE);
@@ -102,10 +102,7 @@ void init_graphics() {
     coupling_base_fov = prm::fov;
     coupling_base_distance = prm::v_dist;
     check_gl_error("init_graphics e");
-    {
-        const double values[3] = {prm::fov, prm::v_dist - 7, prm::v_dist + 20};
-        set_perspective(true, 3, nullptr, values);
-    }
+    set_perspective(true, PerspectiveRequest{prm::fov, prm::v_dist - 7, prm::v_dist + 20});
     check_gl_error("init_graphics f");
     set_default_look_at();
     check_gl_error("init_graphics g");

@@ -88,9 +88,10 @@ void redisplay_if_dirty();
 // Chooses the buffers cleared each frame: by letters (c or f colour, d or z depth,
 // n none, t both after a mouse navigation; A clears the view window once and keeps
 // the choice) when the word begins with a letter, else by kind (0 both, 1 depth,
-// 2 colour, 3 none). With count 0 it prints the choice unless quiet. An unknown
-// letter reports "!Unknown option." and keeps the choice.
-void set_frame_clear_mask(int kind, const char* letters, int count, int quiet);
+// 2 colour, 3 none). An unknown letter reports "!Unknown option." and keeps the choice.
+void set_frame_clear_mask(int kind, const char* letters);
+// "Clearing these buffers: " and the buffers chosen.
+void print_cleared_buffers();
 void set_double_buffering(int on);
 // The default drawing-hook table (drawing_hooks.h); kept under this name for start-up.
 void install_default_drawing_hooks();

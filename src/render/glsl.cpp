@@ -175,8 +175,8 @@ void zero_offsets() {
 
 // ---- the styles' uniforms
 
-void set_gooch_uniforms(CommandWord*, int* ints, double*, int nargs) {
-    int palette = nargs >= 3 ? ints[2] : 0;
+void set_gooch_uniforms(const CommandArgs& args) {
+    int palette = args.integer(3);
     if (palette < 0 || palette > 3) palette = 0;
     std::memcpy(glsl_warm_colour, kGoochWarm[palette], sizeof glsl_warm_colour);
     std::memcpy(glsl_cool_colour, kGoochCool[palette], sizeof glsl_cool_colour);
@@ -189,19 +189,19 @@ void set_gooch_uniforms(CommandWord*, int* ints, double*, int nargs) {
     set_silhouette(1);
 }
 
-void set_orb_uniforms(CommandWord*, int*, double*, int) {
+void set_orb_uniforms(const CommandArgs& args) {
     ensure_orb_records();
     send_vec3("OrbColour", 1, 0.3, 0, true);
     glsl_uniform_kind = 3;
 }
 
-void set_fire_uniforms(CommandWord* words, int*, double*, int nargs) {
+void set_fire_uniforms(const CommandArgs& args) {
     create_noise_texture();
     send_vec3("LightPosition", 0, 0, 4, true);
     send_float("NoiseScale", 1.2, true);
     send_float("Scale", 0.4, true);
-    set_colour_from_words(first_colour, "col1", words, nargs, 0.8, 0.7, 0);
-    set_colour_from_words(second_colour, "col2", words, nargs, 0.6, 0.1, 0);
+    set_colour_from_words(first_colour, "col1", args, 0.8, 0.7, 0);
+    set_colour_from_words(second_colour, "col2", args, 0.6, 0.1, 0);
     send_vec3("Color1", first_colour, true);
     send_vec3("Color2", second_colour, true);
     send_vec3("Offset", 0, 0, 0, true);
@@ -210,14 +210,14 @@ void set_fire_uniforms(CommandWord* words, int*, double*, int nargs) {
     glsl_uniform_kind = 2;
 }
 
-void set_inferno_uniforms(CommandWord*, int*, double* doubles, int nargs) {
+void set_inferno_uniforms(const CommandArgs& args) {
     glsl_offset_lower[0] = -10000;
     glsl_offset_upper[0] = 0;
     glsl_offset_speed[0] = -0.01f;
     glsl_animate = 1;
     create_noise_texture();
-    send_float("Scale", nargs >= 3 ? doubles[2] : 0.6);
-    send_float("Extent", nargs >= 4 ? doubles[3] : 0.7);
+    send_float("Scale", args.count() >= 3 ? args.real(3) : 0.6);
+    send_float("Extent", args.count() >= 4 ? args.real(4) : 0.7);
     send_vec3("FireColor1", 0.8, 0.7, 0);
     send_vec3("FireColor2", 0.6, 0.1, 0);
     send_int("sampler3d", 0);
@@ -225,7 +225,7 @@ void set_inferno_uniforms(CommandWord*, int*, double* doubles, int nargs) {
     glsl_uniform_kind = 1;
 }
 
-void set_polkadot_uniforms(CommandWord*, int*, double*, int) {
+void set_polkadot_uniforms(const CommandArgs& args) {
     send_vec3("LightPosition", 2, 1, 4);
     send_float("SpecularContribution", 0.36);
     send_vec3("Spacing", 0.6, 0.6, 0.5);
@@ -234,7 +234,7 @@ void set_polkadot_uniforms(CommandWord*, int*, double*, int) {
     send_vec3("PolkaDotColor", 1, 1, 1);
 }
 
-void set_eroded_uniforms(CommandWord*, int*, double*, int) {
+void set_eroded_uniforms(const CommandArgs& args) {
     create_noise_texture();
     glsl_animate = 1;
     glsl_offset_lower[1] = -0.45f;
@@ -246,11 +246,11 @@ void set_eroded_uniforms(CommandWord*, int*, double*, int) {
     send_int("sampler3d", 0);
 }
 
-void set_cloud_uniforms(CommandWord* words, int*, double*, int nargs) {
+void set_cloud_uniforms(const CommandArgs& args) {
     create_noise_texture();
-    set_colour_from_words(first_colour, "skycolour", words, nargs, 0, 0, 0.8);
-    set_colour_from_words(second_colour, "cloudcolour", words, nargs, 0.8, 0.8, 0.8);
-    set_colour_from_words(third_colour, "lightpos", words, nargs, 0, 0, 4);
+    set_colour_from_words(first_colour, "skycolour", args, 0, 0, 0.8);
+    set_colour_from_words(second_colour, "cloudcolour", args, 0.8, 0.8, 0.8);
+    set_colour_from_words(third_colour, "lightpos", args, 0, 0, 4);
     send_vec3("LightPos", third_colour);
     send_float("Scale", 0.6);
     send_vec3("SkyColor", first_colour);
@@ -258,7 +258,7 @@ void set_cloud_uniforms(CommandWord* words, int*, double*, int nargs) {
     send_int("Noise", 0);
 }
 
-void set_brick_uniforms(CommandWord*, int*, double*, int) {
+void set_brick_uniforms(const CommandArgs& args) {
     send_vec3("BrickColor", 1, 0.3, 0.3, true);
     send_vec3("MortarColor", 0.85, 1, 0.84, true);
     send_vec2("BrickSize", 0.6, 0.3, true);
@@ -266,7 +266,7 @@ void set_brick_uniforms(CommandWord*, int*, double*, int) {
     send_vec3("LightPosition", 5, 5, 10, true);
 }
 
-void set_wood1_uniforms(CommandWord*, int*, double*, int) {
+void set_wood1_uniforms(const CommandArgs& args) {
     send_float("GrainSizeRecip", 1);
     send_float("Scale", 1);
     send_vec3("LightPosition", 0, 0, 4);
@@ -274,7 +274,7 @@ void set_wood1_uniforms(CommandWord*, int*, double*, int) {
     send_vec3("spread", 0.15, 0.075, 0);
 }
 
-void set_wood2_uniforms(CommandWord*, int*, double*, int) {
+void set_wood2_uniforms(const CommandArgs& args) {
     create_noise_texture();
     send_vec3("LightPos", 0, 0, 4);
     send_float("Scale", 2);
@@ -289,14 +289,14 @@ void set_wood2_uniforms(CommandWord*, int*, double*, int) {
     send_float("GrainScale", 27);
 }
 
-void set_toon_uniforms(CommandWord*, int*, double*, int) {
+void set_toon_uniforms(const CommandArgs& args) {
     send_float("Edge", 0.5);
     send_float("Phong", 0.98);
     send_vec3("DiffuseColor", 0, 0.25, 1);
     send_vec3("PhongColor", 0.75, 0.75, 1);
 }
 
-void set_lattice_uniforms(CommandWord*, int*, double*, int) {
+void set_lattice_uniforms(const CommandArgs& args) {
     send_vec3("LightPosition", 4, 4, 4);
     send_vec3("LightColor", 0.9, 0.8, 0.7);
     send_vec3("EyePosition", 0, 0, 4);
@@ -311,7 +311,7 @@ void set_lattice_uniforms(CommandWord*, int*, double*, int) {
 
 struct ShaderStyle {
     const char* name;
-    void (*set_uniforms)(CommandWord* words, int* ints, double* doubles, int nargs);
+    void (*set_uniforms)(const CommandArgs& args);
 };
 const ShaderStyle kShaderStyles[] = {
     {"Gooch", set_gooch_uniforms},     {"Orb", set_orb_uniforms},           {"Fire", set_fire_uniforms},
@@ -333,7 +333,7 @@ COMMAND_HANDLER(glsl_command) {
     switch (which) {
         case kShader:
             if (!require_arguments(nargs, 2, "!Incorrect number of arguments.")) return;
-            load_shader_style(words, ints, doubles, nargs);
+            load_shader_style(args);
             break;
         case kColour:
             if (nargs >= 3) parse_colour_spec(words[2], nullptr, nullptr, nullptr, nullptr);
@@ -416,16 +416,16 @@ int get_uniform_location_reporting(unsigned program, const char* name) {
     return location;
 }
 
-void set_colour_from_words(double out[3], const char* keyword, CommandWord* words, int nargs, double r,
-                           double g, double b) {
+void set_colour_from_words(double out[3], const char* keyword, const CommandArgs& args, double r, double g,
+                           double b) {
     out[0] = r, out[1] = g, out[2] = b;
     const size_t keyword_length = std::strlen(keyword);
-    for (int i = 3; i <= nargs; i++) {
-        const size_t n = std::strlen(words[i]);
-        if (n == 0 || n > keyword_length || strncasecmp(words[i], keyword, n) != 0) continue;
-        if (i < nargs) {
+    for (int i = 3; i <= args.count(); i++) {
+        const size_t n = std::strlen(args.word(i));
+        if (n == 0 || n > keyword_length || strncasecmp(args.word(i), keyword, n) != 0) continue;
+        if (i < args.count()) {
             double red, green, blue;
-            if (parse_colour_spec(words[i + 1], nullptr, nullptr, nullptr, nullptr, &red, &green, &blue))
+            if (parse_colour_spec(args.word(i + 1), nullptr, nullptr, nullptr, nullptr, &red, &green, &blue))
                 out[0] = red, out[1] = green, out[2] = blue;
         }
         break;
@@ -443,11 +443,11 @@ void create_noise_texture() {
     make_noise_texture_3d();
 }
 
-void load_shader_style(CommandWord* words, int* ints, double* doubles, int nargs) {
+void load_shader_style(const CommandArgs& args) {
     delete_glsl_program();
-    if (nargs < 2 || !std::strcmp(words[2], "none")) return;
+    if (args.count() < 2 || !std::strcmp(args.word(2), "none")) return;
     char style[kWordSlotSize];
-    std::snprintf(style, sizeof style, "%s", words[2]);
+    std::snprintf(style, sizeof style, "%s", args.word(2));
     style[0] = (char)std::toupper((unsigned char)style[0]);
     char* vertex_source = read_shader_source(style, "vert");
     char* fragment_source = read_shader_source(style, "frag");
@@ -467,7 +467,7 @@ void load_shader_style(CommandWord* words, int* ints, double* doubles, int nargs
             offset_floats = floats_of_uniform("Offset");
             for (const ShaderStyle& s : kShaderStyles) {
                 if (std::strcmp(s.name, style) != 0) continue;
-                s.set_uniforms(words, ints, doubles, nargs);
+                s.set_uniforms(args);
                 break;
             }
         }

@@ -30,19 +30,19 @@ void use_shader_program(int kind);
 // Stops and deletes the program, its shaders and the noise texture; clears the
 // silhouettes and the offset animation.
 void delete_glsl_program();
-// `glsl shader NAME [WORDS]`: words[2] the style, words[3..nargs] its words.
-void load_shader_style(CommandWord* words, int* ints, double* doubles, int nargs);
+// `glsl shader NAME [WORDS]`: word 2 the style, words 3 on its words.
+void load_shader_style(const CommandArgs& args);
 // The text of "shaders/NAME.KIND" found along the read path, in a new zero-terminated
 // buffer (release with delete[]); null when the file is missing or empty, or NAME is no
 // plain name (is_plain_file_name).
 char* read_shader_source(const char* name, const char* kind);
 // The uniform's location in PROGRAM; -1 also reports "no such uniform named `NAME'".
 int get_uniform_location_reporting(unsigned program, const char* name);
-// Looks through words 3..nargs for a prefix (any case) of KEYWORD followed by another
+// Looks through words 3 on for a prefix (any case) of KEYWORD followed by another
 // word, and reads that word as a colour (a name or numbers) into OUT; the default
 // (R, G, B) otherwise, or when the word names no colour (reported).
-void set_colour_from_words(double out[3], const char* keyword, CommandWord* words, int nargs, double r,
-                           double g, double b);
+void set_colour_from_words(double out[3], const char* keyword, const CommandArgs& args, double r, double g,
+                           double b);
 // A new noise texture, bound as the 3-D texture, in glsl_noise_texture.
 void create_noise_texture();
 // By glsl_uniform_kind: the bead's offset or orb colour to the program.

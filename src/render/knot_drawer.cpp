@@ -244,7 +244,7 @@ static void draw_cylinder_layer() {
         drawing_component = c;
         if (per_component_radii) prm::cradius = k.cyl_rad;
         if (prm::ccmode == 2 || prm::ccmode == 4)
-            set_material_colour("c", nullptr, 4, k.rgb[0], k.rgb[1], k.rgb[2]);
+            set_material_colour("c", nullptr, k.rgb[0], k.rgb[1], k.rgb[2]);
         draw_component_cylinders(c, mitred);
     }
     drawing_component = -1;

@@ -149,8 +149,14 @@ static void store_colour(float* slot, const double* n) {
     for (int k = 0; k < 4; k++) slot[k] = (float)n[k];
 }
 
-void light_command_worker(const char* option, const char* second, int first, int second_int, int count,
-                          const double* numbers) {
+void light_command_worker(const CommandArgs& args) {
+    const int nargs = args.count();
+    const char* option = nargs >= 1 ? args.word(1) : nullptr;
+    const char* second = args.word(2);
+    const int first = args.integer(2), second_int = args.integer(3);
+    const int count = nargs - 1;  // the words after the option
+    // the reals of words 2 to 5
+    const double numbers[4] = {args.real(2), args.real(3), args.real(4), args.real(5)};
     if (!graphics_on || light_records.empty()) return;
     make_view_window_current();
     if (current_light < 0 || current_light >= (int)light_records.size()) current_light = 0;
@@ -253,24 +259,28 @@ void light_command_worker(const char* option, const char* second, int first, int
     if (l.on) switch_light(current_light, 1);
 }
 
-void set_shade_model(const char* word, int count) {
+// the shade models of `glop shademodel`, whole words
+constexpr OptionRow<bool> kShadeModels[] = {{"gouraud", true, OptionMatch::exact},
+                                            {"smooth", true, OptionMatch::exact},
+                                            {"flat", false, OptionMatch::exact}};
+
+void set_shade_model(const char* word) {
     if (!graphics_on || !make_window_current(kViewWindow)) return;
-    const bool smooth =
-        count == 0 || !word || std::strcmp(word, "gouraud") == 0 || std::strcmp(word, "smooth") == 0;
-    if (smooth) {
+    const std::optional<bool> model = word ? match_option_row(word, kShadeModels) : std::optional<bool>(true);
+    if (model == true) {
         if (flat_shading_on) {
             glShadeModel(GL_SMOOTH);
             prm::dirty = 1;
         }
         flat_shading_on = 0;
-    } else if (std::strcmp(word, "flat") == 0) {
+    } else if (model == false) {
         glShadeModel(GL_FLAT);
         if (!flat_shading_on) prm::dirty = 1;
         flat_shading_on = 1;
     }
 }
 
-void set_gl_option(const char* option, const char* word, int value, int count) {
+void set_gl_option(const char* option, const char* word, int value) {
     if (!graphics_on || !make_window_current(kViewWindow)) return;
     enum { kPolygonmode, kShademodel, kReset, kBackface, kSwapbuffers, kSilhouette, kTess };
     const int which = match_option(
@@ -283,7 +293,7 @@ void set_gl_option(const char* option, const char* word, int value, int count) {
             if (letter == 'p') glPolygonMode(GL_FRONT_AND_BACK, GL_POINT);
             break;
         }
-        case kShademodel: set_shade_model(count > 0 ? word : nullptr, count); break;
+        case kShademodel: set_shade_model(word); break;
         case kReset:
             glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
             glShadeModel(GL_SMOOTH);
@@ -315,17 +325,10 @@ void reset_lighting_texture_and_fog() {
     if (glIsEnabled(GL_FOG)) glDisable(GL_FOG);
 }
 
-static COMMAND_HANDLER(light_command) {
-    double numbers[4] = {0, 0, 0, 0};
-    for (int k = 0; k < 4; k++)
-        if (k + 2 <= nargs) numbers[k] = doubles[k + 1];
-    light_command_worker(nargs >= 1 ? words[1] : nullptr, nargs >= 2 ? words[2] : "",
-                         nargs >= 2 ? ints[1] : 0, nargs >= 3 ? ints[2] : 0, nargs - 1, numbers);
-}
+static COMMAND_HANDLER(light_command) { light_command_worker(args); }
 
 static COMMAND_HANDLER(glop_command) {
-    set_gl_option(nargs >= 1 ? words[1] : nullptr, nargs >= 2 ? words[2] : "", nargs >= 2 ? ints[1] : 0,
-                  nargs - 1);
+    set_gl_option(nargs >= 1 ? words[1] : nullptr, nargs >= 2 ? words[2] : nullptr, args.integer(2));
 }
 
 void register_light_commands() {

@@ -6,6 +6,8 @@
 
 #include <vector>
 
+#include "core/commands.h"
+
 struct LightRecord {
     float ambient[4];  // R G B A
     float diffuse[4];  // the light's colour
@@ -36,17 +38,15 @@ void reset_lighting();
 // Applies (on) or removes one light; an index out of range is reported. Switching off
 // a light that is already off changes nothing (not even `dirty`).
 void switch_light(int index, int on);
-// The `light` command: OPTION is word 1 (null when there is none), SECOND word 2; first
-// and second are the integers of words 2 and 3, count the number of arguments after
-// the option and numbers[0..3] the reals of words 2 to 5 (0 where missing).
-void light_command_worker(const char* option, const char* second, int first, int second_int, int count,
-                          const double* numbers);
+// The `light` command's forms: OPTION [WORD|N [M]] [R G B A] (without an option the
+// current light is printed).
+void light_command_worker(const CommandArgs& args);
 // `light model WORD`: local, infinite, twosided or onesided.
 void set_lighting_model(const char* word);
-// The `glop` command (OPTION word 1, WORD word 2, value the integer of word 2, count the
-// arguments after the option); `reset` runs it with "reset": fill mode and smooth shading.
-void set_gl_option(const char* option, const char* word, int value, int count);
-// GL_SMOOTH (count 0, "gouraud", "smooth") or GL_FLAT ("flat"); other words do nothing.
-void set_shade_model(const char* word, int count);
+// The `glop` command (OPTION word 1, WORD word 2 or null when there is none, value the
+// integer of word 2); `reset` runs it with "reset": fill mode and smooth shading.
+void set_gl_option(const char* option, const char* word, int value);
+// GL_SMOOTH (no word, "gouraud", "smooth") or GL_FLAT ("flat"); other words do nothing.
+void set_shade_model(const char* word);
 // The last lighting step of `reset`: `light reset`, lighting on, texturing and fog off.
 void reset_lighting_texture_and_fog();

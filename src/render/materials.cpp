@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <span>
+#include <vector>
 
 #include "core/commands.h"
 #include "core/interpreter.h"
@@ -117,26 +119,17 @@ static void store_colour(float target[3], double r, double g, double b) {
     target[2] = (float)std::clamp(b, 0.0, 1.0);
 }
 
-void set_material_colour(const char* name, const char* letter, int count, double r, double g, double b) {
+void set_material_colour(const char* name, const char* letter, double r, double g, double b) {
     if (!graphics_on) return;
     make_view_window_current();
     char component = 'd';
-    bool with_ambient = false;
-    switch (count) {
-        case 2:
-            g = 0;
-            with_ambient = true;
-            break;
-        case 3:
-        case 4: with_ambient = true; break;
-        case 5:
-            component = letter && letter[0] ? letter[0] : 'd';
-            if (!std::strchr("desa", component)) {
-                print_printf("unknown material component `%c', choose from: d e s a\n", component);
-                return;
-            }
-            break;
-        default: report_message("Incorrect number of arguments."); return;
+    const bool with_ambient = !letter;
+    if (letter) {
+        component = letter[0] ? letter[0] : 'd';
+        if (!std::strchr("desa", component)) {
+            print_printf("unknown material component `%c', choose from: d e s a\n", component);
+            return;
+        }
     }
     const int index = material_index(name);
     if (index < 0) return;
@@ -153,26 +146,17 @@ void set_material_colour(const char* name, const char* letter, int count, double
     material_changed(index);
 }
 
-void set_material_rgb(const char* name, int count, double r, double g, double b) {
-    set_material_colour(name, nullptr, count, r, g, b);
+void set_material_rgb(const char* name, double r, double g, double b) {
+    set_material_colour(name, nullptr, r, g, b);
 }
 
-void set_material_hsv(const char* name, const char* letter, int count, double h, double s, double v) {
-    if (count < 3) s = 1;
-    if (count < 4) v = 1;
+void set_material_hsv(const char* name, const char* letter, double h, double s, double v) {
     double r = 0, g = 0, b = 0;
     colour_function(&r, &g, &b, h, s, v);
-    if (letter)
-        set_material_colour(name, letter, 5, r, g, b);
-    else
-        set_material_colour(name, nullptr, 4, r, g, b);
+    set_material_colour(name, letter, r, g, b);
 }
 
-void set_material_hsv(const char* name, int count, double h, double s, double v) {
-    set_material_hsv(name, nullptr, count, h, s, v);
-}
-
-void set_smooth_tube_colour(double r, double g, double b) { set_material_rgb("smoothtubes", 4, r, g, b); }
+void set_smooth_tube_colour(double r, double g, double b) { set_material_rgb("smoothtubes", r, g, b); }
 
 // ---------------------------------------------------------------------------
 // The colour functions
@@ -199,15 +183,15 @@ unsigned int sine_colour_function(double* red, double* green, double* blue, doub
            (unsigned int)(255 * x[0]);
 }
 
-static void set_triple(double triple[3], int count, const double* numbers) {
-    for (int c = 0; c < 3 && c < count; c++) triple[c] = numbers[c];
+static void set_triple(double triple[3], std::span<const double> numbers) {
+    for (size_t c = 0; c < 3 && c < numbers.size(); c++) triple[c] = numbers[c];
 }
 
 static void shuffle_triple(double triple[3]) {
     for (int k = 0; k < 22; k++) std::swap(triple[random_integer(0, 3)], triple[random_integer(0, 3)]);
 }
 
-void set_colour_mode(bool word_is_text, int option, int count, const double* numbers) {
+void set_colour_mode(bool word_is_text, int option, std::span<const double> numbers) {
     if (word_is_text) {
         if (colour_function == hsv_to_rgb) {
             print_output_text("cmode 0\n");
@@ -228,7 +212,7 @@ void set_colour_mode(bool word_is_text, int option, int count, const double* num
                              : option == 2 ? colour_frequencies
                                            : colour_amplitudes;
             colour_function = sine_colour_function;
-            set_triple(triple, count, numbers);
+            set_triple(triple, numbers);
             if (prm::verbose)
                 print_printf("%s = (%.3f, %.3f, %.3f).\n", names[option - 1], triple[0], triple[1],
                              triple[2]);
@@ -286,22 +270,20 @@ static const BlendWord* find_blend_word(const char* word) {
     return nullptr;
 }
 
-void set_blend_functions(const char* source, const char* destination, int count) {
+void switch_blending_off() {
     if (!graphics_on) return;
     make_view_window_current();
-    if (source && is_abbreviation_of(source, "off")) {
-        if (blending_on == 1) prm::dirty = 1;
-        blending_on = 0;
-        glDisable(GL_BLEND);
-        blend_source = GL_SRC_ALPHA;
-        blend_destination = GL_ONE_MINUS_SRC_ALPHA;
-        glBlendFunc(blend_source, blend_destination);
-        return;
-    }
-    if (count != 2) {
-        report_message("!needs two parameters");
-        return;
-    }
+    if (blending_on == 1) prm::dirty = 1;
+    blending_on = 0;
+    glDisable(GL_BLEND);
+    blend_source = GL_SRC_ALPHA;
+    blend_destination = GL_ONE_MINUS_SRC_ALPHA;
+    glBlendFunc(blend_source, blend_destination);
+}
+
+void set_blend_functions(const char* source, const char* destination) {
+    if (!graphics_on) return;
+    make_view_window_current();
     const BlendWord* s = find_blend_word(source);
     const BlendWord* d = s ? find_blend_word(destination) : nullptr;
     if (!s || !d) {
@@ -379,9 +361,9 @@ void apply_anaglyph_materials() {
             material_changed(index);
         }
         const double l = anaglyph_left_grey, r = anaglyph_right_grey;
-        set_material_rgb("L", 4, l, l, l);
-        set_material_rgb("R", 4, r, r, r);
-        set_material_rgb("cyl", 4, r, r, r);
+        set_material_rgb("L", l, l, l);
+        set_material_rgb("R", r, r, r);
+        set_material_rgb("cyl", r, r, r);
         anaglyph_saved_scmode = prm::scmode;
         prm::scmode = 1;
         hsv_saturation_factor = anaglyph_saturation;
@@ -389,12 +371,12 @@ void apply_anaglyph_materials() {
         hsv_saturation_factor = 1;
         prm::scmode = anaglyph_saved_scmode;
         for (const char* name : {"cyl", "smoo"}) {
-            set_material_colour(name, "s", 5, 0.5, 0.5, 0.5);
-            set_material_colour(name, "d", 5, 0.2, 0.5, 1.0);
+            set_material_colour(name, "s", 0.5, 0.5, 0.5);
+            set_material_colour(name, "d", 0.2, 0.5, 1.0);
         }
-        set_material_colour("bead", "d", 5, 0.9, 0.5, 0);
-        set_material_colour("bead", "e", 5, 0.4, 0.2, 0);
-        set_material_colour("bead", "a", 5, 0.3, 0.3, 0);
+        set_material_colour("bead", "d", 0.9, 0.5, 0);
+        set_material_colour("bead", "e", 0.4, 0.2, 0);
+        set_material_colour("bead", "a", 0.3, 0.3, 0);
     }
 }
 
@@ -403,13 +385,13 @@ void reset_materials_and_pixel_state() {
     knot_drawing_mode = 1;
     colour_function = hsv_to_rgb;
     silhouette_on = 0;
-    set_blend_functions("off", "", 1);
+    switch_blending_off();
     set_face_culling(0);
     set_depth_test(1);
     apply_anaglyph_materials();
-    set_material_colour("bead", "s", 5, 1, 1, 1);
-    set_material_colour("knot", "e", 5, 0, 0, 0);
-    set_material_colour("s", "e", 5, 0, 0, 0);
+    set_material_colour("bead", "s", 1, 1, 1);
+    set_material_colour("knot", "e", 0, 0, 0);
+    set_material_colour("s", "e", 0, 0, 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -520,22 +502,30 @@ static COMMAND_HANDLER(material_command) {
     }
     double r = 0, g = 0, b = 0;
     if (!parse_colour_spec(words[2], nullptr, nullptr, nullptr, nullptr, &r, &g, &b)) return;
-    if (nargs == 2)
-        set_material_colour(words[1], nullptr, 4, r, g, b);
-    else
-        set_material_colour(words[1], words[3], 5, r, g, b);
+    set_material_colour(words[1], nargs == 2 ? nullptr : words[3], r, g, b);
 }
 
+// `matrgb` NAME R [G [B [LETTER]]]: the plain forms set the diffuse colour (and the
+// ambient), the letter one component
 static COMMAND_HANDLER(matrgb_command) {
-    set_material_colour(words[1], nargs == 5 ? words[5] : nullptr, nargs, doubles[1], doubles[2], doubles[3]);
+    if (!graphics_on) return;
+    if (nargs < 2 || nargs > 5) {
+        make_view_window_current();
+        report_message("Incorrect number of arguments.");
+        return;
+    }
+    set_material_colour(args.word(1), nargs == 5 ? args.word(5) : nullptr, args.real(2), args.real(3),
+                        args.real(4));
 }
 
+// `mathsv` NAME H [S [V [LETTER]]]: S and V are 1 when not given
 static COMMAND_HANDLER(mathsv_command) {
     if (nargs < 2 || nargs > 5) {
         report_message("incorrect number of arguments");
         return;
     }
-    set_material_hsv(words[1], nargs == 5 ? words[5] : nullptr, nargs, doubles[1], doubles[2], doubles[3]);
+    set_material_hsv(args.word(1), nargs == 5 ? args.word(5) : nullptr, args.real(2),
+                     nargs >= 3 ? args.real(3) : 1, nargs >= 4 ? args.real(4) : 1);
 }
 
 static COMMAND_HANDLER(smat_command) {
@@ -572,10 +562,28 @@ static COMMAND_HANDLER(lmcolour_command) { report_message("!Not implemented yet.
 static COMMAND_HANDLER(cmode_command) {
     const bool text = nargs >= 1 && !is_number_word(words[1]);
     const int option = nargs >= 1 ? ints[0] : 0;
-    set_colour_mode(text, option, nargs - 1, doubles + 1);
+    // the numbers of the words after the option
+    std::vector<double> numbers;
+    for (int k = 2; k <= args.count(); k++) numbers.push_back(args.real(k));
+    set_colour_mode(text, option, numbers);
 }
 
-static COMMAND_HANDLER(blend_command) { set_blend_functions(words[1], words[2], nargs); }
+constexpr OptionRow<bool> kOffWord[] = {{"off", true}};
+
+// `blend` off | SOURCE DESTINATION
+static COMMAND_HANDLER(blend_command) {
+    if (args.option(1, kOffWord)) {
+        switch_blending_off();
+        return;
+    }
+    if (!graphics_on) return;
+    if (args.count() != 2) {
+        make_view_window_current();
+        report_message("!needs two parameters");
+        return;
+    }
+    set_blend_functions(args.word(1), args.word(2));
+}
 
 static COMMAND_HANDLER(zfunction_command) {
     if (!graphics_on) return;

@@ -9,6 +9,8 @@
 // without graphics.
 #pragma once
 
+#include <span>
+
 // Bit set of the knot drawing layers; 1 (the smooth tube alone) at start and after
 // `reset`.
 extern unsigned int knot_drawing_mode;
@@ -41,17 +43,15 @@ void init_material_display_lists();
 // Compiles (or recompiles) list index from its record.
 void compile_material_list(int index);
 
-// The worker of `material` and `matrgb`, with graphics only. count says what is set:
-// 2 (one number: green taken as 0), 3 or 4: diffuse, and ambient 0.2 x the colour;
-// 5: the component of letter (d diffuse, e emission, s specular, a ambient; null or
-// empty: diffuse). The colour is clamped to [0, 1]; the list is recompiled and made
-// the current material.
-void set_material_colour(const char* name, const char* letter, int count, double r, double g, double b);
-void set_material_rgb(const char* name, int count, double r, double g, double b);
-// Hue (degrees), saturation, value through colour_function; s and v are 1 when count
-// says they are missing (count 2: only h, 3: h and s).
-void set_material_hsv(const char* name, int count, double h, double s, double v);
-void set_material_hsv(const char* name, const char* letter, int count, double h, double s, double v);
+// The worker of `material` and `matrgb`, with graphics only. Without a letter the
+// colour is the diffuse one, and ambient 0.2 x the colour; with one, the component of
+// the letter (d diffuse, e emission, s specular, a ambient; empty: diffuse). The colour
+// is clamped to [0, 1]; the list is recompiled and made the current material.
+void set_material_colour(const char* name, const char* letter, double r, double g, double b);
+void set_material_rgb(const char* name, double r, double g, double b);
+// Hue (degrees), saturation, value through colour_function (the command gives s and v
+// 1 when they are missing), then set_material_colour.
+void set_material_hsv(const char* name, const char* letter, double h, double s = 1, double v = 1);
 // The smooth-tube material's colour (the tube colour hook of the per-bead colours).
 void set_smooth_tube_colour(double r, double g, double b);
 
@@ -64,17 +64,19 @@ extern double colour_phases[3];
 extern double colour_frequencies[3];
 extern double colour_amplitudes[3];
 // The work of `cmode`: option 0 the HSV converter; 1, 2, 3 the sine function with
-// phases, frequencies or amplitudes from the count numbers that follow; -1 random
-// parameters; 102 shuffles the channels. A text word prints the settings.
-void set_colour_mode(bool word_is_text, int option, int count, const double* numbers);
+// phases, frequencies or amplitudes from the numbers that follow (up to three); -1
+// random parameters; 102 shuffles the channels. A text word prints the settings.
+void set_colour_mode(bool word_is_text, int option, std::span<const double> numbers);
 
 // Blending, depth test, culling and the silhouette pass.
 extern char blending_on;
 extern unsigned int blend_source, blend_destination;
 extern char silhouette_on;
-// "off" (any prefix) switches blending off; otherwise exactly two factor words (zero
-// one dc mdc sa msa da mda min-sa-mda sc msc) set the factors and switch it on.
-void set_blend_functions(const char* source, const char* destination, int count);
+// Blending off, with the default factors.
+void switch_blending_off();
+// The two factor words (zero one dc mdc sa msa da mda min-sa-mda sc msc) set the
+// factors and switch blending on.
+void set_blend_functions(const char* source, const char* destination);
 void set_depth_test(int on);
 void set_face_culling(int on);
 void set_silhouette(int on);

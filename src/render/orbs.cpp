@@ -140,6 +140,14 @@ void set_orbs(int a, int e, const char* key_word, const char* value_word, double
 
 }  // namespace
 
+// the options of `orb`, each a whole word
+enum class OrbWord { init, all, size, radius, info };
+constexpr OptionRow<OrbWord> kOrbWords[] = {
+    {"init", OrbWord::init, OptionMatch::exact}, {"all", OrbWord::all, OptionMatch::exact},
+    {"size", OrbWord::size, OptionMatch::exact}, {"radius", OrbWord::radius, OptionMatch::exact},
+    {"info", OrbWord::info, OptionMatch::exact},
+};
+
 COMMAND_HANDLER(orb_command) {
     if (!graphics_on) return;
     ensure_orb_records();
@@ -149,24 +157,25 @@ COMMAND_HANDLER(orb_command) {
     }
     const char* first = words[1];
     auto value_at = [&](int k) { return k <= nargs ? (const char*)words[k] : nullptr; };
-    if (!std::strcmp(first, "init")) {
+    const std::optional<OrbWord> option = match_option_row(first, kOrbWords);
+    if (option == OrbWord::init) {
         orb_count = 0;
         ensure_orb_records();
-    } else if (!std::strcmp(first, "all") && nargs >= 2) {
+    } else if (option == OrbWord::all && nargs >= 2) {
         set_orbs(0, bead_count - 1, words[2], value_at(3), -1, 1e19);
-    } else if (!std::strcmp(first, "size")) {
+    } else if (option == OrbWord::size) {
         if (nargs < 4 || !is_number(kinds, 2) || !is_number(kinds, 3) || !is_number(kinds, 4)) {
             inappropriate();
             return;
         }
         for (int k = 0; k < 3; k++) orb_size[k] = doubles[k + 1];
-    } else if (!std::strcmp(first, "radius")) {
+    } else if (option == OrbWord::radius) {
         if (nargs < 4 || !is_number(kinds, 2) || !is_number(kinds, 3) || is_number(kinds, 4)) {
             inappropriate();
             return;
         }
         set_orbs(0, bead_count - 1, words[4], value_at(5), doubles[1], doubles[2]);
-    } else if (!std::strcmp(first, "info")) {
+    } else if (option == OrbWord::info) {
         set_orbs(0, bead_count - 1, "info", nullptr, -1, 1e19);
     } else if (kinds[0] == kKindInteger && nargs >= 2 && !is_number(kinds, 2)) {
         set_orbs(ints[0], ints[0], words[2], value_at(3), -1, 1e19);

@@ -135,28 +135,37 @@ static bool make_window_with_id_current(int id, int* width, int* height) {
     return false;
 }
 
+// the options of `portal`, each a whole word
+enum class PortalWord { init, ds, add, test, draw, set };
+constexpr OptionRow<PortalWord> kPortalWords[] = {
+    {"init", PortalWord::init, OptionMatch::exact}, {"ds", PortalWord::ds, OptionMatch::exact},
+    {"add", PortalWord::add, OptionMatch::exact},   {"test", PortalWord::test, OptionMatch::exact},
+    {"draw", PortalWord::draw, OptionMatch::exact}, {"set", PortalWord::set, OptionMatch::exact},
+};
+
 // portal init | ds D S | add [WORD] | test | draw | set N
 COMMAND_HANDLER(portal_command) {
     if (nargs < 1) return;
     const char* word = words[1];
-    if (!std::strcmp(word, "init")) {
+    const std::optional<PortalWord> option = match_option_row(word, kPortalWords);
+    if (option == PortalWord::init) {
         portals.clear();
-    } else if (!std::strcmp(word, "ds")) {
+    } else if (option == PortalWord::ds) {
         portal_diffuse_level = nargs >= 2 ? (float)doubles[1] : 0.0f;
         portal_specular_level = nargs >= 3 ? (float)doubles[2] : 0.0f;
         request_window_redisplay(kPanelWindow);
-    } else if (!std::strcmp(word, "add")) {
+    } else if (option == PortalWord::add) {
         if (nargs != 2) {
             print_output_text("portal add p\nor\nportal add AB\nwhere ");
             print_output_text("A,B = x|y|z|X|Y|Z and A not parallel to B\n");
         }
-    } else if (!std::strcmp(word, "test")) {
+    } else if (option == PortalWord::test) {
         add_arena_portal("Pluto", 0, 0, 0, 0, 0, 0);
         add_arena_portal("Mars", 1, 0, 0, 0, 0, 0);
         add_arena_portal("Venus", 2, 0, 0, 0, 0, 0);
-    } else if (!std::strcmp(word, "draw")) {
+    } else if (option == PortalWord::draw) {
         if (graphics_on) glDisable(GL_LIGHTING);
-    } else if (!std::strcmp(word, "set")) {
+    } else if (option == PortalWord::set) {
         const int id = nargs >= 2 ? ints[1] : 0;
         int width = 0, height = 0;
         if (!graphics_on || !make_window_with_id_current(id, &width, &height)) {

@@ -290,16 +290,16 @@ void compute_tube_radius() {
 // ---------------------------------------------------------------------------
 // `surface` options
 
-static void set_bead_colours(CommandWord* words, int nargs) {
-    for (int k = 2; k + 1 <= nargs; k += 2) {
+static void set_bead_colours(const CommandArgs& args) {
+    for (int k = 2; k + 1 <= args.count(); k += 2) {
         int bead = 0;
         double real = 0;
-        if (parse_word_value(words[k], &bead, &real) != kKindInteger) continue;
+        if (parse_word_value(args.word(k), &bead, &real) != kKindInteger) continue;
         if (bead < 0 || (size_t)bead >= bead_colour_table.size()) continue;
         int r = 0, g = 0, b = 0, a = 0;
         const int saved_silent = prm::silent;
         prm::silent = 1;
-        const int parsed = parse_colour_spec(words[k + 1], &r, &g, &b, &a);
+        const int parsed = parse_colour_spec(args.word(k + 1), &r, &g, &b, &a);
         prm::silent = saved_silent;
         if (!parsed) continue;
         set_bead_colour(bead, r / 255.0, g / 255.0, b / 255.0);
@@ -307,25 +307,37 @@ static void set_bead_colours(CommandWord* words, int nargs) {
     }
 }
 
-void surface_options(CommandWord* words, int*, int nargs) {
-    const char* option = nargs >= 1 ? words[1] : "";
-    if (is_abbreviation_of(option, "radfunction")) {
+namespace {
+enum class SurfaceWord { radfunction, init, colour };
+// init is a whole word
+constexpr OptionRow<SurfaceWord> kSurfaceWords[] = {
+    {"radfunction", SurfaceWord::radfunction},
+    {"init", SurfaceWord::init, OptionMatch::exact},
+    {"colour", SurfaceWord::colour},
+    {"color", SurfaceWord::colour},
+};
+constexpr OptionRow<bool> kInitWord[] = {{"init", true}};
+}  // namespace
+
+void surface_options(const CommandArgs& args) {
+    const std::optional<SurfaceWord> option = args.option(1, kSurfaceWords);
+    if (option == SurfaceWord::radfunction) {
         free_radius_program();
         compile_error = compile_overflow = false;
-        for (int k = 2; k <= nargs; k++)
-            if (!compile_radius_word(words[k])) break;
+        for (int k = 2; k <= args.count(); k++)
+            if (!compile_radius_word(args.word(k))) break;
         radius_mode = radius_program.empty() ? 0 : 1;
         request_window_redisplay(kViewWindow);
-    } else if (std::strcmp(option, "init") == 0) {
+    } else if (option == SurfaceWord::init) {
         free_radius_program();
-    } else if (is_abbreviation_of(option, "colour") || is_abbreviation_of(option, "color")) {
+    } else if (option == SurfaceWord::colour) {
         make_bead_colour_table();
-        if (nargs >= 2 && is_abbreviation_of(words[2], "init"))
+        if (args.option(2, kInitWord))
             unset_colour_entries(0);
         else
-            set_bead_colours(words, nargs);
+            set_bead_colours(args);
         request_window_redisplay(kViewWindow);
     } else {
-        report_formatted("!unknown option `%s', choose one of: init radfunc colour", option);
+        report_formatted("!unknown option `%s', choose one of: init radfunc colour", args.word(1));
     }
 }

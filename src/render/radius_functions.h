@@ -36,4 +36,4 @@ bool set_bead_colour(int bead, double red, double green, double blue);
 extern void (*tube_colour_hook)(double red, double green, double blue);
 
 // The options of `surface`: radfunction WORD..., init, colour init | BEAD SPEC ...
-void surface_options(CommandWord* words, int* ints, int nargs);
+void surface_options(const CommandArgs& args);

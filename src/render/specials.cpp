@@ -125,9 +125,12 @@ void call_slot(void (*slot)()) {
 // ---------------------------------------------------------------------------
 // The show mask
 
-void set_show_mask(const char* word, const char* /*extra*/, int nargs) {
+void trace_show_word(const char* word, int count) {
+    if (prm::Debug) print_printf(">%s< %d\n", word ? word : "", count);
+}
+
+void set_show_mask(const char* word) {
     if (!word) word = "";
-    if (prm::Debug) print_printf(">%s< %d\n", word, nargs);
     unsigned int mask = (unsigned int)show_mask;
     const char prefix = *word;
     if (prefix == '+' || prefix == '-' || prefix == '!' || prefix == '~') {
@@ -679,7 +682,8 @@ COMMAND_HANDLER(special_handler) {
         prm::dirty = 1;
         return;
     }
-    set_show_mask(nargs >= 1 ? words[1] : "", nargs >= 2 ? words[2] : "", nargs);
+    trace_show_word(args.word(1), nargs);
+    set_show_mask(args.word(1));
 }
 
 COMMAND_HANDLER(grid_handler) {

@@ -50,31 +50,28 @@ static void set_string_text(TextString& s, const char* text) {
     s.text = text;
 }
 
-void set_text_string(int window, int index, const Point& position, int font, const char* word2,
-                     const char* word6, int nargs) {
+void set_text_string(TextStringChange change, int index, const char* text,
+                     const TextStringPlacement& placement) {
     prm::dirty = 1;
     if (split_stereo_on) return;
-    if (nargs == 0) {
+    if (change == TextStringChange::clear_all) {
         clear_text_strings();
         return;
     }
     if (!index_in_range(index)) return;
     TextString& s = text_strings[index];
-    if (nargs == 1) {
-        s.visible = !s.visible;
-        return;
+    switch (change) {
+        case TextStringChange::clear_all: break;
+        case TextStringChange::toggle: s.visible = !s.visible; break;
+        case TextStringChange::text: set_string_text(s, text ? text : ""); break;
+        case TextStringChange::placed:
+            s.position = placement.position;
+            s.visible = 1;
+            s.window = placement.window;
+            if (placement.font) s.font = *placement.font;
+            set_string_text(s, text ? text : "");
+            break;
     }
-    if (nargs == 2) {
-        set_string_text(s, word2 ? word2 : "");
-        return;
-    }
-    if (nargs >= 4) {
-        s.position = position;
-        s.visible = 1;
-        s.window = window;
-        if (nargs >= 5) s.font = font;
-    }
-    set_string_text(s, word6 ? word6 : "");
 }
 
 int parse_string_position(const char* spec, int size, int* alignment) {
@@ -179,10 +176,14 @@ static void draw_view_text_strings() {
 COMMAND_HANDLER(string_command) {
     // a word that is no number is no index
     const int index = nargs >= 1 && (kinds[0] & (kKindInteger | kKindReal)) ? ints[0] : -1;
-    const Point position{nargs >= 2 ? doubles[1] : 0.0, nargs >= 3 ? doubles[2] : 0.0,
-                         nargs >= 4 ? doubles[3] : 0.0};
-    const int font = nargs >= 5 ? ints[4] : 0;
-    set_text_string(0, index, position, font, nargs >= 2 ? words[2] : "", nargs >= 6 ? words[6] : "", nargs);
+    const TextStringChange change = nargs == 0   ? TextStringChange::clear_all
+                                    : nargs == 1 ? TextStringChange::toggle
+                                    : nargs <= 3 ? TextStringChange::text
+                                                 : TextStringChange::placed;
+    TextStringPlacement placement{Point{args.real(2), args.real(3), args.real(4)}, 0, std::nullopt};
+    if (nargs >= 5) placement.font = args.integer(5);
+    // the text is word 2 alone, else word 6 (none with three words)
+    set_text_string(change, index, nargs == 2 ? args.word(2) : args.word(6), placement);
 }
 
 static Point unproject_window_point(int x, int y, double depth) {
@@ -190,6 +191,8 @@ static Point unproject_window_point(int x, int y, double depth) {
     unproject_from_window(out, Point{(double)x, (double)y, depth});
     return out;
 }
+
+constexpr OptionRow<bool> kReposWord[] = {{"repos", true}};
 
 // nstring XPOS YPOS TEXT INDEX [COMMAND] | nstring repos | nstring blank CHAR
 COMMAND_HANDLER(nstring_command) {
@@ -199,7 +202,7 @@ COMMAND_HANDLER(nstring_command) {
         clear_text_strings();
         return;
     }
-    if (nargs == 1 && is_abbreviation_of(words[1], "repos")) return;
+    if (nargs == 1 && args.option(1, kReposWord)) return;
     if (nargs == 2 && !std::strcmp(words[1], "blank")) {
         text_string_blank_char = words[2][0];
         return;
@@ -246,7 +249,7 @@ COMMAND_HANDLER(nstring_command) {
             s.box_corners[k] = unproject_window_point(corners[k][0], corners[k][1], 0.6);
         }
     }
-    set_text_string(1, index, position, 0, text.c_str(), text.c_str(), 6);
+    set_text_string(TextStringChange::placed, index, text.c_str(), TextStringPlacement{position, 1, 0});
 }
 
 // ---------------------------------------------------------------------------
@@ -327,13 +330,16 @@ COMMAND_HANDLER(show_command) {
             report_formatted("unknown option `%s'", words[1]);
         return;
     }
-    set_show_mask(words[1], "", nargs);
+    trace_show_word(words[1], nargs);
+    set_show_mask(words[1]);
     for (int k = 2; k <= nargs; k++) {
         if (std::isalpha((unsigned char)words[k][0])) {
             const std::string added = std::string("+") + words[k];
-            set_show_mask(added.c_str(), "", nargs);
+            trace_show_word(added.c_str(), nargs);
+            set_show_mask(added.c_str());
         } else {
-            set_show_mask(words[k], "", nargs);
+            trace_show_word(words[k], nargs);
+            set_show_mask(words[k]);
         }
     }
 }

@@ -43,13 +43,19 @@ extern unsigned int show_mask_saved;
 
 // Empties every string (text, command, flags) and clears any_text_string_box.
 void clear_text_strings();
-// The work of `string` (window key 0) and of `nstring` (key 1): nargs 0 clears every
-// string, 1 flips the visibility of string `index`, 2 sets its text to word2; from 3 on
-// the text is word6, from 4 on also the position, visibility and window, from 5 on the
-// font. Nothing in side-by-side stereo. An index outside 0..19 or a text longer than
+// What `string` and `nstring` do to a string: clear every string, flip the visibility
+// of one, set its text, or set its text with its position, visibility and window key
+// (0 `string`, 1 `nstring`) and, when given, its font.
+enum class TextStringChange { clear_all, toggle, text, placed };
+struct TextStringPlacement {
+    Point position;
+    int window = 0;
+    std::optional<int> font;
+};
+// Nothing in side-by-side stereo. An index outside 0..19 or a text longer than
 // kTextStringMaxLength is reported and changes nothing.
-void set_text_string(int window, int index, const Point& position, int font, const char* word2,
-                     const char* word6, int nargs);
+void set_text_string(TextStringChange change, int index, const char* text,
+                     const TextStringPlacement& placement = TextStringPlacement{});
 // A window coordinate from a position word: digits are pixels from the left or bottom,
 // "-" counts from the right or top, "m" from the middle; "l", "c" and "r" set the
 // alignment (1 left, 2 centre, 3 right) when alignment is not null.
@@ -65,7 +71,9 @@ void draw_window_text_strings(int window);
 
 // Applies one mode word to show_mask: a leading "+" adds the mode, "-" removes it, "!" or
 // "~" toggles it, "." prints the mask; a word without a prefix shows that mode alone.
-void set_show_mask(const char* word, const char* extra, int nargs);
+void set_show_mask(const char* word);
+// The Debug line of a mode word: the word and the count of words of its line.
+void trace_show_word(const char* word, int count);
 // The removed mode `command' (a mode word that only reports).
 constexpr int kShowModeRemoved = -1;
 constexpr int kShowSkybox = 0x400000;

@@ -230,10 +230,20 @@ bool byte_value(const signed char* kinds, const int* ints, int k) {
     return kinds[k - 1] == kKindInteger && ints[k - 1] >= 0 && ints[k - 1] <= 255;
 }
 
+// the options of `teximage`, each a whole word
+enum class TextureWord { new_image, row, apply, write };
+constexpr OptionRow<TextureWord> kTextureWords[] = {
+    {"new", TextureWord::new_image, OptionMatch::exact},
+    {"row", TextureWord::row, OptionMatch::exact},
+    {"apply", TextureWord::apply, OptionMatch::exact},
+    {"write", TextureWord::write, OptionMatch::exact},
+};
+
 COMMAND_HANDLER(teximage_command) {
     if (!graphics_on || nargs < 1) return;
     const char* option = words[1];
-    if (!std::strcmp(option, "new")) {
+    const std::optional<TextureWord> choice = match_option_row(option, kTextureWords);
+    if (choice == TextureWord::new_image) {
         if (nargs != 3) return;
         const long long w = ints[1], h = ints[2];
         if (w * h > 10000000 || w < 5 || h < 5) {
@@ -248,7 +258,7 @@ COMMAND_HANDLER(teximage_command) {
         if (prm::verbose > 2)
             print_printf("`%s' texture image set to size %dx%d\n", texture_image.name.c_str(), (int)w,
                          (int)h);
-    } else if (!std::strcmp(option, "row")) {
+    } else if (choice == TextureWord::row) {
         if (nargs == 3 || nargs == 4) {
             int red = 0, green = 0, blue = 0;
             if (!parse_colour_spec(words[nargs], &red, &green, &blue, nullptr)) return;
@@ -266,7 +276,7 @@ COMMAND_HANDLER(teximage_command) {
         } else {
             report_message("!Incorrect number of arguments.");
         }
-    } else if (!std::strcmp(option, "apply")) {
+    } else if (choice == TextureWord::apply) {
         if (!texture_image.rows_set) return;
         unsigned char* pixels = (unsigned char*)std::malloc(texture_image.rgb.size());
         if (!pixels) return;
@@ -277,7 +287,7 @@ COMMAND_HANDLER(teximage_command) {
         upload_texture();
         set_texture_repeats(1, 1, 2);
         prm::dirty = 1;
-    } else if (!std::strcmp(option, "write")) {
+    } else if (choice == TextureWord::write) {
         write_canvas();
     }
 }

@@ -52,10 +52,15 @@ Point axis_letter_vector(char letter) {
     return p;
 }
 
-bool is_view_home_word(const char* w) {
-    return !std::strcmp(w, "norotate") || !std::strcmp(w, "home") || !std::strcmp(w, "identity") ||
-           !std::strcmp(w, "unit");
-}
+namespace {
+// the words of the home rotation, each a whole word
+constexpr OptionRow<bool> kHomeWords[] = {{"norotate", true, OptionMatch::exact},
+                                          {"home", true, OptionMatch::exact},
+                                          {"identity", true, OptionMatch::exact},
+                                          {"unit", true, OptionMatch::exact}};
+}  // namespace
+
+bool is_view_home_word(const char* w) { return match_option_row(w, kHomeWords).has_value(); }
 
 // The rotation matrix from Euler angles in degrees: Rz(c) Ry(b) Rx(a), unscaled.
 void view_from_euler_degrees(double a, double b, double c) {
@@ -362,6 +367,12 @@ void rotate_command_worker(const char* word, int count, const double numbers[6])
 
 namespace {
 
+// incr and inunits are whole words, dir any prefix
+enum class RotateWord { incr, inunits, dir };
+constexpr OptionRow<RotateWord> kRotateWords[] = {{"incr", RotateWord::incr, OptionMatch::exact},
+                                                  {"inunits", RotateWord::inunits, OptionMatch::exact},
+                                                  {"dir", RotateWord::dir}};
+
 // `rotate,rota,rot` euler | A B C | incr A B C K N | inunits NU | dir X Y Z [UP] | WORD [ANGLE]
 COMMAND_HANDLER(rotate_command) {
     if (nargs == 1 && !std::strcmp(words[1], "euler")) {
@@ -383,14 +394,15 @@ COMMAND_HANDLER(rotate_command) {
         rotate_view_by_axis("", 0, 0);
         return;
     }
-    // angles given as fractions of a full turn
-    double values[kMaxArguments];
+    // angles given as fractions of a full turn; a number not given is 0
+    double values[kMaxArguments] = {};
     for (int k = 0; k < nargs; k++) {
         values[k] = doubles[k];
         if (std::strchr(words[k + 1], '/') && !parse_angle_fraction(words[k + 1], &values[k])) return;
     }
     const char* option = words[1];
-    if (!std::strcmp(option, "incr")) {
+    const std::optional<RotateWord> choice = args.option(1, kRotateWords);
+    if (choice == RotateWord::incr) {
         if (values[5] == 0) {
             report_message("!illegal value of 0");
             return;
@@ -401,9 +413,9 @@ COMMAND_HANDLER(rotate_command) {
         rotate_view_by_axis("y", 2, values[2] * k);
         rotate_view_by_axis("x", 2, values[3] * k);
         view_rotation_changed();
-    } else if (!std::strcmp(option, "inunits")) {
+    } else if (choice == RotateWord::inunits) {
         set_angle_unit(words[2], values[1], nargs);
-    } else if (is_abbreviation_of(option, "dir")) {
+    } else if (choice == RotateWord::dir) {
         rotate_view_to_direction(words[5][0], nargs, values[1], values[2], values[3]);
     } else {
         rotate_view_by_axis(option, nargs, values[1]);

@@ -166,8 +166,9 @@ static int grid_line_count(double value) {
     return value < 2 ? 1 : std::min(truncate_to_int(value), kMaxSphereGridLines);
 }
 
-void utility_sphere_command(int nargs, const char* const* words, const double* values) {
-    const char* option = nargs >= 1 ? words[0] : "";
+void utility_sphere_command(const CommandArgs& args) {
+    const int nargs = args.count();
+    const char* option = nargs >= 1 ? args.word(1) : "";
     if (nargs >= 1 && !std::strcmp(option, "eobj")) {
         if (secure_mode_refuses("writing the sphere's triangles")) return;
         eobj_dump_pending = 1;
@@ -181,7 +182,7 @@ void utility_sphere_command(int nargs, const char* const* words, const double* v
                            : -1;
     const auto refine_from = [&](CachedList& list) {
         if (nargs < 2) return;
-        utility_sphere_refine = std::clamp(truncate_to_int(values[1]), 0, 7);
+        utility_sphere_refine = std::clamp(truncate_to_int(args.real(2)), 0, 7);
         list.built = false;
         prm::dirty = 1;
     };
@@ -193,9 +194,9 @@ void utility_sphere_command(int nargs, const char* const* words, const double* v
             utility_sphere_wire_drawer = draw_cheapo_sphere;
             utility_sphere_kind = 2;
             if (nargs >= 2) {
-                sphere_colatitudes = grid_line_count(values[1]);
-                if (nargs >= 3) sphere_longitudes = grid_line_count(values[2]);
-                if (nargs >= 4) sphere_colatitude_start = values[3];
+                sphere_colatitudes = grid_line_count(args.real(2));
+                if (nargs >= 3) sphere_longitudes = grid_line_count(args.real(3));
+                if (nargs >= 4) sphere_colatitude_start = args.real(4);
                 cheapo_list.built = false;
                 prm::dirty = 1;
             }
@@ -219,8 +220,8 @@ void utility_sphere_command(int nargs, const char* const* words, const double* v
                 return;
             }
             int red, green, blue;
-            if (!parse_colour_spec(words[1], &red, &green, &blue, nullptr)) return;
-            const int alpha = nargs >= 3 ? std::clamp(round_to_int(values[2] * 255), 0, 255) : 0xff;
+            if (!parse_colour_spec(args.word(2), &red, &green, &blue, nullptr)) return;
+            const int alpha = nargs >= 3 ? std::clamp(round_to_int(args.real(3) * 255), 0, 255) : 0xff;
             colus = (unsigned int)alpha << 24 | (unsigned int)blue << 16 | (unsigned int)green << 8 |
                     (unsigned int)red;
             prm::dirty = 1;
@@ -229,12 +230,12 @@ void utility_sphere_command(int nargs, const char* const* words, const double* v
         default: {
             // numbers: R | X Y [Z] | R X Y Z (any other word reads as the first number)
             if (nargs == 1) {
-                utility_sphere_radius = values[0];
+                utility_sphere_radius = args.real(1);
             } else if (nargs == 2 || nargs == 3) {
-                utility_sphere_centre = Point{values[0], values[1], nargs == 3 ? values[2] : 0};
+                utility_sphere_centre = Point{args.real(1), args.real(2), nargs == 3 ? args.real(3) : 0};
             } else if (nargs >= 4) {
-                utility_sphere_radius = values[0];
-                utility_sphere_centre = Point{values[1], values[2], values[3]};
+                utility_sphere_radius = args.real(1);
+                utility_sphere_centre = Point{args.real(2), args.real(3), args.real(4)};
             }
             if (nargs >= 1 && (show_mask & kShowUtilitySphere)) prm::dirty = 1;
             break;
@@ -273,11 +274,7 @@ void apply_utility_sphere_panel() {
 
 namespace {
 
-COMMAND_HANDLER(sphere_command) {
-    const char* texts[kMaxArguments + 1];
-    for (int k = 0; k < nargs && k <= kMaxArguments; k++) texts[k] = words[k + 1];
-    utility_sphere_command(nargs, texts, doubles);
-}
+COMMAND_HANDLER(sphere_command) { utility_sphere_command(args); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 // physics (physics/utility_sphere.h), which reads them too.
 #pragma once
 
+#include "core/commands.h"
 #include "model/vector.h"
 #include "physics/utility_sphere.h"
 
@@ -30,7 +31,7 @@ extern unsigned int colus;
 
 // The `sphere` command: on | off | toggle | cheapo [NLAT [NLON [START]]] | icos [N] |
 // luxo [N] | reset | colour COLOUR [ALPHA] | eobj | R | X Y [Z] | R X Y Z.
-void utility_sphere_command(int nargs, const char* const* words, const double* values);
+void utility_sphere_command(const CommandArgs& args);
 // Centre (0, 0, 0), radius 6, refine 2, the cheapo grid 9 / 20 / 10, cheapo wire and
 // luxo solid drawers; the lists whose parameters changed are rebuilt at the next draw.
 void reset_utility_sphere_defaults();

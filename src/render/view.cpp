@@ -110,12 +110,26 @@ COMMAND_HANDLER(lookat_command) {
     place_camera_checked(eye, centre, up);
 }
 
+constexpr OptionRow<bool> kRotateWord[] = {{"rotate", true}};
+
+// `perspective` [FOV [NEAR [FAR]]] ("-" keeps a value) | rotate [DEGREES]
 COMMAND_HANDLER(perspective_command) {
-    const ArgumentTexts texts(words, nargs);
-    set_perspective(true, nargs < 3 ? nargs : 3, texts.text, doubles);
+    if (args.option(1, kRotateWord)) {
+        set_viewport_rotation(args.count() >= 2 ? args.real(2) : 0.0);
+        return;
+    }
+    PerspectiveRequest request;
+    std::optional<double>* values[3] = {&request.fov, &request.near, &request.far};
+    for (int k = 1; k <= 3 && k <= args.count(); k++)
+        if (std::strcmp(args.word(k), "-") != 0) *values[k - 1] = args.real(k);
+    set_perspective(true, request);
 }
 
-COMMAND_HANDLER(orthographic_command) { set_orthographic(nargs < 3 ? nargs : 3, doubles); }
+// `orthographic` [HALF_Y | HALF_X HALF_Y [HALF_Z]]
+COMMAND_HANDLER(orthographic_command) {
+    const double values[3] = {args.real(1), args.real(2), args.real(3)};
+    set_orthographic(std::span<const double>(values, (size_t)std::min(args.count(), 3)));
+}
 
 // ---------------------------------------------------------------------------
 // eye
@@ -192,13 +206,22 @@ COMMAND_HANDLER(eye_command) {
 
 std::deque<SavedView> view_stack;
 
+// the options of `view`, each a whole word
+enum class ViewWord { push, pop, matrix };
+constexpr OptionRow<ViewWord> kViewWords[] = {
+    {"push", ViewWord::push, OptionMatch::exact},
+    {"pop", ViewWord::pop, OptionMatch::exact},
+    {"matrix", ViewWord::matrix, OptionMatch::exact},
+};
+
 COMMAND_HANDLER(view_command) {
     if (nargs < 1) return;
     const char* option = words[1];
-    if (!std::strcmp(option, "push")) {
+    const std::optional<ViewWord> choice = match_option_row(option, kViewWords);
+    if (choice == ViewWord::push) {
         view_stack.push_back(SavedView{prm::vscale, prm::sradius, prm::cradius, prm::bradius, prm::trx,
                                        prm::try_, prm::trz, knot_drawing_mode, view_rotation_matrix});
-    } else if (!std::strcmp(option, "pop")) {
+    } else if (choice == ViewWord::pop) {
         if (view_stack.empty()) {
             report_message("!no view to pop");
             return;
@@ -215,7 +238,7 @@ COMMAND_HANDLER(view_command) {
         knot_drawing_mode = v.drawing_mode;
         view_rotation_matrix = v.rotation;
         view_rotation_changed();
-    } else if (!std::strcmp(option, "matrix") && nargs == 7) {
+    } else if (choice == ViewWord::matrix && nargs == 7) {
         const Point u{doubles[1], doubles[2], doubles[3]}, v{doubles[4], doubles[5], doubles[6]};
         Point w;
         point_cross(w, u, v);

@@ -165,6 +165,19 @@ static void append(int kind, const char* x_text, const char* y_text) {
 
 // vpshow none | grid | draw | moveto X Y | lineto X Y | width W | colour SPEC |
 // colour R G B | debug
+// the words of the viewport objects, each a whole word
+enum class ViewportWord { none, grid, draw, moveto, lineto, width, colour, debug };
+constexpr OptionRow<ViewportWord> kViewportWords[] = {
+    {"none", ViewportWord::none, OptionMatch::exact},
+    {"grid", ViewportWord::grid, OptionMatch::exact},
+    {"draw", ViewportWord::draw, OptionMatch::exact},
+    {"moveto", ViewportWord::moveto, OptionMatch::exact},
+    {"lineto", ViewportWord::lineto, OptionMatch::exact},
+    {"width", ViewportWord::width, OptionMatch::exact},
+    {"colour", ViewportWord::colour, OptionMatch::exact},
+    {"debug", ViewportWord::debug, OptionMatch::exact},
+};
+
 COMMAND_HANDLER(vpshow_command) {
     static bool hook_added = false;
     if (!hook_added) {
@@ -176,19 +189,20 @@ COMMAND_HANDLER(vpshow_command) {
     const char* word = words[1];
     const char* first = nargs >= 2 ? words[2] : "";
     const char* second = nargs >= 3 ? words[3] : "";
-    if (!std::strcmp(word, "none")) {
+    const std::optional<ViewportWord> option = match_option_row(word, kViewportWords);
+    if (option == ViewportWord::none) {
         viewport_objects_mode = kViewportObjectsNone;
-    } else if (!std::strcmp(word, "grid")) {
+    } else if (option == ViewportWord::grid) {
         viewport_objects_mode = kViewportObjectsGrid;
-    } else if (!std::strcmp(word, "draw")) {
+    } else if (option == ViewportWord::draw) {
         viewport_objects_mode = kViewportObjectsDraw;
         objects.clear();
         evaluated_w = evaluated_h = 0;
-    } else if (!std::strcmp(word, "moveto")) {
+    } else if (option == ViewportWord::moveto) {
         append(kViewportMove, first, second);
-    } else if (!std::strcmp(word, "lineto")) {
+    } else if (option == ViewportWord::lineto) {
         append(kViewportLine, first, second);
-    } else if (!std::strcmp(word, "width")) {
+    } else if (option == ViewportWord::width) {
         const double width = nargs >= 2 ? doubles[1] : 0;
         if (width <= 0) {
             report_formatted_real("!line width must be positive, not something like %f", width);
@@ -198,7 +212,7 @@ COMMAND_HANDLER(vpshow_command) {
         o.kind = kViewportWidth;
         o.a = width;
         objects.push_back(o);
-    } else if (!std::strcmp(word, "colour")) {
+    } else if (option == ViewportWord::colour) {
         ViewportObject o;
         o.kind = kViewportColour;
         if (nargs == 2) {
@@ -211,7 +225,7 @@ COMMAND_HANDLER(vpshow_command) {
             o.c = nargs >= 4 ? doubles[3] : 0;
         }
         objects.push_back(o);
-    } else if (!std::strcmp(word, "debug")) {
+    } else if (option == ViewportWord::debug) {
         debug_on = !debug_on;
     } else {
         print_printf("unknown option `%s'\n", word);

@@ -195,7 +195,7 @@ void draw_soundwaves() {
         complete_orthogonal_frame(right, up, out);
     }
     glDisable(GL_LIGHTING);
-    if (s.blending) set_blend_functions("one", "one", 2);
+    if (s.blending) set_blend_functions("one", "one");
     for (const SoundWave& w : waves) {
         if (!w.active) continue;
         glPushMatrix();
@@ -208,7 +208,7 @@ void draw_soundwaves() {
         glPopMatrix();
     }
     glEnable(GL_LIGHTING);
-    if (s.blending) set_blend_functions("off", "", 1);
+    if (s.blending) switch_blending_off();
 }
 
 void register_soundwave_commands() {

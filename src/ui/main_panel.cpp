@@ -91,7 +91,7 @@ void show_mask_clicked(int, int*) { sync_utility_sphere_flag(show_mask, nullptr)
 
 void load_random_catalogue_knot(const char* word, int kind) {
     prm::aftwist = 1;
-    knot_command_worker(word, "", kind, 0, "", *word ? 1 : 0);
+    knot_command_worker(KnotRequest{word, kind});
     print_prompt();
 }
 
@@ -292,7 +292,7 @@ void run_action(int code) {
         case 101:
             make_window_current(kViewWindow);
             set_mode_bits(0x33, 0x12);
-            if (!anaglyph_on) set_material_rgb("knot", 1, 0.2, 0.5, 1.0);
+            if (!anaglyph_on) set_material_rgb("knot", 0.2, 0.5, 1.0);
             redraw_control_panel();
             break;
         case 102:

@@ -160,7 +160,7 @@ void make_linking_number_label() {
         execute_command_string("lnknum");
         // The link is cut down to its first component for the writhe only when it is
         // safely kept in "|h" to come back from.
-        if (!save_command_worker("|h", nullptr, 1)) {
+        if (!save_command_worker({"|h"})) {
             prm::silent = 0;
             return;
         }

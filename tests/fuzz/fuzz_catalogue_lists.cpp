@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::begin_input();
     for (int i = 0; i < 4; i++) {
         drawing_special = true;
-        knot_command_worker("special", "", 0, 0, "", 1);
+        knot_command_worker(KnotRequest{"special"});
         drawing_special = false;
-        knot_command_worker("newcd", "", 0, 0, "", 1);
+        knot_command_worker(KnotRequest{"newcd"});
     }
     fuzz::end_input();
     read_path.erase(read_path.begin());

@@ -79,7 +79,7 @@ TEST_F(ComponentOrder, OneNumberSwapsWithARandomOtherComponent) {
 
 TEST_F(ComponentOrder, ReversalTurnsTheBeadOrder) {
     const std::vector<Point> second(bead_positions + 5, bead_positions + 8);
-    reverse_component_beads("", 1, 1);
+    reverse_component_beads(1);
     for (int k = 0; k < 3; k++) EXPECT_EQ(bead_positions[5 + k].x, second[2 - k].x) << k;
     EXPECT_EQ(run("revbeads 3"), " *** no component with that number\n");
     EXPECT_EQ(run("revbeads last"), " *** unknown option `last'\n");

@@ -243,6 +243,30 @@ TEST_F(ComponentCommands, HideAndUnhide) {
     EXPECT_EQ(run("hide all"), "nothing to hide (or unhide)\n");
 }
 
+// The words for the last components: hide and unhide take any prefix of last and
+// ntlast; duplicate takes the selector words last and all (a prefix is a name).
+TEST_F(ComponentCommands, WordsForTheLastComponents) {
+    struct Case {
+        const char* line;
+        const char* hidden;  // what `hide` lists afterwards
+    } cases[] = {
+        {"hide ntlast", "1 hidden component\n1 (b)\n"},
+        {"hide l", "2 hidden components\n1 (b), 2 (c)\n"},
+        {"unhide ntl", "1 hidden component\n2 (c)\n"},
+        {"unhide la", "0 hidden components\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(run(c.line), "");
+        EXPECT_EQ(run("hide"), c.hidden);
+    }
+    EXPECT_EQ(run("duplicate last"), "");
+    EXPECT_EQ(names(), "a b c c");
+    EXPECT_EQ(run("dupl all"), "");
+    EXPECT_EQ(names(), "a b c c a b c c");
+    EXPECT_EQ(run("dupl l"), " *** no component with name `l'\n");
+}
+
 // A copy takes the whole record (name, radius, closed flag) and the offset; "all"
 // copies what was there at the start, and a refusal changes nothing.
 TEST_F(ComponentCommands, Duplicate) {

@@ -47,8 +47,8 @@ TEST_F(Cut, RefusalsAndCutsOfNothingChangeNothing) {
         EXPECT_EQ(run(c.line), c.message);
         EXPECT_TRUE(before.same_as_now());
     }
-    for (auto call : {+[] { cut_component_at_bead(3, 0); }, +[] { cut_component_at_bead(19, 1); },
-                      +[] { cut_component_at_bead(13, 1); }}) {
+    for (auto call : {+[] { cut_component_at_bead(-1); }, +[] { cut_component_at_bead(19); },
+                      +[] { cut_component_at_bead(13); }}) {
         output_of(call);
         EXPECT_TRUE(before.same_as_now());
     }
@@ -106,7 +106,7 @@ TEST_F(Cut, RegionsAndModes) {
 // Cutting an open component at a bead inserts a record that takes the component's
 // settings with an empty name; the records behind move up whole.
 TEST_F(Cut, CuttingAComponentAtABead) {
-    cut_component_at_bead(10, 1);
+    cut_component_at_bead(10);
     ASSERT_EQ(component_count, 4);
     EXPECT_STREQ(component_table[1].name, "rod");
     EXPECT_STREQ(component_table[2].name, "");
@@ -117,12 +117,12 @@ TEST_F(Cut, CuttingAComponentAtABead) {
     EXPECT_EQ(component_table[3].flags, kComponentHidden);
     EXPECT_TRUE(consistent());
     // at the second-to-last bead the last one is left alone and reaped
-    cut_component_at_bead(12, 1);
+    cut_component_at_bead(12);
     EXPECT_EQ(component_count, 4);
     EXPECT_EQ(component_bead_count(2), 2);
     // a closed component opens at the edge after the bead
     const Point after = bead_positions[4];
-    cut_component_at_bead(3, 1);
+    cut_component_at_bead(3);
     EXPECT_FALSE(component_table[0].closed);
     EXPECT_EQ(bead_positions[0].x, after.x);
     EXPECT_EQ(bead_positions[0].y, after.y);

@@ -125,7 +125,7 @@ TEST_F(ConstructionRoom, AppendingGrowthKeepsTheLink) {
 
 TEST_F(ConstructionRoom, TorusLinkComponents) {
     prm::verbose = 0;
-    construct_torus_knot("", 4, 6, 80, 2, 0, 0, 0, 0);
+    construct_torus_knot(TorusKnotShape{.p = 4, .q = 6});
     ASSERT_NE(knot_name, nullptr);
     EXPECT_STREQ(knot_name, "2-component torus link (4, 6)");
     ASSERT_EQ(component_count, 2);
@@ -163,7 +163,7 @@ TEST_F(ConstructionRoom, TorusNameLeavesOutTheSizes) {
 
 TEST_F(ConstructionRoom, RefusedTorusLeavesTheLink) {
     prm::verbose = 0;
-    construct_torus_knot("", 2, 3, 30, 3, 0, 0, 0, 0);
+    construct_torus_knot(TorusKnotShape{.p = 2, .q = 3, .nbeads = 30});
     const std::vector<Point> before(bead_positions, bead_positions + bead_count);
     const char* lines[][2] = {
         {"torus 2147483647 2147483646 0", " *** too many beads (10737418244) to make construction\n"},

@@ -501,3 +501,31 @@ TEST_F(Postscript, FrameCircleIsBlackAndThinUntilSet) {
 }
 
 }  // namespace
+
+// `pspattern`: set (any prefix) makes the grid of zeros, pass (any prefix) stops before
+// the listing, any other word lists the grid; no word is refused.
+TEST_F(Postscript, PatternWords) {
+    const int saved_columns = prm::psM, saved_rows = prm::psN;
+    prm::psM = 2;
+    prm::psN = 1;
+    const std::string made = "Input pattern 1 by 2:\n *** Not implemented yet, filling with zeros.\n";
+    const std::string listing = "\nPatch Pattern:  \n     row 1:    0   0\n\n";
+    struct Case {
+        const char* line;
+        std::string printed;
+    } cases[] = {
+        {"pspattern", " *** Needs an argument.\n"},
+        {"pspattern set", made + listing},
+        {"pspattern pass", ""},
+        {"pspattern pa", ""},
+        {"pspattern list", listing},
+        {"pspattern s", made + listing},
+        {"pspattern seta", listing},  // no prefix of set: only the listing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(store_test::run(c.line), c.printed);
+    }
+    prm::psM = saved_columns;
+    prm::psN = saved_rows;
+}

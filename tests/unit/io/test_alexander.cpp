@@ -57,8 +57,7 @@ class Alexander : public ::testing::Test {
     bool scratch_is_empty() const { return fs::is_empty(scratch); }
     int numeric(int value) {
         PrintedText printed;
-        return alexander_command_worker(std::to_string(value).c_str(), "", "", value,
-                                        kKindInteger | kKindReal, 1);
+        return alexander_command_worker(value);
     }
 };
 
@@ -128,7 +127,7 @@ TEST_F(Alexander, NoTemporaryFileStays) {
     maple_executable = (folder / "no-such-program").string();
     {
         PrintedText printed;
-        EXPECT_EQ(alexander_command_worker("", "", "", 0, kKindText, 0), 0);
+        EXPECT_EQ(alexander_command_worker(std::nullopt), 0);
         EXPECT_NE(printed.text().find("can't open pipe!"), std::string::npos);
     }
     EXPECT_TRUE(scratch_is_empty());
@@ -149,3 +148,35 @@ TEST_F(Alexander, ConverterInTheWorkingFolderNeverRuns) {
 }
 
 }  // namespace
+
+// The program of `alexander maple|mathematica PATH [macos]`: named by the word's third
+// letter; a platform word must abbreviate "macos", in its letter case for Mathematica,
+// in any case for Maple; a word other than that sets nothing.
+TEST(AlexanderExecutables, ThePlatformWordDecides) {
+    const std::string saved_maple = maple_executable, saved_mathematica = mathematica_executable;
+    struct Case {
+        const char* program;
+        const char* path;
+        const char* platform;
+        const char* maple;
+        const char* mathematica;
+    } cases[] = {
+        {"maple", "/m1", nullptr, "/m1", ""},    {"mathematica", "/a1", "macos", "/m1", "/a1"},
+        {"mat", "/a2", "MACOS", "/m1", "/a1"},    // letter case counts for Mathematica
+        {"MAPLE", "/m2", "MacOS", "/m2", "/a1"},  // not for Maple
+        {"map", "/m3", "mac", "/m3", "/a1"},     {"maple", "/m4", "linux", "/m3", "/a1"},
+    };
+    maple_executable.clear();
+    mathematica_executable.clear();
+    const int saved_verbose = prm::verbose;
+    prm::verbose = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.path);
+        set_algebra_executable(c.program, c.path, c.platform);
+        EXPECT_EQ(maple_executable, c.maple);
+        EXPECT_EQ(mathematica_executable, c.mathematica);
+    }
+    prm::verbose = saved_verbose;
+    maple_executable = saved_maple;
+    mathematica_executable = saved_mathematica;
+}

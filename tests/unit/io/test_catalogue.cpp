@@ -67,7 +67,11 @@ struct Catalogue : ::testing::Test {
     // `knot` with its words as the interpreter gives them.
     static void knot(const char* w1, const char* w2 = "", const char* w3 = "", int nargs = -1) {
         if (nargs < 0) nargs = *w3 ? 3 : *w2 ? 2 : *w1 ? 1 : 0;
-        knot_command_worker(w1, w2, std::atoi(w1), std::atoi(w2), w3, nargs);
+        KnotRequest request{w1, std::atoi(w1)};
+        if (nargs >= 2) request.number = std::atoi(w2), request.second = w2;
+        if (nargs >= 3) request.third = w3;
+        if (nargs == 3) request.folder = w3;
+        knot_command_worker(request);
     }
     static std::string name_of(int index) {
         std::string name;
@@ -343,7 +347,7 @@ TEST_F(Catalogue, AnEmptyManifestLoadsNothing) {
 TEST_F(Catalogue, TheSampleWriterStopsWhenNoNumberIsLeft) {
     {
         PrintedText printed;
-        write_catalogue_sample_script(384, "", 0, 1);
+        write_catalogue_sample_script(384, 0);
     }
     const std::vector<int>& sample = catalogue_sample();
     const std::set<int> distinct(sample.begin(), sample.end());
@@ -355,12 +359,12 @@ TEST_F(Catalogue, TheSampleWriterStopsWhenNoNumberIsLeft) {
     // all five four-component links, and then no more
     {
         PrintedText printed;
-        write_catalogue_sample_script(8, "ncomp", 4, 3);
+        write_catalogue_sample_script(8, 4);
     }
     EXPECT_EQ(std::set<int>(sample.begin(), sample.end()), (std::set<int>{379, 380, 381, 382, 383}));
 
     PrintedText printed;
-    write_catalogue_sample_script(2, "ncomp", 5, 3);  // the five-component unlink is never drawn
+    write_catalogue_sample_script(2, 5);  // the five-component unlink is never drawn
     EXPECT_TRUE(sample.empty());
     EXPECT_EQ(printed.text(), " *** Giving up after 1000 trys.\n *** Giving up after 1000 trys.\n\n");
 }
@@ -368,7 +372,7 @@ TEST_F(Catalogue, TheSampleWriterStopsWhenNoNumberIsLeft) {
 TEST_F(Catalogue, TheSampleScriptLoadsNamesAndNamesPictures) {
     prm::twist = 0;
     PrintedText printed;
-    write_catalogue_sample_script(30, "", 0, 1);
+    write_catalogue_sample_script(30, 0);
     const std::string text = printed.text();
     const std::vector<int>& sample = catalogue_sample();
     ASSERT_EQ(sample.size(), 30u);

@@ -80,7 +80,7 @@ TEST_F(FullStoreTest, EveryFormatLoadsBackInPlaceAndAddedToTheLink) {
         SCOPED_TRACE(f.word);
         fill_the_store();
         const std::string name = std::string("full-") + f.word;
-        std::string out = output_of([&] { EXPECT_EQ(save_command_worker(name.c_str(), f.word, 2), 1); });
+        std::string out = output_of([&] { EXPECT_EQ(save_command_worker({name.c_str(), f.word}), 1); });
         ASSERT_EQ(out.find("***"), std::string::npos) << out;
 
         out = output_of([&] { EXPECT_EQ(load_command_worker(name.c_str()), 1); });
@@ -110,7 +110,7 @@ TEST_F(FullStoreTest, EveryFormatLoadsBackInPlaceAndAddedToTheLink) {
 // A sequence of knot files puts each knot in place as a load does.
 TEST_F(FullStoreTest, ASequenceStepGrowsTheStoreForItsKnot) {
     fill_the_store();
-    output_of([] { ASSERT_EQ(save_command_worker("full.k", "float", 2), 1); });
+    output_of([] { ASSERT_EQ(save_command_worker({"full.k", "float"}), 1); });
     fresh_store(kBeads / 2, kRings - 1);
     const std::string out = run("sequence open full.k");
     EXPECT_EQ(out.find("***"), std::string::npos) << out;

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <initializer_list>
+#include <span>
 #include <string>
 
 #include "core/output.h"
@@ -11,6 +13,11 @@
 #include "model/store_test_support.h"
 
 namespace {
+
+// `name` with these words after it
+void name_words(std::initializer_list<const char*> words) {
+    name_command_worker(std::span<const char* const>(words.begin(), words.size()));
+}
 
 struct LinkInfoTest : ::testing::Test {
     void SetUp() override {
@@ -60,16 +67,16 @@ TEST_F(LinkInfoTest, SummaryIntoAFileHandsBackTheCentreAndRadius) {
 }
 
 TEST_F(LinkInfoTest, ResetRemovesEveryNameAndTheWorkerIgnoresAnEmptyLink) {
-    name_command_worker("Link", "", 1);  // without components nothing is named
+    name_words({"Link"});  // without components nothing is named
     EXPECT_EQ(knot_name, nullptr);
 
     store_test::add_component(store_test::circle(6), true, "first");
     store_test::add_component(store_test::circle(6, 3, 2), true, "second");
-    name_command_worker("Two\\nlines", "", 1);
+    name_words({"Two\\nlines"});
     ASSERT_NE(knot_name, nullptr);
     EXPECT_STREQ(knot_name, "Two\nlines");
 
-    name_command_worker("reset", "", 1);
+    name_words({"reset"});
     EXPECT_EQ(knot_name, nullptr);
     EXPECT_STREQ(component_table[0].name, "");
     EXPECT_STREQ(component_table[1].name, "");
@@ -82,19 +89,40 @@ TEST_F(LinkInfoTest, AutomaticNamesTakeOnlyOneIntegerConversion) {
     store_test::add_component(store_test::circle(6, 3, 2), true, "kept");
     for (const char* prefix : {"%s", "%n", "%d%d", "%*d", "%ld", "%f", "k%", "%.100d", "%c"}) {
         SCOPED_TRACE(prefix);
-        name_command_worker("auto", prefix, 2);
+        name_words({"auto", prefix});
         EXPECT_STREQ(component_table[0].name, "kept");
         EXPECT_STREQ(component_table[1].name, "kept");
     }
-    name_command_worker("auto", "ring%03x-", 2);
+    name_words({"auto", "ring%03x-"});
     EXPECT_STREQ(component_table[0].name, "ring000-");
     EXPECT_STREQ(component_table[1].name, "ring001-");
     // a result longer than a name is cut to 20 characters
-    name_command_worker("auto", "abcdefghijklmnopqrst%d", 2);
+    name_words({"auto", "abcdefghijklmnopqrst%d"});
     EXPECT_STREQ(component_table[1].name, "abcdefghijklmnopqrst");
     // a result that is a number stops the naming at that component
-    name_command_worker("auto", "%d", 2);
+    name_words({"auto", "%d"});
     EXPECT_STREQ(component_table[0].name, "abcdefghijklmnopqrst");
 }
 
 }  // namespace
+
+// `sequence numv [N]` by any prefix of numv: without N it prints the limit; N of 0 or
+// less is refused and keeps it.
+TEST(SequenceLimit, PrintedAndRefused) {
+    store_test::register_commands_once();
+    const std::string limit = "maximum number of vertices is about 20000\n";
+    struct Case {
+        const char* line;
+        std::string printed;
+    } cases[] = {
+        {"sequence numv", limit},
+        {"sequence nu", limit},
+        {"sequence numv 0", " *** number of vertices should be greater than 1\n"},
+        {"sequence numv -3", " *** number of vertices should be greater than 1\n"},
+        {"sequence numv", limit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(store_test::run(c.line), c.printed);
+    }
+}

@@ -35,9 +35,8 @@ TEST(Camera, WithoutGraphicsTheLookAtRecordsOnlyTheDistance) {
     EXPECT_EQ(view_matrices_stale, 1);
     for (int i = 0; i < 16; i++) EXPECT_EQ(camera_matrix[i], before[i]);
     // nor does any projection change
-    const double values[3] = {30, 2, 40};
-    set_perspective(true, 3, nullptr, values);
-    set_orthographic(0, nullptr);
+    set_perspective(true, PerspectiveRequest{30, 2, 40});
+    set_orthographic({});
     EXPECT_EQ(projection_kind, 2);
     EXPECT_NE(last_perspective_fov, 30);
     prm::v_dist = v_dist;

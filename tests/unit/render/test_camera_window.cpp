@@ -162,27 +162,22 @@ TEST_F(CameraWindow, ProjectingABeadAndUnprojectingTheWindowPointGivesItBack) {
 
 TEST_F(CameraWindow, PerspectiveArguments) {
     PrintedText out;
-    const double wide[3] = {450, 2, 30};
-    set_perspective(false, 3, nullptr, wide);
+    set_perspective(false, PerspectiveRequest{450, 2, 30});
     EXPECT_EQ(out.text(),
               " *** `perspective' command now takes angle               in degrees, dividing angle by 10\n");
     EXPECT_DOUBLE_EQ(prm::fov, 45);
     EXPECT_DOUBLE_EQ(last_perspective_fov, 45);
     EXPECT_DOUBLE_EQ(perspective_near, 2);
 
-    const double limit[1] = {179};
-    set_perspective(false, 1, nullptr, limit);
+    set_perspective(false, PerspectiveRequest{179, std::nullopt, std::nullopt});
     EXPECT_DOUBLE_EQ(last_perspective_fov, 179);
 
     // "-" keeps the field of view; one value changes only the field of view
-    const char* const keep[3] = {"-", "3", "40"};
-    const double kept[3] = {0, 3, 40};
-    set_perspective(false, 3, keep, kept);
+    set_perspective(false, PerspectiveRequest{std::nullopt, 3, 40});
     EXPECT_DOUBLE_EQ(last_perspective_fov, 179);
     EXPECT_DOUBLE_EQ(last_perspective_near, 3);
     EXPECT_DOUBLE_EQ(last_perspective_far, 40);
-    const double only_fov[1] = {50};
-    set_perspective(false, 1, nullptr, only_fov);
+    set_perspective(false, PerspectiveRequest{50, std::nullopt, std::nullopt});
     EXPECT_DOUBLE_EQ(last_perspective_fov, 50);
     EXPECT_DOUBLE_EQ(last_perspective_near, 3);
     EXPECT_DOUBLE_EQ(last_perspective_far, 40);
@@ -190,8 +185,7 @@ TEST_F(CameraWindow, PerspectiveArguments) {
     // a near distance of 0 or less changes nothing but fov
     double before[16];
     glGetDoublev(GL_PROJECTION_MATRIX, before);
-    const double no_near[3] = {20, 0, 40};
-    set_perspective(true, 3, nullptr, no_near);
+    set_perspective(true, PerspectiveRequest{20, 0, 40});
     double after[16];
     glGetDoublev(GL_PROJECTION_MATRIX, after);
     expect_matrix(after, before, "projection after near 0");
@@ -200,9 +194,7 @@ TEST_F(CameraWindow, PerspectiveArguments) {
     EXPECT_DOUBLE_EQ(coupling_base_fov, 60);
 
     // "rotate" only records the rotation for the next perspective
-    const char* const rotate[2] = {"rot", "30"};
-    const double rotation[2] = {0, 30};
-    set_perspective(false, 2, rotate, rotation);
+    set_viewport_rotation(30);
     EXPECT_DOUBLE_EQ(viewport_rotation, 30);
     EXPECT_DOUBLE_EQ(last_perspective_fov, 50);
     EXPECT_NE(out.text().find("viewport rotation set to 30.00 degrees\n"), std::string::npos);
@@ -210,8 +202,7 @@ TEST_F(CameraWindow, PerspectiveArguments) {
     // the report of verbose 3: fov in tenths, aspect, near, far
     prm::verbose = 3;
     viewport_rotation = 0;
-    const double loud[3] = {33.36, 1.5, 9};
-    set_perspective(false, 3, nullptr, loud);
+    set_perspective(false, PerspectiveRequest{33.36, 1.5, 9});
     EXPECT_NE(out.text().find("using `perspective (334, "), std::string::npos);
     EXPECT_NE(out.text().find(", 1.500000, 9.000000)'\n"), std::string::npos);
 }
@@ -221,7 +212,7 @@ TEST_F(CameraWindow, OrthographicExtentsFollowTheWindowShape) {
     const int width = v.width, height = v.height;
     v.width = 800;
     v.height = 400;
-    set_orthographic(0, nullptr);
+    set_orthographic({});
     EXPECT_EQ(projection_kind, 1);
     EXPECT_EQ(projection_choice, 1);
     EXPECT_EQ(projection_is_orthographic, 1);
@@ -235,7 +226,7 @@ TEST_F(CameraWindow, OrthographicExtentsFollowTheWindowShape) {
     EXPECT_NEAR(p[10], -1.0 / 22, 1e-7);
 
     const double given[3] = {3, 5, 9};
-    set_orthographic(3, given);
+    set_orthographic(given);
     EXPECT_DOUBLE_EQ(ortho_half_extents[0], 3);
     EXPECT_DOUBLE_EQ(ortho_half_extents[1], 5);
     EXPECT_DOUBLE_EQ(ortho_half_extents[2], 9);
@@ -250,8 +241,7 @@ TEST_F(CameraWindow, OrthographicExtentsFollowTheWindowShape) {
     // and a perspective goes back to the last one applied
     v.width = width;
     v.height = height;
-    const double fov[1] = {60};
-    set_perspective(true, 1, nullptr, fov);
+    set_perspective(true, PerspectiveRequest{60, std::nullopt, std::nullopt});
     EXPECT_EQ(projection_kind, 2);
     EXPECT_EQ(projection_is_orthographic, 0);
     EXPECT_EQ(projection_choice, 2);
@@ -366,7 +356,7 @@ TEST_F(CameraWindow, GraphicsStartLeavesMaterialListsAndLightZeroOn) {
     EXPECT_FLOAT_EQ(ambient[0], 0.05f);
     EXPECT_FLOAT_EQ(ambient[2], 0.15f);
     EXPECT_FLOAT_EQ(material_table[0].diffuse[1], 0.5f);
-    set_material_rgb("s", 4, saved.diffuse[0], saved.diffuse[1], saved.diffuse[2]);
+    set_material_rgb("s", saved.diffuse[0], saved.diffuse[1], saved.diffuse[2]);
 
     // a light switched on by hand goes off again with the reset
     switch_light(2, 1);

@@ -28,7 +28,7 @@ struct DrawingState : ::testing::Test {
     void TearDown() override {
         knot_drawing_mode = 1;
         show_mask = 0;
-        set_frame_clear_mask(0, "zf", 4, 1);
+        set_frame_clear_mask(0, "zf");
         store_test::fresh_store();
     }
 };
@@ -96,26 +96,26 @@ TEST_F(DrawingState, FrameClearingChoice) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.word) + " " + std::to_string(c.kind));
-        set_frame_clear_mask(c.kind, c.word, 1, 0);
+        set_frame_clear_mask(c.kind, c.word);
         EXPECT_EQ(frame_clear_mask, c.mask);
         EXPECT_EQ(clear_after_navigation, c.after_navigation);
     }
     // an unknown letter and "A" keep the choice
-    set_frame_clear_mask(0, "tz", 1, 0);
-    EXPECT_EQ(store_test::output_of([] { set_frame_clear_mask(0, "cq", 1, 0); }), " *** Unknown option.\n");
-    set_frame_clear_mask(0, "cA", 1, 0);
+    set_frame_clear_mask(0, "tz");
+    EXPECT_EQ(store_test::output_of([] { set_frame_clear_mask(0, "cq"); }), " *** Unknown option.\n");
+    set_frame_clear_mask(0, "cA");
     EXPECT_EQ(frame_clear_mask, 0x100u);
     EXPECT_EQ(clear_after_navigation, 1);
     // another kind keeps it too
-    set_frame_clear_mask(7, "", 1, 0);
+    set_frame_clear_mask(7, "");
     EXPECT_EQ(frame_clear_mask, 0x100u);
 
-    EXPECT_EQ(store_test::output_of([] { set_frame_clear_mask(0, "", 0, 0); }),
+    EXPECT_EQ(store_test::output_of([] { print_cleared_buffers(); }),
               "Clearing these buffers: depth buffer\n");
-    set_frame_clear_mask(3, "", 1, 0);
-    EXPECT_EQ(store_test::output_of([] { set_frame_clear_mask(0, "", 0, 0); }), "Clearing these buffers: \n");
-    set_frame_clear_mask(0, "", 1, 0);
-    EXPECT_EQ(store_test::output_of([] { set_frame_clear_mask(0, "", 0, 0); }),
+    set_frame_clear_mask(3, "");
+    EXPECT_EQ(store_test::output_of([] { print_cleared_buffers(); }), "Clearing these buffers: \n");
+    set_frame_clear_mask(0, "");
+    EXPECT_EQ(store_test::output_of([] { print_cleared_buffers(); }),
               "Clearing these buffers: colour buffer  depth buffer\n");
 }
 

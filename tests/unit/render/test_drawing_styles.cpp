@@ -175,7 +175,7 @@ TEST_F(DrawingStyles, BreakupTransforms) {
     // a translation moves the quad within its own frame
     prm::broff = 0;
     const double shift[3] = {0.5, 0, 0};
-    store_test::output_of([&] { run_breakup_option("t", 3, shift); });
+    store_test::output_of([&] { run_breakup_option("t", shift); });
     EXPECT_EQ(quad_breakup_hook, transform_quad);
     load_quad();
     quad_breakup_hook();
@@ -183,10 +183,10 @@ TEST_F(DrawingStyles, BreakupTransforms) {
     EXPECT_NEAR(quad_corners[1].x, 1.5, 1e-12);
     EXPECT_NEAR(quad_normals[0].z, 1.0, 1e-12);
 
-    EXPECT_EQ(store_test::output_of([] { run_breakup_option("x", 0, nullptr); }),
+    EXPECT_EQ(store_test::output_of([] { run_breakup_option("x", {}); }),
               " *** Command needs some parameters.\n");
     const double kind[3] = {4, 0, 0};
-    run_breakup_option("f", 1, kind);
+    run_breakup_option("f", std::span<const double>(kind, 1));
     EXPECT_EQ(quad_breakup_hook, squash_quad);
 }
 
@@ -315,15 +315,15 @@ TEST_F(DrawingStyles, SEColourOfACorner) {
     add_component(std::vector<Point>{{-2, 0, 0}, {-2, 1, 0}, {-2, 0, 1}}, true);  // behind the corner
     for (int i = 0; i < 3; i++) component_table[0].rgb[i] = i == 0, component_table[1].rgb[i] = i == 2;
     drawing_component = 1;
-    store_test::output_of([] { set_se_parameters(0, 3, 0, 1, 0.5, 0); });
+    store_test::output_of([] { set_se_parameters(SeParameters{0, 1, 0.5, std::nullopt, std::nullopt}); });
     const Point k = se_vertex_colour(Point{0, 0, 0}, Point{1, 0, 0});
     // ambient 0.5 of component 1's blue; red from the three beads in front, q / L^3 each
     const double red = 1 / 4.0 + 2 * (2 / std::pow(std::sqrt(5.0), 3));
     EXPECT_NEAR(k.x, prm::value * red, 1e-12);
     EXPECT_NEAR(k.z, 0.5, 1e-12);
-    store_test::output_of([] { set_se_parameters(1, 4, -1, -1, -1, 0); });
+    store_test::output_of([] { set_se_parameters(SeParameters{-1, -1, -1, 1, std::nullopt}); });
     EXPECT_LE(se_vertex_colour(Point{1.9, 0, 0}, Point{1, 0, 0}).x, 1.0);
-    store_test::output_of([] { set_se_parameters(0, 4, 0, 1, 0, 0); });
+    store_test::output_of([] { set_se_parameters(SeParameters{0, 1, 0, 0, std::nullopt}); });
 }
 
 // circ: hstart where the knot turns anticlockwise about z, hstart + 180 elsewhere.

@@ -16,6 +16,7 @@
 #include "render/extras.h"
 #include "render/frame.h"
 #include "render/lights.h"
+#include "render/materials.h"
 #include "render/solids.h"
 #include "render/textures.h"
 #include "ui/windows.h"
@@ -55,8 +56,8 @@ struct LightsWindow : ::testing::Test {
     void TearDown() override {
         if (!gui_wanted()) return;
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-        set_gl_option("reset", "", 0, 0);
-        set_shade_model(nullptr, 0);
+        set_gl_option("reset", nullptr, 0);
+        set_shade_model(nullptr);
         reset_lighting_texture_and_fog();
     }
 };
@@ -76,9 +77,15 @@ TEST_F(LightsWindow, LightsSwitchAndAnOffLightStaysUntouched) {
     EXPECT_TRUE(glIsEnabled(GL_LIGHT3));
     EXPECT_EQ(prm::dirty, 1);
     // a record changed while the light shines is applied at once
-    const double red[4] = {1, 0, 0, 1};
     current_light = 3;
-    light_command_worker("colour", "1", 1, 0, 4, red);
+    {
+        // light colour 1 0 0 1
+        CommandWord words[6] = {"light", "colour", "1", "0", "0", "1"};
+        int ints[5] = {0, 1, 0, 0, 1};
+        double doubles[5] = {0, 1, 0, 0, 1};
+        signed char kinds[5] = {kKindText, kKindInteger, kKindInteger, kKindInteger, kKindInteger};
+        light_command_worker(CommandArgs(words, ints, doubles, kinds, 5));
+    }
     GLfloat diffuse[4];
     glGetLightfv(GL_LIGHT3, GL_DIFFUSE, diffuse);
     EXPECT_FLOAT_EQ(diffuse[0], 1.0f);
@@ -94,26 +101,26 @@ TEST_F(LightsWindow, LightsSwitchAndAnOffLightStaysUntouched) {
 }
 
 TEST_F(LightsWindow, GlopSetsTheStateAndResetRestoresFillAndSmooth) {
-    set_gl_option("polygonmode", "lines", 0, 1);
+    set_gl_option("polygonmode", "lines", 0);
     EXPECT_EQ(polygon_mode(), GL_LINE);
-    set_gl_option("polygonmode", "x", 0, 1);
+    set_gl_option("polygonmode", "x", 0);
     EXPECT_EQ(polygon_mode(), GL_LINE);
-    set_gl_option("p", "points", 0, 1);
+    set_gl_option("p", "points", 0);
     EXPECT_EQ(polygon_mode(), GL_POINT);
-    set_gl_option("shademodel", "flat", 0, 1);
+    set_gl_option("shademodel", "flat", 0);
     EXPECT_EQ(shade_model(), GL_FLAT);
-    set_gl_option("reset", "", 0, 0);
+    set_gl_option("reset", nullptr, 0);
     EXPECT_EQ(polygon_mode(), GL_FILL);
     EXPECT_EQ(shade_model(), GL_SMOOTH);
     // the flat flag outlives `glop reset`: the next smooth request still counts as a change
     EXPECT_EQ(flat_shading_on, 1);
     prm::dirty = 0;
-    set_shade_model(nullptr, 0);
+    set_shade_model(nullptr);
     EXPECT_EQ(flat_shading_on, 0);
     EXPECT_EQ(prm::dirty, 1);
-    set_gl_option("backface", "1", 1, 1);
+    set_gl_option("backface", "1", 1);
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-    set_gl_option("backface", "0", 0, 1);
+    set_gl_option("backface", "0", 0);
     EXPECT_FALSE(glIsEnabled(GL_CULL_FACE));
 }
 
@@ -155,6 +162,45 @@ TEST_F(LightsWindow, WireSolidsRestoreFillModeAndTheMatrix) {
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     expect_modelview(before);
     glPopMatrix();
+}
+
+// The words of blend, matrgb and mathsv: blend takes any prefix of off or exactly two
+// factor words; matrgb two to five words (a fifth is the component letter), mathsv the
+// same with S and V 1 when not given.
+TEST_F(LightsWindow, BlendAndMaterialWords) {
+    store_test::register_commands_once();
+    const int index = material_index("cyl");
+    const Material saved = material_table[index];
+    struct Case {
+        const char* line;
+        const char* printed;
+    } cases[] = {
+        {"blend one one", ""},
+        {"matrgb cyl", " *** Incorrect number of arguments.\n"},
+        {"blend one", " *** needs two parameters\n"},
+        {"blend of", ""},
+        {"matrgb cyl 1 0 0 d 5", " *** Incorrect number of arguments.\n"},
+        {"matrgb cyl 0.5", ""},
+        {"matrgb cyl 0 0 1 e", ""},
+        {"mathsv cyl", " *** incorrect number of arguments\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        EXPECT_EQ(store_test::run(c.line), c.printed);
+        if (std::string(c.line) == "blend one one") EXPECT_EQ(blending_on, 1);
+    }
+    EXPECT_EQ(blending_on, 0);
+    const Material& m = material_table[index];
+    // one number: red, green 0, blue 0, and the ambient a fifth of it
+    EXPECT_FLOAT_EQ(m.diffuse[0], 0.5f);
+    EXPECT_FLOAT_EQ(m.diffuse[1], 0.0f);
+    EXPECT_FLOAT_EQ(m.ambient[0], 0.1f);
+    EXPECT_FLOAT_EQ(m.emission[2], 1.0f);
+    store_test::run("mathsv cyl 0 0");  // value 1, saturation 0: white
+    EXPECT_FLOAT_EQ(m.diffuse[0], 1.0f);
+    EXPECT_FLOAT_EQ(m.diffuse[2], 1.0f);
+    material_table[index] = saved;
+    compile_material_list(index);
 }
 
 }  // namespace

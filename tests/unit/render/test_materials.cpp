@@ -86,7 +86,7 @@ TEST_F(SineColours, ChannelsFollowPhasesFrequenciesAndAmplitudes) {
 }
 
 TEST_F(SineColours, RandomAndShuffledSettingsStayInTheirRanges) {
-    set_colour_mode(false, -1, 0, nullptr);
+    set_colour_mode(false, -1, {});
     EXPECT_EQ(colour_function, sine_colour_function);
     for (int c = 0; c < 3; c++) {
         SCOPED_TRACE(c);
@@ -101,7 +101,7 @@ TEST_F(SineColours, RandomAndShuffledSettingsStayInTheirRanges) {
     // a shuffle only moves the values between the channels
     SineColours::restore();
     colour_amplitudes[0] = 0.1, colour_amplitudes[1] = 0.2, colour_amplitudes[2] = 0.3;
-    set_colour_mode(false, 102, 0, nullptr);
+    set_colour_mode(false, 102, {});
     double phases[3], amplitudes[3];
     std::copy(colour_phases, colour_phases + 3, phases);
     std::copy(colour_amplitudes, colour_amplitudes + 3, amplitudes);
@@ -132,9 +132,9 @@ TEST(MaterialNames, FirstCharacterChoosesTheList) {
 TEST(MaterialColours, NothingChangesWithoutGraphics) {
     graphics_on = 0;
     const Material before = material_table[7];
-    set_material_rgb("cyl", 4, 1, 0, 0);
-    set_material_colour("cyl", "e", 5, 1, 1, 1);
-    set_material_hsv("cyl", 2, 120, 1, 1);
+    set_material_rgb("cyl", 1, 0, 0);
+    set_material_colour("cyl", "e", 1, 1, 1);
+    set_material_hsv("cyl", nullptr, 120);
     EXPECT_EQ(std::memcmp(&before, &material_table[7], sizeof before), 0);
 }
 

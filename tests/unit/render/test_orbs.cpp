@@ -167,8 +167,11 @@ TEST(ShaderStyleWords, ColoursFromTheWordsOrTheDefault) {
     prm::verbose = 0;
     for (const Case& c : cases) {
         const int nargs = words_of(c.line);
+        int ints[kCommandWordCount] = {};
+        double doubles[kCommandWordCount] = {};
+        signed char kinds[kCommandWordCount] = {};
         double out[3] = {-1, -1, -1};
-        set_colour_from_words(out, c.keyword, words, nargs, 0.8, 0.7, 0);
+        set_colour_from_words(out, c.keyword, CommandArgs(words, ints, doubles, kinds, nargs), 0.8, 0.7, 0);
         EXPECT_NEAR(out[0], c.r, 1e-9) << c.line[2] << " " << c.keyword;
         EXPECT_NEAR(out[1], c.g, 1e-9) << c.line[2] << " " << c.keyword;
         EXPECT_NEAR(out[2], c.b, 1e-9) << c.line[2] << " " << c.keyword;

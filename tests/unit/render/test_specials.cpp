@@ -81,36 +81,35 @@ TEST_F(Specials, ModeWordsMatchInTableOrder) {
 }
 
 TEST_F(Specials, PrefixesAddRemoveAndToggle) {
-    set_show_mask("axes", "", 1);
+    set_show_mask("axes");
     EXPECT_EQ(show_mask, (int)kShowAxes);
-    set_show_mask("+grid", "", 1);
-    set_show_mask("+labels", "", 1);
+    set_show_mask("+grid");
+    set_show_mask("+labels");
     EXPECT_EQ(show_mask, (int)(kShowAxes | kShowGrid | kShowLabels));
-    set_show_mask("-axes", "", 1);
+    set_show_mask("-axes");
     EXPECT_EQ(show_mask, (int)(kShowGrid | kShowLabels));
     const int before = show_mask;
-    set_show_mask("~sphere", "", 1);
-    set_show_mask("!sphere", "", 1);
+    set_show_mask("~sphere");
+    set_show_mask("!sphere");
     EXPECT_EQ(show_mask, before);
-    set_show_mask("+vwts", "", 1);
+    set_show_mask("+vwts");
     EXPECT_EQ(show_mask, before);
-    EXPECT_EQ(store_test::output_of([] { set_show_mask(".", "", 1); }), std::to_string(before) + "\n");
+    EXPECT_EQ(store_test::output_of([] { set_show_mask("."); }), std::to_string(before) + "\n");
     EXPECT_EQ(show_mask, before);
     // a word without a prefix replaces the mask; an unknown one empties it
-    set_show_mask("nosuch", "", 1);
+    set_show_mask("nosuch");
     EXPECT_EQ(show_mask, 0);
-    set_show_mask("+grid", "", 1);
-    EXPECT_EQ(store_test::output_of([] { set_show_mask("command", "", 1); }),
-              "option `command' has been removed\n");
+    set_show_mask("+grid");
+    EXPECT_EQ(store_test::output_of([] { set_show_mask("command"); }), "option `command' has been removed\n");
     EXPECT_EQ(show_mask, 0);
 }
 
 TEST_F(Specials, OnlyAChangedMaskMarksTheViewDirty) {
-    set_show_mask("grid", "", 1);
+    set_show_mask("grid");
     prm::dirty = 0;
-    set_show_mask("grid", "", 1);
+    set_show_mask("grid");
     EXPECT_EQ(prm::dirty, 0);
-    set_show_mask("+axes", "", 1);
+    set_show_mask("+axes");
     EXPECT_EQ(prm::dirty, 1);
 }
 

@@ -90,6 +90,21 @@ TEST_F(ViewRotation, EulerAnglesRebuildTheMatrix) {
     EXPECT_NEAR(a, 25, 1e-9);
 }
 
+// `rotate incr` with fewer than its six numbers reads the missing ones as 0: the divisor
+// 0 is refused and the view stays.
+TEST_F(ViewRotation, IncrementWithMissingNumbersIsRefused) {
+    run("rotate z 10");
+    const Matrix4 before = view_rotation_matrix;
+    for (const char* line : {"rotate incr 30 -20 50", "rotate incr 30 -20 50 1"}) {
+        SCOPED_TRACE(line);
+        PrintedText out;
+        execute_command_string("rotate x 1/q");  // another report first: a repeat is not shown
+        execute_command_string(line);
+        EXPECT_EQ(out.text(), " *** badly formed fraction `1/q'\n *** illegal value of 0\n");
+        expect_same_matrix(view_rotation_matrix, before, 0);
+    }
+}
+
 TEST_F(ViewRotation, FractionsAndAngleUnits) {
     run("rotate z 1/4");
     expect_point(row(0), 0, -1, 0);  // a quarter turn: model -y now points right
