@@ -1,0 +1,423 @@
+#include "homfly_skein.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+constexpr int kSlotPositive[4] = {0, 2, 3, 1};
+constexpr int kSlotNegative[4] = {0, 2, 1, 3};
+
+int slot_of(const HomflyDiagram& d, int port) {
+    return (d.sign[port / 4] > 0 ? kSlotPositive : kSlotNegative)[port % 4];
+}
+
+enum Removal : char { keep = 0, straight = 1, smoothed = 2 };
+
+// The outgoing port an incoming port leads to through a removed crossing: straight on
+// along its strand, or by the oriented smoothing (each incoming strand turns to the other
+// strand's outgoing end).
+int through(int in_port, char how) {
+    const int c = in_port / 4, k = in_port % 4;
+    if (how == straight) return 4 * c + k + 1;
+    return 4 * c + (k == 0 ? 3 : 1);
+}
+
+// The diagram with the marked crossings taken out and their strands joined; closed
+// strands left without crossings become circles.
+HomflyDiagram remove_crossings(const HomflyDiagram& d, const std::vector<char>& how) {
+    const int n = d.crossings();
+    std::vector<int> renumber(n, -1);
+    HomflyDiagram out;
+    out.free_circles = d.free_circles;
+    for (int c = 0; c < n; c++)
+        if (how[c] == keep) {
+            renumber[c] = out.crossings();
+            out.sign.push_back(d.sign[c]);
+        }
+    out.link.assign(4 * out.crossings(), -1);
+    std::vector<char> passed(4 * n, 0);
+    for (int c = 0; c < n; c++) {
+        if (how[c] != keep) continue;
+        for (int k = 1; k < 4; k += 2) {
+            int p = d.link[4 * c + k];
+            while (how[p / 4] != keep) {
+                passed[p] = 1;
+                p = d.link[through(p, how[p / 4])];
+            }
+            const int from = 4 * renumber[c] + k, to = 4 * renumber[p / 4] + p % 4;
+            out.link[from] = to;
+            out.link[to] = from;
+        }
+    }
+    for (int c = 0; c < n; c++) {
+        if (how[c] == keep) continue;
+        for (int k = 0; k < 4; k += 2) {
+            if (passed[4 * c + k]) continue;
+            out.free_circles++;
+            for (int p = 4 * c + k; !passed[p]; p = d.link[through(p, how[p / 4])]) passed[p] = 1;
+        }
+    }
+    return out;
+}
+
+// Port numbers with the roles at crossing c exchanged (over and under).
+int exchanged(int port, int c) { return port / 4 == c ? port ^ 2 : port; }
+
+HomflyDiagram change_crossing(const HomflyDiagram& d, int c) {
+    HomflyDiagram out = d;
+    out.sign[c] = (signed char)-d.sign[c];
+    for (int p = 0; p < 4 * d.crossings(); p++) out.link[exchanged(p, c)] = exchanged(d.link[p], c);
+    return out;
+}
+
+HomflyDiagram smooth_crossing(const HomflyDiagram& d, int c) {
+    std::vector<char> how(d.crossings(), keep);
+    how[c] = smoothed;
+    return remove_crossings(d, how);
+}
+
+// A kink: a strand leaving the crossing runs straight back into it.
+bool find_kink(const HomflyDiagram& d, int& c) {
+    for (c = 0; c < d.crossings(); c++)
+        if (d.link[4 * c + 1] == 4 * c + 2 || d.link[4 * c + 3] == 4 * c) return true;
+    return false;
+}
+
+// A bigon after crossing c1: the strand passing over at c1 passes over next at another
+// crossing c2 of opposite sign, the strand under at c1 runs under c2 just before or after,
+// and the two edges between them bound a face.
+bool is_bigon_after(const HomflyDiagram& d, int c1, int& c2) {
+    const int q = d.link[4 * c1 + 3];
+    c2 = q / 4;
+    if (q % 4 != 2 || c2 == c1 || d.sign[c1] == d.sign[c2]) return false;
+    int y1, y2;  // the under edge's ports at c1 and c2
+    if (d.link[4 * c1 + 1] == 4 * c2) {
+        y1 = 4 * c1 + 1;
+        y2 = 4 * c2;
+    } else if (d.link[4 * c2 + 1] == 4 * c1) {
+        y1 = 4 * c1;
+        y2 = 4 * c2 + 1;
+    } else {
+        return false;
+    }
+    const int sx1 = slot_of(d, 4 * c1 + 3), sx2 = slot_of(d, q);
+    const int sy1 = slot_of(d, y1), sy2 = slot_of(d, y2);
+    return (sy2 == (sx2 + 1) % 4 && sx1 == (sy1 + 1) % 4) || (sx2 == (sy2 + 1) % 4 && sy1 == (sx1 + 1) % 4);
+}
+
+bool find_bigon(const HomflyDiagram& d, int& c1, int& c2) {
+    for (c1 = 0; c1 < d.crossings(); c1++)
+        if (is_bigon_after(d, c1, c2)) return true;
+    return false;
+}
+
+// Whether crossing c is one of a bigon's two crossings.
+bool has_bigon_at(const HomflyDiagram& d, int c) {
+    int other;
+    if (is_bigon_after(d, c, other)) return true;
+    const int p = d.link[4 * c + 2];
+    return p % 4 == 3 && is_bigon_after(d, p / 4, other);
+}
+
+// Removes kinks and bigons until none is left.
+void simplify(HomflyDiagram& d) {
+    for (;;) {
+        int c1, c2;
+        std::vector<char> how;
+        if (find_kink(d, c1)) {
+            how.assign(d.crossings(), keep);
+            how[c1] = straight;
+        } else if (find_bigon(d, c1, c2)) {
+            how.assign(d.crossings(), keep);
+            how[c1] = how[c2] = straight;
+        } else {
+            return;
+        }
+        d = remove_crossings(d, how);
+    }
+}
+
+// The connected parts of a diagram (its circles not included).
+std::vector<HomflyDiagram> connected_parts(const HomflyDiagram& d) {
+    const int n = d.crossings();
+    std::vector<int> part(n, -1), index(n, -1);
+    std::vector<HomflyDiagram> parts;
+    std::vector<int> stack;
+    for (int s = 0; s < n; s++) {
+        if (part[s] >= 0) continue;
+        const int id = (int)parts.size();
+        parts.emplace_back();
+        part[s] = id;
+        stack.push_back(s);
+        while (!stack.empty()) {
+            const int c = stack.back();
+            stack.pop_back();
+            index[c] = parts[id].crossings();
+            parts[id].sign.push_back(d.sign[c]);
+            for (int k = 0; k < 4; k++) {
+                const int x = d.link[4 * c + k] / 4;
+                if (part[x] < 0) {
+                    part[x] = id;
+                    stack.push_back(x);
+                }
+            }
+        }
+    }
+    if (parts.size() == 1) {
+        parts[0] = d;
+        parts[0].free_circles = 0;
+        return parts;
+    }
+    for (HomflyDiagram& p : parts) p.link.assign(4 * p.crossings(), -1);
+    for (int p = 0; p < 4 * n; p++) {
+        const int c = p / 4, q = d.link[p];
+        parts[part[c]].link[4 * index[c] + p % 4] = 4 * index[q / 4] + q % 4;
+    }
+    return parts;
+}
+
+// A text naming the connected diagram up to a homeomorphism of the sphere that keeps its
+// orientation and that of the strands: the least, over all crossings to start from, of
+// the diagram's code with the crossings numbered as met breadth first from that start
+// (the port kinds fix the rest).
+std::string canonical_form(const HomflyDiagram& d) {
+    const int n = d.crossings();
+    std::vector<unsigned short> best, code;
+    std::vector<int> label(n), order(n);
+    best.reserve(3 * n);
+    code.reserve(3 * n);
+    for (int start = 0; start < n; start++) {
+        std::fill(label.begin(), label.end(), -1);
+        label[start] = 0;
+        order[0] = start;
+        int labelled = 1;
+        code.clear();
+        int compare = best.empty() ? -1 : 0;  // -1: already less than best
+        for (int i = 0; i < n && compare <= 0; i++) {
+            const int c = order[i];
+            for (int k = 0; k < 4; k++) {
+                const int x = d.link[4 * c + k] / 4;
+                if (label[x] < 0) {
+                    label[x] = labelled;
+                    order[labelled++] = x;
+                }
+            }
+            const unsigned short values[3] = {
+                (unsigned short)(d.sign[c] > 0),
+                (unsigned short)(4 * label[d.link[4 * c + 1] / 4] + d.link[4 * c + 1] % 4),
+                (unsigned short)(4 * label[d.link[4 * c + 3] / 4] + d.link[4 * c + 3] % 4)};
+            for (unsigned short v : values) {
+                if (compare == 0) {
+                    const unsigned short b = best[code.size()];
+                    if (v < b) compare = -1;
+                    if (v > b) compare = 1;
+                }
+                code.push_back(v);
+            }
+        }
+        if (compare < 0) best.swap(code);
+    }
+    std::string key(2 * best.size(), '\0');
+    for (size_t i = 0; i < best.size(); i++) {
+        key[2 * i] = (char)(best[i] & 0xff);
+        key[2 * i + 1] = (char)(best[i] >> 8);
+    }
+    return key;
+}
+
+// The components of the link as the incoming ports met along each strand, in order.
+std::vector<std::vector<int>> strands(const HomflyDiagram& d) {
+    std::vector<std::vector<int>> out;
+    std::vector<char> seen(4 * d.crossings(), 0);
+    for (int p0 = 0; p0 < 4 * d.crossings(); p0 += 2) {
+        if (seen[p0]) continue;
+        out.emplace_back();
+        for (int p = p0; !seen[p]; p = d.link[p + 1]) {
+            seen[p] = 1;
+            out.back().push_back(p);
+        }
+    }
+    return out;
+}
+
+// The base points that meet the fewest crossings from below first: on each component
+// the start with the fewest such self-crossings, and the components in the order with
+// the fewest crossings where an earlier component passes under a later one.
+std::vector<int> choose_base_points(const HomflyDiagram& d) {
+    const std::vector<std::vector<int>> comps = strands(d);
+    const int m = (int)comps.size();
+    std::vector<int> component(d.crossings() * 4, -1);
+    for (int i = 0; i < m; i++)
+        for (int p : comps[i]) component[p] = i;
+    std::vector<int> base(m);
+    std::vector<int> position(4 * d.crossings(), -1);
+    for (int i = 0; i < m; i++)
+        for (int j = 0; j < (int)comps[i].size(); j++) position[comps[i][j]] = j;
+    std::vector<int> step;  // differences of the count over the start positions
+    for (int i = 0; i < m; i++) {
+        const std::vector<int>& s = comps[i];
+        const int length = (int)s.size();
+        step.assign(length + 1, 0);
+        for (int p : s) {
+            if (p % 4 != 0 || component[p + 2] != i) continue;
+            // a self-crossing is met from below from the starts after its over visit up
+            // to its under visit
+            const int under = position[p], over = position[p + 2];
+            const int from = (over + 1) % length;
+            step[from]++;
+            step[under + 1]--;
+            if (from > under) step[0]++;  // the range wraps around the end
+        }
+        int best = 0, best_count = 0, count = 0;
+        for (int t = 0; t < length; t++) {
+            count += step[t];
+            if (t == 0 || count < best_count) {
+                best = t;
+                best_count = count;
+            }
+        }
+        base[i] = s[best];
+    }
+    if (m == 1) return base;
+    // under[i][j]: crossings where component i passes under component j
+    std::vector<std::vector<int>> under(m, std::vector<int>(m, 0));
+    for (int c = 0; c < d.crossings(); c++) {
+        const int i = component[4 * c], j = component[4 * c + 2];
+        if (i != j) under[i][j]++;
+    }
+    std::vector<int> order(m);
+    std::iota(order.begin(), order.end(), 0);
+    auto cost = [&](const std::vector<int>& o) {
+        int total = 0;
+        for (int a = 0; a < m; a++)
+            for (int b = a + 1; b < m; b++) total += under[o[a]][o[b]];
+        return total;
+    };
+    if (m <= 6) {
+        std::vector<int> best_order = order;
+        int best_cost = cost(order);
+        while (std::next_permutation(order.begin(), order.end())) {
+            const int c = cost(order);
+            if (c < best_cost) {
+                best_cost = c;
+                best_order = order;
+            }
+        }
+        order = best_order;
+    } else {
+        // greedily the component that passes under the rest the least
+        std::vector<char> placed(m, 0);
+        for (int a = 0; a < m; a++) {
+            int pick = -1, pick_cost = 0;
+            for (int i = 0; i < m; i++) {
+                if (placed[i]) continue;
+                int c = 0;
+                for (int j = 0; j < m; j++)
+                    if (!placed[j] && j != i) c += under[i][j];
+                if (pick < 0 || c < pick_cost) {
+                    pick = i;
+                    pick_cost = c;
+                }
+            }
+            placed[pick] = 1;
+            order[a] = pick;
+        }
+    }
+    std::vector<int> ordered(m);
+    for (int a = 0; a < m; a++) ordered[a] = base[order[a]];
+    return ordered;
+}
+
+// The crossings met from below on the walk from the base points, each crossing judged at
+// its first visit, in walking order; none when the diagram is descending.
+void crossings_from_below(const HomflyDiagram& d, const std::vector<int>& base, std::vector<int>& below) {
+    std::vector<char> met(d.crossings(), 0);
+    below.clear();
+    for (int b : base) {
+        int p = b;
+        do {
+            const int c = p / 4;
+            if (!met[c]) {
+                met[c] = 1;
+                if (p % 4 == 0) below.push_back(c);
+            }
+            p = d.link[p + 1];
+        } while (p != b);
+    }
+}
+
+}  // namespace
+
+HomflyPolynomial HomflyCalculator::polynomial(const HomflyDiagram& diagram) { return solve(diagram); }
+
+HomflyPolynomial HomflyCalculator::solve(HomflyDiagram d) {
+    simplify(d);
+    std::vector<HomflyDiagram> parts;
+    if (d.crossings() > 0) parts = connected_parts(d);
+    const int pieces = (int)parts.size() + d.free_circles;
+    HomflyPolynomial p = HomflyPolynomial::split_circles(pieces > 0 ? pieces - 1 : 0);
+    for (const HomflyDiagram& part : parts) p = p * solve_connected(part, nullptr);
+    return p;
+}
+
+HomflyPolynomial HomflyCalculator::solve_connected(const HomflyDiagram& d, const BasePoints* base) {
+    std::string key = canonical_form(d);
+    if (auto found = known_.find(key); found != known_.end()) return found->second;
+    BasePoints chosen;
+    if (!base) {
+        chosen = choose_base_points(d);
+        base = &chosen;
+    }
+    HomflyPolynomial result;
+    std::vector<int> below;
+    crossings_from_below(d, *base, below);
+    if (below.empty()) {
+        result = HomflyPolynomial::split_circles(homfly_link_components(d) - 1);
+    } else {
+        // Every crossing met from below must be changed, in any order: first one whose
+        // change lets a bigon come off.
+        int c = -1;
+        HomflyDiagram changed;
+        for (int x : below) {
+            changed = change_crossing(d, x);
+            if (has_bigon_at(changed, x)) {
+                c = x;
+                break;
+            }
+        }
+        if (c < 0) {
+            c = below[0];
+            changed = change_crossing(d, c);
+        }
+        const int s = d.sign[c];
+        HomflyDiagram reduced = changed;
+        simplify(reduced);
+        HomflyPolynomial p_changed;
+        if (reduced.crossings() == changed.crossings()) {
+            // nothing came off: the walk goes on from the same base points
+            BasePoints moved(*base);
+            for (int& b : moved) b = exchanged(b, c);
+            p_changed = solve_connected(changed, &moved);
+        } else {
+            p_changed = solve(std::move(reduced));
+        }
+        const HomflyPolynomial p_smoothed = solve(smooth_crossing(d, c));
+        // v^-1 P(L+) - v P(L-) = z P(L0)
+        if (s > 0) {
+            result.add_scaled(p_changed, 1, 2, 0);
+            result.add_scaled(p_smoothed, 1, 1, 1);
+        } else {
+            result.add_scaled(p_changed, 1, -2, 0);
+            result.add_scaled(p_smoothed, -1, -1, 1);
+        }
+    }
+    known_.emplace(std::move(key), result);
+    return result;
+}
+
+HomflyPolynomial homfly_polynomial(const HomflyDiagram& diagram) {
+    HomflyCalculator calculator;
+    return calculator.polynomial(diagram);
+}
