@@ -1,6 +1,7 @@
 #include "homfly_diagram.h"
 
 #include <cctype>
+#include <cstdarg>
 #include <cstdio>
 #include <map>
 
@@ -12,9 +13,12 @@ constexpr int kSlotNegative[4] = {0, 2, 1, 3};
 constexpr int kPortPositive[4] = {0, 3, 1, 2};
 constexpr int kPortNegative[4] = {0, 2, 1, 3};
 
-std::string format_reason(const char* format, long a, long b = 0) {
+__attribute__((format(printf, 1, 2))) std::string format_reason(const char* format, ...) {
     char reason[160];
-    std::snprintf(reason, sizeof reason, format, a, b);
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(reason, sizeof reason, format, args);
+    va_end(args);
     return reason;
 }
 
@@ -154,11 +158,11 @@ bool build_homfly_diagram(const std::vector<std::vector<HomflyVisit>>& component
         }
     for (int c = 0; c < n; c++) {
         if (signs[c] != 1 && signs[c] != -1) {
-            error = format_reason("crossing %ld has a sign other than +1 or -1", c);
+            error = format_reason("crossing %d has a sign other than +1 or -1", c);
             return false;
         }
         if (over_visits[c] != 1 || under_visits[c] != 1) {
-            error = format_reason("crossing %ld is not passed once over and once under", c);
+            error = format_reason("crossing %d is not passed once over and once under", c);
             return false;
         }
     }
@@ -195,7 +199,7 @@ bool read_homfly_crossing_data(const char* text, size_t size, HomflyDiagram& dia
         return false;
     }
     if (!reader.next(1, kMaxHomflyCrossings, component_count)) {
-        error = format_reason("the component count is no integer from 1 to %ld", kMaxHomflyCrossings);
+        error = format_reason("the component count is no integer from 1 to %d", kMaxHomflyCrossings);
         return false;
     }
     CrossingNumbers numbers;
@@ -223,7 +227,7 @@ bool read_homfly_crossing_data(const char* text, size_t size, HomflyDiagram& dia
             }
             const int c = numbers.index(id);
             if (c < 0) {
-                error = format_reason("more than %ld crossings", kMaxHomflyCrossings);
+                error = format_reason("more than %d crossings", kMaxHomflyCrossings);
                 return false;
             }
             components[k].push_back({c, level > 0});
@@ -292,7 +296,7 @@ bool read_homfly_gauss_code(const char* text, size_t size, HomflyDiagram& diagra
         const int s = text[at++] == '+' ? 1 : -1;
         const int index = numbers.index(number);
         if (index < 0) {
-            error = format_reason("more than %ld crossings", kMaxHomflyCrossings);
+            error = format_reason("more than %d crossings", kMaxHomflyCrossings);
             return false;
         }
         if (index == (int)signs.size()) signs.push_back(s);
@@ -301,13 +305,13 @@ bool read_homfly_gauss_code(const char* text, size_t size, HomflyDiagram& diagra
             return false;
         }
         if (components.size() > (size_t)kMaxHomflyCrossings) {
-            error = format_reason("more than %ld components", kMaxHomflyCrossings);
+            error = format_reason("more than %d components", kMaxHomflyCrossings);
             return false;
         }
         components.back().push_back({index, c == 'a'});
     }
     if (components.size() > (size_t)kMaxHomflyCrossings) {
-        error = format_reason("more than %ld components", kMaxHomflyCrossings);
+        error = format_reason("more than %d components", kMaxHomflyCrossings);
         return false;
     }
     return finish(components, signs, numbers, diagram, error);
