@@ -65,11 +65,16 @@ HomflyDiagram remove_crossings(const HomflyDiagram& d, const std::vector<char>& 
 // Port numbers with the roles at crossing c exchanged (over and under).
 int exchanged(int port, int c) { return port / 4 == c ? port ^ 2 : port; }
 
-HomflyDiagram change_crossing(const HomflyDiagram& d, int c) {
-    HomflyDiagram out = d;
-    out.sign[c] = (signed char)-d.sign[c];
-    for (int p = 0; p < 4 * d.crossings(); p++) out.link[exchanged(p, c)] = exchanged(d.link[p], c);
-    return out;
+// Changes crossing c in place: its strands exchange over and under.
+void change_crossing(HomflyDiagram& d, int c) {
+    int old[4];
+    for (int k = 0; k < 4; k++) old[k] = d.link[4 * c + k];
+    d.sign[c] = (signed char)-d.sign[c];
+    for (int k = 0; k < 4; k++) {
+        const int p = 4 * c + (k ^ 2), q = exchanged(old[k], c);
+        d.link[p] = q;
+        d.link[q] = p;
+    }
 }
 
 HomflyDiagram smooth_crossing(const HomflyDiagram& d, int c) {
@@ -354,12 +359,19 @@ HomflyPolynomial HomflyCalculator::polynomial(const HomflyDiagram& diagram) { re
 
 HomflyPolynomial HomflyCalculator::solve(HomflyDiagram d) {
     simplify(d);
-    std::vector<HomflyDiagram> parts;
-    if (d.crossings() > 0) parts = connected_parts(d);
+    if (d.crossings() == 0) return split_circles(d.free_circles - 1);
+    const std::vector<HomflyDiagram> parts = connected_parts(d);
+    HomflyPolynomial p = solve_connected(parts[0], nullptr);
+    for (size_t i = 1; i < parts.size(); i++) p = p * solve_connected(parts[i], nullptr);
     const int pieces = (int)parts.size() + d.free_circles;
-    HomflyPolynomial p = HomflyPolynomial::split_circles(pieces > 0 ? pieces - 1 : 0);
-    for (const HomflyDiagram& part : parts) p = p * solve_connected(part, nullptr);
-    return p;
+    return pieces > 1 ? p * split_circles(pieces - 1) : p;
+}
+
+const HomflyPolynomial& HomflyCalculator::split_circles(int k) {
+    if (k < 0) k = 0;
+    while ((int)circles_.size() <= k)
+        circles_.push_back(HomflyPolynomial::split_circles((int)circles_.size()));
+    return circles_[k];
 }
 
 HomflyPolynomial HomflyCalculator::solve_connected(const HomflyDiagram& d, const BasePoints* base) {
@@ -374,34 +386,33 @@ HomflyPolynomial HomflyCalculator::solve_connected(const HomflyDiagram& d, const
     std::vector<int> below;
     crossings_from_below(d, *base, below);
     if (below.empty()) {
-        result = HomflyPolynomial::split_circles(homfly_link_components(d) - 1);
+        result = split_circles(homfly_link_components(d) - 1);
     } else {
         // Every crossing met from below must be changed, in any order: first one whose
         // change lets a bigon come off.
-        int c = -1;
-        HomflyDiagram changed;
+        int c = below[0];
+        HomflyDiagram changed = d;
         for (int x : below) {
-            changed = change_crossing(d, x);
-            if (has_bigon_at(changed, x)) {
+            change_crossing(changed, x);
+            const bool bigon = has_bigon_at(changed, x);
+            change_crossing(changed, x);
+            if (bigon) {
                 c = x;
                 break;
             }
         }
-        if (c < 0) {
-            c = below[0];
-            changed = change_crossing(d, c);
-        }
+        change_crossing(changed, c);
         const int s = d.sign[c];
-        HomflyDiagram reduced = changed;
-        simplify(reduced);
+        // The diagram had no kink or bigon, and a change makes no kink: only a bigon at the
+        // changed crossing can come off.
         HomflyPolynomial p_changed;
-        if (reduced.crossings() == changed.crossings()) {
-            // nothing came off: the walk goes on from the same base points
+        if (!has_bigon_at(changed, c)) {
+            // nothing comes off: the walk goes on from the same base points
             BasePoints moved(*base);
             for (int& b : moved) b = exchanged(b, c);
             p_changed = solve_connected(changed, &moved);
         } else {
-            p_changed = solve(std::move(reduced));
+            p_changed = solve(std::move(changed));
         }
         const HomflyPolynomial p_smoothed = solve(smooth_crossing(d, c));
         // v^-1 P(L+) - v P(L-) = z P(L0)

@@ -29,7 +29,10 @@ class HomflyCalculator {
     using BasePoints = std::vector<int>;
     HomflyPolynomial solve(HomflyDiagram diagram);
     HomflyPolynomial solve_connected(const HomflyDiagram& diagram, const BasePoints* base);
+    // (v^-1 - v)^k / z^k, the factor of k + 1 split parts
+    const HomflyPolynomial& split_circles(int k);
     std::unordered_map<std::string, HomflyPolynomial> known_;
+    std::vector<HomflyPolynomial> circles_;
 };
 
 // The polynomial of one diagram with a calculator of its own.
