@@ -28,7 +28,9 @@ int through(int in_port, char how) {
 // strands left without crossings become circles.
 HomflyDiagram remove_crossings(const HomflyDiagram& d, const std::vector<char>& how) {
     const int n = d.crossings();
-    std::vector<int> renumber(n, -1);
+    thread_local std::vector<int> renumber;
+    thread_local std::vector<char> passed;
+    renumber.assign(n, -1);
     HomflyDiagram out;
     out.free_circles = d.free_circles;
     for (int c = 0; c < n; c++)
@@ -37,7 +39,7 @@ HomflyDiagram remove_crossings(const HomflyDiagram& d, const std::vector<char>& 
             out.sign.push_back(d.sign[c]);
         }
     out.link.assign(4 * out.crossings(), -1);
-    std::vector<char> passed(4 * n, 0);
+    passed.assign(4 * n, 0);
     for (int c = 0; c < n; c++) {
         if (how[c] != keep) continue;
         for (int k = 1; k < 4; k += 2) {
@@ -189,10 +191,12 @@ std::vector<HomflyDiagram> connected_parts(const HomflyDiagram& d) {
 // (the port kinds fix the rest).
 std::string canonical_form(const HomflyDiagram& d) {
     const int n = d.crossings();
-    std::vector<unsigned short> best, code;
-    std::vector<int> label(n), order(n);
-    best.reserve(3 * n);
-    code.reserve(3 * n);
+    // scratch kept between calls: this runs once per diagram met
+    thread_local std::vector<unsigned short> best, code;
+    thread_local std::vector<int> label, order;
+    best.clear();
+    label.resize(n);
+    order.resize(n);
     for (int start = 0; start < n; start++) {
         std::fill(label.begin(), label.end(), -1);
         label[start] = 0;
@@ -338,7 +342,8 @@ std::vector<int> choose_base_points(const HomflyDiagram& d) {
 // The crossings met from below on the walk from the base points, each crossing judged at
 // its first visit, in walking order; none when the diagram is descending.
 void crossings_from_below(const HomflyDiagram& d, const std::vector<int>& base, std::vector<int>& below) {
-    std::vector<char> met(d.crossings(), 0);
+    thread_local std::vector<char> met;
+    met.assign(d.crossings(), 0);
     below.clear();
     for (int b : base) {
         int p = b;
@@ -361,10 +366,11 @@ HomflyPolynomial HomflyCalculator::solve(HomflyDiagram d) {
     simplify(d);
     if (d.crossings() == 0) return split_circles(d.free_circles - 1);
     const std::vector<HomflyDiagram> parts = connected_parts(d);
-    HomflyPolynomial p = solve_connected(parts[0], nullptr);
-    for (size_t i = 1; i < parts.size(); i++) p = p * solve_connected(parts[i], nullptr);
     const int pieces = (int)parts.size() + d.free_circles;
-    return pieces > 1 ? p * split_circles(pieces - 1) : p;
+    if (pieces == 1) return solve_connected(parts[0], nullptr);
+    HomflyPolynomial p = split_circles(pieces - 1);
+    for (const HomflyDiagram& part : parts) p = p * solve_connected(part, nullptr);
+    return p;
 }
 
 const HomflyPolynomial& HomflyCalculator::split_circles(int k) {
@@ -374,7 +380,7 @@ const HomflyPolynomial& HomflyCalculator::split_circles(int k) {
     return circles_[k];
 }
 
-HomflyPolynomial HomflyCalculator::solve_connected(const HomflyDiagram& d, const BasePoints* base) {
+const HomflyPolynomial& HomflyCalculator::solve_connected(const HomflyDiagram& d, const BasePoints* base) {
     std::string key = canonical_form(d);
     if (auto found = known_.find(key); found != known_.end()) return found->second;
     BasePoints chosen;
@@ -405,27 +411,18 @@ HomflyPolynomial HomflyCalculator::solve_connected(const HomflyDiagram& d, const
         const int s = d.sign[c];
         // The diagram had no kink or bigon, and a change makes no kink: only a bigon at the
         // changed crossing can come off.
-        HomflyPolynomial p_changed;
         if (!has_bigon_at(changed, c)) {
             // nothing comes off: the walk goes on from the same base points
             BasePoints moved(*base);
             for (int& b : moved) b = exchanged(b, c);
-            p_changed = solve_connected(changed, &moved);
+            result.add_scaled(solve_connected(changed, &moved), 1, 2 * s, 0);
         } else {
-            p_changed = solve(std::move(changed));
+            result.add_scaled(solve(std::move(changed)), 1, 2 * s, 0);
         }
-        const HomflyPolynomial p_smoothed = solve(smooth_crossing(d, c));
         // v^-1 P(L+) - v P(L-) = z P(L0)
-        if (s > 0) {
-            result.add_scaled(p_changed, 1, 2, 0);
-            result.add_scaled(p_smoothed, 1, 1, 1);
-        } else {
-            result.add_scaled(p_changed, 1, -2, 0);
-            result.add_scaled(p_smoothed, -1, -1, 1);
-        }
+        result.add_scaled(solve(smooth_crossing(d, c)), s, s, 1);
     }
-    known_.emplace(std::move(key), result);
-    return result;
+    return known_.emplace(std::move(key), std::move(result)).first->second;
 }
 
 HomflyPolynomial homfly_polynomial(const HomflyDiagram& diagram) {

@@ -28,7 +28,8 @@ class HomflyCalculator {
     // The in-ports where the walk along each component starts, in walking order.
     using BasePoints = std::vector<int>;
     HomflyPolynomial solve(HomflyDiagram diagram);
-    HomflyPolynomial solve_connected(const HomflyDiagram& diagram, const BasePoints* base);
+    // the remembered polynomial (references into known_ stay valid as it grows)
+    const HomflyPolynomial& solve_connected(const HomflyDiagram& diagram, const BasePoints* base);
     // (v^-1 - v)^k / z^k, the factor of k + 1 split parts
     const HomflyPolynomial& split_circles(int k);
     std::unordered_map<std::string, HomflyPolynomial> known_;

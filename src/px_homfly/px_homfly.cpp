@@ -100,7 +100,10 @@ int main(int argc, char** argv) {
         static const char* const names[] = {"v and z", "a and z", "l and m"};
         out = std::string("The polynomial in ") + names[(int)variables] + ":\n";
     }
-    out += homfly_polynomial(diagram).text(variables) + "\n";
+    // The remembered diagrams live until the program ends: freeing them one by one would
+    // only cost time.
+    static HomflyCalculator* const calculator = new HomflyCalculator;
+    out += calculator->polynomial(diagram).text(variables) + "\n";
 
     if (out_file) {
         FILE* f = std::fopen(out_file, "w");
