@@ -197,7 +197,27 @@ std::string canonical_form(const HomflyDiagram& d) {
     best.clear();
     label.resize(n);
     order.resize(n);
+    // Only the starts whose neighbourhood, summed up twice over, gives the least value
+    // need be tried: the value is the same at corresponding crossings of equal diagrams.
+    thread_local std::vector<unsigned long long> colour, next;
+    colour.resize(n);
+    next.resize(n);
+    for (int c = 0; c < n; c++) colour[c] = d.sign[c] > 0 ? 2 : 1;
+    for (int round = 0; round < 2; round++) {
+        for (int c = 0; c < n; c++) {
+            unsigned long long h = colour[c] * 0x9e3779b97f4a7c15ULL;
+            for (int k = 0; k < 4; k++) {
+                const int q = d.link[4 * c + k];
+                h = (h ^ (colour[q / 4] + (unsigned long long)(q % 4) * 0x51ed27ULL)) * 0xff51afd7ed558ccdULL;
+                h ^= h >> 29;
+            }
+            next[c] = h;
+        }
+        colour.swap(next);
+    }
+    const unsigned long long least = *std::min_element(colour.begin(), colour.end());
     for (int start = 0; start < n; start++) {
+        if (colour[start] != least) continue;
         std::fill(label.begin(), label.end(), -1);
         label[start] = 0;
         order[0] = start;

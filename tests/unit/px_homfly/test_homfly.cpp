@@ -302,6 +302,31 @@ TEST(HomflyProgram, ASplitCircleMultipliesByItsFactor) {
     }
 }
 
+TEST(HomflyProgram, EqualDiagramsAreRememberedOnce) {
+    // the same diagram with its crossings numbered otherwise, each component walked from
+    // elsewhere and the components in another order
+    for (const char* gauss : {kFigureEight, kWhitehead, kBorromean, k10_132}) {
+        SCOPED_TRACE(gauss);
+        Code other = parse(gauss);
+        for (auto& component : other) {
+            for (Visit& v : component) v.number = 1000 - 7 * v.number;
+            std::rotate(component.begin(), component.begin() + 1, component.end());
+        }
+        std::reverse(other.begin(), other.end());
+        HomflyDiagram a, b;
+        std::string error;
+        const std::string text = text_of(other);
+        ASSERT_TRUE(read_homfly_gauss_code(gauss, std::strlen(gauss), a, error));
+        ASSERT_TRUE(read_homfly_gauss_code(text.data(), text.size(), b, error));
+        HomflyCalculator calculator;
+        const HomflyPolynomial p = calculator.polynomial(a);
+        const size_t remembered = calculator.remembered();
+        EXPECT_GT(remembered, 0u);
+        EXPECT_EQ(calculator.polynomial(b), p);
+        EXPECT_EQ(calculator.remembered(), remembered);
+    }
+}
+
 TEST(HomflyProgram, TextForms) {
     struct Case {
         HomflyPolynomial p;
