@@ -393,8 +393,10 @@ HomflyPolynomial HomflyCalculator::solve(HomflyDiagram d) {
     return p;
 }
 
-const HomflyPolynomial& HomflyCalculator::split_circles(int k) {
+HomflyPolynomial HomflyCalculator::split_circles(int k) {
     if (k < 0) k = 0;
+    // the few powers a computation meets again and again are kept
+    if (k >= 32) return HomflyPolynomial::split_circles(k);
     while ((int)circles_.size() <= k)
         circles_.push_back(HomflyPolynomial::split_circles((int)circles_.size()));
     return circles_[k];
