@@ -6,12 +6,7 @@
 
 namespace {
 
-constexpr int kSlotPositive[4] = {0, 2, 3, 1};
-constexpr int kSlotNegative[4] = {0, 2, 1, 3};
-
-int slot_of(const HomflyDiagram& d, int port) {
-    return (d.sign[port / 4] > 0 ? kSlotPositive : kSlotNegative)[port % 4];
-}
+int slot_of(const HomflyDiagram& d, int port) { return homfly_port_position(d.sign[port / 4], port % 4); }
 
 enum Removal : char { keep = 0, straight = 1, smoothed = 2 };
 
