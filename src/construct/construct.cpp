@@ -1,5 +1,6 @@
 #include <cstring>
 
+#include "construct/braids.h"
 #include "construct/component_order.h"
 #include "construct/cut.h"
 #include "construct/join.h"
@@ -90,6 +91,7 @@ COMMAND_HANDLER(revbeads_command) {
 }  // namespace
 
 void register_construct_commands() {
+    register_braid_commands();
     register_shape_commands();
     register_command("swap", swap_command);
     register_command("shift", shift_command);
