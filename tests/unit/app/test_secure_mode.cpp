@@ -257,6 +257,7 @@ const WayOut kWaysOut[] = {
     {"raw memory image", "osave victim.img", "writing a memory image"},
     {"data file", "data open victim.txt", "data open"},
     {"crossing file", "crossing victim", "writing a crossing file"},
+    {"braid TeX form", "braid -TeX victim M ab", "writing a TeX file"},
     {"linking-number file", "lnknum victim", "writing a linking-number file"},
     {"code file", "dowker victim", "writing a code file"},
     {"extended Gauss code file", "gauss victim", "writing a code file"},
