@@ -46,8 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<char> again(word.begin(), word.end());
     again.push_back('\0');
     if (!build_braid_from_word('c', -1, false, nullptr, 0, "", again.data()))
-        require(bead_count == beads_before && component_count == components_before, "refusal changed the link",
-                word);
+        require(bead_count == beads_before && component_count == components_before,
+                "refusal changed the link", word);
     require(bead_count <= bead_capacity, "beads past the capacity", word);
     return 0;
 }
