@@ -310,6 +310,7 @@ const WayOut kWaysOut[] = {
     {"web browser", "www example.org", "starting the system opener"},
     {"text editor", "file show notes.txt", "file show"},
     {"Alexander converter", "alex", "starting the Alexander converter"},
+    {"constructor program", "construct unknot", "starting a constructor program"},
     {"Alexander converter, numeric", "alex -2", "starting the Alexander converter"},
     {"determinant", "det", "starting the Alexander converter"},
     {"Alexander identification file", "alex id victim.txt", "writing the Alexander identification file"},
