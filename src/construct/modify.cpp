@@ -1,5 +1,6 @@
 #include "construct/bead_moves.h"
 #include "construct/deform.h"
+#include "construct/diagrams.h"
 #include "construct/reshaping.h"
 #include "core/commands.h"
 
@@ -7,4 +8,5 @@ void register_link_modification_commands() {
     register_bead_move_commands();
     register_deform_commands();
     register_reshaping_commands();
+    register_diagram_commands();
 }
