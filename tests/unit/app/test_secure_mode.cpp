@@ -258,6 +258,7 @@ const WayOut kWaysOut[] = {
     {"data file", "data open victim.txt", "data open"},
     {"crossing file", "crossing victim", "writing a crossing file"},
     {"braid TeX form", "braid -TeX victim M ab", "writing a TeX file"},
+    {"Delaunay mesh OBJ file", "unknot 4;delaunay objout victim", "writing an OBJ file"},
     {"linking-number file", "lnknum victim", "writing a linking-number file"},
     {"code file", "dowker victim", "writing a code file"},
     {"extended Gauss code file", "gauss victim", "writing a code file"},
