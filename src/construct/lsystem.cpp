@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "construct/centring.h"
+#include "construct/lsystem_legacy.h"
 #include "core/commands.h"
 #include "core/output.h"
 #include "core/parameters.h"
@@ -196,7 +197,7 @@ COMMAND_HANDLER(lsystem_command) {
         return;
     }
     if (lsystem_engine == 1) {
-        report_message("!the legacy L-system engine is not available yet");
+        legacy_lsystem_command(args);
         return;
     }
     if (word) {

@@ -259,6 +259,8 @@ const WayOut kWaysOut[] = {
     {"crossing file", "crossing victim", "writing a crossing file"},
     {"braid TeX form", "braid -TeX victim M ab", "writing a TeX file"},
     {"Delaunay mesh OBJ file", "unknot 4;delaunay objout victim", "writing an OBJ file"},
+    {"L-system file", "lsys old;lsys axiom F;lsys save victim", "writing an L-system file"},
+    {"L-system rules file", "lsys old;lsys axiom F;lsys rules victim", "writing an L-system rules file"},
     {"linking-number file", "lnknum victim", "writing a linking-number file"},
     {"code file", "dowker victim", "writing a code file"},
     {"extended Gauss code file", "gauss victim", "writing a code file"},
