@@ -59,6 +59,8 @@ const PassedOn kPassedOn[] = {
      "the executable path, and none starts in secure mode)"},
     {"construct/random_knots.cpp", "line.c_str()", 1,
      "the random braid line: \"braid -str N \" and generator letters"},
+    {"ui/braids_panel.cpp", "line", 1,
+     "the section's own fixed braid lines (\"braid a\", \"braid -cheapo a\", ...)"},
     {"construct/satellites.cpp", "line.c_str()", 1,
      "the per-component loop's fixed lines (save, keep N, load of in-memory files, the satellite's own "
      "word)"},
