@@ -5,6 +5,7 @@
 #include <string>
 
 #include "construct/bead_moves.h"
+#include "construct/braids.h"
 #include "construct/lines.h"
 #include "construct/rigid_motions.h"
 #include "construct/swirl_skew_stretch.h"
@@ -167,7 +168,10 @@ void link_name(ResetRun&) { reset_knot_name(); }
 // Console output stays off until the parameters are reset.
 void silence(ResetRun&) { prm::silent = 1; }
 
-void mangle_spheres(ResetRun&) { reset_mangle_spheres(); }
+void mangle_spheres(ResetRun&) {
+    reset_braid_defaults();
+    reset_mangle_spheres();
+}
 
 void panel_on(ResetRun&) {
     if (graphics_on) run_panel_command("on", "", "", 0, 0, 0, 0, 1);

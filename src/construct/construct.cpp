@@ -1,8 +1,10 @@
 #include <cstring>
 
+#include "construct/braids.h"
 #include "construct/component_order.h"
 #include "construct/cut.h"
 #include "construct/join.h"
+#include "construct/random_knots.h"
 #include "construct/shape_commands.h"
 #include "construct/torus.h"
 #include "construct/tours.h"
@@ -151,6 +153,8 @@ COMMAND_HANDLER(revbeads_command) {
 }  // namespace
 
 void register_construct_commands() {
+    register_braid_commands();
+    register_random_commands();
     register_shape_commands();
     register_command("swap", swap_command);
     register_command("shift", shift_command);

@@ -18,6 +18,7 @@ enum ResetHookRank {
     kResetHookBeadList = 70,
     kResetHookViewportObjects = 80,
     kResetHookAngle = 90,
+    kResetHookDla = 130,
 };
 
 // Adds a function that `reset` runs first, under its name and rank. The same function

@@ -506,3 +506,9 @@ void register_code_commands() {
     register_command("dowker,dtcode", dowker_command);
     register_command("gauss", gauss_command);
 }
+
+int set_code_alphabetic(int on) {
+    const int previous = code_alphabetic;
+    code_alphabetic = on;
+    return previous;
+}

@@ -72,3 +72,6 @@ void reset_code_settings();
 
 // Registers `dowker,dtcode` and `gauss`.
 void register_code_commands();
+
+// Sets whether DT numbers are shown as letters; gives the setting it replaced.
+int set_code_alphabetic(int on);

@@ -53,6 +53,17 @@ const PassedOn kPassedOn[] = {
     {"render/knot_drawer.cpp", "words[4]", 1, "the growth command line as the user gave it"},
     {"render/parameter_animation.cpp", "args.word(2)", 1, "the frame command line as the user gave it"},
     {"render/text_strings.cpp", "words[5]", 1, "a text string's command line as the user gave it"},
+    {"construct/external_constructors.cpp", "line.c_str()", 1,
+     "a constructor program's output line: its command language by design (the program is the user's, found "
+     "on "
+     "the executable path, and none starts in secure mode)"},
+    {"construct/random_knots.cpp", "line.c_str()", 1,
+     "the random braid line: \"braid -str N \" and generator letters"},
+    {"ui/braids_panel.cpp", "line", 1,
+     "the section's own fixed braid lines (\"braid a\", \"braid -cheapo a\", ...)"},
+    {"construct/satellites.cpp", "line.c_str()", 1,
+     "the per-component loop's fixed lines (save, keep N, load of in-memory files, the satellite's own "
+     "word)"},
     {"render/view.cpp", "line", 1,
      "a blink line as the user gave it, or \"load \" and a word without blank or \";\""},
     {"render/view.cpp", R"((b.text + ";disp t").c_str())", 1,
