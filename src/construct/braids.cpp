@@ -308,7 +308,7 @@ constexpr OptionRow<BraidOption> kBraidOptions[] = {
 void close_braid() {
     for (int c = 0; c < component_count; c++) rotate_component(c, 'z', 0, 90.0);
     roll_link_into_ring(5.0);
-    join_command("all", "", 0, 0, 1);
+    join_command("all", "", 0, 0);
 }
 
 // `braid` [-luxo|-cheapo|-super|-lattice|-closed|-open|-strings N|-TeX FILE MACRO] WORD...

@@ -13,6 +13,7 @@
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/runtime.h"
+#include "construct/random_knots.h"
 #include "render/drawing_state.h"
 #include "render/frame.h"
 #include "render/materials.h"
@@ -203,6 +204,11 @@ void tcalc_button_pressed(char ch) {
 }
 
 void register_tangle_commands() {
+    // `random tangle` builds its random program with the calculator
+    set_random_tangle_runner([](const char* program) {
+        run_tcalc_string(program);
+        return true;
+    });
     install_tangle_holder_listeners();
     install_tangle_holder_marker_source();
     register_command("conway", conway_command);
