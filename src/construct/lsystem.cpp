@@ -1,5 +1,6 @@
 #include "construct/lsystem.h"
 
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -33,12 +34,20 @@ void init_lsystem(LSystem& l) { l = LSystem{}; }
 
 namespace {
 
+// The rule of every character, or none: looked up once per production, not per letter.
+using RuleTable = std::array<const std::string*, 256>;
+RuleTable rule_table(const LSystem& l) {
+    RuleTable table{};
+    for (const auto& [c, rule] : l.rules) table[static_cast<unsigned char>(c)] = &rule;
+    return table;
+}
+
 // The length of the next generation, counted before it is built; -1 past the limit.
-long long next_length(const LSystem& l, const std::string& s) {
+long long next_length(const LSystem& l, const RuleTable& rules, const std::string& s) {
     long long n = 0;
     for (const char c : s) {
-        const auto rule = l.rules.find(c);
-        n += rule == l.rules.end() ? 1 : static_cast<long long>(rule->second.size());
+        const std::string* rule = rules[static_cast<unsigned char>(c)];
+        n += rule ? static_cast<long long>(rule->size()) : 1;
         if (n > l.size_limit) return -1;
     }
     return n;
@@ -52,6 +61,7 @@ bool produce_lsystem(const LSystem& l, long long n, std::string& out) {
         return true;
     }
     try {
+        const RuleTable rules = rule_table(l);
         std::string current = l.axiom, next;
         // generations seen, by their text's hash: a repeated one closes a cycle
         std::unordered_multimap<size_t, std::pair<long long, std::string>> seen;
@@ -59,16 +69,15 @@ bool produce_lsystem(const LSystem& l, long long n, std::string& out) {
         // small generations only are remembered, so the memory stays near the limit's
         size_t remembered = 0;
         for (long long g = 0; g < n; g++) {
-            const long long length = next_length(l, current);
+            const long long length = next_length(l, rules, current);
             if (length < 0) return false;
             next.clear();
             next.reserve(static_cast<size_t>(length));
             for (const char c : current) {
-                const auto rule = l.rules.find(c);
-                if (rule == l.rules.end())
-                    next.push_back(c);
+                if (const std::string* rule = rules[static_cast<unsigned char>(c)])
+                    next += *rule;
                 else
-                    next += rule->second;
+                    next.push_back(c);
             }
             current.swap(next);
             const size_t h = hash(current);

@@ -218,7 +218,8 @@ bool append_spline_curve_value(double value) {
     else if (spline_index_count == -1)
         spline_reader_t_max = value;
     else
-        spline_indices.push_back(static_cast<int>(value));
+        // an index beyond the integers is out of range like any other (no vertex has it)
+        spline_indices.push_back(std::fabs(value) < 2e9 ? static_cast<int>(value) : 0);
     spline_index_count++;
     return true;
 }
