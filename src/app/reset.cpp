@@ -21,6 +21,7 @@
 #include "core/scripts.h"
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
+#include "export/frames.h"
 #include "export/postscript_options.h"
 #include "export/stl.h"
 #include "fourd/rotation_4d.h"
@@ -242,6 +243,7 @@ void scripts_styles_4d_and_text(ResetRun&) {
     init_arrow_head_defaults();
     clear_text_strings();
     reset_frame_settings();
+    reset_frame_sequence_settings();
     execute_command_string("colour init");
     set_shade_model(nullptr, 0);
 }
