@@ -23,6 +23,7 @@
 #include "core/timed_commands.h"
 #include "export/frames.h"
 #include "export/postscript_options.h"
+#include "export/qmap.h"
 #include "export/stl.h"
 #include "fourd/rotation_4d.h"
 #include "io/zoo.h"
@@ -151,6 +152,7 @@ void construction_and_drawing_defaults(ResetRun&) {
     reset_tessellation_defaults();  // the filled projection's tessellation settings go with the drawing
                                     // defaults
     reset_crossing_projection();
+    reset_qmap_options();
 }
 
 void delete_link(ResetRun& run) {

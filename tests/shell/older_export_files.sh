@@ -75,6 +75,8 @@ sys.exit(0 if sum(1 for i in range(0, len(pixels), 3) if pixels[i] > 40) > 10 el
 check "POV-Ray renders the patches in the wrapper scene" 'pov_renders'
 check "anim: the chain of the ring meets its beads" 'files anim ring.anim ring.txt'
 check "anim: the two chains of torus 2 4 meet their beads" 'files anim chain.anim chain.txt'
+out=$(printf '%s\n' 'torus 2 3' 'qmop scale 1000' 'qmap slabs slabs' 'coords slabs.txt' 'stop' | run)
+check "map: every slab holds its edge midpoint behind its planes" 'files map-slabs slabs.map slabs.txt 1000'
 # a home folder without the DXF templates: refused, nothing written
 mkdir nohome && cp -r "$src/home/." nohome/ && rm nohome/Header.dxf nohome/Bspline-curve-header.dxf
 home=$tmp/nohome

@@ -7,6 +7,8 @@ prints what it counted and exits 1 on the first failure.
   jvx FILE NAME P F      geometry NAME: P points and F faces (as counted and as in num),
                          every face index a point of its geometry
   sdl-patch FILE ROWS COLUMNS   ROWS rows of COLUMNS "cv((" entries
+  map-slabs FILE COORDS SCALE   every slab brush of a closed component (scaled by SCALE)
+                         holds its edge's midpoint behind each of its planes
   anim FILE COORDS       composing the translations and axes down each chain gives the
                          bead positions of the `coords' file (x y z per line, a line
                          "Component K of N:" before each component) within 1e-5
@@ -123,6 +125,39 @@ def anim(path, beads_path):
     print("chains of %s sticks meet their beads" % [len(c) for c in comps])
 
 
+def map_slabs(path, coords_path, scale):
+    beads = [[float(x) for x in l.split()] for l in open(coords_path) if l.strip() and not l.startswith("Component")]
+    brushes, current, index = {}, None, None
+    for line in open(path):
+        m = re.match(r"\{ // Brush \d+ \(cylinder (\d+)\)", line)
+        if m:
+            index, current = int(m.group(1)), []
+            continue
+        if line.startswith("} // Brush") and current is not None:
+            brushes[index] = current
+            current = None
+            continue
+        if current is not None:
+            pts = [[int(v) for v in p.split()] for p in re.findall(r"\(([-\d ]+)\)", line)]
+            if "nan" in line.lower() or len(pts) != 3:
+                fail("plane line " + line)
+            current.append(pts)
+    n = len(beads)
+    if sorted(brushes) != list(range(n)):
+        fail("brushes %s" % sorted(brushes))
+    for j, planes in brushes.items():
+        a, b = beads[j], beads[(j + 1) % n]
+        mid = [(a[i] + b[i]) / 2 * scale for i in range(3)]
+        for p1, p2, p3 in planes:
+            u = [p1[i] - p2[i] for i in range(3)]
+            v = [p3[i] - p2[i] for i in range(3)]
+            nrm = [u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]]
+            side = sum((mid[i] - p1[i]) * nrm[i] for i in range(3))
+            if side > 0:
+                fail("brush %d: the edge midpoint lies in front of plane %s" % (j, (p1, p2, p3)))
+    print("%d brushes hold their edge midpoints" % len(brushes))
+
+
 def main():
     kind, args = sys.argv[1], sys.argv[2:]
     if kind == "closed-obj":
@@ -131,6 +166,8 @@ def main():
         jvx(args[0], args[1], int(args[2]), int(args[3]))
     elif kind == "sdl-patch":
         sdl_patch(args[0], int(args[1]), int(args[2]))
+    elif kind == "map-slabs":
+        map_slabs(args[0], args[1], float(args[2]))
     elif kind == "anim":
         anim(args[0], args[1])
     else:

@@ -317,6 +317,9 @@ const WayOut kWaysOut[] = {
     {"POV-Ray patches", "povray victim", "writing a POV-Ray file"},
     {"DXF path", "pdxf victim", "writing a DXF file"},
     {"path file", "kpath victim", "writing a path file"},
+    {"animation hierarchy", "anout victim", "writing an animation file"},
+    {"game-level map", "qmap slabs victim", "writing a map file"},
+    {"wall list", "qmap 414 victim", "writing a map file"},
     // the square's map exists: only the refusal keeps the files away
     {"proximity map table", "map mode beads;map csvout victim.csv", "map csvout"},
     {"proximity map image", "map mode beads;map imgout victim.ppm", "map imgout"},
