@@ -320,6 +320,10 @@ const WayOut kWaysOut[] = {
     {"animation hierarchy", "anout victim", "writing an animation file"},
     {"game-level map", "qmap slabs victim", "writing a map file"},
     {"wall list", "qmap 414 victim", "writing a map file"},
+    {"voxel slices", "voxel 20 1 1", "writing voxel files"},
+    {"potential slices", "ovoxel 6", "writing voxel files"},
+    {"MRC map", "mrcout -s 8;mrcout victim", "writing an MRC file"},
+    {"MRC projection", "mrcout -s 8;mrcout victim.pgm", "writing a PGM image"},
     // the square's map exists: only the refusal keeps the files away
     {"proximity map table", "map mode beads;map csvout victim.csv", "map csvout"},
     {"proximity map image", "map mode beads;map imgout victim.ppm", "map imgout"},
