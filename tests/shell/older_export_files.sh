@@ -2,7 +2,8 @@
 # The files of objout, lobjout, jvxout, psdl, sdl, dxf, sdxf, pdxf, kpath, povray and
 # anout read by independent checkers: a closed-mesh reader for OBJ, xmllint and
 # ElementTree for JVX, ezdxf (audit and reader) for the DXF meshes, paths and faces,
-# POV-Ray rendering the patches inside a wrapper scene, and a chain composer for .anim.
+# POV-Ray rendering the patches inside a wrapper scene, a chain composer for .anim,
+# and METAFONT (texlive-binaries) running the characters of `mf' on a base file.
 set -u
 bin=$1; src=$2
 sanitizer_env=()
@@ -77,6 +78,14 @@ check "anim: the chain of the ring meets its beads" 'files anim ring.anim ring.t
 check "anim: the two chains of torus 2 4 meet their beads" 'files anim chain.anim chain.txt'
 out=$(printf '%s\n' 'torus 2 3' 'qmop scale 1000' 'qmap slabs slabs' 'coords slabs.txt' 'stop' | run)
 check "map: every slab holds its edge midpoint behind its planes" 'files map-slabs slabs.map slabs.txt 1000'
+mkdir font && (cd font && printf '%s\n' 'torus 2 3' 'mf' 'mf A' 'stop' | run > /dev/null)
+mf_runs() {
+  (cd font && cp "$src/tests/fixtures/export/knotbase.mf" . &&
+    timeout 60 mf '\mode:=proof; batchmode; input knotbase; input knotchar; end.' < /dev/null > /dev/null 2>&1
+    ! grep -q "^!" knotbase.log && grep -q "(2 characters" knotbase.log || { cat knotbase.log; false; })
+}
+check "METAFONT: the two characters run on the base file without an error" 'mf_runs'
+check "METAFONT: three strands erased per character" '[ "$(grep -c "^erasestringdraw" font/knotchar.mf)" = 6 ]'
 # a home folder without the DXF templates: refused, nothing written
 mkdir nohome && cp -r "$src/home/." nohome/ && rm nohome/Header.dxf nohome/Bspline-curve-header.dxf
 home=$tmp/nohome

@@ -321,6 +321,7 @@ const WayOut kWaysOut[] = {
     {"game-level map", "qmap slabs victim", "writing a map file"},
     {"wall list", "qmap 414 victim", "writing a map file"},
     {"voxel slices", "voxel 20 1 1", "writing voxel files"},
+    {"METAFONT character", "unknot 8 2;mf A victim", "writing a METAFONT file"},
     {"potential slices", "ovoxel 6", "writing voxel files"},
     {"MRC map", "mrcout -s 8;mrcout victim", "writing an MRC file"},
     {"MRC projection", "mrcout -s 8;mrcout victim.pgm", "writing a PGM image"},
