@@ -2,6 +2,10 @@
 
 #include <unistd.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -125,21 +129,42 @@ void potential_along_y(const double* bx, const double* by, const double* bz, int
     constexpr int kBlock = 8;
     for (int start = 0; start < count; start += kBlock) {
         const int m = std::min(kBlock, count - start);
-        double ys[kBlock], acc[kBlock];
-        for (int i = 0; i < kBlock; i++) {
-            ys[i] = y0 + (start + std::min(i, m - 1)) * dy;
-            acc[i] = 0;
+        alignas(16) double ys[kBlock];
+        alignas(16) double acc[kBlock];
+        for (int i = 0; i < kBlock; i++) ys[i] = y0 + (start + std::min(i, m - 1)) * dy;
+#if defined(__SSE2__)
+        // two points a register, four registers: the same operations in the same order
+        // as the plain sum, so the same bits
+        __m128d sum[4], y[4];
+        for (int r = 0; r < 4; r++) {
+            sum[r] = _mm_setzero_pd();
+            y[r] = _mm_load_pd(ys + 2 * r);
         }
+        const __m128d floor = _mm_set1_pd(0.01), charge = _mm_set1_pd(elec);
         for (int b = 0; b < beads; b++) {
             const double ddx = x - bx[b], ddz = z - bz[b];
-            const double xz = ddx * ddx;
+            const __m128d xx = _mm_set1_pd(ddx * ddx), zz = _mm_set1_pd(ddz * ddz), yb = _mm_set1_pd(by[b]);
+            for (int r = 0; r < 4; r++) {
+                const __m128d ddy = _mm_sub_pd(y[r], yb);
+                const __m128d r2 = _mm_add_pd(_mm_add_pd(xx, _mm_mul_pd(ddy, ddy)), zz);
+                // max (0.01, r2) as floor > r2 ? floor : r2
+                sum[r] = _mm_add_pd(sum[r], _mm_div_pd(charge, _mm_sqrt_pd(_mm_max_pd(floor, r2))));
+            }
+        }
+        for (int r = 0; r < 4; r++) _mm_store_pd(acc + 2 * r, sum[r]);
+#else
+        for (int i = 0; i < kBlock; i++) acc[i] = 0;
+        for (int b = 0; b < beads; b++) {
+            const double ddx = x - bx[b], ddz = z - bz[b];
+            const double xx = ddx * ddx, zz = ddz * ddz;
             for (int i = 0; i < kBlock; i++) {
                 const double ddy = ys[i] - by[b];
                 // the same sum as point_distance_squared: x, then y, then z
-                const double r2 = xz + ddy * ddy + ddz * ddz;
+                const double r2 = xx + ddy * ddy + zz;
                 acc[i] += elec / std::sqrt(r2 < 0.01 ? 0.01 : r2);
             }
         }
+#endif
         for (int i = 0; i < m; i++) out[start + i] = acc[i];
     }
 }
