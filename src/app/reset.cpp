@@ -22,6 +22,7 @@
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
 #include "export/frames.h"
+#include "export/movie.h"
 #include "export/postscript_options.h"
 #include "export/qmap.h"
 #include "export/stl.h"
@@ -204,6 +205,7 @@ void view_panel_and_gl_state(ResetRun&) {
     plot_init();
     clear_all_zoos();
     reset_wavefronts();
+    reset_movies();
     if (graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();

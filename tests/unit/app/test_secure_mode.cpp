@@ -50,6 +50,7 @@
 #include "ui/command_buttons.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
+#include "ui/interaction_modes.h"
 #include "ui/keyboard.h"
 #include "ui/panel.h"
 #include "ui/panel_command.h"
@@ -322,6 +323,8 @@ const WayOut kWaysOut[] = {
     {"wall list", "qmap 414 victim", "writing a map file"},
     {"voxel slices", "voxel 20 1 1", "writing voxel files"},
     {"METAFONT character", "unknot 8 2;mf A victim", "writing a METAFONT file"},
+    {"movie file", "movie new v;movie add;movie save victim v", "writing a movie file", Seen::at_load,
+     nullptr, true},
     {"potential slices", "ovoxel 6", "writing voxel files"},
     {"MRC map", "mrcout -s 8;mrcout victim", "writing an MRC file"},
     {"MRC projection", "mrcout -s 8;mrcout victim.pgm", "writing a PGM image"},
