@@ -6,7 +6,8 @@
 // - TextOut against fprintf per number (TextOut at least twice as fast);
 // - `ovoxel 100` at 1000 beads (10^9 terms): the blocked kernel against a plain loop
 //   calling coulomb_pair_magnitude per term (at least twice as fast, the same bytes);
-// - `mrcout` of a 20,000-bead link at the default size (one 8 MB grid), under 0.15 s.
+// - `mrcout` of a 20,000-bead link at the default size (one 8 MB grid), under 0.15 s;
+// - a movie tween step at 20,000 beads, under 2 ms.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -18,12 +19,15 @@
 #include "bench_support.h"
 #include "core/home.h"
 #include "core/parameters.h"
+#include "export/movie.h"
 #include "export/text_out.h"
 #include "export/voxels.h"
+#include "model/conversions.h"
 #include "physics/forces.h"
 #include "physics/relaxation.h"
 #include "render/drawing_functions.h"
 #include "render/materials.h"
+#include "ui/interaction_modes.h"
 
 namespace {
 
@@ -136,5 +140,40 @@ void BM_ovoxel_plain_loop_1000_beads(benchmark::State& state) {
     benchmark::DoNotOptimize(total);
 }
 BENCHMARK(BM_ovoxel_plain_loop_1000_beads)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+namespace {
+
+void ignore_step(void (*)()) {}
+
+// One tween step of a 20,000-bead movie: the two frames interpolated in place into the
+// tween knot and put into the scene, target under 2 ms.
+void BM_movie_tween_step_20000_beads(benchmark::State& state) {
+    set_up_link(20000);
+    install_movie_step = ignore_step;
+    reset_movies();
+    Movie m;
+    m.name = "bench";
+    m.tween = true;
+    m.time = 1e9;  // the step never reaches the next frame
+    for (int f = 0; f < 2; f++) {
+        for (int i = 0; i < bead_count; i++) bead_positions[i].z += f;
+        Knot k;
+        scene_to_knot(k);
+        m.frames.push_back(std::move(k));
+    }
+    exports::movies["bench"] = std::move(m);
+    start_movie_playback("bench", false, 0.0);
+    double now = 0;
+    bench::time_calls(state, [&now] {
+        now += 1;
+        run_movie_step(MovieStep::tween, now);
+        return bead_positions[0].z;
+    });
+    reset_movies();
+    install_movie_step = install_idle_callback;
+}
+BENCHMARK(BM_movie_tween_step_20000_beads)->Unit(benchmark::kMillisecond)->Iterations(50);
 
 }  // namespace
