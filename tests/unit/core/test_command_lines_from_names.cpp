@@ -53,6 +53,8 @@ const PassedOn kPassedOn[] = {
     {"render/knot_drawer.cpp", "words[4]", 1, "the growth command line as the user gave it"},
     {"render/parameter_animation.cpp", "args.word(2)", 1, "the frame command line as the user gave it"},
     {"render/text_strings.cpp", "words[5]", 1, "a text string's command line as the user gave it"},
+    {"export/frames.cpp", "args.word(2)", 3, "the frame command, begin and end lines as the user gave them"},
+    {"export/movie.cpp", "args.word(3)", 1, "a movie's end line as the user gave it"},
     {"render/view.cpp", "line", 1,
      "a blink line as the user gave it, or \"load \" and a word without blank or \";\""},
     {"render/view.cpp", R"((b.text + ";disp t").c_str())", 1,
