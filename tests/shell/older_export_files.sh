@@ -23,12 +23,13 @@ check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1))
 out=$(printf '%s\n' 'unknot 10 2' 'objout knot' 'objout normals tube' 'jvxout' 'Debug = 1' 'psdl pic MyShader' 'Debug = 0' \
   'sdl' 'dxf' 'sdxf part 1 1' 'kpath' 'kpath p10 0 ncur' 'kpath p15 3 2' 'pdxf' 'povray' 'anout ring' 'coords ring.txt' \
   'mode c' 'dxf faces' 'mode s' 'unknot 3 2' 'lobjout tri' 'torus 2 4' 'anout chain' 'coords chain.txt' \
-  'mode b' 'jvxout beads' 'mode c' 'jvxout cyl' 'stop' | run)
+  'jvxout a<b&c' 'mode b' 'jvxout beads' 'mode c' 'jvxout cyl' 'stop' | run)
 check "OBJ: 360 vertices, g knot00, 360 faces, a closed quad mesh" 'files closed-obj knot.obj 360 && grep -qx "g knot00" knot.obj'
 check "OBJ with normals: a normal after every vertex, faces i//i" \
   '[ "$(grep -c "^vn " tube.obj)" = 360 ] && grep -qE "^f [0-9]+//[0-9]+ " tube.obj && files closed-obj tube.obj 360'
 check "line OBJ of a closed triangle" '[ "$(grep "^l" tri.obj | tr "\n" ,)" = "l 1 2,l 2 3,l 3 1," ]'
 check "JVX: well-formed" 'xmllint --noout --nonet knot.jvx'
+check "JVX: the file name escaped in the title" 'xmllint --noout --nonet "a<b&c.jvx" && grep -qF "<title>a&lt;b&amp;c.jvx</title>" "a<b&c.jvx"'
 check "JVX: Component #0 has 361 points and 360 faces" 'files jvx knot.jvx "Component #0" 361 360'
 check "JVX: beads are icosahedra" 'xmllint --noout --nonet beads.jvx && files jvx beads.jvx "Bead #0" 12 20'
 check "JVX: cylinders" 'xmllint --noout --nonet cyl.jvx && files jvx cyl.jvx "Cylinder #0" 36 24'

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/home.h"
+#include "core/interpreter.h"
+#include "core/parameters.h"
 #include "export/mrc.h"
 #include "export/voxels.h"
 #include "model/bead_store.h"
@@ -193,6 +195,22 @@ TEST(MrcReader, ReadsWellFormedMapsAndRefusesTheRest) {
     const size_t n = std::fread(text, 1, sizeof text, f);
     std::fclose(f);
     EXPECT_EQ(std::string(text, n), std::string("P5\n2 2\n255\n") + "\x90\xb4\xd8\xfc");
+    // noclobber keeps the section image there, secure mode writes none
+    prm::noclobber = 1;
+    testing::internal::CaptureStdout();
+    EXPECT_TRUE(read_mrc_file((fixtures + "small8.mrc").c_str(), &nx, &ny, &nz));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("already exists"), std::string::npos);
+    EXPECT_EQ(std::filesystem::file_size(folder.file("section.pgm")), 15u);
+    prm::noclobber = 0;
+    std::filesystem::remove(folder.file("section.pgm"));
+    {
+        SecureModeScope secure(true);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(read_mrc_file((fixtures + "small8.mrc").c_str(), &nx, &ny, &nz));
+        EXPECT_NE(testing::internal::GetCapturedStdout().find("not allowed in secure mode: writing section.pgm"),
+                  std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder.file("section.pgm")));
     ASSERT_EQ(chdir(here.c_str()), 0);
     read_path = saved_path;
 }
