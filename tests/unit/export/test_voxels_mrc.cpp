@@ -207,8 +207,9 @@ TEST(MrcReader, ReadsWellFormedMapsAndRefusesTheRest) {
         SecureModeScope secure(true);
         testing::internal::CaptureStdout();
         EXPECT_TRUE(read_mrc_file((fixtures + "small8.mrc").c_str(), &nx, &ny, &nz));
-        EXPECT_NE(testing::internal::GetCapturedStdout().find("not allowed in secure mode: writing section.pgm"),
-                  std::string::npos);
+        EXPECT_NE(
+            testing::internal::GetCapturedStdout().find("not allowed in secure mode: writing section.pgm"),
+            std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("section.pgm")));
     ASSERT_EQ(chdir(here.c_str()), 0);
