@@ -6,6 +6,12 @@
 
 #include "core/runtime.h"
 
+namespace render {
+bool tiling_active = false;
+}  // namespace render
+
+void set_tiling_active(bool on) { render::tiling_active = on; }
+
 namespace {
 
 void setup(TileRenderContext* ctx) {

@@ -9,6 +9,13 @@
 constexpr int kTileRowsTopToBottom = 112;
 constexpr int kTileRowsBottomToTop = 113;
 
+namespace render {
+// Set while the tiles of a tiled image are rendered (the text-object overlay skips
+// itself then).
+extern bool tiling_active;
+}  // namespace render
+void set_tiling_active(bool on);
+
 struct TileRenderContext {
     int image_width = 0, image_height = 0;
     int tile_width = 256, tile_height = 256;

@@ -323,6 +323,7 @@ const WayOut kWaysOut[] = {
     {"wall list", "qmap 414 victim", "writing a map file"},
     {"voxel slices", "voxel 20 1 1", "writing voxel files"},
     {"METAFONT character", "unknot 8 2;mf A victim", "writing a METAFONT file"},
+    {"tiled image", "imtile victim", "writing image files", Seen::at_load, nullptr, true},
     {"movie file", "movie new v;movie add;movie save victim v", "writing a movie file", Seen::at_load,
      nullptr, true},
     {"potential slices", "ovoxel 6", "writing voxel files"},
