@@ -43,7 +43,10 @@ void draw_tile_scene() {
 // Clears the tiling flag on every way out.
 struct TilingScope {
     TilingScope() { set_tiling_active(true); }
-    ~TilingScope() { set_tiling_active(false); }
+    ~TilingScope() {
+        set_tiling_active(false);
+        set_base_line_width(1);
+    }
 };
 
 COMMAND_HANDLER(imtile_command) {
@@ -80,6 +83,7 @@ COMMAND_HANDLER(imtile_command) {
             tiled_image_max_dimension, larger);
         return;
     }
+    set_base_line_width(std::min(nx, ny));
     if (ends_with_ignoring_case(".raw", name.c_str()))
         tiled_image_format = 4;
     else if (ends_with_ignoring_case(".ppm", name.c_str()))

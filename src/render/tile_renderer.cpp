@@ -8,9 +8,14 @@
 
 namespace render {
 bool tiling_active = false;
+double base_line_width_factor = 1;
 }  // namespace render
 
 void set_tiling_active(bool on) { render::tiling_active = on; }
+void set_base_line_width(double factor) { render::base_line_width_factor = factor > 0 ? factor : 1; }
+void set_line_width(double width) {
+    if (graphics_on) glLineWidth((GLfloat)(width * render::base_line_width_factor));
+}
 
 namespace {
 

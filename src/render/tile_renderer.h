@@ -13,8 +13,15 @@ namespace render {
 // Set while the tiles of a tiled image are rendered (the text-object overlay skips
 // itself then).
 extern bool tiling_active;
+// The factor of every line width the renderer sets: min(columns, rows) of the grid while
+// a tiled image is rendered, so that lines keep their look in the larger picture; 1
+// otherwise.
+extern double base_line_width_factor;
 }  // namespace render
 void set_tiling_active(bool on);
+void set_base_line_width(double factor);
+// glLineWidth of WIDTH times the base factor.
+void set_line_width(double width);
 
 struct TileRenderContext {
     int image_width = 0, image_height = 0;
