@@ -109,6 +109,7 @@ void register_all_commands() {
     register_dxf_commands();
     register_material_commands();
     register_catalogue_commands();
+    register_metafont_commands();
     register_tangle_commands();
     register_template_commands();
     register_test_commands();

@@ -109,6 +109,7 @@ void register_animation_commands();  // src/render/parameter_animation.cpp
 void register_dxf_commands();  // src/export/dxf.cpp
 void register_material_commands();  // src/render/materials.cpp
 void register_catalogue_commands();  // src/io/catalogue.cpp
+void register_metafont_commands();  // src/export/metafont.cpp
 void register_tangle_commands();  // src/tangles/tangles.cpp
 void register_template_commands();  // src/tangles/templates.cpp
 void register_test_commands();  // src/devtools/test.cpp

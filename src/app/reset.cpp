@@ -22,7 +22,10 @@
 #include "core/scripts.h"
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
+#include "export/frames.h"
+#include "export/movie.h"
 #include "export/postscript_options.h"
+#include "export/qmap.h"
 #include "export/stl.h"
 #include "fourd/rotation_4d.h"
 #include "io/zoo.h"
@@ -155,6 +158,7 @@ void construction_and_drawing_defaults(ResetRun&) {
                                     // defaults
     reset_crossing_projection();
     free_placed_tangle_frames();
+    reset_qmap_options();
 }
 
 void delete_link(ResetRun& run) {
@@ -209,6 +213,7 @@ void view_panel_and_gl_state(ResetRun&) {
     plot_init();
     clear_all_zoos();
     reset_wavefronts();
+    reset_movies();
     if (graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
@@ -251,6 +256,7 @@ void scripts_styles_4d_and_text(ResetRun&) {
     init_arrow_head_defaults();
     clear_text_strings();
     reset_frame_settings();
+    reset_frame_sequence_settings();
     execute_command_string("colour init");
     set_shade_model(nullptr);
 }

@@ -37,9 +37,6 @@
 #ifndef PLEXORUM_BUILD_HOST
 #define PLEXORUM_BUILD_HOST ""
 #endif
-#ifndef PLEXORUM_WEB_SITE
-#define PLEXORUM_WEB_SITE "https://plexorum.org"
-#endif
 
 double permanent_nonproportional_scale[3] = {1, 1, 1};
 
@@ -260,7 +257,7 @@ void open_url(const char* first, const char* second, int nargs) {
 static COMMAND_HANDLER(www_command) { open_url(words[1], words[2], nargs); }
 
 void show_tutorial_page(const char* name) {
-    const std::string line = std::string("www \"") + PLEXORUM_WEB_SITE + "/tut/" + name + "\"";
+    const std::string line = std::string("www \"") + kProductWebSite + "/tut/" + name + "\"";
     execute_command_string(line.c_str());
 }
 

@@ -3,6 +3,11 @@
 #pragma once
 #include <cstddef>
 
+// The product's web site (its tutorials, the address that line OBJ files carry) and the
+// address of JavaView's model DTD that JVX files name.
+constexpr const char* kProductWebSite = "https://plexorum.org";
+constexpr const char* kJvxDtdAddress = "http://www.javaview.de/rsrc/jvx.dtd";
+
 extern float program_version;
 extern int build_number;
 extern const char* build_suffix;

@@ -1,5 +1,6 @@
 // `imgout` and `lximgout`: what a window shows, as an image file or a depth map.
 #include "export/image_output.h"
+#include "export/tiled_image.h"
 
 #include <GL/freeglut.h>
 
@@ -351,4 +352,5 @@ static COMMAND_HANDLER(lximgout_command) {
 void register_image_output_commands() {
     register_command("imgout", imgout_command);
     register_command("lximgout", lximgout_command);
+    register_tiled_image_commands();
 }

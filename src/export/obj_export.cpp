@@ -12,6 +12,7 @@
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "core/whole_file.h"
+#include "export/text_out.h"
 #include "model/bead_store.h"
 #include "model/current_link.h"
 #include "physics/link_extent.h"
@@ -91,38 +92,7 @@ void collect_cap(const std::vector<int>& triangles, const Point* cap_points, int
 }
 
 // ---------------------------------------------------------------------------
-// Output: text gathered in a buffer, numbers formatted without printf
-
-class TextOut {
-  public:
-    explicit TextOut(FILE* f) : file_(f) { text_.reserve(kChunk + 256); }
-    ~TextOut() { flush(); }
-    void put(std::string_view s) {
-        text_.append(s);
-        if (text_.size() >= kChunk) flush();
-    }
-    void put(char c) { text_.push_back(c); }
-    void put_int(long long v) {
-        char digits[24];
-        const auto r = std::to_chars(digits, digits + sizeof digits, v);
-        text_.append(digits, r.ptr);
-    }
-    // As "%f" writes it: six decimals.
-    void put_real(double v) {
-        char digits[400];
-        const auto r = std::to_chars(digits, digits + sizeof digits, v, std::chars_format::fixed, 6);
-        text_.append(digits, r.ptr);
-    }
-    void flush() {
-        if (!text_.empty() && file_) std::fwrite(text_.data(), 1, text_.size(), file_);
-        text_.clear();
-    }
-
-  private:
-    static constexpr size_t kChunk = 1 << 20;
-    FILE* file_;
-    std::string text_;
-};
+// Output: text gathered in a buffer (TextOut), numbers formatted without printf
 
 void write_caps(TextOut& out, const ExportComponentRecord& k, int base) {
     const int o = k.vertex_offset, q = k.quad_count, n = k.nseg;

@@ -14,6 +14,7 @@
 #include "core/whole_file.h"
 #include "export/obj_export.h"
 #include "export/stl.h"
+#include "export/wavefront.h"
 #include "model/bead_store.h"
 #include "render/drawing_functions.h"
 #include "render/drawing_hooks.h"
@@ -113,10 +114,6 @@ COMMAND_HANDLER(breakup_command) {
     run_breakup_option(args.word(1), numbers);
 }
 
-// Words registered beside `surface` whose writers are not built yet: each is accepted
-// and does nothing.
-COMMAND_HANDLER(surface_export_stand_in) {}
-
 }  // namespace
 
 void register_export_commands() { register_obj_export_commands(); }
@@ -127,6 +124,5 @@ void register_surface_export_commands() {
     register_command("cmask", cmask_command);
     register_command("breakup", breakup_command);
     register_stl_commands();
-    for (const char* word : {"psdl", "jvxout", "objout", "lobjout"})
-        register_command(word, surface_export_stand_in);
+    register_wavefront_exports();
 }

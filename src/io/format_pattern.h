@@ -13,6 +13,10 @@ enum class PatternKind { integer, real };
 // refused with d, i and u, where printf leaves it undefined. "%%" stands for a percent
 // sign. No "*", no other length letter, no other conversion, no NUL byte.
 bool format_pattern_is_suitable(const std::string& pattern, PatternKind kind);
+// The number of conversions of the kind the pattern holds, each of the form above (0 for
+// a pattern without any, "%%" not counted); -1 when anything else a printf would read is
+// in it.
+int format_pattern_conversion_count(const std::string& pattern, PatternKind kind);
 // The same, reporting an unsuitable pattern as "!unsuitable format `%s', expecting
 // exactly one integer conversion" (or "real").
 bool accept_format_pattern(const std::string& pattern, PatternKind kind);

@@ -18,6 +18,7 @@
 #include "render/extras.h"
 #include "render/knot_drawer.h"
 #include "render/primitives.h"
+#include "render/tile_renderer.h"
 #include "render/view.h"
 
 int sketch_in_progress = 0;
@@ -75,7 +76,7 @@ void draw_bead_points() {
 void draw_component_lines() {
     if (!graphics_on) return;
     lighting(false);
-    glLineWidth((float)(line_width_setting * line_width * prm::vscale));
+    set_line_width((float)(line_width_setting * line_width * prm::vscale));
     for (int c = 0; c < component_count; c++) {
         const Component& k = component_table[c];
         glColor3d(k.rgb[0], k.rgb[1], k.rgb[2]);

@@ -32,6 +32,7 @@
 #include "render/specials.h"
 #include "render/stereo.h"
 #include "render/text_drawing.h"
+#include "render/tile_renderer.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
 
@@ -172,7 +173,7 @@ bool set_line_option(const char* word, const char* value, int count) {
             report_formatted("!line width must be positive, not something like %f", w);
             return false;
         }
-        glLineWidth((float)w);
+        set_line_width((float)w);
         line_width_setting = w;
         print_printf("line width set to %f\n", w);
         return true;

@@ -449,3 +449,8 @@ void reset_saved_tube_widths() {
     saved_cfat = prm::cfat;
     saved_cthin = prm::cthin;
 }
+
+void set_drawn_component_range(int first, int last) {
+    first_drawn_component = first;
+    last_drawn_component = last;
+}

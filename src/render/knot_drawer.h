@@ -21,6 +21,9 @@ extern int drawing_bead;
 // exporters narrow it to one component at a time.
 extern int first_drawn_component;
 extern int last_drawn_component;
+// Narrows the smooth-tube layer to the components first .. last (0 and 1000000000 draw
+// them all).
+void set_drawn_component_range(int first, int last);
 // When set, each component's own tube radius replaces `sradius` (tubes) and `cradius`
 // (cylinders).
 extern int per_component_radii;

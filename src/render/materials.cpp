@@ -25,6 +25,7 @@
 #include "render/frame.h"
 #include "render/primitives.h"
 #include "render/stereo.h"
+#include "render/tile_renderer.h"
 
 unsigned int knot_drawing_mode = 1;
 
@@ -333,7 +334,7 @@ void draw_silhouette_pass() {
     GLfloat width = 1;
     glGetFloatv(GL_LINE_WIDTH, &width);
     glPushAttrib(GL_POLYGON_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
-    glLineWidth(4 * width);
+    set_line_width(4 * width);
     glColor3f(0, 0, 0);
     glCullFace(GL_FRONT);
     glEnable(GL_CULL_FACE);

@@ -27,6 +27,7 @@
 #include "render/stereo.h"
 #include "render/text_drawing.h"
 #include "render/text_strings.h"
+#include "render/tile_renderer.h"
 #include "render/utility_sphere.h"
 #include "render/view.h"
 
@@ -209,7 +210,7 @@ void reset_line_style() {
     backdrop_colours[2] = backdrop_colours[3] = high;
     line_width_setting = 1.0;
     if (!graphics_on) return;
-    glLineWidth(1.0f);
+    set_line_width(1.0);
     glDisable(GL_LINE_SMOOTH);
 }
 
@@ -284,7 +285,7 @@ void draw_square_grid(unsigned int major, unsigned int minor, int n, int m, doub
     glTranslated(0, 0, grid_height);
     if (n > 0) {
         set_gl_colour_packed(major);
-        glLineWidth((float)(prm::grlwidth * line_width * prm::vscale));
+        set_line_width((float)(prm::grlwidth * line_width * prm::vscale));
         glBegin(GL_LINES);
         for (int k = 0; k <= n; k++) {
             const double x = -s + k * (2 * s / n);

@@ -13,6 +13,7 @@
 #include "core/runtime.h"
 #include "render/colours.h"
 #include "render/frame.h"
+#include "render/tile_renderer.h"
 
 int viewport_objects_mode = kViewportObjectsNone;
 
@@ -113,7 +114,7 @@ void draw_viewport_objects() {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CLIP_PLANE0);
     glColor3d(1, 1, 1);
-    glLineWidth(1);
+    set_line_width(1);
     if (viewport_objects_mode == kViewportObjectsDraw) {
         if (debug_on) print_printf("size of com is %d\n", (int)objects.size());
         // every frame draws the list from its start at the centre
@@ -133,7 +134,7 @@ void draw_viewport_objects() {
                     current_y = o.b;
                     break;
                 case kViewportColour: glColor3d(o.a, o.b, o.c); break;
-                case kViewportWidth: glLineWidth((GLfloat)o.a); break;
+                case kViewportWidth: set_line_width(o.a); break;
                 default: break;
             }
         }

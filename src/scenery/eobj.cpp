@@ -14,6 +14,7 @@
 #include "model/bead_store.h"
 #include "render/image_readers.h"
 #include "render/textures.h"
+#include "render/tile_renderer.h"
 
 double eobj_vertex_scale = 1;
 int eobj_old_fancy_normals = 0;
@@ -511,7 +512,7 @@ void draw_eobj(const EobjObject& object) {
     double size = 1, width = 1, colour[4] = {1, 1, 1, 1};
     glColor4dv(colour);
     glPushAttrib(GL_ENABLE_BIT | GL_LINE_BIT | GL_POINT_BIT);
-    glLineWidth(1);
+    set_line_width(1);
     glPointSize(1);
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
@@ -532,7 +533,7 @@ void draw_eobj(const EobjObject& object) {
         else
             glDisable(GL_CULL_FACE);
         if (e.point_size != size) glPointSize((float)(size = e.point_size));
-        if (e.line_width != width) glLineWidth((float)(width = e.line_width));
+        if (e.line_width != width) set_line_width((float)(width = e.line_width));
         if (e.red != colour[0] || e.green != colour[1] || e.blue != colour[2] || e.alpha != colour[3]) {
             colour[0] = e.red;
             colour[1] = e.green;

@@ -9,6 +9,7 @@
 #include "core/options.h"
 #include "core/output.h"
 #include "core/stopwatch.h"
+#include "render/tile_renderer.h"
 
 std::vector<ComponentGroup> component_groups;
 double group_line_width = 1;
@@ -52,7 +53,7 @@ void draw_group(int index) {
     glRotated(g.angle, g.axis.x, g.axis.y, g.axis.z);
     g.spin_angle += (now - g.last_update) * g.rotation_rate + g.rotation_phase;
     g.last_update = now;
-    glLineWidth((float)group_line_width);
+    set_line_width((float)group_line_width);
     g.drawn_position = g.position;
     glTranslated(g.position.x, g.position.y, g.position.z);
     glRotated(g.spin_angle, g.spin_axis.x, g.spin_axis.y, g.spin_axis.z);

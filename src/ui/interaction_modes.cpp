@@ -87,6 +87,8 @@ void install_idle_callback(void (*idle)()) {
     if (graphics_on) platform_set_idle_callback(idle);
 }
 
+void (*installed_idle_callback())() { return graphics_on ? platform_idle_callback() : nullptr; }
+
 void set_passive_motion_handler(void (*handler)(int x, int y)) {
     passive_motion_handler = handler;
     if (!graphics_on || !window_table[kViewWindow].open) return;

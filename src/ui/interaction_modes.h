@@ -42,6 +42,8 @@ void set_relaxation_interaction_mode(RelaxRunMode mode);
 
 // Installs an idle callback directly, past the mode table (null for none).
 void install_idle_callback(void (*idle)());
+// The idle callback in force (null for none; always null without graphics).
+void (*installed_idle_callback())();
 // Installs a passive-motion callback on the view window that calls the handler with
 // (x, window height - y); null removes it.
 void set_passive_motion_handler(void (*handler)(int x, int y));

@@ -203,7 +203,14 @@ void platform_lower_window() {
     if (platform_ready() && glutGetWindow()) glutPushWindow();
 }
 
+namespace {
+void (*installed_idle)() = nullptr;
+}  // namespace
+
+void (*platform_idle_callback())() { return installed_idle; }
+
 void platform_set_idle_callback(void (*idle)()) {
+    installed_idle = idle;
     if (fake) {
         fake->idle = idle;
         return;

@@ -75,6 +75,8 @@ int platform_modifiers();
 // Single callbacks of the current window; null removes that callback (the idle callback
 // is the program's, not a window's).
 void platform_set_idle_callback(void (*idle)());
+// The idle callback installed last (null for none).
+void (*platform_idle_callback())();
 void platform_set_display_callback(void (*display)());
 void platform_set_reshape_callback(void (*reshape)(int width, int height));
 void platform_set_mouse_callback(void (*mouse)(int button, int state, int x, int y));

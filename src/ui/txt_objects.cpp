@@ -16,6 +16,7 @@
 #include "render/frame.h"
 #include "render/stereo.h"
 #include "render/text_drawing.h"
+#include "render/tile_renderer.h"
 #include "ui/panel_in_view_window.h"
 #include "ui/platform.h"
 #include "ui/select.h"
@@ -602,6 +603,7 @@ void show_hover_text(const char* text, int x, int y) {
 
 void draw_txt_overlay() {
     if (tile_fov_scale != 1.0 || tile_aspect_scale != 1.0) return;  // a tiled picture is rendered
+    if (render::tiling_active) return;                              // the tiles of a tiled image
     const double now = txt_clock();
     for (auto it = txt_objects.begin(); it != txt_objects.end();) {
         auto next = std::next(it);

@@ -50,6 +50,7 @@
 #include "ui/command_buttons.h"
 #include "ui/function_keys.h"
 #include "ui/idle.h"
+#include "ui/interaction_modes.h"
 #include "ui/keyboard.h"
 #include "ui/panel.h"
 #include "ui/panel_command.h"
@@ -186,6 +187,11 @@ using keepers::later_tween;
 using keepers::later_until_succeeds;
 
 void later_press_k() { bound_key_up('k', 0, 0); }
+// the user runs one frame, then puts the frame settings back
+void later_run_frame() {
+    execute_command_string("frame 1");
+    execute_command_string("frame reset");
+}
 void later_history_get() { ASSERT_TRUE(keepers::history_get_newest()); }
 // without a window the button's box lies 30 to 60 pixels below the bottom edge
 void later_click_button() { EXPECT_TRUE(run_text_string_button_at(100, 45)); }
@@ -304,6 +310,29 @@ const WayOut kWaysOut[] = {
     {"STL file", "stlout victim", "writing an STL file"},
     {"binary STL file", "stlout flavour binary;stlout victim 2 1", "writing an STL file"},
     {"OBJ and MTL files", "export -mat victim", "exporting OBJ files"},
+    {"OBJ surface file", "objout victim", "writing an OBJ file"},
+    {"OBJ surface files, one a component", "new = 0;unknot 4 1 5 0 0 0 0 1;objout victim",
+     "writing an OBJ file"},
+    {"line OBJ file", "lobjout victim", "writing an OBJ file"},
+    {"JVX model", "jvxout victim", "writing a JVX file"},
+    {"SDL faces", "Debug = 1;psdl victim", "writing an SDL file"},
+    {"SDL patch", "sdl victim", "writing an SDL file"},
+    {"DXF mesh", "dxf victim", "writing a DXF file"},
+    {"fudged DXF mesh", "sdxf victim 1 1", "writing a DXF file"},
+    {"POV-Ray patches", "povray victim", "writing a POV-Ray file"},
+    {"DXF path", "pdxf victim", "writing a DXF file"},
+    {"path file", "kpath victim", "writing a path file"},
+    {"animation hierarchy", "anout victim", "writing an animation file"},
+    {"game-level map", "qmap slabs victim", "writing a map file"},
+    {"wall list", "qmap 414 victim", "writing a map file"},
+    {"voxel slices", "voxel 20 1 1", "writing voxel files"},
+    {"METAFONT character", "unknot 8 2;mf A victim", "writing a METAFONT file"},
+    {"tiled image", "imtile victim", "writing image files", Seen::at_load, nullptr, true},
+    {"movie file", "movie new v;movie add;movie save victim v", "writing a movie file", Seen::at_load,
+     nullptr, true},
+    {"potential slices", "ovoxel 6", "writing voxel files"},
+    {"MRC map", "mrcout -s 8;mrcout victim", "writing an MRC file"},
+    {"MRC projection", "mrcout -s 8;mrcout victim.pgm", "writing a PGM image"},
     // the square's map exists: only the refusal keeps the files away
     {"proximity map table", "map mode beads;map csvout victim.csv", "map csvout"},
     {"proximity map image", "map mode beads;map imgout victim.ppm", "map imgout"},
@@ -371,6 +400,11 @@ const WayOut kWaysOut[] = {
     {"repeating timed command", "tfunc 0.1 \"alias sx nop\" 51 repeat", "defining aliases", Seen::when_fired,
      later_fire_twice, true, 2},
     {"key binding", "bindkey k \"alias sx nop\"", "defining aliases", Seen::when_fired, later_press_k, true},
+    {"frame command line", "frame command \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_run_frame},
+    {"frame begin line", "frame begin \"alias sx nop\"", "defining aliases", Seen::when_fired,
+     later_run_frame},
+    {"frame end line", "frame end \"alias sx nop\"", "defining aliases", Seen::when_fired, later_run_frame},
     {"idle command", "idle \"alias sx nop\"", "defining aliases", Seen::when_fired, later_idle_call, true},
     {"exhibit interrupt", "exhibit interrupt \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_move_the_pointer},

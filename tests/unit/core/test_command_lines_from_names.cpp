@@ -64,6 +64,8 @@ const PassedOn kPassedOn[] = {
     {"construct/satellites.cpp", "line.c_str()", 1,
      "the per-component loop's fixed lines (save, keep N, load of in-memory files, the satellite's own "
      "word)"},
+    {"export/frames.cpp", "args.word(2)", 3, "the frame command, begin and end lines as the user gave them"},
+    {"export/movie.cpp", "args.word(3)", 1, "a movie's end line as the user gave it"},
     {"render/view.cpp", "line", 1,
      "a blink line as the user gave it, or \"load \" and a word without blank or \";\""},
     {"render/view.cpp", R"((b.text + ";disp t").c_str())", 1,

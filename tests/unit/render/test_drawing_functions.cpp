@@ -58,7 +58,8 @@ TEST_F(DrawingSets, UnknownNamesChangeNothing) {
     const DrawingHookTable before = drawing_hooks;
     broken_drawing = 1;
     prm::dirty = 0;
-    for (const char* word : {"xyz", "normals", "N", ""}) {
+    // (a lone "N" names the "NURBS" set)
+    for (const char* word : {"xyz", "normals", "Nx", ""}) {
         SCOPED_TRACE(word);
         EXPECT_EQ(store_test::output_of([&] { EXPECT_FALSE(select_drawing_function(word)); }),
                   " *** Unknown drawing function.\n");
