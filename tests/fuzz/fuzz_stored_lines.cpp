@@ -193,7 +193,7 @@ void forget_every_keeper() {
     txt_graphics = {no_width, no_begin, no_end, no_colour, no_text, no_quad};
     reset_view_blinkers();
     anim_frame_command.reset();
-    set_interrupt_script(0, "", 0, 0);
+    set_interrupt_script(false, nullptr, std::nullopt);
     reset_until_settings();
     clear_navigation_history();
     exhibit_mode = 0;
