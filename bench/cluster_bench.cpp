@@ -21,8 +21,8 @@ void build_chain(int n, double edge) {
     release_store();
     reset_parameters();
     graphics_on = 0;
-    allocate_beads(n + 10, 1);
-    allocate_components(4, 1);
+    allocate_beads(n + 10);
+    allocate_components(4);
     const double turn = 0.3, rise = edge * 0.2;
     const double radius = edge * std::sqrt(1 - 0.04) / (2 * std::sin(turn / 2));
     for (int k = 0; k < n; k++)
