@@ -166,7 +166,7 @@ void silence(ResetRun&) { prm::silent = 1; }
 void mangle_spheres(ResetRun&) { reset_mangle_spheres(); }
 
 void panel_on(ResetRun&) {
-    if (graphics_on) run_panel_command("on", "", "", 0, 0, 0, 0, 1);
+    if (graphics_on) turn_control_panel_on();
 }
 
 void view_home_and_drawing_mode(ResetRun&) {

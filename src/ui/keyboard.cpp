@@ -116,7 +116,8 @@ void view_window_key_up(unsigned char key, int x, int y) {
 
 void restore_standard_view_layout() {
     for (int slot = kWindowCount - 1; slot >= 0; slot--) post_window_redisplay(slot);
-    resize_window(kViewWindow, "nop", 827, 827, 5, 5, 4);
+    const int home[] = {827, 827, 5, 5};
+    resize_window(kViewWindow, "nop", home);
 }
 
 // ---------------------------------------------------------------------------
@@ -180,7 +181,8 @@ void toggle_fullscreen(const char* word) {
     if (view_fullscreen) {
         const WindowGeometry& g = saved_view_geometry;
         platform_leave_full_screen();
-        resize_window(kViewWindow, "nop", g.width, g.height, g.x, g.y, 4);
+        const int saved[] = {g.width, g.height, g.x, g.y};
+        resize_window(kViewWindow, "nop", saved);
         if (view_resize_hook) view_resize_hook(g.width, g.height);
     } else {
         saved_view_geometry = platform_window_geometry();

@@ -98,10 +98,19 @@ TxtObject* last_object_or_report() {
     return &txt_objects.back();
 }
 
+enum class TxtSetWord { name, lastloaded, xinginfo, dowker, ypos, selected, build };
+constexpr OptionRow<TxtSetWord> kTxtSetWords[] = {
+    {"name", TxtSetWord::name},         {"lastloaded", TxtSetWord::lastloaded},
+    {"xinginfo", TxtSetWord::xinginfo}, {"dowker", TxtSetWord::dowker},
+    {"ypos", TxtSetWord::ypos},         {"selected", TxtSetWord::selected},
+    {"PXbuild", TxtSetWord::build},
+};
+
 // `txt set WHAT [V]`; false when the command is to end at once.
 bool set_last_txt_text(const char* what, double value) {
-    if (is_abbreviation_of(what, "name") || is_abbreviation_of(what, "lastloaded")) {
-        const bool name = is_abbreviation_of(what, "name");
+    const std::optional<TxtSetWord> set = match_option_row(what, kTxtSetWords);
+    if (set == TxtSetWord::name || set == TxtSetWord::lastloaded) {
+        const bool name = set == TxtSetWord::name;
         if (txt_objects.empty()) return true;
         const char* text = name ? knot_name : last_loaded_file.c_str();
         if (!text || !text[0]) {
@@ -110,8 +119,8 @@ bool set_last_txt_text(const char* what, double value) {
         }
         set_object_text(txt_objects.back(), text);
         txt_redisplay();
-    } else if (is_abbreviation_of(what, "xinginfo") || is_abbreviation_of(what, "dowker")) {
-        const bool code = is_abbreviation_of(what, "dowker") && !is_abbreviation_of(what, "xinginfo");
+    } else if (set == TxtSetWord::xinginfo || set == TxtSetWord::dowker) {
+        const bool code = set == TxtSetWord::dowker;
         TxtObject* o = last_object_or_report();
         if (!o) return true;
         set_object_text(*o, "");
@@ -122,12 +131,12 @@ bool set_last_txt_text(const char* what, double value) {
         } else {
             set_live_crossing_info_buffer(o->live.data());
         }
-    } else if (is_abbreviation_of(what, "ypos")) {
+    } else if (set == TxtSetWord::ypos) {
         arm_next_txt_line(value);
         return false;
-    } else if (is_abbreviation_of(what, "selected")) {
+    } else if (set == TxtSetWord::selected) {
         if (!txt_objects.empty()) txt_objects.back().flags |= kTxtSelected;
-    } else if (is_abbreviation_of(what, "PXbuild")) {
+    } else if (set == TxtSetWord::build) {
         if (txt_objects.empty()) return true;
         const std::string text = format_string("Plexorum Version %.4f (build %d%s)", (double)program_version,
                                                build_number, build_suffix);
@@ -547,7 +556,7 @@ bool run_txt_option(const CommandArgs& args) {
         }
         case TxtWord::click:
             if (count != 2 && count != 3) return run_txt_label_form(args);
-            click_txt_button(args.word(2), text_at(3), count);
+            click_txt_button(args.word(2), count >= 3 ? text_at(3) : nullptr);
             break;
         case TxtWord::unselect:
             if (count != 3 || !is_abbreviation_of(args.word(2), "group")) return run_txt_label_form(args);

@@ -154,7 +154,7 @@ void fire_every_keeper() {
     std::vector<std::string> labels;
     for (const TxtObject& o : txt_objects)
         if (o.has_command) labels.push_back(o.text());
-    for (const std::string& label : labels) click_txt_button(label.c_str(), "", 2);
+    for (const std::string& label : labels) click_txt_button(label.c_str());
     const std::vector<StoredLine> blinking = blinkers;
     for (const StoredLine& line : blinking) run_stored_line(line);
     keepers::later_move_the_pointer();
