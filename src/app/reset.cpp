@@ -233,9 +233,9 @@ void scripts_styles_4d_and_text(ResetRun&) {
     reset_postscript_options();
     set_idle_command(nullptr);
     reset_relaxation_defaults();
-    set_4dknots_axes(0, 0, 3, 3);
-    set_4dknots_axes(1, 1, 2, 3);
-    set_4dknots_axes(2, 2, 3, 3);
+    set_4dknots_axes(RotationPlaneChoice{0, 0, 3});
+    set_4dknots_axes(RotationPlaneChoice{1, 1, 2});
+    set_4dknots_axes(RotationPlaneChoice{2, 2, 3});
     set_4d_3d_projection_mode(0, "persp", 1);
     reset_movie_4d();
     reset_specials_defaults(anaglyph_on);
