@@ -42,8 +42,8 @@ void glue_clusters(int clusters) {
     const int stride = bead_count / clusters, turn = 21;
     for (int k = 0; k < clusters; k++) {
         const int a = 10 + k * stride;
-        glue_beads("", a, a + turn, 2);
-        glue_beads("", a, a + 2 * turn, 2);
+        glue_beads(a, a + turn);
+        glue_beads(a, a + 2 * turn);
     }
 }
 

@@ -104,10 +104,10 @@ COMMAND_HANDLER(keep_command) {
 }
 
 // `glue` WORD1 WORD2: bead clusters
-COMMAND_HANDLER(glue_command) { glue_command_worker(words[1], words[2], ints[0], ints[1], nargs); }
+COMMAND_HANDLER(glue_command) { glue_command_worker(args); }
 
 // `pairs list | nonadj N | dhist [N [SIZE]]`: non-adjacent edge pairs
-COMMAND_HANDLER(pairs_command) { pairs_command_worker(words[1], ints[1], nargs, doubles[2]); }
+COMMAND_HANDLER(pairs_command) { pairs_command_worker(args); }
 
 // `liz [FILE]`: the signed Gauss code of the link seen along z, printed and written to
 // FILE when one is given.
