@@ -318,7 +318,8 @@ signed char parse_word_value(const char* word, int* int_out, double* real_out) {
             return kKindInteger;
         }
     }
-    if (is_abbreviation_of(word, "false") || is_abbreviation_of(word, "no")) {
+    constexpr OptionRow<bool> kFalseWords[] = {{"false", false}, {"no", false}};
+    if (match_option_row(word, kFalseWords)) {
         *int_out = 0;
         *real_out = 0;
         return kKindInteger;

@@ -57,7 +57,8 @@ bool set_or_show_int_switch(int* flag, const char* word, int value, const char* 
 }
 
 void set_optional_string(char** slot, const char* text) {
-    if (is_abbreviation_of(text, "none")) {
+    constexpr OptionRow<bool> kNone[] = {{"none", true}};
+    if (match_option_row(text, kNone)) {
         std::free(*slot);
         *slot = nullptr;
         return;

@@ -98,6 +98,11 @@ TxtObject* last_object_or_report() {
     return &txt_objects.back();
 }
 
+// How `txt delete` and `txt unselect` name their objects.
+enum class DeleteBy { match, group };
+constexpr OptionRow<DeleteBy> kDeleteBy[] = {{"match", DeleteBy::match}, {"group", DeleteBy::group}};
+constexpr OptionRow<bool> kToggle[] = {{"toggle", true}};
+
 enum class TxtSetWord { name, lastloaded, xinginfo, dowker, ypos, selected, build };
 constexpr OptionRow<TxtSetWord> kTxtSetWords[] = {
     {"name", TxtSetWord::name},         {"lastloaded", TxtSetWord::lastloaded},
@@ -544,9 +549,9 @@ bool run_txt_option(const CommandArgs& args) {
                 }
             } else if (count == 2) {
                 delete_txt_object_matching(args.word(2));
-            } else if (count == 3 && is_abbreviation_of(args.word(2), "match")) {
+            } else if (count == 3 && args.option(2, kDeleteBy) == DeleteBy::match) {
                 delete_txt_object_matching(args.word(3));
-            } else if (count == 3 && is_abbreviation_of(args.word(2), "group")) {
+            } else if (count == 3 && args.option(2, kDeleteBy) == DeleteBy::group) {
                 delete_txt_objects_in_group(args.word(3));
                 txt_redisplay();
             } else {
@@ -559,7 +564,7 @@ bool run_txt_option(const CommandArgs& args) {
             click_txt_button(args.word(2), count >= 3 ? text_at(3) : nullptr);
             break;
         case TxtWord::unselect:
-            if (count != 3 || !is_abbreviation_of(args.word(2), "group")) return run_txt_label_form(args);
+            if (count != 3 || args.option(2, kDeleteBy) != DeleteBy::group) return run_txt_label_form(args);
             unselect_txt_group(args.word(3));
             txt_redisplay();
             break;
@@ -595,7 +600,7 @@ bool run_txt_option(const CommandArgs& args) {
         case TxtWord::clobber: txt_clobber = args.integer(2) != 0; break;
         case TxtWord::silent: txt_settings.silent = args.integer(2) != 0; break;
         case TxtWord::xing:
-            if (is_abbreviation_of(text_at(2), "toggle"))
+            if (match_option_row(text_at(2), kToggle))
                 txt_crossing_labels = !txt_crossing_labels;
             else
                 txt_crossing_labels = args.integer(2) != 0;
