@@ -205,7 +205,7 @@ void view_panel_and_gl_state(ResetRun&) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
         enable_all_view_mouse_operations();
-        set_view_cursor(0, 1);
+        set_view_cursor(0);
         reset_field_lines();
         accumulation_buffer_off();
         cancel_timed_events_below_priority(0, true);

@@ -81,8 +81,10 @@ void replace_txt_button(const char* old_text, const char* new_text, const char* 
     print_printf("no button found with label `%s'\n", old_text);
 }
 
-void set_txt_fixed_width(const char* text, const char* word, int n) {
-    if (n == 3 && std::strcmp(word, "?") == 0) {
+// `txt phantom TEXT [?]`: the fixed width becomes that of the text, or with query it is
+// printed.
+void set_txt_fixed_width(const char* text, bool query) {
+    if (query) {
         print_printf("%f\n", (double)text_width_now(text));
         return;
     }
@@ -614,7 +616,9 @@ bool run_txt_option(const CommandArgs& args) {
             }
             exec_txt_button(args.word(2), count >= 3 ? args.word(3) : txt_settings.group.c_str());
             break;
-        case TxtWord::phantom: set_txt_fixed_width(text_at(2), text_at(3), count); break;
+        case TxtWord::phantom:
+            set_txt_fixed_width(text_at(2), count == 3 && std::strcmp(text_at(3), "?") == 0);
+            break;
     }
     return true;
 }

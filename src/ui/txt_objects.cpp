@@ -135,7 +135,7 @@ void show_cursor_hidden_by_txt() {
     if (!cursor_hidden_by_txt) return;
     cursor_hidden_by_txt = false;
     view_cursor_hidden_by_txt = 0;
-    set_view_cursor(0, 0);
+    set_view_cursor(std::nullopt);
 }
 
 // Draws one object of the overlay at window size width x height.
@@ -617,7 +617,7 @@ void draw_txt_overlay() {
     if (now > txt_last_activity + txt_cursor_hide_delay && !cursor_hidden_by_txt) {
         cursor_hidden_by_txt = true;
         view_cursor_hidden_by_txt = 1;
-        set_view_cursor(0, 0);
+        set_view_cursor(std::nullopt);
     }
     if (txt_off) {
         if (panel_in_view_window) draw_panel_in_view_window(true);

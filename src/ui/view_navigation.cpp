@@ -177,7 +177,7 @@ static int effective_button(int button) {
 
 void start_view_drag_by_kind(int kind, int state, int x, int y) {
     if (state) {
-        set_view_cursor(0, 0);
+        set_view_cursor(std::nullopt);
         return;
     }
     switch (kind) {
@@ -219,7 +219,7 @@ void view_mouse(int button, int state, int x, int y) {
     if (!trackball_constraint_key_held) set_trackball_constraint(0, 0);
 
     if (state != GLUT_DOWN) {
-        set_view_cursor(0, 0);
+        set_view_cursor(std::nullopt);
         if (store_view_in_navigation_history) store_view_in_navigation_history();
         view_drag_kind = kDragNone;
         return;

@@ -315,7 +315,9 @@ COMMAND_HANDLER(screen_command) {
     }
 }
 
-COMMAND_HANDLER(cursor_command) { set_view_cursor(nargs >= 1 ? ints[0] : 0, nargs); }
+COMMAND_HANDLER(cursor_command) {
+    set_view_cursor(nargs >= 1 ? std::optional<int>(args.integer(1)) : std::nullopt);
+}
 
 }  // namespace
 

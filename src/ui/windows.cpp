@@ -261,7 +261,7 @@ void open_view_window(int) {
     v.ortho_max_x = view_aspect_ratio;
     v.ortho_max_y = 1;
     v.open = 1;
-    set_view_cursor(0, 1);
+    set_view_cursor(0);
     std::snprintf(v.name, sizeof v.name, "view");
 }
 
@@ -543,10 +543,10 @@ void post_view_redisplay(int, int) { post_view_redisplay(); }
 
 void post_redisplay() { platform_post_current_redisplay(); }
 
-void set_view_cursor(int mode, int force) {
+void set_view_cursor(std::optional<int> given) {
     if (!graphics_on || !window_table[kViewWindow].open) return;
     platform_set_current_window(window_table[kViewWindow].id);
-    if (force <= 0) mode = last_cursor_mode;
+    const int mode = given.value_or(last_cursor_mode);
     last_cursor_mode = mode;
     if (view_cursor_hidden_by_txt) {
         platform_set_cursor(GLUT_CURSOR_NONE);

@@ -1,6 +1,7 @@
 // The window table and the opening of windows.
 #pragma once
 
+#include <optional>
 #include <span>
 
 #include "core/window_requests.h"
@@ -104,6 +105,6 @@ constexpr int kRootCommandHeight = 126;
 // The side of the view sub-window in a root window of that size: root_view_size, made
 // smaller on a low root window so that the command sub-window fits below it.
 int root_view_side(int root_width, int root_height);
-// Mode 0 normal cursor, 1 hidden, 2 hidden also while dragging; force <= 0 reapplies
-// the last mode.
-void set_view_cursor(int mode, int force);
+// Mode 0 normal cursor, 1 hidden, 2 hidden also while dragging; no mode reapplies the
+// last one.
+void set_view_cursor(std::optional<int> mode);

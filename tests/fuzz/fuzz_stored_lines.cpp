@@ -183,7 +183,7 @@ void forget_every_keeper() {
     set_idle_command(nullptr);
     for (int key = 1; key < 128; key++) {
         const char word[2] = {static_cast<char>(key), 0};
-        bind_key_or_list_bindings(word, "", 1);
+        bind_key_or_list_bindings(word, "");
     }
     for (int group = 0; group < 4; group++)
         for (int index = 0; index < 12; index++) set_function_key_line(group & 1, group >> 1, index, nullptr);
