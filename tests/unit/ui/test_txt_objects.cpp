@@ -13,9 +13,9 @@
 
 #include "core/home.h"
 #include "core/interpreter.h"
+#include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
-#include "core/output.h"
 #include "model/bead_store.h"
 #include "model/current_link.h"
 #include "model/store_test_support.h"
