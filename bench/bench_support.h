@@ -23,8 +23,8 @@ inline std::atomic<long> heap_allocations{0};
 // open, with room for 1022 more beads.
 inline void build_trefoil(int n, bool closed = true) {
     release_store();
-    allocate_beads(n + 1022, 1);
-    allocate_components(102, 1);
+    allocate_beads(n + 1022);
+    allocate_components(102);
     Component& k = component_table[0];
     set_component_defaults(k);
     k.first_bead = 0;
@@ -52,8 +52,8 @@ inline void fresh_quiet_store(int beads, int components) {
     reset_parameters();
     graphics_on = 0;
     prm::verbose = 0;
-    allocate_beads(beads, 1);
-    allocate_components(components, 1);
+    allocate_beads(beads);
+    allocate_components(components);
 }
 
 // A fresh store of 20000 beads holding what the command line builds.

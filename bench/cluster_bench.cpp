@@ -21,8 +21,8 @@ void build_chain(int n, double edge) {
     release_store();
     reset_parameters();
     graphics_on = 0;
-    allocate_beads(n + 10, 1);
-    allocate_components(4, 1);
+    allocate_beads(n + 10);
+    allocate_components(4);
     const double turn = 0.3, rise = edge * 0.2;
     const double radius = edge * std::sqrt(1 - 0.04) / (2 * std::sin(turn / 2));
     for (int k = 0; k < n; k++)
@@ -42,8 +42,8 @@ void glue_clusters(int clusters) {
     const int stride = bead_count / clusters, turn = 21;
     for (int k = 0; k < clusters; k++) {
         const int a = 10 + k * stride;
-        glue_beads("", a, a + turn, 2);
-        glue_beads("", a, a + 2 * turn, 2);
+        glue_beads(a, a + turn);
+        glue_beads(a, a + 2 * turn);
     }
 }
 

@@ -39,8 +39,8 @@ struct BenchFolder {
 // One closed trefoil-like curve of kBeads beads.
 void build_long_knot() {
     release_store();
-    allocate_beads(kBeads + 1022, 1);
-    allocate_components(102, 1);
+    allocate_beads(kBeads + 1022);
+    allocate_components(102);
     Component& k = component_table[0];
     k.first_bead = 0;
     for (int i = 0; i < kBeads; i++) {

@@ -18,8 +18,8 @@ void build_torus_knot(int n) {
     release_store();
     reset_parameters();
     graphics_on = 0;
-    allocate_beads(n + 10, 1);
-    allocate_components(4, 1);
+    allocate_beads(n + 10);
+    allocate_components(4);
     for (int k = 0; k < n; k++) {
         const double t = 2 * M_PI * k / n;
         const double r = 2 + std::cos(3 * t);

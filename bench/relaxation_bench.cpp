@@ -26,8 +26,8 @@ void build_trefoil(int n, double edge) {
     release_store();
     reset_parameters();
     graphics_on = 0;
-    allocate_beads(n + 10, 1);
-    allocate_components(4, 1);
+    allocate_beads(n + 10);
+    allocate_components(4);
     auto at = [](double t) {
         return Point{std::sin(t) + 2 * std::sin(2 * t), std::cos(t) - 2 * std::cos(2 * t), -std::sin(3 * t)};
     };

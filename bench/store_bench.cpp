@@ -16,8 +16,8 @@ namespace {
 // A link of `components` closed rings sharing `beads` beads, side by side.
 void build_rings(int beads, int components) {
     release_store();
-    allocate_beads(2 * beads + 1022, 1);  // room for splitting every edge
-    allocate_components(components + 102, 1);
+    allocate_beads(2 * beads + 1022);  // room for splitting every edge
+    allocate_components(components + 102);
     bead_count = component_count = 0;
     for (int c = 0; c < components; c++) {
         const int n = beads / components + (c < beads % components ? 1 : 0);
@@ -85,7 +85,7 @@ void BM_split_every_edge(benchmark::State& state) {
         state.PauseTiming();
         build_rings(beads, 100);
         state.ResumeTiming();
-        split_cylinders("", 0, 0, 0, 0.0);
+        split_cylinders(SplitForm::every_edge);
     }
     state.SetComplexityN(beads);
 }

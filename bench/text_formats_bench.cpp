@@ -25,8 +25,8 @@ void build_torus_knot() {
     prm::verbose = 0;
     prm::silent = 1;
     release_store();
-    allocate_beads(kBeads + 1022, 1);
-    allocate_components(102, 1);
+    allocate_beads(kBeads + 1022);
+    allocate_components(102);
     for (int i = 0; i < kBeads; i++) {
         const double t = 2 * M_PI * i / kBeads;
         const double r = 10 + 4 * std::cos(7 * t);

@@ -9,8 +9,8 @@ namespace {
 
 void build_cloud(int n) {
     release_store();
-    allocate_beads(n + 100, 1);
-    allocate_components(10, 1);
+    allocate_beads(n + 100);
+    allocate_components(10);
     sRand(7);
     for (int b = 0; b < n; b++)
         bead_positions[b] = Point{random_uniform(-10, 10), random_uniform(-10, 10), random_uniform(-10, 10)};

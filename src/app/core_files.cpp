@@ -16,13 +16,16 @@
 #include "ui/panel_pages.h"
 
 // `record [STEM [COMMAND]]`: copies printed text into STEM.txt.
-static COMMAND_HANDLER(record_command) { record_output(words[1], words[2], nargs); }
+static COMMAND_HANDLER(record_command) {
+    record_output(args.count() >= 1 ? args.word(1) : nullptr, args.count() >= 2 ? args.word(2) : nullptr,
+                  args.count() > 2);
+}
 
 // `glmatrix`: the projection, model-view and view rotation matrices.
 static COMMAND_HANDLER(glmatrix_command) { print_gl_matrices(); }
 
 // `GLinfo [ext | WORD]`: the OpenGL strings, extensions or limits.
-static COMMAND_HANDLER(glinfo_command) { print_gl_info(nargs, words[1]); }
+static COMMAND_HANDLER(glinfo_command) { print_gl_info(args.count() >= 1 ? args.word(1) : nullptr); }
 
 // The main control-panel page and what its buttons need of this layer.
 static void connect_main_panel() {

@@ -183,9 +183,23 @@ static void exhibit_window_step(bool destroy) {
     if (window_table[kViewWindow].open) glutSetWindow(window_table[kViewWindow].id);
 }
 
+namespace {
+enum class DemoWord { count, test_picks, list, close_windows, iconify_windows, weight };
+// "prob" (a weight) is taken only after the checks of the word count
+constexpr OptionRow<DemoWord> kDemoWords[] = {
+    {"Ndemos", DemoWord::count},
+    {"TestP", DemoWord::test_picks, OptionMatch::exact},
+    {"probs", DemoWord::list, OptionMatch::exact},
+    {"closewin", DemoWord::close_windows, OptionMatch::exact},
+    {"iconifywin", DemoWord::iconify_windows, OptionMatch::exact},
+    {"prob", DemoWord::weight},
+};
+}  // namespace
+
 COMMAND_HANDLER(demo_command) {
-    const char* word = nargs >= 1 ? words[1] : "";
-    if (nargs >= 1 && is_abbreviation_of(word, "Ndemos")) {
+    const char* word = args.word(1);
+    const std::optional<DemoWord> demo_word = args.option(1, kDemoWords);
+    if (demo_word == DemoWord::count) {
         const int n = nargs >= 2 ? ints[1] : 0;
         if (n < 1) {
             report_message("!Bad value for Ndemos.");
@@ -197,7 +211,7 @@ COMMAND_HANDLER(demo_command) {
         demo_table.assign((size_t)n + 1, DemoRecord{});
         exhibit_mode = 1;
         write_exhibit_log(true);
-    } else if (!std::strcmp(word, "TestP")) {
+    } else if (demo_word == DemoWord::test_picks) {
         if (!demos_initialised()) {
             report_message("!Demos not initialized.");
             return;
@@ -207,13 +221,13 @@ COMMAND_HANDLER(demo_command) {
         for (int k = 0; k < rounds; k++)
             if (choose_demo_sequence() < 0) break;
         write_exhibit_log(false);
-    } else if (!std::strcmp(word, "probs")) {
+    } else if (demo_word == DemoWord::list) {
         for (int i = 0; i < demo_count; i++) {
             const DemoRecord& d = demo_table[(size_t)i];
             print_printf("Demo #%d: p = %f, k = %d, called = %d.\n", i, d.pick_weight, d.hold, d.called);
         }
-    } else if (!std::strcmp(word, "closewin") || !std::strcmp(word, "iconifywin")) {
-        exhibit_window_step(word[0] == 'c');
+    } else if (demo_word == DemoWord::close_windows || demo_word == DemoWord::iconify_windows) {
+        exhibit_window_step(demo_word == DemoWord::close_windows);
     } else if (nargs > 4) {
         report_message("!Wrong number of arguments.");
     } else if (nargs == 0) {
@@ -230,7 +244,7 @@ COMMAND_HANDLER(demo_command) {
         snprintf(line, sizeof line, "%s %.2f\n", demo_display_name(i).c_str(), program_clock_now());
         write_text(stdout, line);
         play_demo(i);
-    } else if (nargs >= 3 && is_abbreviation_of(word, "prob")) {
+    } else if (nargs >= 3 && demo_word == DemoWord::weight) {
         const int i = ints[1];
         if (i < 0 || i >= demo_count) {
             report_message("!No demo with that number.");
@@ -309,14 +323,16 @@ COMMAND_HANDLER(exhibit_command) {
         case 2:  // test
             if (run_script_file("../exhibits/ExhibitTest.pxs")) execute_command_string("panel set DemoA 10");
             break;
-        case 3:  // fullscreen
+        case 3: {  // fullscreen
             if (nargs < 2) return;
-            if (is_abbreviation_of(words[2], "go")) {
+            constexpr OptionRow<bool> kGo[] = {{"go", true}};
+            if (match_option_row(words[2], kGo)) {
                 if (!fullscreen_vetoed) execute_command_string("fullscreen");
             } else {
                 fullscreen_vetoed = ints[1] == 0;
             }
             break;
+        }
         default: break;
     }
 }

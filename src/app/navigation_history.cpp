@@ -236,6 +236,8 @@ void store_view_in_history_entry() {
     current->view_shift_y = prm::try_;
 }
 
+constexpr OptionRow<bool> kLast[] = {{"last", true}};
+
 COMMAND_HANDLER(history_command) {
     const char* word = nargs >= 1 ? words[1] : "";
     switch (match_option(word, {"save", "delete", "get", "update", "on", "off"})) {
@@ -252,8 +254,7 @@ COMMAND_HANDLER(history_command) {
             }
             break;
         case 1:  // delete
-            if (history_enabled == 1 && nargs >= 2 && is_abbreviation_of(words[2], "last"))
-                delete_newest_entry();
+            if (history_enabled == 1 && nargs >= 2 && args.option(2, kLast)) delete_newest_entry();
             break;
         case 2:  // get
             if (nargs >= 2 && (kinds[1] & kKindInteger)) {

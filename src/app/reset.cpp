@@ -178,7 +178,7 @@ void mangle_spheres(ResetRun&) {
 }
 
 void panel_on(ResetRun&) {
-    if (graphics_on) run_panel_command("on", "", "", 0, 0, 0, 0, 1);
+    if (graphics_on) turn_control_panel_on();
 }
 
 void view_home_and_drawing_mode(ResetRun&) {
@@ -218,7 +218,7 @@ void view_panel_and_gl_state(ResetRun&) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
         enable_all_view_mouse_operations();
-        set_view_cursor(0, 1);
+        set_view_cursor(0);
         reset_field_lines();
         accumulation_buffer_off();
         cancel_timed_events_below_priority(0, true);
@@ -247,9 +247,9 @@ void scripts_styles_4d_and_text(ResetRun&) {
     reset_postscript_options();
     set_idle_command(nullptr);
     reset_relaxation_defaults();
-    set_4dknots_axes(0, 0, 3, 3);
-    set_4dknots_axes(1, 1, 2, 3);
-    set_4dknots_axes(2, 2, 3, 3);
+    set_4dknots_axes(RotationPlaneChoice{0, 0, 3});
+    set_4dknots_axes(RotationPlaneChoice{1, 1, 2});
+    set_4dknots_axes(RotationPlaneChoice{2, 2, 3});
     set_4d_3d_projection_mode(0, "persp", 1);
     reset_movie_4d();
     reset_specials_defaults(anaglyph_on);

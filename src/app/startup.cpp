@@ -166,7 +166,8 @@ static void parse_options(int argc, char** argv) {
     for (int i = 1; i < argc; i++) {
         const char* w = argv[i];
         int following = argc - 1 - i;
-        if (following >= 3 && is_abbreviation_of(w, "-Tile")) {
+        constexpr OptionRow<bool> kTile[] = {{"-Tile", true}};
+        if (following >= 3 && match_option_row(w, kTile)) {
             root_window_mode = 1;
             tile_mode = 1;
             tile_columns = leading_int(argv[i + 1]);
@@ -327,10 +328,11 @@ void start_up_program(int argc, char** argv) {
     saved_cthin = prm::cthin;
     set_max_nseg(40);
     prm::verbose = 0;
-    set_interrupt_script(0, "", 0, 0);
+    set_interrupt_script(false, nullptr, std::nullopt);
     reset_relaxation_defaults();
     prm::verbose = 1;
-    if (argc > 0 && argv[0][0] && is_abbreviation_of(argv[0], "graph")) graph_mode = 1;
+    constexpr OptionRow<bool> kGraphProgram[] = {{"graph", true}};
+    if (argc > 0 && argv[0][0] && match_option_row(argv[0], kGraphProgram)) graph_mode = 1;
     user_name = copy_text(std::getenv("USER"));
     if (const char* opener = std::getenv("PLEXORUM_OPENER")) system_opener = opener;
     reset_specials_defaults(anaglyph_on);
@@ -341,7 +343,7 @@ void start_up_program(int argc, char** argv) {
     add_mild_interrupt_flag(&parameter_animation_running);
     install_signal_handlers();
     set_sRand(prm::Debug);
-    set_prompt_text(shm_child_mode ? "Plexorum-shm> " : "Plexorum> ", 1);
+    set_prompt_text(shm_child_mode ? "Plexorum-shm> " : "Plexorum> ");
     allocate_tangle_holders(102);
 
     char line[1200];
@@ -363,8 +365,8 @@ void start_up_program(int argc, char** argv) {
         print_output_text("Plexorum running in secure mode, system calls are disabled.\n");
     set_build_suffix("m");
 
-    allocate_beads(20000, 1);
-    allocate_components(1022, 1);
+    allocate_beads(20000);
+    allocate_components(1022);
     execute_command_string("colour init");
     install_default_drawing_hooks();
     replace_heap_string(&energy_format, "E = %f");
@@ -435,7 +437,8 @@ int start_program(int argc, char** argv) {
 
 static COMMAND_HANDLER(exit_command) {
     if (secure_mode_refuses_ending_the_session("ending the session")) return;
-    if (nargs == 1 && is_abbreviation_of(words[1], "force")) {
+    constexpr OptionRow<bool> kForce[] = {{"force", true}};
+    if (nargs == 1 && args.option(1, kForce)) {
         repeat_continue = 0;
         program_running = 0;
         exit_program();

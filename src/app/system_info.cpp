@@ -102,7 +102,7 @@ static COMMAND_HANDLER(arch_command) {
 // secure mode it stays as the user has it.
 static COMMAND_HANDLER(prompt_command) {
     if (secure_mode_refuses("setting the prompt")) return;
-    set_prompt_text(nargs >= 1 ? words[1] : "", 1);
+    set_prompt_text(args.word(1));
 }
 
 // ---------------------------------------------------------------------------
@@ -225,11 +225,12 @@ static void start_opener(const std::string& target) {
     run_system_command(argv);
 }
 
-void open_url(const char* first, const char* second, int nargs) {
-    if (nargs == 1 && !std::strcmp(first, "nowarn")) {
+void open_url(const char* first, const char* second) {
+    if (!first) return;
+    if (!second && !std::strcmp(first, "nowarn")) {
         www_no_warning = 1;
         print_output_text("\n\n*** Not showing this warning ever again!\n\n");
-    } else if (nargs == 1) {
+    } else if (!second) {
         const std::string url = first;
         std::string target;
         if (string_starts_with(url, "file:")) {
@@ -243,7 +244,7 @@ void open_url(const char* first, const char* second, int nargs) {
         print_output_string("\n\nStarting your default web browser and going to `" + url +
                             "'  ...\nThis might take a few moments ...\n\t");
         start_opener(target);
-    } else if (nargs == 2) {
+    } else {
         std::string path = second;
         const std::string given = path;
         if (!std::strcmp(first, "demos:")) path = installation_folder + "/demos/" + path;
@@ -254,7 +255,9 @@ void open_url(const char* first, const char* second, int nargs) {
     }
 }
 
-static COMMAND_HANDLER(www_command) { open_url(words[1], words[2], nargs); }
+static COMMAND_HANDLER(www_command) {
+    if (nargs == 1 || nargs == 2) open_url(args.word(1), nargs == 2 ? args.word(2) : nullptr);
+}
 
 void show_tutorial_page(const char* name) {
     const std::string line = std::string("www \"") + kProductWebSite + "/tut/" + name + "\"";
@@ -264,40 +267,71 @@ void show_tutorial_page(const char* name) {
 // ---------------------------------------------------------------------------
 // require
 
-bool require_conditions(CommandWord* words, int* ints, int nargs) {
+namespace {
+enum class Requirement {
+    build,
+    tab_layout,
+    winsize,
+    nonanaglyph,
+    safe,
+    video,
+    audio,
+    midi,
+    nopendingtfuncs,
+    accbuff,
+    hwaccbuff,
+    notexist,
+    ifnot
+};
+// the first two in any letter case
+constexpr OptionRow<Requirement> kRequirements[] = {
+    {"PXbuild", Requirement::build, OptionMatch::ignore_case},
+    {"cPanelTabLayout", Requirement::tab_layout, OptionMatch::ignore_case},
+    {"winsize", Requirement::winsize},
+    {"nonanaglyph", Requirement::nonanaglyph},
+    {"safe", Requirement::safe},
+    {"video", Requirement::video},
+    {"audio", Requirement::audio},
+    {"midi", Requirement::midi},
+    {"nopendingtfuncs", Requirement::nopendingtfuncs},
+    {"accbuff", Requirement::accbuff},
+    {"hwaccbuff", Requirement::hwaccbuff},
+    {"notexist", Requirement::notexist},
+    {"ifnot", Requirement::ifnot},
+};
+}  // namespace
+
+bool require_conditions(const CommandArgs& line) {
     bool result = true;
     std::string failure_command;
     bool have_failure_command = false;
-    // the integer value of word k, 0 when there is no such word
-    auto int_of = [&](int k) { return k <= nargs ? ints[k - 1] : 0; };
+    const int nargs = line.count();
     for (int k = 1; k <= nargs; k++) {
-        const char* w = words[k];
-        if (is_abbreviation_ignoring_case(w, "PXbuild")) {
-            const int least = int_of(++k);
-            if (build_number < least) {
-                report_formatted_two_ints(
-                    "!requires Plexorum build number of at least %d,\n     you are running %d", least,
-                    build_number);
-                result = false;
+        const std::optional<Requirement> requirement = line.option(k, kRequirements, "!unknown option `%s'");
+        if (!requirement) continue;
+        switch (*requirement) {
+            case Requirement::build: {
+                const int least = line.integer(++k);
+                if (build_number < least) {
+                    report_formatted_two_ints(
+                        "!requires Plexorum build number of at least %d,\n     you are running %d", least,
+                        build_number);
+                    result = false;
+                }
+                break;
             }
-            continue;
-        }
-        if (is_abbreviation_ignoring_case(w, "cPanelTabLayout")) {
-            const int layout = int_of(++k);
-            if (layout != 7) {
-                if (prm::Debug)
-                    report_formatted_two_ints("!requires Control Panel tab layout %d, you have %d", layout,
-                                              7);
-                result = false;
+            case Requirement::tab_layout: {
+                const int layout = line.integer(++k);
+                if (layout != 7) {
+                    if (prm::Debug)
+                        report_formatted_two_ints("!requires Control Panel tab layout %d, you have %d",
+                                                  layout, 7);
+                    result = false;
+                }
+                break;
             }
-            continue;
-        }
-        switch (match_option_or_report(w,
-                                       {"winsize", "nonanaglyph", "safe", "video", "audio", "midi",
-                                        "nopendingtfuncs", "accbuff", "hwaccbuff", "notexist", "ifnot"},
-                                       "!unknown option `%s'", w)) {
-            case 0: {  // winsize
-                const int width = int_of(k + 1), height = int_of(k + 2);
+            case Requirement::winsize: {
+                const int width = line.integer(k + 1), height = line.integer(k + 2);
                 k += 2;
                 const WindowRecord& view = window_table[kViewWindow];
                 if (!graphics_on) {
@@ -310,23 +344,22 @@ bool require_conditions(CommandWord* words, int* ints, int nargs) {
                 }
                 break;
             }
-            case 1:  // nonanaglyph
+            case Requirement::nonanaglyph:
                 if (anaglyph_on) result = false;
                 break;
-            case 2:  // safe
+            case Requirement::safe:
                 if (!is_position_safe()) result = false;
                 break;
-            case 3:  // video
+            case Requirement::video:
                 report_message("!Requires support for video");
                 result = false;
                 break;
-            case 4:  // audio
+            case Requirement::audio:
                 report_message("!Requires support for audio");
                 result = false;
                 break;
-            case 5:  // midi
-                break;
-            case 6: {  // nopendingtfuncs
+            case Requirement::midi: break;
+            case Requirement::nopendingtfuncs: {
                 double seconds = 0;
                 if (timed_events_pending_time(&seconds)) {
                     report_formatted_real(
@@ -335,10 +368,10 @@ bool require_conditions(CommandWord* words, int* ints, int nargs) {
                 }
                 break;
             }
-            case 7:  // accbuff
+            case Requirement::accbuff:
                 if (!graphics_on) result = false;
                 break;
-            case 8:  // hwaccbuff
+            case Requirement::hwaccbuff:
                 if (!graphics_on) {
                     result = false;
                 } else if (!hardware_accumulation_buffer) {
@@ -346,12 +379,12 @@ bool require_conditions(CommandWord* words, int* ints, int nargs) {
                     result = false;
                 }
                 break;
-            case 9: {  // notexist FILE
-                if (!require_arguments(nargs, k + 1, "!needs a file name")) {
+            case Requirement::notexist: {  // notexist FILE
+                if (!line.require(k + 1, "!needs a file name")) {
                     result = false;  // the last word: the loop ends here
                     break;
                 }
-                const char* file = words[++k];
+                const char* file = line.word(++k);
                 struct stat st {};
                 if (stat(file, &st) == 0) {
                     report_formatted("!file `%s' exists", file);
@@ -359,13 +392,12 @@ bool require_conditions(CommandWord* words, int* ints, int nargs) {
                 }
                 break;
             }
-            case 10:  // ifnot [COMMAND]
+            case Requirement::ifnot:  // ifnot [COMMAND]
                 if (k + 1 <= nargs) {
-                    failure_command = words[++k];
+                    failure_command = line.word(++k);
                     have_failure_command = true;
                 }
                 break;
-            default: break;
         }
     }
     if (!result && have_failure_command) execute_command_string(failure_command.c_str());
@@ -374,7 +406,7 @@ bool require_conditions(CommandWord* words, int* ints, int nargs) {
 
 // `require WORD ...`: a requirement that does not hold stops the script that runs it.
 static COMMAND_HANDLER(require_command) {
-    const bool result = require_conditions(words, ints, nargs);
+    const bool result = require_conditions(args);
     command_status = result ? 1 : 0;
 }
 

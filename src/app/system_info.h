@@ -10,12 +10,13 @@ extern double permanent_nonproportional_scale[3];
 // The nickname of the machine that built the program, or "an unknown computer!".
 const char* build_host_nickname();
 
-// The work of `require` over words 1..nargs; false when a requirement does not hold.
-// Runs the "ifnot" command on failure; the caller stores the result as the status.
-bool require_conditions(CommandWord* words, int* ints, int nargs);
+// The work of `require` over the words of the line; false when a requirement does not
+// hold. Runs the "ifnot" command on failure; the caller stores the result as the status.
+bool require_conditions(const CommandArgs& line);
 // The work of `www`: one argument opens a web address (or an allowed local file: URL),
 // two arguments KIND PATH open a local file ("demos:" a file of the home's demos folder).
-void open_url(const char* first, const char* second, int nargs);
+// second is null for the one-argument form.
+void open_url(const char* first, const char* second);
 // Opens the tutorial page NAME of the program's web site.
 void show_tutorial_page(const char* name);
 

@@ -35,24 +35,29 @@ COMMAND_HANDLER(delete_command) {
     if (first_word_is_text(kinds, nargs)) {
         int index;
         switch (find_component_by_name(words[1], &index)) {
-            case ComponentLookup::found: delete_beads_by_policy(index, 0, "", 1, 0.0); return;
+            case ComponentLookup::found: delete_beads_by_policy(DeletePolicy::component, index); return;
             case ComponentLookup::not_found: return;
             case ComponentLookup::selector: break;
         }
     }
-    delete_beads_by_policy(ints[0], ints[1], words[1], nargs, doubles[1]);
+    delete_beads_from_line(args);
 }
 
 // `close` / `open`: all | info | toggle | A to B | N | A B | (list)
-COMMAND_HANDLER(close_command) {
-    set_components_closed(1, words[1], words[2], ints[0], ints[1], ints[2], nargs);
-}
-COMMAND_HANDLER(open_command) {
-    set_components_closed(0, words[1], words[2], ints[0], ints[1], ints[2], nargs);
-}
+COMMAND_HANDLER(close_command) { set_components_closed(true, args); }
+COMMAND_HANDLER(open_command) { set_components_closed(false, args); }
 
 // `allocate,alloc,all,allo` [beads | comps] N
-COMMAND_HANDLER(allocate_command) { allocate_command_backend(words[1], ints[0], ints[1], nargs); }
+COMMAND_HANDLER(allocate_command) {
+    constexpr OptionRow<AllocateWhat> kAllocateWords[] = {{"components", AllocateWhat::components},
+                                                          {"comps", AllocateWhat::components},
+                                                          {"beads", AllocateWhat::beads}};
+    auto number = [&](int k) { return nargs == k ? std::optional<int>(args.integer(k)) : std::nullopt; };
+    if (const std::optional<AllocateWhat> what = args.option(1, kAllocateWords))
+        allocate_command_backend(*what, number(2));
+    else
+        allocate_command_backend(AllocateWhat::beads, number(1));
+}
 
 // The component with the most (most = true) or fewest beads, first on ties.
 int component_by_bead_count(bool most) {
@@ -106,10 +111,10 @@ COMMAND_HANDLER(keep_command) {
 }
 
 // `glue` WORD1 WORD2: bead clusters
-COMMAND_HANDLER(glue_command) { glue_command_worker(words[1], words[2], ints[0], ints[1], nargs); }
+COMMAND_HANDLER(glue_command) { glue_command_worker(args); }
 
 // `pairs list | nonadj N | dhist [N [SIZE]]`: non-adjacent edge pairs
-COMMAND_HANDLER(pairs_command) { pairs_command_worker(words[1], ints[1], nargs, doubles[2]); }
+COMMAND_HANDLER(pairs_command) { pairs_command_worker(args); }
 
 // `liz [FILE]`: the signed Gauss code of the link seen along z, printed and written to
 // FILE when one is given.
@@ -135,7 +140,7 @@ COMMAND_HANDLER(liz_command) {
 }
 
 // `split` [redux N | stuck | cylinder B [N] | maxaccel [N] | smaxaccel [N] | UNIT]
-COMMAND_HANDLER(split_command) { split_cylinders(words[1], ints[1], ints[2], nargs, doubles[0]); }
+COMMAND_HANDLER(split_command) { split_cylinders_from_line(args); }
 
 // `bead,beadInfo` N: the position of bead N.
 COMMAND_HANDLER(bead_command) {

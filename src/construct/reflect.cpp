@@ -81,7 +81,7 @@ void reflect_link(const char* letters, int component, const char* component_word
             }
             case 'W':
                 // A negative writhe is mirrored away; otherwise the letters stop here.
-                if (lnknum_command_worker(0, 1, 0, 0, nullptr, nullptr, 0) >= 0) {
+                if (lnknum_command_worker(0, 1) >= 0) {
                     prm::dirty = 1;
                     return;
                 }

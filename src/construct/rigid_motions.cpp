@@ -397,7 +397,10 @@ void rotate_link(const char* axis_word, const char* angle_word, int component, c
         set_angle_unit(aw, angle, n);
         return;
     }
-    if (!require_arguments(n, 2, "needs more arguments")) return;
+    if (n < 2) {
+        report_message("needs more arguments");
+        return;
+    }
     const double degrees = angle_unit * angle;
     int kind = 0;
     switch (axis_word[0] ? axis_word[1] : 0) {

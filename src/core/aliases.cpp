@@ -80,7 +80,8 @@ static void initialise_aliases() {
     alias_dictionary.set(".sketch-complete", "nop");
 }
 
-void expand_alias(const std::string& alias_text, CommandWord* words, int nargs) {
+void expand_alias(const std::string& alias_text, const CommandArgs& call) {
+    const int nargs = call.count();
     std::string text = alias_text;
     if (alias_debug) {
         char count[32];
@@ -95,14 +96,14 @@ void expand_alias(const std::string& alias_text, CommandWord* words, int nargs) 
         char placeholder[16];
         std::snprintf(placeholder, sizeof placeholder, "$%d", i);
         from.push_back(placeholder);
-        to.push_back(words[i + 1]);
+        to.push_back(call.word(i + 1));
     }
     replace_all_pairs(text, from, to);
     if (alias_debug) write_text(stdout, (text + "\n").c_str());
 
     if (alias_unwinding) return;
     if (alias_depth >= kMaxAliasDepth) {
-        report_printf("!alias `%s' nested more than %d deep, stopped", words[0], kMaxAliasDepth);
+        report_printf("!alias `%s' nested more than %d deep, stopped", call.word(0), kMaxAliasDepth);
         alias_unwinding = true;
         return;
     }
@@ -127,14 +128,15 @@ static void define_alias(const std::string& name, std::string text, bool tempora
     alias_dictionary.set(name, text, temporary);
 }
 
-static void alias_command(CommandWord* words, int* ints, int nargs) {
+static COMMAND_HANDLER(alias_handler) {
+    initialise_aliases();
     if (nargs == 0) {
         list_aliases("");
         return;
     }
-    std::string w1 = words[1];
+    std::string w1 = args.word(1);
     if (w1 == "-debug") {
-        if (nargs == 2) alias_debug = ints[1] != 0;
+        if (nargs == 2) alias_debug = args.integer(2) != 0;
         print_output_text(alias_debug ? "aliasDebug is on\n" : "aliasDebug is off\n");
         return;
     }
@@ -152,23 +154,19 @@ static void alias_command(CommandWord* words, int* ints, int nargs) {
     }
     if (nargs == 2) {
         if (w1 == "-d") {
-            if (!secure_mode_refuses("deleting aliases")) alias_dictionary.remove_prefix(words[2]);
+            if (!secure_mode_refuses("deleting aliases")) alias_dictionary.remove_prefix(args.word(2));
         } else {
-            define_alias(w1, words[2], w1[0] == '~');
+            define_alias(w1, args.word(2), w1[0] == '~');
         }
         return;
     }
-    if (nargs == 3 && w1 == "-e") define_alias(words[2], words[3], true);
+    if (nargs == 3 && w1 == "-e") define_alias(args.word(2), args.word(3), true);
 }
 
-bool alias_command_or_expand(int expand, CommandWord* words, int* ints, double*, signed char*, int nargs) {
+bool expand_alias_line(const CommandArgs& line) {
     initialise_aliases();
-    if (!expand) {
-        alias_command(words, ints, nargs);
-        return false;
-    }
-    if (!alias_dictionary.has(words[0])) return false;
-    expand_alias(alias_dictionary.get(words[0]), words, nargs);
+    if (!alias_dictionary.has(line.word(0))) return false;
+    expand_alias(alias_dictionary.get(line.word(0)), line);
     // The line that named the alias has succeeded, whatever its commands did.
     command_status = 1;
     return true;
@@ -178,7 +176,5 @@ void reset_aliases() {
     alias_dictionary.remove_temporary();
     alias_debug = false;
 }
-
-static COMMAND_HANDLER(alias_handler) { alias_command_or_expand(0, words, ints, doubles, kinds, nargs); }
 
 void register_alias_commands() { register_command("alias", alias_handler); }

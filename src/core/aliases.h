@@ -50,11 +50,10 @@ extern StringDictionary alias_dictionary;
 extern bool alias_debug;
 extern bool aliases_initialised;
 
-// With expand set: runs the alias named by word 0 and returns true, or returns false.
-// With expand clear it is the `alias` command and returns false.
-bool alias_command_or_expand(int expand, CommandWord* words, int* ints, double* doubles, signed char* kinds,
-                             int nargs);
-// Substitutes $0.. in the alias text by the arguments words[1..nargs] and runs the result.
-void expand_alias(const std::string& alias_text, CommandWord* words, int nargs);
+// Runs the alias named by word 0 of the line and returns true, or returns false.
+bool expand_alias_line(const CommandArgs& line);
+// Substitutes $0.. in the alias text by the line's arguments (word 1 for $0, ...) and
+// runs the result.
+void expand_alias(const std::string& alias_text, const CommandArgs& line);
 // Removes the temporary aliases and switches the expansion trace off (run by `reset`).
 void reset_aliases();

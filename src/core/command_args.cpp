@@ -27,4 +27,8 @@ void refuse_option_word(const char* message, const char* word) {
     report_formatted("%s", text.c_str());
 }
 
-bool CommandArgs::require(int n, const char* message) const { return require_arguments(count_, n, message); }
+bool CommandArgs::require(int n, const char* message) const {
+    if (count_ >= n) return true;
+    report_message(message);
+    return false;
+}

@@ -266,8 +266,14 @@ bool until_may_continue() {
     return false;
 }
 
-void run_until_command(const char* w1, const char* w2, const char* w3, int int2, signed char kind2,
-                       double real2, int nargs) {
+void run_until_command(const CommandArgs& args) {
+    const int nargs = args.count();
+    const char* w1 = args.word(1);
+    const char* w2 = args.word(2);
+    const char* w3 = args.word(3);
+    const int int2 = args.integer(2);
+    const signed char kind2 = nargs >= 2 ? args.kind(2) : kKindText;
+    const double real2 = args.real(2);
     prepare_until_settings();
     if (nargs == 0) {
         list_until_settings();
@@ -324,7 +330,7 @@ void run_until_command(const char* w1, const char* w2, const char* w3, int int2,
         }
         default: break;
     }
-    if (!require_arguments(nargs, 2, "!needs more parameters")) return;
+    if (!args.require(2, "!needs more parameters")) return;
     run_until_loop(word1, nargs == 3 ? word3 : word2, int2, real2);
 }
 
@@ -365,9 +371,12 @@ void run_if_file_exists(const char* file, const char* if_exists, const char* if_
     run_command_if_set(f ? if_exists : if_not);
 }
 
-void run_if_command(const char* w1, const char* w2, const char* w3, const char* w4, const char* w5,
-                    const char* w6, const char* w7, signed char kind1, signed char kind3, double value1,
-                    double value3, int n) {
+void run_if_command(const CommandArgs& args) {
+    const int n = args.count();
+    const char *w1 = args.word(1), *w2 = args.word(2), *w3 = args.word(3), *w4 = args.word(4),
+               *w5 = args.word(5), *w6 = args.word(6), *w7 = args.word(7);
+    const signed char kind1 = args.kind(1), kind3 = args.kind(3);
+    const double value1 = args.real(1), value3 = args.real(3);
     if (prm::Debug)
         write_text(stdout, format_string("|%s|%s|%s|%s|%s|%s|%s|\n%f %f\n%d\n", w1, w2, w3, w4, w5, w6, w7,
                                          value1, value3, n)
@@ -425,17 +434,9 @@ void run_if_command(const char* w1, const char* w2, const char* w3, const char* 
     run_command_if_set(relation_holds(relation, left, right) ? command.c_str() : false_command.c_str());
 }
 
-COMMAND_HANDLER(if_command) {
-    auto word = [&](int i) -> const char* { return i <= nargs ? words[i] : ""; };
-    run_if_command(word(1), word(2), word(3), word(4), word(5), word(6), word(7), kinds[0], kinds[2],
-                   doubles[0], doubles[2], nargs);
-}
+COMMAND_HANDLER(if_command) { run_if_command(args); }
 
-COMMAND_HANDLER(until_command) {
-    auto word = [&](int i) -> const char* { return i <= nargs ? words[i] : ""; };
-    run_until_command(word(1), word(2), word(3), nargs >= 2 ? ints[1] : 0, nargs >= 2 ? kinds[1] : kKindText,
-                      nargs >= 2 ? doubles[1] : 0, nargs);
-}
+COMMAND_HANDLER(until_command) { run_until_command(args); }
 
 COMMAND_HANDLER(while_command) { report_message("!not implemented yet!"); }
 

@@ -61,16 +61,11 @@ const NamedRegistry<KeywordValue>::Item* find_keyword_value(const char* word);
 const NamedRegistry<UntilCondition>::Item* find_until_condition(const char* word);
 
 // `if` COND "then" CMD ["else" CMD2], `if` "exists" FILE "then" CMD ["else" CMD2],
-// `if` A OP B "then" CMD ["else" CMD2]. w1..w7 are words 1 to 7 (empty when
-// absent), kind1/kind3 and value1/value3 the kinds and real values of words 1 and 3,
-// n the number of words after `if`.
-void run_if_command(const char* w1, const char* w2, const char* w3, const char* w4, const char* w5,
-                    const char* w6, const char* w7, signed char kind1, signed char kind3, double value1,
-                    double value3, int n);
+// `if` A OP B "then" CMD ["else" CMD2], read from the whole `if` line.
+void run_if_command(const CommandArgs& args);
 // `until` with its settings words, or `until` COND [VALUE] COMMAND: runs COMMAND until
-// the condition holds or a limit stops the loop. int2/kind2/real2 belong to word 2.
-void run_until_command(const char* w1, const char* w2, const char* w3, int int2, signed char kind2,
-                       double real2, int nargs);
+// the condition holds or a limit stops the loop.
+void run_until_command(const CommandArgs& args);
 
 // The single-word conditions (safe, unsafe, stereo, linux, ...): runs if_true when the
 // condition holds, else if_false. Returns 0 when the word is a condition, 1 (after a

@@ -71,20 +71,23 @@ static std::string current_interrupt_script_name() {
     return interrupt_name_slots[interrupt_name_slot.load()];
 }
 
-void set_interrupt_script(int show, const char* prefix, int number, int nargs) {
-    if (nargs < 1 || !prefix) {
+void set_interrupt_script(bool show, const char* prefix, std::optional<int> number) {
+    if (!prefix) {
         interrupt_prefix = kDefaultInterruptPrefix;
         interrupt_number = 0;
     } else {
         interrupt_prefix = std::string(prefix).substr(0, kInterruptPrefixLength);
-        interrupt_number = nargs == 1 ? 0 : (int)(std::llabs((long long)number) % 100);
+        interrupt_number = number ? (int)(std::llabs((long long)*number) % 100) : 0;
     }
     interrupt_name_secure = secure_mode != 0;
     publish_interrupt_script_name();
     if (show) print_printf("File: `%s', number = %d.\n", interrupt_prefix.c_str(), interrupt_number);
 }
 
-COMMAND_HANDLER(minterrupt_command) { set_interrupt_script(1, words[1], nargs >= 2 ? ints[1] : 0, nargs); }
+COMMAND_HANDLER(minterrupt_command) {
+    set_interrupt_script(true, args.count() >= 1 ? args.word(1) : nullptr,
+                         args.count() >= 2 ? std::optional<int>(args.integer(2)) : std::nullopt);
+}
 
 // Flags of other modules that a mild interrupt clears (relaxation, the parameter
 // animation); a fixed table, so that a handler never meets it half-grown.

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <csignal>
+#include <optional>
 
 #include "core/commands.h"
 
@@ -23,10 +24,10 @@ bool add_mild_interrupt_flag(volatile sig_atomic_t* flag);
 // A script whose name was set in secure mode runs in secure mode; it is deleted only
 // when neither its name nor the run is in secure mode.
 void run_pending_interrupt_scripts();
-// `minterrupt` [PREFIX [N]]: with nargs 0 the name becomes "px-int.pxs" and the number
-// 0; otherwise PREFIX cut to 17 characters and the number 0 (nargs 1) or |N| mod 100.
-// With show it prints "File: `%s', number = %d.\n". Start-up passes (0, "", 0, 0).
-void set_interrupt_script(int show, const char* prefix, int number, int nargs);
+// `minterrupt` [PREFIX [N]]: without a prefix the name becomes "px-int.pxs" and the
+// number 0; otherwise PREFIX cut to 17 characters and the number 0 (no N) or |N| mod 100.
+// With show it prints "File: `%s', number = %d.\n". Start-up passes (false, nullptr, {}).
+void set_interrupt_script(bool show, const char* prefix, std::optional<int> number);
 
 // Hooks of timed events and relaxation steps in exhibit mode; nothing to do here.
 void exhibit_timer_hook();

@@ -311,9 +311,17 @@ void set_up_search_paths() {
     }
 }
 
-void path_command(const char* first, const char* second, int nargs) {
-    const char* w1 = first ? first : "";
-    const char* w2 = second ? second : "";
+namespace {
+// The two words of `path WORD VALUE` that are not a folder.
+enum class PathForm { temporary, under_home };
+constexpr OptionRow<PathForm> kPathForms[] = {{"-temp", PathForm::temporary},
+                                              {"PXHOME", PathForm::under_home}};
+}  // namespace
+
+COMMAND_HANDLER(path_handler) {
+    const char* w1 = args.word(1);
+    const char* w2 = args.word(2);
+    const std::optional<PathForm> form = nargs == 2 ? args.option(1, kPathForms) : std::nullopt;
 
     if (nargs == 0) {
         print_output_text("Current execute path:\n");
@@ -324,7 +332,7 @@ void path_command(const char* first, const char* second, int nargs) {
         print_path_lines(read_path, "   ");
         return;
     }
-    if (nargs == 2 && is_abbreviation_of(w1, "-temp")) {
+    if (form == PathForm::temporary) {
         if (secure_mode_refuses("path -temp")) return;
         temporary_location = w2;
         if (prm::verbose) print_output_string("adding location `" + temporary_location + "' temporarily\n");
@@ -356,7 +364,7 @@ void path_command(const char* first, const char* second, int nargs) {
         add_through_path_command(w1, 'r');
         return;
     }
-    if (nargs == 2 && is_abbreviation_of(w1, "PXHOME")) {
+    if (form == PathForm::under_home) {
         if (secure_mode_refuses("path")) return;
         add_through_path_command(installation_folder + "/" + w2, 'r');
         return;
@@ -370,8 +378,6 @@ void path_command(const char* first, const char* second, int nargs) {
 }
 
 void home_command() { print_output_string(installation_folder + "\n"); }
-
-COMMAND_HANDLER(path_handler) { path_command(words[1], words[2], nargs); }
 
 COMMAND_HANDLER(home_handler) { home_command(); }
 

@@ -55,7 +55,6 @@ void set_up_search_paths();
 void add_to_search_path(const char* text, char mode);
 
 // The `path` and `home` commands.
-void path_command(const char* first, const char* second, int nargs);
 void home_command();
 DECLARE_COMMAND_HANDLER(path_handler);
 DECLARE_COMMAND_HANDLER(home_handler);

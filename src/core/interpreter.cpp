@@ -126,8 +126,8 @@ bool is_abbreviation_ignoring_case_min(const char* word, const char* name, int m
     return word && (int)std::strlen(word) >= min && is_abbreviation_ignoring_case(word, name);
 }
 
-bool check_argument_kinds(const signed char* kinds, int first, int last, int nargs, int mask) {
-    if (last >= nargs) return false;
+bool check_argument_kinds(std::span<const signed char> kinds, int first, int last, int mask) {
+    if (last >= (int)kinds.size()) return false;
     for (int i = first; i <= last; i++)
         if ((kinds[i] & mask) == 0) return false;
     return true;
@@ -318,7 +318,8 @@ signed char parse_word_value(const char* word, int* int_out, double* real_out) {
             return kKindInteger;
         }
     }
-    if (is_abbreviation_of(word, "false") || is_abbreviation_of(word, "no")) {
+    constexpr OptionRow<bool> kFalseWords[] = {{"false", false}, {"no", false}};
+    if (match_option_row(word, kFalseWords)) {
         *int_out = 0;
         *real_out = 0;
         return kKindInteger;
@@ -391,7 +392,7 @@ signed char parse_word_value(const char* word, int* int_out, double* real_out) {
                     return kKindReal;
                 }
                 return kKindText;
-            case 'E': timer_command_worker("write", word, "", 2); return kKindText;
+            case 'E': timer_command_worker("write", word, nullptr); return kKindText;
             default: return kKindText;
         }
     }
@@ -518,6 +519,10 @@ static int split_into_words(const char* line, CommandLineWords& out) {
     if (last_empty) count--;
     return count - 1;
 }
+
+// Runs a split line: an alias, an output redirection at its end, then its handler.
+static int execute_command_words(CommandWord* words, int* ints, double* doubles, signed char* kinds,
+                                 int nargs);
 
 int execute_command_line(char* line) {
     // Line mode takes the lines the user types and the user's own scripts send; a line
@@ -671,8 +676,9 @@ int execute_formatted_command(const char* format, ...) {
     return execute_command_string(message_buffer);
 }
 
-int execute_command_words(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs) {
-    if (alias_command_or_expand(1, words, ints, doubles, kinds, nargs)) return 1;
+static int execute_command_words(CommandWord* words, int* ints, double* doubles, signed char* kinds,
+                                 int nargs) {
+    if (expand_alias_line(CommandArgs(words, ints, doubles, kinds, nargs))) return 1;
 
     FILE* saved_echo = echo_file;
     FILE* redirect = nullptr;

@@ -82,12 +82,12 @@ StoredLine store_command_line(std::string text);
 int run_stored_line(const StoredLine& line);
 // Formats a line (printf-style, at most the message buffer long) and runs it.
 int execute_formatted_command(const char* format, ...) __attribute__((format(printf, 1, 2)));
-int execute_command_words(CommandWord* words, int* ints, double* doubles, signed char* kinds, int nargs);
 void repeat_command_line(const char* line);
 void run_stdin_command_loop();
 
 signed char parse_word_value(const char* word, int* int_out, double* real_out);
-bool check_argument_kinds(const signed char* kinds, int first, int last, int nargs, int mask);
+// True when kinds[first..last] all have a bit of mask (last within the span).
+bool check_argument_kinds(std::span<const signed char> kinds, int first, int last, int mask);
 
 bool is_abbreviation_of(const char* word, const char* name);
 bool is_abbreviation_warning_short(const char* word, const char* name);

@@ -27,9 +27,3 @@ int match_option_or_report(const char* word, std::initializer_list<const char*> 
     report_message(text);
     return -1;
 }
-
-bool require_arguments(int nargs, int needed, const char* message) {
-    if (nargs >= needed) return true;
-    report_message(message);
-    return false;
-}

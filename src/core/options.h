@@ -11,6 +11,3 @@ int match_option(const char* word, std::initializer_list<const char*> options);
 // (a printf format and its arguments) and gives -1.
 int match_option_or_report(const char* word, std::initializer_list<const char*> options, const char* format,
                            ...) __attribute__((format(printf, 3, 4)));
-// True when the command has at least `needed` arguments; otherwise reports the caller's
-// message (plain text, "!" first for an error) and gives false.
-bool require_arguments(int nargs, int needed, const char* message);

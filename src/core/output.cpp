@@ -250,16 +250,16 @@ static void close_recording_file() {
     if (prm::verbose) print_formatted("recorded information in file `%s'\n", recording_file_name);
 }
 
-void record_output(const char* stem, const char* command, int nargs) {
+void record_output(const char* stem, const char* command, bool extra_words) {
     // before the user's recording is closed: a line in secure mode may not stop it either
     if (secure_mode_refuses("record")) return;
     close_recording_file();
-    if (nargs < 1) return;
-    if (nargs == 1) {
+    if (!stem) return;
+    if (!command) {
         open_recording_file(stem);
         return;
     }
-    if (nargs > 2) report_message("!extra arguments ignored");
+    if (extra_words) report_message("!extra arguments ignored");
     std::string line = command;
     open_recording_file(stem);
     execute_command_string(line.c_str());

@@ -70,7 +70,10 @@ void report_error_at_line(const char* message, int line, const char* file);
 void replace_heap_string(char** slot, const char* text);
 
 void open_recording_file(const char* stem);
-void record_output(const char* stem, const char* command, int nargs);
+// `record` [STEM [COMMAND]]: closes the recording; then, with a stem, records into it
+// until the next `record` or, with a command, while that command runs. extra_words
+// says the line had more words, which are ignored with a warning.
+void record_output(const char* stem, const char* command, bool extra_words = false);
 
 bool ends_with_ignoring_case(const char* suffix, const char* text);
 void append_suffix_unless_present(const char* suffix, char* text);

@@ -172,11 +172,7 @@ int run_command_file_in_folder(const char* folder, const char* file) {
 // ---------------------------------------------------------------------------
 // Scripts with arguments
 
-void read_script_with_arguments(CommandWord* words, int nargs) {
-    std::string file = words[1];
-    std::vector<std::string> values;
-    for (int k = 2; k <= nargs; ++k) values.push_back(words[k]);
-
+void read_script_with_arguments(const std::string& file, const std::vector<std::string>& values) {
     FILE* f = nullptr;
     if (!open_regular_file_on_path(file.c_str(), "r", kScriptFileSizeLimit, &f)) return;
     std::string content;
@@ -227,7 +223,9 @@ COMMAND_HANDLER(read_command) {
         run_script_file(words[1]);
         prm::silent = saved;
     } else {
-        read_script_with_arguments(words, nargs);
+        std::vector<std::string> values;
+        for (int k = 2; k <= nargs; ++k) values.push_back(words[k]);
+        read_script_with_arguments(words[1], values);
     }
 }
 

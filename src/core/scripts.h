@@ -30,7 +30,7 @@ int run_own_script(const char* name);
 int run_command_file_in_folder(const char* folder, const char* file);
 // `read FILE A1 A2 ...`: the names of the file's "% PARAM " line are replaced by
 // the arguments, then the lines run up to a line "exit".
-void read_script_with_arguments(CommandWord* words, int nargs);
+void read_script_with_arguments(const std::string& file, const std::vector<std::string>& values);
 
 // In-memory scripts held under a name; ids count from 1 and are never reused.
 struct InternalFile {

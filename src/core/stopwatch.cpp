@@ -204,62 +204,89 @@ static void print_duration_line(double seconds, const char* after) {
     print_output_string(format_duration(seconds) + after);
 }
 
-void timer_command_worker(const char* option, const char* name, const char* text, int nargs) {
-    const std::string word = nargs >= 1 ? option : "";
-    if (nargs < 1) {
+namespace {
+enum class TimerAction { start, list, reset, stop, print, check, write, saved, loaded, run, die };
+// every word whole but "print", which may be shortened
+constexpr OptionRow<TimerAction> kTimerActions[] = {
+    {"start", TimerAction::start, OptionMatch::exact},
+    {"list", TimerAction::list, OptionMatch::exact},
+    {"reset", TimerAction::reset, OptionMatch::exact},
+    {"stop", TimerAction::stop, OptionMatch::exact},
+    {"print", TimerAction::print},
+    {"check", TimerAction::check, OptionMatch::exact},
+    {"write", TimerAction::write, OptionMatch::exact},
+    {"saved", TimerAction::saved, OptionMatch::exact},
+    {"loaded", TimerAction::loaded, OptionMatch::exact},
+    {"run", TimerAction::run, OptionMatch::exact},
+    {"die", TimerAction::die, OptionMatch::exact},
+};
+}  // namespace
+
+void timer_command_worker(const char* option, const char* name, const char* text) {
+    if (!option) {
         print_duration_line(seconds_since_timer_start(), "\n");
-    } else if (word == "start") {
-        if (nargs >= 2)
-            start_named_timer(name);
-        else
-            timer_start_seconds = program_clock_now();
-    } else if (word == "list") {
-        for (auto& [timer_name, watch] : named_timers)
-            print_output_string(timer_name + ": " + format_duration(stopwatch_elapsed_seconds(watch)) + "\n");
-    } else if (word == "reset") {
-        clear_named_timers();
-    } else if (word == "stop") {
-        timer_stop_seconds = program_clock_now();
-    } else if (is_abbreviation_of(option, "print")) {
-        print_duration_line(timer_stop_seconds - timer_start_seconds, "\n");
-    } else if (word == "check") {
-        if (nargs < 2)
-            print_duration_line(seconds_since_timer_start(), "\n");
-        else
-            print_named_timer(name, nargs >= 3 ? text[0] : 'a');  // an empty LETTER is no option
-    } else if (word == "write") {
-        // accepted; nothing to write
-    } else if (word == "saved" || word == "loaded") {
-        bool saved = word == "saved";
-        double when = saved ? last_save_seconds : last_load_seconds;
-        if (when < 0)
-            print_output_text(saved ? "nothing has been saved\n" : "nothing has been loaded\n");
-        else
-            print_duration_line(program_clock_now() - when,
-                                saved ? " since something saved\n" : " since something loaded\n");
-    } else if (word == "run") {
-        print_duration_line(program_clock_now(), " Plexorum run time\n");
-    } else if (word == "die") {
-        double limit = nargs >= 2 ? std::strtod(name, nullptr) : 0;
-        double remaining = limit - (program_clock_now() - timer_start_seconds);
-        if (remaining >= 0) {
-            print_printf("i still got %f seconds left!  HA!\n", remaining);
-        } else {
-            if (secure_mode_refuses_ending_the_session("ending the session")) return;
-            print_output_text("ooops! gotta go...");
-            execute_command_string("echo -f");
-            execute_command_string("nap 2");
-            execute_command_string("exit f");
-        }
-    } else {
+        return;
+    }
+    const std::optional<TimerAction> action = match_option_row(option, kTimerActions);
+    if (!action) {
         report_formatted("!unknown option `%s'", option);
+        return;
+    }
+    switch (*action) {
+        case TimerAction::start:
+            if (name)
+                start_named_timer(name);
+            else
+                timer_start_seconds = program_clock_now();
+            break;
+        case TimerAction::list:
+            for (auto& [timer_name, watch] : named_timers)
+                print_output_string(timer_name + ": " + format_duration(stopwatch_elapsed_seconds(watch)) +
+                                    "\n");
+            break;
+        case TimerAction::reset: clear_named_timers(); break;
+        case TimerAction::stop: timer_stop_seconds = program_clock_now(); break;
+        case TimerAction::print: print_duration_line(timer_stop_seconds - timer_start_seconds, "\n"); break;
+        case TimerAction::check:
+            if (!name)
+                print_duration_line(seconds_since_timer_start(), "\n");
+            else
+                print_named_timer(name, text ? text[0] : 'a');  // an empty LETTER is no option
+            break;
+        case TimerAction::write: break;  // accepted; nothing to write
+        case TimerAction::saved:
+        case TimerAction::loaded: {
+            const bool saved = *action == TimerAction::saved;
+            const double when = saved ? last_save_seconds : last_load_seconds;
+            if (when < 0)
+                print_output_text(saved ? "nothing has been saved\n" : "nothing has been loaded\n");
+            else
+                print_duration_line(program_clock_now() - when,
+                                    saved ? " since something saved\n" : " since something loaded\n");
+            break;
+        }
+        case TimerAction::run: print_duration_line(program_clock_now(), " Plexorum run time\n"); break;
+        case TimerAction::die: {
+            const double limit = name ? std::strtod(name, nullptr) : 0;
+            const double remaining = limit - (program_clock_now() - timer_start_seconds);
+            if (remaining >= 0) {
+                print_printf("i still got %f seconds left!  HA!\n", remaining);
+            } else {
+                if (secure_mode_refuses_ending_the_session("ending the session")) return;
+                print_output_text("ooops! gotta go...");
+                execute_command_string("echo -f");
+                execute_command_string("nap 2");
+                execute_command_string("exit f");
+            }
+            break;
+        }
     }
 }
 
 COMMAND_HANDLER(timer_command) {
     // the words are copied: a command run by the worker overwrites the shared buffers
-    std::string option = nargs >= 1 ? words[1] : "";
-    std::string name = nargs >= 2 ? words[2] : "";
-    std::string text = nargs >= 3 ? words[3] : "";
-    timer_command_worker(option.c_str(), name.c_str(), text.c_str(), nargs);
+    const std::string option = args.word(1), name = args.word(2), text = args.word(3);
+    const int n = args.count();
+    timer_command_worker(n >= 1 ? option.c_str() : nullptr, n >= 2 ? name.c_str() : nullptr,
+                         n >= 3 ? text.c_str() : nullptr);
 }

@@ -54,5 +54,6 @@ bool seconds_until_clock_time(const std::string& now_text, const std::string& sp
 void start_named_timer(const std::string& name);
 void print_named_timer(const std::string& name, char letter);
 void clear_named_timers();
-void timer_command_worker(const char* option, const char* name, const char* text, int nargs);
+// `timer` [OPTION [NAME [LETTER]]]: a null word is one the line does not have.
+void timer_command_worker(const char* option, const char* name, const char* text);
 DECLARE_COMMAND_HANDLER(timer_command);

@@ -16,10 +16,7 @@ static std::string prompt = "Plexorum> ";
 
 const char* prompt_text() { return prompt.c_str(); }
 
-void set_prompt_text(const char* text, int count) {
-    if (!require_arguments(count, 1, "!needs an argument")) return;
-    prompt = text;
-}
+void set_prompt_text(const char* text) { prompt = text ? text : ""; }
 
 void set_build_suffix(const char* suffix) { build_suffix = suffix; }
 

@@ -13,8 +13,8 @@ extern int build_number;
 extern const char* build_suffix;
 
 const char* prompt_text();
-// Reports "!needs an argument" when count is below 1; otherwise the prompt becomes text.
-void set_prompt_text(const char* text, int count);
+// The prompt becomes the text (null: none).
+void set_prompt_text(const char* text);
 void set_build_suffix(const char* suffix);
 
 // The machine's architecture and the system's name, as uname reports them

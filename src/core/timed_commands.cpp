@@ -203,9 +203,18 @@ static void report_late_events(bool speak) {
 
 // ---- queueing
 
-// Queues one event; the slot index, or -1 when nothing was queued.
-static int queue_timed_event(const StoredLine& line, int priority, const char* mode_word, int nargs,
-                             double delay, double repeat_from, double repeat_to) {
+// How a queued event repeats: not at all, or after a random time between from and to
+// (from alone: exactly from; neither: the event's own delay).
+struct TimedRepeat {
+    bool repeats = false;
+    std::optional<double> from;
+    std::optional<double> to;
+};
+
+// Queues one event; the slot index, or -1 when nothing was queued. Without a priority
+// (or with one below 1) the event gets the default priority.
+static int queue_timed_event(const StoredLine& line, std::optional<int> priority, const TimedRepeat& repeat,
+                             double delay) {
     int k = 0;
     while (k < kTimedEventSlots && (timed_event_table[k].flags & kEventInUse)) k++;
     if (k == kTimedEventSlots) {
@@ -215,7 +224,7 @@ static int queue_timed_event(const StoredLine& line, int priority, const char* m
     TimedEvent& e = timed_event_table[k];
     e.line = line;
     e.flags = kEventInUse;
-    e.priority = nargs >= 3 && priority > 0 ? priority : kDefaultTimedPriority;
+    e.priority = priority && *priority > 0 ? *priority : kDefaultTimedPriority;
     e.skip_first = 0;
     if (delay < 0) {
         delay = 0.01;
@@ -227,16 +236,10 @@ static int queue_timed_event(const StoredLine& line, int priority, const char* m
     e.group = current_group;
     e.repeat_min = e.repeat_max = 0;
     e.sticky_until = 0;
-    if (nargs >= 4 && is_abbreviation_of(mode_word, "repeat")) {
+    if (repeat.repeats) {
         e.flags |= kEventRepeats;
-        if (nargs < 5) {
-            e.repeat_min = e.repeat_max = delay;
-        } else if (nargs == 5) {
-            e.repeat_min = e.repeat_max = repeat_from;
-        } else {
-            e.repeat_min = repeat_from;
-            e.repeat_max = repeat_to;
-        }
+        e.repeat_min = repeat.from.value_or(delay);
+        e.repeat_max = repeat.to.value_or(e.repeat_min);
     }
     if (sticky_mode) {
         e.flags |= kEventSticky;
@@ -247,58 +250,22 @@ static int queue_timed_event(const StoredLine& line, int priority, const char* m
     return k;
 }
 
-int schedule_timed_command(const char* word, const char* command, int word_int, int priority,
-                           const char* mode_word, int nargs, double delay, double repeat_from,
-                           double repeat_to, signed char second_kind) {
-    if (!word) word = "";
-    if (!command) command = "";
-    if (!mode_word) mode_word = "";
+// What every `tfunction` line does first; false when there is no window to time events.
+static bool prepare_timed_events(const char* word, const char* command, double delay, double repeat_from,
+                                 double repeat_to, int word_int) {
     if (prm::Debug)
         print_printf(">%s< %f >%s< >%f< >%f< %d\n", word, delay, command, repeat_from, repeat_to, word_int);
-    if (!graphics_on) return 0;
+    if (!graphics_on) return false;
     ensure_table();
     start_deferred_timed_events();
-
-    const std::string w = word;
-    if (nargs <= 0) {
-        list_timed_events("");
-    } else if (w == "reset" || w == "init" || w == "ignore") {
-        if (nargs == 1)
-            cancel_timed_events_below_priority(100, true);
-        else if (second_kind == kKindText)
-            ignore_timed_events(IgnoreBy::prefix, 0, command);
-        else
-            cancel_timed_events_below_priority(word_int, true);
-    } else if (string_starts_with(w, "-i")) {
-        if (nargs == 2) ignore_timed_events(w == "-ig" ? IgnoreBy::group : IgnoreBy::id, word_int, "");
-    } else if (w == "bad" || w == "saybad") {
-        report_late_events(w == "saybad");
-    } else if (w == "sticky") {
-        if (nargs == 1) {
-            sticky_mode = false;
-            print_output_text("sticky off\n");
-        } else {
-            sticky_seconds = std::strtod(command, nullptr);
-            sticky_mode = true;
-            print_printf("sticky time set to %f seconds\n", sticky_seconds);
-        }
-    } else if (w == "show") {
-        show_ignored = !show_ignored;
-        print_output_text(show_ignored ? "showing ignored\n" : "not showing ignored\n");
-    } else if (w == "group" && nargs >= 2) {
-        current_group = word_int;
-    } else if (nargs == 1) {
-        list_timed_events(w);
-    } else {
-        int k = queue_timed_event(store_command_line(command), priority, mode_word, nargs, delay, repeat_from,
-                                  repeat_to);
-        return k < 0 ? 0 : k;
-    }
-    return 0;
+    return true;
 }
 
 int schedule_timed_command(double delay_seconds, const char* line, int priority) {
-    return schedule_timed_command("", line, 0, priority, "", 3, delay_seconds, 0, 0, kKindText);
+    const char* command = line ? line : "";
+    if (!prepare_timed_events("", command, delay_seconds, 0, 0, 0)) return 0;
+    const int k = queue_timed_event(store_command_line(command), priority, {}, delay_seconds);
+    return k < 0 ? 0 : k;
 }
 
 // ---- firing
@@ -333,7 +300,7 @@ void fire_timed_event(int slot) {
             if (prm::Debug)
                 print_printf(">%s< %f >%s< >%f< >%f< %d\n", "", next, line.text.c_str(), e.repeat_min,
                              e.repeat_max, 0);
-            int k = queue_timed_event(line, e.priority, "repeat", 6, next, e.repeat_min, e.repeat_max);
+            int k = queue_timed_event(line, e.priority, {true, e.repeat_min, e.repeat_max}, next);
             if (k >= 0 && (e.flags & kEventSticky)) {
                 timed_event_table[k].flags |= kEventSticky;
                 timed_event_table[k].sticky_until = e.sticky_until;
@@ -345,19 +312,74 @@ void fire_timed_event(int slot) {
 
 // ---- commands
 
+namespace {
+// The keywords `tfunction` takes in place of a time.
+enum class TimedKeyword { cancel, ignore_by_id, report_late, sticky, show, group };
+constexpr OptionRow<TimedKeyword> kTimedKeywords[] = {
+    {"reset", TimedKeyword::cancel, OptionMatch::exact},
+    {"init", TimedKeyword::cancel, OptionMatch::exact},
+    {"ignore", TimedKeyword::cancel, OptionMatch::exact},
+    {"-i", TimedKeyword::ignore_by_id, OptionMatch::min_length, 2},  // "-ig" ignores a group
+    {"bad", TimedKeyword::report_late, OptionMatch::exact},
+    {"saybad", TimedKeyword::report_late, OptionMatch::exact},
+    {"sticky", TimedKeyword::sticky, OptionMatch::exact},
+    {"show", TimedKeyword::show, OptionMatch::exact},
+    {"group", TimedKeyword::group, OptionMatch::exact},
+};
+constexpr OptionRow<bool> kRepeatWord[] = {{"repeat", true}};
+}  // namespace
+
 COMMAND_HANDLER(tfunction_command) {
     // copies: the shared word buffers are overwritten by any command line run meanwhile
-    auto argument = [&](int k) { return std::string(k <= nargs ? words[k] : ""); };
-    const std::string first = argument(1), command = argument(2), mode = argument(4);
+    const int n = args.count();
+    const std::string first = args.word(1), command = args.word(2), mode = args.word(4);
     double delay, repeat_from, repeat_to;
     if (!parse_time_specification(first.c_str(), &delay)) return;
-    if (!parse_time_specification(argument(5).c_str(), &repeat_from)) return;
-    if (!parse_time_specification(argument(6).c_str(), &repeat_to)) return;
-    int word_int = nargs >= 2 ? ints[1] : 0;
-    int priority = nargs >= 3 ? ints[2] : 0;
-    signed char second_kind = nargs >= 2 ? kinds[1] : kKindText;
-    schedule_timed_command(first.c_str(), command.c_str(), word_int, priority, mode.c_str(), nargs, delay,
-                           repeat_from, repeat_to, second_kind);
+    if (!parse_time_specification(args.word(5), &repeat_from)) return;
+    if (!parse_time_specification(args.word(6), &repeat_to)) return;
+    const int word_int = args.integer(2);
+    const signed char second_kind = n >= 2 ? args.kind(2) : kKindText;
+    if (!prepare_timed_events(first.c_str(), command.c_str(), delay, repeat_from, repeat_to, word_int))
+        return;
+
+    const std::optional<TimedKeyword> keyword = match_option_row(first.c_str(), kTimedKeywords);
+    if (n <= 0) {
+        list_timed_events("");
+    } else if (keyword == TimedKeyword::cancel) {
+        if (n == 1)
+            cancel_timed_events_below_priority(100, true);
+        else if (second_kind == kKindText)
+            ignore_timed_events(IgnoreBy::prefix, 0, command.c_str());
+        else
+            cancel_timed_events_below_priority(word_int, true);
+    } else if (keyword == TimedKeyword::ignore_by_id) {
+        if (n == 2) ignore_timed_events(first == "-ig" ? IgnoreBy::group : IgnoreBy::id, word_int, "");
+    } else if (keyword == TimedKeyword::report_late) {
+        report_late_events(first == "saybad");
+    } else if (keyword == TimedKeyword::sticky) {
+        if (n == 1) {
+            sticky_mode = false;
+            print_output_text("sticky off\n");
+        } else {
+            sticky_seconds = std::strtod(command.c_str(), nullptr);
+            sticky_mode = true;
+            print_printf("sticky time set to %f seconds\n", sticky_seconds);
+        }
+    } else if (keyword == TimedKeyword::show) {
+        show_ignored = !show_ignored;
+        print_output_text(show_ignored ? "showing ignored\n" : "not showing ignored\n");
+    } else if (keyword == TimedKeyword::group && n >= 2) {
+        current_group = word_int;
+    } else if (n == 1) {
+        list_timed_events(first);
+    } else {
+        TimedRepeat repeat;
+        repeat.repeats = n >= 4 && match_option_row(mode.c_str(), kRepeatWord);
+        if (n >= 5) repeat.from = repeat_from;
+        if (n >= 6) repeat.to = repeat_to;
+        queue_timed_event(store_command_line(command),
+                          n >= 3 ? std::optional<int>(args.integer(3)) : std::nullopt, repeat, delay);
+    }
 }
 
 COMMAND_HANDLER(tmax_command) { tmax_deadline = program_clock_now() + (nargs >= 1 ? doubles[0] : 0); }

@@ -14,15 +14,6 @@ constexpr int kDefaultTimedPriority = 51;
 // line is a StoredLine: queued in secure mode, it runs (and repeats) in secure mode.
 int schedule_timed_command(double delay_seconds, const char* line, int priority = kDefaultTimedPriority);
 
-// The argument vector of `tfunction`: word = first argument (a time specification or a
-// keyword), command = second argument's text, word_int = its integer value, priority =
-// the third argument's integer, mode_word = the fourth ("repeat" or a prefix of it),
-// nargs = the argument count, delay/repeat_from/repeat_to = the seconds of arguments 1,
-// 5 and 6, second_kind = the kind of the second argument. Returns the slot id queued, else 0.
-int schedule_timed_command(const char* word, const char* command, int word_int, int priority,
-                           const char* mode_word, int nargs, double delay, double repeat_from,
-                           double repeat_to, signed char second_kind);
-
 // The GLUT timer callback; the value is the slot id.
 void fire_timed_event(int slot);
 

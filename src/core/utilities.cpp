@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/random.h"
@@ -17,14 +18,26 @@ int hardware_accumulation_buffer = 0;
 // ---------------------------------------------------------------------------
 // Helpers
 
-bool set_or_show_switch(unsigned char* flag, const char* word, int value, int nargs, const char* name) {
-    if (nargs >= 2) {
+namespace {
+enum class SwitchWord { toggle, on, off };
+constexpr OptionRow<SwitchWord> kSwitchWords[] = {
+    {"toggle", SwitchWord::toggle},
+    {"enabled", SwitchWord::on},
+    {"on", SwitchWord::on, OptionMatch::exact},
+    {"disabled", SwitchWord::off},
+    {"off", SwitchWord::off, OptionMatch::exact},
+};
+}  // namespace
+
+bool set_or_show_switch(unsigned char* flag, const char* word, int value, const char* name) {
+    if (word) {
         unsigned char next;
-        if (is_abbreviation_of(word, "toggle"))
+        const std::optional<SwitchWord> said = match_option_row(word, kSwitchWords);
+        if (said == SwitchWord::toggle)
             next = *flag ^ 1;
-        else if (is_abbreviation_of(word, "enabled") || !std::strcmp(word, "on"))
+        else if (said == SwitchWord::on)
             next = 1;
-        else if (is_abbreviation_of(word, "disabled") || !std::strcmp(word, "off"))
+        else if (said == SwitchWord::off)
             next = 0;
         else if (std::isalpha((unsigned char)word[0]))
             return false;
@@ -36,15 +49,16 @@ bool set_or_show_switch(unsigned char* flag, const char* word, int value, int na
     return true;
 }
 
-bool set_or_show_int_switch(int* flag, const char* word, int value, int nargs, const char* name) {
+bool set_or_show_int_switch(int* flag, const char* word, int value, const char* name) {
     unsigned char copy = *flag != 0;
-    if (!set_or_show_switch(&copy, word, value, nargs, name)) return false;
+    if (!set_or_show_switch(&copy, word, value, name)) return false;
     *flag = copy;
     return true;
 }
 
 void set_optional_string(char** slot, const char* text) {
-    if (is_abbreviation_of(text, "none")) {
+    constexpr OptionRow<bool> kNone[] = {{"none", true}};
+    if (match_option_row(text, kNone)) {
         std::free(*slot);
         *slot = nullptr;
         return;
@@ -91,7 +105,7 @@ GLint gl_integer(GLenum which) {
 
 }  // namespace
 
-void print_gl_info(int nargs, const char* option) {
+void print_gl_info(const char* option) {
     if (!graphics_on) {
         print_output_text("Not running in graphics mode.\n");
         return;
@@ -100,8 +114,9 @@ void print_gl_info(int nargs, const char* option) {
     print_gl_string("Vendor: ", GL_VENDOR);
     print_gl_string("Renderer: ", GL_RENDERER);
     hardware_accumulation_buffer = gl_integer(GL_ACCUM_GREEN_BITS) >= 8;
-    if (nargs < 1) return;
-    if (is_abbreviation_of(option, "ext")) {
+    if (!option) return;
+    constexpr OptionRow<bool> kExtensions[] = {{"ext", true}};
+    if (match_option_row(option, kExtensions)) {
         print_gl_string("Extensions: ", GL_EXTENSIONS);
         return;
     }

@@ -679,7 +679,7 @@ COMMAND_HANDLER(psoption_command) {
                                 "specials", "tholders", "scenery"});
     // clip to texture, and bbox, take a value
     const bool takes_value = (option >= 2 && option <= 11) || option == 13;
-    if (takes_value && !require_arguments(nargs, 2, "!needs an argument")) return;
+    if (takes_value && !args.require(2, "!needs an argument")) return;
     const char* value = nargs >= 2 ? words[2] : nullptr;
     switch (option) {
         case 0: set_page_size_command(words, nargs); return;

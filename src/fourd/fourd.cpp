@@ -13,27 +13,22 @@ void draw_4d_scene() {}
 // Placeholder body: the spin plane comes with the four-dimensional tools.
 static void draw_spin_plane() {}
 
-// Hands the words after the command to the angle worker as plain texts.
-static void spin_or_suspend(bool suspend, CommandWord* words, int nargs, const double* doubles) {
-    const char* texts[kMaxArguments];
-    for (int k = 0; k < nargs && k < kMaxArguments; k++) texts[k] = words[k + 1];
-    spin_or_suspend_knot_in_4d(suspend, texts, nargs, doubles);
-}
+static COMMAND_HANDLER(spin_command) { spin_or_suspend_knot_in_4d(false, args); }
 
-static COMMAND_HANDLER(spin_command) { spin_or_suspend(false, words, nargs, doubles); }
-
-static COMMAND_HANDLER(suspend_command) { spin_or_suspend(true, words, nargs, doubles); }
+static COMMAND_HANDLER(suspend_command) { spin_or_suspend_knot_in_4d(true, args); }
 
 // `saxes INDEX A B`: the three values must be integers.
 static COMMAND_HANDLER(saxes_command) {
-    if (nargs == 3) {
-        for (int k = 0; k < 3; k++)
-            if (!(kinds[k] & kKindInteger)) {
-                set_4dknots_axes(-1, 0, 0, 3);
-                return;
-            }
+    if (nargs != 3) {
+        set_4dknots_axes(std::nullopt);
+        return;
     }
-    set_4dknots_axes(ints[0], ints[1], ints[2], nargs);
+    for (int k = 1; k <= 3; k++)
+        if (!(args.kind(k) & kKindInteger)) {
+            set_4dknots_axes(RotationPlaneChoice{-1, 0, 0});
+            return;
+        }
+    set_4dknots_axes(RotationPlaneChoice{args.integer(1), args.integer(2), args.integer(3)});
 }
 
 static COMMAND_HANDLER(fourd_to_threed_command) { set_4d_3d_projection_mode(ints[0], words[1], nargs >= 1); }

@@ -92,8 +92,9 @@ void reset_rotation_planes() {
     std::memcpy(rotation_plane_masks, defaults, sizeof defaults);
 }
 
-void set_4dknots_axes(int index, int first_axis, int second_axis, int count) {
-    if (count == 3) {
+void set_4dknots_axes(std::optional<RotationPlaneChoice> choice) {
+    if (choice) {
+        const int index = choice->index, first_axis = choice->first_axis, second_axis = choice->second_axis;
         if (index < 0 || index > 2 || first_axis < 0 || first_axis > 3 || second_axis < 0 ||
             second_axis > 3 || first_axis == second_axis) {
             print_output_text("Improper values.\n");
@@ -183,13 +184,21 @@ static void reduce_angles() {
     }
 }
 
-void spin_or_suspend_knot_in_4d(bool suspend, const char* const* words, int count, const double* values) {
+namespace {
+enum class SpinStep { timed, increment };
+constexpr OptionRow<SpinStep> kSpinSteps[] = {{"tincr", SpinStep::timed}, {"incr", SpinStep::increment}};
+}  // namespace
+
+void spin_or_suspend_knot_in_4d(bool suspend, const CommandArgs& line) {
+    const int count = line.count();
     if (component_count == 0 && !spin_surface_from_file) return;
     if (suspend && component_count > 1 && !spin_surface_from_file)
         print_output_text("A suspended link may self intersect in 4d,\n       but proceeding anyway.\n");
-    auto word = [&](int k) { return k < count ? words[k] : ""; };
-    auto value = [&](int k) { return k < count ? values[k] : 0.0; };
-    if (count >= 1 && is_abbreviation_of(words[0], "tincr")) {
+    // k counts the words after the command from 0
+    auto word = [&](int k) { return line.word(k + 1); };
+    auto value = [&](int k) { return line.real(k + 1); };
+    const std::optional<SpinStep> step = line.option(1, kSpinSteps);
+    if (step == SpinStep::timed) {
         if (count == 2) {
             tinc_mul_4d = value(1);
             return;
@@ -198,13 +207,13 @@ void spin_or_suspend_knot_in_4d(bool suspend, const char* const* words, int coun
         const double elapsed = (t - last_timed_spin_time) * tinc_mul_4d;
         for (int k = 0; k < 3; k++) theta_4d[k] += value(k + 1) * kDegree * elapsed;
         last_timed_spin_time = t;
-    } else if (count >= 1 && is_abbreviation_of(words[0], "incr")) {
+    } else if (step == SpinStep::increment) {
         for (int k = 0; k < 3; k++) theta_4d[k] += value(k + 1) * kDegree;
     } else {
         for (int k = 0; k < 3 && k < count; k++)
-            if (words[k][0] != '`') theta_4d[k] = value(k) * kDegree;
+            if (word(k)[0] != '`') theta_4d[k] = value(k) * kDegree;
         for (int k = 0; k < 3 && k < count; k++)
-            if (words[k][0] == 'r') theta_4d[k] = random_uniform(0, kTwoPi);
+            if (word(k)[0] == 'r') theta_4d[k] = random_uniform(0, kTwoPi);
     }
     reduce_angles();
     if (word(0)[0] == 'r' || word(1)[0] == 'r' || word(2)[0] == 'r')

@@ -3,6 +3,9 @@
 // settings of `spin`, `suspend` and `saxes`, and the timed animation of the angles.
 #pragma once
 
+#include <optional>
+
+#include "core/commands.h"
 #include "model/vector.h"
 
 // A point of four-space.
@@ -37,10 +40,14 @@ void rotate_4d(vector4& q, const vector4& p);
 
 // The planes back to (x, w), (y, z), (z, w).
 void reset_rotation_planes();
-// `saxes INDEX A B`: with three arguments plane INDEX (0..2) becomes the axes (A, B)
-// (0..3, distinct); anything else prints "Improper values." and changes nothing. The
-// planes are then printed as axis numbers, whatever the argument count.
-void set_4dknots_axes(int index, int first_axis, int second_axis, int count);
+// One rotation plane chosen by `saxes INDEX A B`.
+struct RotationPlaneChoice {
+    int index, first_axis, second_axis;
+};
+// With a choice, plane INDEX (0..2) becomes the axes (A, B) (0..3, distinct); other values
+// print "Improper values." and change nothing. The planes are then printed as axis
+// numbers, with a choice or without.
+void set_4dknots_axes(std::optional<RotationPlaneChoice> choice);
 
 // ---- projection
 
@@ -78,11 +85,11 @@ void install_4d_projection();
 
 // ---- angles and animation
 
-// The work of `spin` (suspend false) and `suspend` (suspend true) with the words after
-// the command, their count and their values: absolute angles (a word beginning "`"
-// keeps its angle, one beginning "r" draws a random one), "incr D0 D1 D2", "tincr D0
-// D1 D2" (degrees per second since the last timed step) or "tincr RATE".
-void spin_or_suspend_knot_in_4d(bool suspend, const char* const* words, int count, const double* values);
+// The work of `spin` (suspend false) and `suspend` (suspend true), read from the whole
+// line: absolute angles (a word beginning "`" keeps its angle, one beginning "r" draws a
+// random one), "incr D0 D1 D2", "tincr D0 D1 D2" (degrees per second since the last
+// timed step) or "tincr RATE".
+void spin_or_suspend_knot_in_4d(bool suspend, const CommandArgs& line);
 // Degrees per second of the three angles for the animation, the rate factor on them,
 // and the program-clock time of the last timed step.
 extern double angle_increments_4d[3];

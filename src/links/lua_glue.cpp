@@ -326,7 +326,7 @@ static COMMAND_HANDLER(lua_command) {
             break;
         case kLuaBegin:
             set_lua_line_mode(1);
-            set_prompt_text("Lua> ", 1);
+            set_prompt_text("Lua> ");
             break;
         case kLuaEnd: break;
         case kLuaDebug:
@@ -452,7 +452,7 @@ void run_lua_mode_line(const char* line) {
     const std::vector<std::string> pieces = split_string(" ", trim_characters(line, " \n\r\t\f\v"));
     if (pieces.size() >= 2 && pieces.front() == "lua" && pieces.back() == "end") {
         set_lua_line_mode(0);
-        set_prompt_text("Plexorum> ", 1);
+        set_prompt_text("Plexorum> ");
         return;
     }
     if (LuaVM* vm = default_lua_vm()) run_lua_chunk(vm, line);

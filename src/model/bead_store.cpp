@@ -230,8 +230,9 @@ void set_component_name(Component& c, const char* name) {
 // ---------------------------------------------------------------------------
 // Allocation
 
-int allocate_beads(int n, int nargs) {
-    if (n == 0 || nargs != 1) {
+int allocate_beads(std::optional<int> requested) {
+    const int n = requested.value_or(0);
+    if (n == 0) {
         print_printf("current maximum number of beads is %d\n", bead_capacity);
         return 1;
     }
@@ -239,8 +240,9 @@ int allocate_beads(int n, int nargs) {
     return grow_beads_reporting(n) ? 1 : 0;
 }
 
-int allocate_components(int n, int nargs) {
-    if (n == 0 || nargs != 1) {
+int allocate_components(std::optional<int> requested) {
+    const int n = requested.value_or(0);
+    if (n == 0) {
         print_printf("Current maximum number of components is %d.\n",
                      component_capacity - kSpareComponentSlots);
         return 1;
@@ -249,18 +251,12 @@ int allocate_components(int n, int nargs) {
     return grow_components_reporting(n) ? 1 : 0;
 }
 
-void allocate_command_backend(const char* word, int first_value, int second_value, int nargs) {
+void allocate_command_backend(AllocateWhat what, std::optional<int> n) {
     // Growth keeps the link in place, so no copy of it is needed around the call.
-    switch (match_option(word, {"components", "comps", "beads"})) {
-        case 0:  // components
-        case 1:  // comps
-            allocate_components(second_value, nargs - 1);
-            break;
-        case 2:  // beads
-            allocate_beads(second_value, nargs - 1);
-            break;
-        default: allocate_beads(first_value, nargs); break;
-    }
+    if (what == AllocateWhat::components)
+        allocate_components(n);
+    else
+        allocate_beads(n);
 }
 
 int allocate_cluster_array() {

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -110,22 +111,22 @@ constexpr long long kStoreBytesPerBead = 112;
 // cannot be had it reports and leaves the old store as it was. The store never
 // shrinks.
 
-// `allocate` semantics: n == 0 or nargs != 1 prints "current maximum number of
-// beads is %d\n"; n <= bead_capacity does nothing; else grows to n bead slots.
+// `allocate` semantics: no n (or 0) prints "current maximum number of beads is
+// %d\n"; n <= bead_capacity does nothing; else grows to n bead slots.
 // Returns 1 when the store holds at least n slots afterwards (or only printed), 0
 // after "!can't get memory for %d beads".
-int allocate_beads(int n, int nargs);
+int allocate_beads(std::optional<int> n);
 // The same for the component table: n requested records, component_capacity n + 2;
-// n == 0 or nargs != 1 prints "Current maximum number of components is %d.\n".
-int allocate_components(int n, int nargs);
-// Back end of the `allocate` command: word a prefix of "components"/"comps" grows
-// the table by second_value, a prefix of "beads" the beads by second_value, any
-// other word the beads by first_value.
+// no n (or 0) prints "Current maximum number of components is %d.\n".
+int allocate_components(std::optional<int> n);
+// What the `allocate` command grows.
+enum class AllocateWhat { beads, components };
+// Back end of the `allocate` command: `allocate [beads|comps] [N]`.
 // Largest capacities whose arrays can be sized in memory at all: growth beyond them
 // is refused ("!can't get memory for N beads"), and so are files that need more.
 constexpr int kLargestBeadCapacity = 100000000;
 constexpr int kLargestComponentCapacity = 10000000;
-void allocate_command_backend(const char* word, int first_value, int second_value, int nargs);
+void allocate_command_backend(AllocateWhat what, std::optional<int> n);
 // Releases bead_flags and allocates bead_capacity zeroed bytes; 1 on success,
 // else "!Can't get memory for cluster array." and 0.
 int allocate_cluster_array();

@@ -64,8 +64,13 @@ int refused_moves() { return refused_bead_moves ? refused_bead_moves() : 0; }
 // ---------------------------------------------------------------------------
 // Opening and closing
 
-void set_components_closed(int value, const char* option, const char* second_word, int first_number,
-                           int second_number, int third_number, int nargs) {
+void set_components_closed(bool closed, const CommandArgs& line) {
+    const int value = closed ? 1 : 0;
+    const int nargs = line.count();
+    const char* option = line.word(1);
+    const char* second_word = line.word(2);
+    const int first_number = line.integer(1), second_number = line.integer(2), third_number = line.integer(3);
+    constexpr OptionRow<bool> kTo[] = {{"to", true}};
     switch (match_option(option, {"all", "info", "toggle"})) {
         case 0:  // all
             set_closed_range(value, 0, component_count - 1);
@@ -90,7 +95,7 @@ void set_components_closed(int value, const char* option, const char* second_wor
     }
     // The remaining forms take component numbers; any other word is unknown.
     const bool numbers = is_number_word(option) && (nargs < 2 || nargs == 3 || is_number_word(second_word));
-    if (numbers && nargs == 3 && is_abbreviation_of(second_word, "to")) {
+    if (numbers && nargs == 3 && match_option_row(second_word, kTo)) {
         set_closed_range(value, std::min(first_number, third_number), std::max(first_number, third_number));
         return;
     }
@@ -170,30 +175,21 @@ int bead_with_least_force(double* magnitude) {
     return best;
 }
 
-int delete_beads_by_policy(int which, int which2, const char* what, int nargs, double x) {
-    if (!what) what = "";
-    if (prm::Debug)
-        write_text(stderr,
-                   format_string("which = %d, which2 = %d, what = %s\n", which, which2, what).c_str());
-    // `us-bead` (the whole word): the bead form without the clearance test
-    const bool us_bead = std::strcmp(what, "us-bead") == 0;
-    const int option =
-        us_bead ? 0
-                : match_option(what, {"bead", "minaccel", "downto", "rrobin", "open", "random", "collapse"});
-    switch (option) {
-        case 0:  // bead
-            if (nargs == 2)
-                delete_bead_with_option(which2, us_bead ? 1 : 0);
+int delete_beads_by_policy(DeletePolicy policy, std::optional<int> number, std::optional<double> angle) {
+    switch (policy) {
+        case DeletePolicy::bead:
+        case DeletePolicy::unchecked_bead:
+            if (number)
+                delete_bead_with_option(*number, policy == DeletePolicy::unchecked_bead ? 1 : 0);
             else
                 report_message("!missing bead number");
             break;
-        case 1:  // minaccel
-            delete_bead(bead_count < 2 ? 0 : bead_with_least_force());
-            break;
-        case 2: {  // downto
-            int target = which2;
-            if (which2 < 0) {
-                target = bead_count + which2;
+        case DeletePolicy::minaccel: delete_bead(bead_count < 2 ? 0 : bead_with_least_force()); break;
+        case DeletePolicy::downto: {
+            const int asked = number.value_or(0);
+            int target = asked;
+            if (asked < 0) {
+                target = bead_count + asked;
                 if (target < 6) target = 5;
             }
             if (prm::dbfail > 0 && bead_count > target) {
@@ -203,31 +199,65 @@ int delete_beads_by_policy(int which, int which2, const char* what, int nargs, d
             }
             break;
         }
-        case 3:  // rrobin
+        case DeletePolicy::rrobin:
             if (bead_count > 0) {
                 const int start = random_integer(0, bead_count);
                 for (int i = 0; i < bead_count; i++) delete_bead((start + i) % bead_count);
             }
             break;
-        case 4:  // open
-            delete_open_components();
-            break;
-        case 5:  // random
+        case DeletePolicy::open: delete_open_components(); break;
+        case DeletePolicy::random:
             if (component_count > 0) delete_component(random_integer(0, component_count));
             break;
-        case 6:  // collapse
-            collapse_straight_beads(nargs >= 2 ? x : kStraightBeadAngle);
-            break;
-        default:
-            if (!require_arguments(nargs, 1, "needs an argument")) break;
-            if (is_abbreviation_of(what, "all"))
-                delete_all_components();
-            else
-                delete_component(is_abbreviation_of(what, "last") ? component_count - 1 : which);
-            break;
+        case DeletePolicy::collapse: collapse_straight_beads(angle.value_or(kStraightBeadAngle)); break;
+        case DeletePolicy::all: delete_all_components(); break;
+        case DeletePolicy::last: delete_component(component_count - 1); break;
+        case DeletePolicy::component: delete_component(number.value_or(0)); break;
     }
     write_store_mirrors();
     return component_count;
+}
+
+namespace {
+// `us-bead` is the whole word; the others may be shortened, tried in this order.
+constexpr OptionRow<DeletePolicy> kDeletePolicies[] = {
+    {"us-bead", DeletePolicy::unchecked_bead, OptionMatch::exact},
+    {"bead", DeletePolicy::bead},
+    {"minaccel", DeletePolicy::minaccel},
+    {"downto", DeletePolicy::downto},
+    {"rrobin", DeletePolicy::rrobin},
+    {"open", DeletePolicy::open},
+    {"random", DeletePolicy::random},
+    {"collapse", DeletePolicy::collapse},
+    {"all", DeletePolicy::all},
+    {"last", DeletePolicy::last},
+};
+}  // namespace
+
+int delete_beads_from_line(const CommandArgs& line) {
+    const int nargs = line.count();
+    if (prm::Debug)
+        write_text(stderr, format_string("which = %d, which2 = %d, what = %s\n", line.integer(1),
+                                         line.integer(2), line.word(1))
+                               .c_str());
+    const std::optional<DeletePolicy> policy = line.option(1, kDeletePolicies);
+    switch (policy.value_or(DeletePolicy::component)) {
+        case DeletePolicy::bead:
+        case DeletePolicy::unchecked_bead:
+            return delete_beads_by_policy(*policy,
+                                          nargs == 2 ? std::optional<int>(line.integer(2)) : std::nullopt);
+        case DeletePolicy::downto: return delete_beads_by_policy(*policy, line.integer(2));
+        case DeletePolicy::collapse:
+            return delete_beads_by_policy(*policy, std::nullopt,
+                                          nargs >= 2 ? std::optional<double>(line.real(2)) : std::nullopt);
+        case DeletePolicy::component:
+            if (!line.require(1, "needs an argument")) {
+                write_store_mirrors();
+                return component_count;
+            }
+            return delete_beads_by_policy(DeletePolicy::component, line.integer(1));
+        default: return delete_beads_by_policy(*policy);
+    }
 }
 
 void delete_all_components() {
@@ -437,52 +467,67 @@ static int first_edge_without_finite_length() {
     return -1;
 }
 
-void split_cylinders(const char* word, int second_number, int third_number, int nargs, double x) {
-    if (!word) word = "";
-    if (is_abbreviation_of(word, "redux")) {
-        split_components_redux(second_number);
+namespace {
+constexpr OptionRow<SplitForm> kSplitForms[] = {
+    {"redux", SplitForm::redux},
+    {"stuck", SplitForm::stuck},
+    {"cylinder", SplitForm::cylinder},
+    {"maxaccel", SplitForm::most_force},
+    {"smaxaccel", SplitForm::most_force_if_stuck},
+};
+}  // namespace
+
+void split_cylinders_from_line(const CommandArgs& line) {
+    const int nargs = line.count();
+    const SplitForm form =
+        line.option(1, kSplitForms).value_or(nargs == 1 ? SplitForm::by_length : SplitForm::every_edge);
+    // redux reads its count whether or not the line has one
+    const std::optional<int> number =
+        nargs >= 2 || form == SplitForm::redux ? std::optional<int>(line.integer(2)) : std::nullopt;
+    const std::optional<int> pieces = nargs >= 3 ? std::optional<int>(line.integer(3)) : std::nullopt;
+    split_cylinders(form, number, pieces, line.real(1));
+}
+
+void split_cylinders(SplitForm form, std::optional<int> number, std::optional<int> pieces, double length) {
+    if (form == SplitForm::redux) {
+        split_components_redux(number.value_or(0));
         return;
     }
     if (bead_count <= 0 || bead_count > prm::maxsplit) return;
     std::fill(bead_marks, bead_marks + bead_count, 0);
-    const int count = nargs >= 2 ? second_number : 1;  // of the beads with the most force
-    switch (match_option(word, {"stuck", "cylinder", "maxaccel", "smaxaccel"})) {
-        case 0:  // stuck
+    switch (form) {
+        case SplitForm::redux: return;
+        case SplitForm::stuck:
             if (refused_moves() <= 0) return;
             mark_stuck_edges();
             break;
-        case 1:  // cylinder
-            if (second_number < 0 || nargs < 2 || second_number >= bead_count) {
+        case SplitForm::cylinder:
+            if (!number || *number < 0 || *number >= bead_count) {
                 print_output_text("split cyl <<cylinder number>> [<<number new beads>>]\n");
                 return;
             }
-            bead_marks[second_number] = nargs < 3 ? 1 : third_number;
+            bead_marks[*number] = pieces.value_or(1);
             break;
-        case 2:  // maxaccel
-            mark_beads_with_most_force(count);
-            break;
-        case 3:  // smaxaccel
+        case SplitForm::most_force: mark_beads_with_most_force(number.value_or(1)); break;
+        case SplitForm::most_force_if_stuck:
             if (refused_moves() <= 0) {
                 print_output_text("ignoring...\n");
                 return;
             }
-            mark_beads_with_most_force(count);
+            mark_beads_with_most_force(number.value_or(1));
             break;
-        default:
-            if (nargs == 1) {
-                if (!(x > 0)) {
-                    report_message("!provide a splitting length above 0");
-                    return;
-                }
-                if (const int edge = first_edge_without_finite_length(); edge >= 0) {
-                    report_formatted_int("!edge %d has no finite length to split", edge);
-                    return;
-                }
-                mark_edges_by_length(x);
-            } else {
-                std::fill(bead_marks, bead_marks + bead_count, 1);
+        case SplitForm::by_length:
+            if (!(length > 0)) {
+                report_message("!provide a splitting length above 0");
+                return;
             }
+            if (const int edge = first_edge_without_finite_length(); edge >= 0) {
+                report_formatted_int("!edge %d has no finite length to split", edge);
+                return;
+            }
+            mark_edges_by_length(length);
             break;
+        case SplitForm::every_edge: std::fill(bead_marks, bead_marks + bead_count, 1); break;
     }
     for (int c = 0; c < component_count; c++)
         if (!component_table[c].closed) bead_marks[component_table[c].last_bead] = 0;

@@ -10,12 +10,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
-// Back end of `close` (value 1) and `open` (value 0). option and second_word are
-// the command's first two words, the numbers the integer values of its first
-// three arguments: all | info | toggle | A to B | (list) | N | A B.
-void set_components_closed(int value, const char* option, const char* second_word, int first_number,
-                           int second_number, int third_number, int nargs);
+#include "core/commands.h"
+
+// Back end of `close` (closed) and `open`, read from the whole line:
+// all | info | toggle | A to B | (list) | N | A B.
+void set_components_closed(bool closed, const CommandArgs& line);
 
 // Removes nearly straight beads (angle above `angle` degrees); never two beads of
 // consecutive index, never the ends of open components.
@@ -25,10 +26,30 @@ void collapse_straight_beads(double angle = kStraightBeadAngle);
 // would keep fewer than three beads keeps all), moving every per-bead array.
 void remove_marked_beads();
 
-// Back end of `delete`: bead N | us-bead N | minaccel | downto N | rrobin | open |
-// random | collapse [ANGLE] | all | last | component index. Writes nbeads and
-// ncomps; returns the component count.
-int delete_beads_by_policy(int which, int which2, const char* what, int nargs, double x);
+// What `delete` removes: bead N (unchecked_bead: "us-bead", without the clearance
+// test) | minaccel | downto N | rrobin | open | random | collapse [ANGLE] | all | last |
+// component N.
+enum class DeletePolicy {
+    bead,
+    unchecked_bead,
+    minaccel,
+    downto,
+    rrobin,
+    open,
+    random,
+    collapse,
+    all,
+    last,
+    component
+};
+// Deletes by the policy; number is the bead, the target count or the component (a bead
+// policy without one reports "!missing bead number"), angle that of collapse. Writes
+// nbeads and ncomps; returns the component count.
+int delete_beads_by_policy(DeletePolicy policy, std::optional<int> number = std::nullopt,
+                           std::optional<double> angle = std::nullopt);
+// Back end of `delete WORD [N]`: the policy the line names (any other word: the
+// component of word 1's number; no word: "needs an argument").
+int delete_beads_from_line(const CommandArgs& line);
 // Index of the bead with the smallest force magnitude (first minimum), -1 with no
 // beads; the magnitude goes to *magnitude when given.
 int bead_with_least_force(double* magnitude = nullptr);
@@ -46,9 +67,16 @@ void delete_selected_components(int keep_selected);
 // component is dropped.
 void keep_only_component(int index);
 
-// Back end of `split`: redux N | stuck | cylinder B [N] | maxaccel [N] | smaxaccel
-// [N] | UNIT (by length) | (every edge once). x is the real value of word.
-void split_cylinders(const char* word, int second_number, int third_number, int nargs, double x);
+// How `split` chooses its edges: redux N | stuck | cylinder B [N] | maxaccel [N] |
+// smaxaccel [N] | UNIT (by length) | (every edge once).
+enum class SplitForm { redux, stuck, cylinder, most_force, most_force_if_stuck, by_length, every_edge };
+// number: redux's pieces, the cylinder, or how many beads of most force (default 1);
+// pieces: the new beads in the cylinder (default 1); length: the unit of by_length.
+void split_cylinders(SplitForm form, std::optional<int> number = std::nullopt,
+                     std::optional<int> pieces = std::nullopt, double length = 0.0);
+// Back end of `split`, read from the whole line (a word naming no form: by the length
+// of word 1 when it stands alone, else every edge).
+void split_cylinders_from_line(const CommandArgs& line);
 // Replaces every edge by n equal pieces; n <= 1 reports.
 void split_components_redux(int n);
 

@@ -31,7 +31,7 @@ bool reserve_construction_space_wide(long long new_beads, long long new_componen
         return false;
     }
     // A need of exactly the capacity grows too, which ensure_store_room would not do.
-    return allocate_components((int)components + 102, 1) != 0;
+    return allocate_components((int)components + 102) != 0;
 }
 
 bool reserve_construction_space(int new_beads, int new_components, bool replace) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "core/commands.h"
 #include "core/files.h"
@@ -94,18 +95,21 @@ static double mean_of_three(double a, double b, double c) { return (a + b + c) /
 static double min_of_three(double a, double b, double c) { return std::min(a, std::min(b, c)); }
 static double max_of_three(double a, double b, double c) { return std::max(a, std::max(b, c)); }
 
-// rmass list|listall|listset [COMPONENT]
-static void list_rmasses(const char* word, int component, int nargs) {
-    const int mode = std::strcmp(word, "list") == 0      ? 0
-                     : std::strcmp(word, "listall") == 0 ? 1
-                     : std::strcmp(word, "listset") == 0 ? 2
-                                                         : -1;
-    if (mode < 0) {
+// The listings of `rmass`, each word whole.
+constexpr OptionRow<int> kRmassListings[] = {
+    {"list", 0, OptionMatch::exact}, {"listall", 1, OptionMatch::exact}, {"listset", 2, OptionMatch::exact}};
+
+// rmass list|listall|listset [COMPONENT] (without one: every bead)
+static void list_rmasses(const char* word, std::optional<int> only) {
+    const std::optional<int> listing = match_option_row(word, kRmassListings);
+    if (!listing) {
         report_formatted("!unknown option `%s'", word);
         return;
     }
+    const int mode = *listing;
     int first = 0, last = bead_count - 1;
-    if (nargs == 2) {
+    if (only) {
+        const int component = *only;
         if (component < 0 || component >= component_count) {
             report_formatted_int("!no component `%d'", component);
             return;
@@ -131,6 +135,7 @@ static void write_rmasses() {
 
 namespace {
 
+constexpr OptionRow<bool> kAllComponents[] = {{"all", true}};
 enum RmassWord { kRmassOn, kRmassOff, kRmassWrite, kRmassAverage, kRmassMinimum, kRmassMaximum, kRmassOpen };
 // The smoothing words ignore letter case, the others do not.
 constexpr OptionRow<RmassWord> kRmassWords[] = {
@@ -189,7 +194,7 @@ COMMAND_HANDLER(rmass_command) {
         return;
     }
     if (strncasecmp(w, "list", 4) == 0) {
-        list_rmasses(w, ints[1], nargs);
+        list_rmasses(w, nargs == 2 ? std::optional<int>(ints[1]) : std::nullopt);
         return;
     }
     if (std::strcmp(w, "save") == 0) {
@@ -222,7 +227,7 @@ COMMAND_HANDLER(rmass_command) {
         case 3:
             if (!option)
                 set_bead_rmass_range(ints[0], ints[1], doubles[2]);
-            else if (is_abbreviation_of(words[2], "all"))
+            else if (args.option(2, kAllComponents))
                 set_rmass_of_components(option, 0, component_count - 1, doubles[2]);
             else
                 set_rmass_of_components(option, ints[1], ints[1], doubles[2]);

@@ -68,21 +68,18 @@ void mark_cluster_neighbours(int bead, int flag) {
     if (!is_open_last_bead(bead, k)) set(bead_next[bead]);
 }
 
-bool glue_beads(const char* word, int i, int j, int nargs) {
-    if (is_abbreviation_of(word, "initialize")) {
-        // Old marks would make the beads of a new cluster 1 members of the old one.
-        if (bead_flags) std::memset(bead_flags, 0, (size_t)(bead_capacity > 0 ? bead_capacity : 1));
-        cluster_count = 0;
-        if (prm::verbose >= 2) print_output_text("freeing clusters...\n");
-        return true;
-    }
-    if (is_abbreviation_of(word, "show")) {
-        show_clusters();
-        return true;
-    }
+void clear_clusters() {
+    // Old marks would make the beads of a new cluster 1 members of the old one.
+    if (bead_flags) std::memset(bead_flags, 0, (size_t)(bead_capacity > 0 ? bead_capacity : 1));
+    cluster_count = 0;
+    if (prm::verbose >= 2) print_output_text("freeing clusters...\n");
+}
+
+bool glue_beads(int i, std::optional<int> second) {
+    int j = second.value_or(0);
     if (i < 0) i = random_integer(0, bead_count);
     if (j < 0) j = random_integer(0, bead_count);
-    if (!(nargs > 1 && i != j && i < bead_count && j < bead_count && i >= 0 && j >= 0)) {
+    if (!(second && i != j && i < bead_count && j < bead_count && i >= 0 && j >= 0)) {
         if (prm::verbose) report_formatted_two_ints("!invalid arguments (2): %d %d", i, j);
         return false;
     }
@@ -148,7 +145,7 @@ void glue_ends_auto(const char* threshold_text) {
             };
             for (const auto& p : pairs) {
                 if (point_distance_squared(bead_positions[p.i], bead_positions[p.j]) >= t2) continue;
-                if (!glue_beads("auto", p.i, p.j, 2)) continue;
+                if (!glue_beads(p.i, p.j)) continue;
                 print_printf("glue %c%d %c%d\n", p.end_a, a, p.end_b, b);
                 count++;
             }
@@ -187,9 +184,16 @@ void fix_clusters() {
     prm::dirty = 1;
 }
 
-void glue_command_worker(const char* word1, const char* word2, int value1, int value2, int nargs) {
-    if (!word1) word1 = "";
-    if (!word2) word2 = "";
+namespace {
+enum class GlueWord { initialize, show };
+constexpr OptionRow<GlueWord> kGlueWords[] = {{"initialize", GlueWord::initialize}, {"show", GlueWord::show}};
+}  // namespace
+
+void glue_command_worker(const CommandArgs& line) {
+    const int nargs = line.count();
+    const char* word1 = line.word(1);
+    const char* word2 = line.word(2);
+    // a table row cannot ask for a shortest prefix: "fixclusters" needs three letters or more
     if (std::strlen(word1) >= 3 && is_abbreviation_of(word1, "fixclusters")) {
         if (cluster_count > 0) fix_clusters();
         return;
@@ -213,7 +217,13 @@ void glue_command_worker(const char* word1, const char* word2, int value1, int v
         }
         return;
     }
-    int i = value1, j = value2;
+    int i = line.integer(1), j = line.integer(2);
     if (!parse_component_end_bead(&i, word1) || !parse_component_end_bead(&j, word2)) return;
-    glue_beads(word1, i, j, nargs);
+    const std::optional<GlueWord> word = match_option_row(word1, kGlueWords);
+    if (word == GlueWord::initialize)
+        clear_clusters();
+    else if (word == GlueWord::show)
+        show_clusters();
+    else
+        glue_beads(i, nargs > 1 ? std::optional<int>(j) : std::nullopt);
 }

@@ -6,12 +6,16 @@
 // relaxation step moves members with cluster_move (physics/relaxation_state.h).
 #pragma once
 
+#include <optional>
+
+#include "core/commands.h"
+
 constexpr int kMaxClusters = 127;
 
-// The `glue` command: fix (a prefix of "fixclusters" of three letters or more), auto
-// THRESHOLD, list, or two bead words for glue_beads (initialize and show among them).
-// value1 and value2 are the integer values of the two words.
-void glue_command_worker(const char* word1, const char* word2, int value1, int value2, int nargs);
+// The `glue` command, read from the whole line: fix (a prefix of "fixclusters" of three
+// letters or more), auto THRESHOLD, list, initialize, show, or two bead words for
+// glue_beads.
+void glue_command_worker(const CommandArgs& line);
 
 // A word of the letter F, L or M (either case) directly followed by a component number
 // names the first, last or middle bead of that component: *out becomes that bead. Any
@@ -19,10 +23,11 @@ void glue_command_worker(const char* word1, const char* word2, int value1, int v
 // when the component does not exist.
 bool parse_component_end_bead(int* out, const char* word);
 
-// Glues beads i and j (a negative number: a random bead), or, by the word, clears the
-// clusters (a prefix of "initialize") or shows them (of "show"). A refusal is reported
-// when `verbose` is set and changes nothing; false then.
-bool glue_beads(const char* word, int i, int j, int nargs);
+// Glues beads i and j (a negative number: a random bead); without j it is refused. A
+// refusal is reported when `verbose` is set and changes nothing; false then.
+bool glue_beads(int i, std::optional<int> j);
+// Forgets every cluster (`glue initialize`).
+void clear_clusters();
 
 // Glues every pair of open-component ends closer than the threshold (the text's
 // number), printing the glue command of each and the count.

@@ -2,9 +2,12 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
 #include <vector>
 
 #include "core/commands.h"
@@ -242,21 +245,9 @@ void run_code_pass(FILE*& command_file, const char* command_name, bool details) 
     free_crossings();
 }
 
-// A code computation with its options: details ("-info", "-pinfo"), the diagram only
-// ("-diagram") or a file of the code.
-void compute_code(const char* word1, const char* word2, int word_count) {
-    bool details = false, password = false;
-    const char* file_name = nullptr;
-    if (word_count >= 1) {
-        const bool info = warning_prefix(word1, "-info");
-        if (info || is_abbreviation_of(word1, "-pinfo")) {
-            details = true;
-            password = !info;
-            if (word_count == 2) file_name = word2;
-        } else if (!warning_prefix(word1, "-diagram") && word_count == 1) {
-            file_name = word1;
-        }
-    }
+// A code computation: with details (and, for the exercise, the password) and into the
+// file when one is named.
+void compute_code(bool details, bool password, const char* file_name) {
     if (file_name && secure_mode_refuses(password ? "writing the exercise file" : "writing a code file"))
         return;
     if (!check_crossing_limits()) return;
@@ -279,15 +270,20 @@ void compute_code(const char* word1, const char* word2, int word_count) {
     if (file) close_file_checked(file);
 }
 
-void set_code_mode(const char* word2, int word_count) {
+enum class CodeMode { gauss, lk_tw_wr };
+constexpr OptionRow<CodeMode> kCodeModes[] = {{"gauss", CodeMode::gauss}, {"lktwwr", CodeMode::lk_tw_wr}};
+
+// `compute [gauss|lktwwr]`: the word is null when the line has none; DT codes otherwise.
+void set_code_mode(const char* word) {
     if (data_files_open()) {
         report_message("!operation not allowed whilst writing to data file(s)");
         return;
     }
-    if (word_count >= 2 && is_abbreviation_of(word2, "gauss")) {
+    const std::optional<CodeMode> mode = word ? match_option_row(word, kCodeModes) : std::nullopt;
+    if (mode == CodeMode::gauss) {
         dowker_code_option = 0;
         print_printf("computing extended gauss codes\n");
-    } else if (word_count >= 2 && is_abbreviation_of(word2, "lktwwr")) {
+    } else if (mode == CodeMode::lk_tw_wr) {
         dowker_code_option = 0;
         code_lk_mode = 1;
         print_printf("computing Lk=Tw+Wr\n");
@@ -307,10 +303,7 @@ bool switch_value(const char* word, int current) {
     return current != 0;
 }
 
-COMMAND_HANDLER(dowker_command) {
-    dowker_gauss_command(nargs >= 1 ? words[1] : "", nargs >= 2 ? words[2] : "", nargs >= 3 ? words[3] : "",
-                         nargs >= 4 ? words[4] : "", nargs);
-}
+COMMAND_HANDLER(dowker_command) { dowker_gauss_command(args); }
 
 COMMAND_HANDLER(gauss_command) {
     dowker_code_option = 0;
@@ -336,19 +329,20 @@ std::string format_dt_number(int value) {
 
 bool same_parity(int a, int b) { return ((a ^ b) & 1) == 0; }
 
-void dowker_gauss_command(const char* word1, const char* word2, const char* word3, const char* word4,
-                          int word_count) {
-    word1 = word1 ? word1 : "";
-    word2 = word2 ? word2 : "";
-    word3 = word3 ? word3 : "";
-    word4 = word4 ? word4 : "";
+constexpr OptionRow<bool> kPasswordInfo[] = {{"-pinfo", true}};
+
+void dowker_gauss_command(const CommandArgs& line) {
+    const int word_count = line.count();
+    const char* word1 = line.word(1);
+    const char* word2 = line.word(2);
     if (word_count >= 1) {
         if (warning_prefix(word1, "projection")) {
-            set_crossing_projection(word2, word_count - 1);
+            set_crossing_projection(word_count == 2 ? word2 : nullptr);
             return;
         }
         if (warning_prefix(word1, "open")) {
-            open_code_files(word2, word3, word4, word_count);
+            const char* names[] = {line.word(2), line.word(3), line.word(4)};
+            open_code_files(std::span<const char* const>(names, (size_t)std::min(word_count - 1, 3)));
             return;
         }
         if (warning_prefix(word1, "close")) {
@@ -378,7 +372,7 @@ void dowker_gauss_command(const char* word1, const char* word2, const char* word
             return;
         }
         if (warning_prefix(word1, "compute")) {
-            set_code_mode(word2, word_count);
+            set_code_mode(word_count >= 2 ? word2 : nullptr);
             return;
         }
         if (std::strcmp(word1, "-alpha") == 0) {
@@ -387,24 +381,38 @@ void dowker_gauss_command(const char* word1, const char* word2, const char* word
             return;
         }
     }
-    compute_code(word1, word2, word_count);
+    // the options of a code computation: details ("-info", "-pinfo"), the diagram only
+    // ("-diagram") or a file of the code
+    bool details = false, password = false;
+    const char* file_name = nullptr;
+    if (word_count >= 1) {
+        const bool info = warning_prefix(word1, "-info");
+        if (info || line.option(1, kPasswordInfo)) {
+            details = true;
+            password = !info;
+            if (word_count == 2) file_name = word2;
+        } else if (!warning_prefix(word1, "-diagram") && word_count == 1) {
+            file_name = word1;
+        }
+    }
+    compute_code(details, password, file_name);
 }
 
-void open_code_files(const char* word2, const char* word3, const char* word4, int word_count) {
+void open_code_files(std::span<const char* const> names) {
     if (secure_mode_refuses("writing code data files")) return;
     close_code_files(false);
     codes_computed = codes_written = codes_bad_parity = 0;
     data_files_gauss = !dowker_code_option;
     if (dowker_code_option) {
-        if (word_count < 4) {
-            const std::string stem = word_count >= 2 ? word2 : "knot";
+        if (names.size() < 3) {
+            const std::string stem = !names.empty() ? names[0] : "knot";
             code_data_name = "dowker_" + stem;
             crossings_data_name = "crossings_" + stem;
             orient_data_name = "orient_" + stem;
         } else {
-            code_data_name = word2;
-            crossings_data_name = word3;
-            orient_data_name = word4;
+            code_data_name = names[0];
+            crossings_data_name = names[1];
+            orient_data_name = names[2];
         }
         for (std::string* name : {&code_data_name, &crossings_data_name, &orient_data_name})
             if (!ends_with_ignoring_case(".txt", name->c_str())) *name += ".txt";
@@ -422,7 +430,7 @@ void open_code_files(const char* word2, const char* word3, const char* word4, in
                      code_data_name.c_str(), crossings_data_name.c_str(), orient_data_name.c_str());
         return;
     }
-    code_data_name = word_count >= 2 ? word2 : "gauss";
+    code_data_name = !names.empty() ? names[0] : "gauss";
     if (!ends_with_ignoring_case(".txt", code_data_name.c_str()) &&
         !ends_with_ignoring_case(".egc", code_data_name.c_str()))
         code_data_name += ".egc";
@@ -466,7 +474,7 @@ void compute_dt_code(std::string& buffer) {
     PassSinks s;
     s.code_text = &buffer;
     ScopedSinks scoped(s);
-    dowker_gauss_command(nullptr, nullptr, nullptr, nullptr, 0);
+    compute_code(false, false, nullptr);
 }
 
 void compute_dt_code_quietly(char* code_buffer, void* info_buffer) {
@@ -479,7 +487,7 @@ void compute_dt_code_quietly(char* code_buffer, void* info_buffer) {
     prm::silent = 1;
     {
         ScopedSinks scoped(s);
-        dowker_gauss_command(nullptr, nullptr, nullptr, nullptr, 0);
+        compute_code(false, false, nullptr);
     }
     prm::silent = saved_silent;
     // with Lk labels the view shows the labels, not the code
@@ -492,7 +500,7 @@ int run_code_pass_unrecorded() {
     PassSinks s = sinks;
     s.no_record = true;
     ScopedSinks scoped(s);
-    dowker_gauss_command(nullptr, nullptr, nullptr, nullptr, 0);
+    compute_code(false, false, nullptr);
     return bridge_number;
 }
 

@@ -8,7 +8,10 @@
 // window's live code text (compute_dt_code_quietly) are declared with the crossings.
 #pragma once
 
+#include <span>
 #include <string>
+
+#include "core/commands.h"
 
 // The code mode: 1 Dowker codes (the default, and after `reset`), 0 extended Gauss.
 extern int dowker_code_option;
@@ -49,17 +52,16 @@ struct CrossingLabelSlot {
 };
 extern CrossingLabelSlot crossing_label_slot;
 
-// The handler of `dowker` and `gauss`: word 1 a sub-option, or the options of a code
-// computation; word_count counts the words (absent words may be null).
-void dowker_gauss_command(const char* word1, const char* word2, const char* word3, const char* word4,
-                          int word_count);
+// The handler of `dowker` and `gauss`, read from the whole line: word 1 a sub-option,
+// or the options of a code computation.
+void dowker_gauss_command(const CommandArgs& line);
 // A code of the current projection, printed and also left in buffer.
 void compute_dt_code(std::string& buffer);
 
-// "open": the data files of a series (the words after "open"; word_count counts "open"
-// too); "close": closes them (given tells that the user asked, so that nothing open is
+// "open": the data files of a series (the names given after "open", at most three);
+// "close": closes them (given tells that the user asked, so that nothing open is
 // reported).
-void open_code_files(const char* word2, const char* word3, const char* word4, int word_count);
+void open_code_files(std::span<const char* const> names);
 void close_code_files(bool given);
 // One DT number (the partner visit, before the convention) in the current style:
 // "%d " of the number times the convention, or its letter.

@@ -379,10 +379,10 @@ bool check_crossing_limits() {
     return true;
 }
 
-void set_crossing_projection(const char* word, int value_count) {
+void set_crossing_projection(const char* word) {
     if (!graphics_on) {
         report_message("only settable in graphics mode");
-    } else if (value_count == 1) {
+    } else if (word) {
         int found = -1;
         for (int k = 0; k < 5; k++)
             if (std::strcmp(word, kProjectionNames[k]) == 0) found = k;
@@ -528,7 +528,7 @@ COMMAND_HANDLER(crossing_command) {
 
 COMMAND_HANDLER(xing_command) { print_printf("%d\n", count_projection_crossings(Point{0, 0, 1})); }
 
-COMMAND_HANDLER(writhe_command) { lnknum_command_worker(1, 1, 0, 0, nullptr, nullptr, 0); }
+COMMAND_HANDLER(writhe_command) { lnknum_command_worker(1, 1); }
 
 int default_bridge_views = 1022;
 

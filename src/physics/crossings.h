@@ -110,9 +110,9 @@ double average_bridge_number(int views, int show_limit);
 
 // True when crossings may be computed; otherwise false after the reason is reported.
 bool check_crossing_limits();
-// The "projection" sub-option of the code commands: the value word (exactly one) names
-// the projection; reports the current one.
-void set_crossing_projection(const char* word, int value_count);
+// The "projection" sub-option of the code commands: the value word (null unless the line
+// has exactly one) names the projection; reports the current one.
+void set_crossing_projection(const char* word);
 // The projection back to "z" (and the near-components flag cleared), as `reset` does.
 void reset_crossing_projection();
 // Builds the list and the chains for the current projection; returns the count.

@@ -310,7 +310,7 @@ COMMAND_HANDLER(data_command) {
     const char* word = words[1];
     enum { kOpen, kClose, kFormat, kHeader, kTrial };
     switch (match_option(word, {"open", "close", "format", "header", "trial"})) {
-        case kOpen: data_open(words[2], nargs); return;
+        case kOpen: data_open(nargs >= 2 ? words[2] : nullptr); return;
         case kClose:
             if (secure_mode_refuses("data close")) return;
             data_close();
@@ -334,7 +334,7 @@ COMMAND_HANDLER(data_command) {
             return;
         case kTrial:
             if (nargs >= 2 && secure_mode_refuses("data trial")) return;
-            data_set_trial(ints[1], nargs);
+            data_set_trial(nargs >= 2 ? std::optional<int>(ints[1]) : std::nullopt);
             return;
         default: break;
     }
@@ -343,7 +343,8 @@ COMMAND_HANDLER(data_command) {
         accumulation_count++;
         return;
     }
-    if (is_abbreviation_of(word, "average")) {
+    constexpr OptionRow<bool> kAverage[] = {{"average", true}};
+    if (match_option_row(word, kAverage)) {
         if (nargs >= 2) {
             if (secure_mode_refuses("data average")) return;
             data_averaging = ints[1] != 0;
@@ -461,8 +462,8 @@ bool expand_data_template(int mode, const char* templ) {
     return true;
 }
 
-void data_open(const char* name, int nargs) {
-    if (nargs < 2 || !name || !*name) {
+void data_open(const char* name) {
+    if (!name || !*name) {
         if (data_file)
             print_output_string("data currently being written to file `" + data_file_name + "'\n");
         else
@@ -499,8 +500,8 @@ void data_close() {
     data_recording_on = 0;
 }
 
-void data_set_trial(int n, int nargs) {
-    if (nargs >= 2) trial_number = n;
+void data_set_trial(std::optional<int> n) {
+    if (n) trial_number = *n;
     print_printf("next data trial number is %d\n", trial_number);
 }
 

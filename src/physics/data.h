@@ -9,6 +9,8 @@
 // at most 1007 characters), f 0 i.
 #pragma once
 
+#include <optional>
+
 // Set by `data open`, cleared by `data close`: the measures record while it is set
 // (they test it themselves before calling the recorders).
 extern int data_recording_on;
@@ -34,11 +36,11 @@ void record_data_text(char letter, const char* text);
 // template, an unknown code or escape); what was written before stays written.
 bool expand_data_template(int mode, const char* templ);
 
-// `data open [FILE]`, `data close`, `data trial [N]`; nargs counts the command's
-// arguments (the option word included).
-void data_open(const char* name, int nargs);
+// `data open [FILE]` (no name or an empty one: shows the file), `data close`,
+// `data trial [N]` (without N: shows the number).
+void data_open(const char* name);
 void data_close();
-void data_set_trial(int n, int nargs);
+void data_set_trial(std::optional<int> n);
 
 // Registers the command word `data`.
 void register_data_commands();

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "core/options.h"
@@ -28,10 +29,11 @@ void list_nonadjacent(int edge) {
     });
 }
 
-void print_histogram(int n, int nargs, double size) {
-    int bins = nargs < 2 ? 10 : n;
+// bins default to 10, size to `close`.
+void print_histogram(std::optional<int> asked_bins, std::optional<double> asked_size) {
+    int bins = asked_bins.value_or(10);
     if (bins < 3) bins = 2;
-    if (nargs != 3) size = prm::close;
+    const double size = asked_size.value_or(prm::close);
     const std::vector<int> counts = edge_pair_distance_histogram(bins, size);
     if (counts.empty()) return;
     print_printf("Using %d + 1 bins of size %f.\n", bins, size);
@@ -73,11 +75,16 @@ std::vector<int> edge_pair_distance_histogram(int bins, double size) {
     return counts;
 }
 
-void pairs_command_worker(const char* word, int n, int nargs, double size) {
-    switch (match_option(word, {"list", "nonadj", "dhist"})) {
+void pairs_command_worker(const CommandArgs& line) {
+    const int nargs = line.count();
+    switch (match_option(line.word(1), {"list", "nonadj", "dhist"})) {
         case 0: list_pairs(); break;
-        case 1: list_nonadjacent(n); break;
-        case 2: print_histogram(n, nargs, size); break;
+        case 1: list_nonadjacent(line.integer(2)); break;
+        case 2:
+            // a size only when it is the last of exactly two numbers
+            print_histogram(nargs >= 2 ? std::optional<int>(line.integer(2)) : std::nullopt,
+                            nargs == 3 ? std::optional<double>(line.real(3)) : std::nullopt);
+            break;
         default: report_message("!Unknown option (choose from: list nonadj dhist");
     }
 }

@@ -3,11 +3,12 @@
 
 #include <vector>
 
+#include "core/commands.h"
+
 // Counts of the non-adjacent edge pairs by exact segment distance: bins + 1 entries,
 // entry min(bins, truncate(distance / size)). Empty (after a report) when size <= 0,
 // bins > 10000 or memory cannot be had.
 std::vector<int> edge_pair_distance_histogram(int bins, double size);
 
-// `pairs list | nonadj N | dhist [N [SIZE]]`: word the option, n the second argument's
-// integer, nargs the argument count, size the third argument's value.
-void pairs_command_worker(const char* word, int n, int nargs, double size);
+// `pairs list | nonadj N | dhist [N [SIZE]]`, read from the whole line.
+void pairs_command_worker(const CommandArgs& line);

@@ -74,8 +74,9 @@ void print_energy(const char* format) {
 }
 
 // `energy model NAME [K1 K2 K3 K4]`
-void choose_energy_model(CommandWord* words, double* doubles, int nargs) {
-    const EnergyModel* model = find_energy_model(nargs >= 2 ? words[2] : nullptr);
+void choose_energy_model(const CommandArgs& line) {
+    const int nargs = line.count();
+    const EnergyModel* model = find_energy_model(nargs >= 2 ? line.word(2) : nullptr);
     if (!model) {
         report_message(
             "!Unknown energy model (choose from: MD MDnorm MDhu shortest thickness athickness "
@@ -86,7 +87,7 @@ void choose_energy_model(CommandWord* words, double* doubles, int nargs) {
     const bool combined = model->function == angle_md_energy || model->function == length_md_energy;
     if (combined) {
         // Arguments 3 to 6; the ones given are kept even when some are missing.
-        for (int k = 0; k < 4; k++) energy_coefficients[k] = k + 3 <= nargs ? doubles[k + 2] : 0;
+        for (int k = 0; k < 4; k++) energy_coefficients[k] = line.real(k + 3);
         if (nargs < 6) {
             report_message("!needs four values");
             return;
@@ -108,7 +109,7 @@ void choose_energy_model(CommandWord* words, double* doubles, int nargs) {
 COMMAND_HANDLER(energy_command) {
     enum { kPrint, kModel, kFormat, kTeX };
     switch (nargs >= 1 ? match_option(words[1], {"print", "model", "format", "-TeX"}) : kPrint) {
-        case kModel: choose_energy_model(words, doubles, nargs); return;
+        case kModel: choose_energy_model(args); return;
         case kFormat:
             if (nargs >= 2) {
                 if (!energy_format_is_valid(words[2])) {

@@ -19,16 +19,14 @@ Point rocket_centre{0.0, 0.0, 0.0};
 
 namespace {
 
-// The value of argument k (1-based), 0 when the line has fewer arguments.
-struct Arguments {
-    CommandWord* words;
-    int* ints;
-    double* doubles;
-    int nargs;
-    int integer(int k) const { return k <= nargs ? ints[k - 1] : 0; }
-    double real(int k) const { return k <= nargs ? doubles[k - 1] : 0.0; }
-    Point point(int k) const { return Point{real(k), real(k + 1), real(k + 2)}; }
-};
+// The numbers of words k, k + 1 and k + 2 (0 past the line's end).
+Point point_at(const CommandArgs& args, int k) {
+    return Point{args.real(k), args.real(k + 1), args.real(k + 2)};
+}
+
+constexpr OptionRow<bool> kBeadsWord[] = {{"beads", true}};
+constexpr OptionRow<bool> kRadialWord[] = {{"radial", true}};
+constexpr OptionRow<bool> kLastWord[] = {{"last", true}};
 
 const char* collision_mode_name(unsigned mode) {
     switch (mode) {
@@ -49,35 +47,33 @@ void anchor_bead_range(int first, int last, int step) {
     for (; b < bound; b += step) anchor_positions[b] = bead_positions[b];
 }
 
-void anchor_command_worker(const Arguments& a) {
+COMMAND_HANDLER(anchor_command) {
     ensure_anchor_table();
     anchors_captured = 1;
     if (anchors_taken_hook) anchors_taken_hook();
     if (prm::verbose) print_output_text("setting anchors...\n");
-    if (a.nargs == 0) {
+    if (nargs == 0) {
         for (int b = 0; b < bead_count; b++) anchor_positions[b] = bead_positions[b];
         return;
     }
-    if (!is_abbreviation_of(a.words[1], "beads")) return;
-    if (a.nargs == 1) {
+    if (!args.option(1, kBeadsWord)) return;
+    if (nargs == 1) {
         for (int b = 0; b < bead_count; b++) anchor_positions[b] = bead_positions[b];
         return;
     }
-    anchor_bead_range(a.integer(2), a.integer(3), a.integer(4));
+    anchor_bead_range(args.integer(2), args.integer(3), args.integer(4));
 }
 
-COMMAND_HANDLER(anchor_command) { anchor_command_worker({words, ints, doubles, nargs}); }
-
-void rocket_command_worker(const Arguments& a) {
-    switch (a.nargs >= 1 ? match_option(a.words[1], {"strength", "centre", "orientation"}) : -1) {
+COMMAND_HANDLER(rocket_command) {
+    switch (nargs >= 1 ? match_option(args.word(1), {"strength", "centre", "orientation"}) : -1) {
         case 0:
-            if (a.nargs >= 2) rocket_strength = a.real(2);
+            if (nargs >= 2) rocket_strength = args.real(2);
             break;
         case 1:
-            if (a.nargs >= 4) rocket_centre = a.point(2);
+            if (nargs >= 4) rocket_centre = point_at(args, 2);
             break;
         case 2:
-            if (a.nargs >= 4) rocket_orientation = a.point(2);
+            if (nargs >= 4) rocket_orientation = point_at(args, 2);
             break;
         default: break;
     }
@@ -87,8 +83,6 @@ void rocket_command_worker(const Arguments& a) {
         rocket_strength, rocket_orientation.x, rocket_orientation.y, rocket_orientation.z, rocket_centre.x,
         rocket_centre.y, rocket_centre.z);
 }
-
-COMMAND_HANDLER(rocket_command) { rocket_command_worker({words, ints, doubles, nargs}); }
 
 COMMAND_HANDLER(selfavoid_command) {
     if (nargs > 6) return;
@@ -103,10 +97,9 @@ COMMAND_HANDLER(force_command) { set_force_type(nargs >= 1 ? ints[0] : dynamics_
 
 // velocity [radial SPEED | VX VY VZ] [comp A [B] | bead A [B]]...
 COMMAND_HANDLER(velocity_command) {
-    const Arguments a{words, ints, doubles, nargs};
-    const bool radial = nargs >= 1 && is_abbreviation_of(words[1], "radial");
-    const double speed = radial ? a.real(2) : 0.0;
-    const Point vector = radial ? Point{} : a.point(1);
+    const bool radial = nargs >= 1 && args.option(1, kRadialWord);
+    const double speed = radial ? args.real(2) : 0.0;
+    const Point vector = radial ? Point{} : point_at(args, 1);
     int first = 0, last = bead_count - 1;
     for (int k = radial ? 3 : 4; k <= nargs;) {
         const int option = match_option(words[k], {"comp", "bead"});
@@ -114,14 +107,14 @@ COMMAND_HANDLER(velocity_command) {
             report_formatted("!Unknown option `%s'", words[k]);
             return;
         }
-        if (!require_arguments(nargs - k, 1, "Missing a parameter")) return;
+        if (!args.require(k + 1, "Missing a parameter")) return;
         int low, high;
         if (nargs - k >= 2) {
-            low = a.integer(k + 1), high = a.integer(k + 2);
+            low = args.integer(k + 1), high = args.integer(k + 2);
             k += 3;
         } else {
-            low = high = option == 0 && is_abbreviation_of(words[k + 1], "last") ? component_count - 1
-                                                                                 : a.integer(k + 1);
+            low = high =
+                option == 0 && args.option(k + 1, kLastWord) ? component_count - 1 : args.integer(k + 1);
             k += 2;
         }
         if (low > high) std::swap(low, high);

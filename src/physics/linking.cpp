@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "core/commands.h"
 #include "core/files.h"
@@ -84,14 +85,20 @@ bool print_linking_table(const int* matrix, int n, FILE* file, int& signed_total
     return true;
 }
 
-int linking_worker(int print_writhe, int first, int second, const char* first_word, const char* second_word,
-                   int word_count) {
-    if (word_count >= 1 && is_abbreviation_of(first_word, "method")) {
+constexpr OptionRow<bool> kMethodWord[] = {{"method", true}};
+// the method words whole; the value says whether the method is the new one
+constexpr OptionRow<bool> kMethods[] = {{"new", true, OptionMatch::exact},
+                                        {"old", false, OptionMatch::exact}};
+
+// `lnknum [method [new|old] | FILE | ? | A | A B]`, read from the whole line.
+int linking_worker(int print_writhe, const CommandArgs& line) {
+    const int word_count = line.count();
+    const int first = line.integer(1), second = line.integer(2);
+    const char* first_word = line.word(1);
+    if (word_count >= 1 && line.option(1, kMethodWord)) {
         if (word_count >= 2) {
-            if (std::strcmp(second_word, "new") == 0) {
-                linking_method_new = 1;
-            } else if (std::strcmp(second_word, "old") == 0) {
-                linking_method_new = 0;
+            if (const std::optional<bool> method = line.option(2, kMethods)) {
+                linking_method_new = *method ? 1 : 0;
             } else {
                 report_message("!unknown option, choose one of: new   old\n");
                 return 0;
@@ -158,18 +165,15 @@ int linking_worker(int print_writhe, int first, int second, const char* first_wo
     return writhe;
 }
 
-COMMAND_HANDLER(lnknum_command) {
-    lnknum_command_worker(1, 0, nargs >= 1 ? ints[0] : 0, nargs >= 2 ? ints[1] : 0,
-                          nargs >= 1 ? words[1] : "", nargs >= 2 ? words[2] : "", nargs);
-}
+COMMAND_HANDLER(lnknum_command) { linking_worker(1, args); }
 
 }  // namespace
 
-int lnknum_command_worker(int print_writhe, int mode, int first, int second, const char* first_word,
-                          const char* second_word, int word_count) {
+int lnknum_command_worker(int print_writhe, int mode) {
     if (mode == 1) return writhe_worker(print_writhe);
-    return linking_worker(print_writhe, first, second, first_word ? first_word : "",
-                          second_word ? second_word : "", word_count);
+    // a line of the command alone: the table of every pair
+    CommandWord command[1] = {"lnknum"};
+    return linking_worker(print_writhe, CommandArgs(command, nullptr, nullptr, nullptr, 0));
 }
 
 void register_linking_commands() { register_command("lnknum,lnknumber,lnkn", lnknum_command); }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/commands.h"
@@ -34,16 +35,16 @@ void recompute_if_beads() {
 bool matrix_exists() { return proximity_map_size > 0 && !proximity_matrix.empty(); }
 
 // NAME (argument 2) or "proxmap", with the extension unless it ends so already.
-std::string output_name(CommandWord* words, int nargs, const char* extension) {
-    std::string name = nargs >= 2 ? words[2] : "proxmap";
+std::string output_name(const CommandArgs& line, const char* extension) {
+    std::string name = line.count() >= 2 ? line.word(2) : "proxmap";
     if (!ends_with_ignoring_case(extension, name.c_str())) name += extension;
     return name;
 }
 
-void open_map_window(int* ints, int nargs) {
+void open_map_window(const CommandArgs& line) {
     int width = kDefaultWindowSide, height = kDefaultWindowSide;
-    if (nargs >= 2) width = height = ints[1];
-    if (nargs >= 3) height = ints[2];
+    if (line.count() >= 2) width = height = line.integer(2);
+    if (line.count() >= 3) height = line.integer(3);
     if (std::min(width, height) <= 4) {
         report_message("!not good values for window dimensions");
         return;
@@ -80,12 +81,13 @@ void close_map_window() {
     make_window_current(kViewWindow);
 }
 
-void set_clamping_distance(const char* word, double* doubles, int nargs) {
+void set_clamping_distance(const CommandArgs& line) {
+    const char* word = line.word(1);
     if (!std::strcmp(word, "distance"))
         report_formatted("!keyword `%s' is deprecated, but I'll allow it this time.  Use `cldist' instead",
                          word);
-    if (nargs >= 2) {
-        const double d = doubles[1];
+    if (line.count() >= 2) {
+        const double d = line.real(2);
         if (d > 0) {
             map_clamp_distance = d;
             recompute_if_beads();
@@ -96,9 +98,9 @@ void set_clamping_distance(const char* word, double* doubles, int nargs) {
     print_printf("clipping distance is %.2f\n", map_clamp_distance);
 }
 
-void set_heatmap(int* ints, int nargs) {
-    if (nargs >= 2) {
-        const int k = ints[1];
+void set_heatmap(const CommandArgs& line) {
+    if (line.count() >= 2) {
+        const int k = line.integer(2);
         if (k >= 0 && k <= 4) {
             map_heatmap = k;
             map_heatmap_radio = 1 << k;
@@ -110,19 +112,20 @@ void set_heatmap(int* ints, int nargs) {
     print_printf("current heatmap is %d\n", map_heatmap);
 }
 
-void set_mode(CommandWord* words, int* ints, signed char* kinds, int nargs) {
-    if (nargs >= 2) {
-        const char* w = words[2];
-        const int number = (kinds[1] & kKindInteger) ? ints[1] : 0;
-        auto is = [w](const char* name) { return !std::strcmp(w, name); };
-        if (is("edges") || is("cylinders") || number == kMapEdges) {
-            proximity_map_kind = kMapEdges;
-        } else if (is("beads") || is("vertices") || number == kMapBeads) {
-            proximity_map_kind = kMapBeads;
-        } else if (is("lattice") || number == kMapLattice) {
-            proximity_map_kind = kMapLattice;
-        } else if (is("angle") || number == kMapAngle) {
-            proximity_map_kind = kMapAngle;
+// The map kinds by word, each word whole; a number names a kind by its value.
+constexpr OptionRow<int> kMapKinds[] = {
+    {"edges", kMapEdges, OptionMatch::exact},     {"cylinders", kMapEdges, OptionMatch::exact},
+    {"beads", kMapBeads, OptionMatch::exact},     {"vertices", kMapBeads, OptionMatch::exact},
+    {"lattice", kMapLattice, OptionMatch::exact}, {"angle", kMapAngle, OptionMatch::exact},
+};
+
+void set_mode(const CommandArgs& line) {
+    if (line.count() >= 2) {
+        const char* w = line.word(2);
+        const int number = (line.kind(2) & kKindInteger) ? line.integer(2) : 0;
+        const int kind = line.option(2, kMapKinds).value_or(number);
+        if (kind == kMapEdges || kind == kMapBeads || kind == kMapLattice || kind == kMapAngle) {
+            proximity_map_kind = kind;
         } else {
             report_formatted("!unknown option %s, use one of: edges/cylinders beads/vertices lattice", w);
         }
@@ -134,13 +137,13 @@ void set_mode(CommandWord* words, int* ints, signed char* kinds, int nargs) {
 }
 
 // The n x n distances, computed afresh, one row a line.
-void write_csv(CommandWord* words, int nargs) {
+void write_csv(const CommandArgs& line) {
     if (secure_mode_refuses("map csvout")) return;
     if (!matrix_exists()) {
         report_message("!nothing to output!");
         return;
     }
-    const std::string name = output_name(words, nargs, ".csv");
+    const std::string name = output_name(line, ".csv");
     FILE* f = nullptr;
     if (!open_whole_file(name.c_str(), "w", &f)) return;
     const int n = proximity_map_size, kind = proximity_map_kind;
@@ -161,13 +164,13 @@ void write_csv(CommandWord* words, int nargs) {
 unsigned char channel_byte(double c) { return (unsigned char)std::lround(255 * std::clamp(c, 0.0, 1.0)); }
 
 // The picture of the map: item 0 at the bottom left, as the window shows it.
-void write_ppm(CommandWord* words, int nargs) {
+void write_ppm(const CommandArgs& line) {
     if (secure_mode_refuses("map imgout")) return;
     if (!matrix_exists()) {
         report_message("!nothing to output!");
         return;
     }
-    const std::string name = output_name(words, nargs, ".ppm");
+    const std::string name = output_name(line, ".ppm");
     FILE* f = nullptr;
     if (!open_whole_file(name.c_str(), "wb", &f)) return;
     const int n = proximity_map_size, kind = proximity_map_kind;
@@ -188,8 +191,8 @@ void write_ppm(CommandWord* words, int nargs) {
 }
 
 // Two numbers into a pair (offset, shift); false after the report when one is missing.
-bool two_numbers(int nargs, const char* what) {
-    if (nargs >= 3) return true;
+bool two_numbers(const CommandArgs& line, const char* what) {
+    if (line.count() >= 3) return true;
     report_formatted("!map %s needs two numbers", what);
     return false;
 }
@@ -217,34 +220,42 @@ enum Option {
 
 // The options in the order they are tried; only cldistance and heatmap take
 // abbreviations.
-int find_option(const char* word) {
-    struct Entry {
-        const char* name;
-        bool abbreviates;
-    };
-    static const Entry options[] = {
-        {"open", false},   {"close", false}, {"demo", false},   {"distance", false}, {"cldistance", true},
-        {"nbeads", false}, {"angle", false}, {"scale", false},  {"imgout", false},   {"ontop", false},
-        {"offset", false}, {"shift", false}, {"untran", false}, {"cmode", false},    {"heatmap", true},
-        {"csvout", false}, {"mode", false},  {"panel", false},
-    };
-    for (int k = 0; k < (int)(sizeof options / sizeof options[0]); k++) {
-        const Entry& e = options[k];
-        if (e.abbreviates ? is_abbreviation_of(word, e.name) : !std::strcmp(word, e.name)) return k;
-    }
-    return -1;
-}
+constexpr OptionRow<Option> kMapOptions[] = {
+    {"open", kOpen, OptionMatch::exact},
+    {"close", kClose, OptionMatch::exact},
+    {"demo", kDemo, OptionMatch::exact},
+    {"distance", kDistance, OptionMatch::exact},
+    {"cldistance", kClDistance},
+    {"nbeads", kNbeads, OptionMatch::exact},
+    {"angle", kAngle, OptionMatch::exact},
+    {"scale", kScale, OptionMatch::exact},
+    {"imgout", kImgout, OptionMatch::exact},
+    {"ontop", kOntop, OptionMatch::exact},
+    {"offset", kOffset, OptionMatch::exact},
+    {"shift", kShift, OptionMatch::exact},
+    {"untran", kUntran, OptionMatch::exact},
+    {"cmode", kCmode, OptionMatch::exact},
+    {"heatmap", kHeatmap},
+    {"csvout", kCsvout, OptionMatch::exact},
+    {"mode", kMode, OptionMatch::exact},
+    {"panel", kPanel, OptionMatch::exact},
+};
 
 COMMAND_HANDLER(map_command) {
     proximity_map_in_use = 1;
     map_panel_built = 1;
-    const char* word = nargs >= 1 ? words[1] : "";
-    switch (find_option(word)) {
-        case kOpen: open_map_window(ints, nargs); return;
+    const char* word = args.word(1);
+    const std::optional<Option> option = args.option(1, kMapOptions);
+    if (!option) {
+        report_formatted("!unknown option `%s'", word);
+        return;
+    }
+    switch (*option) {
+        case kOpen: open_map_window(args); return;
         case kClose: close_map_window(); return;
         case kDemo: run_own_script("proximity_map_demo.pxs"); return;
         case kDistance:
-        case kClDistance: set_clamping_distance(word, doubles, nargs); return;
+        case kClDistance: set_clamping_distance(args); return;
         case kNbeads:
             if (nargs >= 2) map_bead_limit = ints[1];
             print_printf("Bead limit set to %d\n", map_bead_limit);
@@ -259,20 +270,20 @@ COMMAND_HANDLER(map_command) {
             redisplay_proximity_map();
             print_printf("map scale is %f\n", map_scale);
             return;
-        case kImgout: write_ppm(words, nargs); return;
+        case kImgout: write_ppm(args); return;
         case kOntop:
             if (nargs >= 2) map_on_top = ints[1] != 0;
             print_output_text("proximity map on top of other windows: ");
             print_output_text(map_on_top ? "yes\n" : "no\n");
             return;
         case kOffset:
-            if (!two_numbers(nargs, "offset")) return;
+            if (!two_numbers(args, "offset")) return;
             map_offset[0] = doubles[1];
             map_offset[1] = doubles[2];
             recompute_if_beads();
             return;
         case kShift:
-            if (!two_numbers(nargs, "shift")) return;
+            if (!two_numbers(args, "shift")) return;
             map_shift[0] = ints[1];
             map_shift[1] = ints[2];
             recompute_if_beads();
@@ -284,11 +295,10 @@ COMMAND_HANDLER(map_command) {
             recompute_if_beads();
             return;
         case kCmode:
-        case kHeatmap: set_heatmap(ints, nargs); return;
-        case kCsvout: write_csv(words, nargs); return;
-        case kMode: set_mode(words, ints, kinds, nargs); return;
+        case kHeatmap: set_heatmap(args); return;
+        case kCsvout: write_csv(args); return;
+        case kMode: set_mode(args); return;
         case kPanel: execute_command_string("panel set map"); return;
-        default: report_formatted("!unknown option `%s'", word); return;
     }
 }
 

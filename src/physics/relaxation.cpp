@@ -261,25 +261,39 @@ double compute_displacement_from_saved() {
 // Commands
 
 // go and ago: the same words; ago runs plain step counts as a blocking loop.
-static void go_worker(bool blocking, CommandWord* words, int* ints, double* doubles, int nargs) {
-    int n = ints[0];
+namespace {
+enum class GoWord { until, forever, bead_limit, frame_limit };
+// the first three in any letter case
+constexpr OptionRow<GoWord> kGoWords[] = {
+    {"until", GoWord::until, OptionMatch::ignore_case},
+    {"infinity", GoWord::forever, OptionMatch::ignore_case},
+    {"forever", GoWord::forever, OptionMatch::ignore_case},
+    {"beadlimit", GoWord::bead_limit},
+    {"setlimit", GoWord::frame_limit},
+};
+constexpr OptionRow<bool> kLimitWord[] = {{"limit", true}};
+}  // namespace
+
+static void go_worker(bool blocking, const CommandArgs& line) {
+    const int nargs = line.count();
+    int n = line.integer(1);
     if (nargs == 0) {
         n = (!blocking && graphics_on) ? kForever : 0;
     } else {
-        const char* w = words[1];
-        if (is_abbreviation_ignoring_case(w, "until")) {
-            relax_until(secure_mode_capped_count(ints[1], kSecureRelaxationSteps, "relaxation steps"),
-                        doubles[2]);
+        const std::optional<GoWord> word = line.option(1, kGoWords);
+        if (word == GoWord::until) {
+            relax_until(secure_mode_capped_count(line.integer(2), kSecureRelaxationSteps, "relaxation steps"),
+                        line.real(3));
             return;
         }
-        if (is_abbreviation_ignoring_case(w, "infinity") || is_abbreviation_ignoring_case(w, "forever")) {
+        if (word == GoWord::forever) {
             n = kForever;
-        } else if (is_abbreviation_of(w, "beadlimit")) {
-            if (nargs >= 2) relax_bead_limit = ints[1];
+        } else if (word == GoWord::bead_limit) {
+            if (nargs >= 2) relax_bead_limit = line.integer(2);
             if (prm::verbose >= 2) print_printf("relaxation bead limit set to %d\n", relax_bead_limit);
             return;
-        } else if (is_abbreviation_of(w, "setlimit")) {
-            if (doubles[1] > 0) fps_limit_interval = 1.0 / doubles[1];
+        } else if (word == GoWord::frame_limit) {
+            if (line.real(2) > 0) fps_limit_interval = 1.0 / line.real(2);
             return;
         }
     }
@@ -295,9 +309,9 @@ static void go_worker(bool blocking, CommandWord* words, int* ints, double* doub
             run_relaxation_steps(n);
         return;
     }
-    if (!is_abbreviation_of(words[2], "limit")) return;
+    if (!line.option(2, kLimitWord)) return;
     fps_limit_last_time = -1022;
-    const double fps = doubles[2];
+    const double fps = line.real(3);
     if (fps > 0) {
         fps_limit_interval = 1.0 / fps;
         if (prm::Debug) print_printf("trying to limit fps to %f seconds between frames\n", 1.0 / fps);
@@ -305,8 +319,8 @@ static void go_worker(bool blocking, CommandWord* words, int* ints, double* doub
     }
 }
 
-static COMMAND_HANDLER(go_command) { go_worker(false, words, ints, doubles, nargs); }
-static COMMAND_HANDLER(ago_command) { go_worker(true, words, ints, doubles, nargs); }
+static COMMAND_HANDLER(go_command) { go_worker(false, args); }
+static COMMAND_HANDLER(ago_command) { go_worker(true, args); }
 
 // Prints the words before it, then the count of steps ("12 steps") and a newline.
 static void print_step_count(const char* before, int steps) {
@@ -379,7 +393,8 @@ static COMMAND_HANDLER(fmax_command) {
     char buffer[120];
     std::snprintf(buffer, sizeof buffer, "Maximum force of %f on bead %d", largest, bead);
     line = buffer;
-    if (nargs >= 1 && is_abbreviation_of(words[1], "set")) {
+    constexpr OptionRow<bool> kSetWord[] = {{"set", true}};
+    if (nargs >= 1 && args.option(1, kSetWord)) {
         prm::fmax = largest;
         line += " (`fmax' set)";
     }

@@ -436,7 +436,7 @@ void relaxation_step() {
     if (prm::wall) apply_wall();
     run_step_hooks(StepPoint::kAfterWalls);
     if (lua_relax_hook) lua_relax_hook(1);
-    if (prm::stusplit > 0 && prm::iteration % prm::stusplit == 0) split_cylinders("stuck", 0, 0, 1, 0.0);
+    if (prm::stusplit > 0 && prm::iteration % prm::stusplit == 0) split_cylinders(SplitForm::stuck);
     run_step_hooks(StepPoint::kAfterSplitting);
     redraw_after_step();
 

@@ -14,25 +14,26 @@
 
 namespace {
 
-void stats_pierce(CommandWord* words, const double* doubles, int nargs) {
-    const double r = nargs < 2 ? 1.0 : doubles[1];
+void stats_pierce(const CommandArgs& line) {
+    const int nargs = line.count();
+    const double r = nargs < 2 ? 1.0 : line.real(2);
     FILE* points = nullptr;
     if (nargs == 3) {
         if (secure_mode_refuses("writing sphere intersections")) return;
-        if (!open_file_on_path(words[3], "w", &points)) return;
+        if (!open_file_on_path(line.word(3), "w", &points)) return;
     }
     const int count = count_sphere_piercings(r, points);
     print_printf("knot pierces a sphere of radius %f %d time%s\n", r, count, count == 1 ? "" : "s");
     if (data_recording_on) data_int_slot_default('P', count);
     if (points) {
         if (!close_file_checked(points)) return;
-        print_printf("intersection locations written to `%s'\n", words[3]);
+        print_printf("intersection locations written to `%s'\n", line.word(3));
     }
 }
 
-void stats_octant(const double* doubles, int nargs) {
+void stats_octant(const CommandArgs& line) {
     if (bead_count < 2) return;
-    const double r = nargs < 2 ? 0.0 : doubles[1];
+    const double r = line.count() < 2 ? 0.0 : line.real(2);
     int counts[8];
     const int total = count_beads_by_octant(r, counts);
     if (total == 0) {
@@ -60,8 +61,8 @@ void stats_octant(const double* doubles, int nargs) {
 // `stats OPTION ...`: the option is matched by prefix, pierce before octant.
 COMMAND_HANDLER(stats_command) {
     switch (match_option(words[1], {"pierce", "octant"})) {
-        case 0: stats_pierce(words, doubles, nargs); break;
-        case 1: stats_octant(doubles, nargs); break;
+        case 0: stats_pierce(args); break;
+        case 1: stats_octant(args); break;
         default: report_formatted("!unknown option `%s'", words[1]);
     }
 }

@@ -79,7 +79,7 @@ bool select_drawing_function(const char* name) {
 constexpr OptionRow<bool> kSeWord[] = {{"SE", true}};
 
 static COMMAND_HANDLER(draw_command) {
-    if (!require_arguments(nargs, 1, "!needs at least one argument")) return;
+    if (!args.require(1, "!needs at least one argument")) return;
     if (nargs == 1) {
         exporter_sets_allowed = 0;
         select_drawing_function(words[1]);

@@ -95,7 +95,7 @@ void init_graphics() {
         // only for what it records about the accumulation buffer
         const int saved_silent = prm::silent;
         prm::silent = 1;
-        print_gl_info(0, "");
+        print_gl_info(nullptr);
         prm::silent = saved_silent;
     }
     check_gl_error("init_graphics d");

@@ -332,14 +332,14 @@ COMMAND_HANDLER(glsl_command) {
     if (!gl_ready()) return;
     switch (which) {
         case kShader:
-            if (!require_arguments(nargs, 2, "!Incorrect number of arguments.")) return;
+            if (!args.require(2, "!Incorrect number of arguments.")) return;
             load_shader_style(args);
             break;
         case kColour:
             if (nargs >= 3) parse_colour_spec(words[2], nullptr, nullptr, nullptr, nullptr);
             break;
         case kMoff:
-            if (!require_arguments(nargs, 2, "!Incorrect number of arguments.")) return;
+            if (!args.require(2, "!Incorrect number of arguments.")) return;
             moff = doubles[1];
             break;
         case kOff: delete_glsl_program(); break;
@@ -354,7 +354,7 @@ COMMAND_HANDLER(glsl_command) {
             break;
         }
         case kBrcl:
-            if (!require_arguments(nargs, 4, "!Incorrect number of arguments.")) return;
+            if (!args.require(4, "!Incorrect number of arguments.")) return;
             if (glsl_program) send_vec3("BrickColor", doubles[1], doubles[2], doubles[3], true);
             break;
         default: report_formatted("!unknown option `%s'", option); return;

@@ -141,12 +141,12 @@ COMMAND_HANDLER(texture_command) {
             print_output_text(texture_save_ppm ? "Will save PPM file.\n" : "Will not save PPM file.\n");
             return;
         case kAppmode:
-            if (!require_arguments(nargs, 2, "!Incorrect number of arguments.")) return;
+            if (!args.require(2, "!Incorrect number of arguments.")) return;
             if (!set_texture_application_mode(words[2])) return;
             upload_pending_and_redraw();
             return;
         case kMode: {
-            if (!require_arguments(nargs, 2, "!Incorrect number of arguments.")) return;
+            if (!args.require(2, "!Incorrect number of arguments.")) return;
             const int mode = texture_mode_from_word(words[2]);
             if (mode < 0) return;
             set_texture_coordinate_mode(mode);
@@ -154,14 +154,14 @@ COMMAND_HANDLER(texture_command) {
             return;
         }
         case kRepeat:
-            if (!require_arguments(nargs, 3, "!Incorrect number of arguments.")) return;
+            if (!args.require(3, "!Incorrect number of arguments.")) return;
             texture_repeat_u = ints[1];
             texture_repeat_v = ints[2];
             set_texture_repeats(texture_repeat_u, texture_repeat_v, 2);
             upload_pending_and_redraw();
             return;
         case kAlpha:
-            if (!require_arguments(nargs, 2, "!Incorrect number of arguments.")) return;
+            if (!args.require(2, "!Incorrect number of arguments.")) return;
             texture_alpha_factor = doubles[1];
             upload_pending_and_redraw();
             return;

@@ -97,19 +97,29 @@ void list_blocks() {
                      b.colour.x, b.colour.y, b.colour.z);
 }
 
-Point point_of(const double* d) { return Point{d[0], d[1], d[2]}; }
+// The numbers of words k, k + 1 and k + 2.
+Point point_at(const CommandArgs& line, int k) {
+    return Point{line.real(k), line.real(k + 1), line.real(k + 2)};
+}
 
-// Argument k of the command (1..nargs) is words[k] and doubles[k - 1].
-void create_block(CommandWord* words, const double* doubles, int n) {
+enum class BlockWord { at, size, to, by };
+constexpr OptionRow<BlockWord> kBlockWords[] = {
+    {"at", BlockWord::at}, {"size", BlockWord::size}, {"to", BlockWord::to}, {"by", BlockWord::by}};
+// Word k is the given word of the block line (the rows other than that one cannot match).
+bool word_is(const CommandArgs& line, int k, BlockWord word) { return line.option(k, kBlockWords) == word; }
+
+// The sub-commands below read the whole `block` line; n counts its words with the command.
+void create_block(const CommandArgs& line) {
+    const int n = line.count() + 1;
     Point position{0, 0, 0}, size{1, 1, 1};
     bool ok = n == 3 || n == 7 || n == 11;
     if (ok && n >= 7) {
-        ok = is_abbreviation_of(words[3], "at");
-        position = point_of(doubles + 3);
+        ok = word_is(line, 3, BlockWord::at);
+        position = point_at(line, 4);
     }
     if (ok && n == 11) {
-        ok = is_abbreviation_of(words[7], "size");
-        size = point_of(doubles + 7);
+        ok = word_is(line, 7, BlockWord::size);
+        size = point_at(line, 8);
     }
     if (!ok) {
         print_output_text(
@@ -117,18 +127,19 @@ void create_block(CommandWord* words, const double* doubles, int n) {
             "ZS\n");
         return;
     }
-    add_block(words[2], position, size, new_block_colour);
+    add_block(line.word(2), position, size, new_block_colour);
 }
 
-void move_block(CommandWord* words, const double* doubles, int n) {
-    const int how = n == 7 ? match_option(words[3], {"to", "by"}) : -1;
+void move_block(const CommandArgs& line) {
+    const int n = line.count() + 1;
+    const int how = n == 7 ? match_option(line.word(3), {"to", "by"}) : -1;
     if (how < 0) {
         print_output_text("Usage:\nblock move NAME to X Y Z\nblock move NAME by DELTA_X DELTA_Y DELTA_Z\n");
         return;
     }
-    Block* b = find_block(words[2]);
+    Block* b = find_block(line.word(2));
     if (!b) return;
-    const Point p = point_of(doubles + 3);
+    const Point p = point_at(line, 4);
     if (how == 0)
         b->position = p;
     else
@@ -138,19 +149,20 @@ void move_block(CommandWord* words, const double* doubles, int n) {
     prm::dirty = 1;
 }
 
-void size_block(CommandWord* words, const double* doubles, int n) {
-    const bool to = n == 7 && is_abbreviation_of(words[3], "to");
-    const bool by = n == 5 && is_abbreviation_of(words[3], "by");
+void size_block(const CommandArgs& line) {
+    const int n = line.count() + 1;
+    const bool to = n == 7 && word_is(line, 3, BlockWord::to);
+    const bool by = n == 5 && word_is(line, 3, BlockWord::by);
     if (!to && !by) {
         print_output_text("Usage:\nblock size NAME to XSIZE YSIZE ZSIZE\nblock size NAME by SCALECHANGE\n");
         return;
     }
-    Block* b = find_block(words[2]);
+    Block* b = find_block(line.word(2));
     if (!b) return;
     if (to) {
-        b->size = point_of(doubles + 3);
+        b->size = point_at(line, 4);
     } else {
-        const double s = doubles[3];
+        const double s = line.real(4);
         point_scale(b->size, b->size, s);
     }
     print_printf("block `%s' sized to %.2f x %.2f x %.2f\n", b->name.c_str(), b->size.x, b->size.y,
@@ -158,31 +170,32 @@ void size_block(CommandWord* words, const double* doubles, int n) {
     prm::dirty = 1;
 }
 
-void delete_block(CommandWord* words, int n) {
-    if (n != 3) {
+void delete_block(const CommandArgs& line) {
+    if (line.count() + 1 != 3) {
         print_output_text("Usage:\nblock delete NAME\n");
         return;
     }
-    Block* b = find_block(words[2]);
+    Block* b = find_block(line.word(2));
     if (!b) return;
     print_printf("block `%s' deleted\n", b->name.c_str());
     blocks.erase(blocks.begin() + (b - blocks.data()));
     prm::dirty = 1;
 }
 
-void rename_block(CommandWord* words, int n) {
-    if (n != 5) {
+void rename_block(const CommandArgs& line) {
+    if (line.count() + 1 != 5) {
         print_output_text("Usage:\nblock rename NAME to NEWNAME\n");
         return;
     }
-    Block* b = find_block(words[2]);
+    Block* b = find_block(line.word(2));
     if (!b) return;
-    print_printf("block `%s' renamed to `%s'\n", b->name.c_str(), words[4]);
-    b->name = words[4];
+    print_printf("block `%s' renamed to `%s'\n", b->name.c_str(), line.word(4));
+    b->name = line.word(4);
     prm::dirty = 1;
 }
 
-void block_colour(CommandWord* words, int n) {
+void block_colour(const CommandArgs& line) {
+    const int n = line.count() + 1;
     if (n == 2) {
         print_printf("current colour is (%.2f, %.2f, %.2f)\n", new_block_colour.x, new_block_colour.y,
                      new_block_colour.z);
@@ -193,8 +206,8 @@ void block_colour(CommandWord* words, int n) {
         return;
     }
     Point c;
-    if (!parse_colour_spec_to_point(words[2], &c)) {
-        report_formatted("!unknown colour `%s'", words[2]);
+    if (!parse_colour_spec_to_point(line.word(2), &c)) {
+        report_formatted("!unknown colour `%s'", line.word(2));
         return;
     }
     new_block_colour = c;
@@ -216,13 +229,13 @@ COMMAND_HANDLER(block_command) {
                                                "color", "on", "off", "frame"});
     switch (option) {
         case kInit: clear_blocks(); return;
-        case kCreate: create_block(words, doubles, n); return;
-        case kMove: move_block(words, doubles, n); return;
-        case kSize: size_block(words, doubles, n); return;
-        case kDelete: delete_block(words, n); return;
-        case kRename: rename_block(words, n); return;
+        case kCreate: create_block(args); return;
+        case kMove: move_block(args); return;
+        case kSize: size_block(args); return;
+        case kDelete: delete_block(args); return;
+        case kRename: rename_block(args); return;
         case kColour:
-        case kColor: block_colour(words, n); return;
+        case kColor: block_colour(args); return;
         case kOn:
             blocks_visible = ints[0];
             prm::dirty = 1;

@@ -131,11 +131,12 @@ bool add_component_group(const char* name, int states) {
 
 namespace {
 
-void group_options(ComponentGroup& g, int index, CommandWord* words, double* doubles, int nargs) {
-    for (int k = 2; k <= nargs; k++) {
-        const int option = match_option(words[k], {"axis", "raxis", "position", "angle", "rotation",
-                                                   "transform", "state", "rolling", "info"});
-        auto number = [&](int j) { return k + j <= nargs ? doubles[k + j - 1] : 0.0; };
+// The option words of `group N ...`, from word 2 of the line on.
+void group_options(ComponentGroup& g, int index, const CommandArgs& line) {
+    for (int k = 2; k <= line.count(); k++) {
+        const int option = match_option(line.word(k), {"axis", "raxis", "position", "angle", "rotation",
+                                                       "transform", "state", "rolling", "info"});
+        auto number = [&](int j) { return line.real(k + j); };
         switch (option) {
             case 0:
                 g.axis = Point{number(1), number(2), number(3)};
@@ -179,7 +180,7 @@ void group_options(ComponentGroup& g, int index, CommandWord* words, double* dou
                 print_printf("rotation freq %f phase %f current %f\n", g.rotation_rate, g.rotation_phase,
                              g.spin_angle);
                 break;
-            default: report_formatted("!unknown option `%s'", words[k]); break;
+            default: report_formatted("!unknown option `%s'", line.word(k)); break;
         }
     }
 }
@@ -193,7 +194,7 @@ COMMAND_HANDLER(group_command) {
         match_option(words[1], {"add", "list", "reset", "rolling", "state", "width", "zerotime", "init"});
     switch (word) {
         case 0:
-            if (!require_arguments(nargs, 3, "!usage: group add NAME STATES")) return;
+            if (!args.require(3, "!usage: group add NAME STATES")) return;
             add_component_group(words[2], ints[2]);
             return;
         case 1:
@@ -236,7 +237,7 @@ COMMAND_HANDLER(group_command) {
         report_formatted("!no group with name `%s'", words[1]);
         return;
     }
-    group_options(component_groups[index], index, words, doubles, nargs);
+    group_options(component_groups[index], index, args);
 }
 
 }  // namespace

@@ -643,7 +643,7 @@ COMMAND_HANDLER(scenery_command) {
         case kZrot:
             print_printf("%f * T + %f\n", count >= 2 ? args.real(2) : 0.0, count >= 3 ? args.real(3) : 0.0);
             return;
-        case kSphere: scenery_sphere_command(words, ints, doubles, nargs); break;
+        case kSphere: scenery_sphere_command(args); break;
         case kGroup: s.set_key = args.integer(2); return;
         case kPriority: s.priority = args.integer(2); return;
         case kPush: pushed = PushedSettings{s.set_key, s.priority, eobj_vertex_scale, s.scale}; return;

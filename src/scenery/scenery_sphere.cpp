@@ -115,35 +115,36 @@ void scenery_sphere() {
     glPopMatrix();
 }
 
-void scenery_sphere_command(CommandWord* words, int* ints, double* doubles, int nargs) {
+void scenery_sphere_command(const CommandArgs& line) {
     ScenerySphere& s = scenery_sphere_settings;
+    const int nargs = line.count();
     if (nargs < 2) return;
     const int word = match_option(
-        words[2], {"off", "on", "time", "level", "minxing", "hue", "radius", "acn", "bridge", "degree"});
+        line.word(2), {"off", "on", "time", "level", "minxing", "hue", "radius", "acn", "bridge", "degree"});
     if (word >= 0) s.set_in_secure_mode = secure_mode != 0;
     switch (word) {
         case 0: s.on = 0; break;
         case 1: s.on = 1; break;
         case 2:
-            if (nargs >= 3) s.time_limit = doubles[2];
+            if (nargs >= 3) s.time_limit = line.real(3);
             print_printf("Subdivision time limit set to %s (%.1f seconds).\n",
                          format_duration(s.time_limit).c_str(), s.time_limit);
             break;
         case 3:
-            if (nargs >= 3) s.level = ints[2] < 0 ? 0 : (ints[2] > 10 ? 10 : ints[2]);
+            if (nargs >= 3) s.level = line.integer(3) < 0 ? 0 : (line.integer(3) > 10 ? 10 : line.integer(3));
             s.rebuild = 1;
             break;
         case 4:
-            if (nargs >= 3) s.minimum_crossings = ints[2];
+            if (nargs >= 3) s.minimum_crossings = line.integer(3);
             s.rebuild = 1;
             break;
         case 5:
-            if (nargs >= 3) s.hue_start = doubles[2];
-            if (nargs >= 4) s.hue_increment = doubles[3];
+            if (nargs >= 3) s.hue_start = line.real(3);
+            if (nargs >= 4) s.hue_increment = line.real(4);
             s.rebuild = 1;
             break;
         case 6:
-            if (nargs >= 3) s.radius = doubles[2];
+            if (nargs >= 3) s.radius = line.real(3);
             break;
         case 7:
             s.crossings = nullptr;

@@ -26,7 +26,7 @@ extern ScenerySphere scenery_sphere_settings;
 void scenery_sphere_colour(const Point& a, const Point& b, const Point& c, double* hue, double* alpha);
 // Draws the sphere, rebuilding its display list first when a setting changed.
 void scenery_sphere();
-// The `acn`/`map` words of `scenery`, from word 2 on.
-void scenery_sphere_command(CommandWord* words, int* ints, double* doubles, int nargs);
+// The `acn`/`map` words of `scenery`, from word 2 of the line on.
+void scenery_sphere_command(const CommandArgs& line);
 // Settings as `scenery init` leaves them; the display list is deleted.
 void reset_scenery_sphere();

@@ -106,6 +106,7 @@ COMMAND_HANDLER(wavefront_command) {
         case kStart: s.start_bead = ints[1]; return;
         case kInit: initialised = false; return;
         case kBlending:
+            // a table row cannot ask for a shortest prefix: "toggle" needs three letters or more
             if (nargs >= 2 && std::strlen(words[2]) > 2 && is_abbreviation_of(words[2], "toggle"))
                 s.blending = !s.blending;
             else

@@ -87,61 +87,57 @@ void button_bar_callback(int id) {
     }
 }
 
-void add_button_to_named_panel(const char* word1, int int1, const char* word2, const char* word3, int flags,
-                               int subpanel, double double2, const double xywh[4], int nargs) {
+namespace {
+enum class ButtonLayoutWord { vspace, hspace, columns, height, pos, blank };
+constexpr OptionRow<ButtonLayoutWord> kButtonLayoutWords[] = {
+    {"vspace", ButtonLayoutWord::vspace, OptionMatch::exact},
+    {"hspace", ButtonLayoutWord::hspace, OptionMatch::exact},
+    {"Nbuttons", ButtonLayoutWord::columns, OptionMatch::exact},
+    {"height", ButtonLayoutWord::height, OptionMatch::exact},
+    {"pos", ButtonLayoutWord::pos, OptionMatch::exact},
+    {"blank", ButtonLayoutWord::blank, OptionMatch::exact},
+};
+enum class ButtonStack { push, pop };
+constexpr OptionRow<ButtonStack> kButtonStack[] = {{"push", ButtonStack::push}, {"pop", ButtonStack::pop}};
+
+// What every `button` line of two words or more checks first: a command file that is
+// missing, a label the panel does not take, a layout word. True when the line is done.
+bool button_line_done_before_placing(const char* w1, const char* label, const char* command, double value) {
     ButtonLayout& l = button_layout;
-    const char* w1 = word1 ? word1 : "";
-    const char* label = word2 ? word2 : "";
-    const char* command = word3 ? word3 : "";
     if (command[0] == '<' && !file_exists_on_read_path(command + 1)) {
         if (prm::Debug >= 1) std::fprintf(stderr, "file `%s' not found\n", command + 1);
-        return;
+        return true;
     }
     if (!std::strncmp(label, "BFACF ", 6)) {
         std::fprintf(stderr, " *** Ignoring button with label `%s'\n", label);
-        return;
+        return true;
     }
-    if (nargs <= 1) {
-        if (nargs == 1 && is_abbreviation_of(w1, "push")) {
-            l.saved_x = l.next_x;
-            l.saved_row_y = l.row_y;
-        } else if (nargs == 1 && is_abbreviation_of(w1, "pop")) {
-            l.next_x = l.saved_x;
-            l.row_y = l.saved_row_y;
-        } else {
-            print_output_text("not enough arguments\n");
-        }
-        return;
+    const std::optional<ButtonLayoutWord> layout = match_option_row(w1, kButtonLayoutWords);
+    if (!layout) return false;
+    switch (*layout) {
+        case ButtonLayoutWord::vspace: l.vspace = value; break;
+        case ButtonLayoutWord::hspace: l.hspace = value; break;
+        case ButtonLayoutWord::columns: l.columns = value; break;
+        case ButtonLayoutWord::height: l.height = value; break;
+        case ButtonLayoutWord::pos:
+            l.next_x =
+                (kPanelWidth - (l.columns + 1) * l.hspace) / l.columns * value + (value + 1) * l.hspace;
+            break;
+        case ButtonLayoutWord::blank: l.blank = label[0]; break;
     }
-    if (!std::strcmp(w1, "vspace")) {
-        l.vspace = double2;
-        return;
-    }
-    if (!std::strcmp(w1, "hspace")) {
-        l.hspace = double2;
-        return;
-    }
-    if (!std::strcmp(w1, "Nbuttons")) {
-        l.columns = double2;
-        return;
-    }
-    if (!std::strcmp(w1, "height")) {
-        l.height = double2;
-        return;
-    }
-    if (!std::strcmp(w1, "pos")) {
-        const double v = double2;
-        l.next_x = (kPanelWidth - (l.columns + 1) * l.hspace) / l.columns * v + (v + 1) * l.hspace;
-        return;
-    }
-    if (!std::strcmp(w1, "blank")) {
-        l.blank = label[0];
-        return;
-    }
-    if (nargs <= 3) {
-        translate_button_file_line(w1, label, nargs >= 3 ? command : "");
-        return;
-    }
+    return true;
+}
+}  // namespace
+
+void add_button_to_named_panel(const char* panel, int page_number, const char* label_word,
+                               const char* command_word, int flags, int subpanel, double layout_value,
+                               const ButtonPlacement& at) {
+    ButtonLayout& l = button_layout;
+    const char* w1 = panel ? panel : "";
+    const char* label = label_word ? label_word : "";
+    const char* command = command_word ? command_word : "";
+    if (button_line_done_before_placing(w1, label, command, layout_value)) return;
+    const double xywh[4] = {at.x, at.y, at.w, at.h};
     // A subpanel beyond the page bits adds nothing and leaves the layout as it was.
     if (!panel_subpanel_number_allowed(subpanel, "subpanel")) return;
     if ((flags & kButtonUnique) && has_command(command)) {
@@ -174,7 +170,7 @@ void add_button_to_named_panel(const char* word1, int int1, const char* word2, c
     }
     l.row_y = y;
     l.next_x = x + w + l.hspace;
-    int page = int1;
+    int page = page_number;
     if (!parse_panel_page_name(w1, &page) || !panel_page_number_allowed(page)) return;
     const unsigned page_mask = 1u << page, subpanel_mask = 1u << subpanel;
     if (flags & kButtonTitle) {
@@ -204,8 +200,7 @@ void add_generated_button(const std::string& panel, const char* label, const cha
     int page = 0;
     double ignored = 0;
     parse_word_value(panel.c_str(), &page, &ignored);
-    const double xywh[4] = {x, y, w, h};
-    add_button_to_named_panel(panel.c_str(), page, label, command, flags, 0, 0, xywh, flags ? 8 : 7);
+    add_button_to_named_panel(panel.c_str(), page, label, command, flags, 0, 0, ButtonPlacement{x, y, w, h});
 }
 
 }  // namespace
@@ -234,9 +229,30 @@ void translate_button_file_line(const char* word1, const char* word2, const char
 // `button PANEL LABEL COMMAND X Y W H [FLAGS [SUBPANEL]]`, the layout words, push, pop
 // and the three-word form.
 COMMAND_HANDLER(button_command) {
-    // the values of word i are at i - 1; an integer word keeps its value in ints
-    auto number = [&](int i) { return kinds[i - 1] == kKindInteger ? (double)ints[i - 1] : doubles[i - 1]; };
-    const double xywh[4] = {number(4), number(5), number(6), number(7)};
-    add_button_to_named_panel(words[1], ints[0], words[2], words[3], (int)number(8), (int)number(9),
-                              number(2), xywh, nargs);
+    // an integer word keeps its value as an integer
+    auto number = [&](int k) {
+        return args.kind(k) == kKindInteger ? (double)args.integer(k) : args.real(k);
+    };
+    if (nargs <= 1) {
+        const std::optional<ButtonStack> stack = nargs == 1 ? args.option(1, kButtonStack) : std::nullopt;
+        ButtonLayout& l = button_layout;
+        if (stack == ButtonStack::push) {
+            l.saved_x = l.next_x;
+            l.saved_row_y = l.row_y;
+        } else if (stack == ButtonStack::pop) {
+            l.next_x = l.saved_x;
+            l.row_y = l.saved_row_y;
+        } else {
+            print_output_text("not enough arguments\n");
+        }
+        return;
+    }
+    if (nargs <= 3) {
+        if (!button_line_done_before_placing(args.word(1), args.word(2), args.word(3), number(2)))
+            translate_button_file_line(args.word(1), args.word(2), nargs >= 3 ? args.word(3) : "");
+        return;
+    }
+    add_button_to_named_panel(args.word(1), args.integer(1), args.word(2), args.word(3), (int)number(8),
+                              (int)number(9), number(2),
+                              ButtonPlacement{number(4), number(5), number(6), number(7)});
 }

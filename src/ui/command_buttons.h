@@ -36,10 +36,16 @@ struct ButtonAction {
     PanelObject* object = nullptr;
 };
 
-// The body of `button`: words 1..3, the integer value of word 1, the flags and the
-// subpanel number, the number in word 2 and those of words 4..7 (X Y W H).
-void add_button_to_named_panel(const char* word1, int int1, const char* word2, const char* word3, int flags,
-                               int subpanel, double double2, const double xywh[4], int nargs);
+// Where a button goes on its panel page (X Y W H of the `button` line).
+struct ButtonPlacement {
+    double x, y, w, h;
+};
+// The full form of `button`: PANEL (page is its number when it is one), LABEL, COMMAND,
+// the flags, the subpanel and the placement. A layout word as PANEL (vspace, hspace,
+// Nbuttons, height, pos, blank) sets the layout from layout_value (blank: LABEL's first
+// character) instead.
+void add_button_to_named_panel(const char* panel, int page, const char* label, const char* command, int flags,
+                               int subpanel, double layout_value, const ButtonPlacement& at);
 // Appends the action of a new command button and enables its object.
 void register_button_action(const char* command, int flags, int id, PanelObject* object);
 // The callback of every command button.

@@ -30,9 +30,6 @@ void press_function_key(int shift, int control, int index) {
 
 // Placeholder body: the function-key commands come with the function-key table, and do
 // nothing without graphics.
-void run_func_key_command(CommandWord* words, int nargs) {
-    (void)words;
-    (void)nargs;
-}
+void run_func_key_command(const CommandArgs& line) { (void)line; }
 
-COMMAND_HANDLER(func_command) { run_func_key_command(words, nargs); }
+COMMAND_HANDLER(func_command) { run_func_key_command(args); }

@@ -13,5 +13,5 @@ void press_function_key(int shift, int control, int index);
 #include "core/commands.h"
 
 // The work of `func`: its words go to the function-key table.
-void run_func_key_command(CommandWord* words, int nargs);
+void run_func_key_command(const CommandArgs& line);
 DECLARE_COMMAND_HANDLER(func_command);

@@ -28,12 +28,12 @@ void set_idle_command(const char* line) {
         idle_command.reset();
 }
 
-void set_idle_command(const char* word, int word_count) {
+void set_idle_command(const char* word, bool alone) {
     if (!graphics_on) return;
-    if (word_count <= 0 || match_option(word, {"NULL", "none", "null"}) >= 0) {
+    if (!word || match_option(word, {"NULL", "none", "null"}) >= 0) {
         set_idle_command(nullptr);
         idle_redraw = 1;
-    } else if (word_count == 1 && match_option(word, {"-noredraw"}) == 0) {
+    } else if (alone && match_option(word, {"-noredraw"}) == 0) {
         idle_redraw = 0;
     } else {
         set_idle_command(word);
@@ -59,25 +59,29 @@ static bool switch_value(const char* word) {
     return std::atoi(word) != 0;
 }
 
-void idle_worker(int nargs, const char* word, const char* value, int value_number) {
-    if (nargs >= 1 && std::strcmp(word, "-cpi") == 0) {
-        if (nargs >= 2) idle_draws_control_panel = switch_value(value) ? 1 : 0;
+namespace {
+enum class IdleOption { control_panel, runloop };
+constexpr OptionRow<IdleOption> kIdleOptions[] = {{"-cpi", IdleOption::control_panel, OptionMatch::exact},
+                                                  {"runloop", IdleOption::runloop, OptionMatch::exact}};
+}  // namespace
+
+// `idle [-cpi [on|off] | runloop N | COMMAND | -noredraw | none]`.
+static COMMAND_HANDLER(idle_command_handler) {
+    const std::optional<IdleOption> option = args.option(1, kIdleOptions);
+    if (option == IdleOption::control_panel) {
+        if (nargs >= 2) idle_draws_control_panel = switch_value(args.word(2)) ? 1 : 0;
         print_printf("draw control panel idle set to %s\n", idle_draws_control_panel ? "on" : "off");
         return;
     }
-    if (nargs >= 1 && std::strcmp(word, "runloop") == 0) {
+    if (option == IdleOption::runloop) {
         // reserved: the platform's run loop has no idle work to take
         char text[64];
-        std::snprintf(text, sizeof text, "would do a `%d' somehow", value_number);
+        std::snprintf(text, sizeof text, "would do a `%d' somehow", args.integer(2));
         std::printf("wombat1022: %s\n", text);
         std::fflush(stdout);
         return;
     }
-    set_idle_command(nargs >= 1 ? word : "", nargs);
-}
-
-static COMMAND_HANDLER(idle_command_handler) {
-    idle_worker(nargs, nargs >= 1 ? words[1] : "", nargs >= 2 ? words[2] : "", nargs >= 2 ? ints[1] : 0);
+    set_idle_command(nargs >= 1 ? args.word(1) : nullptr, nargs == 1);
 }
 
 void register_idle_commands() {

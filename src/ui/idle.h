@@ -9,17 +9,15 @@ extern unsigned char idle_redraw;
 // StoredLine (core/interpreter.h): set in secure mode, it runs in secure mode.
 // A null or empty line sets none.
 void set_idle_command(const char* line);
-// The work of `idle WORD` with the number of arguments: no word, or an abbreviation of
-// "NULL", "none" or "null", clears the line (and turns the redraws on); a lone
-// abbreviation of "-noredraw" stops the redraws and keeps the line; any other word
-// becomes the line. The view window then returns to normal navigation. Nothing
+// The work of `idle WORD`: no word (null), or an abbreviation of "NULL", "none" or
+// "null", clears the line (and turns the redraws on); an abbreviation of "-noredraw"
+// standing alone (the line's only word) stops the redraws and keeps the line; any other
+// word becomes the line. The view window then returns to normal navigation. Nothing
 // without graphics.
-void set_idle_command(const char* word, int word_count);
+void set_idle_command(const char* word, bool alone);
 bool idle_command_set();
 // The idle line's text (empty when none is set).
 const char* idle_command_text();
 // Runs the idle line once, when one is set (the view window's idle callback in normal
 // navigation), then posts a redisplay when something is dirty and redraws are on.
 void run_idle_command();
-// `idle [-cpi [on|off] | runloop N | COMMAND | -noredraw | none]`.
-void idle_worker(int nargs, const char* word, const char* value, int value_number);

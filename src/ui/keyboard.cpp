@@ -116,7 +116,8 @@ void view_window_key_up(unsigned char key, int x, int y) {
 
 void restore_standard_view_layout() {
     for (int slot = kWindowCount - 1; slot >= 0; slot--) post_window_redisplay(slot);
-    resize_window(kViewWindow, "nop", 827, 827, 5, 5, 4);
+    const int home[] = {827, 827, 5, 5};
+    resize_window(kViewWindow, "nop", home);
 }
 
 // ---------------------------------------------------------------------------
@@ -140,7 +141,7 @@ void bound_key_up(unsigned char key, int x, int y) {
     platform_post_current_redisplay();
 }
 
-void bind_key_or_list_bindings(const char* key_word, const char* command, int set_flag) {
+void bind_key_or_list_bindings(const char* key_word, const char* command) {
     if (!graphics_on) return;
     // the character as a byte: characters of 128 and more are never bound
     const unsigned char key = key_word ? (unsigned char)key_word[0] : 0;
@@ -150,7 +151,7 @@ void bind_key_or_list_bindings(const char* key_word, const char* command, int se
     callbacks.keyboard_up = bound_key_up;
     platform_install_callbacks(callbacks);
     binding_table_present = true;
-    if (set_flag) {
+    if (key_word) {
         if (key == 0 || key >= kBindableKeys) return;
         key_bound[key] = true;
         key_binding[key] = store_command_line(command ? command : "");
@@ -180,7 +181,8 @@ void toggle_fullscreen(const char* word) {
     if (view_fullscreen) {
         const WindowGeometry& g = saved_view_geometry;
         platform_leave_full_screen();
-        resize_window(kViewWindow, "nop", g.width, g.height, g.x, g.y, 4);
+        const int saved[] = {g.width, g.height, g.x, g.y};
+        resize_window(kViewWindow, "nop", saved);
         if (view_resize_hook) view_resize_hook(g.width, g.height);
     } else {
         saved_view_geometry = platform_window_geometry();
@@ -192,7 +194,7 @@ void toggle_fullscreen(const char* word) {
 }
 
 COMMAND_HANDLER(bindkey_command) {
-    bind_key_or_list_bindings(nargs >= 1 ? words[1] : "", nargs >= 2 ? words[2] : "", nargs);
+    bind_key_or_list_bindings(nargs >= 1 ? args.word(1) : nullptr, args.word(2));
 }
 
 COMMAND_HANDLER(fullscreen_command) { toggle_fullscreen(nargs >= 1 ? words[1] : ""); }

@@ -20,11 +20,11 @@ void view_window_key_up(unsigned char key, int x, int y);
 // Redraws every open window and puts the view window back at 827 x 827 at (5, 5).
 void restore_standard_view_layout();
 
-// With set_flag: binds the first character of key_word (below 128; others are ignored)
-// to a copy of the command line (a StoredLine: bound in secure mode, it runs in secure
-// mode); without: lists the bindings as "%c --> %s". Either way the view window's keys
-// then run bindings on release. Only with graphics.
-void bind_key_or_list_bindings(const char* key_word, const char* command, int set_flag);
+// With a key word: binds its first character (below 128; others are ignored) to a copy
+// of the command line (a StoredLine: bound in secure mode, it runs in secure mode; no
+// command binds an empty line); without (null): lists the bindings as "%c --> %s".
+// Either way the view window's keys then run bindings on release. Only with graphics.
+void bind_key_or_list_bindings(const char* key_word, const char* command = nullptr);
 // The key-up callback installed by bindings: Escape ends the program, a bound key runs
 // its command line.
 void bound_key_up(unsigned char key, int x, int y);

@@ -72,7 +72,7 @@ void open_preferences(int) {
         !std::filesystem::is_directory(preferences_folder, error))
         return;
     const std::string path = preferences_folder + "/plexorumrc.pxs";
-    main_panel_services.open_url("file", path.c_str(), 2);
+    main_panel_services.open_url("file", path.c_str());
 }
 
 void exit_button(int) { exit_program(); }

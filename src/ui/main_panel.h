@@ -28,8 +28,8 @@ int torus_zoo_start();
 // What the page needs of the layers above ui, filled by their owners at start-up; a null
 // slot makes its button do nothing.
 struct MainPanelServices {
-    // The `www` worker: two words, the kind ("file") and a path taken as one argument.
-    void (*open_url)(const char* first, const char* second, int nargs) = nullptr;
+    // The `www` worker: the kind ("file") and a path taken as one argument.
+    void (*open_url)(const char* first, const char* second) = nullptr;
     // Steps of the navigation history.
     void (*history_back)() = nullptr;
     void (*history_forward)() = nullptr;

@@ -207,42 +207,99 @@ void panel_on() {
 // ---------------------------------------------------------------------------
 // The command
 
-void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, int i3, int i4, double d2,
-                       int nargs) {
-    if (!control_panel_active || !main_loop_running || !window_table[kPanelWindow].open) return;
-    if (!std::strcmp(w1, "psout")) {
-        write_control_panel_eps(w2, i3, i4, nargs - 1);
-    } else if (!std::strcmp(w1, "off")) {
+namespace {
+enum class PanelAction {
+    psout,
+    off,
+    on,
+    set,
+    draw,
+    angle,
+    reset,
+    info,
+    lastsubpanel,
+    memo,
+    colmenu,
+    colour,
+    move,
+    click,
+    update
+};
+// every word whole
+constexpr OptionRow<PanelAction> kPanelActions[] = {
+    {"psout", PanelAction::psout, OptionMatch::exact},
+    {"off", PanelAction::off, OptionMatch::exact},
+    {"on", PanelAction::on, OptionMatch::exact},
+    {"set", PanelAction::set, OptionMatch::exact},
+    {"draw", PanelAction::draw, OptionMatch::exact},
+    {"angle", PanelAction::angle, OptionMatch::exact},
+    {"reset", PanelAction::reset, OptionMatch::exact},
+    {"info", PanelAction::info, OptionMatch::exact},
+    {"lastsubpanel", PanelAction::lastsubpanel, OptionMatch::exact},
+    {"memo", PanelAction::memo, OptionMatch::exact},
+    {"colmenu", PanelAction::colmenu, OptionMatch::exact},
+    {"colour", PanelAction::colour, OptionMatch::exact},
+    {"color", PanelAction::colour, OptionMatch::exact},
+    {"move", PanelAction::move, OptionMatch::exact},
+    {"click", PanelAction::click, OptionMatch::exact},
+    {"update", PanelAction::update, OptionMatch::exact},
+};
+constexpr OptionRow<bool> kInvert[] = {{"invert", true}};
+
+bool control_panel_takes_commands() {
+    return control_panel_active && main_loop_running && window_table[kPanelWindow].open;
+}
+}  // namespace
+
+void turn_control_panel_on() {
+    if (control_panel_takes_commands()) panel_on();
+}
+
+void run_panel_command(const CommandArgs& line) {
+    if (!control_panel_takes_commands()) return;
+    const int nargs = line.count();
+    const char* w1 = line.word(1);
+    const char* w2 = line.word(2);
+    const char* w3 = line.word(3);
+    const int i2 = line.integer(2), i3 = line.integer(3);
+    const double d2 = line.real(2);
+    auto integer_if_given = [&](int k) {
+        return nargs >= k ? std::optional<int>(line.integer(k)) : std::nullopt;
+    };
+    const std::optional<PanelAction> action = match_option_row(w1, kPanelActions);
+    if (action == PanelAction::psout) {
+        write_control_panel_eps(nargs >= 2 ? w2 : nullptr, integer_if_given(3), integer_if_given(4));
+    } else if (action == PanelAction::off) {
         panel_off();
-    } else if (!std::strcmp(w1, "on")) {
+    } else if (action == PanelAction::on) {
         panel_on();
-    } else if (!std::strcmp(w1, "set") && (nargs == 2 || nargs == 3)) {
+    } else if (action == PanelAction::set && (nargs == 2 || nargs == 3)) {
         if (nargs == 3 && !panel_subpanel_number_allowed(i3, "subpanel")) return;
         int page = 0;
         if (!panel_page_word(w2, i2, &page)) return;
         show_panel_page(1u << page, nargs == 3 ? 1u << i3 : 1u);
-    } else if (!std::strcmp(w1, "draw")) {
+    } else if (action == PanelAction::draw) {
         draw_control_panel();
-    } else if (!std::strcmp(w1, "angle")) {
-        if (nargs >= 2 && is_abbreviation_of(w2, "invert"))
+    } else if (action == PanelAction::angle) {
+        if (nargs >= 2 && match_option_row(w2, kInvert))
             panel_angle = panel_angle == 0 ? 180 * 0.017453292519943295 : 0;
         else
             panel_angle = d2 * 0.017453292519943295;
         post_window_redisplay(kPanelWindow);
-    } else if (!std::strcmp(w1, "reset")) {
+    } else if (action == PanelAction::reset) {
         panel_angle = 0;
         set_stroke_text_mode(0);
         panel_font_number = panel_font_for_width(window_table[kPanelWindow].width);
         post_window_redisplay(kPanelWindow);
-    } else if (!std::strcmp(w1, "info")) {
+    } else if (action == PanelAction::info) {
         panel_info();
-    } else if (!std::strcmp(w1, "lastsubpanel")) {
+    } else if (action == PanelAction::lastsubpanel) {
         if (!panel_subpanel_number_allowed(i3, "lastsubpanel")) return;
         int page = 0;
         if (!panel_page_word(w2, i2, &page)) return;
         remembered_panel_subpanel[page] = 1u << i3;
         run_panel_after_change_hook(1u << page, 1u << i3);
-    } else if (!std::strcmp(w1, "memo")) {
+    } else if (action == PanelAction::memo) {
         // the memo is a script that runs at the next start
         if (secure_mode_refuses("panel memo")) return;
         if (nargs == 1 && panel_memo_enabled) {
@@ -253,9 +310,9 @@ void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, i
         if (nargs == 1)
             print_output_text(
                 "\n *** Panel settings upon Plexorum exit will be restored at next session.\n\n");
-    } else if (!std::strcmp(w1, "colmenu")) {
+    } else if (action == PanelAction::colmenu) {
         if (nargs != 3) report_message("!Wrong number of parameters.");
-    } else if (!std::strcmp(w1, "colour") || !std::strcmp(w1, "color")) {
+    } else if (action == PanelAction::colour) {
         if (nargs == 2) {
             panel_colour_file(w2);
         } else if (nargs == 3) {
@@ -264,15 +321,15 @@ void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, i
             set_named_colour(w2, w3);
             prm::silent = saved;
         }
-    } else if (!std::strcmp(w1, "move")) {
+    } else if (action == PanelAction::move) {
         int page = 0;
         if (!panel_page_word(w3, i3, &page)) return;
         const size_t n = std::strlen(w2);
         for (PanelObject* o = first_panel_object(); o; o = o->next)
             if (o->button && !o->button->label.compare(0, n, w2)) o->page_mask = 1u << page;
-    } else if (!std::strcmp(w1, "click")) {
+    } else if (action == PanelAction::click) {
         panel_click(nargs >= 2 ? w2 : "", nargs >= 3 ? i3 : 0);
-    } else if (!std::strcmp(w1, "update")) {
+    } else if (action == PanelAction::update) {
         int page = i2;
         if (!parse_panel_page_name(nargs >= 2 && *w2 ? w2 : "main", &page)) return;
         redraw_control_panel();
@@ -281,12 +338,7 @@ void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, i
     }
 }
 
-COMMAND_HANDLER(panel_command) {
-    const char* w1 = nargs >= 1 ? words[1] : "";
-    const char* w2 = nargs >= 2 ? words[2] : "";
-    const char* w3 = nargs >= 3 ? words[3] : "";
-    run_panel_command(w1, w2, w3, ints[1], ints[2], ints[3], doubles[1], nargs);
-}
+COMMAND_HANDLER(panel_command) { run_panel_command(args); }
 
 // ---------------------------------------------------------------------------
 // The memo

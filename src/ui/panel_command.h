@@ -1,10 +1,13 @@
 // The `panel` command, the panel memo and alerts.
 #pragma once
 
-// The body of `panel`: words 1..3, the integers of words 2..4, the real of word 2 and
-// the number of words. Nothing before the panel window exists and the main loop runs.
-void run_panel_command(const char* w1, const char* w2, const char* w3, int i2, int i3, int i4, double d2,
-                       int nargs);
+#include "core/commands.h"
+
+// The body of `panel`, read from the whole line. Nothing before the panel window exists
+// and the main loop runs.
+void run_panel_command(const CommandArgs& line);
+// `panel on` (the same conditions).
+void turn_control_panel_on();
 // Writes cpanelMemo.pxs into the folder (with graphics, an active panel and the memo on;
 // never in secure mode).
 void write_control_panel_memo(const char* folder);

@@ -1,6 +1,8 @@
 // The control panel as an Encapsulated PostScript picture (`panel psout`).
 #pragma once
 
-// Writes the visible objects of the page between the heights y0 and y1 (as many of the
-// three arguments count as words were given after "psout").
-void write_control_panel_eps(const char* name, int y0, int y1, int words);
+#include <optional>
+
+// Writes the visible objects of the page between the heights y0 and y1 (each may be
+// absent, as may the name).
+void write_control_panel_eps(const char* name, std::optional<int> y0, std::optional<int> y1);

@@ -3,7 +3,7 @@
 #include "ui/view_navigation.h"
 
 static COMMAND_HANDLER(trackmouse_command) {
-    trackmouse_worker(nargs, nargs >= 1 ? words[1] : "", nargs >= 2 ? words[2] : "");
+    trackmouse_worker(args.count() >= 1 ? args.word(1) : nullptr, args.count() >= 2 ? args.word(2) : nullptr);
 }
 
 void register_trackmouse_commands() {

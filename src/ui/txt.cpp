@@ -81,8 +81,10 @@ void replace_txt_button(const char* old_text, const char* new_text, const char* 
     print_printf("no button found with label `%s'\n", old_text);
 }
 
-void set_txt_fixed_width(const char* text, const char* word, int n) {
-    if (n == 3 && std::strcmp(word, "?") == 0) {
+// `txt phantom TEXT [?]`: the fixed width becomes that of the text, or with query it is
+// printed.
+void set_txt_fixed_width(const char* text, bool query) {
+    if (query) {
         print_printf("%f\n", (double)text_width_now(text));
         return;
     }
@@ -98,10 +100,24 @@ TxtObject* last_object_or_report() {
     return &txt_objects.back();
 }
 
+// How `txt delete` and `txt unselect` name their objects.
+enum class DeleteBy { match, group };
+constexpr OptionRow<DeleteBy> kDeleteBy[] = {{"match", DeleteBy::match}, {"group", DeleteBy::group}};
+constexpr OptionRow<bool> kToggle[] = {{"toggle", true}};
+
+enum class TxtSetWord { name, lastloaded, xinginfo, dowker, ypos, selected, build };
+constexpr OptionRow<TxtSetWord> kTxtSetWords[] = {
+    {"name", TxtSetWord::name},         {"lastloaded", TxtSetWord::lastloaded},
+    {"xinginfo", TxtSetWord::xinginfo}, {"dowker", TxtSetWord::dowker},
+    {"ypos", TxtSetWord::ypos},         {"selected", TxtSetWord::selected},
+    {"PXbuild", TxtSetWord::build},
+};
+
 // `txt set WHAT [V]`; false when the command is to end at once.
 bool set_last_txt_text(const char* what, double value) {
-    if (is_abbreviation_of(what, "name") || is_abbreviation_of(what, "lastloaded")) {
-        const bool name = is_abbreviation_of(what, "name");
+    const std::optional<TxtSetWord> set = match_option_row(what, kTxtSetWords);
+    if (set == TxtSetWord::name || set == TxtSetWord::lastloaded) {
+        const bool name = set == TxtSetWord::name;
         if (txt_objects.empty()) return true;
         const char* text = name ? knot_name : last_loaded_file.c_str();
         if (!text || !text[0]) {
@@ -110,8 +126,8 @@ bool set_last_txt_text(const char* what, double value) {
         }
         set_object_text(txt_objects.back(), text);
         txt_redisplay();
-    } else if (is_abbreviation_of(what, "xinginfo") || is_abbreviation_of(what, "dowker")) {
-        const bool code = is_abbreviation_of(what, "dowker") && !is_abbreviation_of(what, "xinginfo");
+    } else if (set == TxtSetWord::xinginfo || set == TxtSetWord::dowker) {
+        const bool code = set == TxtSetWord::dowker;
         TxtObject* o = last_object_or_report();
         if (!o) return true;
         set_object_text(*o, "");
@@ -122,12 +138,12 @@ bool set_last_txt_text(const char* what, double value) {
         } else {
             set_live_crossing_info_buffer(o->live.data());
         }
-    } else if (is_abbreviation_of(what, "ypos")) {
+    } else if (set == TxtSetWord::ypos) {
         arm_next_txt_line(value);
         return false;
-    } else if (is_abbreviation_of(what, "selected")) {
+    } else if (set == TxtSetWord::selected) {
         if (!txt_objects.empty()) txt_objects.back().flags |= kTxtSelected;
-    } else if (is_abbreviation_of(what, "PXbuild")) {
+    } else if (set == TxtSetWord::build) {
         if (txt_objects.empty()) return true;
         const std::string text = format_string("Plexorum Version %.4f (build %d%s)", (double)program_version,
                                                build_number, build_suffix);
@@ -535,9 +551,9 @@ bool run_txt_option(const CommandArgs& args) {
                 }
             } else if (count == 2) {
                 delete_txt_object_matching(args.word(2));
-            } else if (count == 3 && is_abbreviation_of(args.word(2), "match")) {
+            } else if (count == 3 && args.option(2, kDeleteBy) == DeleteBy::match) {
                 delete_txt_object_matching(args.word(3));
-            } else if (count == 3 && is_abbreviation_of(args.word(2), "group")) {
+            } else if (count == 3 && args.option(2, kDeleteBy) == DeleteBy::group) {
                 delete_txt_objects_in_group(args.word(3));
                 txt_redisplay();
             } else {
@@ -547,10 +563,10 @@ bool run_txt_option(const CommandArgs& args) {
         }
         case TxtWord::click:
             if (count != 2 && count != 3) return run_txt_label_form(args);
-            click_txt_button(args.word(2), text_at(3), count);
+            click_txt_button(args.word(2), count >= 3 ? text_at(3) : nullptr);
             break;
         case TxtWord::unselect:
-            if (count != 3 || !is_abbreviation_of(args.word(2), "group")) return run_txt_label_form(args);
+            if (count != 3 || args.option(2, kDeleteBy) != DeleteBy::group) return run_txt_label_form(args);
             unselect_txt_group(args.word(3));
             txt_redisplay();
             break;
@@ -586,7 +602,7 @@ bool run_txt_option(const CommandArgs& args) {
         case TxtWord::clobber: txt_clobber = args.integer(2) != 0; break;
         case TxtWord::silent: txt_settings.silent = args.integer(2) != 0; break;
         case TxtWord::xing:
-            if (is_abbreviation_of(text_at(2), "toggle"))
+            if (match_option_row(text_at(2), kToggle))
                 txt_crossing_labels = !txt_crossing_labels;
             else
                 txt_crossing_labels = args.integer(2) != 0;
@@ -600,7 +616,9 @@ bool run_txt_option(const CommandArgs& args) {
             }
             exec_txt_button(args.word(2), count >= 3 ? args.word(3) : txt_settings.group.c_str());
             break;
-        case TxtWord::phantom: set_txt_fixed_width(text_at(2), text_at(3), count); break;
+        case TxtWord::phantom:
+            set_txt_fixed_width(text_at(2), count == 3 && std::strcmp(text_at(3), "?") == 0);
+            break;
     }
     return true;
 }

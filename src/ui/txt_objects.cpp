@@ -136,7 +136,7 @@ void show_cursor_hidden_by_txt() {
     if (!cursor_hidden_by_txt) return;
     cursor_hidden_by_txt = false;
     view_cursor_hidden_by_txt = 0;
-    set_view_cursor(0, 0);
+    set_view_cursor(std::nullopt);
 }
 
 // Draws one object of the overlay at window size width x height.
@@ -388,13 +388,22 @@ void unselect_txt_group(const char* group) {
         if (o.group == group) o.flags &= ~kTxtSelected;
 }
 
+namespace {
+enum class GroupSwitch { on, toggle };
+constexpr OptionRow<GroupSwitch> kGroupSwitches[] = {{"on", GroupSwitch::on},
+                                                     {"toggle", GroupSwitch::toggle}};
+constexpr OptionRow<bool> kAllGroups[] = {{"all", true}};
+constexpr OptionRow<unsigned> kTxtFlagWords[] = {{"fill", kTxtFilled}, {"select", kTxtSelectable}};
+}  // namespace
+
 void switch_txt_group(const char* name, const char* word) {
-    const bool all = is_abbreviation_of(name, "all");
+    const bool all = match_option_row(name, kAllGroups).has_value();
+    const std::optional<GroupSwitch> change = match_option_row(word, kGroupSwitches);
     for (TxtObject& o : txt_objects) {
         if (!all && o.group != name) continue;
-        if (is_abbreviation_of(word, "on"))
+        if (change == GroupSwitch::on)
             o.flags &= ~kTxtHidden;
-        else if (is_abbreviation_of(word, "toggle"))
+        else if (change == GroupSwitch::toggle)
             o.flags ^= kTxtHidden;
         else
             o.flags |= kTxtHidden;
@@ -402,15 +411,12 @@ void switch_txt_group(const char* name, const char* word) {
 }
 
 void enable_or_disable_txt_flag(char letter, const char* word) {
-    unsigned bit;
-    if (is_abbreviation_of(word, "fill")) {
-        bit = kTxtFilled;
-    } else if (is_abbreviation_of(word, "select")) {
-        bit = kTxtSelectable;
-    } else {
+    const std::optional<unsigned> flag = match_option_row(word, kTxtFlagWords);
+    if (!flag) {
         report_formatted("!unknown option `%s'", word);
         return;
     }
+    const unsigned bit = *flag;
     for (TxtObject& o : txt_objects) {
         if (letter == 'd')
             o.flags &= ~bit;
@@ -488,7 +494,7 @@ void exec_txt_button(const char* label, const char* group) {
         }
 }
 
-void click_txt_button(const char* label, const char* group, int nargs) {
+void click_txt_button(const char* label, const char* group) {
     std::string text;
     for (const char* p = label; *p; p++) {
         if (p[0] == '\\' && p[1] == '_') {
@@ -498,17 +504,17 @@ void click_txt_button(const char* label, const char* group, int nargs) {
             text += *p;
         }
     }
-    if (nargs >= 3 && prm::verbose >= 3) std::printf(">>%s<< is the group! \n", group);
+    if (group && prm::verbose >= 3) std::printf(">>%s<< is the group! \n", group);
     for (TxtObject& o : txt_objects) {
         if (o.s != text && std::strcmp(o.text(), text.c_str()) != 0) continue;
-        if (nargs >= 3) {
+        if (group) {
             if (o.group != group) continue;
             unselect_txt_group(group);
         }
         fire_txt_object(o);
         return;
     }
-    report_formatted("!no button with label `%s' in group %s", text.c_str(), nargs >= 3 ? group : "");
+    report_formatted("!no button with label `%s' in group %s", text.c_str(), group ? group : "");
 }
 
 void note_view_mouse_activity(int, int) {
@@ -613,7 +619,7 @@ void draw_txt_overlay() {
     if (now > txt_last_activity + txt_cursor_hide_delay && !cursor_hidden_by_txt) {
         cursor_hidden_by_txt = true;
         view_cursor_hidden_by_txt = 1;
-        set_view_cursor(0, 0);
+        set_view_cursor(std::nullopt);
     }
     if (txt_off) {
         if (panel_in_view_window) draw_panel_in_view_window(true);

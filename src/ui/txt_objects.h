@@ -168,7 +168,8 @@ bool txt_click(int button, int state, int x, int y);
 void txt_drag(int x, int y);
 void fire_txt_object(TxtObject& object);
 void exec_txt_button(const char* label, const char* group);
-void click_txt_button(const char* label, const char* group, int nargs);
+// Fires the button of that label (`\\_` stands for a blank), within the group when one is given.
+void click_txt_button(const char* label, const char* group = nullptr);
 // The passive-motion callback of the view window while auto-hide is on: records the
 // activity and shows a hidden cursor again.
 void note_view_mouse_activity(int x, int y);

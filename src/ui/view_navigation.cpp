@@ -177,7 +177,7 @@ static int effective_button(int button) {
 
 void start_view_drag_by_kind(int kind, int state, int x, int y) {
     if (state) {
-        set_view_cursor(0, 0);
+        set_view_cursor(std::nullopt);
         return;
     }
     switch (kind) {
@@ -219,7 +219,7 @@ void view_mouse(int button, int state, int x, int y) {
     if (!trackball_constraint_key_held) set_trackball_constraint(0, 0);
 
     if (state != GLUT_DOWN) {
-        set_view_cursor(0, 0);
+        set_view_cursor(std::nullopt);
         if (store_view_in_navigation_history) store_view_in_navigation_history();
         view_drag_kind = kDragNone;
         return;
@@ -280,10 +280,10 @@ void view_motion(int x, int y) {
 // ---------------------------------------------------------------------------
 // trackmouse
 
-static void show_switch(unsigned char* flag, const char* name) { set_or_show_switch(flag, "", 0, 0, name); }
+static void show_switch(unsigned char* flag, const char* name) { set_or_show_switch(flag, nullptr, 0, name); }
 
-void trackmouse_worker(int nargs, const char* word, const char* value) {
-    if (nargs < 1) {
+void trackmouse_worker(const char* word, const char* value) {
+    if (!word) {
         show_switch(&trackmouse_on, "trackmouse");
         show_switch(&trackmouse_rotate, "rotate");
         show_switch(&trackmouse_translate, "translate");
@@ -298,19 +298,19 @@ void trackmouse_worker(int nargs, const char* word, const char* value) {
         {"rotate", &trackmouse_rotate}, {"scale", &trackmouse_scale}, {"translate", &trackmouse_translate}};
     for (const Switch& s : switches) {
         if (!is_abbreviation_of(word, s.word)) continue;
-        const char* v = nargs >= 2 ? value : "";
-        if (!set_or_show_switch(s.flag, v, std::atoi(v), nargs, s.word))
-            report_formatted("!unknown option `%s'", v);
+        if (!set_or_show_switch(s.flag, value, value ? std::atoi(value) : 0, s.word))
+            report_formatted("!unknown option `%s'", value);
         return;
     }
-    if (is_abbreviation_of(word, "reset") || is_abbreviation_of(word, "init")) {
+    constexpr OptionRow<bool> kResetWords[] = {{"reset", true}, {"init", true}};
+    if (match_option_row(word, kResetWords)) {
         enable_all_view_mouse_operations();
         return;
     }
-    if (nargs >= 2) {
+    if (value) {
         report_formatted("!unknown option `%s'", word);
         return;
     }
-    if (!set_or_show_switch(&trackmouse_on, word, std::atoi(word), 2, "trackmouse"))
+    if (!set_or_show_switch(&trackmouse_on, word, std::atoi(word), "trackmouse"))
         report_formatted("!unknown option `%s'", word);
 }

@@ -59,5 +59,5 @@ void drag_view_trackball(int x, int y);
 void begin_constrained_rotation(int state, int x);
 void drag_constrained_rotation(int x);
 
-// `trackmouse [WORD [VALUE]]`: the switches above.
-void trackmouse_worker(int nargs, const char* word, const char* value);
+// `trackmouse [WORD [VALUE]]`: the switches above; a null word is one the line lacks.
+void trackmouse_worker(const char* word, const char* value);

@@ -1,11 +1,14 @@
 #include "ui/window_commands.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <numeric>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "core/commands.h"
@@ -94,11 +97,13 @@ COMMAND_HANDLER(resize_command) {
         if (!ok) return;
         if (prm::verbose)
             print_printf("resize view window to %dx%d (%d:%d aspect ratio)\n", width, height, a, b);
-        resize_window(kViewWindow, "nop", width, height, 0, 0, 2);
+        const int size[] = {width, height};
+        resize_window(kViewWindow, "nop", size);
         return;
     }
-    resize_window(-1, nargs >= 1 ? words[1] : "", nargs >= 2 ? ints[1] : 0, nargs >= 3 ? ints[2] : 0,
-                  nargs >= 4 ? ints[3] : 0, nargs >= 5 ? ints[4] : 0, nargs);
+    // the numbers after the window's name, at most four of them
+    const int values[] = {args.integer(2), args.integer(3), args.integer(4), args.integer(5)};
+    resize_window(-1, args.word(1), std::span<const int>(values, (size_t)std::clamp(nargs - 1, 0, 4)));
 }
 
 }  // namespace
@@ -169,10 +174,11 @@ void logical_screen_size(int* width, int* height) {
     *height = screen_height_or_override(0);
 }
 
-void write_screen_size(const char* file_name, int nargs) {
+// Prints the screen size, and first writes it to the file when a name is given.
+void write_screen_size(const char* file_name) {
     int width = 0, height = 0;
     logical_screen_size(&width, &height);
-    if (nargs >= 2) {
+    if (file_name) {
         if (secure_mode_refuses("writing the screen size")) return;
         FILE* f = nullptr;
         if (!open_file_on_path(file_name, "w", &f)) return;
@@ -194,7 +200,7 @@ COMMAND_HANDLER(winfo_command) {
     }
     record_window_geometries();
     if (nargs >= 1 && std::strcmp(words[1], "screen") == 0) {
-        write_screen_size(nargs >= 2 ? words[2] : "", nargs);
+        write_screen_size(nargs >= 2 ? words[2] : nullptr);
         return;
     }
     int screen_width = 0, screen_height = 0;
@@ -208,7 +214,7 @@ COMMAND_HANDLER(winfo_command) {
             r.name, r.id, r.width, r.height, r.x, r.y, r.ortho_min_x, r.ortho_min_y, r.ortho_max_x,
             r.ortho_max_y);
     }
-    if (nargs >= 1) save_window_layout(0, words[1], nargs);
+    if (nargs >= 1) save_window_layout(false, words[1]);
 }
 
 }  // namespace
@@ -234,14 +240,16 @@ COMMAND_HANDLER(wintest_command) { reassert_window_geometries(); }
 
 // `push N` lowers window N behind the others, `pop N` raises it; without a number
 // every window is raised, the view window last.
-void stack_window(bool lower, int nargs, signed char kind, int n) {
+// window: the number given, none when the line has no integer word 1.
+void stack_window(bool lower, std::optional<int> window) {
     if (!graphics_on) return;
-    if (nargs < 1 || kind != kKindInteger) {
+    if (!window) {
         execute_command_string("pop 1");
         execute_command_string("pop 2");
         execute_command_string("pop 0");
         return;
     }
+    const int n = *window;
     if (n < 0 || n >= kWindowCount || !window_table[n].open) return;
     platform_set_current_window(window_table[n].id);
     if (lower)
@@ -251,8 +259,11 @@ void stack_window(bool lower, int nargs, signed char kind, int n) {
     make_view_window_current();
 }
 
-COMMAND_HANDLER(push_command) { stack_window(true, nargs, nargs >= 1 ? kinds[0] : 0, ints[0]); }
-COMMAND_HANDLER(pop_command) { stack_window(false, nargs, nargs >= 1 ? kinds[0] : 0, ints[0]); }
+std::optional<int> window_number(const CommandArgs& args) {
+    return args.kind(1) == kKindInteger ? std::optional<int>(args.integer(1)) : std::nullopt;
+}
+COMMAND_HANDLER(push_command) { stack_window(true, window_number(args)); }
+COMMAND_HANDLER(pop_command) { stack_window(false, window_number(args)); }
 
 // The sizes of `window push`, newest last.
 std::deque<std::pair<int, int>> view_size_stack;
@@ -304,7 +315,9 @@ COMMAND_HANDLER(screen_command) {
     }
 }
 
-COMMAND_HANDLER(cursor_command) { set_view_cursor(nargs >= 1 ? ints[0] : 0, nargs); }
+COMMAND_HANDLER(cursor_command) {
+    set_view_cursor(nargs >= 1 ? std::optional<int>(args.integer(1)) : std::nullopt);
+}
 
 }  // namespace
 

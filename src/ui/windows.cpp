@@ -261,7 +261,7 @@ void open_view_window(int) {
     v.ortho_max_x = view_aspect_ratio;
     v.ortho_max_y = 1;
     v.open = 1;
-    set_view_cursor(0, 1);
+    set_view_cursor(0);
     std::snprintf(v.name, sizeof v.name, "view");
 }
 
@@ -401,7 +401,7 @@ void record_window_geometries() {
     make_view_window_current();
 }
 
-void save_window_layout(int as_default, const char* name, int nargs) {
+void save_window_layout(bool as_default, const char* name) {
     if (!graphics_on) return;
     std::string file_name;
     if (as_default) {
@@ -412,7 +412,7 @@ void save_window_layout(int as_default, const char* name, int nargs) {
         file_name = preferences_folder + "/" +
                     window_layout_file_name(screen_width_or_override(0), screen_height_or_override(0));
     } else {
-        file_name = nargs < 1 || !name ? "PXwinfo" : name;
+        file_name = !name ? "PXwinfo" : name;
         if (!ends_with_ignoring_case(".pxs", file_name.c_str())) file_name += ".pxs";
     }
     if (secure_mode_refuses("writing a window layout")) return;
@@ -430,18 +430,21 @@ void save_window_layout(int as_default, const char* name, int nargs) {
     }
 }
 
-void resize_window(int slot, const char* name, int w, int h, int x, int y, int count) {
+void resize_window(int slot, const char* name, std::span<const int> values) {
     if (!graphics_on || root_window_mode) return;
+    const int count = (int)values.size();
+    auto value = [&](int k) { return k < count ? values[k] : 0; };
+    const int w = value(0), h = value(1), x = value(2), y = value(3);
     if (slot == -1) {
         int found = find_window_by_name(name, 0);
         if (found == kNoSuchWindow) return;
         if (found == kAllWindows) {
             // the name map's code for all windows is no slot: each open one of the three
             for (int s = kViewWindow; s <= kCommandWindow; s++)
-                if (window_table[s].open) resize_window(s, "nop", w, h, x, y, count - 1);
+                if (window_table[s].open) resize_window(s, "nop", values);
             return;
         }
-        resize_window(found, "nop", w, h, x, y, count - 1);
+        resize_window(found, "nop", values);
         return;
     }
     if (slot < 0 || slot >= kWindowCount || !window_table[slot].open) return;
@@ -540,10 +543,10 @@ void post_view_redisplay(int, int) { post_view_redisplay(); }
 
 void post_redisplay() { platform_post_current_redisplay(); }
 
-void set_view_cursor(int mode, int force) {
+void set_view_cursor(std::optional<int> given) {
     if (!graphics_on || !window_table[kViewWindow].open) return;
     platform_set_current_window(window_table[kViewWindow].id);
-    if (force <= 0) mode = last_cursor_mode;
+    const int mode = given.value_or(last_cursor_mode);
     last_cursor_mode = mode;
     if (view_cursor_hidden_by_txt) {
         platform_set_cursor(GLUT_CURSOR_NONE);

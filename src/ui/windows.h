@@ -1,6 +1,9 @@
 // The window table and the opening of windows.
 #pragma once
 
+#include <optional>
+#include <span>
+
 #include "core/window_requests.h"
 #include "ui/platform.h"
 
@@ -77,13 +80,13 @@ void set_window_title_by_name(const char* name, const char* title);
 // Stores every open window's GLUT size and position in its record.
 void record_window_geometries();
 // Writes the layout script of "resize" lines for the open windows: the preferences
-// folder's default for this screen size, or the named file ("PXwinfo" when nargs < 1,
+// folder's default for this screen size, or the named file ("PXwinfo" without a name,
 // ".pxs" appended unless present).
-void save_window_layout(int as_default, const char* name, int nargs);
-// Moves and resizes a window: count 1 a square w x w, 2 w x h, 3 w x h at (x, x), 4 or
-// more w x h at (x, y); a size <= 0 keeps the current one. Slot -1 looks the name up.
-// Nothing in root mode.
-void resize_window(int slot, const char* name, int w, int h, int x, int y, int count);
+void save_window_layout(bool as_default, const char* name);
+// Moves and resizes a window by the numbers given: one, a square w x w; two, w x h;
+// three, w x h at (x, x); four (or more), w x h at (x, y); a size <= 0 keeps the current
+// one. Slot -1 looks the name up. Nothing in root mode.
+void resize_window(int slot, const char* name, std::span<const int> values);
 // The rectangle of sub-window kind 0 (view), 1 (control panel) or 2 (command window)
 // in the root window.
 struct WindowRect {
@@ -102,6 +105,6 @@ constexpr int kRootCommandHeight = 126;
 // The side of the view sub-window in a root window of that size: root_view_size, made
 // smaller on a low root window so that the command sub-window fits below it.
 int root_view_side(int root_width, int root_height);
-// Mode 0 normal cursor, 1 hidden, 2 hidden also while dragging; force <= 0 reapplies
-// the last mode.
-void set_view_cursor(int mode, int force);
+// Mode 0 normal cursor, 1 hidden, 2 hidden also while dragging; no mode reapplies the
+// last one.
+void set_view_cursor(std::optional<int> mode);

@@ -154,7 +154,7 @@ void fire_every_keeper() {
     std::vector<std::string> labels;
     for (const TxtObject& o : txt_objects)
         if (o.has_command) labels.push_back(o.text());
-    for (const std::string& label : labels) click_txt_button(label.c_str(), "", 2);
+    for (const std::string& label : labels) click_txt_button(label.c_str());
     const std::vector<StoredLine> blinking = blinkers;
     for (const StoredLine& line : blinking) run_stored_line(line);
     keepers::later_move_the_pointer();
@@ -183,7 +183,7 @@ void forget_every_keeper() {
     set_idle_command(nullptr);
     for (int key = 1; key < 128; key++) {
         const char word[2] = {static_cast<char>(key), 0};
-        bind_key_or_list_bindings(word, "", 1);
+        bind_key_or_list_bindings(word, "");
     }
     for (int group = 0; group < 4; group++)
         for (int index = 0; index < 12; index++) set_function_key_line(group & 1, group >> 1, index, nullptr);
@@ -193,7 +193,7 @@ void forget_every_keeper() {
     txt_graphics = {no_width, no_begin, no_end, no_colour, no_text, no_quad};
     reset_view_blinkers();
     anim_frame_command.reset();
-    set_interrupt_script(0, "", 0, 0);
+    set_interrupt_script(false, nullptr, std::nullopt);
     reset_until_settings();
     clear_navigation_history();
     exhibit_mode = 0;

@@ -51,8 +51,8 @@ void start_up_once() {
     // thickness) stays well inside the time limit under the sanitizers. The program's
     // own start-up store (20000 beads) would allow links of 40000, a step of seconds.
     release_store();
-    allocate_beads(kStartBeads, 1);
-    allocate_components(kStartComponents, 1);
+    allocate_beads(kStartBeads);
+    allocate_components(kStartComponents);
     // One relaxation thread: harnesses run side by side, and a pool of workers in each
     // would make a busy machine's slowness look like a hang.
     set_relaxation_thread_count(1);
@@ -122,8 +122,8 @@ static void restore_start_state() {
     // The store never shrinks: a grown one is released and allocated again, as at start-up.
     if (bead_capacity != start_bead_capacity || component_capacity != start_component_capacity) {
         release_store();
-        allocate_beads(start_bead_capacity, 1);
-        allocate_components(start_component_capacity - 2, 1);
+        allocate_beads(start_bead_capacity);
+        allocate_components(start_component_capacity - 2);
         edited = true;
     }
     if (edited) {

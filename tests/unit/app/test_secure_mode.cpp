@@ -575,7 +575,7 @@ class SecureMode : public ::testing::Test {
         fs::remove_all(user_folder);
         set_exit_steps(nullptr);
         set_fatal_message_speaker(nullptr);
-        set_prompt_text(saved_prompt.c_str(), 1);
+        set_prompt_text(saved_prompt.c_str());
         numbered_save_format = "%d.k";
         numbered_save_index = 0;
         coordinate_format = "%.15g";
@@ -587,7 +587,7 @@ class SecureMode : public ::testing::Test {
         fire_timers();
         graphics_on = 0;
         set_timed_event_starter(nullptr);
-        set_interrupt_script(0, "", 0, 0);
+        set_interrupt_script(false, nullptr, std::nullopt);
         reset_until_settings();
         clear_navigation_history();
         alias_dictionary = saved_aliases;
@@ -776,7 +776,7 @@ TEST_F(SecureMode, TheUsersOwnKeptLinesRunAsTheyAre) {
 
     // the user's interrupt script runs plainly and is consumed
     std::ofstream(folder / "mine03") << "alias t5 nop\n";
-    set_interrupt_script(0, "mine", 3, 2);
+    set_interrupt_script(false, "mine", 3);
     CapturedOutput output;
     later_hangup();
     EXPECT_TRUE(alias_dictionary.has("t5"));

@@ -77,7 +77,7 @@ const PassedOn kPassedOn[] = {
     {"core/output.cpp", "line.c_str()", 1, "the command of `record FILE COMMAND' as the user gave it"},
     {"core/parameters.cpp", "message_buffer", 1,
      "\"NAME = t\" or \"NAME = f\" for the parameter word of the user's own line"},
-    {"core/timed_commands.cpp", "command", 1, "a timed command line as the user gave it"},
+    {"core/timed_commands.cpp", "command", 2, "a timed command line as the user gave it"},
     {"core/typed_history.cpp", "line.c_str()", 1, "a history entry the user typed"},
     {"app/system_info.cpp", "failure_command.c_str()", 1, "the `ifnot' line of the user's `test'"},
     {"core/scripts.cpp", R"(("lua run " + name).c_str())", 1,

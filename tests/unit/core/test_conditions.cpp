@@ -166,16 +166,16 @@ TEST(Utilities, SetOrShowSwitch) {
         SCOPED_TRACE(std::string("word ") + c.word + " nwords " + std::to_string(c.nwords));
         unsigned char flag = c.before;
         bool result = false;
-        const std::string out =
-            output_of([&] { result = set_or_show_switch(&flag, c.word, c.value, c.nwords, "fog"); });
+        const std::string out = output_of(
+            [&] { result = set_or_show_switch(&flag, c.nwords >= 2 ? c.word : nullptr, c.value, "fog"); });
         EXPECT_EQ(result, c.result);
         EXPECT_EQ(flag, c.after);
         EXPECT_EQ(out, c.printed);
     }
     int wide = 7;
-    EXPECT_EQ(output_of([&] { set_or_show_int_switch(&wide, "x", 0, 1, "grid"); }), "grid is on\n");
+    EXPECT_EQ(output_of([&] { set_or_show_int_switch(&wide, nullptr, 0, "grid"); }), "grid is on\n");
     EXPECT_EQ(wide, 1);
-    EXPECT_FALSE(set_or_show_int_switch(&wide, "xyz", 0, 2, "grid"));
+    EXPECT_FALSE(set_or_show_int_switch(&wide, "xyz", 0, "grid"));
     EXPECT_EQ(wide, 1);
 }
 

@@ -146,7 +146,7 @@ TEST_F(Exhibit, TheHangupSignalRunsTheNextInterruptScriptAtTheSafePoint) {
     install_signal_handlers();
     scripts_enabled = 1;
     if (read_path.empty()) read_path.push_back(".");  // as start-up leaves it
-    set_interrupt_script(0, "ut-int.pxs", 99, 2);
+    set_interrupt_script(false, "ut-int.pxs", 99);
     std::ofstream("ut-int.pxs99") << "echo ninety-nine\n";
     std::ofstream("ut-int.pxs00") << "echo zero\n";
     PrintedText printed;
@@ -170,7 +170,7 @@ TEST_F(Exhibit, TheHangupSignalRunsTheNextInterruptScriptAtTheSafePoint) {
     run_pending_interrupt_scripts();  // reported once
     EXPECT_EQ(mild.text(), "\n\n*** Caught HUP, interrupting mildly...\n\n");
     scripts_enabled = 1;
-    set_interrupt_script(0, "", 0, 0);
+    set_interrupt_script(false, nullptr, std::nullopt);
 }
 
 TEST_F(Exhibit, TheSecondUserSignalOnlyInterruptsMildly) {

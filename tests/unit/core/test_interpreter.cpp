@@ -107,10 +107,11 @@ TEST(Prefixes, AbbreviationRules) {
 
 TEST(ArgumentKinds, MaskAndBounds) {
     const signed char kinds[] = {kKindInteger, kKindReal, kKindText};
-    EXPECT_TRUE(check_argument_kinds(kinds, 0, 1, 3, kKindInteger | kKindReal));
-    EXPECT_FALSE(check_argument_kinds(kinds, 0, 2, 3, kKindInteger | kKindReal));
-    EXPECT_FALSE(check_argument_kinds(kinds, 0, 3, 3, 7));
-    EXPECT_TRUE(check_argument_kinds(kinds, 2, 1, 3, 0));
+    EXPECT_TRUE(check_argument_kinds(std::span<const signed char>(kinds, 3), 0, 1, kKindInteger | kKindReal));
+    EXPECT_FALSE(
+        check_argument_kinds(std::span<const signed char>(kinds, 3), 0, 2, kKindInteger | kKindReal));
+    EXPECT_FALSE(check_argument_kinds(std::span<const signed char>(kinds, 3), 0, 3, 7));
+    EXPECT_TRUE(check_argument_kinds(std::span<const signed char>(kinds, 3), 2, 1, 0));
 }
 
 // A handler that runs a line and then reads its own words again, as `if`, `until`,

@@ -10,6 +10,7 @@
 #include "core/registry.h"
 #include "core/reset.h"
 #include "printed_text.h"
+#include "test_line.h"
 
 namespace {
 
@@ -41,9 +42,9 @@ TEST(OptionMatcher, AnUnmatchedWordGetsTheCallersMessage) {
 
 TEST(ArgumentCheck, ReportsOnlyWhenTooFewArguments) {
     PrintedText printed;
-    EXPECT_TRUE(require_arguments(2, 2, "!needs more arguments"));
-    EXPECT_TRUE(require_arguments(3, 1, "!needs an argument"));
-    EXPECT_FALSE(require_arguments(0, 1, "!needs an argument"));
+    EXPECT_TRUE(TestLine({"c", "1", "2"}).args().require(2, "!needs more arguments"));
+    EXPECT_TRUE(TestLine({"c", "1", "2", "3"}).args().require(1, "!needs an argument"));
+    EXPECT_FALSE(TestLine({"c"}).args().require(1, "!needs an argument"));
     EXPECT_EQ(printed.text(), " *** needs an argument\n");
 }
 

@@ -62,7 +62,7 @@ TEST_F(OutputTest, ARecordingThatCouldNotBeWrittenReportsOnClosing) {
     recording_file = f;
     std::string shown = captured([] {
         print_output_text("recorded words\n");
-        record_output("unused", "", 0);
+        record_output(nullptr, nullptr);
     });
     EXPECT_EQ(recording_file, nullptr);
     EXPECT_EQ(shown, "recorded words\n *** Error closing file\n");

@@ -137,26 +137,26 @@ TEST(NamedTimers, CreateCheckListReset) {
     reset_parameters();
     clear_named_timers();
     PrintedText printed;
-    timer_command_worker("check", "x", "", 2);
-    timer_command_worker("start", "x", "", 2);
-    timer_command_worker("start", "x", "", 2);  // restarted, not created again
-    timer_command_worker("check", "x", "q", 3);
-    timer_command_worker("check", "x", "", 3);
-    timer_command_worker("bogus", "", "", 1);
-    timer_command_worker("write", "x", "", 2);
-    timer_command_worker("reset", "", "", 1);
-    timer_command_worker("list", "", "", 1);
-    timer_command_worker("check", "x", "", 2);
+    timer_command_worker("check", "x", nullptr);
+    timer_command_worker("start", "x", nullptr);
+    timer_command_worker("start", "x", nullptr);  // restarted, not created again
+    timer_command_worker("check", "x", "q");
+    timer_command_worker("check", "x", "");
+    timer_command_worker("bogus", nullptr, nullptr);
+    timer_command_worker("write", "x", nullptr);
+    timer_command_worker("reset", nullptr, nullptr);
+    timer_command_worker("list", nullptr, nullptr);
+    timer_command_worker("check", "x", nullptr);
     EXPECT_EQ(printed.text(),
               "no timer named `x'\ncreating timer `x'\nunknown option `q'\nunknown option `'\n"
               " *** unknown option `bogus'\nno timer named `x'\n");
 
     PrintedText values;
-    timer_command_worker("start", "b", "", 2);
-    timer_command_worker("start", "a", "", 2);
-    timer_command_worker("check", "a", "seconds", 3);
-    timer_command_worker("check", "a", "days", 3);
-    timer_command_worker("list", "", "", 1);
+    timer_command_worker("start", "b", nullptr);
+    timer_command_worker("start", "a", nullptr);
+    timer_command_worker("check", "a", "seconds");
+    timer_command_worker("check", "a", "days");
+    timer_command_worker("list", nullptr, nullptr);
     std::string text = values.text();
     EXPECT_NE(text.find("\n0.0"), std::string::npos) << text;
     size_t a = text.find("a: "), b = text.find("b: ");
@@ -168,16 +168,16 @@ TEST(NamedTimers, CreateCheckListReset) {
 
 TEST(NamedTimers, StartStopPrintAndSavedTimes) {
     PrintedText printed;
-    timer_command_worker("stop", "", "", 1);
-    timer_command_worker("start", "", "", 1);
-    timer_command_worker("pr", "", "", 1);  // print, abbreviated; start came after stop
+    timer_command_worker("stop", nullptr, nullptr);
+    timer_command_worker("start", nullptr, nullptr);
+    timer_command_worker("pr", nullptr, nullptr);  // print, abbreviated; start came after stop
     double saved = last_save_seconds;
     last_save_seconds = -1;
-    timer_command_worker("saved", "", "", 1);
+    timer_command_worker("saved", nullptr, nullptr);
     last_save_seconds = 0;  // saved at start-up
-    timer_command_worker("saved", "", "", 1);
+    timer_command_worker("saved", nullptr, nullptr);
     last_save_seconds = saved;
-    timer_command_worker("die", "1000", "", 2);
+    timer_command_worker("die", "1000", nullptr);
     std::string text = printed.text();
     EXPECT_EQ(text.substr(0, 1), "-");
     EXPECT_NE(text.find(" seconds\nnothing has been saved\n0."), std::string::npos) << text;

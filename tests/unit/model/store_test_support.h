@@ -30,8 +30,8 @@ inline void fresh_store(int beads = 200, int components = 20) {
     release_store();
     reset_parameters();
     graphics_on = 0;
-    allocate_beads(beads, 1);
-    allocate_components(components, 1);
+    allocate_beads(beads);
+    allocate_components(components);
     clear_snapshots();
 }
 

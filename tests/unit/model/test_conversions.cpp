@@ -71,8 +71,8 @@ struct ConversionTest : ::testing::Test {
         prm::silent = 0;
         prm::verbose = 0;
         release_store();
-        ASSERT_EQ(allocate_beads(50, 1), 1);
-        ASSERT_EQ(allocate_components(10, 1), 1);
+        ASSERT_EQ(allocate_beads(50), 1);
+        ASSERT_EQ(allocate_components(10), 1);
         std::free(knot_name);
         knot_name = nullptr;
         meta_clear(scene_meta);

@@ -62,8 +62,8 @@ TEST_F(Store, ComponentDefaults) {
 // growth of the run is quiet, later ones report.
 TEST_F(Store, GrowthKeepsTheLinkAndEveryArray) {
     release_store();
-    EXPECT_EQ(output_of([] { allocate_beads(20, 1); }), "");
-    EXPECT_EQ(output_of([] { allocate_components(3, 1); }), "");
+    EXPECT_EQ(output_of([] { allocate_beads(20); }), "");
+    EXPECT_EQ(output_of([] { allocate_components(3); }), "");
     EXPECT_EQ(component_capacity, 5);
     allocate_cluster_array();
     add_component(circle(6), true, "ring");
@@ -73,10 +73,10 @@ TEST_F(Store, GrowthKeepsTheLinkAndEveryArray) {
     const StoreState before = StoreState::take();
     std::vector<int8_t> flags(bead_flags, bead_flags + bead_count);
 
-    EXPECT_EQ(output_of([] { allocate_beads(1000, 1); }),
+    EXPECT_EQ(output_of([] { allocate_beads(1000); }),
               "freeing bead memory\n\ngot memory for 1000 beads: 112 kilobytes (112000 bytes)\n");
     EXPECT_EQ(bead_capacity, 1000);
-    const std::string comps = output_of([] { allocate_components(50, 1); });
+    const std::string comps = output_of([] { allocate_components(50); });
     EXPECT_EQ(comps.rfind("got memory for 52 components: ", 0), 0u) << comps;
     EXPECT_EQ(component_capacity, 52);
 
@@ -92,7 +92,7 @@ TEST_F(Store, GrowthThatCannotGetMemoryKeepsTheOldStore) {
     add_component(circle(8), true, "ring");
     tag_bead_data();
     const StoreState before = StoreState::take();
-    const std::string out = output_of([] { EXPECT_EQ(allocate_beads(2000000000, 1), 0); });
+    const std::string out = output_of([] { EXPECT_EQ(allocate_beads(2000000000), 0); });
     EXPECT_EQ(out, " *** can't get memory for 2000000000 beads\n");
     EXPECT_EQ(bead_capacity, 200);
     EXPECT_TRUE(before.same_as_now());

@@ -11,6 +11,7 @@
 #include "model/store_edit.h"
 #include "model/store_test_support.h"
 #include "physics/relaxation_state.h"
+#include "test_line.h"
 
 using namespace store_test;
 
@@ -41,23 +42,27 @@ void four_rods() {
 
 TEST_F(Edits, CloseAndOpenRanges) {
     struct Case {
-        int value;
-        const char *option, *second;
-        int first, second_number, third, nargs;
+        bool closed;
+        TestLine line;
         const char* flags;
     } cases[] = {
-        {1, "all", "", 0, 0, 0, 1, "1111"},    {1, "a", "", 0, 0, 0, 1, "1111"},
-        {1, "2", "", 2, 0, 0, 1, "0010"},      {1, "3", "1", 3, 1, 0, 2, "0111"},
-        {1, "2", "to", 2, 0, 9, 3, "0011"},    {1, "5", "to", 5, 0, 2, 3, "0011"},
-        {1, "7", "", 7, 0, 0, 1, "0000"},      {1, "-3", "", -3, 0, 0, 1, "0000"},
-        {0, "toggle", "", 0, 0, 0, 1, "1111"}, {1, "t", "", 0, 0, 0, 1, "1111"},
+        {true, {"close", "all"}, "1111"},
+        {true, {"close", "a"}, "1111"},
+        {true, {"close", "2"}, "0010"},
+        {true, {"close", "3", "1"}, "0111"},
+        {true, {"close", "2", "to", "9"}, "0011"},
+        {true, {"close", "5", "to", "2"}, "0011"},
+        {true, {"close", "7"}, "0000"},
+        {true, {"close", "-3"}, "0000"},
+        {false, {"open", "toggle"}, "1111"},
+        {true, {"close", "t"}, "1111"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.option) + " " + c.second);
+    for (Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line.words[1]) + " " + c.line.words[2]);
         fresh_store();
         four_rods();
         prm::dirty = prm::locdirty = 0;
-        set_components_closed(c.value, c.option, c.second, c.first, c.second_number, c.third, c.nargs);
+        set_components_closed(c.closed, c.line.args());
         EXPECT_EQ(closed_flags(), c.flags);
         EXPECT_EQ(prm::dirty, 1);  // also when the range is empty
         EXPECT_EQ(prm::locdirty, 1);
@@ -68,26 +73,26 @@ TEST_F(Edits, CloseAndOpenRanges) {
 TEST_F(Edits, CloseListsAndRefusesUnknownWords) {
     four_rods();
     component_table[2].closed = 1;
-    EXPECT_EQ(output_of([] { set_components_closed(1, "", "", 0, 0, 0, 0); }),
+    EXPECT_EQ(output_of([] { set_components_closed(true, TestLine{"close"}.args()); }),
               "Component #0 is opened.  Component #1 is opened.  Component #2 is closed.  \n"
               "Component #3 is opened.  \n");
-    EXPECT_EQ(output_of([] { set_components_closed(0, "info", "", 0, 0, 0, 1); }),
+    EXPECT_EQ(output_of([] {
+                  set_components_closed(false, TestLine{"open", "info"}.args());
+              }),
               "open 0\nopen 1\nclose 2\nopen 3\n");
     const StoreState before = StoreState::take();
     struct Case {
-        const char *option, *second;
-        int nargs;
+        TestLine line;
         const char* output;
     } cases[] = {
-        {"foo", "", 1, " *** unknown option `foo'\n"},  // not component 0
-        {"1", "bar", 2, " *** unknown option `1'\n"},
-        {"1", "2", 4, " *** unknown option `1'\n"},
-        {"1", "too", 3, " *** unknown option `1'\n"},
+        {{"close", "foo"}, " *** unknown option `foo'\n"},  // not component 0
+        {{"close", "1", "bar"}, " *** unknown option `1'\n"},
+        {{"close", "1", "2", "3", "4"}, " *** unknown option `1'\n"},
+        {{"close", "1", "too", "3"}, " *** unknown option `1'\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.option);
-        EXPECT_EQ(output_of([&] { set_components_closed(1, c.option, c.second, 1, 2, 3, c.nargs); }),
-                  c.output);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.line.words[1]);
+        EXPECT_EQ(output_of([&] { set_components_closed(true, c.line.args()); }), c.output);
         EXPECT_TRUE(before.same_as_now());
     }
 }
@@ -214,7 +219,8 @@ TEST_F(Edits, DeleteComponentsEdges) {
     EXPECT_EQ(output_of([] { delete_component(3); }), "");
     EXPECT_EQ(output_of([] { delete_component(-1); }), "");
     output_of([] { report_message("!an error first, so the next report is no repeat"); });
-    EXPECT_EQ(output_of([] { delete_beads_by_policy(0, 0, "", 0, 0.0); }), " *** needs an argument\n");
+    EXPECT_EQ(output_of([] { delete_beads_from_line(TestLine{"delete"}.args()); }),
+              " *** needs an argument\n");
     EXPECT_TRUE(before.same_as_now());
 
     component_table[1].flags = kComponentSelected;
@@ -248,41 +254,42 @@ TEST_F(Edits, DeletingBeadsMovesEveryArray) {
     add_component(circle(8), true, "ring");
     add_component(line(7, 1.0, 9.0), false, "rod");
     tag_bead_data();
-    delete_beads_by_policy(0, 3, "bead", 2, 3.0);
-    delete_beads_by_policy(0, 8, "us-bead", 2, 8.0);
+    delete_beads_by_policy(DeletePolicy::bead, 3);
+    delete_beads_from_line(TestLine{"delete", "us-bead", "8"}.args());
     EXPECT_EQ(bead_count, 13);
     EXPECT_EQ(prm::nbeads, 13);
     EXPECT_TRUE(consistent());
     EXPECT_TRUE(bead_data_follows_positions());
 
     const StoreState before = StoreState::take();
-    EXPECT_EQ(output_of([] { delete_beads_by_policy(0, 0, "bead", 1, 0.0); }), " *** missing bead number\n");
-    EXPECT_EQ(output_of([] { delete_beads_by_policy(0, 4, "bead", 3, 4.0); }), " *** missing bead number\n");
+    EXPECT_EQ(output_of([] { delete_beads_by_policy(DeletePolicy::bead); }), " *** missing bead number\n");
+    EXPECT_EQ(output_of([] {
+                  delete_beads_from_line(TestLine{"delete", "bead", "4", "4"}.args());
+              }),
+              " *** missing bead number\n");
     EXPECT_TRUE(before.same_as_now());
 }
 
 TEST_F(Edits, DeletePolicies) {
     struct Case {
         const char* name;
-        int which2;
-        const char* what;
-        int nargs;
+        TestLine line;
         int beads_after;
     } cases[] = {
-        {"downto a count", 9, "downto", 2, 9},
-        {"downto below zero aims at 5, not 2", -10, "downto", 2, 5},
-        {"down is downto", -10, "down", 2, 5},
-        {"downto above the count does nothing", 20, "downto", 2, 12},
-        {"round robin walks the shrinking count", 0, "rrobin", 1, 6},
-        {"minaccel", 0, "minaccel", 1, 11},
+        {"downto a count", {"delete", "downto", "9"}, 9},
+        {"downto below zero aims at 5, not 2", {"delete", "downto", "-10"}, 5},
+        {"down is downto", {"delete", "down", "-10"}, 5},
+        {"downto above the count does nothing", {"delete", "downto", "20"}, 12},
+        {"round robin walks the shrinking count", {"delete", "rrobin"}, 6},
+        {"minaccel", {"delete", "minaccel"}, 11},
     };
-    for (const Case& c : cases) {
+    for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         fresh_store();
         prm::dbmin = 1;
         add_component(circle(12), true);
         tag_bead_data();
-        delete_beads_by_policy(0, c.which2, c.what, c.nargs, c.which2);
+        delete_beads_from_line(c.line.args());
         EXPECT_EQ(bead_count, c.beads_after);
         EXPECT_TRUE(consistent());
         EXPECT_TRUE(bead_data_follows_positions());
@@ -296,7 +303,7 @@ TEST_F(Edits, DeletePolicies) {
     double least;
     EXPECT_EQ(bead_with_least_force(&least), 5);
     EXPECT_EQ(least, 0.5);
-    delete_beads_by_policy(0, 0, "minaccel", 1, 0.0);
+    delete_beads_by_policy(DeletePolicy::minaccel);
     EXPECT_EQ(bead_count, 7);
     EXPECT_EQ(bead_positions[5].x, p6.x);
     EXPECT_NE(bead_positions[5].x, p5.x);
@@ -304,14 +311,14 @@ TEST_F(Edits, DeletePolicies) {
 
 TEST_F(Edits, DeleteOpenRandomAndCollapsePolicies) {
     three_named_components();
-    EXPECT_EQ(delete_beads_by_policy(0, 0, "open", 1, 0.0), 2);
+    EXPECT_EQ(delete_beads_by_policy(DeletePolicy::open), 2);
     EXPECT_STREQ(component_table[1].name, "b");
-    EXPECT_EQ(delete_beads_by_policy(0, 0, "random", 1, 0.0), 1);
+    EXPECT_EQ(delete_beads_by_policy(DeletePolicy::random), 1);
     EXPECT_TRUE(consistent());
 
     fresh_store();
     square_of_twelve();
-    EXPECT_EQ(output_of([] { delete_beads_by_policy(0, 0, "collapse", 1, 0.0); }),
+    EXPECT_EQ(output_of([] { delete_beads_by_policy(DeletePolicy::collapse); }),
               "collapsing edges by removing 4 beads\n");
     EXPECT_TRUE(consistent());
 }
@@ -342,7 +349,7 @@ void square_and_short_rod() {
 TEST_F(Edits, SplitEveryEdgeOnce) {
     square_and_short_rod();
     tag_bead_data();
-    split_cylinders("", 0, 0, 0, 0.0);
+    split_cylinders(SplitForm::every_edge);
     // halves of 0.5 pass minsplitfactor x close = 0.24, halves of 0.2 do not
     EXPECT_EQ(component_bead_count(0), 8);
     EXPECT_EQ(component_bead_count(1), 3);
@@ -355,14 +362,14 @@ TEST_F(Edits, SplitEveryEdgeOnce) {
 
 TEST_F(Edits, SplitByLengthAndCylinder) {
     add_component({{0, 0, 0}, {1.7, 0, 0}, {1.7, 0.4, 0}}, false);
-    split_cylinders("0.5", 0, 0, 1, 0.5);
+    split_cylinders_from_line(TestLine{"split", "0.5"}.args());
     EXPECT_EQ(bead_count, 6);  // three beads in the edge of 1.7, none in the edge of 0.4
     EXPECT_NEAR(bead_positions[1].x, 0.425, 1e-12);
     EXPECT_TRUE(consistent());
 
     fresh_store();
     square_and_short_rod();
-    split_cylinders("cyl", 2, 3, 3, 0.0);
+    split_cylinders_from_line(TestLine{"split", "cyl", "2", "3"}.args());
     EXPECT_EQ(component_bead_count(0), 7);
     EXPECT_EQ(bead_positions[3].x, 0.75);
     EXPECT_TRUE(consistent());
@@ -373,31 +380,32 @@ TEST_F(Edits, SplitRefusalsChangeNothing) {
     tag_bead_data();
     const StoreState before = StoreState::take();
     struct Case {
-        const char* word;
-        int second, third, nargs;
-        double x;
+        TestLine line;
         const char* output;
     } cases[] = {
-        {"0", 0, 0, 1, 0.0, " *** provide a splitting length above 0\n"},
-        {"-2", 0, 0, 1, -2.0, " *** provide a splitting length above 0\n"},
-        {"foo", 0, 0, 1, 0.0, " *** provide a splitting length above 0\n"},
-        {"cylinder", 7, 0, 2, 0.0, "split cyl <<cylinder number>> [<<number new beads>>]\n"},
-        {"cylinder", -1, 0, 2, 0.0, "split cyl <<cylinder number>> [<<number new beads>>]\n"},
-        {"cylinder", 0, 0, 1, 0.0, "split cyl <<cylinder number>> [<<number new beads>>]\n"},
-        {"smaxaccel", 0, 0, 1, 0.0, "ignoring...\n"},
-        {"stuck", 0, 0, 1, 0.0, ""},
-        {"redux", 1, 0, 2, 0.0, " *** provide a splitting value of at least 2\n"},
-        {"1e-300", 0, 0, 1, 1e-300, " *** too many beads (2147483646) to make construction\n"},
-        {"cylinder", 0, 999999, 3, 0.0, " *** too many beads (1000006) to make construction\n"},
+        {{"split", "0"}, " *** provide a splitting length above 0\n"},
+        {{"split", "-2"}, " *** provide a splitting length above 0\n"},
+        {{"split", "foo"}, " *** provide a splitting length above 0\n"},
+        {{"split", "cylinder", "7"}, "split cyl <<cylinder number>> [<<number new beads>>]\n"},
+        {{"split", "cylinder", "-1"}, "split cyl <<cylinder number>> [<<number new beads>>]\n"},
+        {{"split", "cylinder"}, "split cyl <<cylinder number>> [<<number new beads>>]\n"},
+        {{"split", "smaxaccel"}, "ignoring...\n"},
+        {{"split", "stuck"}, ""},
+        {{"split", "redux", "1"}, " *** provide a splitting value of at least 2\n"},
+        {{"split", "cylinder", "0", "999999"}, " *** too many beads (1000006) to make construction\n"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.word);
-        EXPECT_EQ(output_of([&] { split_cylinders(c.word, c.second, c.third, c.nargs, c.x); }), c.output);
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.line.words[1]);
+        EXPECT_EQ(output_of([&] { split_cylinders_from_line(c.line.args()); }), c.output);
         EXPECT_TRUE(before.same_as_now());
         EXPECT_EQ(bead_capacity, 200);
     }
+    // a length too small for the count of pieces to fit (the line reader reads no such number)
+    EXPECT_EQ(output_of([] { split_cylinders(SplitForm::by_length, std::nullopt, std::nullopt, 1e-300); }),
+              " *** too many beads (2147483646) to make construction\n");
+    EXPECT_TRUE(before.same_as_now());
     prm::maxsplit = 6;  // a link above maxsplit beads is not split at all
-    split_cylinders("", 0, 0, 0, 0.0);
+    split_cylinders(SplitForm::every_edge);
     EXPECT_TRUE(before.same_as_now());
 }
 
@@ -407,7 +415,7 @@ TEST_F(Edits, SplitLeavesClusteredComponentsWhole) {
     allocate_cluster_array();
     cluster_count = 1;
     bead_flags[2] = 1;
-    split_cylinders("", 0, 0, 0, 0.0);
+    split_cylinders(SplitForm::every_edge);
     EXPECT_EQ(component_bead_count(0), 4);
     EXPECT_EQ(component_bead_count(2), 8);
     EXPECT_EQ(bead_flags[2], 1);  // the cluster byte stays with its bead
@@ -419,7 +427,7 @@ TEST_F(Edits, SplitByForceAndStuckEdges) {
     square_and_short_rod();
     for (int b = 0; b < bead_count; b++) bead_forces[b] = Point{0.1 * b, 0, 0};
     bead_forces[2] = Point{0, 9, 0};
-    split_cylinders("maxaccel", 1, 0, 2, 0.0);
+    split_cylinders(SplitForm::most_force, 1);
     // bead 2 had the most force: both its edges got a bead
     EXPECT_EQ(component_bead_count(0), 6);
     EXPECT_EQ(bead_positions[2].x, 1.0);
@@ -434,7 +442,7 @@ TEST_F(Edits, SplitByForceAndStuckEdges) {
     rejected_move_count = 1;
     prm::itstuck = 5;
     prm::iteration = 10;
-    split_cylinders("stuck", 0, 0, 1, 0.0);
+    split_cylinders(SplitForm::stuck);
     EXPECT_EQ(component_bead_count(0), 3);
     EXPECT_EQ(component_bead_count(1), 3);
     EXPECT_EQ(prm::ittarget, 15);
@@ -445,7 +453,7 @@ TEST_F(Edits, SplitReduxDividesEveryEdge) {
     add_component({{0, 0, 0}, {3, 0, 0}, {3, 3, 0}}, true, "tri");
     add_component(line(3, 3.0, 9.0), false, "rod");
     tag_bead_data();
-    split_cylinders("redux", 3, 0, 2, 0.0);
+    split_cylinders(SplitForm::redux, 3);
     EXPECT_EQ(component_bead_count(0), 9);
     EXPECT_EQ(component_bead_count(1), 7);
     EXPECT_STREQ(component_table[0].name, "tri");

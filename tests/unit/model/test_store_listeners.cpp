@@ -112,7 +112,7 @@ TEST_F(Renumbering, KeepingOneComponent) {
 TEST_F(Renumbering, SplittingKeepsEveryOldBeadAndAddsNone) {
     // every edge once (inserted beads, then montonize), and the even split of redux
     three_components();
-    split_cylinders("", 0, 0, 0, 0);
+    split_cylinders(SplitForm::every_edge);
     EXPECT_EQ(bead_count, 19 + 18);
     EXPECT_TRUE(one_map_deleting({}));
     EXPECT_EQ(maps_seen[0][1], 2);  // bead 1 now follows bead 0 and the bead of their edge

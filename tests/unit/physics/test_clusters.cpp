@@ -39,9 +39,9 @@ TEST_F(RelaxationTest, ClusterMoveSumsSpringsToNeighboursAndRepulsionOfTheRest) 
         cluster_count = 0;
         add_component(wobbly_ring(11), true);  // 11: not a multiple of the four lanes
         add_component(circle(6, 1.0, 2.0), true);
-        ASSERT_TRUE(glue_beads("", 2, 7, 2));
-        ASSERT_TRUE(glue_beads("", 2, 13, 2));  // a third member from the other ring
-        bead_positions[13].z += 0.25;           // not quite on the cluster's point
+        ASSERT_TRUE(glue_beads(2, 7));
+        ASSERT_TRUE(glue_beads(2, 13));  // a third member from the other ring
+        bead_positions[13].z += 0.25;    // not quite on the cluster's point
         prm::power = power;
         prm::max_dr = 1e9;  // no clamp: the move is dt times the force
         derive_force_coefficients();
@@ -77,9 +77,9 @@ TEST_F(RelaxationTest, ClusterMoveSumsSpringsToNeighboursAndRepulsionOfTheRest) 
 TEST_F(RelaxationTest, GlueRefusalsChangeNothing) {
     add_component(circle(12, 3.0), true);
     add_component(store_test::line(6, 0.5, 5.0), false);
-    ASSERT_TRUE(glue_beads("", 0, 6, 2));    // cluster 1
-    ASSERT_TRUE(glue_beads("", 12, 3, 2));   // cluster 2
-    ASSERT_TRUE(glue_beads("", 12, 17, 2));  // the two ends of the open component
+    ASSERT_TRUE(glue_beads(0, 6));    // cluster 1
+    ASSERT_TRUE(glue_beads(12, 3));   // cluster 2
+    ASSERT_TRUE(glue_beads(12, 17));  // the two ends of the open component
     const struct {
         const char* why;
         int i, j, nargs;
@@ -91,13 +91,13 @@ TEST_F(RelaxationTest, GlueRefusalsChangeNothing) {
     const std::vector<int8_t> marks = flags();
     for (const auto& r : refused) {
         SCOPED_TRACE(r.why);
-        EXPECT_FALSE(glue_beads("", r.i, r.j, r.nargs));
+        EXPECT_FALSE(glue_beads(r.i, r.nargs > 1 ? std::optional<int>(r.j) : std::nullopt));
         EXPECT_TRUE(same_points(where, positions()));
         EXPECT_EQ(marks, flags());
         EXPECT_EQ(cluster_count, 2);
     }
     // the newcomer goes to the cluster's point, whichever side it is given on
-    ASSERT_TRUE(glue_beads("", 9, 0, 2));
+    ASSERT_TRUE(glue_beads(9, 0));
     EXPECT_EQ(bead_flags[9], 1);
     EXPECT_TRUE(same_points({bead_positions[9]}, {where[0]}));
     EXPECT_TRUE(same_points({bead_positions[0]}, {where[0]}));
@@ -105,12 +105,12 @@ TEST_F(RelaxationTest, GlueRefusalsChangeNothing) {
 
 TEST_F(RelaxationTest, InitializeForgetsEveryCluster) {
     add_component(circle(12, 3.0), true);
-    ASSERT_TRUE(glue_beads("", 0, 6, 2));
-    ASSERT_TRUE(glue_beads("i", 0, 0, 1));
+    ASSERT_TRUE(glue_beads(0, 6));
+    clear_clusters();
     EXPECT_EQ(cluster_count, 0);
     for (int8_t f : flags()) EXPECT_EQ(f, 0);
     // a new cluster 1 takes none of the old members
-    ASSERT_TRUE(glue_beads("", 3, 9, 2));
+    ASSERT_TRUE(glue_beads(3, 9));
     EXPECT_EQ(bead_flags[0], 0);
     EXPECT_EQ(bead_flags[6], 0);
     EXPECT_EQ(bead_flags[3], 1);

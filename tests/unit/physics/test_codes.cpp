@@ -102,7 +102,7 @@ TEST_F(Codes, verify_gauss_code_meets_each_crossing_over_and_under) {
             EXPECT_NE(visits[0], visits[2]) << "one over and one under visit of " << number;
             EXPECT_EQ(visits[1], visits[3]) << "one sign for " << number;
         }
-        EXPECT_EQ(sign_sum, 2 * lnknum_command_worker(0, 1, 0, 0, nullptr, nullptr, 0));
+        EXPECT_EQ(sign_sum, 2 * lnknum_command_worker(0, 1));
     }
 }
 

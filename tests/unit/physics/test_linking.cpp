@@ -79,8 +79,8 @@ TEST_F(Linking, verify_totals_of_named_links) {
         if (c.crossings >= 0) {
             EXPECT_EQ(count_current_crossings(), c.crossings);
         }
-        EXPECT_EQ(t.writhe, lnknum_command_worker(0, 1, 0, 0, nullptr, nullptr, 0));
-        EXPECT_EQ(t.writhe, lnknum_command_worker(0, 0, 0, 0, "", "", 0));
+        EXPECT_EQ(t.writhe, lnknum_command_worker(0, 1));
+        EXPECT_EQ(t.writhe, lnknum_command_worker(0, 0));
     }
 }
 

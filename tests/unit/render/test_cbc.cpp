@@ -144,7 +144,7 @@ TEST_F(Overrides, TheDrawerGrowsTheTableWithTheStore) {
     run("cbc on");
     const int old_capacity = bead_capacity;
     ASSERT_EQ(cbc_allocated, old_capacity);
-    store_test::output_of([] { allocate_beads(bead_capacity + 500, 1); });
+    store_test::output_of([] { allocate_beads(bead_capacity + 500); });
     ASSERT_GT(bead_capacity, old_capacity);
     // a component in the slots beyond the old table
     std::vector<Point> far = circle(6, 1.0, 3.0);

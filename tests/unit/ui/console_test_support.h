@@ -35,7 +35,7 @@ struct HeadlessCommandWindow : ::testing::Test {
         console_active = 1;
         console_column_mode = 0;
         set_printed_text_sink(console_print);  // as the windows' registration does at start-up
-        set_prompt_text("Plexorum> ", 1);
+        set_prompt_text("Plexorum> ");
         clear_console();
     }
     void TearDown() override {

@@ -155,14 +155,14 @@ TEST_F(LineEditor, AnEmptyReturnPrintsThePromptAndStoresNothing) {
 TEST_F(LineEditor, BindingsTakeOnlySevenBitKeys) {
     // no bindings: the listing is empty
     testing::internal::CaptureStdout();
-    bind_key_or_list_bindings("", "", 0);
+    bind_key_or_list_bindings(nullptr);
     EXPECT_EQ(rows_from(0), "\n");
     // a first byte of 128 or more (here the first byte of a UTF-8 letter) is ignored
-    bind_key_or_list_bindings("\xc3\xa9", "echo never", 2);
-    bind_key_or_list_bindings("q", "echo bound q", 2);
-    bind_key_or_list_bindings("w", "", 1);
+    bind_key_or_list_bindings("\xc3\xa9", "echo never");
+    bind_key_or_list_bindings("q", "echo bound q");
+    bind_key_or_list_bindings("w", "");
     clear_console();
-    bind_key_or_list_bindings("", "", 0);
+    bind_key_or_list_bindings(nullptr);
     EXPECT_EQ(rows_from(2), "q --> echo bound q\nw --> \n\n");
     // releasing a bound key runs its line; other keys do nothing
     clear_console();
@@ -173,10 +173,10 @@ TEST_F(LineEditor, BindingsTakeOnlySevenBitKeys) {
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     // without graphics bindkey does nothing at all
     graphics_on = 0;
-    bind_key_or_list_bindings("r", "echo r", 2);
+    bind_key_or_list_bindings("r", "echo r");
     graphics_on = 1;
     clear_console();
-    bind_key_or_list_bindings("", "", 0);
+    bind_key_or_list_bindings(nullptr);
     EXPECT_EQ(rows_from(2), "q --> echo bound q\nw --> \n\n");
 }
 

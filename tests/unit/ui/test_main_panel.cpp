@@ -181,12 +181,17 @@ TEST_F(MainPanel, CatalogueButtonsLoadFromTheirGroupWithAftwistOnlyMeanwhile) {
 
 TEST_F(MainPanel, PreferencesGoToTheWwwWorkerAsOnePath) {
     struct Call {
-        std::string first, second;
-        int nargs;
+        std::string first;
+        const char* second;
     };
     static std::vector<Call> calls;
+    static std::vector<std::string> seconds;
     calls.clear();
-    main_panel_services.open_url = [](const char* a, const char* b, int n) { calls.push_back({a, b, n}); };
+    seconds.clear();
+    main_panel_services.open_url = [](const char* a, const char* b) {
+        calls.push_back({a, b});
+        if (b) seconds.push_back(b);
+    };
     const std::string saved = preferences_folder;
     const TempFolder own("pxprefs");
     const std::filesystem::path folder = own.path() / "px prefs \"quoted\"; echo";
@@ -201,8 +206,9 @@ TEST_F(MainPanel, PreferencesGoToTheWwwWorkerAsOnePath) {
     main_panel_services.open_url = nullptr;
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].first, "file");
-    EXPECT_EQ(calls[0].second, folder.string() + "/plexorumrc.pxs");
-    EXPECT_EQ(calls[0].nargs, 2);
+    ASSERT_NE(calls[0].second, nullptr);  // the two-word form
+    ASSERT_EQ(seconds.size(), 1u);
+    EXPECT_EQ(seconds[0], folder.string() + "/plexorumrc.pxs");
 }
 
 TEST_F(MainPanel, DrawingButtonsAndUntran) {

@@ -219,7 +219,7 @@ TEST_F(SurfDyna, EnteringSurfBindsTheRowsToAMovedTable) {
     store_test::add_component(store_test::circle(10), true, "a");
     reset_after_edit();
     const Component* before = component_table;
-    allocate_components(5000, 1);  // no edit follows the growth
+    allocate_components(5000);  // no edit follows the growth
     ASSERT_NE(component_table, before);
     show_panel_page(kSurfPageBit, 2);
     EXPECT_EQ(component_rows[0].radius->slider->value, &component_table[0].cyl_rad);

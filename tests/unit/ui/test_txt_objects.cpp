@@ -6,15 +6,18 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include <string>
 #include <vector>
 
 #include "core/home.h"
 #include "core/interpreter.h"
+#include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "model/bead_store.h"
+#include "model/current_link.h"
 #include "model/store_test_support.h"
 #include "printed_text.h"
 #include "render/camera.h"
@@ -247,10 +250,10 @@ TEST_F(TxtObjects, ASilentButtonRunsWithSilentSetAndRestoresIt) {
     txt("silent 0");
     txt("0 0 loud \"probe 1\"");
     prm::silent = 0;  // (the txt helper prints silently)
-    click_txt_button("go", "", 2);
+    click_txt_button("go");
     EXPECT_EQ(probe_silent, 1);
     EXPECT_EQ(prm::silent, 0);
-    click_txt_button("loud", "", 2);
+    click_txt_button("loud");
     EXPECT_EQ(probe_silent, 0);
 }
 
@@ -419,6 +422,34 @@ TEST_F(TxtObjects, ListingsAndReplacement) {
     EXPECT_EQ(txt("buttons"), "stop|echo bye\n");
     EXPECT_EQ(last().width, 24);
     EXPECT_EQ(txt("replace none x y"), "no button found with label `none'\n");
+}
+
+// `txt set WHAT` on the last object: each word and its shortest forms.
+TEST_F(TxtObjects, SetWordsChangeTheLastObject) {
+    replace_heap_string(&knot_name, "trefoil");
+    struct Case {
+        const char* line;  // after "txt "
+        const char* text;  // the last object's text afterwards
+        bool selected;
+    } cases[] = {
+        {"set name", "trefoil", false},
+        {"set n", "trefoil", false},
+        {"set sel", "x", true},
+        {"set PX", "Plexorum Version", false},  // the start of the build line
+        {"set P", "Plexorum Version", false},
+        {"set px", "x", false},  // letter case counts
+        {"set other", "x", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        reset_txt_objects();
+        txt("10 10 x");
+        txt(c.line);
+        ASSERT_EQ(txt_objects.size(), 1u);
+        EXPECT_EQ(std::string(last().text()).compare(0, std::strlen(c.text), c.text), 0) << last().text();
+        EXPECT_EQ((last().flags & kTxtSelected) != 0, c.selected);
+    }
+    replace_heap_string(&knot_name, nullptr);
 }
 
 TEST_F(TxtObjects, NothingWithoutGraphics) {
