@@ -256,7 +256,7 @@ void tangle_command() {
     const std::string program = random_tangle_program();
     if (prm::verbose >= 1) print_printf("constructing `tangle %s'\n", program.c_str());
     if (!random_tangle_runner(program.c_str())) return;
-    split_cylinders("2", 0, 0, 1, 2.0);
+    split_cylinders(SplitForm::by_length, std::nullopt, std::nullopt, 2.0);
 }
 
 // `random,rand` tangle | braid [NSTRINGS [LENGTH]] | gaussian [N [MEAN [SIGMA [ATTEMPTS]]]]

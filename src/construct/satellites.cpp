@@ -107,7 +107,7 @@ void replace_link_by(const std::vector<int>& component_sizes) {
     component_count = static_cast<int>(component_sizes.size());
     rebuild_neighbour_arrays();
     reset_after_edit();
-    set_components_closed(1, "all", "", 0, 0, 0, 1);
+    set_all_components_closed(true);
 }
 
 bool build_satellite_beads(SatelliteKind kind) {

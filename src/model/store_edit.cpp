@@ -64,6 +64,8 @@ int refused_moves() { return refused_bead_moves ? refused_bead_moves() : 0; }
 // ---------------------------------------------------------------------------
 // Opening and closing
 
+void set_all_components_closed(bool closed) { set_closed_range(closed ? 1 : 0, 0, component_count - 1); }
+
 void set_components_closed(bool closed, const CommandArgs& line) {
     const int value = closed ? 1 : 0;
     const int nargs = line.count();

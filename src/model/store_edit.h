@@ -17,6 +17,8 @@
 // Back end of `close` (closed) and `open`, read from the whole line:
 // all | info | toggle | A to B | (list) | N | A B.
 void set_components_closed(bool closed, const CommandArgs& line);
+// Every component closed (or opened), as `close all` does.
+void set_all_components_closed(bool closed);
 
 // Removes nearly straight beads (angle above `angle` degrees); never two beads of
 // consecutive index, never the ends of open components.

@@ -120,7 +120,7 @@ void copy_tangles_to_arena(int n) {
     if (prm::auto_colour) spread_component_hues();
     reset_after_edit();
     tangle_holder_count = 0;
-    if (prm::tgas) split_cylinders("", 0, 0, 1, prm::tgvas);
+    if (prm::tgas) split_cylinders(SplitForm::by_length, std::nullopt, std::nullopt, prm::tgvas);
     if (prm::tgfuzz > 0) jitter_link(true, prm::tgfuzz);
     if (tcalc_mode_on)
         print_printf("copied to Arena: %s, %s\n", format_count_noun(component_count, "component").c_str(),
