@@ -148,8 +148,8 @@ std::string homfly_program_path() {
 }
 
 // Runs the program on the crossing-data file and prints its answer; false when it did
-// not start (after the report).
-void run_homfly_program(const std::string& data_name) {
+// not start or answered no proper first line (after the report).
+bool run_homfly_program(const std::string& data_name) {
     const std::string path = homfly_program_path();
     const char* argv[] = {path.c_str(), "-stdin", "-quiet", "-px", nullptr};
     if (prm::Debug) print_output_string("Trying command:\n" + path + " -stdin -quiet -px\n");
@@ -162,14 +162,14 @@ void run_homfly_program(const std::string& data_name) {
         if (read_fd >= 0) ::close(read_fd);
         if (pid >= 0) wait_for_program(pid);
         report_message("!can't open pipe!");
-        return;
+        return false;
     }
     char first[102];
     if (!std::fgets(first, sizeof first, pipe) || std::strncmp(first, "The poly", 8) != 0) {
         std::fclose(pipe);
         wait_for_program(pid);
         report_homfly_failure();
-        return;
+        return false;
     }
     // the rest of an overlong first line is part of it
     while (!std::strchr(first, '\n') && std::fgets(first, sizeof first, pipe)) {
@@ -177,6 +177,7 @@ void run_homfly_program(const std::string& data_name) {
     print_homfly_lines(pipe, false);
     std::fclose(pipe);
     wait_for_program(pid);
+    return true;
 }
 
 void compute_homfly(const char* file_word) {
@@ -205,8 +206,8 @@ void compute_homfly(const char* file_word) {
     if (unknot) {
         if (prm::Debug) print_output_text("Knot is the unknot, not calling homfly calc.\n");
         print_homfly_lines(nullptr, true);
-    } else {
-        run_homfly_program(name);
+    } else if (!run_homfly_program(name)) {
+        return;
     }
     if (file_word) print_printf("crossing data written to file `%s'\n", name.c_str());
 }
