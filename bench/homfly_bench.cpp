@@ -1,52 +1,117 @@
-// The HOMFLY polynomial end to end, as the user asks for it: `homfly` on 10.132 through the
-// Lua route (the scripts, the capture of `gauss`, our program started on a scratch file;
-// at most 30 ms), `id` on it (the same and the table's lookup; at most 50 ms), and the
-// legacy route (the crossing-data file, the program on a pipe, its answer read) on
-// `torus 4 7` (21 crossings, at most 50 ms) and `torus 5 6` (24 crossings, at most 1 s):
-// process start and reading included. Reports milliseconds per call.
+// Cost of the HOMFLY program: the polynomial of every catalogue entry in process (the
+// Gauss code read and the skein computation, with a fresh calculator each as a run of
+// the program has), of the torus knots (4, 7) and (5, 6) in process, and the program
+// itself started on their codes (process start, reading and writing included). The codes
+// are the workbench's own `gauss` of each link. Reports milliseconds per call; the
+// catalogue run also reports its slowest entry.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "core/files.h"
 #include "core/home.h"
-#include "core/interpreter.h"
 #include "core/parameters.h"
-#include "physics/crossings.h"
-#include "physics/homfly.h"
+#include "homfly_diagram.h"
+#include "homfly_skein.h"
+#include "physics/codes.h"
 
 #include "bench_support.h"
 
+extern char** environ;
+
 namespace {
 
-// This source tree's home: its scripts on the read path, its program in resource/linux.
-void use_source_home() {
-    installation_folder = std::string(PLEXORUM_SOURCE_DIR) + "/home";
-    resource_folder = installation_folder + "/resource";
-    read_path = {".", installation_folder + "/basic", installation_folder + "/utilities"};
-    write_path = {"."};
-    if (scratch_folder.empty()) choose_scratch_folder();  // the crossing-data file's folder
+// The extended Gauss code of the link a command builds, with this source tree's home
+// (its catalogue) in use.
+std::string gauss_code_of(const std::string& command) {
+    static const bool home = [] {
+        if (!try_home_candidate(PLEXORUM_SOURCE_DIR "/home")) std::abort();
+        set_up_search_paths();
+        return true;
+    }();
+    (void)home;
+    bench::build_link_by_command(command.c_str());
+    const int saved_option = dowker_code_option, saved_silent = prm::silent;
+    dowker_code_option = 0;
+    prm::silent = 1;
+    std::string code;
+    compute_dt_code(code);
+    dowker_code_option = saved_option;
+    prm::silent = saved_silent;
+    return code;
 }
 
-void BM_HomflyCommand(benchmark::State& state, const char* load, const char* command, bool legacy) {
-    use_source_home();
-    bench::build_link_by_command(load);
-    state.counters["crossings"] = count_current_crossings();
-    physics::homfly_settings.legacy = legacy;
-    // not silent: the scripts read the link's code from what `gauss' prints (the program's
-    // output goes to /dev/null here)
-    bench::time_calls(state, [command] {
-        execute_command_string(command);
-        return 0;
-    });
-    physics::homfly_settings.legacy = false;
+size_t polynomial_size(const std::string& code) {
+    HomflyDiagram d;
+    std::string error;
+    if (!read_homfly_gauss_code(code.data(), code.size(), d, error)) std::abort();
+    HomflyCalculator calculator;
+    return calculator.polynomial(d).terms().size();
 }
-BENCHMARK_CAPTURE(BM_HomflyCommand, lua_route_10_132, "load 10.132", "homfly", false)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HomflyCommand, id_10_132, "load 10.132", "id", false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HomflyCommand, legacy_route_torus_4_7, "torus 4 7", "homfly", true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HomflyCommand, legacy_route_torus_5_6, "torus 5 6", "homfly", true)
-    ->Unit(benchmark::kMillisecond);
+
+void BM_HomflyCatalogue(benchmark::State& state) {
+    std::vector<std::string> codes;
+    for (int n = 1; n <= 384; n++) codes.push_back(gauss_code_of("knot number " + std::to_string(n)));
+    size_t crossings = 0;
+    for (const std::string& code : codes) crossings += std::count(code.begin(), code.end(), 'a');
+    std::vector<double> total(codes.size(), 0.0);
+    long runs = 0;
+    bench::time_calls(state, [&] {
+        size_t terms = 0;
+        for (size_t i = 0; i < codes.size(); i++) {
+            const auto start = std::chrono::steady_clock::now();
+            terms += polynomial_size(codes[i]);
+            total[i] +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        }
+        runs++;
+        return terms;
+    });
+    // the mean time of the slowest entry
+    state.counters["slowest_entry_ms"] = *std::max_element(total.begin(), total.end()) / std::max(runs, 1L);
+    state.counters["crossings"] = (double)crossings;
+}
+BENCHMARK(BM_HomflyCatalogue)->Unit(benchmark::kMillisecond);
+
+void BM_HomflyInProcess(benchmark::State& state, const char* command) {
+    const std::string code = gauss_code_of(command);
+    bench::time_calls(state, [&] { return polynomial_size(code); });
+}
+BENCHMARK_CAPTURE(BM_HomflyInProcess, torus_4_7_21_crossings, "torus 4 7")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HomflyInProcess, torus_5_6_24_crossings, "torus 5 6")->Unit(benchmark::kMillisecond);
+
+// The program of this source tree's home on a code file, its result to another file.
+void BM_HomflyProgram(benchmark::State& state, const char* command) {
+    const std::string program = std::string(PLEXORUM_SOURCE_DIR) + "/home/resource/linux/homfly";
+    char folder[] = "/tmp/homfly_bench_XXXXXX";
+    if (!mkdtemp(folder)) std::abort();
+    const std::string in = std::string(folder) + "/code.txt", out = std::string(folder) + "/result.txt";
+    FILE* f = std::fopen(in.c_str(), "w");
+    if (!f) std::abort();
+    std::fprintf(f, "%s\n", gauss_code_of(command).c_str());
+    std::fclose(f);
+    bench::time_calls(state, [&] {
+        const char* argv[] = {program.c_str(), "-gauss", in.c_str(), "-out", out.c_str(), nullptr};
+        pid_t pid;
+        if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
+            std::abort();
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+        return status;
+    });
+    std::remove(in.c_str());
+    std::remove(out.c_str());
+    rmdir(folder);
+}
+BENCHMARK_CAPTURE(BM_HomflyProgram, torus_4_7_21_crossings, "torus 4 7")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_HomflyProgram, torus_5_6_24_crossings, "torus 5 6")->Unit(benchmark::kMillisecond);
 
 }  // namespace
