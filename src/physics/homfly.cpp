@@ -1,5 +1,6 @@
 #include "physics/homfly.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -147,16 +148,17 @@ std::string homfly_program_path() {
     return resource_folder + "/linux/" + homfly_settings.executable;
 }
 
-// Runs the program on the crossing-data file and prints its answer; false when it did
-// not start or answered no proper first line (after the report).
-bool run_homfly_program(const std::string& data_name) {
+// Runs the program with the crossing-data file (a descriptor of the file written, at its
+// start) on its standard input and prints its answer; false when it did not start or
+// answered no proper first line (after the report).
+bool run_homfly_program(int data_fd) {
     const std::string path = homfly_program_path();
     const char* argv[] = {path.c_str(), "-stdin", "-quiet", "-px", nullptr};
     if (prm::Debug) print_output_string("Trying command:\n" + path + " -stdin -quiet -px\n");
-    FILE* input = std::fopen(data_name.c_str(), "r");
     int read_fd = -1;
-    const int pid = input ? start_program_with_output_pipe(argv, false, fileno(input), &read_fd) : -1;
-    if (input) std::fclose(input);
+    const int pid = ::lseek(data_fd, 0, SEEK_SET) == 0
+                        ? start_program_with_output_pipe(argv, false, data_fd, &read_fd)
+                        : -1;
     FILE* pipe = pid >= 0 ? ::fdopen(read_fd, "r") : nullptr;
     if (!pipe) {
         if (read_fd >= 0) ::close(read_fd);
@@ -193,7 +195,7 @@ void compute_homfly(const char* file_word) {
         if (is_temporary_file_we_made(name)) temporary.name = name;
     }
     FILE* file = nullptr;
-    if (!open_file_on_path_quietly(name.c_str(), "w", &file) || !file) {
+    if (!open_file_on_path_quietly(name.c_str(), "w+", &file) || !file) {
         print_printf("can't open temporary file `%s'\n", name.c_str());
         return;
     }
@@ -201,12 +203,23 @@ void compute_homfly(const char* file_word) {
     const int n = find_crossings();
     if (data_recording_on) record_data_text('h', "!");
     write_homfly_crossing_data(file);
-    if (!close_file_checked(file)) return;
+    // the program reads the file just written, wherever the write path put it
+    std::fflush(file);
+    const int data_fd = ::fcntl(fileno(file), F_DUPFD_CLOEXEC, 0);
+    const bool closed = close_file_checked(file);
+    struct Descriptor {
+        int fd;
+        ~Descriptor() {
+            if (fd >= 0) ::close(fd);
+        }
+    } data{data_fd};
+    if (!closed) return;
     const bool unknot = n < 3 && component_count == 1;
     if (unknot) {
         if (prm::Debug) print_output_text("Knot is the unknot, not calling homfly calc.\n");
         print_homfly_lines(nullptr, true);
-    } else if (!run_homfly_program(name)) {
+    } else if (data.fd < 0 || !run_homfly_program(data.fd)) {
+        if (data.fd < 0) report_message("!can't open pipe!");
         return;
     }
     if (file_word) print_printf("crossing data written to file `%s'\n", name.c_str());
