@@ -7,12 +7,6 @@
 
 namespace {
 
-// Counter-clockwise position of each port kind around a crossing, by sign.
-constexpr int kSlotPositive[4] = {0, 2, 3, 1};
-constexpr int kSlotNegative[4] = {0, 2, 1, 3};
-constexpr int kPortPositive[4] = {0, 3, 1, 2};
-constexpr int kPortNegative[4] = {0, 2, 1, 3};
-
 __attribute__((format(printf, 1, 2))) std::string format_reason(const char* format, ...) {
     char reason[160];
     va_list args;
@@ -56,9 +50,7 @@ bool is_planar(const HomflyDiagram& d) {
         for (int p = start; !seen[p];) {
             seen[p] = 1;
             const int c = p / 4;
-            const bool positive = d.sign[c] > 0;
-            const int slot = ((positive ? kSlotPositive : kSlotNegative)[p % 4] + 1) % 4;
-            const int q = 4 * c + (positive ? kPortPositive : kPortNegative)[slot];
+            const int q = 4 * c + homfly_port_at(d.sign[c], (homfly_port_position(d.sign[c], p % 4) + 1) % 4);
             p = d.link[q];
         }
     }

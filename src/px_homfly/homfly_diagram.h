@@ -21,6 +21,17 @@ struct HomflyDiagram {
     int crossings() const { return (int)sign.size(); }
 };
 
+// The position, counter-clockwise from the incoming under strand, of port `kind` (0 to 3)
+// around a crossing of the sign, and the port kind at a position.
+inline int homfly_port_position(int sign, int kind) {
+    constexpr int positive[4] = {0, 2, 3, 1}, negative[4] = {0, 2, 1, 3};
+    return (sign > 0 ? positive : negative)[kind];
+}
+inline int homfly_port_at(int sign, int position) {
+    constexpr int positive[4] = {0, 3, 1, 2}, negative[4] = {0, 2, 1, 3};
+    return (sign > 0 ? positive : negative)[position];
+}
+
 // The most crossings the readers accept.
 constexpr int kMaxHomflyCrossings = 5000;
 

@@ -1,6 +1,7 @@
 #include "homfly_polynomial.h"
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -26,13 +27,16 @@ HomflyPolynomial HomflyPolynomial::monomial(long c, int v, int z) {
 }
 
 HomflyPolynomial HomflyPolynomial::split_circles(int k) {
-    HomflyPolynomial result = constant(1);
-    HomflyPolynomial delta = monomial(1, -1, -1);
-    delta.add_scaled(constant(1), -1, 1, -1);
-    for (; k > 0; k >>= 1) {
-        if (k & 1) result = result * delta;
-        if (k > 1) delta = delta * delta;
+    // (v^-1 - v)^k z^-k = sum over i of (-1)^i C(k, i) v^(2i - k) z^-k, highest power first
+    HomflyPolynomial result;
+    if (k < 0) return result;
+    mpz_class binomial = 1;
+    std::vector<HomflyTerm> rising;
+    for (int i = 0; i <= k; i++) {
+        rising.push_back({2 * i - k, -k, i % 2 == 0 ? binomial : mpz_class(-binomial)});
+        binomial = binomial * (k - i) / (i + 1);
     }
+    result.terms_.assign(std::make_move_iterator(rising.rbegin()), std::make_move_iterator(rising.rend()));
     return result;
 }
 

@@ -6,12 +6,7 @@
 
 namespace {
 
-constexpr int kSlotPositive[4] = {0, 2, 3, 1};
-constexpr int kSlotNegative[4] = {0, 2, 1, 3};
-
-int slot_of(const HomflyDiagram& d, int port) {
-    return (d.sign[port / 4] > 0 ? kSlotPositive : kSlotNegative)[port % 4];
-}
+int slot_of(const HomflyDiagram& d, int port) { return homfly_port_position(d.sign[port / 4], port % 4); }
 
 enum Removal : char { keep = 0, straight = 1, smoothed = 2 };
 
@@ -393,8 +388,10 @@ HomflyPolynomial HomflyCalculator::solve(HomflyDiagram d) {
     return p;
 }
 
-const HomflyPolynomial& HomflyCalculator::split_circles(int k) {
+HomflyPolynomial HomflyCalculator::split_circles(int k) {
     if (k < 0) k = 0;
+    // the few powers a computation meets again and again are kept
+    if (k >= 32) return HomflyPolynomial::split_circles(k);
     while ((int)circles_.size() <= k)
         circles_.push_back(HomflyPolynomial::split_circles((int)circles_.size()));
     return circles_[k];

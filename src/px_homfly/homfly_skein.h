@@ -31,7 +31,7 @@ class HomflyCalculator {
     // the remembered polynomial (references into known_ stay valid as it grows)
     const HomflyPolynomial& solve_connected(const HomflyDiagram& diagram, const BasePoints* base);
     // (v^-1 - v)^k / z^k, the factor of k + 1 split parts
-    const HomflyPolynomial& split_circles(int k);
+    HomflyPolynomial split_circles(int k);
     std::unordered_map<std::string, HomflyPolynomial> known_;
     std::vector<HomflyPolynomial> circles_;
 };

@@ -9,7 +9,8 @@ Diagrams come two ways:
     made into a PD code that Regina reads.
 For each diagram `homfly -gauss FILE -vars az` must equal Regina's homflyAZ, `-vars lm`
 its homflyLM, and the default (v, z) form homflyAZ with a = 1/v; split unknotted
-components are multiplied in here. Every polynomial must also be what the catalogue
+components are multiplied in here. As loaded, the diagram's crossing data through
+`homfly -stdin -quiet -px` must give the (v, z) form too. Every polynomial must also be what the catalogue
 entry's own PD code gives (the diagrams are of the same link).
 
     check_homfly_program.py PLEXORUM SOURCE_DIR
@@ -157,6 +158,29 @@ def ours(gauss, folder):
     return out
 
 
+def crossing_data(gauss):
+    """The crossing-data file of the diagram, as the workbench writes it for the program."""
+    pieces = [re.findall(r"([ab])(\d+)([+-])", text) for text in gauss.split("|")]
+    out, signs = "%d\n\n" % len(pieces), {}
+    for visits in pieces:
+        out += "%d\n\n" % len(visits)
+        for kind, n, sign in visits:
+            out += "%s %s  " % (n, "1" if kind == "a" else "-1")
+            signs[int(n)] = 1 if sign == "+" else -1
+        out += "\n\n"
+    return out + "".join("%d %d\n" % (n, signs[n]) for n in sorted(signs))
+
+
+def ours_from_crossing_data(gauss):
+    """The (v, z) polynomial of `homfly -stdin -quiet -px` on the diagram's crossing data."""
+    r = subprocess.run([homfly, "-stdin", "-quiet", "-px"], input=crossing_data(gauss), capture_output=True,
+                       text=True)
+    lines = r.stdout.split("\n")
+    if r.returncode != 0 or r.stderr or len(lines) != 3 or lines[0] != "The polynomial in v and z:" or lines[2]:
+        raise Unreadable("homfly -stdin on %r: status %d, %r %r" % (gauss, r.returncode, r.stdout, r.stderr))
+    return parse_polynomial(lines[1], "v", "z")
+
+
 # ---- the workbench's codes
 
 def workbench_codes(loads, folder):
@@ -197,10 +221,14 @@ def main():
         loads = [e[0] for e in entries] + ["torus %d %d" % t for t in torus]
         codes = workbench_codes(loads, folder)
 
-        def compare(label, gauss, expected):
+        def compare(label, gauss, expected, data=False):
             nonlocal checked
             try:
                 got = ours(gauss, folder)
+                if data:
+                    checked += 1
+                    if ours_from_crossing_data(gauss) != got["vz"]:
+                        failures.append("%s: the crossing data give another polynomial" % label)
             except Unreadable as e:
                 failures.append("%s: %s" % (label, e))
                 return
@@ -218,7 +246,7 @@ def main():
                     continue
                 diagram, unknots = regina_of_gauss(gauss)
                 here = regina_polynomials(diagram, unknots)
-                compare("%s (%s) %s" % (load, name, view), gauss, here)
+                compare("%s (%s) %s" % (load, name, view), gauss, here, data=view == "as loaded")
                 if here != reference:
                     failures.append("%s (%s) %s: the diagram is not the entry's link" % (load, name, view))
         for p, q in torus:
@@ -231,7 +259,7 @@ def main():
                     continue
                 diagram, unknots = regina_of_gauss(gauss)
                 here = regina_polynomials(diagram, unknots)
-                compare("%s %s" % (load, view), gauss, here)
+                compare("%s %s" % (load, view), gauss, here, data=view == "as loaded")
                 if reference is not None and here != reference:
                     failures.append("%s %s: the diagram is not the link as loaded" % (load, view))
                 reference = reference or here
