@@ -6,13 +6,15 @@
 #            for FUZZ_SECONDS (default 60) over its corpus
 # make tags  writes ./tags (Universal Ctags): every function, handlers included, and each
 #            command word (`vi -t scenery` opens the row that names its handler)
+# make identification  rewrites home/resource/Lua/px_identification_table.lua (the table of
+#            `id') from the catalogue with the built plexorum and homfly
 # make catalogue  builds the generator catgen and regenerates the knot catalogue in home/basic
 #            (ONLY="3.1 6.3.2" for some entries, CATALOGUE_OUT=DIR for another folder)
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test build-sanitize test-sanitize bench fuzz catalogue tags clean
+.PHONY: all deps build run test build-sanitize test-sanitize bench fuzz catalogue identification tags clean
 
 all: build
 
@@ -71,3 +73,6 @@ tags:
 	ctags -R --languages=C++ --langmap=C++:+.h -f tags \
 	  -D 'COMMAND_HANDLER(name)=void name()' -D 'DECLARE_COMMAND_HANDLER(name)=void name()' \
 	  --kinddef-C++=w,commandword,'command words' --regex-C++='/register_command\("([^",]+)/\1/w/' src
+
+identification: build
+	/usr/bin/python3 tools/make_identification_table.py $(BUILD)/plexorum home/resource/linux/homfly

@@ -20,6 +20,7 @@
 #include "model/store_listeners.h"
 #include "model/store_room.h"
 #include "model/workspace.h"
+#include "physics/crossing_list.h"
 #include "physics/crossings.h"
 #include "render/component_colours.h"
 
@@ -165,21 +166,22 @@ void mark_first_spanned_x_plane(Knot& knot) {
     print_output_text("\n");
 }
 
-// The crossings of the current projection, each marking the edges wholly inside a
-// vertical cylinder of radius r about it (only crossing `only` when it is >= 0).
+// The crossings of the z projection (the constructions' crossing list, whatever the
+// projection setting), each marking the edges wholly inside a vertical cylinder of
+// radius r about it (only crossing `only` when it is >= 0).
 void mark_crossings(Knot& knot, double r, int only) {
-    if (!check_crossing_limits() || find_crossings() < 0) {
+    std::vector<CrossingListNode> crossings;
+    if (!build_crossing_list(crossings)) {
         report_message("!operation failed for reasons unknown (but time will tell)");
         return;
     }
     std::vector<Point> centres;
     std::vector<HolderPoint> points;
-    for (CrossingRecord* c = crossing_list_head; c; c = c->next)
-        if (only < 0 || c->id == only) {
-            centres.push_back(Point{c->x, c->y, 0});
-            points.push_back(HolderPoint{Point{c->x, c->y, 0}, c->label_angle, c->sign});
+    for (size_t id = 0; id < crossings.size(); id++)
+        if (only < 0 || (int)id == only) {
+            centres.push_back(crossings[id].point);
+            points.push_back(HolderPoint{crossings[id].point, crossings[id].label_angle, crossings[id].sign});
         }
-    free_crossings();
     // the crossings cut at go on to the tangle-holder placement (`tholder auto`, `oauto`)
     if (construct::holder_points_slot) construct::holder_points_slot(points);
     for (const Point& centre : centres)

@@ -1,9 +1,12 @@
 #include "core/runtime.h"
 
 #include <GL/freeglut.h>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,8 @@
 #include "core/parameters.h"
 #include "core/scripts.h"
 #include "core/window_requests.h"
+
+extern char** environ;
 
 int graphics_on = 1;
 int stdin_mode = 0;
@@ -133,6 +138,45 @@ int run_program_in_background(const char* const* argv) {
     if (!ready_to_start_program(argv)) return -1;
     signal(SIGCHLD, SIG_IGN);
     return spawn_program(argv) < 0 ? -1 : 0;
+}
+
+int start_program_with_streams(const char* const* argv, bool search, int in_fd, int out_fd) {
+    if (secure_mode || !argv || !argv[0]) return -1;
+    flush_standard_output();
+    std::fflush(nullptr);
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
+    if (in_fd >= 0) posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
+    if (out_fd >= 0) posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+    pid_t pid = -1;
+    char* const* args = const_cast<char* const*>(argv);
+    const int rc = search ? posix_spawnp(&pid, argv[0], &actions, nullptr, args, environ)
+                          : posix_spawn(&pid, argv[0], &actions, nullptr, args, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    return rc == 0 ? (int)pid : -1;
+}
+
+int start_program_with_output_pipe(const char* const* argv, bool search, int in_fd, int* read_fd) {
+    if (read_fd) *read_fd = -1;
+    if (secure_mode || !read_fd) return -1;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC) != 0) return -1;
+    const int pid = start_program_with_streams(argv, search, in_fd, fds[1]);
+    ::close(fds[1]);
+    if (pid < 0) {
+        ::close(fds[0]);
+        return -1;
+    }
+    *read_fd = fds[0];
+    return pid;
+}
+
+int wait_for_program(int pid) {
+    if (pid <= 0) return -1;
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // A non-zero value becomes the override (0 returned); otherwise the override, or the

@@ -78,6 +78,20 @@ void set_dirt_check(int (*check)());
 int run_system_command(const char* const* argv);
 int run_program_in_background(const char* const* argv);
 
+// The one runner of external programs with redirected streams: starts argv (argv[0]
+// looked up along PATH when `search`, else taken as the path) from an argument vector,
+// never through a shell, with its standard input read from in_fd and its standard
+// output written to out_fd (a negative descriptor leaves that stream as ours). Every
+// stream of ours is flushed first. Refused in secure mode. The process id, or -1 when
+// the program could not start (secure mode, no such program, no process).
+int start_program_with_streams(const char* const* argv, bool search, int in_fd, int out_fd);
+// The same with the program's standard output on a new pipe: *read_fd receives the
+// read end (the caller closes it, then waits for the program); -1 when it could not start,
+// with no descriptor left open.
+int start_program_with_output_pipe(const char* const* argv, bool search, int in_fd, int* read_fd);
+// Waits for a program started above; its exit status, or -1 when it did not exit normally.
+int wait_for_program(int pid);
+
 int screen_height_or_override(int h);
 int screen_width_or_override(int w);
 

@@ -1,9 +1,7 @@
 #include "io/alexander.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -22,8 +20,6 @@
 #include "model/bead_store.h"
 #include "physics/crossings.h"
 #include "physics/data.h"
-
-extern char** environ;
 
 std::string maple_executable;
 std::string mathematica_executable;
@@ -103,32 +99,6 @@ struct AlexanderFiles {
     }
 };
 
-// Starts argv (searched along PATH when `search`) with standard input from in_fd and
-// standard output into out_fd; the process id, or -1 when it could not start.
-pid_t start_program(const char* const* argv, bool search, int in_fd, int out_fd) {
-    flush_standard_output();
-    std::fflush(nullptr);
-    posix_spawn_file_actions_t actions;
-    if (posix_spawn_file_actions_init(&actions) != 0) return -1;
-    posix_spawn_file_actions_adddup2(&actions, in_fd, 0);
-    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
-    pid_t pid = -1;
-    char* const* args = const_cast<char* const*>(argv);
-    const int rc = search ? posix_spawnp(&pid, argv[0], &actions, nullptr, args, environ)
-                          : posix_spawn(&pid, argv[0], &actions, nullptr, args, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-// Waits for the program; its exit status, or -1.
-int wait_for_program(pid_t pid) {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) return -1;
-    }
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 // Rewinds a stream whose descriptor another process used.
 void rewind_shared(FILE* f) {
     std::fflush(f);
@@ -163,17 +133,12 @@ bool run_algebra_system(const std::string& executable, FILE* b) {
     const char* option = algebra_uses_mathematica ? "-noprompt" : "-q";
     const char* argv[] = {executable.c_str(), option, nullptr};
     if (prm::Debug) print_printf("opening pipe with >> %s %s <<.\n", argv[0], argv[1]);
-    int fds[2];
-    if (::pipe2(fds, O_CLOEXEC) != 0) {
-        report_message("!can't open pipe!");
-        return false;
-    }
     rewind_shared(b);
-    const pid_t pid = start_program(argv, true, fileno(b), fds[1]);
-    ::close(fds[1]);
-    FILE* pipe = pid < 0 ? nullptr : ::fdopen(fds[0], "r");
+    int read_fd = -1;
+    const int pid = start_program_with_output_pipe(argv, true, fileno(b), &read_fd);
+    FILE* pipe = pid < 0 ? nullptr : ::fdopen(read_fd, "r");
     if (!pipe) {
-        ::close(fds[0]);
+        if (read_fd >= 0) ::close(read_fd);
         if (pid >= 0) wait_for_program(pid);
         report_message("!can't open pipe!");
         return false;
@@ -252,8 +217,8 @@ int compute_alexander(bool numeric, int value) {
         const char* symbolic_argv[] = {converter.c_str(), algebra_uses_mathematica ? "-mathm" : "-maple",
                                        nullptr};
         rewind_shared(files.a);
-        const pid_t pid =
-            start_program(numeric ? numeric_argv : symbolic_argv, false, fileno(files.a), fileno(files.b));
+        const int pid = start_program_with_streams(numeric ? numeric_argv : symbolic_argv, false,
+                                                   fileno(files.a), fileno(files.b));
         if (pid < 0) {
             report_formatted("!can't start `%s'", converter.c_str());
             return 0;

@@ -11,6 +11,7 @@
 #include "io/link_info.h"
 #include "io/load.h"
 #include "io/save.h"
+#include "physics/homfly.h"
 #include "physics/measure_commands.h"
 
 std::string last_loaded_file = "/dev/null";
@@ -63,6 +64,8 @@ void register_io_commands() {
     set_loaded_file_name_source([] { return last_loaded_file; });
     deform_file_loader = load_knot_file_simple;
     register_command("save", save_command);
+    // the link that made the HOMFLY program fail, saved under one file name
+    physics::homfly_link_saver = [](const char* name) { return save_command_worker(name, nullptr, 1); };
     register_command("load,laod", load_command);
     register_command("nload", nload_command);
     register_command("oload", oload_command);

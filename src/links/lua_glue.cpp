@@ -21,6 +21,7 @@ extern "C" {
 #include "links/lua_engine.h"
 #include "links/lua_hooks.h"
 #include "links/lua_secure.h"
+#include "physics/homfly.h"
 #include "physics/relaxation.h"
 #include "render/knot_drawer.h"
 #include "ui/input_hooks.h"
@@ -430,6 +431,8 @@ static COMMAND_HANDLER(lua_command) {
 void register_lua_commands() {
     set_output_capture_sink(append_to_output_capture);
     register_command("lua", lua_command);
+    // the HOMFLY and identification scripts run in their named machine
+    physics::homfly_lua_file_runner = run_lua_file_in_named_vm;
     // The Lua keyboard and resize functions hear the windows through ui's input slots.
     special_key_hook = call_lua_special_key_func;
     view_resize_hook = lua_resize_hook;

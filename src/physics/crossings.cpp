@@ -21,6 +21,7 @@
 #include "physics/crossing_core.h"
 #include "physics/crossing_list.h"
 #include "physics/data.h"
+#include "physics/homfly.h"
 #include "physics/linking.h"
 
 CrossingRecord* crossing_list_head = nullptr;
@@ -396,6 +397,26 @@ void set_crossing_projection(const char* word) {
     print_printf("current xing projection is: %s\n", crossing_projection_name());
 }
 
+void restore_crossing_projection(int index, int kind) {
+    if (index < 0 || index > 4) return;
+    crossing_projection_index = index;
+    crossing_projection_kind = kind;
+}
+
+bool build_crossing_list(std::vector<CrossingListNode>& list) {
+    if (!check_crossing_limits()) return false;
+    const int index = crossing_projection_index, kind = crossing_projection_kind;
+    crossing_projection_index = 2;
+    crossing_projection_kind = 1 << 2;
+    find_crossings();
+    for (const CrossingRecord* r = crossing_list_head; r; r = r->next)
+        list.push_back(CrossingListNode{Point{r->x, r->y, 0}, r->label_angle, r->sign, 0});
+    free_crossings();
+    crossing_projection_index = index;
+    crossing_projection_kind = kind;
+    return true;
+}
+
 void reset_crossing_projection() {
     crossing_projection_index = 2;
     crossing_projection_kind = 1 << 2;
@@ -563,4 +584,5 @@ void register_crossing_commands() {
     register_command("abn", abn_command);
     register_linking_commands();
     register_code_commands();
+    register_homfly_command();
 }

@@ -113,6 +113,8 @@ bool check_crossing_limits();
 // The "projection" sub-option of the code commands: the value word (null unless the line
 // has exactly one) names the projection; reports the current one.
 void set_crossing_projection(const char* word);
+// The projection as `homfly option push' kept it (an index outside 0..4 changes nothing).
+void restore_crossing_projection(int index, int kind);
 // The projection back to "z" (and the near-components flag cleared), as `reset` does.
 void reset_crossing_projection();
 // Builds the list and the chains for the current projection; returns the count.

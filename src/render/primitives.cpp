@@ -334,3 +334,19 @@ void load_axes_matrix(const Point& x, const Point& y, const Point& z) {
     const double m[16] = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, 0, 0, 0, 1};
     glMultMatrixd(m);
 }
+
+void draw_coloured_polyline(const Point& rgb, std::span<const Point> points, bool closed) {
+    if (!graphics_on) return;
+    glColor3d(rgb.x, rgb.y, rgb.z);
+    glBegin(closed ? GL_LINE_LOOP : GL_LINE_STRIP);
+    for (const Point& p : points) glVertex3d(p.x, p.y, p.z);
+    glEnd();
+}
+
+void draw_line_segment(const Point& a, const Point& b) {
+    if (!graphics_on) return;
+    glBegin(GL_LINES);
+    glVertex3d(a.x, a.y, a.z);
+    glVertex3d(b.x, b.y, b.z);
+    glEnd();
+}

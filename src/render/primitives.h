@@ -8,6 +8,8 @@
 // without graphics.
 #pragma once
 
+#include <span>
+
 #include "model/vector.h"
 #include "render/solids.h"
 
@@ -75,3 +77,12 @@ void load_axes_matrix(const Point& x_axis, const Point& y_axis, const Point& z_a
 // behind the tip (render/extras.cpp). A zero vector draws nothing.
 void draw_arrow(const Point& base, const Point& vector, int sides, double scale, double p1, double p2,
                 double p3, double p4);
+
+// ---------------------------------------------------------------------------
+// Plain lines (direct GL calls; nothing without graphics)
+
+// Sets the colour (r, g, b in x, y, z) and draws the points as one line strip, or as a
+// line loop when closed.
+void draw_coloured_polyline(const Point& rgb, std::span<const Point> points, bool closed);
+// One line from a to b in the colour set.
+void draw_line_segment(const Point& a, const Point& b);

@@ -17,6 +17,7 @@
 #include "physics/link_extent.h"
 #include "physics/step_hooks.h"
 #include "render/colours.h"
+#include "render/primitives.h"
 #include "render/solids.h"
 #include "render/specials.h"
 
@@ -124,13 +125,6 @@ void apply_rotors() {
 // ---------------------------------------------------------------------------
 // Drawing
 
-static void draw_coloured_polyline(const Point& colour, const std::vector<Point>& points, bool closed) {
-    glColor3d(colour.x, colour.y, colour.z);
-    glBegin(closed ? GL_LINE_LOOP : GL_LINE_STRIP);
-    for (const Point& p : points) glVertex3d(p.x, p.y, p.z);
-    glEnd();
-}
-
 void draw_rotors() {
     if (!graphics_on || rotor_list.empty()) return;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
@@ -141,11 +135,7 @@ void draw_rotors() {
         draw_coloured_polyline(r.colour, r.path, (r.flags & kRotorClosed) != 0);
         if (!(r.flags & kRotorEnabled)) continue;
         if (r.attachment != kAttachNone && r.attached_bead >= 0 && r.attached_bead < bead_count) {
-            const Point& b = bead_positions[r.attached_bead];
-            glBegin(GL_LINES);
-            glVertex3d(r.point.x, r.point.y, r.point.z);
-            glVertex3d(b.x, b.y, b.z);
-            glEnd();
+            draw_line_segment(r.point, bead_positions[r.attached_bead]);
         }
         draw_wire_solid_at(r.point, (r.flags & kRotorOn) ? 1 : 0, rotor_settings.size);
     }

@@ -22,6 +22,7 @@
 #include "ui/interaction_modes.h"
 #include "ui/keyboard.h"
 #include "ui/line_editor.h"
+#include "ui/map_panel.h"
 #include "ui/panel_command.h"
 #include "ui/panel_pages.h"
 #include "ui/platform.h"
@@ -1241,6 +1242,7 @@ void register_panel_commands() {
     special_element_slots.control_panel_extent = control_panel_extent;
     register_panel_command_words();
     register_surface_and_dynamics_pages();
+    register_map_panel_page();
 }
 
 void reset_idle_panel_drawing() { idle_draws_control_panel = 1; }

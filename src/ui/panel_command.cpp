@@ -15,6 +15,7 @@
 #include "core/random.h"
 #include "core/runtime.h"
 #include "core/window_requests.h"
+#include "physics/homfly.h"
 #include "render/colours.h"
 #include "render/text_drawing.h"
 #include "ui/panel.h"
@@ -366,6 +367,7 @@ void write_control_panel_memo(const char* folder) {
 
 void register_panel_command_words() {
     register_command("alert", alert_command);
+    physics::homfly_alert_report = report_alert;
     register_command("panel", panel_command);
     register_command("ppp", ppp_command);
 }

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "construct/cut.h"
 #include "model/store_listeners.h"
 #include "model/store_test_support.h"
+#include "physics/crossing_list.h"
+#include "physics/crossings.h"
 
 using namespace store_test;
 
@@ -130,3 +134,47 @@ TEST_F(Cut, CuttingAComponentAtABead) {
 }
 
 }  // namespace
+
+// `cut xings' cuts at the crossings of the z projection whatever the projection setting,
+// which the crossing list leaves as it found it.
+TEST(CutCrossings, AreThoseOfTheZProjection) {
+    register_commands_once();
+    auto cut_beads = [](int index) {
+        fresh_store();
+        run("torus 2 3");
+        restore_crossing_projection(index, 1 << index);
+        run("cut xings 2");
+        const int beads = bead_count, components = component_count;
+        EXPECT_EQ(crossing_projection_index, index);
+        restore_crossing_projection(2, 1 << 2);
+        return std::pair{beads, components};
+    };
+    const auto along_z = cut_beads(2);
+    EXPECT_EQ(along_z.second, 6);  // three crossings, each cutting both strands
+    // the side view has other crossings, yet the cut is the same
+    fresh_store();
+    run("torus 2 3");
+    restore_crossing_projection(0, 1);
+    EXPECT_NE(count_current_crossings(), 3);
+    restore_crossing_projection(2, 1 << 2);
+    EXPECT_EQ(cut_beads(0), along_z);
+    EXPECT_EQ(cut_beads(1), along_z);
+
+    fresh_store();
+    run("torus 2 3");
+    std::vector<CrossingListNode> list;
+    restore_crossing_projection(1, 1 << 1);
+    ASSERT_TRUE(build_crossing_list(list));
+    EXPECT_EQ(crossing_projection_index, 1);
+    restore_crossing_projection(2, 1 << 2);
+    ASSERT_EQ(list.size(), 3u);
+    for (const CrossingListNode& node : list) {
+        EXPECT_EQ(node.point.z, 0);
+        EXPECT_EQ(node.sign, -1);
+        EXPECT_EQ(node.second, 0);
+    }
+    fresh_store();
+    list.clear();
+    EXPECT_EQ(output_of([&] { EXPECT_FALSE(build_crossing_list(list)); }), " *** nothing loaded\n");
+    EXPECT_TRUE(list.empty());
+}

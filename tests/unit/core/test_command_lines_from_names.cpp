@@ -106,6 +106,8 @@ const PassedOn kPassedOn[] = {
      "a colour name of the colour table in the home's resources and numbers"},
     {"render/lights.cpp", "line", 1, "\"tess rule\" and a number"},
     {"ui/panel_pages.cpp", "line", 1, "the panel's own fixed lines"},
+    {"ui/map_panel.cpp", "o->command", 1, "the map page's own fixed lines"},
+    {"ui/map_panel.cpp", "line", 1, "\"map mode\" or \"map heatmap\" and a number"},
     {"ui/txt.cpp", R"("txt c 60 \"%s\"", buffer)", 1, "fixed words and numbers"},
     {"ui/windows.cpp", "line.c_str()", 1, "the screen size's script, named by two numbers"},
     {"app/resources.cpp", R"(("tfunc .02 <&" + name).c_str())", 1,
