@@ -65,7 +65,7 @@ void register_io_commands() {
     deform_file_loader = load_knot_file_simple;
     register_command("save", save_command);
     // the link that made the HOMFLY program fail, saved under one file name
-    physics::homfly_link_saver = [](const char* name) { return save_command_worker(name, nullptr, 1); };
+    physics::homfly_link_saver = [](const char* name) { return save_command_worker({name}); };
     register_command("load,laod", load_command);
     register_command("nload", nload_command);
     register_command("oload", oload_command);
