@@ -507,6 +507,9 @@ int osave_worker(const char* given) {
     return 1;
 }
 
+static void (*record_beaten_action)() = nullptr;
+void set_record_beaten_action(void (*action)()) { record_beaten_action = action; }
+
 COMMAND_HANDLER(save_command) {
     if (prm::savimprove != 0) {
         if (prm::savimprove != 2) {
@@ -522,6 +525,7 @@ COMMAND_HANDLER(save_command) {
         print_printf("knot energy is %f\n", energy);
         print_printf("changing `savenergy' from %f to %f\n", prm::savenergy, energy);
         prm::savenergy = energy;
+        if (record_beaten_action) record_beaten_action();
     }
     if (nargs >= 1 && std::strcmp(words[1], "-a") == 0) {
         // refused before the flag is set: it would make the user's next save append

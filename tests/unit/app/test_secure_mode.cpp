@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -606,6 +607,24 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
         EXPECT_FALSE(users_vm_marked());
         expect_same_world(before, world_now(folder));
     }
+}
+
+// A stored `say` speaks nothing: in secure mode no speech program starts (and nothing
+// is reported, as for any speech), so no utterance reaches the speech folder.
+TEST_F(SecureMode, AStoredSayIsSilent) {
+    const fs::path spoken = folder / "spoken";
+    fs::create_directory(spoken);
+    const std::string setting = "file:" + spoken.string();
+    setenv("PLEXORUM_SPEECH", setting.c_str(), 1);
+    const fs::path knot = folder / "say.k";
+    write_knot_file(knot, {"say -on", "say hello"});
+    {
+        CapturedOutput output;
+        execute_command_string(("load " + knot.string()).c_str());
+    }
+    execute_command_string("say -off");
+    setenv("PLEXORUM_SPEECH", "none", 1);
+    EXPECT_TRUE(fs::is_empty(spoken));
 }
 
 // `panel` acts only while the panel window is open in the main loop: with a panel of
