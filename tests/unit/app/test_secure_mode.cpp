@@ -350,6 +350,7 @@ const WayOut kWaysOut[] = {
      later_lua_events},
     // aliases, paths and the working folder
     {"defining an alias", "alias sx nop", "defining aliases"},
+    {"sound file", "sound victim 0.01", "writing a sound file"},
     {"deleting an alias", "alias -d .keep", "deleting aliases"},
     {"deleting every alias", "alias -init", "deleting aliases"},
     {"read path", "path /x", "path"},
@@ -625,6 +626,24 @@ TEST_F(SecureMode, AStoredSayIsSilent) {
     execute_command_string("say -off");
     setenv("PLEXORUM_SPEECH", "none", 1);
     EXPECT_TRUE(fs::is_empty(spoken));
+}
+
+// The cycle command of `sound comm' stored by a knot file runs in secure mode when the
+// user later writes a sound file of their own.
+TEST_F(SecureMode, TheStoredCycleCommandOfSoundKeepsTheMark) {
+    const fs::path knot = folder / "sound.k";
+    write_knot_file(knot, {"sound comm \"alias sx nop\""});
+    std::string printed;
+    {
+        CapturedOutput output;
+        execute_command_string(("load " + knot.string()).c_str());
+        execute_command_string(("sound " + (user_folder / "mine").string() + " 0.01").c_str());
+        printed = captured;
+    }
+    EXPECT_TRUE(fs::exists(user_folder / "mine.au"));
+    EXPECT_GE(count_of(printed, " *** not allowed in secure mode: defining aliases\n"), 1) << printed;
+    EXPECT_FALSE(alias_dictionary.has("sx"));
+    execute_command_string("sound comm none");
 }
 
 // `panel` acts only while the panel window is open in the main loop: with a panel of
