@@ -2,6 +2,7 @@
 // that records them; the note words, the instrument list and the edge directions.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "core/home.h"
 #include "core/interpreter.h"
+#include "core/parameters.h"
 #include "model/store_test_support.h"
 #include "sound/midi.h"
 
@@ -102,6 +104,19 @@ TEST_F(Midi, TheSuccessNoteAndTheOperationsOfOtherModules) {
     sent.clear();
     play_MIDI(40, 500);
     EXPECT_EQ(sent, (Lines{"144 40 0", "144 40 127"}));
+}
+
+TEST_F(Midi, ASaveThatBeatsTheEnergyRecordPlaysTheSuccessNote) {
+    store_test::add_component(store_test::circle(24), true);
+    const std::string file = testing::TempDir() + "success.k";
+    prm::savimprove = 2;
+    prm::savenergy = 1e300;
+    store_test::run("play init");
+    EXPECT_EQ(after(("save " + file).c_str()), (Lines{"144 88 0", "144 88 122"}));
+    // not beaten again: nothing is saved and nothing sounds
+    EXPECT_EQ(after(("save " + file).c_str()), Lines{});
+    prm::savimprove = 0;
+    std::remove(file.c_str());
 }
 
 TEST_F(Midi, TheWalksFollowTheEdgeDirections) {
