@@ -62,6 +62,7 @@
 #include "scenery/field.h"
 #include "scenery/plots.h"
 #include "scenery/soundwaves.h"
+#include "sound/procomp.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
@@ -201,6 +202,7 @@ void view_panel_and_gl_state(ResetRun&) {
     plot_init();
     clear_all_zoos();
     reset_wavefronts();
+    reset_procomp();
     if (graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
