@@ -308,6 +308,7 @@ const WayOut kWaysOut[] = {
     {"exhibit log", "demo Ndemos 2", nullptr, Seen::when_fired, later_exit_log},
     // starting a program
     {"web browser", "www example.org", "starting the system opener"},
+    {"the General MIDI page", "play wiki", "starting the system opener"},
     {"text editor", "file show notes.txt", "file show"},
     {"Alexander converter", "alex", "starting the Alexander converter"},
     {"Alexander converter, numeric", "alex -2", "starting the Alexander converter"},
