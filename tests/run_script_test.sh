@@ -37,6 +37,8 @@ envs=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C
       PLEXORUM_HOME="$src/home" HOSTNAME=testhost)
 # the sanitizer build's options reach the program
 for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!v:-}" ] && envs+=("$v=${!v}"); done
+# nothing speaks or sounds notes unless the script's .env says otherwise
+envs+=(PLEXORUM_SPEECH="${PLEXORUM_SPEECH:-none}" PLEXORUM_MIDI="${PLEXORUM_MIDI:-none}")
 if [ -f "$base.env" ]; then
   while IFS= read -r line; do [ -n "$line" ] && envs+=("$line"); done < <(expand < "$base.env")
 fi

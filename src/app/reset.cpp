@@ -68,6 +68,7 @@
 #include "scenery/soundwaves.h"
 #include "tangles/placed_tangle_frames.h"
 #include "tangles/tangle_chains.h"
+#include "sound/procomp.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
@@ -214,6 +215,7 @@ void view_panel_and_gl_state(ResetRun&) {
     clear_all_zoos();
     reset_wavefronts();
     reset_movies();
+    reset_procomp();
     if (graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();

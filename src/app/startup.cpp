@@ -46,6 +46,7 @@
 #include "render/text_strings.h"
 #include "render/xsection.h"
 #include "scenery/field.h"
+#include "sound/midi.h"
 #include "sound/speech.h"
 #include "tangles/tangle_holders.h"
 #include "ui/line_editor.h"
@@ -296,6 +297,8 @@ static void read_host_name() {
 // The steps of the program's end, in order; exit_program then flushes every stream
 // and exits.
 static void run_exit_steps() {
+    // the synthesizer closes before the closing line
+    close_midi_graph();
     if (prm::verbose) print_formatted("\n\nExiting %s\n\n", "Plexorum");
     if (log_file) {
         FILE* f = log_file;

@@ -21,6 +21,7 @@ int want_found_path = 0;
 void quiet_next_open_failure() { report_open_failures = 0; }
 void forget_found_path_request() { want_found_path = 0; }
 int try_home_folder_once = 0;
+void try_home_folder_on_next_open() { try_home_folder_once = 1; }
 
 std::string scratch_folder;
 int temporary_file_counter = 0;

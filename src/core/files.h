@@ -15,6 +15,8 @@ extern int want_found_path;
 extern int try_home_folder_once;
 // Keeps the next open_file_on_path call quiet when it finds nothing.
 void quiet_next_open_failure();
+// Lets the next open_file_on_path call that finds nothing try the home folder last.
+void try_home_folder_on_next_open();
 // Withdraws the request for the found path (a failed search leaves it set).
 void forget_found_path_request();
 

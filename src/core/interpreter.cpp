@@ -809,6 +809,7 @@ void run_stdin_command_loop() {
             break;
         }
         run_pending_interrupt_scripts();
+        reap_background_programs();
         if (!execute_command_line(input_line)) break;
     }
     set_standard_output_buffered(false);

@@ -18,6 +18,8 @@ enum ResetHookRank {
     kResetHookBeadList = 70,
     kResetHookViewportObjects = 80,
     kResetHookAngle = 90,
+    kResetHookSay = 100,
+    kResetHookMidi = 110,
     kResetHookDla = 130,
 };
 

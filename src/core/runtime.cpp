@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/interpreter.h"
 #include "core/output.h"
@@ -116,7 +117,30 @@ static bool ready_to_start_program(const char* const* argv) {
     return true;
 }
 
+// The programs started without waiting, until they are reaped. Only these are reaped,
+// so that a wait for a program run in the foreground always finds its own child.
+static std::vector<pid_t> background_programs;
+
+int reap_background_programs() {
+    int reaped = 0;
+    for (size_t k = 0; k < background_programs.size();) {
+        int status = 0;
+        pid_t done = waitpid(background_programs[k], &status, WNOHANG);
+        if (done == 0) {
+            k++;
+            continue;
+        }
+        // Ended (or no longer ours to wait for): forget it.
+        background_programs.erase(background_programs.begin() + static_cast<long>(k));
+        reaped++;
+    }
+    return reaped;
+}
+
+int background_programs_running() { return static_cast<int>(background_programs.size()); }
+
 int run_system_command(const char* const* argv) {
+    reap_background_programs();
     if (!ready_to_start_program(argv)) return -1;
     pid_t pid = spawn_program(argv);
     int status = -1;
@@ -133,11 +157,38 @@ int run_system_command(const char* const* argv) {
     return result;
 }
 
-// Starts a program without waiting for it (the child is reaped when it ends).
+// Starts a program without waiting for it. SIGCHLD keeps its default disposition (set
+// to ignore, every later wait for a foreground program would fail); the child is reaped
+// at the next safe point instead.
 int run_program_in_background(const char* const* argv) {
+    reap_background_programs();
     if (!ready_to_start_program(argv)) return -1;
-    signal(SIGCHLD, SIG_IGN);
-    return spawn_program(argv) < 0 ? -1 : 0;
+    pid_t pid = spawn_program(argv);
+    if (pid < 0) return -1;
+    background_programs.push_back(pid);
+    return 0;
+}
+
+int run_program_unreported(const char* const* argv, bool background) {
+    reap_background_programs();
+    if (secure_mode || !argv || !argv[0]) return -1;
+    trace_command(argv);
+    std::fflush(nullptr);
+    pid_t pid = spawn_program(argv);
+    if (pid < 0) return -1;
+    if (background) {
+        background_programs.push_back(pid);
+        return 0;
+    }
+    int status = -1;
+    if (waitpid(pid, &status, 0) < 0) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// With graphics the main loop reaps the ended background programs once a second.
+static void reap_on_timer(int) {
+    reap_background_programs();
+    glutTimerFunc(1000, reap_on_timer, 0);
 }
 
 int start_program_with_streams(const char* const* argv, bool search, int in_fd, int out_fd) {
@@ -210,6 +261,7 @@ void set_dirt_check(int (*check)()) { dirt_check = check; }
 void enter_main_loop() {
     if (prm::Debug) write_text(stdout, " glutMainLoop \n");
     main_loop_running = 1;
+    glutTimerFunc(1000, reap_on_timer, 0);
     glutMainLoop();
     // freeglut returns when its last window closes
     exit_program();

@@ -76,7 +76,17 @@ void set_dirt_check(int (*check)());
 // Runs an external program from an argument vector (never through a shell) and
 // waits for it; refused in secure mode. Returns the exit status, -1 when it could not run.
 int run_system_command(const char* const* argv);
+// Starts the program without waiting for it (refused as above); 0 when it started.
 int run_program_in_background(const char* const* argv);
+// The same start for a program whose failure is no concern of the user's (speech):
+// refused in secure mode, nothing reported; the exit status in the foreground, 0 for a
+// started background program, -1 when it could not run.
+int run_program_unreported(const char* const* argv, bool background);
+// Reaps the background programs that have ended (never waits): before each start, in
+// the main loop's timer and in the standard-input loop. Returns how many were reaped.
+int reap_background_programs();
+// The background programs started and not yet reaped.
+int background_programs_running();
 
 // The one runner of external programs with redirected streams: starts argv (argv[0]
 // looked up along PATH when `search`, else taken as the path) from an argument vector,

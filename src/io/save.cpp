@@ -521,6 +521,8 @@ static std::vector<const char*> words_from(const CommandArgs& args, int k) {
     for (; k <= args.count(); k++) words.push_back(args.word(k));
     return words;
 }
+static void (*record_beaten_action)() = nullptr;
+void set_record_beaten_action(void (*action)()) { record_beaten_action = action; }
 
 COMMAND_HANDLER(save_command) {
     if (prm::savimprove != 0) {
@@ -537,6 +539,7 @@ COMMAND_HANDLER(save_command) {
         print_printf("knot energy is %f\n", energy);
         print_printf("changing `savenergy' from %f to %f\n", prm::savenergy, energy);
         prm::savenergy = energy;
+        if (record_beaten_action) record_beaten_action();
     }
     if (nargs >= 1 && std::strcmp(words[1], "-a") == 0) {
         // refused before the flag is set: it would make the user's next save append

@@ -49,3 +49,7 @@ std::string format_integer_pattern(const std::string& pattern, long long value);
 DECLARE_COMMAND_HANDLER(save_command);
 // `osave FILE`
 DECLARE_COMMAND_HANDLER(osave_command);
+
+// What a save run with savimprove 2 does when the link beats the energy record (the
+// sound subsystem plays its success note); nothing while unset.
+void set_record_beaten_action(void (*action)());

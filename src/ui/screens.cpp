@@ -41,3 +41,16 @@ std::vector<ScreenFrame> list_attached_screens() {
     }
     return screens;
 }
+
+bool pointer_screen_position(int& x, int& y) {
+    x = y = 0;
+    if (!platform_ready()) return false;
+    Display* display = glXGetCurrentDisplay();
+    if (!display) return false;
+    Window root, child;
+    int wx = 0, wy = 0;
+    unsigned int mask = 0;
+    if (!XQueryPointer(display, DefaultRootWindow(display), &root, &child, &x, &y, &wx, &wy, &mask))
+        return false;
+    return true;
+}

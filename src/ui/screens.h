@@ -12,3 +12,6 @@ struct ScreenFrame {
 std::vector<ScreenFrame> list_attached_screens();
 // Replaces the lister (the unit tests give their own screens); null restores RandR.
 void set_screen_lister(std::vector<ScreenFrame> (*lister)());
+// Where the pointer is on the screen, in pixels from the top left; false (0, 0) without
+// a window system.
+bool pointer_screen_position(int& x, int& y);

@@ -78,6 +78,7 @@ start_plexorum_reading() {
   last_output=$output
   (cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
       HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
+      PLEXORUM_SPEECH="${PLEXORUM_SPEECH:-none}" PLEXORUM_MIDI="${PLEXORUM_MIDI:-none}" \
       "${sanitizer_env[@]}" "$bin" "$@" < "$input" > "$output" 2>&1) &
   pid=$!
 }

@@ -6,6 +6,8 @@
 # (a display number taken a moment earlier) is started again, up to three times; the
 # test itself runs once.
 set -u
+# Nothing speaks or sounds notes unless the test sets its own.
+export PLEXORUM_SPEECH=${PLEXORUM_SPEECH:-none} PLEXORUM_MIDI=${PLEXORUM_MIDI:-none}
 t=$1; shift
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

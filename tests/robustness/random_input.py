@@ -41,7 +41,8 @@ def run(seed, lines):
     data = b"\n".join(random_line(rng) for _ in range(lines)) + b"\n"
     with tempfile.TemporaryDirectory() as tmp:
         env = {"PATH": "/usr/bin:/bin", "HOME": tmp, "USER": "tester", "LC_ALL": "C",
-               "PLEXORUM_HOME": os.path.join(src, "home"), "PLEXORUM_OPENER": "/bin/false"}
+               "PLEXORUM_HOME": os.path.join(src, "home"), "PLEXORUM_OPENER": "/bin/false",
+               "PLEXORUM_SPEECH": "none", "PLEXORUM_MIDI": "none"}
         # the sanitizer build's options reach the program
         env.update({k: v for k, v in os.environ.items() if k in SANITIZER_OPTIONS})
         p = subprocess.run([plexorum, "-nographics"], input=data, cwd=tmp, env=env,

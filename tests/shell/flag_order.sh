@@ -15,7 +15,7 @@ tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 passed=0 failed=0
 check() {  # check EXPECTED WORD...: EXPECTED is "with" or "without"
   local expected=$1; shift
-  out=$(cd "$tmp" && env -i "${sanitizer_env[@]}" HOME="$tmp" PATH=/usr/bin:/bin PLEXORUM_HOME="$src/home" LC_ALL=C \
+  out=$(cd "$tmp" && env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none "${sanitizer_env[@]}" HOME="$tmp" PATH=/usr/bin:/bin PLEXORUM_HOME="$src/home" LC_ALL=C \
         "$bin" "$@" < /dev/null 2>&1)
   got=$(grep -o '^Running with\(out\)\? graphics' <<< "$out" | head -1)
   if sanitizer_report "$out"; then

@@ -12,7 +12,7 @@ check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1))
 # Runs plexorum on the lines given, in a folder holding only victim.txt; the exit status in $status.
 run() {
     rm -f ./*.txt; printf 'precious\n' > victim.txt
-    out=$(printf "$1" | env -i PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost \
+    out=$(printf "$1" | env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost \
             PLEXORUM_HOME="$src/home" "$bin" -nographics "${@:2}" 2>&1)
     status=$?
 }

@@ -14,7 +14,7 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 printf '%s\n' "pdfout -path" "unknot 10 2" "pdfout fig" "pdfout -path /bin/false" "pdfout other" \
   "pdfout -path" "pdfout -path \"not set\"" "pdfout \"it's\"" | \
-  env -i PATH=/usr/bin:/bin HOME="$tmp" LC_ALL=C PLEXORUM_HOME="$src/home" "$bin" -nographics > out.txt 2>&1
+  env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none PATH=/usr/bin:/bin HOME="$tmp" LC_ALL=C PLEXORUM_HOME="$src/home" "$bin" -nographics > out.txt 2>&1
 grep -q "PDF written to \`fig.pdf'.$" out.txt || fail "no success line for fig.pdf"
 pdfinfo fig.pdf > info.txt 2>&1 || fail "pdfinfo does not read fig.pdf"
 grep -q "^Pages: *1$" info.txt || fail "fig.pdf is not one page"

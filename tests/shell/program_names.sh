@@ -14,7 +14,7 @@ for name in graph gr plexorum; do ln -s "$bin" "$tmp/bin/$name"; done
 fail=0
 check() {  # check EXPECTED COMMAND...
   local expected=$1; shift
-  out=$(cd "$tmp" && echo 'param nb' | env -i "${sanitizer_env[@]}" HOME="$tmp" PATH="$tmp/bin:/usr/bin:/bin" PLEXORUM_HOME="$src/home" \
+  out=$(cd "$tmp" && echo 'param nb' | env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none "${sanitizer_env[@]}" HOME="$tmp" PATH="$tmp/bin:/usr/bin:/bin" PLEXORUM_HOME="$src/home" \
         "$@" -nographics 2>&1)
   got=$(grep -c "Entering graph mode" <<< "$out")
   if sanitizer_report "$out"; then echo "FAIL: $*: a sanitizer report:"; echo "$out"; fail=1

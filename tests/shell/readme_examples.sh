@@ -19,7 +19,7 @@ block() {
     inside { print }' "$src/README.md"
 }
 run() {  # run SHELL-TEXT: in the checkout's top with a clean environment
-  (cd "$tmp/top" && env -i "${sanitizer_env[@]}" HOME="$tmp/home" PATH=/usr/bin:/bin LC_ALL=C USER=tester \
+  (cd "$tmp/top" && env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none "${sanitizer_env[@]}" HOME="$tmp/home" PATH=/usr/bin:/bin LC_ALL=C USER=tester \
      bash -c "$1" 2>&1)
 }
 check() {  # check WHAT EXPECTED ACTUAL
@@ -60,7 +60,7 @@ check "the command list" "1" "$(run "echo 'cdinfo all' | build/plexorum -nograph
 # script never runs
 cp "$bin" "$tmp/plexorum"
 for home in "" "$src/tests/fixtures/homes/other_build"; do
-  out=$(cd "$tmp" && echo 'print nohome' | env -i "${sanitizer_env[@]}" HOME="$tmp/home" PATH=/usr/bin:/bin \
+  out=$(cd "$tmp" && echo 'print nohome' | env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none "${sanitizer_env[@]}" HOME="$tmp/home" PATH=/usr/bin:/bin \
         ${home:+PLEXORUM_HOME="$home"} ./plexorum -nographics 2>&1); status=$?
   check "no home ($home): the status" 1 "$status"
   check "no home ($home): the message" "1 0" \

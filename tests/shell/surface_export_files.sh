@@ -12,7 +12,7 @@ tmp=$(mktemp -d)
 log=$(mktemp)
 trap 'rm -rf "$tmp" "$log"' EXIT
 cd "$tmp"
-run() { env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$src/home" \
+run() { env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$src/home" \
           "$bin" -nographics 2>&1 | tee -a "$log"; }
 stl_check() { python3 "$src/tests/validators/stl_check.py" "$@"; }
 obj_check() { python3 "$src/tests/validators/obj_check.py" "$@"; }

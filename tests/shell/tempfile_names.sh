@@ -11,7 +11,7 @@ log=$(mktemp)  # everything the runs printed, checked for sanitizer reports at t
 made=""
 trap 'rm -rf "$tmp" "$log"; [ -n "$made" ] && rm -f $made' EXIT
 cd "$tmp"
-run() { env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$src/home" \
+run() { env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$src/home" \
           "$bin" -nographics 2>&1 | tee -a "$log"; }
 passed=0; failed=0
 check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; fi; }

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -340,6 +341,7 @@ const WayOut kWaysOut[] = {
     {"exhibit log", "demo Ndemos 2", nullptr, Seen::when_fired, later_exit_log},
     // starting a program
     {"web browser", "www example.org", "starting the system opener"},
+    {"the General MIDI page", "play wiki", "starting the system opener"},
     {"text editor", "file show notes.txt", "file show"},
     {"Alexander converter", "alex", "starting the Alexander converter"},
     {"constructor program", "construct unknot", "starting a constructor program"},
@@ -394,6 +396,7 @@ const WayOut kWaysOut[] = {
      later_lua_events},
     // aliases, paths and the working folder
     {"defining an alias", "alias sx nop", "defining aliases"},
+    {"sound file", "sound victim 0.01", "writing a sound file"},
     {"deleting an alias", "alias -d .keep", "deleting aliases"},
     {"deleting every alias", "alias -init", "deleting aliases"},
     {"read path", "path /x", "path"},
@@ -656,6 +659,42 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
         EXPECT_FALSE(users_vm_marked());
         expect_same_world(before, world_now(folder));
     }
+}
+
+// A stored `say` speaks nothing: in secure mode no speech program starts (and nothing
+// is reported, as for any speech), so no utterance reaches the speech folder.
+TEST_F(SecureMode, AStoredSayIsSilent) {
+    const fs::path spoken = folder / "spoken";
+    fs::create_directory(spoken);
+    const std::string setting = "file:" + spoken.string();
+    setenv("PLEXORUM_SPEECH", setting.c_str(), 1);
+    const fs::path knot = folder / "say.k";
+    write_knot_file(knot, {"say -on", "say hello"});
+    {
+        CapturedOutput output;
+        execute_command_string(("load " + knot.string()).c_str());
+    }
+    execute_command_string("say -off");
+    setenv("PLEXORUM_SPEECH", "none", 1);
+    EXPECT_TRUE(fs::is_empty(spoken));
+}
+
+// The cycle command of `sound comm' stored by a knot file runs in secure mode when the
+// user later writes a sound file of their own.
+TEST_F(SecureMode, TheStoredCycleCommandOfSoundKeepsTheMark) {
+    const fs::path knot = folder / "sound.k";
+    write_knot_file(knot, {"sound comm \"alias sx nop\""});
+    std::string printed;
+    {
+        CapturedOutput output;
+        execute_command_string(("load " + knot.string()).c_str());
+        execute_command_string(("sound " + (user_folder / "mine").string() + " 0.01").c_str());
+        printed = captured;
+    }
+    EXPECT_TRUE(fs::exists(user_folder / "mine.au"));
+    EXPECT_GE(count_of(printed, " *** not allowed in secure mode: defining aliases\n"), 1) << printed;
+    EXPECT_FALSE(alias_dictionary.has("sx"));
+    execute_command_string("sound comm none");
 }
 
 // `panel` acts only while the panel window is open in the main loop: with a panel of

@@ -42,6 +42,8 @@ struct PassedOn {
 
 const PassedOn kPassedOn[] = {
     // Lines the user gave, run or kept as they stand (the mark of secure mode goes with them).
+    {"sound/midi.cpp", "line", 1, "the note line of the crossing pattern, built from a number"},
+    {"sound/sound_files.cpp", "args.word(2)", 1, "the cycle command of `sound comm' as the user gave it"},
     {"ui/command_buttons.cpp", R"(command ? command : "")", 1, "a button's command line as the user gave it"},
     {"ui/function_keys.cpp", "line", 1, "a function key's line as the user gave it"},
     {"ui/idle.cpp", "line", 1, "the idle line as the user gave it"},
