@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/parameter_table.h"
@@ -100,7 +101,7 @@ class CollisionStep {
     Verdict edge_verdict(const Visit& v, int j, const Box* seg, int segments) const;
     // kRefused when an edge just beyond a neighbour of the bead refuses its move
     // whatever stands where, else kOpen (not settled).
-    Verdict probe(int k) const;
+    Verdict probe(int k);
     Verdict judge(int k) const;
     bool clear_now(int k) const;
 
@@ -113,6 +114,14 @@ class CollisionStep {
     std::vector<Box> edge_box_;     // edge j: its ends at their old and proposed places
     std::vector<Verdict> verdict_;
     std::vector<char> unsettled_;  // per part of the verdicts: 1 when a probe left one open
+    // A probe's refusal holds while everything it read stands as it stood: the beads'
+    // places and proposals (unchanged_ compares them bit for bit with the step before),
+    // close and the self-avoidance slots; the order is the same while it is not replanned.
+    bool memo_ready_ = false;
+    double memo_close_ = 0;
+    int memo_self_avoid_[6] = {};
+    std::vector<Point> last_position_, last_proposed_;
+    std::vector<char> unchanged_, probe_refused_;
     std::vector<PartBounds> part_bounds_;
     // The grid: cubic cells about as wide as the widest edge box and the clearance,
     // kept in an open-addressing hash table of the occupied cells; each edge is listed
@@ -202,6 +211,7 @@ bool CollisionStep::plan_order() {
         proposed_.resize(n), moved_.resize(n), two_places_.resize(n), component_.resize(n),
             has_edge_.resize(n);
         edge_box_.resize(n), edge_slot_.resize(n), edge_key_.resize(n);
+        last_position_.resize(n), last_proposed_.resize(n), unchanged_.resize(n);
     }
     std::fill(moved_.begin(), moved_.begin() + n, 0);
     std::fill(two_places_.begin(), two_places_.begin() + n, 0);
@@ -214,6 +224,7 @@ bool CollisionStep::plan_order() {
     }
     for (const Visit& v : order_) moved_[v.bead] = 1;
     verdict_.resize(order_.size());
+    probe_refused_.assign(order_.size(), 0);
     list_begin_.resize(order_.size()), list_end_.resize(order_.size());
     return true;
 }
@@ -228,6 +239,10 @@ void CollisionStep::propose() {
             relax_move_function(b, p);
             const Point& o = bead_positions[b];
             two_places_[b] = !(p.x == o.x && p.y == o.y && p.z == o.z);
+            // the same bits as in the step before, both where it stands and where it would go
+            unchanged_[b] = memo_ready_ && std::memcmp(&o, &last_position_[b], sizeof o) == 0 &&
+                            std::memcmp(&p, &last_proposed_[b], sizeof p) == 0;
+            last_position_[b] = o, last_proposed_[b] = p;
         }
     });
 }
@@ -460,19 +475,32 @@ Verdict CollisionStep::edge_verdict(const Visit& v, int j, const Box* seg, int s
     return open ? kOpen : kAccepted;
 }
 
-Verdict CollisionStep::probe(int k) const {
+Verdict CollisionStep::probe(int k) {
     // On a curve whose edges are shorter than close, the edge just beyond a neighbour
     // refuses the move whatever stands where: those are tried before the others (the
     // verdict depends on the set of edges tested, not on their order).
     const Visit& v = order_[k];
     const int ends[2] = {v.n1, v.n2};
     const int segments = v.n2 >= 0 ? 2 : 1;
+    int edges[2], probes = 0;
+    bool same = memo_ready_ && probe_refused_[k] && unchanged_[v.bead];
     for (int s = 0; s < segments; s++) {
         const int n = ends[s];
         const int j = n == bead_next[v.bead] ? bead_next[n] : bead_prev[bead_prev[n]];
+        same = same && unchanged_[n];
         if (j < 0 || j >= bead_count || !has_edge_[j] || component_[j] != v.component) continue;
-        if (edge_verdict<true>(v, j, nullptr, segments) == kRefused) return kRefused;
+        edges[probes++] = j;
+        same = same && unchanged_[j] && unchanged_[bead_next[j]];
     }
+    // everything the probes read stands as in the step before, which they refused
+    if (same) return kRefused;
+    for (int e = 0; e < probes; e++) {
+        if (edge_verdict<true>(v, edges[e], nullptr, segments) == kRefused) {
+            probe_refused_[k] = 1;
+            return kRefused;
+        }
+    }
+    probe_refused_[k] = 0;
     return kOpen;
 }
 
@@ -564,13 +592,16 @@ void CollisionStep::make_lists(const Box& all, double extent) {
 bool CollisionStep::run() {
     const bool replanned = plan_order();
     if (replanned) lists_ready_ = false;  // the lists and their reference follow the order
+    if (replanned || std::memcmp(&memo_close_, &prm::close, sizeof memo_close_) != 0 ||
+        !std::equal(self_avoid_slots, self_avoid_slots + 6, memo_self_avoid_))
+        memo_ready_ = false;
     propose();
     const int count = (int)order_.size();
     Box all{};
     double extent = 0;
     if (!box_edges(all, extent)) {
         // no grid over points at infinity: the full scan, in the visiting order
-        lists_ready_ = false;
+        lists_ready_ = memo_ready_ = false;
         for (const Visit& v : order_) {
             const Point& p = proposed_[v.bead];
             if (collision_check_move(p, v.bead, v.n1, v.component) &&
@@ -611,6 +642,9 @@ bool CollisionStep::run() {
         else
             rejected_move_count++;
     }
+    memo_ready_ = true;
+    memo_close_ = prm::close;
+    std::copy(self_avoid_slots, self_avoid_slots + 6, memo_self_avoid_);
     return true;
 }
 
