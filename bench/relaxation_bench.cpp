@@ -136,6 +136,19 @@ void BM_DenseTorusStep(benchmark::State& state) {
     time_steps(state, n);
 }
 
+// The same curve with close below its edge length, so that moves are accepted and the
+// collision test decides every step anew (on the default close the curve is jammed:
+// every move is refused and each step repeats the one before).
+void BM_DenseTorusMovingStep(benchmark::State& state) {
+    const int n = (int)state.range(0);
+    set_relaxation_thread_count((int)state.range(1));
+    bench::build_link_by_command(("torus 2 3 " + std::to_string(n)).c_str());
+    reset_relaxation_defaults();
+    prm::close = 0.03;
+    collision_mode = (unsigned)state.range(2);
+    time_steps(state, n);
+}
+
 // The least of the repetitions: on a shared machine the other loads only ever add time.
 double least(const std::vector<double>& v) { return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end()); }
 
@@ -166,3 +179,4 @@ BENCHMARK(BM_PairKernel)
 BENCHMARK(BM_PairKernelNaive)->ArgNames({"beads"})->Arg(3000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK(BM_DenseTorusStep)->Apply(at_three_thousand_beads);
+BENCHMARK(BM_DenseTorusMovingStep)->Apply(at_three_thousand_beads);

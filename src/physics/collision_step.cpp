@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/parameter_table.h"
@@ -72,10 +73,9 @@ class CollisionStep {
     // The places bead b may stand at when another bead is tested (one or two).
     int places(int b, const Point* out[2]) const {
         out[0] = &bead_positions[b];
-        if (!moved_[b]) return 1;
+        if (!two_places_[b]) return 1;
         out[1] = &proposed_[b];
-        return 1 + !(proposed_[b].x == bead_positions[b].x && proposed_[b].y == bead_positions[b].y &&
-                     proposed_[b].z == bead_positions[b].z);
+        return 2;
     }
     // Calls fn(j) for every edge j whose box around its old and proposed places may lie
     // within close of box q; fn returns false to stop. Returns false when stopped.
@@ -97,16 +97,31 @@ class CollisionStep {
     // The segment boxes of visit v over the places its ends may stand at, and their union.
     int segment_boxes(const Visit& v, Box seg[2], Box& all) const;
     void make_lists(const Box& all, double extent);
+    template <bool kSettle>
+    Verdict edge_verdict(const Visit& v, int j, const Box* seg, int segments) const;
+    // kRefused when an edge just beyond a neighbour of the bead refuses its move
+    // whatever stands where, else kOpen (not settled).
+    Verdict probe(int k);
     Verdict judge(int k) const;
     bool clear_now(int k) const;
 
     std::vector<Visit> order_;
     std::vector<Point> proposed_;
-    std::vector<char> moved_;     // 1 when the bead has a proposal this step
-    std::vector<int> component_;  // component of every bead
-    std::vector<char> has_edge_;  // 1 when the bead starts an edge
-    std::vector<Box> edge_box_;   // edge j: its ends at their old and proposed places
+    std::vector<char> moved_;       // 1 when the bead has a proposal this step
+    std::vector<char> two_places_;  // 1 when it has one that differs from where it stands
+    std::vector<int> component_;    // component of every bead
+    std::vector<char> has_edge_;    // 1 when the bead starts an edge
+    std::vector<Box> edge_box_;     // edge j: its ends at their old and proposed places
     std::vector<Verdict> verdict_;
+    std::vector<char> unsettled_;  // per part of the verdicts: 1 when a probe left one open
+    // A probe's refusal holds while everything it read stands as it stood: the beads'
+    // places and proposals (unchanged_ compares them bit for bit with the step before),
+    // close and the self-avoidance slots; the order is the same while it is not replanned.
+    bool memo_ready_ = false;
+    double memo_close_ = 0;
+    int memo_self_avoid_[6] = {};
+    std::vector<Point> last_position_, last_proposed_;
+    std::vector<char> unchanged_, probe_refused_;
     std::vector<PartBounds> part_bounds_;
     // The grid: cubic cells about as wide as the widest edge box and the clearance,
     // kept in an open-addressing hash table of the occupied cells; each edge is listed
@@ -193,10 +208,13 @@ bool CollisionStep::plan_order() {
     }
     const size_t n = bead_count;
     if (proposed_.size() < n) {
-        proposed_.resize(n), moved_.resize(n), component_.resize(n), has_edge_.resize(n);
+        proposed_.resize(n), moved_.resize(n), two_places_.resize(n), component_.resize(n),
+            has_edge_.resize(n);
         edge_box_.resize(n), edge_slot_.resize(n), edge_key_.resize(n);
+        last_position_.resize(n), last_proposed_.resize(n), unchanged_.resize(n);
     }
     std::fill(moved_.begin(), moved_.begin() + n, 0);
+    std::fill(two_places_.begin(), two_places_.begin() + n, 0);
     std::fill(has_edge_.begin(), has_edge_.begin() + n, 0);
     std::fill(component_.begin(), component_.begin() + n, -1);
     for (int c = 0; c < component_count; c++) {
@@ -206,6 +224,7 @@ bool CollisionStep::plan_order() {
     }
     for (const Visit& v : order_) moved_[v.bead] = 1;
     verdict_.resize(order_.size());
+    probe_refused_.assign(order_.size(), 0);
     list_begin_.resize(order_.size()), list_end_.resize(order_.size());
     return true;
 }
@@ -214,8 +233,17 @@ void CollisionStep::propose() {
     const int count = (int)order_.size();
     run_parts((count + kProposalPart - 1) / kProposalPart, [&](int part) {
         const int end = std::min(count, (part + 1) * kProposalPart);
-        for (int k = part * kProposalPart; k < end; k++)
-            relax_move_function(order_[k].bead, proposed_[order_[k].bead]);
+        for (int k = part * kProposalPart; k < end; k++) {
+            const int b = order_[k].bead;
+            Point& p = proposed_[b];
+            relax_move_function(b, p);
+            const Point& o = bead_positions[b];
+            two_places_[b] = !(p.x == o.x && p.y == o.y && p.z == o.z);
+            // the same bits as in the step before, both where it stands and where it would go
+            unchanged_[b] = memo_ready_ && std::memcmp(&o, &last_position_[b], sizeof o) == 0 &&
+                            std::memcmp(&p, &last_proposed_[b], sizeof p) == 0;
+            last_position_[b] = o, last_proposed_[b] = p;
+        }
     });
 }
 
@@ -412,39 +440,83 @@ int CollisionStep::segment_boxes(const Visit& v, Box seg[2], Box& all) const {
     return segments;
 }
 
-Verdict CollisionStep::judge(int k) const {
-    const Visit& v = order_[k];
+// What edge j says of the move of visit v over every place its ends may take: kRefused
+// when it refuses the move in every combination, kOpen when in some, kAccepted when in
+// none. With kSettle the test of a segment stops at the first combination the edge does
+// not refuse, and any answer but kRefused only says the edge does not settle the move.
+template <bool kSettle>
+Verdict CollisionStep::edge_verdict(const Visit& v, int j, const Box* seg, int segments) const {
+    const bool own = component_[j] == v.component;
+    if (own && self_avoid_slots[v.component % 6] == 0) return kAccepted;
     const double close = prm::close;
-    const bool self_avoid = self_avoid_slots[v.component % 6] != 0;
     const Point& p = proposed_[v.bead];
     const int ends[2] = {v.n1, v.n2};
+    const int nj = bead_next[j];
+    const Point *a[2], *b[2];
+    const int na = places(j, a), nb = places(nj, b);
+    bool open = false;
+    for (int s = 0; s < segments; s++) {
+        const int n = ends[s];
+        if (own && (j == v.bead || j == n || nj == v.bead || nj == n)) continue;
+        if (!kSettle && boxes_far(seg[s], edge_box_[j], close)) continue;
+        const Point* q[2];
+        const int nq = places(n, q);
+        int tried = 0, refused = 0;
+        for (int iq = 0; iq < nq; iq++)
+            for (int ia = 0; ia < na; ia++)
+                for (int ib = 0; ib < nb; ib++) {
+                    if (kSettle && refused < tried) break;
+                    tried++;
+                    refused += pair_too_close(p, *q[iq], *a[ia], *b[ib], close);
+                }
+        if (refused == tried) return kRefused;  // whatever stands where: this edge refuses
+        if (refused > 0) open = true;
+    }
+    return open ? kOpen : kAccepted;
+}
+
+Verdict CollisionStep::probe(int k) {
+    // On a curve whose edges are shorter than close, the edge just beyond a neighbour
+    // refuses the move whatever stands where: those are tried before the others (the
+    // verdict depends on the set of edges tested, not on their order).
+    const Visit& v = order_[k];
+    const int ends[2] = {v.n1, v.n2};
+    const int segments = v.n2 >= 0 ? 2 : 1;
+    int edges[2], probes = 0;
+    bool same = memo_ready_ && probe_refused_[k] && unchanged_[v.bead];
+    for (int s = 0; s < segments; s++) {
+        const int n = ends[s];
+        const int j = n == bead_next[v.bead] ? bead_next[n] : bead_prev[bead_prev[n]];
+        same = same && unchanged_[n];
+        if (j < 0 || j >= bead_count || !has_edge_[j] || component_[j] != v.component) continue;
+        edges[probes++] = j;
+        same = same && unchanged_[j] && unchanged_[bead_next[j]];
+    }
+    // everything the probes read stands as in the step before, which they refused
+    if (same) return kRefused;
+    for (int e = 0; e < probes; e++) {
+        if (edge_verdict<true>(v, edges[e], nullptr, segments) == kRefused) {
+            probe_refused_[k] = 1;
+            return kRefused;
+        }
+    }
+    probe_refused_[k] = 0;
+    return kOpen;
+}
+
+Verdict CollisionStep::judge(int k) const {
+    const Visit& v = order_[k];
     Box seg[2], all;
     const int segments = segment_boxes(v, seg, all);
     bool open = false;
     Verdict verdict = kAccepted;
     for_listed_edges(k, all, [&](int j) {
-        const bool own = component_[j] == v.component;
-        if (own && !self_avoid) return true;
-        const int nj = bead_next[j];
-        const Point *a[2], *b[2];
-        const int na = places(j, a), nb = places(nj, b);
-        for (int s = 0; s < segments; s++) {
-            const int n = ends[s];
-            if (own && (j == v.bead || j == n || nj == v.bead || nj == n)) continue;
-            if (boxes_far(seg[s], edge_box_[j], close)) continue;
-            const Point* q[2];
-            const int nq = places(n, q);
-            int tried = 0, refused = 0;
-            for (int iq = 0; iq < nq; iq++)
-                for (int ia = 0; ia < na; ia++)
-                    for (int ib = 0; ib < nb; ib++, tried++)
-                        refused += pair_too_close(p, *q[iq], *a[ia], *b[ib], close);
-            if (refused == tried) {
-                verdict = kRefused;  // whatever stands where: this edge refuses the move
-                return false;
-            }
-            if (refused > 0) open = true;
+        const Verdict e = edge_verdict<false>(v, j, seg, segments);
+        if (e == kRefused) {
+            verdict = kRefused;
+            return false;
         }
+        open |= e == kOpen;
         return true;
     });
     if (verdict == kRefused) return kRefused;
@@ -520,13 +592,16 @@ void CollisionStep::make_lists(const Box& all, double extent) {
 bool CollisionStep::run() {
     const bool replanned = plan_order();
     if (replanned) lists_ready_ = false;  // the lists and their reference follow the order
+    if (replanned || std::memcmp(&memo_close_, &prm::close, sizeof memo_close_) != 0 ||
+        !std::equal(self_avoid_slots, self_avoid_slots + 6, memo_self_avoid_))
+        memo_ready_ = false;
     propose();
     const int count = (int)order_.size();
     Box all{};
     double extent = 0;
     if (!box_edges(all, extent)) {
         // no grid over points at infinity: the full scan, in the visiting order
-        lists_ready_ = false;
+        lists_ready_ = memo_ready_ = false;
         for (const Visit& v : order_) {
             const Point& p = proposed_[v.bead];
             if (collision_check_move(p, v.bead, v.n1, v.component) &&
@@ -537,14 +612,28 @@ bool CollisionStep::run() {
         }
         return true;
     }
-    if (replanned || !lists_ready_ || prm::close != list_close_ || !(drift_ <= 0.5 * skin_ * (1 - 1e-9)))
-        make_lists(all, extent);
-    else if (any_unlisted_)
-        build_grid(all, extent);  // the parts without lists ask the grid of this step
-    run_parts((count + kVerdictPart - 1) / kVerdictPart, [&](int part) {
+    // the moves the probes settle need neither the lists nor the grid
+    const int parts = (count + kVerdictPart - 1) / kVerdictPart;
+    unsettled_.assign(parts, 0);
+    run_parts(parts, [&](int part) {
         const int end = std::min(count, (part + 1) * kVerdictPart);
-        for (int k = part * kVerdictPart; k < end; k++) verdict_[k] = judge(k);
+        for (int k = part * kVerdictPart; k < end; k++) {
+            verdict_[k] = probe(k);
+            unsettled_[part] |= verdict_[k] != kRefused;
+        }
     });
+    if (std::find(unsettled_.begin(), unsettled_.end(), 1) != unsettled_.end()) {
+        if (replanned || !lists_ready_ || prm::close != list_close_ || !(drift_ <= 0.5 * skin_ * (1 - 1e-9)))
+            make_lists(all, extent);
+        else if (any_unlisted_)
+            build_grid(all, extent);  // the parts without lists ask the grid of this step
+        run_parts(parts, [&](int part) {
+            if (!unsettled_[part]) return;
+            const int end = std::min(count, (part + 1) * kVerdictPart);
+            for (int k = part * kVerdictPart; k < end; k++)
+                if (verdict_[k] != kRefused) verdict_[k] = judge(k);
+        });
+    }
     for (int k = 0; k < count; k++) {
         const Visit& v = order_[k];
         const bool accept = verdict_[k] == kAccepted || (verdict_[k] == kOpen && clear_now(k));
@@ -553,6 +642,9 @@ bool CollisionStep::run() {
         else
             rejected_move_count++;
     }
+    memo_ready_ = true;
+    memo_close_ = prm::close;
+    std::copy(self_avoid_slots, self_avoid_slots + 6, memo_self_avoid_);
     return true;
 }
 

@@ -137,6 +137,46 @@ TEST_F(ThreadedRelaxationTest, DenseCurveDecidesAsTheSequentialProcedure) {
     }
 }
 
+// A curve whose edges are much shorter than close is jammed: every move is refused and
+// each step repeats the one before, so the threaded procedure keeps its refusals. What
+// changes between steps (a bead put elsewhere, close, self-avoidance) must undo them.
+TEST_F(ThreadedRelaxationTest, JammedCurveFollowsWhatChangesBetweenSteps) {
+    std::vector<Point> first;
+    std::vector<int> first_refused;
+    for (int threads : {0, 1, 8}) {
+        SCOPED_TRACE(threads);
+        store_test::fresh_store(1700, 4);
+        reset_relaxation_defaults();
+        prm::verbose = 0;
+        add_component(torus_knot(1500, 2, 3, 0.04), true);
+        unit_masses();
+        collision_mode = 4;
+        set_relaxation_thread_count(std::max(threads, 1));
+        if (threads == 0) {
+            dynamics_mode = 3;
+            relax_move_function = sequential_damped_move;
+        }
+        std::vector<int> refused = run(6);
+        // the edges beyond bead 700's neighbours leave: it and they stand where they stood
+        for (int b : {696, 697, 698, 702, 703, 704}) bead_positions[b].z += 1.0;
+        for (int r : run(6)) refused.push_back(r);
+        prm::close = 0.03;
+        for (int r : run(6)) refused.push_back(r);
+        prm::close = 0.12;
+        for (int r : run(6)) refused.push_back(r);
+        self_avoid_slots[0] = 0;
+        for (int r : run(4)) refused.push_back(r);
+        if (threads == 0) {
+            first = positions(), first_refused = refused;
+            EXPECT_EQ(first_refused.front(), 1500);  // jammed at first
+            EXPECT_LT(first_refused.back(), 1500);
+            continue;
+        }
+        EXPECT_TRUE(same_points(first, positions()));
+        EXPECT_EQ(first_refused, refused);
+    }
+}
+
 // Crowded random links with long moves: many moves depend on the moves before them.
 // The threaded procedure must refuse and accept exactly what the sequential one does,
 // for both integrators, open and closed components, one-bead components and components
