@@ -128,8 +128,8 @@ bool dt_to_pd(const std::vector<int>& dt, std::vector<PdCrossing>& pd, std::stri
     bool found = false;
     // The first crossing's flip only mirrors the diagram: it stays unflipped. The search is
     // a walk in Gray-code order, one flip changed per step.
-    if (n > 1 && n - 1 > 24) {
-        error = "too many crossings to search";
+    if (n > kMaxSearchedCrossings) {
+        error = "more than " + std::to_string(kMaxSearchedCrossings) + " crossings to search";
         return false;
     }
     const unsigned long long steps = 1ULL << (n - 1);
@@ -144,7 +144,7 @@ bool dt_to_pd(const std::vector<int>& dt, std::vector<PdCrossing>& pd, std::stri
         }
     }
     if (!found) {
-        error = "no planar diagram realises the code";
+        error = kNotRealisable;
         return false;
     }
     pd.assign(n, PdCrossing{});

@@ -54,7 +54,10 @@ int main(int argc, char** argv) {
     TutteDrawing drawing;
     StartPolygon polygon;
     if (!dt_to_pd(dt, pd, error)) {
-        echo("DT code " + joined(words) + " is not realisable");
+        if (error == kNotRealisable)
+            echo("DT code " + joined(words) + " is not realisable");
+        else
+            echo("DT code " + joined(words) + " could not be drawn: " + error);
         return 0;
     }
     if (!analyse_pd_code(pd, diagram, error) || !tutte_drawing(diagram, drawing, error) ||

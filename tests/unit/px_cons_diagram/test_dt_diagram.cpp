@@ -113,6 +113,11 @@ TEST(DtDiagram, RefusalsTellWhy) {
     std::string error;
     EXPECT_FALSE(dt_to_pd(dt, pd, error));
     EXPECT_EQ(error, "no planar diagram realises the code");
+    // past the searched size the code is refused with that reason, not as unrealisable
+    std::vector<int> big;
+    for (int k = 0; k < 23; k++) big.push_back(2 * ((k + 1) % 23) + 2);
+    EXPECT_FALSE(dt_to_pd(big, pd, error));
+    EXPECT_EQ(error, "more than 22 crossings to search");
 }
 
 }  // namespace
