@@ -62,7 +62,11 @@ bool build_diagram(const std::vector<std::string>& code_words) {
         for (const std::string& p : parameters) line += " " + p;
         std::printf("comment: >>> %s <<<\n", line.c_str());
     }
-    return run_constructor(name, parameters);
+    // the constructor's command lines run with the crossing module in its Dowker mode
+    const int previous_mode = set_dowker_code_option(1);
+    const bool ok = run_constructor(name, parameters);
+    set_dowker_code_option(previous_mode);
+    return ok;
 }
 
 namespace {

@@ -515,6 +515,12 @@ void register_code_commands() {
     register_command("gauss", gauss_command);
 }
 
+int set_dowker_code_option(int on) {
+    const int previous = dowker_code_option;
+    dowker_code_option = on;
+    return previous;
+}
+
 int set_code_alphabetic(int on) {
     const int previous = code_alphabetic;
     code_alphabetic = on;

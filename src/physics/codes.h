@@ -77,3 +77,5 @@ void register_code_commands();
 
 // Sets whether DT numbers are shown as letters; gives the setting it replaced.
 int set_code_alphabetic(int on);
+// Sets the code mode (1 Dowker, 0 extended Gauss); gives the mode it replaced.
+int set_dowker_code_option(int on);

@@ -345,6 +345,8 @@ const WayOut kWaysOut[] = {
     {"text editor", "file show notes.txt", "file show"},
     {"Alexander converter", "alex", "starting the Alexander converter"},
     {"constructor program", "construct unknot", "starting a constructor program"},
+    // the diagram constructor is on the path of a build tree: only the refusal stops it
+    {"diagram constructor", "diagram 4 6 2", "starting a constructor program"},
     {"Alexander converter, numeric", "alex -2", "starting the Alexander converter"},
     {"determinant", "det", "starting the Alexander converter"},
     {"Alexander identification file", "alex id victim.txt", "writing the Alexander identification file"},
