@@ -11,6 +11,7 @@
 #include "core/system_info.h"
 #include "core/typed_history.h"
 #include "model/snapshots.h"
+#include "render/display_options.h"
 #include "render/frame.h"
 #include "ui/console.h"
 #include "ui/interaction_modes.h"
@@ -69,7 +70,7 @@ static void insert_key(char c) {
 }
 
 static void run_edit_line() {
-    frames_since_input = 0;
+    reset_frames_since_input();
     edit_line[line_length] = 0;
     const std::string line = edit_line;
     print_output_string(std::string(prompt_text() ? prompt_text() : "") + line + "\n");

@@ -17,8 +17,6 @@ constexpr int kKeyRecallOlder = 200, kKeyCursorRight = 201, kKeyRecallNewer = 20
 // (0 = not recalling).
 extern int memory_line;
 extern int memory_line_offset;
-// Frames drawn since the last typed line (the frame-rate readout reads it).
-extern int frames_since_input;  // defined with the read-outs (render/display_options.cpp)
 
 // The keyboard callback of the command window; only the low 8 bits of the key count.
 // Keys typed into the control panel and Escape in the view window come here too.

@@ -16,6 +16,7 @@
 #include "core/window_requests.h"
 #include "model/snapshots.h"
 #include "physics/relaxation_display.h"
+#include "render/display_options.h"
 #include "render/portals.h"
 #include "render/specials.h"
 #include "render/text_drawing.h"
@@ -520,7 +521,7 @@ bool press_panel_object_at(int button, int state, double x, double y) {
     }
     if (!panel_mouse_active) return false;
     set_user_activity_seen(true);
-    frames_since_input = 0;
+    reset_frames_since_input();
     if (prm::Debug > 100) print_printf("mouse down at (%.2f, %.2f)\n", x, y);
     // a press while a value is typed gives the entry up
     if (panel_interaction_state == kPanelValueEntry) {

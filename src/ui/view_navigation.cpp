@@ -12,6 +12,7 @@
 #include "core/utilities.h"
 #include "physics/force_inputs.h"
 #include "render/clip_plane.h"
+#include "render/display_options.h"
 #include "render/drawing_state.h"
 #include "render/frame.h"
 #include "render/view.h"
@@ -240,7 +241,7 @@ void view_mouse(int button, int state, int x, int y) {
 }
 
 void forward_view_motion(int x, int y) {
-    frames_since_input = 0;
+    reset_frames_since_input();
     switch (view_drag_kind) {
         case kDragTranslate:
             if (trackmouse_translate) drag_view_translate(x, y);
