@@ -14,16 +14,16 @@ namespace {
 void BM_software_accumulation_frame(benchmark::State& state) {
     set_pixel_shifts_for_host();
     size_software_accumulation(1280, 1024);
-    for (int i = 0; i < software_accumulation.pixel_count; i++)
-        software_accumulation.pixels[i] = 0xff000000u | (uint32_t)(i * 2654435761u >> 8);
+    for (int i = 0; i < render::software_accumulation.pixel_count; i++)
+        render::software_accumulation.pixels[i] = 0xff000000u | (uint32_t)(i * 2654435761u >> 8);
     for (auto _ : state) {
         pxAccum(GL_MULT, 0.9f);
         pxAccum(GL_ACCUM, 0.1f);
         pxAccum(GL_RETURN, 1.0f);
-        benchmark::DoNotOptimize(software_accumulation.pixels.data());
+        benchmark::DoNotOptimize(render::software_accumulation.pixels.data());
         benchmark::ClobberMemory();
     }
-    state.counters["pixels"] = software_accumulation.pixel_count;
+    state.counters["pixels"] = render::software_accumulation.pixel_count;
     size_software_accumulation(0, 0);
 }
 BENCHMARK(BM_software_accumulation_frame)->Unit(benchmark::kMillisecond);

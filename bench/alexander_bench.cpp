@@ -23,7 +23,7 @@ namespace {
 void build_knot(const char* command) {
     bench::build_link_by_command(command);
     // the converter of this source tree's home
-    executable_path = {std::string(PLEXORUM_SOURCE_DIR) + "/home/resource/linux"};
+    core::executable_path = {std::string(PLEXORUM_SOURCE_DIR) + "/home/resource/linux"};
 }
 
 void BM_DeterminantThroughConverter(benchmark::State& state, const char* command) {

@@ -25,17 +25,17 @@ inline void build_trefoil(int n, bool closed = true) {
     release_store();
     allocate_beads(n + 1022);
     allocate_components(102);
-    Component& k = component_table[0];
+    Component& k = model::component_table[0];
     set_component_defaults(k);
     k.first_bead = 0;
     for (int i = 0; i < n; i++) {
         const double t = 2 * M_PI * i / n, r = 2 + std::cos(3 * t);
-        bead_positions[i] = Point{r * std::cos(2 * t), r * std::sin(2 * t), std::sin(3 * t)};
+        model::bead_positions[i] = Point{r * std::cos(2 * t), r * std::sin(2 * t), std::sin(3 * t)};
     }
-    bead_count = n;
+    model::bead_count = n;
     k.last_bead = n - 1;
     k.closed = closed ? 1 : 0;
-    component_count = 1;
+    model::component_count = 1;
     rebuild_component_neighbours(0);
     write_store_mirrors();
 }
@@ -50,7 +50,7 @@ inline void fresh_quiet_store(int beads, int components) {
     }
     release_store();
     reset_parameters();
-    graphics_on = 0;
+    core::graphics_on = 0;
     prm::verbose = 0;
     allocate_beads(beads);
     allocate_components(components);

@@ -26,7 +26,7 @@ void BM_braid_layout_cheapo_2000_rows(benchmark::State& state) {
         char word[] = "(abAB)^500";
         benchmark::DoNotOptimize(build_braid_from_word('c', -1, false, nullptr, 0, "", word));
     }
-    state.counters["beads"] = bead_count;
+    state.counters["beads"] = model::bead_count;
 }
 BENCHMARK(BM_braid_layout_cheapo_2000_rows)->Unit(benchmark::kMillisecond);
 

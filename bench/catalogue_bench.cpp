@@ -53,7 +53,7 @@ void BM_catalogue_relaxation_10_165(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         bench::fresh_quiet_store(20000, 64);
-        read_path = {"."};
+        core::read_path = {"."};
         execute_command_string(load.c_str());
         state.ResumeTiming();
         execute_command_string("ago 250");

@@ -20,26 +20,26 @@ namespace {
 void build_chain(int n, double edge) {
     release_store();
     reset_parameters();
-    graphics_on = 0;
+    core::graphics_on = 0;
     allocate_beads(n + 10);
     allocate_components(4);
     const double turn = 0.3, rise = edge * 0.2;
     const double radius = edge * std::sqrt(1 - 0.04) / (2 * std::sin(turn / 2));
     for (int k = 0; k < n; k++)
-        bead_positions[k] = Point{radius * std::cos(turn * k), radius * std::sin(turn * k), rise * k};
-    Component& c = component_table[0];
+        model::bead_positions[k] = Point{radius * std::cos(turn * k), radius * std::sin(turn * k), rise * k};
+    Component& c = model::component_table[0];
     c.first_bead = 0, c.last_bead = n - 1, c.closed = 0;
-    component_count = 1, bead_count = n;
-    cluster_count = 0;
+    model::component_count = 1, model::bead_count = n;
+    model::cluster_count = 0;
     rebuild_neighbour_arrays();
-    for (int b = 0; b < n; b++) bead_rmass[b] = 1.0;
+    for (int b = 0; b < n; b++) model::bead_rmass[b] = 1.0;
 }
 
 // Clusters of three beads spread along the chain, each joining three neighbouring turns
 // of the helix (a turn is 21 beads), so the glue stretches only a few edges a little.
 void glue_clusters(int clusters) {
     prm::verbose = 0;
-    const int stride = bead_count / clusters, turn = 21;
+    const int stride = model::bead_count / clusters, turn = 21;
     for (int k = 0; k < clusters; k++) {
         const int a = 10 + k * stride;
         glue_beads(a, a + turn);
@@ -49,7 +49,7 @@ void glue_clusters(int clusters) {
 
 double timed_step() {
     const auto start = std::chrono::steady_clock::now();
-    relaxation_running = 1;
+    physics::relaxation_running = 1;
     relaxation_step();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
@@ -58,22 +58,22 @@ void BM_RelaxationStepWithClusters(benchmark::State& state) {
     build_chain(2000, 0.4);
     reset_relaxation_defaults();  // default forces, collision mode 4
     glue_clusters(10);
-    const int clusters = cluster_count;
-    program_running = 1;
+    const int clusters = model::cluster_count;
+    core::program_running = 1;
     double with = 0, without = 0;
     for (auto _ : state) {
-        cluster_count = 0;
+        model::cluster_count = 0;
         without += timed_step();
-        cluster_count = clusters;
+        model::cluster_count = clusters;
         with += timed_step();
-        benchmark::DoNotOptimize(bead_positions[0]);
+        benchmark::DoNotOptimize(model::bead_positions[0]);
     }
     state.counters["clusters"] = clusters;
     state.counters["ms_without"] = benchmark::Counter(without, benchmark::Counter::kAvgIterations);
     state.counters["ms_with"] = benchmark::Counter(with, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = without > 0 ? with / without : 0;
-    program_running = 0;
-    relaxation_running = 0;
+    core::program_running = 0;
+    physics::relaxation_running = 0;
 }
 
 // The cluster pass alone: every member's sum over the chain and the moves. Reports
@@ -84,13 +84,13 @@ void BM_ClusterPass(benchmark::State& state) {
     derive_force_coefficients();
     glue_clusters(10);
     int members = 0;
-    for (int b = 0; b < bead_count; b++) members += bead_flags[b] > 0;
+    for (int b = 0; b < model::bead_count; b++) members += model::bead_flags[b] > 0;
     for (auto _ : state) {
         run_cluster_pass();
-        benchmark::DoNotOptimize(bead_positions[0]);
+        benchmark::DoNotOptimize(model::bead_positions[0]);
     }
     state.counters["ns_per_bead"] =
-        benchmark::Counter((double)members * bead_count * state.iterations(),
+        benchmark::Counter((double)members * model::bead_count * state.iterations(),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 

@@ -55,7 +55,7 @@ void BM_CrossingCommand(benchmark::State& state, const char* command) {
     bench::build_link_by_command("torus 2 3 3000");
     bench::time_calls(state, [command] {
         execute_command_string(command);
-        return bead_count;
+        return model::bead_count;
     });
 }
 BENCHMARK_CAPTURE(BM_CrossingCommand, gauss_torus_2_3_3000, "gauss")->Unit(benchmark::kMillisecond);

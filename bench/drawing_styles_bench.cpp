@@ -21,12 +21,12 @@
 namespace {
 
 void run_styled_frames(benchmark::State& state, const char* set) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     reset_parameters();
     prm::verbose = 0;
     prm::ncurve = 3;
     prm::nsegments = 12;
-    knot_drawing_mode = kDrawSmoothTubes;
+    render::knot_drawing_mode = kDrawSmoothTubes;
     bench::build_trefoil((int)state.range(0));
     install_default_hooks();
     register_drawing_style_sets();
@@ -34,7 +34,7 @@ void run_styled_frames(benchmark::State& state, const char* set) {
     draw_knot();  // the first frame applies the resolution
     for (auto _ : state) {
         draw_knot();
-        benchmark::DoNotOptimize(style_colour);
+        benchmark::DoNotOptimize(render::style_colour);
     }
     select_drawing_function("nothing");
 }

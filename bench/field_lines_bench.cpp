@@ -35,10 +35,10 @@ BENCHMARK(BM_magnetic_field_edge_terms)->Arg(100)->Arg(1000);
 // constants are built once, then every step sums the field.
 void BM_magnetic_frame(benchmark::State& state) {
     bench::build_trefoil((int)state.range(0));
-    field_settings = FieldLineSettings{};
-    field_settings.type = kFieldMagnetic;
-    field_settings.tracer = kTraceGrid;
-    field_settings.ncells = 2;
+    scenery::field_settings = FieldLineSettings{};
+    scenery::field_settings.type = kFieldMagnetic;
+    scenery::field_settings.tracer = kTraceGrid;
+    scenery::field_settings.ncells = 2;
     MagneticWires wires;
     std::vector<Point> starts;
     NoOutput out;
@@ -47,7 +47,7 @@ void BM_magnetic_frame(benchmark::State& state) {
         wires.build_from_link();
         field_start_points(starts);
         for (const Point& s : starts) trace_field_lines(s, wires, out);
-        terms += (long long)starts.size() * 2 * field_settings.npoints * wires.count;
+        terms += (long long)starts.size() * 2 * scenery::field_settings.npoints * wires.count;
         benchmark::DoNotOptimize(out.last);
     }
     state.SetItemsProcessed(terms);

@@ -13,7 +13,8 @@ void BM_noise_texture_build(benchmark::State& state) {
         if (!texels || texels[0] != 64) state.SkipWithError("wrong texel at the origin");
         delete[] texels;
     }
-    state.counters["evaluations"] = 4.0 * noise_texture_size * noise_texture_size * noise_texture_size;
+    state.counters["evaluations"] =
+        4.0 * render::noise_texture_size * render::noise_texture_size * render::noise_texture_size;
 }
 BENCHMARK(BM_noise_texture_build)->Unit(benchmark::kMillisecond);
 

@@ -38,12 +38,12 @@ std::string gauss_code_of(const std::string& command) {
     }();
     (void)home;
     bench::build_link_by_command(command.c_str());
-    const int saved_option = dowker_code_option, saved_silent = prm::silent;
-    dowker_code_option = 0;
+    const int saved_option = physics::dowker_code_option, saved_silent = prm::silent;
+    physics::dowker_code_option = 0;
     prm::silent = 1;
     std::string code;
     compute_dt_code(code);
-    dowker_code_option = saved_option;
+    physics::dowker_code_option = saved_option;
     prm::silent = saved_silent;
     return code;
 }

@@ -21,11 +21,11 @@ namespace {
 
 // This source tree's home: its scripts on the read path, its program in resource/linux.
 void use_source_home() {
-    installation_folder = std::string(PLEXORUM_SOURCE_DIR) + "/home";
-    resource_folder = installation_folder + "/resource";
-    read_path = {".", installation_folder + "/basic", installation_folder + "/utilities"};
-    write_path = {"."};
-    if (scratch_folder.empty()) choose_scratch_folder();  // the crossing-data file's folder
+    core::installation_folder = std::string(PLEXORUM_SOURCE_DIR) + "/home";
+    core::resource_folder = core::installation_folder + "/resource";
+    core::read_path = {".", core::installation_folder + "/basic", core::installation_folder + "/utilities"};
+    core::write_path = {"."};
+    if (core::scratch_folder.empty()) choose_scratch_folder();  // the crossing-data file's folder
 }
 
 void BM_HomflyCommand(benchmark::State& state, const char* load, const char* command, bool legacy) {

@@ -18,7 +18,7 @@ static void set_up_once() {
     static bool done = false;
     if (done) return;
     done = true;
-    graphics_on = 0;
+    core::graphics_on = 0;
     register_all_commands();
     reset_parameters();
 }
@@ -39,7 +39,7 @@ BENCHMARK(BM_nop_line);
 // runs).
 static void BM_repeat_million_nops(benchmark::State& state) {
     set_up_once();
-    program_running = 1;
+    core::program_running = 1;
     for (auto _ : state) execute_command_string("#1000000 nop");
     state.SetItemsProcessed(state.iterations() * 1000000);
 }

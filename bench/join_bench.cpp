@@ -19,12 +19,13 @@ void build_arcs(int arcs, int beads) {
     sRand(7);
     for (int a = 0; a < arcs; a++) {
         const double x = random_uniform(-30, 30), y = random_uniform(-30, 30), z = random_uniform(-30, 30);
-        Component& c = component_table[component_count];
-        c.first_bead = bead_count;
-        for (int k = 0; k < beads; k++) bead_positions[bead_count++] = Point{x + k, y + 0.3 * k, z};
-        c.last_bead = bead_count - 1;
+        Component& c = model::component_table[model::component_count];
+        c.first_bead = model::bead_count;
+        for (int k = 0; k < beads; k++)
+            model::bead_positions[model::bead_count++] = Point{x + k, y + 0.3 * k, z};
+        c.last_bead = model::bead_count - 1;
         c.closed = 0;
-        rebuild_component_neighbours(component_count++);
+        rebuild_component_neighbours(model::component_count++);
     }
     write_store_mirrors();
 }
@@ -34,9 +35,9 @@ void BM_JoinAllArcs(benchmark::State& state) {
         state, [] { build_arcs(1000, 10); },
         [] {
             join_command("all", "", 0, 0);
-            return component_count;
+            return model::component_count;
         });
-    state.counters["components"] = component_count;
+    state.counters["components"] = model::component_count;
 }
 BENCHMARK(BM_JoinAllArcs)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -36,15 +36,15 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace {
 
 void run_frames(benchmark::State& state, unsigned int mode, bool closed) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     reset_parameters();
     prm::verbose = 0;
     prm::ncurve = 3;
     prm::nsegments = 12;
-    knot_drawing_mode = mode;
+    render::knot_drawing_mode = mode;
     bench::build_trefoil((int)state.range(0), closed);
     install_default_hooks();
-    drawing_record.keep_quads = false;
+    render::drawing_record.keep_quads = false;
     select_drawing_function("recording");
     draw_knot();  // the first frame applies the resolution
     long frames = 0, in_frames = 0;
@@ -53,10 +53,10 @@ void run_frames(benchmark::State& state, unsigned int mode, bool closed) {
         const long before = bench::heap_allocations.load();
         draw_knot();
         in_frames += bench::heap_allocations.load() - before;
-        benchmark::DoNotOptimize(drawing_record.quads);
+        benchmark::DoNotOptimize(render::drawing_record.quads);
         frames++;
     }
-    state.counters["quads"] = (double)drawing_record.quads;
+    state.counters["quads"] = (double)render::drawing_record.quads;
     state.counters["allocs_per_frame"] = frames ? (double)in_frames / frames : 0;
     select_drawing_function("nothing");
 }

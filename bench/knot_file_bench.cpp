@@ -41,17 +41,17 @@ void build_long_knot() {
     release_store();
     allocate_beads(kBeads + 1022);
     allocate_components(102);
-    Component& k = component_table[0];
+    Component& k = model::component_table[0];
     k.first_bead = 0;
     for (int i = 0; i < kBeads; i++) {
         const double t = 2 * M_PI * i / kBeads;
-        bead_positions[i] = Point{20 * (std::sin(t) + 2 * std::sin(2 * t)),
-                                  20 * (std::cos(t) - 2 * std::cos(2 * t)), -20 * std::sin(3 * t)};
+        model::bead_positions[i] = Point{20 * (std::sin(t) + 2 * std::sin(2 * t)),
+                                         20 * (std::cos(t) - 2 * std::cos(2 * t)), -20 * std::sin(3 * t)};
     }
     k.last_bead = kBeads - 1;
     k.closed = 1;
-    bead_count = kBeads;
-    component_count = 1;
+    model::bead_count = kBeads;
+    model::component_count = 1;
     rebuild_neighbour_arrays();
 }
 
@@ -60,14 +60,14 @@ void set_up_once() {
     if (done) return;
     done = true;
     static BenchFolder folder;
-    graphics_on = 0;
+    core::graphics_on = 0;
     register_all_commands();
     reset_parameters();
     prm::verbose = 0;
     prm::silent = 1;
-    read_path = {"."};
-    write_path = {"."};
-    temporary_location.clear();
+    core::read_path = {"."};
+    core::write_path = {"."};
+    core::temporary_location.clear();
 }
 
 const char* const kFormatWords[] = {"LOCF", "LOCS", "LOCC", "LOCD", "txt"};
@@ -99,7 +99,7 @@ void BM_load_knot(benchmark::State& state) {
         return;
     }
     for (auto _ : state) {
-        if (!load_command_worker(name.c_str()) || bead_count != kBeads) {
+        if (!load_command_worker(name.c_str()) || model::bead_count != kBeads) {
             state.SkipWithError("the load failed");
             break;
         }

@@ -32,8 +32,8 @@ void BM_empty_relax_hook(benchmark::State& state) {
     quiet_vm_with("lua . \"function nothing(phase) end\"");
     execute_command_string("lua relax nothing");
     for (auto _ : state) {
-        lua_relax_hook(0);
-        lua_relax_hook(1);
+        physics::lua_relax_hook(0);
+        physics::lua_relax_hook(1);
     }
     state.SetItemsProcessed(state.iterations());  // steps
     execute_command_string("reset");

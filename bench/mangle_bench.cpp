@@ -18,7 +18,7 @@ void BM_MangleSafe(benchmark::State& state) {
         },
         [] {
             execute_command_string("mangle 1000 30 0 0 1");
-            return bead_positions[0];
+            return model::bead_positions[0];
         });
 }
 BENCHMARK(BM_MangleSafe)->Unit(benchmark::kMillisecond)->Iterations(3);

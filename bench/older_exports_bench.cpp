@@ -36,16 +36,16 @@ namespace fs = std::filesystem;
 struct ExportScratch {
     fs::path saved = fs::current_path();
     fs::path path;
-    std::vector<std::string> saved_write_path = write_path;
+    std::vector<std::string> saved_write_path = core::write_path;
     ExportScratch() {
         std::string pattern = (fs::temp_directory_path() / "pxbench.XXXXXX").string();
         if (mkdtemp(pattern.data())) path = pattern;
         fs::current_path(path);
-        write_path = {"."};
+        core::write_path = {"."};
     }
     ~ExportScratch() {
         fs::current_path(saved);
-        write_path = saved_write_path;
+        core::write_path = saved_write_path;
         std::error_code ignored;
         fs::remove_all(path, ignored);
     }
@@ -55,7 +55,7 @@ void set_up_link(int beads) {
     bench::build_link_by_command("");
     bench::build_trefoil(beads);
     select_drawing_function("nothing");
-    knot_drawing_mode = 1;
+    render::knot_drawing_mode = 1;
     prm::silent = 1;
 }
 
@@ -107,17 +107,17 @@ void BM_ovoxel_kernel_1000_beads(benchmark::State& state) {
     set_up_link(1000);
     derive_force_coefficients();
     std::vector<double> bx, by, bz, row(100);
-    for (int i = 0; i < bead_count; i++) {
-        bx.push_back(bead_positions[i].x);
-        by.push_back(bead_positions[i].y);
-        bz.push_back(bead_positions[i].z);
+    for (int i = 0; i < model::bead_count; i++) {
+        bx.push_back(model::bead_positions[i].x);
+        by.push_back(model::bead_positions[i].y);
+        bz.push_back(model::bead_positions[i].z);
     }
     double total = 0;
     for (auto _ : state)
         for (int h = 0; h < 100; h++)
             for (int x = 0; x < 100; x++) {
-                potential_along_y(bx.data(), by.data(), bz.data(), bead_count, relax_elec, -3 + x * 0.06, -3,
-                                  0.06, -3 + h * 0.06, 100, row.data());
+                potential_along_y(bx.data(), by.data(), bz.data(), model::bead_count, physics::relax_elec,
+                                  -3 + x * 0.06, -3, 0.06, -3 + h * 0.06, 100, row.data());
                 total += row[50];
             }
     benchmark::DoNotOptimize(total);
@@ -134,7 +134,8 @@ void BM_ovoxel_plain_loop_1000_beads(benchmark::State& state) {
                 for (int y = 0; y < 100; y++) {
                     const Point p{-3 + x * 0.06, -3 + y * 0.06, -3 + h * 0.06};
                     double v = 0;
-                    for (int b = 0; b < bead_count; b++) v += coulomb_pair_magnitude(p, bead_positions[b]);
+                    for (int b = 0; b < model::bead_count; b++)
+                        v += coulomb_pair_magnitude(p, model::bead_positions[b]);
                     total += v;
                 }
     benchmark::DoNotOptimize(total);
@@ -151,14 +152,14 @@ void ignore_step(void (*)()) {}
 // tween knot and put into the scene, target under 2 ms.
 void BM_movie_tween_step_20000_beads(benchmark::State& state) {
     set_up_link(20000);
-    install_movie_step = ignore_step;
+    exports::install_movie_step = ignore_step;
     reset_movies();
     Movie m;
     m.name = "bench";
     m.tween = true;
     m.time = 1e9;  // the step never reaches the next frame
     for (int f = 0; f < 2; f++) {
-        for (int i = 0; i < bead_count; i++) bead_positions[i].z += f;
+        for (int i = 0; i < model::bead_count; i++) model::bead_positions[i].z += f;
         Knot k;
         scene_to_knot(k);
         m.frames.push_back(std::move(k));
@@ -169,10 +170,10 @@ void BM_movie_tween_step_20000_beads(benchmark::State& state) {
     bench::time_calls(state, [&now] {
         now += 1;
         run_movie_step(MovieStep::tween, now);
-        return bead_positions[0].z;
+        return model::bead_positions[0].z;
     });
     reset_movies();
-    install_movie_step = install_idle_callback;
+    exports::install_movie_step = install_idle_callback;
 }
 BENCHMARK(BM_movie_tween_step_20000_beads)->Unit(benchmark::kMillisecond)->Iterations(50);
 

@@ -31,9 +31,9 @@ void build_panel_once() {
     static bool built = false;
     if (built) return;
     built = true;
-    graphics_on = 0;
-    control_panel_active = 1;
-    WindowRecord& w = window_table[kPanelWindow];
+    core::graphics_on = 0;
+    ui::control_panel_active = 1;
+    WindowRecord& w = ui::window_table[kPanelWindow];
     w.width = 428, w.height = 825;
     w.ortho_max_x = 160, w.ortho_max_y = 825 * 160.0 / 428;
     w.units_per_pixel_x = w.units_per_pixel_y = 160.0 / 428;
@@ -52,16 +52,16 @@ void build_panel_once() {
                              0.5, 10);
     }
     for (int i = 0; i < kButtons; i++)
-        last_button = new_panel_button(nullptr, nullptr, i, "b", nullptr, panel_button_colour, (i % 10) * 16,
-                                       (i / 10) * 6, 15, 5, 0, kButtonPage);
+        last_button = new_panel_button(nullptr, nullptr, i, "b", nullptr, ui::panel_button_colour,
+                                       (i % 10) * 16, (i / 10) * 6, 15, 5, 0, kButtonPage);
     for (int i = 0; i < kOthers; i++) {
         if (i % 3 == 0)
             add_panel_radio(0, &radio_values[i], "a|b|c", kOtherPage, 4, 10, 40, 30);
         else if (i % 3 == 1)
             add_panel_title("title", kOtherPage, 4, 200, 40, 10);
         else
-            new_panel_button(nullptr, nullptr, i, "button", nullptr, panel_button_colour, 50, 50, 20, 10, 0,
-                             kOtherPage);
+            new_panel_button(nullptr, nullptr, i, "button", nullptr, ui::panel_button_colour, 50, 50, 20, 10,
+                             0, kOtherPage);
     }
 }
 

@@ -28,10 +28,10 @@ void run_pictures(benchmark::State& state, int mode) {
     prm::nsegments = 12;
     prm::psmode = mode;
     prm::psbackface = 0;  // every quad of the tubes becomes a fragment
-    knot_drawing_mode = kDrawSmoothTubes;
+    render::knot_drawing_mode = kDrawSmoothTubes;
     install_default_hooks();
-    write_path = {"/tmp"};
-    resource_folder = PLEXORUM_SOURCE_DIR "/home/resource";  // the string prologs
+    core::write_path = {"/tmp"};
+    core::resource_folder = PLEXORUM_SOURCE_DIR "/home/resource";  // the string prologs
     const std::string name = "plexorum_postscript_bench_" + std::to_string(mode);
     const std::string line = "psout " + name;
     bench::time_calls(state, [&] { return execute_command_string(line.c_str()); });

@@ -17,30 +17,30 @@ namespace {
 void build_torus_knot(int n) {
     release_store();
     reset_parameters();
-    graphics_on = 0;
+    core::graphics_on = 0;
     allocate_beads(n + 10);
     allocate_components(4);
     for (int k = 0; k < n; k++) {
         const double t = 2 * M_PI * k / n;
         const double r = 2 + std::cos(3 * t);
-        bead_positions[k] = Point{r * std::cos(2 * t), r * std::sin(2 * t), std::sin(3 * t)};
+        model::bead_positions[k] = Point{r * std::cos(2 * t), r * std::sin(2 * t), std::sin(3 * t)};
     }
-    Component& c = component_table[0];
+    Component& c = model::component_table[0];
     c.first_bead = 0, c.last_bead = n - 1, c.closed = 1;
-    component_count = 1, bead_count = n;
+    model::component_count = 1, model::bead_count = n;
     rebuild_neighbour_arrays();
 }
 
 void BM_ProximityMap(benchmark::State& state, int kind) {
     build_torus_knot((int)state.range(0));
-    proximity_map_kind = kind;
-    map_bead_limit = 1500;
+    physics::proximity_map_kind = kind;
+    physics::map_bead_limit = 1500;
     compute_proximity_map();
     for (auto _ : state) {
         compute_proximity_map();
-        benchmark::DoNotOptimize(proximity_matrix.data());
+        benchmark::DoNotOptimize(physics::proximity_matrix.data());
     }
-    state.counters["beads"] = bead_count;
+    state.counters["beads"] = model::bead_count;
 }
 
 void BM_ProximityMapBeads(benchmark::State& state) { BM_ProximityMap(state, kMapBeads); }

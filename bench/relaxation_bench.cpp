@@ -25,7 +25,7 @@ namespace {
 void build_trefoil(int n, double edge) {
     release_store();
     reset_parameters();
-    graphics_on = 0;
+    core::graphics_on = 0;
     allocate_beads(n + 10);
     allocate_components(4);
     auto at = [](double t) {
@@ -34,12 +34,12 @@ void build_trefoil(int n, double edge) {
     double length = 0;
     for (int k = 0; k < n; k++) length += point_distance(at(2 * M_PI * k / n), at(2 * M_PI * (k + 1) / n));
     const double s = edge * n / length;
-    for (int k = 0; k < n; k++) point_scale(bead_positions[k], at(2 * M_PI * k / n), s);
-    Component& c = component_table[0];
+    for (int k = 0; k < n; k++) point_scale(model::bead_positions[k], at(2 * M_PI * k / n), s);
+    Component& c = model::component_table[0];
     c.first_bead = 0, c.last_bead = n - 1, c.closed = 1;
-    component_count = 1, bead_count = n;
+    model::component_count = 1, model::bead_count = n;
     rebuild_neighbour_arrays();
-    for (int b = 0; b < n; b++) bead_rmass[b] = 1.0;
+    for (int b = 0; b < n; b++) model::bead_rmass[b] = 1.0;
 }
 
 void set_pair_counters(benchmark::State& state, int n, double milliseconds) {
@@ -53,21 +53,21 @@ void set_pair_counters(benchmark::State& state, int n, double milliseconds) {
 // so that the chain has left its start and moves as in a run; then the default thread
 // count again.
 void time_steps(benchmark::State& state, int n) {
-    const int was_running = program_running;
-    program_running = 1;
-    for (int k = 0; k < 5; k++) relaxation_running = 1, relaxation_step();
+    const int was_running = core::program_running;
+    core::program_running = 1;
+    for (int k = 0; k < 5; k++) physics::relaxation_running = 1, relaxation_step();
     double milliseconds = 0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        relaxation_running = 1;
+        physics::relaxation_running = 1;
         relaxation_step();
         milliseconds +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(bead_positions[0]);
+        benchmark::DoNotOptimize(model::bead_positions[0]);
     }
     set_pair_counters(state, n, milliseconds);
-    program_running = was_running;
-    relaxation_running = 0;
+    core::program_running = was_running;
+    physics::relaxation_running = 0;
     set_relaxation_thread_count(0);
 }
 
@@ -77,7 +77,7 @@ void BM_RelaxationStep(benchmark::State& state) {
     set_relaxation_thread_count((int)state.range(1));
     build_trefoil(n, 0.4);
     reset_relaxation_defaults();  // default forces, collision mode 4
-    collision_mode = (unsigned)state.range(2);
+    physics::collision_mode = (unsigned)state.range(2);
     time_steps(state, n);
 }
 
@@ -93,7 +93,7 @@ void time_repulsion(benchmark::State& state, int n, F&& repel) {
         repel();
         milliseconds +=
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        benchmark::DoNotOptimize(bead_forces[0]);
+        benchmark::DoNotOptimize(model::bead_forces[0]);
     }
     set_pair_counters(state, n, milliseconds);
 }
@@ -113,14 +113,15 @@ void BM_PairKernelNaive(benchmark::State& state) {
         for (int i = 0; i < n; i++) {
             Point f{0, 0, 0};
             for (int j = 0; j < n; j++) {
-                if (j == i || j == bead_next[i] || j == bead_prev[i]) continue;
+                if (j == i || j == model::bead_next[i] || j == model::bead_prev[i]) continue;
                 Point d;
-                point_subtract(d, bead_positions[i], bead_positions[j]);
+                point_subtract(d, model::bead_positions[i], model::bead_positions[j]);
                 const double r2 = point_dot(d, d);
-                const double s = relax_elec / std::pow(std::max(r2, 0.01), relax_elec_exponent);
+                const double s =
+                    physics::relax_elec / std::pow(std::max(r2, 0.01), physics::relax_elec_exponent);
                 f.x += d.x * s, f.y += d.y * s, f.z += d.z * s;
             }
-            point_add(bead_forces[i], bead_forces[i], f);
+            point_add(model::bead_forces[i], model::bead_forces[i], f);
         }
     });
 }
@@ -132,7 +133,7 @@ void BM_DenseTorusStep(benchmark::State& state) {
     set_relaxation_thread_count((int)state.range(1));
     bench::build_link_by_command(("torus 2 3 " + std::to_string(n)).c_str());
     reset_relaxation_defaults();
-    collision_mode = (unsigned)state.range(2);
+    physics::collision_mode = (unsigned)state.range(2);
     time_steps(state, n);
 }
 
@@ -145,7 +146,7 @@ void BM_DenseTorusMovingStep(benchmark::State& state) {
     bench::build_link_by_command(("torus 2 3 " + std::to_string(n)).c_str());
     reset_relaxation_defaults();
     prm::close = 0.03;
-    collision_mode = (unsigned)state.range(2);
+    physics::collision_mode = (unsigned)state.range(2);
     time_steps(state, n);
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 void BM_ScenerySphereTriangles(benchmark::State& state) {
     bench::build_trefoil((int)state.range(0));
-    scenery_sphere_settings.crossings = nullptr;
+    scenery::scenery_sphere_settings.crossings = nullptr;
     const Point a{1, 0, 0}, b{0, 1, 0}, c{0, 0, 1};
     double turn = 0;
     for (auto _ : state) {
@@ -42,7 +42,7 @@ void BM_ScenerySort(benchmark::State& state) {
     scenery_sort();  // the first frame sizes the scratch array
     bench::time_calls(state, [] {
         scenery_sort();
-        return scenery_head;
+        return scenery::scenery_head;
     });
     scenery_init();
 }

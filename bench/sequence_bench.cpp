@@ -24,10 +24,10 @@ namespace {
 // left a smaller store or other settings behind.
 void set_up() {
     bench::fresh_quiet_store(20000, 1024);
-    program_running = 1;  // the zoo's repeated adds run only while the program runs
+    core::program_running = 1;  // the zoo's repeated adds run only while the program runs
     // files are named by their full paths; the paths must only not be empty
-    if (read_path.empty()) read_path.push_back(".");
-    if (write_path.empty()) write_path.push_back(".");
+    if (core::read_path.empty()) core::read_path.push_back(".");
+    if (core::write_path.empty()) core::write_path.push_back(".");
 }
 
 std::string temporary_name(const char* stem) {
@@ -78,7 +78,7 @@ void step_through(benchmark::State& state, const std::string& file, int knots) {
         state.ResumeTiming();
         for (int k = 1; k < knots; k++) execute_command_string("sequence +");
         state.PauseTiming();
-        whole = whole && bead_count == 100 && !sequence_at_end;
+        whole = whole && model::bead_count == 100 && !io::sequence_at_end;
         close_sequence();
         prm::silent = 0;
         state.ResumeTiming();

@@ -18,19 +18,19 @@ void build_rings(int beads, int components) {
     release_store();
     allocate_beads(2 * beads + 1022);  // room for splitting every edge
     allocate_components(components + 102);
-    bead_count = component_count = 0;
+    model::bead_count = model::component_count = 0;
     for (int c = 0; c < components; c++) {
         const int n = beads / components + (c < beads % components ? 1 : 0);
-        Component& k = component_table[c];
-        k.first_bead = bead_count;
+        Component& k = model::component_table[c];
+        k.first_bead = model::bead_count;
         for (int i = 0; i < n; i++) {
             const double a = 2 * M_PI * i / n;
-            bead_positions[bead_count++] = Point{3.0 * c + std::cos(a), std::sin(a), 0.0};
+            model::bead_positions[model::bead_count++] = Point{3.0 * c + std::cos(a), std::sin(a), 0.0};
         }
-        k.last_bead = bead_count - 1;
+        k.last_bead = model::bead_count - 1;
         k.closed = 1;
         rebuild_component_neighbours(c);
-        component_count++;
+        model::component_count++;
     }
     write_store_mirrors();
 }
@@ -39,7 +39,7 @@ void set_up_once() {
     static bool done = false;
     if (done) return;
     done = true;
-    graphics_on = 0;
+    core::graphics_on = 0;
     reset_parameters();
     prm::verbose = 0;
     prm::silent = 1;
@@ -54,7 +54,7 @@ void BM_delete_component(benchmark::State& state) {
         build_rings(beads, components);
         state.ResumeTiming();
         delete_component(components / 2);
-        benchmark::DoNotOptimize(bead_count);
+        benchmark::DoNotOptimize(model::bead_count);
     }
     state.SetComplexityN(beads);
 }
@@ -97,7 +97,8 @@ void BM_edge_pairs(benchmark::State& state) {
     build_rings(2000, (int)state.range(0));
     for (auto _ : state) {
         double sum = 0;
-        for_each_edge_pair([&](int j, int, int k, int) { sum += bead_positions[j].x * bead_positions[k].y; });
+        for_each_edge_pair(
+            [&](int j, int, int k, int) { sum += model::bead_positions[j].x * model::bead_positions[k].y; });
         benchmark::DoNotOptimize(sum);
     }
 }

@@ -30,16 +30,16 @@ namespace fs = std::filesystem;
 struct ScratchFolder {
     fs::path saved = fs::current_path();
     fs::path path;
-    std::vector<std::string> saved_write_path = write_path;
+    std::vector<std::string> saved_write_path = core::write_path;
     ScratchFolder() {
         std::string pattern = (fs::temp_directory_path() / "pxbench.XXXXXX").string();
         if (mkdtemp(pattern.data())) path = pattern;
         fs::current_path(path);
-        write_path = {"."};
+        core::write_path = {"."};
     }
     ~ScratchFolder() {
         fs::current_path(saved);
-        write_path = saved_write_path;
+        core::write_path = saved_write_path;
         std::error_code ignored;
         fs::remove_all(path, ignored);
     }
@@ -49,35 +49,35 @@ void set_up_link() {
     bench::build_link_by_command("");
     bench::build_trefoil(20000);
     select_drawing_function("nothing");
-    knot_drawing_mode = 1;
+    render::knot_drawing_mode = 1;
 }
 
 void BM_binary_stlout_20000_beads(benchmark::State& state) {
     set_up_link();
     ScratchFolder folder;
     reset_stl_options();
-    stl_flavour = kStlBinary;
+    exports::stl_flavour = kStlBinary;
     bench::time_calls(state, [] {
         write_stl_file("bench");
-        return stl_facets;
+        return exports::stl_facets;
     });
-    if (stl_facets != 1440000) state.SkipWithError("wrong facet count");
-    state.counters["facets"] = (double)stl_facets;
+    if (exports::stl_facets != 1440000) state.SkipWithError("wrong facet count");
+    state.counters["facets"] = (double)exports::stl_facets;
 }
 BENCHMARK(BM_binary_stlout_20000_beads)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_obj_export_20000_beads(benchmark::State& state) {
     set_up_link();
     ScratchFolder folder;
-    export_materials = 1;
+    exports::export_materials = 1;
     bench::time_calls(state, [] {
         export_obj_file("bench");
-        return export_vertices.size();
+        return exports::export_vertices.size();
     });
-    if (export_components.empty() || export_components[0].quad_count != 960000)
+    if (exports::export_components.empty() || exports::export_components[0].quad_count != 960000)
         state.SkipWithError("wrong quad count");
     else
-        state.counters["quads"] = (double)export_components[0].quad_count;
+        state.counters["quads"] = (double)exports::export_components[0].quad_count;
 }
 BENCHMARK(BM_obj_export_20000_beads)->Unit(benchmark::kMillisecond)->Iterations(3);
 

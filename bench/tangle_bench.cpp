@@ -38,8 +38,8 @@ void BM_TangleCopySummedLoops(benchmark::State& state) {
         state.ResumeTiming();
         copy_tangles_to_arena(1);
     }
-    state.counters["components"] = component_count;
-    state.counters["beads"] = bead_count;
+    state.counters["components"] = model::component_count;
+    state.counters["beads"] = model::bead_count;
 }
 BENCHMARK(BM_TangleCopySummedLoops)->Unit(benchmark::kMillisecond);
 

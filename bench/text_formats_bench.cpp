@@ -20,7 +20,7 @@ constexpr int kBeads = 20000;
 
 // One closed (3, 7) torus knot of the bead count, with coordinates of full precision.
 void build_torus_knot() {
-    graphics_on = 0;
+    core::graphics_on = 0;
     reset_parameters();
     prm::verbose = 0;
     prm::silent = 1;
@@ -30,13 +30,13 @@ void build_torus_knot() {
     for (int i = 0; i < kBeads; i++) {
         const double t = 2 * M_PI * i / kBeads;
         const double r = 10 + 4 * std::cos(7 * t);
-        bead_positions[i] = Point{r * std::cos(3 * t), r * std::sin(3 * t), 4 * std::sin(7 * t)};
+        model::bead_positions[i] = Point{r * std::cos(3 * t), r * std::sin(3 * t), 4 * std::sin(7 * t)};
     }
-    bead_count = kBeads;
-    component_count = 1;
-    component_table[0].first_bead = 0;
-    component_table[0].last_bead = kBeads - 1;
-    component_table[0].closed = 1;
+    model::bead_count = kBeads;
+    model::component_count = 1;
+    model::component_table[0].first_bead = 0;
+    model::component_table[0].last_bead = kBeads - 1;
+    model::component_table[0].closed = 1;
     rebuild_neighbour_arrays();
 }
 
@@ -75,7 +75,7 @@ void BM_read_plain_text(benchmark::State& state) {
         begin_staged_link(link, false);
         benchmark::DoNotOptimize(read_plain_coordinates(f, link) && commit_staged_link(link));
         std::fclose(f);
-        benchmark::DoNotOptimize(bead_count);
+        benchmark::DoNotOptimize(model::bead_count);
     }
 }
 BENCHMARK(BM_read_plain_text)->Unit(benchmark::kMillisecond);

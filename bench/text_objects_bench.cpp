@@ -25,18 +25,18 @@ void null_text(void*, const char* text, double x, double, double) { benchmark::D
 void null_quad(double, double, double, double, double) {}
 
 void BM_TextOverlayBeadLabels(benchmark::State& state) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     bench::build_trefoil(3000);
-    txt_graphics = {null_width, null_begin, null_end, null_colour, null_text, null_quad};
+    ui::txt_graphics = {null_width, null_begin, null_end, null_colour, null_text, null_quad};
     reset_txt_objects();
-    txt_off = 0;
-    window_table[kViewWindow].width = window_table[kViewWindow].height = 800;
+    ui::txt_off = 0;
+    ui::window_table[kViewWindow].width = ui::window_table[kViewWindow].height = 800;
     const double identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-    for (int k = 0; k < 16; k++) saved_modelview[k] = saved_projection[k] = identity[k];
-    saved_modelview[0] = saved_modelview[5] = saved_modelview[10] = 0.2;
+    for (int k = 0; k < 16; k++) render::saved_modelview[k] = render::saved_projection[k] = identity[k];
+    render::saved_modelview[0] = render::saved_modelview[5] = render::saved_modelview[10] = 0.2;
     const int viewport[4] = {0, 0, 800, 800};
-    for (int k = 0; k < 4; k++) saved_viewport[k] = viewport[k];
-    view_matrices_stale = 0;
+    for (int k = 0; k < 4; k++) render::saved_viewport[k] = viewport[k];
+    render::view_matrices_stale = 0;
     const int labels = (int)state.range(0);
     for (int i = 0; i < labels; i++) {
         const std::string text = std::to_string(i);
@@ -51,7 +51,7 @@ void BM_TextOverlayBeadLabels(benchmark::State& state) {
     });
     state.counters["colours_per_frame"] = frames ? (double)colours_sent / frames : 0;
     reset_txt_objects();
-    txt_graphics = default_txt_graphics();
+    ui::txt_graphics = default_txt_graphics();
 }
 BENCHMARK(BM_TextOverlayBeadLabels)->Arg(1000);
 

@@ -13,14 +13,15 @@ void build_cloud(int n) {
     allocate_components(10);
     sRand(7);
     for (int b = 0; b < n; b++)
-        bead_positions[b] = Point{random_uniform(-10, 10), random_uniform(-10, 10), random_uniform(-10, 10)};
-    Component& k = component_table[0];
+        model::bead_positions[b] =
+            Point{random_uniform(-10, 10), random_uniform(-10, 10), random_uniform(-10, 10)};
+    Component& k = model::component_table[0];
     set_component_defaults(k);
     k.first_bead = 0;
     k.last_bead = n - 1;
     k.closed = 1;
-    bead_count = n;
-    component_count = 1;
+    model::bead_count = n;
+    model::component_count = 1;
     rebuild_component_neighbours(0);
     write_store_mirrors();
 }
@@ -30,7 +31,7 @@ void BM_NearestNeighbourTour(benchmark::State& state) {
         state, [] { build_cloud(20000); },
         [] {
             nearest_neighbour_tour();
-            return bead_positions[1];
+            return model::bead_positions[1];
         });
 }
 BENCHMARK(BM_NearestNeighbourTour)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -19,24 +19,24 @@
 namespace {
 
 void BM_closed_tube_through_recorder(benchmark::State& state) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     reset_parameters();
     prm::verbose = 0;
     prm::ncurve = 3;
     prm::nsegments = 12;
-    knot_drawing_mode = 1;
+    render::knot_drawing_mode = 1;
     const int beads = (int)state.range(0);
     bench::build_trefoil(beads);
     install_default_hooks();
-    drawing_record.keep_quads = false;
+    render::drawing_record.keep_quads = false;
     select_drawing_function("recording");
     for (auto _ : state) {
         clear_drawing_record();
         draw_knot();
-        benchmark::DoNotOptimize(drawing_record.quads);
+        benchmark::DoNotOptimize(render::drawing_record.quads);
     }
-    if (drawing_record.quads != 36L * beads) state.SkipWithError("wrong quad count");
-    state.counters["quads"] = (double)drawing_record.quads;
+    if (render::drawing_record.quads != 36L * beads) state.SkipWithError("wrong quad count");
+    state.counters["quads"] = (double)render::drawing_record.quads;
     select_drawing_function("nothing");
 }
 BENCHMARK(BM_closed_tube_through_recorder)->Arg(3000)->Unit(benchmark::kMillisecond);

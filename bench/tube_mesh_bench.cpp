@@ -24,7 +24,7 @@ void count_vertex(const double*) { mesh_vertices++; }
 void count_normal(const double*) { mesh_normals++; }
 
 void BM_closed_tube_mesh_counting_hooks(benchmark::State& state) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     reset_parameters();
     prm::verbose = 0;
     const int beads = (int)state.range(0);
@@ -35,7 +35,7 @@ void BM_closed_tube_mesh_counting_hooks(benchmark::State& state) {
         section.push_back(Point{r * std::cos(a), r * std::sin(a), 0});
     }
     install_cross_section("star", section, {});
-    Component& k = component_table[0];
+    Component& k = model::component_table[0];
     std::snprintf(k.cross_section, sizeof k.cross_section, "star");
     set_tube_mesh_hooks(TubeMeshHooks{nullptr, count_quad, count_nothing, count_nothing, count_nothing,
                                       count_vertex, count_normal});

@@ -89,12 +89,12 @@ inline World world_now(const std::filesystem::path& root) {
         w.files[fs::relative(entry.path(), root).string()] = text.str();
     }
     w.folder = fs::current_path().string();
-    w.aliases = alias_dictionary.list("", "alias");
-    w.read = read_path;
-    w.write = write_path;
-    w.executable = executable_path;
-    w.temporary = temporary_location;
-    w.panic_file = panic_exit_file_name;
+    w.aliases = core::alias_dictionary.list("", "alias");
+    w.read = core::read_path;
+    w.write = core::write_path;
+    w.executable = core::executable_path;
+    w.temporary = core::temporary_location;
+    w.panic_file = core::panic_exit_file_name;
     return w;
 }
 
@@ -126,8 +126,8 @@ inline void later_idle_call() {
     set_idle_command(nullptr);
 }
 inline void later_move_the_pointer() {
-    if (program_clock_now() < 2.0) program_clock.start -= 3000000000LL;  // past the first two seconds
-    timed_event_fired = true;
+    if (program_clock_now() < 2.0) core::program_clock.start -= 3000000000LL;  // past the first two seconds
+    core::timed_event_fired = true;
     exhibit_pointer_motion(0, 0);
 }
 inline void later_until_succeeds() {
@@ -145,7 +145,7 @@ inline void later_hangup() {
     run_pending_interrupt_scripts();
 }
 inline void later_growth_ends() {
-    partial_growth_start = program_clock_now() - 100;
+    render::partial_growth_start = program_clock_now() - 100;
     execute_command_string("head tdraw");
 }
 inline void later_exit_log() { write_exhibit_log(false); }
@@ -154,15 +154,15 @@ inline void later_tween() {
     execute_command_string("anim keyframe 0");
     execute_command_string("anim tincr 1");
     execute_command_string("anim tween 0 0 0");
-    anim_frame_command.reset();
+    render::anim_frame_command.reset();
 }
 // the user relaxes (one step, unless `relax` is false), draws, resizes the view, clicks,
 // moves the pointer and types: each Lua hook and handler set is called. Returns the number
 // of events a Lua handler consumed.
 inline int lua_events_consumed(bool relax = true) {
     if (relax) execute_command_string("go 1");
-    if (lua_relax_hook) lua_relax_hook(0);
-    if (lua_draw_hook) lua_draw_hook(0, -1);
+    if (physics::lua_relax_hook) physics::lua_relax_hook(0);
+    if (render::lua_draw_hook) render::lua_draw_hook(0, -1);
     lua_resize_hook(300, 200);
     lua_MousePassiveMotion(1, 2);
     return lua_Mouse(1, 2, 0, 0) + lua_MouseMotion(1, 2) + call_lua_keyboard_func('k', true, 1, 2) +

@@ -14,28 +14,28 @@
 #include "ui/txt_objects.h"
 
 void run_after_edit_sequence() {
-    spin_plane_valid = 0;       // fourd: the spin plane belonged to the old link
-    anchors_captured = 0;       // physics: the anchor force takes its targets again
-    forget_knot_fraction();     // model
-    settle_store_after_edit();  // model: zvareset; dirty and locdirty
-    if (graphics_on && proximity_map_window_open) refresh_proximity_map(1);  // physics
+    fourd::spin_plane_valid = 0;    // fourd: the spin plane belonged to the old link
+    physics::anchors_captured = 0;  // physics: the anchor force takes its targets again
+    forget_knot_fraction();         // model
+    settle_store_after_edit();      // model: zvareset; dirty and locdirty
+    if (core::graphics_on && physics::proximity_map_window_open) refresh_proximity_map(1);  // physics
     // io: an iteration count read from a file becomes the current one, once
-    prm::iteration = loaded_iteration_count;
-    loaded_iteration_count = 0;
-    write_store_mirrors();           // model: nbeads, ncomps
-    delete_temporary_txt_objects();  // ui
-    rejected_move_count = 0;         // physics
-    reset_bead_masses_after_edit();  // model
-    update_component_panel();        // ui
+    prm::iteration = io::loaded_iteration_count;
+    io::loaded_iteration_count = 0;
+    write_store_mirrors();             // model: nbeads, ncomps
+    delete_temporary_txt_objects();    // ui
+    physics::rejected_move_count = 0;  // physics
+    reset_bead_masses_after_edit();    // model
+    update_component_panel();          // ui
 }
 
 void follow_grabbed_bead(const BeadRenumbering& old_to_new) {
-    if (grabbed_bead < 0 || grabbed_bead >= (int)old_to_new.size()) return;
-    grabbed_bead = old_to_new[grabbed_bead];
+    if (physics::grabbed_bead < 0 || physics::grabbed_bead >= (int)old_to_new.size()) return;
+    physics::grabbed_bead = old_to_new[physics::grabbed_bead];
 }
 
 void register_after_edit_commands() {
-    after_edit_sequence = run_after_edit_sequence;
-    component_names_changed = update_component_panel;  // io's `name`: the panel's rows
+    model::after_edit_sequence = run_after_edit_sequence;
+    io::component_names_changed = update_component_panel;  // io's `name`: the panel's rows
     bead_renumber_listeners.enter("grabbed bead", follow_grabbed_bead);
 }

@@ -29,10 +29,10 @@ static COMMAND_HANDLER(glinfo_command) { print_gl_info(args.count() >= 1 ? args.
 
 // The main control-panel page and what its buttons need of this layer.
 static void connect_main_panel() {
-    build_main_panel_slot = build_main_panel;
-    main_panel_services.open_url = open_url;
-    main_panel_services.history_back = history_back;
-    main_panel_services.history_forward = history_forward;
+    ui::build_main_panel_slot = build_main_panel;
+    ui::main_panel_services.open_url = open_url;
+    ui::main_panel_services.history_back = history_back;
+    ui::main_panel_services.history_forward = history_forward;
 }
 
 void register_core_file_commands() {

@@ -94,10 +94,10 @@ void write_exhibit_log(bool starting) {
         return;
     }
     FILE* log = nullptr;
-    if (started_from_command_line) {
+    if (core::started_from_command_line) {
         // A log started in secure mode (by a knot file's stored command) stays unwritten,
         // the closing statistics of the program's exit included.
-        if (starting) exhibit_log_started_securely = secure_mode != 0;
+        if (starting) exhibit_log_started_securely = core::secure_mode != 0;
         SecureModeScope secure(exhibit_log_started_securely);
         if (secure_mode_refuses("writing the exhibit log")) return;
         log = std::fopen("PXexhibit.log", starting ? "w" : "a");
@@ -162,14 +162,14 @@ static void play_demo(int i) {
 static void exhibit_window_step(bool destroy) {
     if (exhibit_windows_closed) return;
     exhibit_windows_closed = true;
-    panel_in_view_window = 0;
-    supersilent_mode = 1;
-    console_active = 0;
-    console_drawing_enabled = 0;
-    control_panel_active = 0;
-    if (!graphics_on) return;
+    core::panel_in_view_window = 0;
+    core::supersilent_mode = 1;
+    ui::console_active = 0;
+    ui::console_drawing_enabled = 0;
+    ui::control_panel_active = 0;
+    if (!core::graphics_on) return;
     for (int slot : {kPanelWindow, kCommandWindow}) {
-        WindowRecord& w = window_table[slot];
+        WindowRecord& w = ui::window_table[slot];
         if (!w.open || w.id == kWindowNotOpen) continue;
         glutSetWindow(w.id);
         if (destroy) {
@@ -180,7 +180,7 @@ static void exhibit_window_step(bool destroy) {
             glutIconifyWindow();
         }
     }
-    if (window_table[kViewWindow].open) glutSetWindow(window_table[kViewWindow].id);
+    if (ui::window_table[kViewWindow].open) glutSetWindow(ui::window_table[kViewWindow].id);
 }
 
 namespace {
@@ -209,7 +209,7 @@ COMMAND_HANDLER(demo_command) {
         demo_lag = nargs < 3 ? n / 2 : (n - 1 < ints[2] ? n - 1 : ints[2]);
         print_printf("Ndemos set to %d, demo lag set to %d.\n", demo_count, demo_lag);
         demo_table.assign((size_t)n + 1, DemoRecord{});
-        exhibit_mode = 1;
+        core::exhibit_mode = 1;
         write_exhibit_log(true);
     } else if (demo_word == DemoWord::test_picks) {
         if (!demos_initialised()) {
@@ -268,12 +268,12 @@ COMMAND_HANDLER(demo_command) {
         // In secure mode the script is one of the home's demos: the name stays inside
         // that folder.
         std::string script = word;
-        if (secure_mode) {
+        if (core::secure_mode) {
             if (std::strchr(word, '/') || std::strstr(word, "..")) {
                 secure_mode_refuses("demo scripts outside the demos folder");
                 return;
             }
-            script = installation_folder + "/demos/" + script;
+            script = core::installation_folder + "/demos/" + script;
         }
         const std::string line = "read \"" + script + std::to_string(ints[1]) + ".pxs\"";
         schedule_timed_command(kDemoDelaySeconds, line.c_str(), kDemoPriority);
@@ -284,8 +284,8 @@ COMMAND_HANDLER(demo_command) {
 // The exhibit command
 
 void exhibit_pointer_motion(int, int) {
-    if (program_clock_now() < 2.0 || !timed_event_fired) return;
-    timed_event_fired = false;
+    if (program_clock_now() < 2.0 || !core::timed_event_fired) return;
+    core::timed_event_fired = false;
     if (!have_interrupt_action) return;
     write_text(stdout, ("exhibit interrupted, executing `" + exhibit_interrupt_action.text + "'.\n").c_str());
     run_stored_line(exhibit_interrupt_action);
@@ -298,14 +298,14 @@ COMMAND_HANDLER(exhibit_command) {
             if (nargs >= 2) {
                 exhibit_interrupt_action = store_command_line(words[2]);
                 have_interrupt_action = true;
-                if (graphics_on && window_table[kViewWindow].open) {
-                    glutSetWindow(window_table[kViewWindow].id);
+                if (core::graphics_on && ui::window_table[kViewWindow].open) {
+                    glutSetWindow(ui::window_table[kViewWindow].id);
                     glutPassiveMotionFunc(exhibit_pointer_motion);
                 }
                 write_text(
                     stdout,
                     ("Exhibit interrupt action set to `" + exhibit_interrupt_action.text + "'.\n").c_str());
-            } else if (graphics_on && glutGetWindow()) {
+            } else if (core::graphics_on && glutGetWindow()) {
                 glutPassiveMotionFunc(nullptr);
             }
             break;

@@ -33,8 +33,8 @@ int serial_counter = 0;
 int serial_or_none(const NavigationHistoryEntry* e) { return e ? e->serial : -1; }
 
 void update_buttons() {
-    if (history_back_button) history_back_button->enabled = back_target ? 1 : 0;
-    if (history_forward_button) history_forward_button->enabled = forward_target ? 1 : 0;
+    if (ui::history_back_button) ui::history_back_button->enabled = back_target ? 1 : 0;
+    if (ui::history_forward_button) ui::history_forward_button->enabled = forward_target ? 1 : 0;
 }
 
 void print_hops(int back, int forward) {
@@ -129,7 +129,7 @@ bool add_navigation_history_entry(int kind, const char* text) {
     if (!text) text = "";
     if (kind == kHistoryCommand && newest && newest->kind == kHistoryCommand && newest->text == text) {
         newest->saved_at = program_clock_now();
-        newest->secure = secure_mode != 0;
+        newest->secure = core::secure_mode != 0;
         return true;
     }
     // a new step drops the forward part, as a browser does
@@ -139,10 +139,10 @@ bool add_navigation_history_entry(int kind, const char* text) {
     e->saved_at = program_clock_now();
     e->kind = kind;
     e->text = text;
-    e->secure = kind == kHistoryCommand && secure_mode;
+    e->secure = kind == kHistoryCommand && core::secure_mode;
     e->serial = serial_counter++;
-    e->panel_page = current_panel_page;
-    e->panel_subpage = current_panel_subpanel;
+    e->panel_page = ui::current_panel_page;
+    e->panel_subpage = ui::current_panel_subpanel;
     e->view_scale = prm::vscale;
     e->view_shift_x = prm::trx;
     e->view_shift_y = prm::try_;
@@ -277,5 +277,5 @@ COMMAND_HANDLER(history_command) {
 
 void register_history_command() {
     register_command("history,hist", history_command);
-    store_view_in_navigation_history = store_view_in_history_entry;  // on every view-window release
+    ui::store_view_in_navigation_history = store_view_in_history_entry;  // on every view-window release
 }

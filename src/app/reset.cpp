@@ -66,9 +66,9 @@
 #include "scenery/field.h"
 #include "scenery/plots.h"
 #include "scenery/soundwaves.h"
+#include "sound/procomp.h"
 #include "tangles/placed_tangle_frames.h"
 #include "tangles/tangle_chains.h"
-#include "sound/procomp.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
@@ -106,7 +106,7 @@ bool counts_as_drawn(const ResetRun& run) { return run.option == kClean || run.o
 // The view window's drawing state back to its start (the camera follows later,
 // unless the view is kept).
 void reset_view_window() {
-    if (!window_table[0].open) return;
+    if (!ui::window_table[0].open) return;
     select_drawing_function("normal");
     reset_materials_and_pixel_state();  // blending, culling, depth test, material colours
     set_frame_clear_mask(0, "zf");
@@ -179,7 +179,7 @@ void mangle_spheres(ResetRun&) {
 }
 
 void panel_on(ResetRun&) {
-    if (graphics_on) turn_control_panel_on();
+    if (core::graphics_on) turn_control_panel_on();
 }
 
 void view_home_and_drawing_mode(ResetRun&) {
@@ -196,7 +196,7 @@ void rotation_senses_exports_and_masses(ResetRun&) {
     reset_data_averaging();
     reset_rmass_switches();
     // Every bead's reciprocal mass back to 1 (nothing to do on an empty link).
-    if (bead_count > 0) set_bead_rmass_range(0, bead_count - 1, 1.0);
+    if (model::bead_count > 0) set_bead_rmass_range(0, model::bead_count - 1, 1.0);
     forget_knot_fraction();
     reset_symmetry_copies();
     reset_torus_settings();
@@ -216,7 +216,7 @@ void view_panel_and_gl_state(ResetRun&) {
     reset_wavefronts();
     reset_movies();
     reset_procomp();
-    if (graphics_on) {
+    if (core::graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
         enable_all_view_mouse_operations();
@@ -231,7 +231,8 @@ void view_panel_and_gl_state(ResetRun&) {
         set_display_mode("reset", 0, 0, 1);
         execute_command_string("vport map 1 0");
         if (!keep_view)
-            set_stereo_eye_geometry(window_table[kViewWindow].width, window_table[kViewWindow].height);
+            set_stereo_eye_geometry(ui::window_table[kViewWindow].width,
+                                    ui::window_table[kViewWindow].height);
         reset_view_window();
     } else {
         select_drawing_function("nothing");
@@ -254,7 +255,7 @@ void scripts_styles_4d_and_text(ResetRun&) {
     set_4dknots_axes(RotationPlaneChoice{2, 2, 3});
     set_4d_3d_projection_mode(0, "persp", 1);
     reset_movie_4d();
-    reset_specials_defaults(anaglyph_on);
+    reset_specials_defaults(render::anaglyph_on);
     init_arrow_head_defaults();
     clear_text_strings();
     reset_frame_settings();
@@ -270,18 +271,20 @@ void parameters(ResetRun&) {
     write_store_mirrors();  // nbeads and ncomps tell the link that is still there
     compute_cross_section_table();
     reset_txt_objects();
-    if (current_panel_page == 1u << 14 && current_panel_subpanel != 1) prm::tg1offset = 6.0;  // TANGLE page
-    if (hardware_stereo_on || anaglyph_on || cursor_hidden) reset_default_background_to_black();
+    if (ui::current_panel_page == 1u << 14 && ui::current_panel_subpanel != 1)
+        prm::tg1offset = 6.0;  // TANGLE page
+    if (core::hardware_stereo_on || render::anaglyph_on || core::cursor_hidden)
+        reset_default_background_to_black();
     prm::panic = saved_panic;
     prm::duc = saved_duc;
     reset_saved_tube_widths();
-    prm::background = default_background;
+    prm::background = core::default_background;
 }
 
 void camera_hues_and_lights(ResetRun&) {
-    if (graphics_on && !keep_view) reset_camera_defaults();
+    if (core::graphics_on && !keep_view) reset_camera_defaults();
     spread_component_hues();
-    if (graphics_on) delete_glsl_program();
+    if (core::graphics_on) delete_glsl_program();
     reset_lighting_texture_and_fog();
 }
 
@@ -296,7 +299,7 @@ void clean(ResetRun& run) {
 void stop_relaxing_and_user_reset(ResetRun& run) {
     reset_relaxation_running();
     redraw_control_panel();
-    if (!alias_dictionary.has(".user-reset")) return;
+    if (!core::alias_dictionary.has(".user-reset")) return;
     prm::silent = 1;
     run.status = execute_command_string(".user-reset");
     prm::silent = 0;

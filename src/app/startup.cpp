@@ -70,65 +70,65 @@ static bool find_component_for_cross_section(const char* word, int* index) {
 static void set_flag(const char* flag, const char* word) {
     std::string f = flag;
     if (f == "-stencil") {
-        glut_display_mode |= GLUT_STENCIL;
+        core::glut_display_mode |= GLUT_STENCIL;
     } else if (f == "-accum") {
-        glut_display_mode |= GLUT_ACCUM;
+        core::glut_display_mode |= GLUT_ACCUM;
         write_text(stdout, "enabling accumulation buffer\n");
     } else if (f == "-ortho") {
         prm::fov = 5.0;
         prm::v_dist = 102.2;
     } else if (f == "-keepdir") {
-        keep_start_folder = 1;
+        core::keep_start_folder = 1;
     } else if (f == "-echo") {
-        echo_input_lines = 1;
+        core::echo_input_lines = 1;
     } else if (f == "-nopanel") {
-        control_panel_enabled = 0;
+        core::control_panel_enabled = 0;
     } else if (f == "-vjmode") {
-        cursor_hidden = 1;
+        core::cursor_hidden = 1;
     } else if (f == "-nomonitor") {
-        open_monitor_window = 0;
+        core::open_monitor_window = 0;
     } else if (f == "-exhibit") {
-        control_panel_enabled = 0;
-        open_monitor_window = 0;
-        exhibit_mode = 1;
+        core::control_panel_enabled = 0;
+        core::open_monitor_window = 0;
+        core::exhibit_mode = 1;
     } else if (f == "-shm") {
-        shm_child_mode = 1;
+        core::shm_child_mode = 1;
     } else if (f == "-securely") {
-        secure_mode = 1;
+        core::secure_mode = 1;
     } else if (f == "-silent") {
         prm::silent = 1;
     } else if (f == "-supersilent") {
-        supersilent_mode = 1;
+        core::supersilent_mode = 1;
     } else if (f == "-Dnop") {
-        nop_at_end_of_input = 1;
+        core::nop_at_end_of_input = 1;
     } else if (f == "-nographics") {
-        graphics_on = 0;
+        core::graphics_on = 0;
     } else if (f == "-dographics") {
-        graphics_on = 1;
+        core::graphics_on = 1;
     } else if (f == "-duc") {
         prm::duc = 1;
     } else if (f == "-graphmode" || f == "-molmode") {
-        graph_mode = 1;
+        core::graph_mode = 1;
     } else if (f == "-debug") {
         prm::Debug = 1;
     } else if (f == "-stdin") {
-        stdin_mode = 1;
+        core::stdin_mode = 1;
     } else if (f == "-singlebuffer") {
         std::string text = "\n\n  *** Command line option `";
         text += word;
         text += "' is no longer supported, use `sbuff' command instead.\n\n";
         write_text(stderr, text.c_str());
     } else if (f == "-sstereo") {
-        split_stereo_on = panel_in_view_window = split_stereo_option = 1;
+        core::split_stereo_on = core::panel_in_view_window = core::split_stereo_option = 1;
     } else if (f == "-stereo") {
-        glut_display_mode |= GLUT_STEREO;
-        hardware_stereo_on = 1;
+        core::glut_display_mode |= GLUT_STEREO;
+        core::hardware_stereo_on = 1;
     } else if (f == "-root") {
-        root_window_mode = 1;
+        core::root_window_mode = 1;
     } else if (f == "-noroot") {
-        root_window_mode = 0;
+        core::root_window_mode = 0;
     } else if (f == "-log") {
-        log_requested = 1;
+        core::log_requested = 1;
     }
 }
 
@@ -169,11 +169,11 @@ static void parse_options(int argc, char** argv) {
         int following = argc - 1 - i;
         constexpr OptionRow<bool> kTile[] = {{"-Tile", true}};
         if (following >= 3 && match_option_row(w, kTile)) {
-            root_window_mode = 1;
-            tile_mode = 1;
-            tile_columns = leading_int(argv[i + 1]);
-            tile_rows = leading_int(argv[i + 2]);
-            tile_index = std::abs(leading_int(argv[i + 3]));
+            core::root_window_mode = 1;
+            core::tile_mode = 1;
+            core::tile_columns = leading_int(argv[i + 1]);
+            core::tile_rows = leading_int(argv[i + 2]);
+            core::tile_index = std::abs(leading_int(argv[i + 3]));
             i += 3;
             continue;
         }
@@ -202,11 +202,11 @@ static void parse_options(int argc, char** argv) {
                     i += 1;
                     continue;
                 case 2:  // -folder
-                    requested_start_folder = copy_text(argv[i + 1]);
+                    core::requested_start_folder = copy_text(argv[i + 1]);
                     i += 1;
                     continue;
                 case 3:  // -start
-                    start_command = copy_text(argv[i + 1]);
+                    core::start_command = copy_text(argv[i + 1]);
                     i += 1;
                     continue;
                 default: break;
@@ -244,54 +244,56 @@ static void debug_trace(const char* text) {
 // command line or with -keepdir, then -folder.
 static void choose_working_folder() {
     char line[1200];
-    if (exhibit_mode) {
+    if (core::exhibit_mode) {
         debug_trace(" *** Not changing directory to installation folder.\n");
-        if (chdir(start_folder.c_str()) != 0) {
+        if (chdir(core::start_folder.c_str()) != 0) {
         }
     } else {
-        std::string target = home_variable ? std::string(home_variable) + "/Desktop" : "../../../";
+        std::string target =
+            core::home_variable ? std::string(core::home_variable) + "/Desktop" : "../../../";
         if (chdir(target.c_str()) != 0) {
         }
         snprintf(line, sizeof line, "after chdir (%s), cwd is %s\n", target.c_str(),
                  current_folder().c_str());
         debug_trace(line);
     }
-    if (started_from_command_line || keep_start_folder) {
+    if (core::started_from_command_line || core::keep_start_folder) {
         if (prm::Debug) {
             snprintf(line, sizeof line, "%schanging working directory back to initial directory `%s'\n",
-                     started_from_command_line ? "Plexorum started from command line so " : "",
-                     start_folder.c_str());
-            if (!started_from_command_line)
+                     core::started_from_command_line ? "Plexorum started from command line so " : "",
+                     core::start_folder.c_str());
+            if (!core::started_from_command_line)
                 write_text(stderr, "Plexorum started by clicking on an icon of some kind\n");
             write_text(stderr, line);
         }
-        if (chdir(start_folder.c_str()) != 0) {
+        if (chdir(core::start_folder.c_str()) != 0) {
         }
     } else if (prm::Debug) {
         write_text(stderr, "Plexorum started by clicking on an icon of some kind\n");
     }
-    if (requested_start_folder) {
-        snprintf(line, sizeof line, "attempting to chdir to start in folder %s\n", requested_start_folder);
+    if (core::requested_start_folder) {
+        snprintf(line, sizeof line, "attempting to chdir to start in folder %s\n",
+                 core::requested_start_folder);
         debug_trace(line);
-        if (chdir(requested_start_folder) != 0) {
+        if (chdir(core::requested_start_folder) != 0) {
         }
     }
     std::string now = current_folder();
     if (now == "/Applications" || now == "/Applications/Utilities" || now == "/Applications/Plexorum" ||
         now == "/")
-        started_in_system_folder = 1;
+        core::started_in_system_folder = 1;
 }
 
 static void read_host_name() {
     if (const char* h = std::getenv("HOSTNAME")) {
-        host_name = copy_text(h);
+        core::host_name = copy_text(h);
         return;
     }
     char buffer[22] = {0};
     gethostname(buffer, 20);
     buffer[19] = 0;
     if (char* dot = std::strchr(buffer, '.')) *dot = 0;
-    host_name = copy_text(buffer);
+    core::host_name = copy_text(buffer);
 }
 
 // The steps of the program's end, in order; exit_program then flushes every stream
@@ -300,26 +302,26 @@ static void run_exit_steps() {
     // the synthesizer closes before the closing line
     close_midi_graph();
     if (prm::verbose) print_formatted("\n\nExiting %s\n\n", "Plexorum");
-    if (log_file) {
-        FILE* f = log_file;
-        log_file = nullptr;
+    if (core::log_file) {
+        FILE* f = core::log_file;
+        core::log_file = nullptr;
         close_file_checked(f);
         write_text(stderr, "\n\n *** Log file written to `PXput.log'\n\n");
     }
-    if (exhibit_mode) write_exhibit_log(false);
-    if (graphics_on) write_gui_preferences();
-    write_control_panel_memo(preferences_folder.c_str());
+    if (core::exhibit_mode) write_exhibit_log(false);
+    if (core::graphics_on) write_gui_preferences();
+    write_control_panel_memo(core::preferences_folder.c_str());
 }
 
 void start_up_program(int argc, char** argv) {
-    stopwatch_restart(program_clock);
+    stopwatch_restart(core::program_clock);
     set_exit_steps(run_exit_steps);
     register_all_commands();
     set_cross_section_component_finder(find_component_for_cross_section);
 
-    home_variable = copy_text(std::getenv("HOME"));
-    if (prm::Debug && home_variable) {
-        std::string line = std::string("found HOME at ") + home_variable + "\n";
+    core::home_variable = copy_text(std::getenv("HOME"));
+    if (prm::Debug && core::home_variable) {
+        std::string line = std::string("found HOME at ") + core::home_variable + "\n";
         write_text(stderr, line.c_str());
     }
     set_pixel_shifts_for_host();
@@ -327,44 +329,44 @@ void start_up_program(int argc, char** argv) {
     init_window_table();
     clear_text_strings();
     reset_parameters();
-    saved_cfat = prm::cfat;
-    saved_cthin = prm::cthin;
+    render::saved_cfat = prm::cfat;
+    render::saved_cthin = prm::cthin;
     set_max_nseg(40);
     prm::verbose = 0;
     set_interrupt_script(false, nullptr, std::nullopt);
     reset_relaxation_defaults();
     prm::verbose = 1;
     constexpr OptionRow<bool> kGraphProgram[] = {{"graph", true}};
-    if (argc > 0 && argv[0][0] && match_option_row(argv[0], kGraphProgram)) graph_mode = 1;
-    user_name = copy_text(std::getenv("USER"));
-    if (const char* opener = std::getenv("PLEXORUM_OPENER")) system_opener = opener;
-    reset_specials_defaults(anaglyph_on);
+    if (argc > 0 && argv[0][0] && match_option_row(argv[0], kGraphProgram)) core::graph_mode = 1;
+    core::user_name = copy_text(std::getenv("USER"));
+    if (const char* opener = std::getenv("PLEXORUM_OPENER")) core::system_opener = opener;
+    reset_specials_defaults(render::anaglyph_on);
 
     if (argc >= 2) parse_options(argc, argv);
     // what the hang-up and user signals stop, besides script reading
-    add_mild_interrupt_flag(&relaxation_running);
-    add_mild_interrupt_flag(&parameter_animation_running);
+    add_mild_interrupt_flag(&physics::relaxation_running);
+    add_mild_interrupt_flag(&render::parameter_animation_running);
     install_signal_handlers();
     set_sRand(prm::Debug);
-    set_prompt_text(shm_child_mode ? "Plexorum-shm> " : "Plexorum> ");
+    set_prompt_text(core::shm_child_mode ? "Plexorum-shm> " : "Plexorum> ");
     allocate_tangle_holders(102);
 
     char line[1200];
     if (prm::Debug) {
-        write_text(stdout, graphics_on ? "Running with graphics.\n" : "Running without graphics.\n");
+        write_text(stdout, core::graphics_on ? "Running with graphics.\n" : "Running without graphics.\n");
         snprintf(line, sizeof line, "Size of pointers is %d bits.\n", (int)(sizeof(void*) * CHAR_BIT));
         write_text(stdout, line);
     }
     std::string starting_folder = current_folder();
-    default_background = prm::background;
+    core::default_background = prm::background;
     if (prm::Debug) {
-        snprintf(line, sizeof line, "%s Version %.1f (build %d%s) for %s.\n", "Plexorum", program_version,
-                 build_number, build_suffix, "Linux");
+        snprintf(line, sizeof line, "%s Version %.1f (build %d%s) for %s.\n", "Plexorum",
+                 core::program_version, core::build_number, core::build_suffix, "Linux");
         write_text(stdout, line);
     }
     set_4d_3d_projection_mode(0, "persp", 1);
-    if (graph_mode && prm::verbose) print_output_text("\nEntering graph mode. \n\n");
-    if (secure_mode && prm::verbose)
+    if (core::graph_mode && prm::verbose) print_output_text("\nEntering graph mode. \n\n");
+    if (core::secure_mode && prm::verbose)
         print_output_text("Plexorum running in secure mode, system calls are disabled.\n");
     set_build_suffix("m");
 
@@ -372,12 +374,12 @@ void start_up_program(int argc, char** argv) {
     allocate_components(1022);
     execute_command_string("colour init");
     install_default_drawing_hooks();
-    replace_heap_string(&energy_format, "E = %f");
+    replace_heap_string(&physics::energy_format, "E = %f");
 
-    if (graphics_on) {
+    if (core::graphics_on) {
         reset_field_lines();
-        start_folder = starting_folder;
-        started_from_command_line = start_folder != "/";
+        core::start_folder = starting_folder;
+        core::started_from_command_line = core::start_folder != "/";
         snprintf(line, sizeof line, "before glutInit (), cwd is %s\n", current_folder().c_str());
         debug_trace(line);
         glutInit(&argc, argv);
@@ -385,7 +387,7 @@ void start_up_program(int argc, char** argv) {
         debug_trace(line);
         choose_working_folder();
         debug_trace(" glutInitDisplayMode :\n");
-        glutInitDisplayMode(glut_display_mode);
+        glutInitDisplayMode(core::glut_display_mode);
         debug_trace(" open_view_window :\n");
         open_view_window(0);
         init_graphics();
@@ -395,43 +397,43 @@ void start_up_program(int argc, char** argv) {
         select_drawing_function("nothing");
     }
 
-    home_found = find_Plexorum_home();
+    core::home_found = find_Plexorum_home();
     reset_postscript_options();
-    program_running = 1;
+    core::program_running = 1;
     load_preferences();
     {
         prm::Drawing = 0;
-        int saved_echo = echo_input_lines;
-        echo_input_lines = 0;
+        int saved_echo = core::echo_input_lines;
+        core::echo_input_lines = 0;
         read_resource_files();
         prm::Drawing = 1;
-        echo_input_lines = saved_echo;
+        core::echo_input_lines = saved_echo;
     }
-    if (graphics_on && !exhibit_mode) {
+    if (core::graphics_on && !core::exhibit_mode) {
         open_other_windows();
         init_menus();
     }
 
-    if (log_requested && open_file_on_path("PXput.log", "w", &log_file)) {
-        std::fprintf(log_file, "%s Output: %s\n\n", "Plexorum", format_current_date().c_str());
+    if (core::log_requested && open_file_on_path("PXput.log", "w", &core::log_file)) {
+        std::fprintf(core::log_file, "%s Output: %s\n\n", "Plexorum", format_current_date().c_str());
     }
-    if (graphics_on) command_window_keyboard(1, 0, 0);
+    if (core::graphics_on) command_window_keyboard(1, 0, 0);
 }
 
 int start_program(int argc, char** argv) {
     tune_memory_allocator();
     start_up_program(argc, argv);
-    if (graphics_on && !stdin_mode) {
+    if (core::graphics_on && !core::stdin_mode) {
         check_for_dirt();
         prm::dirty = 0;
         // The -start line runs as a timed command 0.123 s into the main loop. It is
         // queued as it stands: put into a quoted "tfunc" line, quotes of its own would
         // end the quoted word early.
-        if (start_command) schedule_timed_command(0.123, start_command);
+        if (core::start_command) schedule_timed_command(0.123, core::start_command);
         enter_main_loop();
     }
     run_stdin_command_loop();
-    program_running = 0;
+    core::program_running = 0;
     exit_program();
 }
 
@@ -442,17 +444,17 @@ static COMMAND_HANDLER(exit_command) {
     if (secure_mode_refuses_ending_the_session("ending the session")) return;
     constexpr OptionRow<bool> kForce[] = {{"force", true}};
     if (nargs == 1 && args.option(1, kForce)) {
-        repeat_continue = 0;
-        program_running = 0;
+        core::repeat_continue = 0;
+        core::program_running = 0;
         exit_program();
     }
-    command_status = 0;
+    core::command_status = 0;
 }
 
 static COMMAND_HANDLER(panic_command) {
     if (nargs == 2 && !std::strcmp(words[1], "-file")) {
         if (secure_mode_refuses("panic -file")) return;
-        panic_exit_file_name = words[2];
+        core::panic_exit_file_name = words[2];
         return;
     }
     bool message_only = nargs >= 2 && !std::strcmp(words[1], "-message");
@@ -463,36 +465,36 @@ static COMMAND_HANDLER(panic_command) {
             message += words[k];
             message += ' ';
         }
-        panic_message = message;
+        core::panic_message = message;
     }
     if (message_only) {
-        print_output_string(panic_message + "\n");
+        print_output_string(core::panic_message + "\n");
         return;
     }
     prm::silent = 0;
-    speak_text(panic_message.c_str(), false);
+    speak_text(core::panic_message.c_str(), false);
     prm::duc = 1;
-    std::string report = "!" + panic_message;
+    std::string report = "!" + core::panic_message;
     report_message(report.c_str());
 }
 
 static COMMAND_HANDLER(triptych_command) {
     if (nargs < 1) return;
     post_window_redisplay(0);
-    if (graphics_on && window_table[0].open && ints[0] != 0) {
-        glutSetWindow(window_table[0].id);
+    if (core::graphics_on && ui::window_table[0].open && ints[0] != 0) {
+        glutSetWindow(ui::window_table[0].id);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
-        double aspect =
-            (double)window_table[0].width / (3.0 * (window_table[0].height ? window_table[0].height : 1));
+        double aspect = (double)ui::window_table[0].width /
+                        (3.0 * (ui::window_table[0].height ? ui::window_table[0].height : 1));
         gluPerspective(45.0, aspect, 1.0, 44.0);
         glMatrixMode(GL_MODELVIEW);
     }
 }
 
 static COMMAND_HANDLER(gflush_command) {
-    if (!graphics_on || !window_table[0].open) return;
-    glutSetWindow(window_table[0].id);
+    if (!core::graphics_on || !ui::window_table[0].open) return;
+    glutSetWindow(ui::window_table[0].id);
     glFinish();
 }
 

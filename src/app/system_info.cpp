@@ -69,22 +69,22 @@ const char* build_host_nickname() {
 static void print_version() {
     std::string text = "Plexorum ";
     char number[32];
-    std::snprintf(number, sizeof number, "%.3f", program_version);
+    std::snprintf(number, sizeof number, "%.3f", core::program_version);
     text += number;
-    text += " (build " + std::to_string(build_number) + build_suffix;
+    text += " (build " + std::to_string(core::build_number) + core::build_suffix;
     if (std::strlen(architecture_name()) > 2) text += std::string(" ") + architecture_name();
     text += ")\n";
     // "on NICKNAME" is followed by a separating blank and an empty place text
     text += std::string("Compiled at ") + PLEXORUM_BUILD_DATE + " on " + build_host_nickname() + "  \n";
-    text += "Plexorum Home Directory: " + installation_folder + "\n";
-    text += "Plexorum Resource Directory: " + resource_folder + "  \n";
+    text += "Plexorum Home Directory: " + core::installation_folder + "\n";
+    text += "Plexorum Resource Directory: " + core::resource_folder + "  \n";
     print_output_string(text);
 }
 
 // `version` [s]: the version block, or "BUILD ARCH" with the one argument s.
 static COMMAND_HANDLER(version_command) {
     if (nargs == 1 && !std::strcmp(words[1], "s")) {
-        print_output_string(std::to_string(build_number) + " " + architecture_name() + "\n");
+        print_output_string(std::to_string(core::build_number) + " " + architecture_name() + "\n");
     } else if (nargs == 1) {
         print_output_string(std::string("unknown option `") + words[1] + "'\n");
     } else {
@@ -123,8 +123,8 @@ static COMMAND_HANDLER(age_command) {
 }
 
 static COMMAND_HANDLER(hostname_command) {
-    if (host_name && *host_name)
-        print_output_string(std::string(host_name) + "\n");
+    if (core::host_name && *core::host_name)
+        print_output_string(std::string(core::host_name) + "\n");
     else
         print_output_text("not set\n");
 }
@@ -200,11 +200,11 @@ static std::string allowed_local_file(const std::string& path, const std::string
     struct stat st {};
     if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
         std::string folders[3];
-        if (!installation_folder.empty()) {
-            folders[0] = resolved_path(installation_folder + "/doc");
-            folders[1] = resolved_path(installation_folder + "/demos");
+        if (!core::installation_folder.empty()) {
+            folders[0] = resolved_path(core::installation_folder + "/doc");
+            folders[1] = resolved_path(core::installation_folder + "/demos");
         }
-        folders[2] = resolved_path(preferences_folder);
+        folders[2] = resolved_path(core::preferences_folder);
         for (const std::string& folder : folders)
             if (!folder.empty() && string_starts_with(file, folder + "/")) return file;
     }
@@ -221,7 +221,7 @@ static bool starts_with_ignoring_case(const std::string& text, const char* prefi
 
 static void start_opener(const std::string& target) {
     if (secure_mode_refuses("starting the system opener")) return;
-    const char* argv[] = {system_opener.c_str(), target.c_str(), nullptr};
+    const char* argv[] = {core::system_opener.c_str(), target.c_str(), nullptr};
     run_system_command(argv);
 }
 
@@ -247,7 +247,7 @@ void open_url(const char* first, const char* second) {
     } else {
         std::string path = second;
         const std::string given = path;
-        if (!std::strcmp(first, "demos:")) path = installation_folder + "/demos/" + path;
+        if (!std::strcmp(first, "demos:")) path = core::installation_folder + "/demos/" + path;
         const std::string target = allowed_local_file(path, given);
         if (target.empty()) return;
         print_output_string("\n\nOpening the local file `" + given + "' with default application ...\n\t");
@@ -312,10 +312,10 @@ bool require_conditions(const CommandArgs& line) {
         switch (*requirement) {
             case Requirement::build: {
                 const int least = line.integer(++k);
-                if (build_number < least) {
+                if (core::build_number < least) {
                     report_formatted_two_ints(
                         "!requires Plexorum build number of at least %d,\n     you are running %d", least,
-                        build_number);
+                        core::build_number);
                     result = false;
                 }
                 break;
@@ -333,8 +333,8 @@ bool require_conditions(const CommandArgs& line) {
             case Requirement::winsize: {
                 const int width = line.integer(k + 1), height = line.integer(k + 2);
                 k += 2;
-                const WindowRecord& view = window_table[kViewWindow];
-                if (!graphics_on) {
+                const WindowRecord& view = ui::window_table[kViewWindow];
+                if (!core::graphics_on) {
                     report_message("must be in graphics mode");
                     result = false;
                 } else if (view.width != width || view.height != height) {
@@ -345,7 +345,7 @@ bool require_conditions(const CommandArgs& line) {
                 break;
             }
             case Requirement::nonanaglyph:
-                if (anaglyph_on) result = false;
+                if (render::anaglyph_on) result = false;
                 break;
             case Requirement::safe:
                 if (!is_position_safe()) result = false;
@@ -369,12 +369,12 @@ bool require_conditions(const CommandArgs& line) {
                 break;
             }
             case Requirement::accbuff:
-                if (!graphics_on) result = false;
+                if (!core::graphics_on) result = false;
                 break;
             case Requirement::hwaccbuff:
-                if (!graphics_on) {
+                if (!core::graphics_on) {
                     result = false;
-                } else if (!hardware_accumulation_buffer) {
+                } else if (!core::hardware_accumulation_buffer) {
                     report_message("!Requires graphics hardware support for the accumulation buffer");
                     result = false;
                 }
@@ -407,7 +407,7 @@ bool require_conditions(const CommandArgs& line) {
 // `require WORD ...`: a requirement that does not hold stops the script that runs it.
 static COMMAND_HANDLER(require_command) {
     const bool result = require_conditions(args);
-    command_status = result ? 1 : 0;
+    core::command_status = result ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------

@@ -28,26 +28,26 @@
 #include "ui/windows.h"
 
 void print_component_rms_distance() {
-    if (component_count != 2) {
+    if (model::component_count != 2) {
         report_message("!must have exactly 2 components");
         return;
     }
-    const Component &c0 = component_table[0], &c1 = component_table[1];
+    const Component &c0 = model::component_table[0], &c1 = model::component_table[1];
     if (c0.last_bead - c0.first_bead != c1.last_bead - c1.first_bead) {
         report_message("!components must be same size");
         return;
     }
     // The first component holds the first half of the store, the second the rest.
-    const int pairs = bead_count / 2;
+    const int pairs = model::bead_count / 2;
     double sum = 0;
     for (int i = 0; i < pairs; i++)
-        sum += point_distance_squared(bead_positions[i], bead_positions[i + pairs]);
+        sum += point_distance_squared(model::bead_positions[i], model::bead_positions[i + pairs]);
     print_printf("%f\n", std::sqrt(sum / pairs));
 }
 
 void print_gl_matrices() {
-    if (!graphics_on) return;
-    if (window_table[kViewWindow].id != kWindowNotOpen) glutSetWindow(window_table[kViewWindow].id);
+    if (!core::graphics_on) return;
+    if (ui::window_table[kViewWindow].id != kWindowNotOpen) glutSetWindow(ui::window_table[kViewWindow].id);
     double m[16];
     print_output_text("Projection matrix:\n");
     glGetDoublev(GL_PROJECTION_MATRIX, m);
@@ -56,7 +56,7 @@ void print_gl_matrices() {
     glGetDoublev(GL_MODELVIEW_MATRIX, m);
     matrix4_print(m);
     print_output_text("Rotation matrix:\n");
-    matrix4_print(view_rotation_matrix.data());
+    matrix4_print(render::view_rotation_matrix.data());
 }
 
 // ---------------------------------------------------------------------------
@@ -86,10 +86,10 @@ static COMMAND_HANDLER(util_command) {
         const std::string from = nargs >= 2 ? words[2] : "", to = nargs >= 3 ? words[3] : "";
         print_output_string(seconds_between_time_points(from, to, nargs >= 4 && ints[3] != 0) + "\n");
     } else if (option == "last") {
-        if (last_loaded_file.empty())
+        if (io::last_loaded_file.empty())
             print_output_text("no last file loaded\n");
         else
-            print_output_string(last_loaded_file + "\n");
+            print_output_string(io::last_loaded_file + "\n");
     } else {
         print_output_string("unknown option `" + option + "'\nchoose from: UTC sbd ftime last\n");
     }
@@ -110,11 +110,11 @@ static COMMAND_HANDLER(cd_command) {
     if (secure_mode_refuses("cd")) return;
     const std::string folder = words[1];
     if (folder[0] == '~' && folder[1] == '/') {
-        if (!home_variable || !*home_variable) {
+        if (!core::home_variable || !*core::home_variable) {
             report_message("!user home directory not known");
             return;
         }
-        std::string target = home_variable;
+        std::string target = core::home_variable;
         if (folder.size() > 2) target += folder.substr(1);
         (void)::chdir(target.c_str());
         return;
@@ -197,9 +197,10 @@ static COMMAND_HANDLER(tempfile_command) {
     const size_t slash = name.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : name.substr(0, slash);
     const std::string stem = slash == std::string::npos ? name : name.substr(slash + 1);
-    if (scratch_folder.empty() || stem.compare(0, 2, "PX") != 0 || !same_folder(folder, scratch_folder)) {
+    if (core::scratch_folder.empty() || stem.compare(0, 2, "PX") != 0 ||
+        !same_folder(folder, core::scratch_folder)) {
         report_formatted("!tempfile removes only temporary files: names beginning with `%s/PX'",
-                         scratch_folder.c_str());
+                         core::scratch_folder.c_str());
         return;
     }
     remove_temporary_files(name.c_str());
@@ -211,15 +212,15 @@ static COMMAND_HANDLER(which_command) {
         return;
     }
     const std::string name = words[1];
-    want_found_path = 1;
-    report_open_failures = 0;
+    core::want_found_path = 1;
+    core::report_open_failures = 0;
     FILE* f = nullptr;
     if (open_file_on_path(name.c_str(), "r", &f)) {
-        const std::string path = message_buffer;
+        const std::string path = core::message_buffer;
         std::fclose(f);
         print_output_string(path + "\n");
     } else {
-        want_found_path = 0;
+        core::want_found_path = 0;
         print_output_string("file `" + name + "' not found\n");
     }
 }

@@ -19,7 +19,11 @@
 #include "physics/relaxation.h"
 #include "render/frame.h"
 
+using namespace construct;
+
+namespace construct {
 MangleLimits mangle_limits;
+}  // namespace construct
 
 void reset_mangle_spheres() {
     mangle_limits.inside = false;
@@ -34,11 +38,11 @@ bool addbead_new_component = false;
 void mark_moved() { prm::locdirty = prm::dirty = 1; }
 
 void save_positions_to_scratch() {
-    std::memcpy(bead_scratch_vectors, bead_positions, sizeof(Point) * bead_count);
+    std::memcpy(model::bead_scratch_vectors, model::bead_positions, sizeof(Point) * model::bead_count);
 }
 
 void restore_positions_from_scratch() {
-    std::memcpy(bead_positions, bead_scratch_vectors, sizeof(Point) * bead_count);
+    std::memcpy(model::bead_positions, model::bead_scratch_vectors, sizeof(Point) * model::bead_count);
 }
 
 bool finite(double x, double y, double z) { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
@@ -85,17 +89,17 @@ void mangle_to_lower_energy(int n, double angle) {
 }  // namespace
 
 void mangle_knot_once(double max_angle) {
-    if (bead_count < 1) return;
-    int p = random_integer(0, bead_count);
-    const Component& k = component_table[find_component_of_bead(p)];
+    if (model::bead_count < 1) return;
+    int p = random_integer(0, model::bead_count);
+    const Component& k = model::component_table[find_component_of_bead(p)];
     const int first = k.first_bead, last = k.last_bead;
     if (last - first < 3) return;
     int q;
     do {
         q = random_integer(first, last + 1);
-    } while (q == p || q == bead_prev[p] || q == bead_next[p]);
-    const Point& bp = bead_positions[p];
-    const Point& bq = bead_positions[q];
+    } while (q == p || q == model::bead_prev[p] || q == model::bead_next[p]);
+    const Point& bp = model::bead_positions[p];
+    const Point& bq = model::bead_positions[q];
     if (points_equal(bp, bq)) {
         report_message("!beads too close to do mangling");
         return;
@@ -117,19 +121,19 @@ void mangle_knot_once(double max_angle) {
         std::swap(p, q);
     }
     const double angle = random_uniform(-max_angle, max_angle);
-    const Point centre = bead_positions[p];
+    const Point centre = model::bead_positions[p];
     const int limit = last - first + 1;  // guard against a broken neighbour chain
-    int b = forwards ? bead_next[p] : bead_prev[p];
+    int b = forwards ? model::bead_next[p] : model::bead_prev[p];
     for (int steps = 0; b != q && steps < limit; steps++) {
         Point c;
-        point_subtract(c, bead_positions[b], centre);
+        point_subtract(c, model::bead_positions[b], centre);
         const double s = point_dot(c, u), t = point_dot(c, v), h = point_dot(c, w);
         const double phi = std::atan2(t, s) + angle, r = std::sqrt(s * s + t * t);
         const double rc = r * std::cos(phi), rs = r * std::sin(phi);
-        bead_positions[b] =
+        model::bead_positions[b] =
             Point{centre.x + u.x * rc + v.x * rs + w.x * h, centre.y + u.y * rc + v.y * rs + w.y * h,
                   centre.z + u.z * rc + v.z * rs + w.z * h};
-        b = forwards ? bead_next[b] : bead_prev[b];
+        b = forwards ? model::bead_next[b] : model::bead_prev[b];
     }
     mark_moved();
 }
@@ -155,7 +159,7 @@ void mangle_command_worker(const CommandArgs& args) {
         print_mangle_limits();
         return;
     }
-    if (component_count < 1) {
+    if (model::component_count < 1) {
         report_message("!nothing to mangle");
         return;
     }
@@ -193,7 +197,7 @@ void mangle_command_worker(const CommandArgs& args) {
         }
         if (centre > 0 && k % centre == centre - 1) centre_link("");
         if (limited && limits_broken()) restore_positions_from_scratch();
-        if (redraw > 0 && k % redraw == redraw - 1 && graphics_on) view_window_display();
+        if (redraw > 0 && k % redraw == redraw - 1 && core::graphics_on) view_window_display();
     }
     if (centre < 0) centre_link("");
     if (safe && prm::verbose) print_printf("%d of %d succeeded.\n", successes, n);
@@ -201,21 +205,21 @@ void mangle_command_worker(const CommandArgs& args) {
 }
 
 void jitter_beads(double amount) {
-    for (int b = 0; b < bead_count; b++) {
+    for (int b = 0; b < model::bead_count; b++) {
         Point d;
         point_random_unit(d);
         double r = random_uniform(0, 1) * amount;
-        if (rmass_jitter_enabled) r *= bead_rmass[b];
-        point_add(bead_positions[b], bead_positions[b], Point{d.x * r, d.y * r, d.z * r});
+        if (physics::rmass_jitter_enabled) r *= model::bead_rmass[b];
+        point_add(model::bead_positions[b], model::bead_positions[b], Point{d.x * r, d.y * r, d.z * r});
     }
 }
 
 void jitter_link(bool given, double amount) { jitter_beads(given ? amount : prm::close / 3); }
 
-bool bead_can_flex(int bead) { return bead >= 0 && bead < bead_count && !bead_is_open_end(bead); }
+bool bead_can_flex(int bead) { return bead >= 0 && bead < model::bead_count && !bead_is_open_end(bead); }
 
 void flex_bead(int bead) {
-    if (bead < 0 || bead >= bead_count) {
+    if (bead < 0 || bead >= model::bead_count) {
         report_formatted_int("!bad bead number %d", bead);
         return;
     }
@@ -223,9 +227,9 @@ void flex_bead(int bead) {
         report_formatted_int("!bead %d cannot be flexed", bead);
         return;
     }
-    const Point& a = bead_positions[bead_prev[bead]];
-    const Point& c = bead_positions[bead_next[bead]];
-    Point& b = bead_positions[bead];
+    const Point& a = model::bead_positions[model::bead_prev[bead]];
+    const Point& c = model::bead_positions[model::bead_next[bead]];
+    Point& b = model::bead_positions[bead];
     b = Point{a.x + c.x - b.x, a.y + c.y - b.y, a.z + c.z - b.z};
     mark_moved();
 }
@@ -236,19 +240,19 @@ void add_bead_at_point(double x, double y, double z) {
         return;
     }
     if (!reserve_construction_space(1, 1, false)) return;
-    const int b = bead_count;
-    bead_positions[b] = Point{x, y, z};
-    bead_velocities[b] = Point{0, 0, 0};
-    bead_forces[b] = Point{0, 0, 0};
-    bead_rmass[b] = 1.0;
-    if (component_count == 0 || addbead_new_component) {
+    const int b = model::bead_count;
+    model::bead_positions[b] = Point{x, y, z};
+    model::bead_velocities[b] = Point{0, 0, 0};
+    model::bead_forces[b] = Point{0, 0, 0};
+    model::bead_rmass[b] = 1.0;
+    if (model::component_count == 0 || addbead_new_component) {
         addbead_new_component = false;
-        component_table[component_count].first_bead = b;
-        component_count++;
+        model::component_table[model::component_count].first_bead = b;
+        model::component_count++;
     }
-    component_table[component_count - 1].last_bead = b;
-    bead_count++;
-    rebuild_component_neighbours(component_count - 1);
+    model::component_table[model::component_count - 1].last_bead = b;
+    model::bead_count++;
+    rebuild_component_neighbours(model::component_count - 1);
     write_store_mirrors();
     mark_moved();
 }
@@ -262,7 +266,7 @@ COMMAND_HANDLER(mangle_command) { mangle_command_worker(args); }
 COMMAND_HANDLER(jitter_command) {
     if (nargs == 2) {
         const int b = ints[0];
-        if (b < 0 || b >= bead_count) {
+        if (b < 0 || b >= model::bead_count) {
             report_formatted_int("!bad value (%d) for bead number", b);
             return;
         }
@@ -274,7 +278,7 @@ COMMAND_HANDLER(jitter_command) {
         Point d;
         point_random_unit(d);
         const double r = random_uniform(0, 1) * doubles[1];
-        point_add(bead_positions[b], bead_positions[b], Point{d.x * r, d.y * r, d.z * r});
+        point_add(model::bead_positions[b], model::bead_positions[b], Point{d.x * r, d.y * r, d.z * r});
     } else {
         if (nargs >= 1 && !std::isfinite(doubles[0])) {
             report_message("!bead coordinates must stay finite numbers");
@@ -303,8 +307,8 @@ COMMAND_HANDLER(snap_command) {
         return;
     }
     take_undo_snapshot();
-    for (int b = 0; b < bead_count; b++) {
-        Point& p = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        Point& p = model::bead_positions[b];
         p = Point{std::round(p.x / s) * s, std::round(p.y / s) * s, std::round(p.z / s) * s};
     }
     mark_moved();
@@ -324,11 +328,11 @@ COMMAND_HANDLER(mbead_command) {
         return;
     }
     const int n = ints[0];
-    if (n < 0 || n >= bead_count) {
+    if (n < 0 || n >= model::bead_count) {
         report_formatted_int("!bad value (%d) for bead number", n);
         return;
     }
-    Point& p = bead_positions[n];
+    Point& p = model::bead_positions[n];
     if (nargs == 1) {
         print_printf("bead %d at %f %f %f\n", n, p.x, p.y, p.z);
         return;

@@ -13,7 +13,9 @@ struct MangleLimits {
     bool outside = false;
     double outside_radius = 0;
 };
+namespace construct {
 extern MangleLimits mangle_limits;
+}  // namespace construct
 // Both limits off.
 void reset_mangle_spheres();
 

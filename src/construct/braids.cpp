@@ -137,16 +137,16 @@ void trace_braid_strand(int slot, const Point& origin, const char* word, int gen
     Point last{origin.x + slot * loaded.hspace.x, origin.y + slot * loaded.hspace.y,
                origin.z + slot * loaded.hspace.z};
     int n = 0;
-    bead_positions[bead_count + n++] = last;
+    model::bead_positions[model::bead_count + n++] = last;
     for (int g = 0; g < generators; g++) {
         const bool inverse = word[g] >= 'A' && word[g] <= 'Z';
         const std::vector<Point>& t = row_template(word[g], slot);
         for (size_t j = 1; j < t.size(); j++) {
             Point p{t[j].x + last.x, t[j].y + last.y, t[j].z + last.z};
             if (inverse) p.z = -p.z;
-            bead_positions[bead_count + n++] = p;
+            model::bead_positions[model::bead_count + n++] = p;
         }
-        last = bead_positions[bead_count + n - 1];
+        last = model::bead_positions[model::bead_count + n - 1];
     }
     add_component_from_new_beads(n, 0);
 }
@@ -154,7 +154,7 @@ void trace_braid_strand(int slot, const Point& origin, const char* word, int gen
 // Lays out an expansion; a truncated one is past the limit whatever its strands.
 int lay_out_strands(int strands, const char* word, int generators, bool truncated) {
     load_templates(call_quality);
-    const int limit = bead_capacity - static_cast<int>(largest_template(loaded.set)) - 2;
+    const int limit = model::bead_capacity - static_cast<int>(largest_template(loaded.set)) - 2;
     Point origin{-0.5 * (loaded.hspace.x * (strands - 1) + loaded.vspace.x * generators),
                  -0.5 * (loaded.hspace.y * (strands - 1) + loaded.vspace.y * generators),
                  -0.5 * (loaded.hspace.z * (strands - 1) + loaded.vspace.z * generators)};
@@ -163,7 +163,7 @@ int lay_out_strands(int strands, const char* word, int generators, bool truncate
         std::printf("vspace is %.3f %.3f %.3f\n", loaded.vspace.x, loaded.vspace.y, loaded.vspace.z);
         std::printf("origin is %.3f %.3f %.3f\n", origin.x, origin.y, origin.z);
     }
-    if (component_capacity < strands) {
+    if (model::component_capacity < strands) {
         report_message("too many strings in braid to make knot");
         return 0;
     }
@@ -173,7 +173,7 @@ int lay_out_strands(int strands, const char* word, int generators, bool truncate
         return 0;
     }
     if (!reserve_construction_space(static_cast<int>(beads), strands, true)) return 0;
-    if (component_count > 0) delete_all_components();
+    if (model::component_count > 0) delete_all_components();
     for (int s = 0; s < strands; s++) trace_braid_strand(s, origin, word, generators);
     rebuild_neighbour_arrays();
     reset_after_edit();
@@ -197,7 +197,7 @@ BraidTemplateCounts braid_template_counts(char quality) {
 }
 
 int braid_bead_limit(char quality) {
-    return bead_capacity - static_cast<int>(largest_template(templates_for(quality))) - 2;
+    return model::bead_capacity - static_cast<int>(largest_template(templates_for(quality))) - 2;
 }
 
 int build_braid_strands(int strands, int generators, const char* word) {
@@ -284,7 +284,7 @@ int build_braid_from_word(char quality, int min_strands, bool tex, char* tex_fil
             result = lay_out_strands(strands, piece.truncated ? "" : piece.text, generators, piece.truncated);
             if (result && prm::verbose > 1) {
                 print_printf("%d string braid with %d generators (%d beads)\n", strands, generators,
-                             bead_count);
+                             model::bead_count);
                 print_printf("%s\n", piece.text);
             }
         }
@@ -306,7 +306,7 @@ constexpr OptionRow<BraidOption> kBraidOptions[] = {
 // Winds the braid, strands now side by side along x, once around the y axis and joins
 // the strand ends: the closed braid.
 void close_braid() {
-    for (int c = 0; c < component_count; c++) rotate_component(c, 'z', 0, 90.0);
+    for (int c = 0; c < model::component_count; c++) rotate_component(c, 'z', 0, 90.0);
     roll_link_into_ring(5.0);
     join_command("all", "", 0, 0);
 }

@@ -38,7 +38,7 @@ void beads_changed() {
 template <class Map>
 bool refuses_non_finite_result(int first, int last, Map map) {
     for (int b = first; b <= last; b++) {
-        const Point& p = bead_positions[b];
+        const Point& p = model::bead_positions[b];
         const Point q = map(p);
         const double from[3] = {p.x, p.y, p.z}, to[3] = {q.x, q.y, q.z};
         for (int k = 0; k < 3; k++)
@@ -55,7 +55,7 @@ void move_beads(int first, int last, const Point& d) {
             return Point{p.x + d.x, p.y + d.y, p.z + d.z};
         }))
         return;
-    for (int b = first; b <= last; b++) point_add(bead_positions[b], bead_positions[b], d);
+    for (int b = first; b <= last; b++) point_add(model::bead_positions[b], model::bead_positions[b], d);
     beads_changed();
 }
 
@@ -65,7 +65,7 @@ void scale_beads(int first, int last, double sx, double sy, double sz) {
         }))
         return;
     for (int b = first; b <= last; b++) {
-        Point& p = bead_positions[b];
+        Point& p = model::bead_positions[b];
         p.x *= sx, p.y *= sy, p.z *= sz;
     }
     beads_changed();
@@ -97,9 +97,9 @@ bool axis_option_mask(const char* option, bool mask[3]) {
 
 // The lowest (or highest) coordinate of all beads along an axis.
 double extreme_coordinate(int axis, bool highest) {
-    double v = coordinate(bead_positions[0], axis);
-    for (int b = 1; b < bead_count; b++) {
-        const double c = coordinate(bead_positions[b], axis);
+    double v = coordinate(model::bead_positions[0], axis);
+    for (int b = 1; b < model::bead_count; b++) {
+        const double c = coordinate(model::bead_positions[b], axis);
         v = highest ? std::max(v, c) : std::min(v, c);
     }
     return v;
@@ -107,7 +107,7 @@ double extreme_coordinate(int axis, bool highest) {
 
 // One trial of the natural-size search: the displacement of one relaxation step.
 double natural_size_trial() {
-    for (int b = 0; b < bead_count; b++) bead_scratch_vectors[b] = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) model::bead_scratch_vectors[b] = model::bead_positions[b];
     run_relaxation_now(1);
     return compute_displacement_from_saved();
 }
@@ -137,7 +137,7 @@ void natural_size_search(bool with_radius, double from, double to, int steps) {
     for (int i = 0; i < steps; i++) {
         const double s = std::pow(10.0, log_from + (double)i / (steps - 1) * (log_to - log_from));
         restore_snapshot(".natsize", false, false, false);
-        scale_beads(0, bead_count - 1, s, s, s);
+        scale_beads(0, model::bead_count - 1, s, s, s);
         const double value = natural_size_trial();
         if (prm::verbose) print_printf("%.2f:%.2f \t", s, value);
         if (value < best_value) best_value = value, best_scale = s;
@@ -158,7 +158,7 @@ void natural_size_search(bool with_radius, double from, double to, int steps) {
     } else if (prm::verbose) {
         print_output_text("\n");
     }
-    scale_beads(0, bead_count - 1, best_scale, best_scale, best_scale);
+    scale_beads(0, model::bead_count - 1, best_scale, best_scale, best_scale);
 }
 
 // The link scaled about the origin by size / measure; a measure of 0 (or none at all)
@@ -183,7 +183,7 @@ constexpr OptionRow<CentreWord> kCentreWords[] = {
 void centre_link(const char* option_text, Point* max_corner, Point* min_corner) {
     const char* option = option_text ? option_text : "";
     const std::optional<CentreWord> choice = match_option_row(option, kCentreWords);
-    if (bead_count <= 0) return;
+    if (model::bead_count <= 0) return;
     Point hi, lo, c;
     compute_link_bounding_box(hi, lo);
     take_undo_snapshot();
@@ -191,18 +191,18 @@ void centre_link(const char* option_text, Point* max_corner, Point* min_corner) 
     if (option[0] == 0) {
         point_midpoint(c, hi, lo);
     } else if (choice == CentreWord::mass) {
-        for (int b = 0; b < bead_count; b++) point_add(c, c, bead_positions[b]);
-        point_scale(c, c, 1.0 / bead_count);
+        for (int b = 0; b < model::bead_count; b++) point_add(c, c, model::bead_positions[b]);
+        point_scale(c, c, 1.0 / model::bead_count);
     } else if (choice == CentreWord::ends) {
-        for (int k = 0; k < component_count; k++) {
-            if (component_table[k].closed) {
+        for (int k = 0; k < model::component_count; k++) {
+            if (model::component_table[k].closed) {
                 report_message("!not valid for closed components");
                 return;
             }
-            point_add(c, c, bead_positions[component_table[k].first_bead]);
-            point_add(c, c, bead_positions[component_table[k].last_bead]);
+            point_add(c, c, model::bead_positions[model::component_table[k].first_bead]);
+            point_add(c, c, model::bead_positions[model::component_table[k].last_bead]);
         }
-        if (component_count > 0) point_scale(c, c, 0.5 / component_count);
+        if (model::component_count > 0) point_scale(c, c, 0.5 / model::component_count);
     } else if (axis_option_mask(option, mask)) {
         point_midpoint(c, hi, lo);
         for (int a = 0; a < 3; a++)
@@ -213,7 +213,7 @@ void centre_link(const char* option_text, Point* max_corner, Point* min_corner) 
     }
     Point minus;
     point_negate(minus, c);
-    move_beads(0, bead_count - 1, minus);
+    move_beads(0, model::bead_count - 1, minus);
     centring_move_listeners().call(minus);
     if (max_corner) point_add(*max_corner, hi, minus);
     if (min_corner) point_add(*min_corner, lo, minus);
@@ -231,36 +231,36 @@ ListenerList<const Point&>& centring_move_listeners() {
 void centre_link_on_bounding_box() { centre_link("", nullptr, nullptr); }
 
 void translate_link(double dx, double dy, double dz) {
-    if (bead_count <= 0) return;
-    move_beads(0, bead_count - 1, Point{dx, dy, dz});
+    if (model::bead_count <= 0) return;
+    move_beads(0, model::bead_count - 1, Point{dx, dy, dz});
 }
 
 void snap_link_to_lattice() {
-    if (bead_count <= 0) return;
-    const Point& p = bead_positions[0];
+    if (model::bead_count <= 0) return;
+    const Point& p = model::bead_positions[0];
     const Point d{std::round(p.x) - p.x, std::round(p.y) - p.y, std::round(p.z) - p.z};
     if (point_length(d) == 0) return;
-    move_beads(0, bead_count - 1, d);
+    move_beads(0, model::bead_count - 1, d);
     if (prm::verbose > 1) print_printf("translated by (%f, %f, %f) to cubic lattice\n", d.x, d.y, d.z);
 }
 
 void translate_components(bool to, std::optional<int> component, const Point& p) {
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     take_undo_snapshot();
-    int first = 0, last = bead_count - 1;
+    int first = 0, last = model::bead_count - 1;
     Point d = p;
     if (to) {
         int c = 0;
         if (component) {
-            c = std::clamp(*component, 0, component_count - 1);
-            first = component_table[c].first_bead;
-            last = component_table[c].last_bead;
+            c = std::clamp(*component, 0, model::component_count - 1);
+            first = model::component_table[c].first_bead;
+            last = model::component_table[c].last_bead;
         }
-        point_subtract(d, p, bead_positions[component_table[c].first_bead]);
+        point_subtract(d, p, model::bead_positions[model::component_table[c].first_bead]);
     } else if (component) {
-        if (*component < 0 || *component >= component_count) return;
-        first = component_table[*component].first_bead;
-        last = component_table[*component].last_bead;
+        if (*component < 0 || *component >= model::component_count) return;
+        first = model::component_table[*component].first_bead;
+        last = model::component_table[*component].last_bead;
     }
     move_beads(first, last, d);
 }
@@ -292,12 +292,12 @@ void translate_command_worker(const CommandArgs& args) {
     const std::optional<TranslateWord> option = args.option(1, kTranslateWords);
     if ((option == kBcomp || option == kEcomp) && nargs >= 3) {
         const int n = args.integer(2);
-        if (n < 0 || n >= component_count) {
+        if (n < 0 || n >= model::component_count) {
             report_formatted_int("!No component with index number `%d'", n);
             return;
         }
-        const Point& end =
-            bead_positions[option == kBcomp ? component_table[n].first_bead : component_table[n].last_bead];
+        const Point& end = model::bead_positions[option == kBcomp ? model::component_table[n].first_bead
+                                                                  : model::component_table[n].last_bead];
         translate_link(args.real(3) - end.x, args.real(4) - end.y, args.real(5) - end.z);
         return;
     }
@@ -307,19 +307,20 @@ void translate_command_worker(const CommandArgs& args) {
         return;
     }
     if ((plane == kPlane || plane == kCplane) && nargs >= 2) {
-        if (bead_count <= 0) return;
+        if (model::bead_count <= 0) return;
         double height = args.real(3);
-        if (plane == kCplane) height += (knot_drawing_mode & kModeCylinders) ? prm::cradius : prm::sradius;
+        if (plane == kCplane)
+            height += (render::knot_drawing_mode & kModeCylinders) ? prm::cradius : prm::sradius;
         translate_link(0, 0, height - extreme_coordinate(2, false));
         return;
     }
     if (option == kBead && nargs >= 3) {
         const int n = args.integer(2);
-        if (n < 0 || n >= bead_count) {
+        if (n < 0 || n >= model::bead_count) {
             report_formatted_int("!No bead with index number `%d'", n);
             return;
         }
-        const Point& p = bead_positions[n];
+        const Point& p = model::bead_positions[n];
         translate_link(args.real(3) - p.x, args.real(4) - p.y, args.real(5) - p.z);
         return;
     }
@@ -329,29 +330,29 @@ void translate_command_worker(const CommandArgs& args) {
             report_message("!bead coordinates must stay finite numbers");
             return;
         }
-        for (int b = 0; b < bead_count; b++) {
-            Point& p = bead_positions[b];
+        for (int b = 0; b < model::bead_count; b++) {
+            Point& p = model::bead_positions[b];
             const double length = point_length(p);
             // a bead at the origin has no direction and stays
             if (length > 0) point_scale(p, p, (length + distance) / length);
         }
-        if (bead_count > 0) beads_changed();
+        if (model::bead_count > 0) beads_changed();
         return;
     }
     if (nargs == 3 && (option == kMin || option == kMax) && !std::strcmp(args.word(2), "to")) {
         const int axis = axis_index(word1[3]);
-        if (axis < 0 || bead_count <= 0) return;
+        if (axis < 0 || model::bead_count <= 0) return;
         Point d{};
         coordinate(d, axis) = args.real(3) - extreme_coordinate(axis, option == kMax);
-        move_beads(0, bead_count - 1, d);
+        move_beads(0, model::bead_count - 1, d);
         return;
     }
     // the component form: "to X Y Z [COMP]" or "DX DY DZ [COMP]", "last" naming the last
     const int component_word = option == kTo ? 5 : 4;
     std::optional<int> component;
     if (nargs == component_word)
-        component =
-            args.option(component_word, kLastWord) ? component_count - 1 : args.integer(component_word);
+        component = args.option(component_word, kLastWord) ? model::component_count - 1
+                                                           : args.integer(component_word);
     const int first_number = option == kTo ? 2 : 1;
     translate_components(
         option == kTo, component,
@@ -359,32 +360,32 @@ void translate_command_worker(const CommandArgs& args) {
 }
 
 void scale_link(const Point& factors, bool keep, const char* component_word, int component) {
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     if (keep && factors.x <= 0) {
         report_message("!scale factor must be positive");
         return;
     }
-    int first = 0, last = bead_count - 1;
+    int first = 0, last = model::bead_count - 1;
     if (component_word) {
         const int c = component_index_from_word(component_word, component);
-        if (c < 0 || c >= component_count) {
+        if (c < 0 || c >= model::component_count) {
             report_formatted_int("value %d is out of range", c);
             return;
         }
-        first = component_table[c].first_bead;
-        last = component_table[c].last_bead;
+        first = model::component_table[c].first_bead;
+        last = model::component_table[c].last_bead;
     }
     take_undo_snapshot();
     if (keep) {
         prm::vscale /= factors.x;
-        if (knot_drawing_mode & (kModeSmoothTubes | kModeCylinders)) prm::cyl_rad *= factors.x;
-        if (knot_drawing_mode & kModeBeads) prm::bradius *= factors.x;
+        if (render::knot_drawing_mode & (kModeSmoothTubes | kModeCylinders)) prm::cyl_rad *= factors.x;
+        if (render::knot_drawing_mode & kModeBeads) prm::bradius *= factors.x;
     }
     scale_beads(first, last, factors.x, factors.y, factors.z);
 }
 
 void fit_link_in_box(bool uniform, int i, int j, int k, double size) {
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     if (size == 0) {
         report_message("value should be non-zero");
         return;
@@ -403,9 +404,9 @@ void fit_link_in_box(bool uniform, int i, int j, int k, double size) {
     const double f = size / h;
     take_undo_snapshot();
     if (uniform)
-        scale_beads(0, bead_count - 1, f, f, f);
+        scale_beads(0, model::bead_count - 1, f, f, f);
     else
-        scale_beads(0, bead_count - 1, i == 0 ? f : 1, i == 1 ? f : 1, i == 2 ? f : 1);
+        scale_beads(0, model::bead_count - 1, i == 0 ? f : 1, i == 1 ? f : 1, i == 2 ? f : 1);
 }
 
 void fit_link_to_size(bool given, double size) { fit_link_in_box(true, 0, 1, 2, given ? size : 1.5); }
@@ -414,7 +415,7 @@ void fit_link_to_size(bool given, double size) { fit_link_in_box(true, 0, 1, 2, 
 constexpr OptionRow<bool> kNatsizeWords[] = {{"natsize", false}, {"snatsize", true}};
 
 void fitto_command_worker(const CommandArgs& args) {
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     const int nargs = args.count();
     const char* word = args.word(1);
     if (const std::optional<bool> with_radius = args.option(1, kNatsizeWords)) {
@@ -473,9 +474,9 @@ void fitto_command_worker(const CommandArgs& args) {
                     scale_to_measure(s, total_link_length());
                 } else if (word[0] == 'a') {
                     int edges = 0;
-                    for (int c = 0; c < component_count; c++)
-                        edges += component_table[c].last_bead - component_table[c].first_bead +
-                                 (component_table[c].closed ? 1 : 0);
+                    for (int c = 0; c < model::component_count; c++)
+                        edges += model::component_table[c].last_bead - model::component_table[c].first_bead +
+                                 (model::component_table[c].closed ? 1 : 0);
                     if (edges > 0) scale_to_measure(s, total_link_length() / edges);
                 } else {
                     scale_to_measure(s, compute_absolute_thickness());

@@ -28,7 +28,8 @@ bool rotate_range(int first, int last, int count, BeadRenumbering* map) {
     if (n <= 1) return false;
     const int k = ((count % n) + n) % n;
     if (k == 0) return false;
-    std::rotate(bead_positions + first, bead_positions + last + 1 - k, bead_positions + last + 1);
+    std::rotate(model::bead_positions + first, model::bead_positions + last + 1 - k,
+                model::bead_positions + last + 1);
     if (map)
         for (int j = 0; j < n; j++) (*map)[first + j] = first + (j + k) % n;
     return true;
@@ -36,15 +37,15 @@ bool rotate_range(int first, int last, int count, BeadRenumbering* map) {
 
 bool reverse_range(int first, int last, BeadRenumbering* map) {
     if (last <= first) return false;
-    std::reverse(bead_positions + first, bead_positions + last + 1);
+    std::reverse(model::bead_positions + first, model::bead_positions + last + 1);
     if (map)
         for (int b = first; b <= last; b++) (*map)[b] = first + last - b;
     return true;
 }
 
 BeadRenumbering identity_renumbering() {
-    BeadRenumbering map(static_cast<size_t>(bead_count));
-    for (int b = 0; b < bead_count; b++) map[b] = b;
+    BeadRenumbering map(static_cast<size_t>(model::bead_count));
+    for (int b = 0; b < model::bead_count; b++) map[b] = b;
     return map;
 }
 
@@ -53,7 +54,7 @@ BeadRenumbering identity_renumbering() {
 int extreme_bead(int first, int last, const char* word) {
     const bool largest = word[1] == 'a';
     auto coordinate = [&](int b) {
-        const Point& p = bead_positions[b];
+        const Point& p = model::bead_positions[b];
         return word[3] == 'x' ? p.x : word[3] == 'y' ? p.y : p.z;
     };
     int best = first;
@@ -95,10 +96,10 @@ constexpr OptionRow<DuplicateWord> kDuplicateWords[] = {{"all", DuplicateWord::a
 }  // namespace
 
 void shift_component_beads(int count, int component, const char* word) {
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     int c = 0;
-    if (component >= 0 && component < component_count) c = component;
-    const int first = component_table[c].first_bead, last = component_table[c].last_bead;
+    if (component >= 0 && component < model::component_count) c = component;
+    const int first = model::component_table[c].first_bead, last = model::component_table[c].last_bead;
     const char* w = word ? word : "";
     const bool extreme = std::strlen(w) == 4 &&
                          (std::strncmp(w, "max", 3) == 0 || std::strncmp(w, "min", 3) == 0) &&
@@ -115,31 +116,33 @@ void shift_bead_numbering(const CommandArgs& args) {
     int count = args.integer(1);
     const int kind = args.kind(1), component = args.integer(2);
     const double fraction = args.real(1);
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     BeadRenumbering map = identity_renumbering();
     bool moved = false;
     auto shift_one = [&](int c, int by) {
-        if (!component_table[c].closed) return;
-        moved |= rotate_range(component_table[c].first_bead, component_table[c].last_bead, by, &map);
+        if (!model::component_table[c].closed) return;
+        moved |=
+            rotate_range(model::component_table[c].first_bead, model::component_table[c].last_bead, by, &map);
     };
     if (args.option(1, kRandomWord)) {
-        for (int c = 0; c < component_count; c++) shift_one(c, random_integer(0, component_bead_count(c)));
+        for (int c = 0; c < model::component_count; c++)
+            shift_one(c, random_integer(0, component_bead_count(c)));
     } else {
-        const bool valid = component >= 0 && component < component_count;
+        const bool valid = component >= 0 && component < model::component_count;
         if (nargs == 2 && !valid) {
             if (prm::verbose >= 1) report_message("!no component with that number");
             return;
         }
         if (nargs > 2 && !valid) return;
-        const int from = nargs >= 2 ? component : 0, to = nargs >= 2 ? component : component_count - 1;
+        const int from = nargs >= 2 ? component : 0, to = nargs >= 2 ? component : model::component_count - 1;
         if (const char* extreme = nargs >= 1 ? abbreviated_extreme_word(w) : nullptr) {
             if (std::strlen(w) != 4) {
                 report_formatted("!bad parameter (%s) with wrong length", w);
                 return;
             }
             // the range: the component's beads with exactly two arguments, else all beads
-            const int first = nargs == 2 ? component_table[component].first_bead : 0;
-            const int last = nargs == 2 ? component_table[component].last_bead : bead_count - 1;
+            const int first = nargs == 2 ? model::component_table[component].first_bead : 0;
+            const int last = nargs == 2 ? model::component_table[component].last_bead : model::bead_count - 1;
             count = -(extreme_bead(first, last, extreme) - first);
             if (count == 0) return;
         }
@@ -162,13 +165,14 @@ void reverse_component_beads(std::optional<int> component) {
     BeadRenumbering map = identity_renumbering();
     bool moved = false;
     auto reverse_one = [&](int c) {
-        moved |= reverse_range(component_table[c].first_bead, component_table[c].last_bead, &map);
+        moved |=
+            reverse_range(model::component_table[c].first_bead, model::component_table[c].last_bead, &map);
     };
     if (component) {
-        if (*component < 0 || *component >= component_count) return;
+        if (*component < 0 || *component >= model::component_count) return;
         reverse_one(*component);
     } else {
-        for (int c = 0; c < component_count; c++) reverse_one(c);
+        for (int c = 0; c < model::component_count; c++) reverse_one(c);
     }
     if (moved) notify_bead_renumbering(map);
     prm::dirty = 1;
@@ -177,36 +181,37 @@ void reverse_component_beads(std::optional<int> component) {
 void reverse_components_at_random() {
     BeadRenumbering map = identity_renumbering();
     bool moved = false;
-    for (int c = 0; c < component_count; c++)
+    for (int c = 0; c < model::component_count; c++)
         if (random_next_uniform() < 0.5)
-            moved |= reverse_range(component_table[c].first_bead, component_table[c].last_bead, &map);
+            moved |= reverse_range(model::component_table[c].first_bead, model::component_table[c].last_bead,
+                                   &map);
     if (moved) notify_bead_renumbering(map);
     prm::dirty = 1;
 }
 
 bool reorder_components(const std::vector<int>& order) {
-    const int n = component_count;
+    const int n = model::component_count;
     if (static_cast<int>(order.size()) != n) return false;
     std::vector<char> seen(static_cast<size_t>(n), 0);
     for (int c : order) {
         if (c < 0 || c >= n || seen[c]) return false;
         seen[c] = 1;
     }
-    const int old_count = bead_count;
+    const int old_count = model::bead_count;
     std::vector<BeadDataSource> sources;
     sources.reserve(static_cast<size_t>(old_count));
-    const std::vector<Component> records(component_table, component_table + n);
-    const std::vector<Point> positions(bead_positions, bead_positions + old_count);
+    const std::vector<Component> records(model::component_table, model::component_table + n);
+    const std::vector<Point> positions(model::bead_positions, model::bead_positions + old_count);
     BeadRenumbering old_to_new(static_cast<size_t>(old_count), -1);
     int next = 0;
     for (int c = 0; c < n; c++) {
         const Component& from = records[order[c]];
-        Component& to = component_table[c];
+        Component& to = model::component_table[c];
         to = from;
         to.first_bead = next;
         for (int k = from.first_bead; k <= from.last_bead; k++) {
             sources.push_back({k, -1, 0.0});
-            bead_positions[next] = positions[k];
+            model::bead_positions[next] = positions[k];
             old_to_new[k] = next++;
         }
         to.last_bead = next - 1;
@@ -218,14 +223,14 @@ bool reorder_components(const std::vector<int>& order) {
 }
 
 bool exchange_components(int a, int b) {
-    if (a < 0 || a >= component_count || b < 0 || b >= component_count) return false;
+    if (a < 0 || a >= model::component_count || b < 0 || b >= model::component_count) return false;
     if (a > b) std::swap(a, b);
     // The new order of the beads: a's range and b's range change places.
-    const int old_count = bead_count;
+    const int old_count = model::bead_count;
     std::vector<BeadDataSource> sources;
     sources.reserve(static_cast<size_t>(old_count));
-    for (int c = 0; c < component_count; c++) {
-        const Component& from = component_table[c == a ? b : c == b ? a : c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& from = model::component_table[c == a ? b : c == b ? a : c];
         for (int k = from.first_bead; k <= from.last_bead; k++) sources.push_back({k, -1, 0.0});
     }
     take_undo_snapshot();
@@ -235,9 +240,9 @@ bool exchange_components(int a, int b) {
     renumber_filaments(knot);
     if (!knot_to_scene(knot)) return false;
     BeadRenumbering old_to_new(static_cast<size_t>(old_count), -1);
-    if (bead_count == old_count) {
+    if (model::bead_count == old_count) {
         carry_bead_data(sources);
-        for (int k = 0; k < bead_count; k++) old_to_new[sources[k].a] = k;
+        for (int k = 0; k < model::bead_count; k++) old_to_new[sources[k].a] = k;
     }
     notify_bead_renumbering(old_to_new);
     spread_component_hues();
@@ -256,7 +261,7 @@ bool sorted_component_order(const CommandArgs& args, std::vector<int>* order) {
     Knot knot;
     scene_to_knot(knot);
     renumber_filaments(knot);
-    const int n = component_count;
+    const int n = model::component_count;
     order->assign(static_cast<size_t>(n), 0);
     const std::optional<SwapWord> choice = args.option(1, kSwapWords);
     const bool up = choice == SwapWord::up, down = choice == SwapWord::down;
@@ -310,7 +315,7 @@ bool sorted_component_order(const CommandArgs& args, std::vector<int>* order) {
 
 void swap_components(const CommandArgs& args) {
     const int nargs = args.count();
-    if (component_count < 2) {
+    if (model::component_count < 2) {
         print_output_text("nothing to swap\n");
         return;
     }
@@ -327,10 +332,10 @@ void swap_components(const CommandArgs& args) {
         return;
     }
     int a = args.integer(1), b = args.integer(2);
-    if (nargs == 0) a = random_integer(0, component_count);
+    if (nargs == 0) a = random_integer(0, model::component_count);
     if (nargs <= 1) {
         // a component other than a
-        b = random_integer(0, component_count - 1);
+        b = random_integer(0, model::component_count - 1);
         if (b >= a) b++;
     }
     if (prm::verbose > 1) print_printf("%d and %d\n", a, b);
@@ -338,21 +343,22 @@ void swap_components(const CommandArgs& args) {
 }
 
 void duplicate_component(int component) {
-    if (component < 0 || component >= component_count) {
+    if (component < 0 || component >= model::component_count) {
         report_formatted_int("!illegal value (%d) for parameter", component);
         return;
     }
     const int n = component_bead_count(component);
     if (!reserve_construction_space(n, 1, false)) return;
-    const Component source = component_table[component];
+    const Component source = model::component_table[component];
     const Point offset{prm::dofx, prm::dofy, prm::dofz};
     for (int k = 0; k < n; k++)
-        point_add(bead_positions[bead_count + k], bead_positions[source.first_bead + k], offset);
-    const int c = component_count++;
-    component_table[c] = source;
-    component_table[c].first_bead = bead_count;
-    component_table[c].last_bead = bead_count + n - 1;
-    bead_count += n;
+        point_add(model::bead_positions[model::bead_count + k], model::bead_positions[source.first_bead + k],
+                  offset);
+    const int c = model::component_count++;
+    model::component_table[c] = source;
+    model::component_table[c].first_bead = model::bead_count;
+    model::component_table[c].last_bead = model::bead_count + n - 1;
+    model::bead_count += n;
     rebuild_component_neighbours(c);
     reset_after_edit();
     prm::dirty = 1;
@@ -362,12 +368,12 @@ void duplicate_components(const char* word, int component) {
     const std::optional<DuplicateWord> which = match_option_row(word, kDuplicateWords);
     if (which == DuplicateWord::all) {
         // all or nothing: the room for every copy first
-        const int present = component_count;
+        const int present = model::component_count;
         if (present == 0) return;
-        if (!reserve_construction_space(bead_count, present, false)) return;
+        if (!reserve_construction_space(model::bead_count, present, false)) return;
         for (int c = 0; c < present; c++) duplicate_component(c);
     } else if (which == DuplicateWord::last) {
-        duplicate_component(component_count - 1);
+        duplicate_component(model::component_count - 1);
     } else {
         duplicate_component(component);
     }

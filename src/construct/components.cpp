@@ -21,7 +21,11 @@
 #include "render/extras.h"
 #include "render/knot_drawer.h"
 
+using namespace construct;
+
+namespace construct {
 BeadRangeIterator bead_range;
+}  // namespace construct
 
 namespace {
 
@@ -62,7 +66,7 @@ COMMAND_HANDLER(allocate_command) {
 // The component with the most (most = true) or fewest beads, first on ties.
 int component_by_bead_count(bool most) {
     int best = -1;
-    for (int c = 0; c < component_count; c++) {
+    for (int c = 0; c < model::component_count; c++) {
         const int n = component_bead_count(c);
         if (best < 0 || (most ? n > component_bead_count(best) : n < component_bead_count(best))) best = c;
     }
@@ -97,7 +101,7 @@ COMMAND_HANDLER(keep_command) {
     else if (which == KeepWord::shortest)
         index = component_by_bead_count(false);
     else if (which == KeepWord::last)
-        index = component_count - 1;
+        index = model::component_count - 1;
     else {
         // a selector word names no component here: keeping one at random would
         // delete the others
@@ -121,9 +125,9 @@ COMMAND_HANDLER(pairs_command) { pairs_command_worker(args); }
 COMMAND_HANDLER(liz_command) {
     if (nargs >= 1 && secure_mode_refuses("writing a Gauss code file")) return;
     reset_gauss_link();
-    for (int c = 0; c < component_count; c++) {
-        for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++) {
-            const Point& p = bead_positions[b];
+    for (int c = 0; c < model::component_count; c++) {
+        for (int b = model::component_table[c].first_bead; b <= model::component_table[c].last_bead; b++) {
+            const Point& p = model::bead_positions[b];
             add_gauss_link_point(p.x, p.y, p.z);
         }
         end_gauss_link_component();
@@ -149,11 +153,11 @@ COMMAND_HANDLER(bead_command) {
         return;
     }
     const int n = ints[0];
-    if (n < 0 || n >= bead_count) {
+    if (n < 0 || n >= model::bead_count) {
         report_formatted_int("!no bead with index %d", n);
         return;
     }
-    const Point& p = bead_positions[n];
+    const Point& p = model::bead_positions[n];
     print_printf("%f %f %f\n", p.x, p.y, p.z);
 }
 
@@ -204,25 +208,25 @@ void set_component_values(ComponentSetting setting, CommandWord* words, const in
                     report_message("!missing parameter");
                     return;
                 }
-                store_setting(component_table[index], setting, doubles[1], ints[1]);
+                store_setting(model::component_table[index], setting, doubles[1], ints[1]);
                 break;
             case ComponentLookup::not_found: return;
             case ComponentLookup::selector: index = -1; break;
         }
     }
     if (index < 0)
-        for (int c = 0; c < component_count; c++)
-            store_setting(component_table[c], setting, doubles[c % nargs], ints[c % nargs]);
+        for (int c = 0; c < model::component_count; c++)
+            store_setting(model::component_table[c], setting, doubles[c % nargs], ints[c % nargs]);
     switch (setting) {
         case ComponentSetting::radius: use_per_component_radii(); break;
         case ComponentSetting::twist: prm::itw = 1; break;
         case ComponentSetting::rings:
         case ComponentSetting::sides:
             use_per_component_tube_resolution();
-            for (int c = 0; c < component_count; c++) {
-                Component& k = component_table[c];
-                k.ncur = std::clamp(k.ncur, 1, std::max(1, ncur_limit));
-                k.nseg = std::clamp(k.nseg, 2, std::max(2, max_nseg));
+            for (int c = 0; c < model::component_count; c++) {
+                Component& k = model::component_table[c];
+                k.ncur = std::clamp(k.ncur, 1, std::max(1, render::ncur_limit));
+                k.nseg = std::clamp(k.nseg, 2, std::max(2, render::max_nseg));
             }
             break;
     }
@@ -251,13 +255,13 @@ void set_hidden(Component& c, bool hide) {
 
 void list_hidden_components() {
     int hidden = 0;
-    for (int c = 0; c < component_count; c++)
-        if (component_table[c].flags & kComponentHidden) hidden++;
+    for (int c = 0; c < model::component_count; c++)
+        if (model::component_table[c].flags & kComponentHidden) hidden++;
     print_printf("%d hidden component%s\n", hidden, hidden == 1 ? "" : "s");
     if (hidden == 0) return;
     std::string line;
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (!(k.flags & kComponentHidden)) continue;
         if (!line.empty()) line += ", ";
         line += std::to_string(c);
@@ -276,7 +280,7 @@ constexpr OptionRow<HideWord> kHideWords[] = {{"all", HideWord::all, OptionMatch
 // `hide` / `unhide` [NAME | N | all | toggle | nbeads N [M]]: the command word decides.
 COMMAND_HANDLER(hide_command) {
     const bool hide = std::strcmp(words[0], "unhide") != 0;
-    if (component_count == 0) {
+    if (model::component_count == 0) {
         print_output_text("nothing to hide (or unhide)\n");
         return;
     }
@@ -289,30 +293,31 @@ COMMAND_HANDLER(hide_command) {
         if (kinds[0] == kKindText) {
             const std::optional<HideWord> option = args.option(1, kHideWords);
             if (option == HideWord::all) {
-                for (int c = 0; c < component_count; c++) set_hidden(component_table[c], hide);
+                for (int c = 0; c < model::component_count; c++) set_hidden(model::component_table[c], hide);
             } else if (option == HideWord::toggle) {
-                for (int c = 0; c < component_count; c++) component_table[c].flags ^= kComponentHidden;
+                for (int c = 0; c < model::component_count; c++)
+                    model::component_table[c].flags ^= kComponentHidden;
             } else if (option == HideWord::last) {
                 const int c = component_index_from_word(word, 0);
                 if (c < 0) {
                     report_formatted_int("!bad value (%d) for component number", c);
                     return;
                 }
-                set_hidden(component_table[c], hide);
+                set_hidden(model::component_table[c], hide);
             } else {
                 int index = -2;  // stays for a selector word
                 if (find_component_by_name(word, &index) != ComponentLookup::found) {
                     if (index != -1) report_message("!incorrect usage of command");
                     return;
                 }
-                set_hidden(component_table[index], hide);
+                set_hidden(model::component_table[index], hide);
             }
         } else {
-            if (ints[0] < 0 || ints[0] >= component_count) {
+            if (ints[0] < 0 || ints[0] >= model::component_count) {
                 report_formatted_int("!bad value (%d) for component number", ints[0]);
                 return;
             }
-            set_hidden(component_table[ints[0]], hide);
+            set_hidden(model::component_table[ints[0]], hide);
         }
         prm::dirty = 1;
         return;
@@ -326,9 +331,9 @@ COMMAND_HANDLER(hide_command) {
             high = std::max(ints[1], ints[2]);
             print_printf("%shiding components with %d <= nbeads <= %d\n", hide ? "" : "un", low, high);
         }
-        for (int c = 0; c < component_count; c++) {
+        for (int c = 0; c < model::component_count; c++) {
             const int n = component_bead_count(c);
-            if (n >= low && n <= high) set_hidden(component_table[c], hide);
+            if (n >= low && n <= high) set_hidden(model::component_table[c], hide);
         }
         prm::dirty = 1;
         return;
@@ -344,7 +349,7 @@ COMMAND_HANDLER(new_command) { reset_after_edit(); }
 
 // `zero`: every bead at rest, no force on it.
 COMMAND_HANDLER(zero_command) {
-    for (int b = 0; b < bead_count; b++) bead_velocities[b] = bead_forces[b] = Point{};
+    for (int b = 0; b < model::bead_count; b++) model::bead_velocities[b] = model::bead_forces[b] = Point{};
 }
 
 // `refine` [FACTOR | OPTION ...]
@@ -353,7 +358,7 @@ COMMAND_HANDLER(refine_command) { refine_command_worker(args); }
 
 bool begin_component_bead_range(int component, int from, int to) {
     bead_range.active = false;
-    if (component < 0 || component >= component_count) {
+    if (component < 0 || component >= model::component_count) {
         report_formatted_int("!no component with index %d", component);
         return false;
     }
@@ -364,7 +369,7 @@ bool begin_component_bead_range(int component, int from, int to) {
             return false;
         }
     const int f = from < 0 ? n + 1 + from : from, t = to < 0 ? n + 1 + to : to;
-    const int first = component_table[component].first_bead;
+    const int first = model::component_table[component].first_bead;
     bead_range.step = f < t ? 1 : -1;
     bead_range.current = first + f - 1;
     bead_range.stop = first + t - 1 + bead_range.step;
@@ -374,7 +379,7 @@ bool begin_component_bead_range(int component, int from, int to) {
 
 bool next_component_bead_in_range(Point* out) {
     if (!bead_range.active) return false;
-    *out = bead_positions[bead_range.current];
+    *out = model::bead_positions[bead_range.current];
     bead_range.current += bead_range.step;
     if (bead_range.current == bead_range.stop) bead_range.active = false;
     return true;
@@ -388,8 +393,8 @@ bool is_selector_word(const char* word) {
 
 ComponentLookup find_component_by_name(const char* word, int* index) {
     if (is_selector_word(word)) return ComponentLookup::selector;
-    for (int c = 0; c < component_count; c++)
-        if (component_table[c].name[0] && std::strcmp(component_table[c].name, word) == 0) {
+    for (int c = 0; c < model::component_count; c++)
+        if (model::component_table[c].name[0] && std::strcmp(model::component_table[c].name, word) == 0) {
             *index = c;
             return ComponentLookup::found;
         }

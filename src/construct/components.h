@@ -20,7 +20,9 @@ struct BeadRangeIterator {
     int current = 0;  // next bead to hand out
     int stop = 0;     // one step beyond the last bead of the range
 };
+namespace construct {
 extern BeadRangeIterator bead_range;
+}  // namespace construct
 
 // Starts an iteration over the beads from..to (both inclusive, either direction) of the
 // component: bead numbers count from 1 at its first bead, negative ones from its end

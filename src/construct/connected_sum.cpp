@@ -15,7 +15,11 @@
 #include "model/store_listeners.h"
 #include "render/component_colours.h"
 
+using namespace construct;
+
+namespace construct {
 double summand_minmaxh = 1e19;
+}  // namespace construct
 
 void set_summand_minmaxh(double value) { summand_minmaxh = value; }
 
@@ -26,14 +30,14 @@ constexpr double kLargestOverhang = 1.02;
 
 Point edge_midpoint(int i) {
     Point m;
-    point_midpoint(m, bead_positions[i], bead_positions[bead_next[i]]);
+    point_midpoint(m, model::bead_positions[i], model::bead_positions[model::bead_next[i]]);
     return m;
 }
 
 }  // namespace
 
 bool prepare_summand(int k, bool left) {
-    Component& comp = component_table[k];
+    Component& comp = model::component_table[k];
     if (!comp.closed) {
         report_message("!can only do direct sum on closed components");
         return false;
@@ -41,7 +45,7 @@ bool prepare_summand(int k, bool left) {
     centre_link("mass");
     const int first = comp.first_bead, last = comp.last_bead, n = last - first + 1;
     // the outermost edge along x, the first of equal ones
-    double best_x = bead_positions[first].x + (left ? -kSearchMargin : kSearchMargin);
+    double best_x = model::bead_positions[first].x + (left ? -kSearchMargin : kSearchMargin);
     int edge = first;
     Point centroid{};
     for (int i = first; i <= last; i++) {
@@ -50,27 +54,29 @@ bool prepare_summand(int k, bool left) {
             best_x = x;
             edge = i;
         }
-        point_add(centroid, centroid, bead_positions[i]);
+        point_add(centroid, centroid, model::bead_positions[i]);
     }
     point_scale(centroid, centroid, 1.0 / n);
-    for (int attempt = 0; attempt < n + 2; attempt++, edge = bead_next[edge]) {
-        const int a = edge, b = bead_next[edge];
+    for (int attempt = 0; attempt < n + 2; attempt++, edge = model::bead_next[edge]) {
+        const int a = edge, b = model::bead_next[edge];
         Point u{};
         Point out;
         point_subtract(out, edge_midpoint(edge), centroid);
         if (point_length(out) == 0) continue;
         point_unit(u, out);
-        const double h = std::max(point_dot(bead_positions[a], u), point_dot(bead_positions[b], u));
+        const double h =
+            std::max(point_dot(model::bead_positions[a], u), point_dot(model::bead_positions[b], u));
         double d = 0;
-        for (int p = 0; p < bead_count; p++) d = std::max(d, point_dot(bead_positions[p], u) - h);
+        for (int p = 0; p < model::bead_count; p++)
+            d = std::max(d, point_dot(model::bead_positions[p], u) - h);
         if (d < summand_minmaxh) summand_minmaxh = d;
         if (d > kLargestOverhang) continue;
         Point push, pa, pb;
         point_scale(push, u, 4 * prm::close + d);
-        point_add(pa, bead_positions[a], push);
-        point_add(pb, bead_positions[b], push);
-        bead_positions[a] = pa;
-        bead_positions[b] = pb;
+        point_add(pa, model::bead_positions[a], push);
+        point_add(pb, model::bead_positions[b], push);
+        model::bead_positions[a] = pa;
+        model::bead_positions[b] = pb;
         const Point& anchor = left ? pa : pb;
         Point e, w, v, w2, t;
         point_subtract(t, left ? pa : pb, left ? pb : pa);
@@ -81,14 +87,14 @@ bool prepare_summand(int k, bool left) {
         point_unit(v, t);
         point_cross(w2, e, v);
         const Point origin = anchor;
-        for (int p = 0; p < bead_count; p++) {
+        for (int p = 0; p < model::bead_count; p++) {
             Point q;
-            point_subtract(q, bead_positions[p], origin);
-            bead_positions[p] = Point{point_dot(q, w2), point_dot(q, e), point_dot(q, v)};
+            point_subtract(q, model::bead_positions[p], origin);
+            model::bead_positions[p] = Point{point_dot(q, w2), point_dot(q, e), point_dot(q, v)};
         }
         // the chosen edge becomes the closing edge, which opens
         shift_component_beads(first - b, k);
-        component_table[k].closed = 0;
+        model::component_table[k].closed = 0;
         prm::locdirty = 1;
         prm::dirty = 1;
         return true;
@@ -98,55 +104,56 @@ bool prepare_summand(int k, bool left) {
 }
 
 bool join_summands(int p, int q) {
-    if (p < 0 || p >= component_count || q < 0 || q >= component_count) return false;
-    if (!join_components_at_beads(component_table[p].first_bead, component_table[q].last_bead)) return false;
-    component_table[p].closed = 1;
+    if (p < 0 || p >= model::component_count || q < 0 || q >= model::component_count) return false;
+    if (!join_components_at_beads(model::component_table[p].first_bead, model::component_table[q].last_bead))
+        return false;
+    model::component_table[p].closed = 1;
     centre_link_on_bounding_box();
     if (prm::auto_colour)
         spread_component_hues();
     else
         auto_colour_components(0);
-    prm::ncomps = component_count;
+    prm::ncomps = model::component_count;
     return true;
 }
 
 void LinkBackup::take() {
-    beads = bead_count;
-    components = component_count;
-    positions.assign(bead_positions, bead_positions + beads);
-    velocities.assign(bead_velocities, bead_velocities + beads);
-    forces.assign(bead_forces, bead_forces + beads);
-    scratch.assign(bead_scratch_vectors, bead_scratch_vectors + beads);
-    rmass.assign(bead_rmass, bead_rmass + beads);
-    prev.assign(bead_prev, bead_prev + beads);
-    next.assign(bead_next, bead_next + beads);
-    marks.assign(bead_marks, bead_marks + beads);
+    beads = model::bead_count;
+    components = model::component_count;
+    positions.assign(model::bead_positions, model::bead_positions + beads);
+    velocities.assign(model::bead_velocities, model::bead_velocities + beads);
+    forces.assign(model::bead_forces, model::bead_forces + beads);
+    scratch.assign(model::bead_scratch_vectors, model::bead_scratch_vectors + beads);
+    rmass.assign(model::bead_rmass, model::bead_rmass + beads);
+    prev.assign(model::bead_prev, model::bead_prev + beads);
+    next.assign(model::bead_next, model::bead_next + beads);
+    marks.assign(model::bead_marks, model::bead_marks + beads);
     flags.clear();
-    if (bead_flags) flags.assign(bead_flags, bead_flags + beads);
-    records.assign(component_table, component_table + components);
-    named = knot_name != nullptr;
-    name = named ? knot_name : "";
-    meta = scene_meta;
-    fraction_numerator = knot_fraction_numerator;
-    fraction_denominator = knot_fraction_denominator;
+    if (model::bead_flags) flags.assign(model::bead_flags, model::bead_flags + beads);
+    records.assign(model::component_table, model::component_table + components);
+    named = model::knot_name != nullptr;
+    name = named ? model::knot_name : "";
+    meta = model::scene_meta;
+    fraction_numerator = model::knot_fraction_numerator;
+    fraction_denominator = model::knot_fraction_denominator;
 }
 
 bool LinkBackup::restore() const {
     if (!ensure_store_room(beads, components)) return false;
-    const int old_count = bead_count;
-    std::copy(positions.begin(), positions.end(), bead_positions);
-    std::copy(velocities.begin(), velocities.end(), bead_velocities);
-    std::copy(forces.begin(), forces.end(), bead_forces);
-    std::copy(scratch.begin(), scratch.end(), bead_scratch_vectors);
-    std::copy(rmass.begin(), rmass.end(), bead_rmass);
-    std::copy(prev.begin(), prev.end(), bead_prev);
-    std::copy(next.begin(), next.end(), bead_next);
-    std::copy(marks.begin(), marks.end(), bead_marks);
-    if (bead_flags && !flags.empty()) std::copy(flags.begin(), flags.end(), bead_flags);
-    std::copy(records.begin(), records.end(), component_table);
-    bead_count = beads;
-    component_count = components;
-    replace_heap_string(&knot_name, named ? name.c_str() : nullptr);
+    const int old_count = model::bead_count;
+    std::copy(positions.begin(), positions.end(), model::bead_positions);
+    std::copy(velocities.begin(), velocities.end(), model::bead_velocities);
+    std::copy(forces.begin(), forces.end(), model::bead_forces);
+    std::copy(scratch.begin(), scratch.end(), model::bead_scratch_vectors);
+    std::copy(rmass.begin(), rmass.end(), model::bead_rmass);
+    std::copy(prev.begin(), prev.end(), model::bead_prev);
+    std::copy(next.begin(), next.end(), model::bead_next);
+    std::copy(marks.begin(), marks.end(), model::bead_marks);
+    if (model::bead_flags && !flags.empty()) std::copy(flags.begin(), flags.end(), model::bead_flags);
+    std::copy(records.begin(), records.end(), model::component_table);
+    model::bead_count = beads;
+    model::component_count = components;
+    replace_heap_string(&model::knot_name, named ? name.c_str() : nullptr);
     set_scene_meta(meta);
     set_knot_fraction(fraction_numerator, fraction_denominator);
     write_store_mirrors();

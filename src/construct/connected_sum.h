@@ -8,9 +8,11 @@
 #include "model/bead_store.h"
 #include "model/scene_meta.h"
 
+namespace construct {
 // Smallest overhang seen by the last preparation (see prepare_summand); the caller sets
 // it high before each one and reports it when the preparation fails.
 extern double summand_minmaxh;
+}  // namespace construct
 void set_summand_minmaxh(double value);
 
 // Prepares component k of the current link as the left summand (left true) or the right

@@ -82,7 +82,7 @@ COMMAND_HANDLER(reap_command) {
         reap_components(*which, args.integer(2));
     } else if (n == 1 && args.kind(1) == kKindInteger) {
         reap_components(ReapWhich::smaller_than, args.integer(1));
-    } else if (component_count == 0) {
+    } else if (model::component_count == 0) {
         print_output_text("nothing to reap\n");
     } else {
         // the snapshot is taken before the refusal, as for every form
@@ -119,7 +119,7 @@ COMMAND_HANDLER(torus_command) {
 // `unknot` [N [R [NX NY NZ]]] | N R X Y Z random | N R X Y Z NX NY NZ (X Y Z or grid S K)
 COMMAND_HANDLER(unknot_command) {
     // a refused circle leaves the link and its description as they were
-    if (construct_unknot_from_arguments(args)) meta_clear(scene_meta);
+    if (construct_unknot_from_arguments(args)) meta_clear(model::scene_meta);
 }
 
 // `swap` [A [B]]
@@ -140,7 +140,7 @@ COMMAND_HANDLER(revbeads_command) {
         report_formatted("!unknown option `%s'", args.word(1));
         return;
     }
-    if (args.count() >= 1 && (args.integer(1) < 0 || args.integer(1) >= component_count)) {
+    if (args.count() >= 1 && (args.integer(1) < 0 || args.integer(1) >= model::component_count)) {
         if (prm::verbose) report_message("!no component with that number");
         return;
     }

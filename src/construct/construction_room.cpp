@@ -5,12 +5,12 @@
 #include "render/component_colours.h"
 
 void add_component_from_new_beads(int nbeads, int closed) {
-    const int first = bead_count;
-    bead_count += nbeads;
-    const int c = component_count++;
-    Component& record = component_table[c];
+    const int first = model::bead_count;
+    model::bead_count += nbeads;
+    const int c = model::component_count++;
+    Component& record = model::component_table[c];
     record.first_bead = first;
-    record.last_bead = bead_count - 1;
+    record.last_bead = model::bead_count - 1;
     record.closed = closed;
     record.name[0] = 0;
     rebuild_component_neighbours(c);

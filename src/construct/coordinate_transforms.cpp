@@ -21,9 +21,9 @@ bool finite_point(const Point& p) { return std::isfinite(p.x) && std::isfinite(p
 // Replaces each bead by map(bead) where the map gives a finite point; other beads stay.
 template <class F>
 void map_every_bead(F&& map) {
-    for (int b = 0; b < bead_count; b++) {
-        const Point p = map(bead_positions[b]);
-        if (finite_point(p)) bead_positions[b] = p;
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point p = map(model::bead_positions[b]);
+        if (finite_point(p)) model::bead_positions[b] = p;
     }
     prm::locdirty = 1;
     prm::dirty = 1;
@@ -43,18 +43,19 @@ void map_cylindrical(F&& map) {
 // the chord between its neighbours. Stops at the first open component.
 void legendre_lift(double k) {
     prm::dirty = 1;
-    for (int c = 0; c < component_count; c++) {
-        if (!component_table[c].closed) {
+    for (int c = 0; c < model::component_count; c++) {
+        if (!model::component_table[c].closed) {
             report_message("doesn't work for open components");
             return;
         }
-        for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++) {
-            Point prev = bead_positions[bead_prev[b]], next = bead_positions[bead_next[b]];
+        for (int b = model::component_table[c].first_bead; b <= model::component_table[c].last_bead; b++) {
+            Point prev = model::bead_positions[model::bead_prev[b]],
+                  next = model::bead_positions[model::bead_next[b]];
             if (prev.x > next.x) std::swap(prev, next);
             // neighbours of equal x have no slope: the bead stays as it was
             if (next.x == prev.x) continue;
             const double z = k * (next.y - prev.y) / (next.x - prev.x);
-            if (std::isfinite(z)) bead_positions[b].z = z;
+            if (std::isfinite(z)) model::bead_positions[b].z = z;
         }
     }
 }
@@ -75,7 +76,7 @@ void place_on_icosahedron_face(int face, double size) {
 }
 
 void stellate_components() {
-    if (component_count < 1) return;
+    if (model::component_count < 1) return;
     Knot knot;
     scene_to_knot(knot);
     if (!corner_filaments_in_knot(knot)) return;

@@ -24,7 +24,11 @@
 #include "physics/crossings.h"
 #include "render/component_colours.h"
 
+using namespace construct;
+
+namespace construct {
 int cut_mode = 0;
+}  // namespace construct
 
 namespace {
 
@@ -94,7 +98,7 @@ void remember_bead_numbers(const Knot& knot) {
 // The link into the workspace knot, its filaments renumbered, the old bead of every
 // vertex remembered.
 Knot& load_workspace_from_link() {
-    Knot& knot = workspace_knot;
+    Knot& knot = model::workspace_knot;
     knot = Knot();
     scene_to_knot(knot);
     renumber_filaments(knot);
@@ -122,12 +126,12 @@ void append_old_beads(const Filament& f, std::vector<int>& beads) {
 void workspace_to_link(const Knot& knot) {
     std::vector<int> old_beads;
     for (const Filament& f : knot.filaments) append_old_beads(f, old_beads);
-    const int old_count = bead_count;
+    const int old_count = model::bead_count;
     if (!knot_to_scene(knot)) return;
     BeadRenumbering old_to_new(static_cast<size_t>(old_count), -1);
     std::vector<BeadDataSource> sources;
-    const bool traced = static_cast<int>(old_beads.size()) == bead_count;
-    for (int k = 0; traced && k < bead_count; k++) {
+    const bool traced = static_cast<int>(old_beads.size()) == model::bead_count;
+    for (int k = 0; traced && k < model::bead_count; k++) {
         const int b = old_beads[k];
         const bool known = b >= 0 && b < old_count;
         sources.push_back({known ? b : -1, -1, 0.0});
@@ -294,9 +298,9 @@ void cut_command_worker(const CommandArgs& args) {
                     report_formatted_int("!unreasonable value of %d for number of pieces", pieces);
                     break;
                 }
-                const int every = bead_count / pieces;
+                const int every = model::bead_count / pieces;
                 if (prm::verbose >= 2)
-                    print_printf("cutting into %d pieces (%d, %d)\n", pieces, bead_count, every);
+                    print_printf("cutting into %d pieces (%d, %d)\n", pieces, model::bead_count, every);
                 if (every < 1) {
                     report_message("!something bad happened");
                     break;
@@ -395,7 +399,7 @@ void cut_command_worker(const CommandArgs& args) {
 }
 
 void reap_components(ReapWhich which, int size) {
-    if (component_count == 0) {
+    if (model::component_count == 0) {
         print_output_text("nothing to reap\n");
         return;
     }
@@ -425,19 +429,19 @@ void reap_components(ReapWhich which, int size) {
 }
 
 void cut_component_at_bead(int bead) {
-    if (bead < 0 || bead >= bead_count) {
+    if (bead < 0 || bead >= model::bead_count) {
         report_formatted_int("!bad bead number (%d)", bead);
         return;
     }
     if (!reserve_construction_space(0, 1, false)) return;
     int c = 0;
-    while (component_table[c].last_bead < bead) c++;
-    Component& k = component_table[c];
+    while (model::component_table[c].last_bead < bead) c++;
+    Component& k = model::component_table[c];
     if (k.closed) {
         take_undo_snapshot();
         // the bead after the given one comes first; the edge between them goes
-        shift_component_beads(k.first_bead - bead_next[bead], c);
-        component_table[c].closed = 0;
+        shift_component_beads(k.first_bead - model::bead_next[bead], c);
+        model::component_table[c].closed = 0;
         prm::dirty = 1;
         reset_after_edit();
         return;
@@ -447,19 +451,20 @@ void cut_component_at_bead(int bead) {
         return;
     }
     take_undo_snapshot();
-    for (int j = component_count; j > c + 1; j--) component_table[j] = component_table[j - 1];
-    component_count++;
-    Component& piece = component_table[c + 1];
-    piece = component_table[c];
+    for (int j = model::component_count; j > c + 1; j--)
+        model::component_table[j] = model::component_table[j - 1];
+    model::component_count++;
+    Component& piece = model::component_table[c + 1];
+    piece = model::component_table[c];
     piece.name[0] = 0;
     piece.first_bead = bead + 1;
     piece.closed = 0;
-    component_table[c].last_bead = bead;
+    model::component_table[c].last_bead = bead;
     rebuild_neighbour_arrays();
     reset_after_edit();
     prm::dirty = 1;
     bool short_piece = false;
-    for (int j = 0; j < component_count; j++) short_piece |= component_bead_count(j) < 2;
+    for (int j = 0; j < model::component_count; j++) short_piece |= component_bead_count(j) < 2;
     if (short_piece) reap_components(ReapWhich::smaller_than, 2);
 }
 

@@ -4,9 +4,11 @@
 
 #include "core/commands.h"
 
+namespace construct {
 // The region test of the `cut` options: 0 "in | inside", 1 "out | outside", 2 "span |
 // spanning", 3 "spin", 4 "spout". Kept between commands; 0 after every reset.
 extern int cut_mode;
+}  // namespace construct
 
 // The `cut` command: the options (whole words) mark edges, and every marked edge is cut
 // at the end (a closed component opens there, an open one splits); the link changes

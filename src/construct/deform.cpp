@@ -22,10 +22,14 @@
 #include "render/frame.h"
 #include "render/twist_fixing.h"
 
+using namespace construct;
+
+namespace construct {
 std::vector<Point> deform_stored_shape;
 int stored_bead_count = 0;
 int deform_twist_fix = 0;
 int (*deform_file_loader)(const char* file_name) = nullptr;
+}  // namespace construct
 
 namespace {
 
@@ -46,31 +50,31 @@ struct LinkBackup {
     int zvareset = 0;
 
     void take() {
-        beads = bead_count, components = component_count;
-        positions.assign(bead_positions, bead_positions + bead_count);
-        velocities.assign(bead_velocities, bead_velocities + bead_count);
-        forces.assign(bead_forces, bead_forces + bead_count);
-        rmass.assign(bead_rmass, bead_rmass + bead_count);
-        records.assign(component_table, component_table + component_count);
-        has_name = knot_name != nullptr;
-        name = has_name ? knot_name : "";
-        meta = scene_meta;
+        beads = model::bead_count, components = model::component_count;
+        positions.assign(model::bead_positions, model::bead_positions + model::bead_count);
+        velocities.assign(model::bead_velocities, model::bead_velocities + model::bead_count);
+        forces.assign(model::bead_forces, model::bead_forces + model::bead_count);
+        rmass.assign(model::bead_rmass, model::bead_rmass + model::bead_count);
+        records.assign(model::component_table, model::component_table + model::component_count);
+        has_name = model::knot_name != nullptr;
+        name = has_name ? model::knot_name : "";
+        meta = model::scene_meta;
         stored_shape = deform_stored_shape;
         stored_count = stored_bead_count;
         zvareset = prm::zvareset;
     }
     // The store never shrinks, so the old link fits.
     void restore() const {
-        bead_count = beads, component_count = components;
+        model::bead_count = beads, model::component_count = components;
         for (int b = 0; b < beads; b++) {
-            bead_positions[b] = positions[b];
-            bead_velocities[b] = velocities[b];
-            bead_forces[b] = forces[b];
-            bead_rmass[b] = rmass[b];
+            model::bead_positions[b] = positions[b];
+            model::bead_velocities[b] = velocities[b];
+            model::bead_forces[b] = forces[b];
+            model::bead_rmass[b] = rmass[b];
         }
-        for (int c = 0; c < components; c++) component_table[c] = records[c];
+        for (int c = 0; c < components; c++) model::component_table[c] = records[c];
         rebuild_neighbour_arrays();
-        replace_heap_string(&knot_name, has_name ? name.c_str() : nullptr);
+        replace_heap_string(&model::knot_name, has_name ? name.c_str() : nullptr);
         set_scene_meta(meta);
         deform_stored_shape = stored_shape;
         stored_bead_count = stored_count;
@@ -85,12 +89,12 @@ void tell_all_beads_replaced(int old_count) {
 
 // The current positions become the stored shape and the link is emptied.
 void store_shape() {
-    deform_stored_shape.assign(bead_positions, bead_positions + bead_count);
+    deform_stored_shape.assign(model::bead_positions, model::bead_positions + model::bead_count);
     prm::zvareset = 0;
-    stored_bead_count = bead_count;
-    const int old_count = bead_count;
-    bead_count = 0;
-    component_count = 0;
+    stored_bead_count = model::bead_count;
+    const int old_count = model::bead_count;
+    model::bead_count = 0;
+    model::component_count = 0;
     tell_all_beads_replaced(old_count);
     reset_after_edit();
 }
@@ -103,7 +107,7 @@ void print_twist(double p) {
 }
 
 void blend(const std::vector<Point>& from, const std::vector<Point>& to, double c) {
-    for (int b = 0; b < bead_count; b++) point_lerp(bead_positions[b], from[b], to[b], c);
+    for (int b = 0; b < model::bead_count; b++) point_lerp(model::bead_positions[b], from[b], to[b], c);
 }
 
 enum Interpolation { kInterp, kGo, kReverseGo };
@@ -112,9 +116,10 @@ enum Interpolation { kInterp, kGo, kReverseGo };
 // target). False, with nothing changed, when the link cannot be brought to the stored
 // bead count.
 bool interpolate(Interpolation how, int steps, double p) {
-    if (bead_count != stored_bead_count) resample_knot("", stored_bead_count);
-    if (bead_count != stored_bead_count || bead_count != (int)deform_stored_shape.size()) return false;
-    const std::vector<Point> target(bead_positions, bead_positions + bead_count);
+    if (model::bead_count != stored_bead_count) resample_knot("", stored_bead_count);
+    if (model::bead_count != stored_bead_count || model::bead_count != (int)deform_stored_shape.size())
+        return false;
+    const std::vector<Point> target(model::bead_positions, model::bead_positions + model::bead_count);
     const std::vector<Point>& stored = deform_stored_shape;
     if (how == kInterp) {
         blend(stored, target, p);
@@ -131,7 +136,7 @@ bool interpolate(Interpolation how, int steps, double p) {
         blend(first, second, c);
         prm::dirty = prm::locdirty = 1;
         if (deform_twist_fix) print_twist(c);
-        if (graphics_on) view_window_display();
+        if (core::graphics_on) view_window_display();
     }
     return true;
 }
@@ -157,7 +162,7 @@ int saturated_int(long long v) { return (int)std::clamp(v, -kIntLimit, kIntLimit
 }  // namespace
 
 bool resample_knot(const char* word, int n) {
-    if (component_count != 1) {
+    if (model::component_count != 1) {
         report_message("!command only works for proper knots");
         return false;
     }
@@ -166,32 +171,32 @@ bool resample_knot(const char* word, int n) {
         // in 64 bits, then saturated: any number of digits gives the range report below
         const long long k =
             word[1] ? std::clamp(std::strtoll(word + 1, nullptr, 10), -kIntLimit, kIntLimit) : 1;
-        n = saturated_int(bead_count + (word[0] == '-' ? -k : k));
+        n = saturated_int(model::bead_count + (word[0] == '-' ? -k : k));
     }
-    if (n == bead_count) {
+    if (n == model::bead_count) {
         if (prm::verbose >= 1) report_message("!knot already has that many beads");
         return true;
     }
-    if (n < 2 || n > bead_capacity) {
+    if (n < 2 || n > model::bead_capacity) {
         report_formatted_int("!bad value (%d) for new number of beads", n);
         return false;
     }
-    const int m = bead_count;
-    const std::vector<Point> old(bead_positions, bead_positions + m);
+    const int m = model::bead_count;
+    const std::vector<Point> old(model::bead_positions, model::bead_positions + m);
     for (int k = 0; k < n; k++) {
         const double b = (double)m * k / n;
         const int c = (int)std::floor(b);
         const double f = b - c;
-        point_lerp(bead_positions[k], old[c % m], old[(c + 1) % m], f);
+        point_lerp(model::bead_positions[k], old[c % m], old[(c + 1) % m], f);
     }
-    bead_count = n;
-    component_table[0].first_bead = 0;
-    component_table[0].last_bead = n - 1;
+    model::bead_count = n;
+    model::component_table[0].first_bead = 0;
+    model::component_table[0].last_bead = n - 1;
     carry_bead_data(std::vector<BeadDataSource>(static_cast<size_t>(n), BeadDataSource{-1, -1, 0}));
     rebuild_neighbour_arrays();
     tell_all_beads_replaced(m);
     reset_after_edit();
-    component_table[0].closed = 1;
+    model::component_table[0].closed = 1;
     return true;
 }
 
@@ -212,7 +217,7 @@ void nbeads_command_worker(const char* word, int value, double second_value) {
             report_formatted_int("!bad value (%d) for new number of beads", 0);
             return;
         }
-        n = round_to_int(bead_count * second_value);
+        n = round_to_int(model::bead_count * second_value);
         relative = "";
     } else if (std::strchr(word, ':')) {
         int a, b, r, d;
@@ -226,7 +231,7 @@ void nbeads_command_worker(const char* word, int value, double second_value) {
         }
         print_printf("%d %d %d %d\n", a, b, r, d);
         if (a % b != r) return;
-        n = saturated_int((long long)bead_count + d);
+        n = saturated_int((long long)model::bead_count + d);
         relative = "";
     }
     resample_knot(relative, n);
@@ -261,7 +266,7 @@ void deform_command_worker(const CommandArgs& args) {
     }
     if (prm::Debug)
         print_printf("deform %s %s %d %d %d\nncomp = %d, nbead = %d\n", word1, word2, int2, args.integer(3),
-                     nargs, component_count, bead_count);
+                     nargs, model::component_count, model::bead_count);
     if (!option) {
         report_formatted("!unknown option `%s'", word1);
         return;

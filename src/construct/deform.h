@@ -7,6 +7,7 @@
 #include "core/commands.h"
 #include "model/vector.h"
 
+namespace construct {
 // The start shape of `deform` (positions of its beads) and its bead count.
 extern std::vector<Point> deform_stored_shape;
 extern int stored_bead_count;
@@ -17,6 +18,7 @@ extern int deform_twist_fix;
 // a report with the link as it was). The knot-file layer fills this slot; empty, a
 // file cannot be read.
 extern int (*deform_file_loader)(const char* file_name);
+}  // namespace construct
 
 // Resamples the one component to n beads by linear interpolation along its closed
 // polygon; a word beginning with "+" or "-" makes n relative to the bead count (a lone

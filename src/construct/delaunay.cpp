@@ -297,17 +297,17 @@ std::vector<double> bead_coords;
 }  // namespace
 
 bool triangulate_beads() {
-    bead_coords.resize(2 * static_cast<size_t>(bead_count));
-    for (int b = 0; b < bead_count; b++) {
-        bead_coords[2 * b] = bead_positions[b].x;
-        bead_coords[2 * b + 1] = bead_positions[b].y;
+    bead_coords.resize(2 * static_cast<size_t>(model::bead_count));
+    for (int b = 0; b < model::bead_count; b++) {
+        bead_coords[2 * b] = model::bead_positions[b].x;
+        bead_coords[2 * b + 1] = model::bead_positions[b].y;
     }
     delaunay_mesh.triangulate(bead_coords);
     return delaunay_mesh.ok;
 }
 
 void draw_delaunay_triangulation() {
-    if (!triangulate_beads() || !graphics_on) return;
+    if (!triangulate_beads() || !core::graphics_on) return;
     set_gl_colour_packed(delaunay_colour);
     glLineWidth(static_cast<float>(delaunay_line_width));
     glPushAttrib(GL_POLYGON_BIT | GL_ENABLE_BIT);
@@ -316,7 +316,7 @@ void draw_delaunay_triangulation() {
     glDisable(GL_LIGHTING);
     glBegin(GL_TRIANGLES);
     for (const int v : delaunay_mesh.triangles) {
-        const Point& p = bead_positions[v];
+        const Point& p = model::bead_positions[v];
         glVertex3d(p.x, p.y, p.z);
     }
     glEnd();
@@ -329,9 +329,9 @@ void set_line_width(double w) { delaunay_line_width = w; }
 
 void print_mesh(FILE* f, double sign) {
     char line[160];
-    for (int b = 0; b < bead_count; b++) {
-        std::snprintf(line, sizeof line, "v %f %f %f\n", sign * bead_positions[b].x, bead_positions[b].y,
-                      bead_positions[b].z);
+    for (int b = 0; b < model::bead_count; b++) {
+        std::snprintf(line, sizeof line, "v %f %f %f\n", sign * model::bead_positions[b].x,
+                      model::bead_positions[b].y, model::bead_positions[b].z);
         if (f)
             std::fputs(line, f);
         else
@@ -352,7 +352,8 @@ void export_mesh(const char* word) {
     if (secure_mode_refuses("writing an OBJ file")) return;
     if (!triangulate_beads()) return;
     const std::vector<int>& t = delaunay_mesh.triangles;
-    const Point &p0 = bead_positions[t[0]], &p1 = bead_positions[t[1]], &p2 = bead_positions[t[2]];
+    const Point &p0 = model::bead_positions[t[0]], &p1 = model::bead_positions[t[1]],
+                &p2 = model::bead_positions[t[2]];
     const double nz = (p1.x - p0.x) * (p2.y - p0.y) - (p1.y - p0.y) * (p2.x - p0.x);
     const double sign = nz < 0 ? -1 : 1;
     print_printf("mult is %f\n", sign);

@@ -78,15 +78,15 @@ void mark_credit_shown() { diagram_credit_shown = true; }
 
 // The DT code of the current knot, as words.
 bool current_knot_code(std::vector<std::string>& words) {
-    if (component_count == 0) {
+    if (model::component_count == 0) {
         report_message("!nothing loaded");
         return false;
     }
-    if (component_count > 1) {
+    if (model::component_count > 1) {
         report_message("!only works for proper knots");
         return false;
     }
-    if (!component_table[0].closed) {
+    if (!model::component_table[0].closed) {
         report_message("!component must be closed");
         return false;
     }

@@ -20,9 +20,8 @@
 
 using namespace construct;
 
-char dla_visible = 0;
-
 namespace construct {
+char dla_visible = 0;
 
 std::vector<DlaSegment> dla_segments;
 std::vector<Point> dla_walkers;
@@ -164,7 +163,7 @@ void compact_dla_walkers() {
 }
 
 void draw_dla_cluster() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (dla_luxo) {
         for (const DlaSegment& s : dla_segments) draw_cylinder_between(s.start, s.end, prm::cyl_rad);
     } else {
@@ -201,15 +200,15 @@ void seed_command(const CommandArgs& args) {
     const std::string w = args.word(2);
     const int n = args.count();
     if (n == 2 && w == "knot") {
-        if (bead_count == 0) {
+        if (model::bead_count == 0) {
             report_message("!nothing to use for seed");
             return;
         }
-        for (int c = 0; c < component_count; c++) {
-            const Component& k = component_table[c];
+        for (int c = 0; c < model::component_count; c++) {
+            const Component& k = model::component_table[c];
             const int last = k.closed ? k.last_bead : k.last_bead - 1;
             for (int b = k.first_bead; b <= last; b++)
-                add_dla_segment(bead_positions[b], bead_positions[bead_next[b]]);
+                add_dla_segment(model::bead_positions[b], model::bead_positions[model::bead_next[b]]);
         }
         show_cluster();
         execute_command_string("delete all");
@@ -231,11 +230,11 @@ void seed_command(const CommandArgs& args) {
 void points_command(const CommandArgs& args) {
     const std::string w = args.word(2);
     if (args.count() == 2 && w == "knot") {
-        if (bead_count == 0) {
+        if (model::bead_count == 0) {
             report_message("!nothing to use for points");
             return;
         }
-        set_dla_walkers(std::vector<Point>(bead_positions, bead_positions + bead_count));
+        set_dla_walkers(std::vector<Point>(model::bead_positions, model::bead_positions + model::bead_count));
         show_cluster();
         execute_command_string("delete all");
     } else if (args.count() == 2 && w == "clear") {

@@ -8,8 +8,10 @@
 
 #include "model/vector.h"
 
+namespace construct {
 // 1 while the DLA cluster is drawn in every frame.
 extern char dla_visible;
+}  // namespace construct
 void draw_dla_cluster();
 
 struct DlaSegment {

@@ -120,7 +120,7 @@ COMMAND_HANDLER(construct_command) {
                 return;
             }
             print_printf("Constructor `%s' executable is `%s'\n", name.c_str(), path.c_str());
-            const std::string standard = resource_folder + "/linux/PX-cons-" + name;
+            const std::string standard = core::resource_folder + "/linux/PX-cons-" + name;
             if (standard != path) print_printf("Standard location is `%s'.\n", standard.c_str());
             return;
         }
@@ -137,7 +137,7 @@ COMMAND_HANDLER(construct_command) {
 // `whereis` FILE
 COMMAND_HANDLER(whereis_command) {
     if (!args.require(1, "!needs a file name")) return;
-    for (const std::string& candidate : path_candidates(read_path, args.word(1))) {
+    for (const std::string& candidate : path_candidates(core::read_path, args.word(1))) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(candidate, error)) continue;
         FILE* f = std::fopen(candidate.c_str(), "r");

@@ -5,8 +5,8 @@
 #include "render/knot_drawer.h"
 
 void register_graph_commands() {
-    graph_mode_drawer = draw_graph_edges;
-    graph_step_hook = graph_relaxation_step;
+    render::graph_mode_drawer = draw_graph_edges;
+    physics::graph_step_hook = graph_relaxation_step;
 }
 
 #include "construct/graph.h"

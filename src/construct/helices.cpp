@@ -17,10 +17,14 @@
 #include "model/store_edit.h"
 #include "physics/utility_sphere.h"
 
+using namespace construct;
+
+namespace construct {
 HelixParameters helix_previous;
 bool helix_built = false;
 ArcState arc_state;
 int spool_closed = 1;
+}  // namespace construct
 
 namespace {
 
@@ -41,7 +45,7 @@ bool all_finite(const std::vector<Point>& points) {
 // checked, so from here nothing fails.
 void append_open_or_closed(const std::vector<Point>& beads, int closed) {
     if (prm::new_) delete_all_components();
-    std::copy(beads.begin(), beads.end(), bead_positions + bead_count);
+    std::copy(beads.begin(), beads.end(), model::bead_positions + model::bead_count);
     add_component_from_new_beads((int)beads.size(), closed);
 }
 
@@ -304,10 +308,10 @@ void construct_spool(const CommandArgs& args) {
         return;
     }
     append_open_or_closed(points, spool_closed ? 1 : 0);
-    replace_heap_string(&knot_name, text);
-    meta_set_number(scene_meta, "R", R);
-    meta_set_number(scene_meta, "r", r);
-    meta_set_number(scene_meta, "h", h);
+    replace_heap_string(&model::knot_name, text);
+    meta_set_number(model::scene_meta, "R", R);
+    meta_set_number(model::scene_meta, "r", r);
+    meta_set_number(model::scene_meta, "h", h);
 }
 
 COMMAND_HANDLER(helix_command) { construct_helix(args); }

@@ -11,8 +11,10 @@
 struct HelixParameters {
     double xfreq = 0, yfreq = 0, turns = 0, rise = 0, outer = 0, inner = 0;
 };
+namespace construct {
 extern HelixParameters helix_previous;
 extern bool helix_built;  // a helix was made: helix_previous holds its parameters
+}  // namespace construct
 
 // `helix` [NBEADS [RADIUS [RISE [NTURNS [XFREQ [YFREQ]]]]]] | ?; RADIUS is R,
 // INNER/OUTER or "..." (the previous parameters; the defaults before any helix).
@@ -37,12 +39,16 @@ struct ArcState {
     int ends = 0;
     double latitude = 0, longitude = 0;
 };
+namespace construct {
 extern ArcState arc_state;
+}  // namespace construct
 // An open arc of nbeads beads (3 .. 1022) from the current control points.
 void construct_bezier_arc(int nbeads);
 
+namespace construct {
 // Whether spools are appended closed (1, the start value) or open.
 extern int spool_closed;
+}  // namespace construct
 // The walk of `spool`: n beads from (1.5, 0, 0), each step 1 long, between the cylinder
 // of radius r and the sphere of radius R, moving by up to h in radius and height.
 // False after a report when the parameters or a step fail.

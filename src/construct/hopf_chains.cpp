@@ -63,20 +63,20 @@ void construct_hopf_circle(HopfForm form, double a, double b, double c) {
     }
     if (form == HopfForm::every_bead) {
         // one circle per bead of the link, replacing it whatever new says
-        const int count = bead_count;
+        const int count = model::bead_count;
         if (!reserve_construction_space_wide((long long)count * n, count, true) || count == 0) return;
         std::vector<Point> circles;
         circles.reserve((size_t)count * n);
         for (int k = 0; k < count; k++) {
             double theta, phi;
-            spherical_angles(bead_positions[k], theta, phi);
+            spherical_angles(model::bead_positions[k], theta, phi);
             if (!hopf_circle_beads(theta, phi, n, circles)) return;
         }
         take_undo_snapshot();
         delete_all_components();
         for (int k = 0; k < count; k++) {
             std::copy(circles.begin() + (long)k * n, circles.begin() + (long)(k + 1) * n,
-                      bead_positions + bead_count);
+                      model::bead_positions + model::bead_count);
             add_component_from_new_beads(n, 1);
         }
         return;
@@ -97,7 +97,7 @@ void construct_hopf_circle(HopfForm form, double a, double b, double c) {
     if (!reserve_construction_space(n, 1, prm::new_ != 0)) return;
     take_undo_snapshot();
     if (prm::new_) delete_all_components();
-    std::copy(circle.begin(), circle.end(), bead_positions + bead_count);
+    std::copy(circle.begin(), circle.end(), model::bead_positions + model::bead_count);
     add_component_from_new_beads(n, 1);
 }
 
@@ -109,8 +109,8 @@ void construct_ring(const Point& centre, const Point& normal, int n, double radi
     point_unit(v, v);
     point_scale(u, u, radius);
     point_scale(v, v, radius);
-    const int first = bead_count;
-    Point* beads = bead_positions + first;
+    const int first = model::bead_count;
+    Point* beads = model::bead_positions + first;
     point_add(beads[0], centre, u);
     for (int i = 1; i < n; i++) {
         const double t = 2 * kPi * i / n;
@@ -123,11 +123,11 @@ void construct_ring(const Point& centre, const Point& normal, int n, double radi
             report_message("zero length cylinder in `construct_ring'!!!");
             break;
         }
-    bead_count += n;
-    const int c = component_count++;
-    Component& record = component_table[c];
+    model::bead_count += n;
+    const int c = model::component_count++;
+    Component& record = model::component_table[c];
     record.first_bead = first;
-    record.last_bead = bead_count - 1;
+    record.last_bead = model::bead_count - 1;
     record.closed = 1;
     record.name[0] = 0;
     rebuild_component_neighbours(c);
@@ -170,7 +170,7 @@ void construct_ring_chain(int nrings, int nbeads, double h, double angle) {
     }
     if (prm::auto_colour) spread_component_hues();
     reset_after_edit();
-    meta_clear(scene_meta);
+    meta_clear(model::scene_meta);
 }
 
 void hedgehog_walk(Point* out, int npairs, double length) {
@@ -203,7 +203,7 @@ void construct_hedgehog(int n, double length) {
     const int beads = n / 2 * 2;
     if (!reserve_construction_space(beads, 1, prm::new_ != 0)) return;
     if (prm::new_) delete_all_components();
-    hedgehog_walk(bead_positions + bead_count, beads / 2, length);
+    hedgehog_walk(model::bead_positions + model::bead_count, beads / 2, length);
     add_component_from_new_beads(beads, 1);
 }
 

@@ -25,10 +25,10 @@ constexpr const char* kJoinKnotName = "join";
 
 int component_of(int bead) {
     // components hold consecutive ranges: a binary search over their last beads
-    int lo = 0, hi = component_count - 1;
+    int lo = 0, hi = model::component_count - 1;
     while (lo < hi) {
         const int mid = (lo + hi) / 2;
-        if (component_table[mid].last_bead < bead)
+        if (model::component_table[mid].last_bead < bead)
             lo = mid + 1;
         else
             hi = mid;
@@ -38,8 +38,8 @@ int component_of(int bead) {
 
 // Moves component i to place `to` (< i), shifting the ones between up by one.
 void move_component_to(int i, int to) {
-    std::vector<int> order(static_cast<size_t>(component_count));
-    for (int c = 0; c < component_count; c++) order[c] = c;
+    std::vector<int> order(static_cast<size_t>(model::component_count));
+    for (int c = 0; c < model::component_count; c++) order[c] = c;
     order.erase(order.begin() + i);
     order.insert(order.begin() + to, i);
     reorder_components(order);
@@ -48,16 +48,17 @@ void move_component_to(int i, int to) {
 // Joins component h's last bead to component h + 1's first bead.
 void join_adjacent(int h) {
     const int i = h + 1;
-    component_table[h].last_bead = component_table[i].last_bead;
-    for (int c = i; c + 1 < component_count; c++) component_table[c] = component_table[c + 1];
-    component_count--;
+    model::component_table[h].last_bead = model::component_table[i].last_bead;
+    for (int c = i; c + 1 < model::component_count; c++)
+        model::component_table[c] = model::component_table[c + 1];
+    model::component_count--;
     rebuild_component_neighbours(h);
     write_store_mirrors();
     prm::dirty = 1;
 }
 
 bool is_end(int bead, int c) {
-    return bead == component_table[c].first_bead || bead == component_table[c].last_bead;
+    return bead == model::component_table[c].first_bead || bead == model::component_table[c].last_bead;
 }
 
 void refresh_colours() {
@@ -70,8 +71,8 @@ void refresh_colours() {
 // The first joinable end in component order (first bead, then last), or from the last
 // component backwards (last bead, then first); -1 when none.
 int first_joinable_end(const std::vector<char>& joinable, bool from_last) {
-    for (int k = 0; k < component_count; k++) {
-        const Component& c = component_table[from_last ? component_count - 1 - k : k];
+    for (int k = 0; k < model::component_count; k++) {
+        const Component& c = model::component_table[from_last ? model::component_count - 1 - k : k];
         const int a = from_last ? c.last_bead : c.first_bead, b = from_last ? c.first_bead : c.last_bead;
         if (joinable[a]) return a;
         if (joinable[b]) return b;
@@ -83,12 +84,12 @@ int first_joinable_end(const std::vector<char>& joinable, bool from_last) {
 int closest_joinable_end(const std::vector<char>& joinable, int to) {
     int best = -1;
     double best_d2 = 0;
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (k.closed) continue;
         for (int b : {k.first_bead, k.last_bead}) {
             if (b == to || !joinable[b]) continue;
-            const double d2 = point_distance_squared(bead_positions[b], bead_positions[to]);
+            const double d2 = point_distance_squared(model::bead_positions[b], model::bead_positions[to]);
             if (best < 0 || d2 < best_d2) {
                 best = b;
                 best_d2 = d2;
@@ -106,7 +107,7 @@ StepResult join_step(std::string w1, std::string w2, int a, int b) {
     std::vector<char> joinable;
     compute_joinable_ends(joinable);
     if (prm::verbose > 4) print_printf(">%s<  >%s<   %d  %d\n", w1.c_str(), w2.c_str(), a, b);
-    auto in_link = [](int bead) { return bead >= 0 && bead < bead_count; };
+    auto in_link = [](int bead) { return bead >= 0 && bead < model::bead_count; };
     for (;;) {
         if (w1 == "first" || w1 == "last") {
             a = first_joinable_end(joinable, w1 == "last");
@@ -155,10 +156,10 @@ const RepeatingForm kRepeatingForms[] = {{"all", "first", "closest"},
 }  // namespace
 
 void compute_joinable_ends(std::vector<char>& joinable) {
-    joinable.assign(static_cast<size_t>(bead_count), 0);
+    joinable.assign(static_cast<size_t>(model::bead_count), 0);
     std::vector<int> ends;
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (k.closed) continue;
         ends.push_back(k.first_bead);
         if (k.last_bead != k.first_bead) ends.push_back(k.last_bead);
@@ -166,9 +167,9 @@ void compute_joinable_ends(std::vector<char>& joinable) {
     if (ends.size() < 2) return;
     const double threshold = prm::jthresh;
     if (!(threshold > 0)) return;
-    Point lo = bead_positions[ends[0]], hi = lo;
+    Point lo = model::bead_positions[ends[0]], hi = lo;
     for (int e : ends) {
-        const Point& p = bead_positions[e];
+        const Point& p = model::bead_positions[e];
         lo = Point{std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = Point{std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
@@ -194,19 +195,20 @@ void compute_joinable_ends(std::vector<char>& joinable) {
     std::unordered_multimap<unsigned long long, int> grid;
     grid.reserve(ends.size());
     for (int e : ends) {
-        const Point& p = bead_positions[e];
+        const Point& p = model::bead_positions[e];
         grid.emplace(key(cell_of(p, 0), cell_of(p, 1), cell_of(p, 2)), e);
     }
     const double t2 = threshold * threshold;
     for (int e : ends) {
-        const Point& p = bead_positions[e];
+        const Point& p = model::bead_positions[e];
         const long long x = cell_of(p, 0), y = cell_of(p, 1), z = cell_of(p, 2);
         for (long long dx = -1; dx <= 1 && !joinable[e]; dx++)
             for (long long dy = -1; dy <= 1 && !joinable[e]; dy++)
                 for (long long dz = -1; dz <= 1 && !joinable[e]; dz++) {
                     auto range = grid.equal_range(key(x + dx, y + dy, z + dz));
                     for (auto it = range.first; it != range.second; ++it)
-                        if (it->second != e && point_distance_squared(bead_positions[it->second], p) < t2) {
+                        if (it->second != e &&
+                            point_distance_squared(model::bead_positions[it->second], p) < t2) {
                             joinable[e] = 1;
                             break;
                         }
@@ -216,7 +218,7 @@ void compute_joinable_ends(std::vector<char>& joinable) {
 
 bool join_components_at_beads(int a, int b) {
     const int e = std::min(a, b), f = std::max(a, b);
-    if (e < 0 || f < 0 || e == f || f >= bead_count) {
+    if (e < 0 || f < 0 || e == f || f >= model::bead_count) {
         report_formatted_two_ints("!one or more bad values for bead numbers (%d and %d)", e, f);
         return false;
     }
@@ -226,12 +228,12 @@ bool join_components_at_beads(int a, int b) {
         report_message("!inappropriate selection of beads");
         return false;
     }
-    if (component_table[h].closed || component_table[i].closed) {
+    if (model::component_table[h].closed || model::component_table[i].closed) {
         report_message("!can only join open components");
         return false;
     }
     if (h == i) {
-        component_table[h].closed = 1;
+        model::component_table[h].closed = 1;
         prm::dirty = 1;
         reset_after_edit();
         return true;
@@ -239,15 +241,17 @@ bool join_components_at_beads(int a, int b) {
     int g = f;
     if (i != h + 1) {
         if (prm::Debug) print_printf("case 3, swapping %d and %d\n", h + 1, i);
-        const bool was_first = f == component_table[i].first_bead;
+        const bool was_first = f == model::component_table[i].first_bead;
         const int length = component_bead_count(i);
         move_component_to(i, h + 1);
         i = h + 1;
-        g = was_first ? component_table[h].last_bead + 1 : component_table[h].last_bead + length;
+        g = was_first ? model::component_table[h].last_bead + 1
+                      : model::component_table[h].last_bead + length;
         if (prm::Debug) print_printf("%d:%d %d:%d\n", h, e, i, g);
     }
     if (prm::Debug) print_output_text("case 2 ");
-    const bool e_last = e == component_table[h].last_bead, g_first = g == component_table[i].first_bead;
+    const bool e_last = e == model::component_table[h].last_bead,
+               g_first = g == model::component_table[i].first_bead;
     if (e_last && g_first) {
         if (prm::Debug) print_output_text("base\n");
     } else if (e_last) {
@@ -284,7 +288,7 @@ void join_command(const char* word1, const char* word2, int value1, int value2) 
         if (w1 != form.word) continue;
         // a step that joins nothing ends the repetition (a lone end has no partner)
         bool joined = false;
-        while (component_count > 0 && join_step(form.first, form.second, 0, 0) == StepResult::joined)
+        while (model::component_count > 0 && join_step(form.first, form.second, 0, 0) == StepResult::joined)
             joined = true;
         if (joined) refresh_colours();
         return;

@@ -12,12 +12,16 @@
 #include "model/bead_store.h"
 #include "model/store_edit.h"
 
+using namespace construct;
+
+namespace construct {
 int line_min_beads = 15;
 int line_max_beads = 15;
 Point line_direction{0, 0, 1};
 Point line_from{};
 Point line_to{};
 double line_trim = 0;
+}  // namespace construct
 
 void reset_line_defaults() {
     line_min_beads = line_max_beads = 15;
@@ -129,7 +133,7 @@ bool construct_line(Point& start, Point& end, int nbeads, double trim) {
     Point step;
     point_subtract(step, end, start);
     for (int i = 0; i < nbeads; i++) {
-        Point& b = bead_positions[bead_count + i];
+        Point& b = model::bead_positions[model::bead_count + i];
         point_set(b, start.x + i * step.x / (nbeads - 1), start.y + i * step.y / (nbeads - 1),
                   start.z + i * step.z / (nbeads - 1));
     }

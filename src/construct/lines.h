@@ -5,6 +5,7 @@
 #include "core/commands.h"
 #include "model/vector.h"
 
+namespace construct {
 // The settings of `line`; reset_line_defaults puts them back.
 extern int line_min_beads;    // 15
 extern int line_max_beads;    // 15
@@ -12,6 +13,7 @@ extern Point line_direction;  // (0, 0, 1)
 extern Point line_from;       // origin
 extern Point line_to;         // origin
 extern double line_trim;      // 0
+}  // namespace construct
 
 void reset_line_defaults();
 

@@ -13,6 +13,8 @@
 #include "model/current_link.h"
 #include "model/store_edit.h"
 
+using namespace construct;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -34,9 +36,9 @@ void build_closed_curve(int nbeads, const char* name, F&& bead_at) {
     }
     if (prm::new_) delete_all_components();
     if (prm::verbose >= 1) print_output_text("Constructing ");
-    replace_heap_string(&knot_name, name);
+    replace_heap_string(&model::knot_name, name);
     if (prm::verbose >= 1) print_printf("%s\n", name);
-    std::copy(beads.begin(), beads.end(), bead_positions + bead_count);
+    std::copy(beads.begin(), beads.end(), model::bead_positions + model::bead_count);
     add_component_from_new_beads(nbeads, 1);
 }
 

@@ -10,9 +10,13 @@
 #include "model/bead_store.h"
 #include "model/store_edit.h"
 
+using namespace construct;
+
+namespace construct {
 LorenzSettings lorenz;
 std::vector<Point> lorenz_buffer;
 size_t lorenz_buffer_position = 0;
+}  // namespace construct
 
 namespace {
 
@@ -72,7 +76,7 @@ void build_lorenz_orbit(int n) {
     Point after;
     if (!integrate_orbit(n, raw, after)) return;
     if (prm::new_) delete_all_components();
-    commit_orbit(raw, after, bead_positions + bead_count);
+    commit_orbit(raw, after, model::bead_positions + model::bead_count);
     add_component_from_new_beads(n, 0);
 }
 
@@ -80,7 +84,7 @@ void build_lorenz_orbit(int n) {
 
 void search_closed_lorenz_orbit(int ntrials, int nbeads, double tol) {
     if (!reserve_construction_space(nbeads, 1, true)) return;
-    if (nbeads == 0) nbeads = bead_count;
+    if (nbeads == 0) nbeads = model::bead_count;
     if (ntrials < 1) return;
     if (nbeads < 2) {
         report_message("!too few beads");
@@ -93,8 +97,8 @@ void search_closed_lorenz_orbit(int ntrials, int nbeads, double tol) {
     Point after;
     for (int c = ntrials; c >= 1; c--) {
         if (!integrate_orbit(nbeads, raw, after)) break;
-        commit_orbit(raw, after, bead_positions);
-        gap = point_distance(bead_positions[0], bead_positions[nbeads - 1]);
+        commit_orbit(raw, after, model::bead_positions);
+        gap = point_distance(model::bead_positions[0], model::bead_positions[nbeads - 1]);
         if (c % 1000 == 0) {
             if (c % 10000 == 0)
                 print_printf("%d", c / 1000);

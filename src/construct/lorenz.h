@@ -16,10 +16,12 @@ struct LorenzSettings {
     Point offset{};        // subtracted from every bead (not from the orbit)
     long long trials = 0;  // search trials so far (`nlorenz count`)
 };
+namespace construct {
 extern LorenzSettings lorenz;
 // The ring buffer of the most recent orbit points (empty until `nlorenz buffer`).
 extern std::vector<Point> lorenz_buffer;
 extern size_t lorenz_buffer_position;
+}  // namespace construct
 
 // `nlorenz search` NTRIALS NBEADS TOL: orbits of NBEADS beads one after another until
 // the gap between the first and last bead is below TOL, replacing the link.

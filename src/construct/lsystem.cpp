@@ -135,8 +135,8 @@ bool build_lsystem_knot(long long generations) {
     print_printf("production length is %d\n", static_cast<int>(production.size()));
     Turtle turtle;
     init_turtle_state(turtle);
-    turtle.edge_limit = bead_capacity - 10;
-    turtle.filament_limit = component_capacity;
+    turtle.edge_limit = model::bead_capacity - 10;
+    turtle.filament_limit = model::component_capacity;
     turtle.auto_centre = turtle_auto_centre;
     Knot knot;
     interpret_turtle_string(knot, turtle, production, current_lsystem.alpha, current_lsystem.delta);

@@ -35,7 +35,8 @@ void set_random_tangle_runner(bool (*runner)(const char* program)) { random_tang
 namespace {
 
 void display_hint(int& shown, int times, bool need_verbose) {
-    if (!(knot_drawing_mode & 1) || !graphics_on || (need_verbose && prm::verbose < 1) || shown >= times)
+    if (!(render::knot_drawing_mode & 1) || !core::graphics_on || (need_verbose && prm::verbose < 1) ||
+        shown >= times)
         return;
     shown++;
     print_output_text(
@@ -73,7 +74,7 @@ bool construct_uniform_random_knot(char letter, int n, const RandomBox& box) {
             for (int i = 0; i < 3; i++) s += half[i] != 0 ? std::pow((p[i] - centre[i]) / half[i], 2) : 0;
             if (s <= 1 || tries > 100000) break;
         }
-        bead_positions[bead_count + b] = Point{p[0], p[1], p[2]};
+        model::bead_positions[model::bead_count + b] = Point{p[0], p[1], p[2]};
     }
     add_component_from_new_beads(n, 1);
     display_hint(random_uniform_hints, 1, true);
@@ -91,12 +92,12 @@ bool construct_freely_jointed_chain(int n, double length) {
     if (prm::verbose >= 1)
         print_printf("freely jointed chain with %d beads and segment length %.2f\n", n, length);
     Point p{0, 0, 0};
-    bead_positions[bead_count] = p;
+    model::bead_positions[model::bead_count] = p;
     for (int b = 1; b < n; b++) {
         Point u;
         point_random_unit(u);
         p = Point{p.x + length * u.x, p.y + length * u.y, p.z + length * u.z};
-        bead_positions[bead_count + b] = p;
+        model::bead_positions[model::bead_count + b] = p;
     }
     add_component_from_new_beads(n, 0);
     display_hint(random_chain_hints, 3, false);
@@ -115,24 +116,24 @@ Point random_step_from(const Point& from, double mean, double sigma) {
 // Appends one bead to the walk (component 0); false, the bead gone again, when no
 // proposal passes the collision test.
 bool place_random_bead(int attempts, double mean, double sigma) {
-    const int b = bead_count;
-    const Point previous = bead_positions[b - 1];
-    bead_positions[b] = previous;
-    bead_count++;
-    component_table[0].last_bead = b;
+    const int b = model::bead_count;
+    const Point previous = model::bead_positions[b - 1];
+    model::bead_positions[b] = previous;
+    model::bead_count++;
+    model::component_table[0].last_bead = b;
     rebuild_neighbour_arrays();
     for (int k = 0; attempts >= 0 && k <= attempts; k++) {
         const Point p = random_step_from(previous, mean, sigma);
         if (collision_check_move(p, b, b - 1, 0)) {
-            bead_positions[b] = p;
+            model::bead_positions[b] = p;
             prm::dirty = 1;
             return true;
         }
     }
     random_step_from(previous, mean, sigma);  // the untested proposal shown before the refusal
     report_formatted_int("!can't place bead after %d attempts", attempts);
-    bead_count--;
-    component_table[0].last_bead = b - 1;
+    model::bead_count--;
+    model::component_table[0].last_bead = b - 1;
     rebuild_neighbour_arrays();
     return false;
 }
@@ -146,8 +147,8 @@ bool construct_gaussian_walk(int n, int attempts, double mean, double sigma) {
     }
     if (!reserve_construction_space(n, 1, true)) return false;
     delete_all_components();
-    bead_positions[0] = Point{0, 0, 0};
-    bead_positions[1] = Point{mean, 0, 0};
+    model::bead_positions[0] = Point{0, 0, 0};
+    model::bead_positions[1] = Point{mean, 0, 0};
     add_component_from_new_beads(2, 0);
     for (int i = 0; i < n - 2; i++)
         if (!place_random_bead(attempts, mean, sigma)) break;

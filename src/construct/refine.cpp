@@ -45,7 +45,7 @@ bool nbeads_target(const CommandArgs& args, int k, int* target, int* used) {
         return true;
     }
     if (args.kind(v) == kKindReal) {
-        *target = static_cast<int>(args.real(v) * bead_count + 0.5);
+        *target = static_cast<int>(args.real(v) * model::bead_count + 0.5);
         *used = 1;
         return true;
     }
@@ -55,8 +55,9 @@ bool nbeads_target(const CommandArgs& args, int k, int* target, int* used) {
     }
     const char* word = args.word(k + 1);
     if (k + 2 <= nargs && is_numeric(args.kind(v + 1))) {
-        *target =
-            match_option_row(word, kMultWord) ? static_cast<int>(args.real(v + 1) * bead_count + 0.5) : 0;
+        *target = match_option_row(word, kMultWord)
+                      ? static_cast<int>(args.real(v + 1) * model::bead_count + 0.5)
+                      : 0;
         *used = 2;
         return true;
     }
@@ -71,8 +72,8 @@ bool nbeads_target(const CommandArgs& args, int k, int* target, int* used) {
     }
     const int multiple = std::atoi(word + 1);
     if (multiple < 1) return false;
-    const int rest = bead_count % multiple;
-    *target = bead_count - rest + (2 * rest >= multiple ? multiple : 0);
+    const int rest = model::bead_count % multiple;
+    *target = model::bead_count - rest + (2 * rest >= multiple ? multiple : 0);
     if (prm::verbose > 1) print_printf("refining to %d beads\n", *target);
     return true;
 }
@@ -84,7 +85,7 @@ bool respace_to(Knot& knot, double length) {
     }
     // a resampling the store could never take is refused before it is made
     const double edges = knot_length(knot) / length;
-    if (!(edges < 2.0 * bead_capacity)) {
+    if (!(edges < 2.0 * model::bead_capacity)) {
         report_formatted_int("!too many beads (%d) to make construction",
                              edges < 2147483647.0 ? static_cast<int>(edges) : 2147483647);
         return false;
@@ -97,33 +98,33 @@ bool respace_to(Knot& knot, double length) {
 }  // namespace
 
 void refine_component(int component, int factor, int* out) {
-    const Component& k = component_table[component];
+    const Component& k = model::component_table[component];
     const double g = prm::bezcpp;
     const int n = k.last_bead - k.first_bead + 1;
-    Point* to = bead_scratch_vectors;
+    Point* to = model::bead_scratch_vectors;
     const int start = *out;
     int o = start;
     if (!k.closed && n <= 2) {
         // no interior bead: the ends, and the midpoint between two of them
-        to[o++] = bead_positions[k.first_bead];
+        to[o++] = model::bead_positions[k.first_bead];
         if (n == 2) {
-            point_midpoint(to[o++], bead_positions[k.first_bead], bead_positions[k.last_bead]);
-            to[o++] = bead_positions[k.last_bead];
+            point_midpoint(to[o++], model::bead_positions[k.first_bead], model::bead_positions[k.last_bead]);
+            to[o++] = model::bead_positions[k.last_bead];
         }
         *out = o;
         return;
     }
     int from = k.first_bead, to_bead = k.last_bead;
     if (!k.closed) {
-        to[o++] = bead_positions[k.first_bead];
-        from = bead_next[k.first_bead];
-        to_bead = bead_prev[k.last_bead];
+        to[o++] = model::bead_positions[k.first_bead];
+        from = model::bead_next[k.first_bead];
+        to_bead = model::bead_prev[k.last_bead];
     }
     Point m1{};
     for (int b = from; b <= to_bead; b++) {
-        const Point& p = bead_positions[bead_prev[b]];
-        const Point& q = bead_positions[b];
-        const Point& r = bead_positions[bead_next[b]];
+        const Point& p = model::bead_positions[model::bead_prev[b]];
+        const Point& q = model::bead_positions[b];
+        const Point& r = model::bead_positions[model::bead_next[b]];
         Point m0, c1, c2;
         point_midpoint(m0, p, q);
         point_midpoint(m1, q, r);
@@ -137,27 +138,27 @@ void refine_component(int component, int factor, int* out) {
     }
     if (!k.closed) {
         to[o++] = m1;
-        to[o++] = bead_positions[k.last_bead];
+        to[o++] = model::bead_positions[k.last_bead];
     }
     *out = o;
 }
 
 void refine_by_factor(int factor, bool given) {
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     if (!given) factor = 2;
     if (factor <= 1) {
         report_message("!refinement must be greater than 1");
         return;
     }
-    if (static_cast<long long>(factor) * bead_count >= bead_capacity) {
+    if (static_cast<long long>(factor) * model::bead_count >= model::bead_capacity) {
         report_message("!not enough space to make refinement");
         return;
     }
-    const int old_count = bead_count;
+    const int old_count = model::bead_count;
     BeadRenumbering old_to_new(static_cast<size_t>(old_count), -1);
-    std::vector<Component> ranges(component_table, component_table + component_count);
+    std::vector<Component> ranges(model::component_table, model::component_table + model::component_count);
     int out = 0;
-    for (int c = 0; c < component_count; c++) {
+    for (int c = 0; c < model::component_count; c++) {
         const int first = out;
         refine_component(c, factor, &out);
         // each old bead follows to the new bead nearest the middle of its run
@@ -173,16 +174,16 @@ void refine_by_factor(int factor, bool given) {
             for (int b = k.first_bead; b <= k.last_bead; b++)
                 old_to_new[b] = first + (b - k.first_bead) * factor + factor / 2;
         }
-        component_table[c].first_bead = first;
-        component_table[c].last_bead = out - 1;
+        model::component_table[c].first_bead = first;
+        model::component_table[c].last_bead = out - 1;
     }
-    bead_count = out;
-    for (int b = 0; b < bead_count; b++) bead_positions[b] = bead_scratch_vectors[b];
+    model::bead_count = out;
+    for (int b = 0; b < model::bead_count; b++) model::bead_positions[b] = model::bead_scratch_vectors[b];
     rebuild_neighbour_arrays();
     notify_bead_renumbering(old_to_new);
     reset_after_edit();
-    prm::nbeads = bead_count;
-    prm::ncomps = component_count;
+    prm::nbeads = model::bead_count;
+    prm::ncomps = model::component_count;
     prm::locdirty = 1;
     prm::dirty = 1;
 }
@@ -214,7 +215,7 @@ void refine_command_worker(const CommandArgs& args) {
                 int target = 0, used = 0;
                 if (!nbeads_target(args, k, &target, &used)) return;
                 k += used;
-                if (target < 3 || target > bead_capacity) {
+                if (target < 3 || target > model::bead_capacity) {
                     report_formatted_int("!bad value of %d for number of beads", target);
                     return;
                 }
@@ -238,7 +239,7 @@ void refine_command_worker(const CommandArgs& args) {
         }
     }
     if (knot.filaments.empty()) return;
-    const int old_count = bead_count;
+    const int old_count = model::bead_count;
     if (!knot_to_scene(knot)) return;
     notify_bead_renumbering(BeadRenumbering(static_cast<size_t>(old_count), -1));
     reset_after_edit();

@@ -16,37 +16,37 @@ Point reflect_centre{0, 0, 0};
 }  // namespace
 
 void reflect_link(const char* letters, int component, const char* component_word, int count) {
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     if (count < 1) {
         report_message("!needs more arguments");
         return;
     }
-    int first_component = 0, last_component = component_count - 1;
+    int first_component = 0, last_component = model::component_count - 1;
     if (count == 2) {
         const int c = component_index_from_word(component_word ? component_word : "", component);
-        if (c < 0 || c >= component_count) return;
+        if (c < 0 || c >= model::component_count) return;
         first_component = last_component = c;
     }
-    const int first = component_table[first_component].first_bead;
-    const int last = component_table[last_component].last_bead;
+    const int first = model::component_table[first_component].first_bead;
+    const int last = model::component_table[last_component].last_bead;
     take_undo_snapshot();
     for (const char* l = letters ? letters : ""; *l; l++) {
         switch (*l) {
             case 'x':
-                for (int b = first; b <= last; b++) bead_positions[b].x = -bead_positions[b].x;
+                for (int b = first; b <= last; b++) model::bead_positions[b].x = -model::bead_positions[b].x;
                 break;
             case 'y':
-                for (int b = first; b <= last; b++) bead_positions[b].y = -bead_positions[b].y;
+                for (int b = first; b <= last; b++) model::bead_positions[b].y = -model::bead_positions[b].y;
                 break;
             case 'z':
-                for (int b = first; b <= last; b++) bead_positions[b].z = -bead_positions[b].z;
+                for (int b = first; b <= last; b++) model::bead_positions[b].z = -model::bead_positions[b].z;
                 break;
             case 'r': {
                 Point m;
                 point_random_unit(m);
                 if (prm::verbose > 3) print_printf("reflection plane (%f, %f, %f)\n", m.x, m.y, m.z);
                 for (int b = first; b <= last; b++) {
-                    Point& p = bead_positions[b];
+                    Point& p = model::bead_positions[b];
                     const double d = 2 * point_dot(p, m);
                     p.x -= d * m.x;
                     p.y -= d * m.y;
@@ -55,27 +55,27 @@ void reflect_link(const char* letters, int component, const char* component_word
                 break;
             }
             case 'g': {
-                Point hi = bead_positions[first], lo = bead_positions[first];
+                Point hi = model::bead_positions[first], lo = model::bead_positions[first];
                 for (int b = first; b <= last; b++) {
-                    point_max(hi, hi, bead_positions[b]);
-                    point_min(lo, lo, bead_positions[b]);
+                    point_max(hi, hi, model::bead_positions[b]);
+                    point_min(lo, lo, model::bead_positions[b]);
                 }
                 point_midpoint(reflect_centre, hi, lo);
                 for (int b = first; b <= last; b++)
-                    point_subtract(bead_positions[b], bead_positions[b], reflect_centre);
+                    point_subtract(model::bead_positions[b], model::bead_positions[b], reflect_centre);
                 break;
             }
             case 'G':
                 for (int b = first; b <= last; b++)
-                    point_add(bead_positions[b], bead_positions[b], reflect_centre);
+                    point_add(model::bead_positions[b], model::bead_positions[b], reflect_centre);
                 break;
             case 'Q': {
                 double sign[3];
                 for (double& s : sign) s = random_next_uniform() < 0.5 ? -1.0 : 1.0;
                 for (int b = first; b <= last; b++) {
-                    bead_positions[b].x *= sign[0];
-                    bead_positions[b].y *= sign[1];
-                    bead_positions[b].z *= sign[2];
+                    model::bead_positions[b].x *= sign[0];
+                    model::bead_positions[b].y *= sign[1];
+                    model::bead_positions[b].z *= sign[2];
                 }
                 break;
             }
@@ -85,7 +85,7 @@ void reflect_link(const char* letters, int component, const char* component_word
                     prm::dirty = 1;
                     return;
                 }
-                for (int b = first; b <= last; b++) bead_positions[b].z = -bead_positions[b].z;
+                for (int b = first; b <= last; b++) model::bead_positions[b].z = -model::bead_positions[b].z;
                 break;
             default:
                 report_message("Unknown option, choose from: x y z r g G W");

@@ -24,16 +24,17 @@ void (*lattice_embedder)() = nullptr;
 void set_lattice_embedder(void (*embedder)()) { lattice_embedder = embedder; }
 
 bool make_link_alternating(const std::string& sequence) {
-    if (component_count == 0) {
+    if (model::component_count == 0) {
         report_message("!nothing to make alternating!");
         return false;
     }
     take_undo_snapshot();
-    for (int b = 0; b < bead_count; b++) bead_positions[b].z = 0;
-    std::vector<char> marked(bead_count, 0);
+    for (int b = 0; b < model::bead_count; b++) model::bead_positions[b].z = 0;
+    std::vector<char> marked(model::bead_count, 0);
     for_each_edge_pair([&](int j, int, int k, int) {
-        if (segments_intersect_2d(bead_positions[j], bead_positions[bead_next[j]], bead_positions[k],
-                                  bead_positions[bead_next[k]], nullptr, nullptr, nullptr)) {
+        if (segments_intersect_2d(model::bead_positions[j], model::bead_positions[model::bead_next[j]],
+                                  model::bead_positions[k], model::bead_positions[model::bead_next[k]],
+                                  nullptr, nullptr, nullptr)) {
             marked[j] = 1;
             marked[k] = 1;
         }
@@ -41,14 +42,14 @@ bool make_link_alternating(const std::string& sequence) {
     if (prm::verbose > 1) print_printf("sequence length is %d\n", static_cast<int>(sequence.size()));
     size_t i = 0;
     double previous = -1;
-    for (int c = 0; c < component_count; c++) {
-        const Component& comp = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& comp = model::component_table[c];
         const int last = comp.closed ? comp.last_bead : comp.last_bead - 1;
         for (int b = comp.first_bead; b <= last; b++) {
             if (!marked[b]) continue;
             const double h = i < sequence.size() ? (sequence[i] == 'o' ? 1.0 : -1.0) : -previous;
-            bead_positions[b].z = h;
-            bead_positions[bead_next[b]].z = h;
+            model::bead_positions[b].z = h;
+            model::bead_positions[model::bead_next[b]].z = h;
             previous = h;
             i++;
         }
@@ -70,8 +71,9 @@ void bend_link(double factor) {
     // choice gives a zero vector for centres on the z axis)
     complete_orthogonal_frame(u, v, w);
     take_undo_snapshot();
-    for (int b = 0; b < bead_count; b++) {
-        const Point d{bead_positions[b].x - c.x, bead_positions[b].y - c.y, bead_positions[b].z - c.z};
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point d{model::bead_positions[b].x - c.x, model::bead_positions[b].y - c.y,
+                      model::bead_positions[b].z - c.z};
         const Point local{d.x * u.x + d.y * u.y + d.z * u.z, d.x * v.x + d.y * v.y + d.z * v.z,
                           d.x * w.x + d.y * w.y + d.z * w.z};
         double r, theta, phi;
@@ -83,7 +85,7 @@ void bend_link(double factor) {
         }
         Point q;
         point_from_spherical(q, r, theta, phi);
-        bead_positions[b] =
+        model::bead_positions[b] =
             Point{c.x + q.x * u.x + q.y * v.x + q.z * w.x, c.y + q.x * u.y + q.y * v.y + q.z * w.y,
                   c.z + q.x * u.z + q.y * v.z + q.z * w.z};
     }
@@ -91,24 +93,25 @@ void bend_link(double factor) {
 }
 
 void invert_link_in_utility_sphere() {
-    if (component_count == 0) return;
+    if (model::component_count == 0) return;
     take_undo_snapshot();
     const Point c = utility_sphere_centre;
     const double radius = utility_sphere_radius;
-    for (int b = 0; b < bead_count; b++) {
-        const Point d{bead_positions[b].x - c.x, bead_positions[b].y - c.y, bead_positions[b].z - c.z};
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point d{model::bead_positions[b].x - c.x, model::bead_positions[b].y - c.y,
+                      model::bead_positions[b].z - c.z};
         double l = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
         if (l == 0) l = 1e-9;
         const double s = (radius / l) * (radius / l);
-        bead_positions[b] = Point{c.x + d.x * s, c.y + d.y * s, c.z + d.z * s};
+        model::bead_positions[b] = Point{c.x + d.x * s, c.y + d.y * s, c.z + d.z * s};
     }
     reset_after_edit();
 }
 
 void embed_beads_on_circle(double radius) {
-    const int m = bead_count;
+    const int m = model::bead_count;
     for (int i = 0; i < m; i++)
-        bead_positions[i] =
+        model::bead_positions[i] =
             Point{radius * std::cos(2 * M_PI * i / m), radius * std::sin(2 * M_PI * i / m), 0};
     prm::locdirty = prm::dirty = 1;
 }
@@ -132,7 +135,7 @@ constexpr OptionRow<EmbedForm> kEmbedForms[] = {
 
 // `embed` circle [R] | clk
 COMMAND_HANDLER(embed_command) {
-    if (bead_count == 0) return;
+    if (model::bead_count == 0) return;
     const std::optional<EmbedForm> form =
         args.option(1, kEmbedForms, "!unknown option, choose from: circle [radius]    clk");
     if (!form) return;

@@ -60,15 +60,16 @@ int axis_from_character(char c) {
 
 // Every bead p becomes (p . u, p . v, p . w).
 void beads_to_frame(const Point& u, const Point& v, const Point& w) {
-    for (int b = 0; b < bead_count; b++) point_to_frame_coords(bead_positions[b], bead_positions[b], u, v, w);
+    for (int b = 0; b < model::bead_count; b++)
+        point_to_frame_coords(model::bead_positions[b], model::bead_positions[b], u, v, w);
     prm::locdirty = 1;
     prm::dirty = 1;
 }
 
 // Every bead (a, b, c) becomes a u + b v + c w.
 void beads_from_frame(const Point& u, const Point& v, const Point& w) {
-    for (int b = 0; b < bead_count; b++)
-        point_from_frame_coords(bead_positions[b], bead_positions[b], u, v, w);
+    for (int b = 0; b < model::bead_count; b++)
+        point_from_frame_coords(model::bead_positions[b], model::bead_positions[b], u, v, w);
     prm::locdirty = 1;
     prm::dirty = 1;
 }
@@ -89,7 +90,7 @@ Matrix4 rows_matrix(const Point& u, const Point& v, const Point& w) {
 void compensate_view(const Point& u, const Point& v, const Point& w) {
     Matrix4 m = rows_matrix(u, v, w);
     matrix4_transpose_rotation(m);
-    matrix4_multiply_gl(view_rotation_matrix, m);
+    matrix4_multiply_gl(render::view_rotation_matrix, m);
     view_rotation_changed();
 }
 
@@ -99,7 +100,7 @@ void report_degenerate_frame() { report_message("!can't align: the frame is dege
 // y axis (degrees, whatever the angle unit).
 void turn_onto_y_axis(double x, double y) {
     const double degrees = 90 - std::atan2(y, x) * 180 / kPi;
-    for (int c = 0; c < component_count; c++) rotate_component(c, 'z', 0, degrees);
+    for (int c = 0; c < model::component_count; c++) rotate_component(c, 'z', 0, degrees);
 }
 
 // the options of the principal-axes alignment, each a whole word
@@ -136,10 +137,10 @@ void principal_axes_alignment(const char* option, int flag) {
         return;
     }
     if (choice == AlignOption::view) {
-        if (graphics_on) {
+        if (core::graphics_on) {
             if (prm::verbose > 1) print_output_text("rotating the view only\n");
             const Matrix4 m = rows_matrix(u, v, w);
-            Matrix4 rotation = view_rotation_matrix;
+            Matrix4 rotation = render::view_rotation_matrix;
             for (int col = 0; col < 3; col++)
                 for (int row = 0; row < 3; row++) rotation[4 * col + row] = m[4 * col + row];
             set_view_rotation_matrix(rotation);
@@ -147,7 +148,7 @@ void principal_axes_alignment(const char* option, int flag) {
         }
     } else if (choice == AlignOption::wkeep || choice == AlignOption::keep) {
         beads_to_frame(u, v, w);
-        if (graphics_on) {
+        if (core::graphics_on) {
             if (option[0] == 'w') print_output_text("incorrect implementation\n");
             compensate_view(u, v, w);
         }
@@ -160,17 +161,17 @@ void principal_axes_alignment(const char* option, int flag) {
 // `align stick` (about the edge's first bead) or `align cyl` (about the origin):
 // the edge from bead n to its successor along +z, or along (x, y, z) when given.
 void edge_alignment(bool stick, int n, int m, const double* reals) {
-    if (n < 0 || n >= bead_count) {
+    if (n < 0 || n >= model::bead_count) {
         report_message("!Bad value for cylinder number.");
         return;
     }
     Point edge, target{reals[2], reals[3], reals[4]};
-    point_subtract(edge, bead_positions[bead_next[n]], bead_positions[n]);
+    point_subtract(edge, model::bead_positions[model::bead_next[n]], model::bead_positions[n]);
     if (point_length(edge) == 0 || (m > 1 && point_length(target) == 0)) {
         report_degenerate_frame();
         return;
     }
-    const Point anchor = bead_positions[n];
+    const Point anchor = model::bead_positions[n];
     if (stick) {
         take_undo_snapshot();
         translate_link(-anchor.x, -anchor.y, -anchor.z);
@@ -190,19 +191,19 @@ void edge_alignment(bool stick, int n, int m, const double* reals) {
 }
 
 void triangle_alignment(int i, int j, int k) {
-    if (i == j || j == k || i == k || i < 0 || j < 0 || k < 0 || i >= bead_count || j >= bead_count ||
-        k >= bead_count) {
+    if (i == j || j == k || i == k || i < 0 || j < 0 || k < 0 || i >= model::bead_count ||
+        j >= model::bead_count || k >= model::bead_count) {
         report_message("!bad values for parameters");
         return;
     }
     Point mean;
-    point_add(mean, bead_positions[i], bead_positions[j]);
-    point_add(mean, mean, bead_positions[k]);
+    point_add(mean, model::bead_positions[i], model::bead_positions[j]);
+    point_add(mean, mean, model::bead_positions[k]);
     point_scale(mean, mean, 1.0 / 3);
     Point pi, pj, pk;
-    point_subtract(pi, bead_positions[i], mean);
-    point_subtract(pj, bead_positions[j], mean);
-    point_subtract(pk, bead_positions[k], mean);
+    point_subtract(pi, model::bead_positions[i], mean);
+    point_subtract(pj, model::bead_positions[j], mean);
+    point_subtract(pk, model::bead_positions[k], mean);
     Point a, b, e;
     point_subtract(a, pj, pi);
     point_subtract(b, pk, pi);
@@ -259,7 +260,7 @@ constexpr OptionRow<AlignWord> kAlignWords[] = {
 // `align` triangle I J K | axes [OPT] | save | tosaved | ncaxes [OPT] | stick N [X Y Z] |
 // crossing N | bead N | cyl N [X Y Z]
 COMMAND_HANDLER(align_command) {
-    if (bead_count <= 2) {
+    if (model::bead_count <= 2) {
         if (prm::verbose) report_message("nothing to align");
         return;
     }
@@ -283,11 +284,11 @@ COMMAND_HANDLER(align_command) {
         }
         case kAlignBead: {
             const int n = args.integer(2);
-            if (n < 0 || n >= bead_count) {
+            if (n < 0 || n >= model::bead_count) {
                 report_formatted_int("!bad value (%d) for bead number", n);
                 return;
             }
-            turn_onto_y_axis(bead_positions[n].x, bead_positions[n].y);
+            turn_onto_y_axis(model::bead_positions[n].x, model::bead_positions[n].y);
             break;
         }
         case kAlignCyl: edge_alignment(false, args.integer(2), nargs - 1, doubles); break;
@@ -321,7 +322,7 @@ COMMAND_HANDLER(scale_command) {
         print_output_text("scale keep SCALE\n");
         return;
     }
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     if (n >= 5) {
         report_message("!Wrong number of arguments.");
         return;
@@ -351,14 +352,14 @@ char rotation_sense(int axis) { return rotation_senses[axis]; }
 bool rotate_component(int c, char axis, int centre_kind, double degrees) {
     const int a = axis_from_character(axis);
     if (a < 0) return false;
-    if (c < 0 || c >= component_count) return true;
+    if (c < 0 || c >= model::component_count) return true;
     const double radians = degrees * kPi / 180;
     const double s = std::sin(radians), k = std::cos(radians);
     take_undo_snapshot();
-    const Component& comp = component_table[c];
+    const Component& comp = model::component_table[c];
     Point centre{};
     if (centre_kind == 1) {
-        centre = bead_positions[comp.first_bead];
+        centre = model::bead_positions[comp.first_bead];
     } else if (centre_kind == 2) {
         compute_component_centroid(centre, c);
     } else if (centre_kind == 3) {
@@ -378,11 +379,11 @@ bool rotate_component(int c, char axis, int centre_kind, double degrees) {
         *second = s * u + k * v;
     };
     for (int b = comp.first_bead; b <= comp.last_bead; b++) {
-        Point& p = bead_positions[b];
+        Point& p = model::bead_positions[b];
         point_subtract(p, p, centre);
         turn(p);
         point_add(p, p, centre);
-        turn(bead_velocities[b]);
+        turn(model::bead_velocities[b]);
     }
     prm::locdirty = 1;
     prm::dirty = 1;
@@ -401,7 +402,7 @@ void rotate_link(const char* axis_word, const char* angle_word, int component, c
         report_message("needs more arguments");
         return;
     }
-    const double degrees = angle_unit * angle;
+    const double degrees = render::angle_unit * angle;
     int kind = 0;
     switch (axis_word[0] ? axis_word[1] : 0) {
         case 'b': kind = 3; break;
@@ -411,15 +412,15 @@ void rotate_link(const char* axis_word, const char* angle_word, int component, c
     }
     const char axis = axis_word[0];
     if (n == 2) {
-        for (int c = 0; c < component_count; c++) {
+        for (int c = 0; c < model::component_count; c++) {
             if (!rotate_component(c, axis, kind, degrees)) {
                 report_message("!unknown axis of rotation");
                 return;
             }
         }
     } else {
-        const int c = is_abbreviation_of(component_word, "last") ? component_count - 1 : component;
-        if (c < 0 || c >= component_count) {
+        const int c = is_abbreviation_of(component_word, "last") ? model::component_count - 1 : component;
+        if (c < 0 || c >= model::component_count) {
             if (prm::verbose) report_message("!no component with that number");
             return;
         }

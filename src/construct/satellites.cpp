@@ -48,15 +48,15 @@ void satellite_sampling_hook() {
     }
     const int old = s.ring_counter++;
     if (s.quarter <= 0 || old % s.quarter != 0) return;
-    const Point sample = quad_corners[0];
+    const Point sample = render::quad_corners[0];
     if (s.alternate) {
         // the side lines live in the force (A) and velocity (B) arrays: never past them
-        if (s.pair_count < bead_capacity) {
+        if (s.pair_count < model::bead_capacity) {
             if (!s.flip) {
-                bead_forces[s.pair_count] = sample;
+                model::bead_forces[s.pair_count] = sample;
                 s.count_a++;
             } else {
-                bead_velocities[s.pair_count] = sample;
+                model::bead_velocities[s.pair_count] = sample;
                 s.count_b++;
                 s.pair_count++;
             }
@@ -98,13 +98,13 @@ const char* kind_word(SatelliteKind kind) {
 void replace_link_by(const std::vector<int>& component_sizes) {
     int first = 0;
     for (size_t c = 0; c < component_sizes.size(); c++) {
-        component_table[c].first_bead = first;
-        component_table[c].last_bead = first + component_sizes[c] - 1;
-        component_table[c].closed = 1;
+        model::component_table[c].first_bead = first;
+        model::component_table[c].last_bead = first + component_sizes[c] - 1;
+        model::component_table[c].closed = 1;
         first += component_sizes[c];
     }
-    bead_count = first;
-    component_count = static_cast<int>(component_sizes.size());
+    model::bead_count = first;
+    model::component_count = static_cast<int>(component_sizes.size());
     rebuild_neighbour_arrays();
     reset_after_edit();
     set_all_components_closed(true);
@@ -119,17 +119,17 @@ bool build_satellite_beads(SatelliteKind kind) {
     }
     std::vector<Point> out;
     out.reserve(2 * p + 12);
-    for (int i = 0; i < p; i++) out.push_back(bead_velocities[i]);
+    for (int i = 0; i < p; i++) out.push_back(model::bead_velocities[i]);
     if (kind == SatelliteKind::cable) {
-        for (int i = 0; i < p; i++) out.push_back(bead_forces[i]);
+        for (int i = 0; i < p; i++) out.push_back(model::bead_forces[i]);
     } else if (kind == SatelliteKind::double_copy) {
-        for (int i = 0; i < p; i++) out.push_back(bead_forces[i]);
+        for (int i = 0; i < p; i++) out.push_back(model::bead_forces[i]);
     } else {
         out.push_back(s.clasp[0]);
         for (int k : {2, 4, 6, 8, 10}) out.push_back(s.clasp[k]);
         for (int k : {11, 9, 7, 5, 3}) out.push_back(s.clasp[k]);
         out.push_back(s.clasp[1]);
-        for (int i = p - 1; i >= 0; i--) out.push_back(bead_forces[i]);
+        for (int i = p - 1; i >= 0; i--) out.push_back(model::bead_forces[i]);
         const int n = static_cast<int>(out.size()), h = n / 2;
         auto round_off = [&](int i, int j, double w) {
             const Point a = out[i], b = out[j];
@@ -143,9 +143,9 @@ bool build_satellite_beads(SatelliteKind kind) {
         round_off(h + 1, h - 2, 0.25);
         round_off(h + 2, h - 3, 0.125);
     }
-    if (static_cast<int>(out.size()) > bead_capacity) return false;
+    if (static_cast<int>(out.size()) > model::bead_capacity) return false;
     take_undo_snapshot();
-    for (size_t i = 0; i < out.size(); i++) bead_positions[i] = out[i];
+    for (size_t i = 0; i < out.size(); i++) model::bead_positions[i] = out[i];
     if (kind == SatelliteKind::double_copy)
         replace_link_by({p, p});
     else
@@ -162,9 +162,9 @@ void make_one_satellite(SatelliteKind kind) {
     prm::twalign = kind == SatelliteKind::companion ? g : kind == SatelliteKind::cable ? 2 * g : 0;
     measure_component_twists(0, 0.0);
     reset_satellite_sampler(prm::nsegments, prm::ncurve);
-    if (prm::verbose > 1) print_printf("number of beads is %d before\n", bead_count);
-    const unsigned int saved_mode = knot_drawing_mode;
-    const std::string saved_set = drawing_function_name;
+    if (prm::verbose > 1) print_printf("number of beads is %d before\n", model::bead_count);
+    const unsigned int saved_mode = render::knot_drawing_mode;
+    const std::string saved_set = render::drawing_function_name;
     set_knot_drawing_mode(kDrawSmoothTubes);
     select_drawing_function("companion");
     draw_knot();
@@ -176,13 +176,13 @@ void make_one_satellite(SatelliteKind kind) {
     (void)sampled_nsegments;
     const SatelliteSampler& s = satellite_sampler;
     bool built = false;
-    if (s.pair_count * 2 > bead_capacity || s.count_a > bead_capacity) {
+    if (s.pair_count * 2 > model::bead_capacity || s.count_a > model::bead_capacity) {
         report_message("!Construction failed because of overly acute cylinder join (see manual).");
     } else {
         built = build_satellite_beads(kind);
     }
     if (built && prm::verbose > 1) {
-        print_printf("number of beads is %d after\n", bead_count);
+        print_printf("number of beads is %d after\n", model::bead_count);
         print_printf("cindex = %d, cflip = %d, v's = %d, a's = %d.\n", s.pair_count, s.flip ? 1 : 0,
                      s.count_b, s.count_a);
     }
@@ -202,7 +202,7 @@ void satellites_one_component_at_a_time(SatelliteKind kind, bool has_radius, dou
         std::snprintf(command, sizeof command, "%s %f", kind_word(kind), radius);
     else
         std::snprintf(command, sizeof command, "%s", kind_word(kind));
-    const int n = component_count;
+    const int n = model::component_count;
     run_quietly("save |tmplink");
     run_quietly("keep 0");
     run_quietly(command);
@@ -221,21 +221,22 @@ void satellites_one_component_at_a_time(SatelliteKind kind, bool has_radius, dou
 }  // namespace
 
 void make_satellite(SatelliteKind kind, bool has_radius, double radius) {
-    if (component_count == 0) {
+    if (model::component_count == 0) {
         print_output_text("nothing loaded\n");
         return;
     }
     const double saved_radius = prm::sradius;
     if (has_radius) prm::sradius = radius;
-    const long long m = bead_count;
-    const bool room = kind == SatelliteKind::companion ? bead_capacity >= 2 * m + 20 : bead_capacity >= 2 * m;
+    const long long m = model::bead_count;
+    const bool room =
+        kind == SatelliteKind::companion ? model::bead_capacity >= 2 * m + 20 : model::bead_capacity >= 2 * m;
     if (!room) {
         report_message("!not enough space to construct knot");
-    } else if (kind == SatelliteKind::double_copy && component_capacity < 2 * component_count) {
+    } else if (kind == SatelliteKind::double_copy && model::component_capacity < 2 * model::component_count) {
         report_message("too many components in link to double");
-    } else if (component_count > 40) {
+    } else if (model::component_count > 40) {
         report_message("!too many components");
-    } else if (component_count > 1) {
+    } else if (model::component_count > 1) {
         satellites_one_component_at_a_time(kind, has_radius, radius);
     } else {
         make_one_satellite(kind);

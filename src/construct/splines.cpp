@@ -393,7 +393,7 @@ bool read_spline_obj_any_name(const char* file) {
 }
 
 void draw_named_splines() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     for (const Spline& s : splines) {
         glPushMatrix();
         if (spline_centring) glTranslated(-s.centroid.x, -s.centroid.y, -s.centroid.z);
@@ -435,7 +435,7 @@ void evaluate_splines(int n, bool even_length) {
     }
     long long need = 0;
     for (size_t k = 0; k < splines.size(); k++) need += n + 22;
-    if (need > bead_capacity || static_cast<long long>(splines.size()) > component_capacity) {
+    if (need > model::bead_capacity || static_cast<long long>(splines.size()) > model::component_capacity) {
         report_message("not enough room to create component");
         return;
     }
@@ -465,7 +465,8 @@ void evaluate_splines(int n, bool even_length) {
         }
         if (!reserve_construction_space(static_cast<int>(beads.size()), 1, false)) return;
         for (size_t i = 0; i < beads.size(); i++)
-            bead_positions[bead_count + i] = Point{beads[i].x - c.x, beads[i].y - c.y, beads[i].z - c.z};
+            model::bead_positions[model::bead_count + i] =
+                Point{beads[i].x - c.x, beads[i].y - c.y, beads[i].z - c.z};
         add_component_from_new_beads(static_cast<int>(beads.size()), s.closed ? 1 : 0);
     }
 }
@@ -657,6 +658,6 @@ COMMAND_HANDLER(spline_command) {
 }  // namespace
 
 void register_spline_commands() {
-    special_element_slots.splines = draw_named_splines;
+    render::special_element_slots.splines = draw_named_splines;
     register_command("spline", spline_command);
 }

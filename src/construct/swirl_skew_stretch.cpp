@@ -12,7 +12,11 @@
 #include "model/snapshots.h"
 #include "physics/geometry.h"
 
+using namespace construct;
+
+namespace construct {
 Point swirl_axis{0, 1, 0};
+}  // namespace construct
 
 void reset_swirl_axis() { swirl_axis = Point{0, 1, 0}; }
 
@@ -25,7 +29,7 @@ double& coordinate(Point& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.
 // The extent of the link's y range about the origin, for the "ends" forms; 0 after a
 // report.
 double swirl_extent() {
-    if (component_count <= 0) {
+    if (model::component_count <= 0) {
         report_message("!nothing to swirl");
         return 0;
     }
@@ -67,7 +71,7 @@ COMMAND_HANDLER(swirl_command) {
 
 // `skew` [AXIS|FACTOR] [FACTOR]
 COMMAND_HANDLER(skew_command) {
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     const char first = args.word(1)[0];
     const bool named = first == 'x' || first == 'y' || first == 'z';
     double f = 2;
@@ -118,8 +122,8 @@ void swirl_link(char letter, double rate) {
         print_printf("swirling about the %c-axis (%.1f, %.1f, %.1f) by angle of %f degrees\n", letter, axis.x,
                      axis.y, axis.z, rate);
     take_undo_snapshot();
-    for (int b = 0; b < bead_count; b++) {
-        Point& bead = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        Point& bead = model::bead_positions[b];
         const double s = point_dot(bead, q), t = point_dot(bead, p), h = point_dot(bead, axis);
         const double angle = std::atan2(t, s) + rate * h * kPi / 180, r = std::sqrt(s * s + t * t);
         const double c = r * std::cos(angle), d = r * std::sin(angle);
@@ -130,7 +134,7 @@ void swirl_link(char letter, double rate) {
 }
 
 void skew_link(int c, double f) {
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     if (!std::isfinite(f)) {
         report_message("!bad value for parameter");
         return;
@@ -144,8 +148,8 @@ void skew_link(int c, double f) {
         return;
     }
     take_undo_snapshot();
-    for (int b = 0; b < bead_count; b++) {
-        Point& bead = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        Point& bead = model::bead_positions[b];
         const double k = 1 + (f - 1) * (coordinate(bead, c) - lo) / (hi - lo);
         for (int other = 0; other < 3; other++)
             if (other != c) coordinate(bead, other) *= k;
@@ -161,8 +165,8 @@ void stretch_link(int axis, double v1, double v2, double factor) {
     double a = v1, b = v2, s = 1;
     if (a > b) a = -v1, b = -v2, s = -1;
     take_undo_snapshot();
-    for (int n = 0; n < bead_count; n++) {
-        double& x = coordinate(bead_positions[n], axis);
+    for (int n = 0; n < model::bead_count; n++) {
+        double& x = coordinate(model::bead_positions[n], axis);
         double g = s * x;
         if (g > b)
             g += (b - a) * (factor - 1);

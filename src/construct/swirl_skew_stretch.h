@@ -4,9 +4,11 @@
 
 #include "model/vector.h"
 
+namespace construct {
 // The axis of the swirl letter "a"; "x", "y", "z" and "r" set it. (0, 1, 0) at start
 // and after `reset`.
 extern Point swirl_axis;
+}  // namespace construct
 void reset_swirl_axis();
 
 // Turns every bead about the axis (letter x, y, z, r random, a the current axis)

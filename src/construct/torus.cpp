@@ -20,6 +20,8 @@
 #include "model/snapshots.h"
 #include "model/store_edit.h"
 
+using namespace construct;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -62,8 +64,10 @@ std::string wide_count_text(unsigned __int128 n) {
 
 }  // namespace
 
+namespace construct {
 ProfileFunction profile_cos = plain_cos;
 ProfileFunction profile_sin = plain_sin;
+}  // namespace construct
 
 void select_torus_profile(int n) {
     switch (n) {
@@ -123,7 +127,7 @@ bool construct_unknot(int nbeads, const Point& u, const Point& v, const Point& c
     const double step = 2 * kPi / nbeads;
     for (int i = 0; i < nbeads; i++) {
         const double t = i * step, c = std::cos(t), s = std::sin(t);
-        Point& b = bead_positions[bead_count + i];
+        Point& b = model::bead_positions[model::bead_count + i];
         b.x = centre.x + radius * (c * u.x + s * v.x);
         b.y = centre.y + radius * (c * u.y + s * v.y);
         b.z = centre.z + radius * (c * u.z + s * v.z);
@@ -242,7 +246,7 @@ void construct_torus_knot(const TorusKnotShape& shape) {
         std::snprintf(text, sizeof text, "torus knot (%lld, %lld)", p, q);
     else
         std::snprintf(text, sizeof text, "%lld-component torus link (%lld, %lld)", m, p, q);
-    replace_heap_string(&knot_name, text);
+    replace_heap_string(&model::knot_name, text);
     if (shape.R) {
         const size_t used = std::strlen(text);
         std::snprintf(text + used, sizeof text - used, " (%lld beads, R = %f, d = %f)", total, R, d);
@@ -258,15 +262,15 @@ void construct_torus_knot(const TorusKnotShape& shape) {
         const double a = 2 * kPi * t * (double)P + rot_rad;
         const double b = 2 * kPi * t * (double)Q + phi_rad;
         const double r = profile_cos(b) * d + R;
-        point_set(bead_positions[bead_count + j], r * std::cos(a), r * std::sin(a),
+        point_set(model::bead_positions[model::bead_count + j], r * std::cos(a), r * std::sin(a),
                   sign * d * profile_sin(b));
     }
-    const int first_new = component_count;
+    const int first_new = model::component_count;
     for (long long k = 0; k < m; k++) add_component_from_new_beads((int)per_component, 1);
     // The copies are spread around the z axis between the strands of the first one.
     const double spacing = 360.0 / (double)(Q / m) / (double)m;
     for (long long k = 1; k < m; k++) rotate_component(first_new + (int)k, 'z', 0, (double)k * spacing);
-    meta_clear(scene_meta);
+    meta_clear(model::scene_meta);
 }
 
 void construct_torus_knot_by_index(int n, int& p, int& q) {

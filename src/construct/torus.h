@@ -8,8 +8,10 @@
 // The profile of the torus tube: a cosine-like and a sine-like function of one angle
 // (radians). The Lissajous knots use the same pair.
 using ProfileFunction = double (*)(double);
+namespace construct {
 extern ProfileFunction profile_cos;
 extern ProfileFunction profile_sin;
+}  // namespace construct
 
 // 0 circle (cos, sin), 1 diamond (triangle waves), 2 square (square waves), 3 chirp;
 // any other n reports "!unknown option `%d'" and keeps the current pair.

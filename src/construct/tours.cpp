@@ -111,21 +111,21 @@ class TourGrid {
 }  // namespace
 
 void nearest_neighbour_tour() {
-    if (bead_count <= 5) {
+    if (model::bead_count <= 5) {
         print_output_text("need more beads\n");
         return;
     }
-    const int n = bead_count;
-    std::memcpy(bead_scratch_vectors, bead_positions, sizeof(Point) * n);
-    const std::vector<Point> old(bead_positions, bead_positions + n);
+    const int n = model::bead_count;
+    std::memcpy(model::bead_scratch_vectors, model::bead_positions, sizeof(Point) * n);
+    const std::vector<Point> old(model::bead_positions, model::bead_positions + n);
     TourGrid grid(old);
     BeadRenumbering old_to_new(static_cast<size_t>(n), -1);
     grid.remove(0);
     old_to_new[0] = 0;
     for (int k = 1; k < n; k++) {
-        const int b = grid.nearest(bead_positions[k - 1]);
+        const int b = grid.nearest(model::bead_positions[k - 1]);
         grid.remove(b);
-        bead_positions[k] = old[b];
+        model::bead_positions[k] = old[b];
         old_to_new[b] = k;
     }
     notify_bead_renumbering(old_to_new);

@@ -54,8 +54,8 @@ void set_warp_kind(WarpKind kind) { warp_kind = kind; }
 
 void link_radial_range(double& rmin, double& rmax) {
     rmin = rmax = 0;
-    for (int b = 0; b < bead_count; b++) {
-        const double r = std::hypot(bead_positions[b].x, bead_positions[b].y);
+    for (int b = 0; b < model::bead_count; b++) {
+        const double r = std::hypot(model::bead_positions[b].x, model::bead_positions[b].y);
         if (b == 0 || r < rmin) rmin = r;
         if (b == 0 || r > rmax) rmax = r;
     }
@@ -69,10 +69,10 @@ bool roll_link_into_ring(double gap) {
         report_message("!the strip has no width to roll");
         return false;
     }
-    for (int b = 0; b < bead_count; b++) {
-        const Point q = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point q = model::bead_positions[b];
         const double a = kTwoPi * q.x / p, r = q.z + p / kTwoPi;
-        bead_positions[b] = Point{std::sin(a) * r, q.y, std::cos(a) * r};
+        model::bead_positions[b] = Point{std::sin(a) * r, q.y, std::cos(a) * r};
     }
     prm::dirty = 1;
     return true;
@@ -82,15 +82,15 @@ bool install_warping_link() {
     warp_side_a.clear();
     warp_side_b.clear();
     warp_path_length = 0;
-    if (component_count != 2 || component_bead_count(0) != component_bead_count(1)) {
+    if (model::component_count != 2 || component_bead_count(0) != component_bead_count(1)) {
         report_message("!Can't use that thing as warping link.");
         return false;
     }
     const int n = component_bead_count(0);
     std::vector<Point> a(n), b(n);
     for (int i = 0; i < n; i++) {
-        a[i] = bead_positions[component_table[0].first_bead + i];
-        b[i] = bead_positions[component_table[1].first_bead + i];
+        a[i] = model::bead_positions[model::component_table[0].first_bead + i];
+        b[i] = model::bead_positions[model::component_table[1].first_bead + i];
     }
     double l = 0;
     for (int i = 0; i < n; i++) l += length(sub(mid(a[i], b[i]), mid(a[(i + 1) % n], b[(i + 1) % n])));
@@ -139,8 +139,8 @@ bool warp_along_path() {
     const double r0 = kind == WarpKind::boundary ? rmin : cmid;
     const double k = kind == WarpKind::boundary && rmax != rmin ? 1 / (rmax - rmin) : 1;
     const double s = kind == WarpKind::boundary ? 1 : warp_path_length / (kTwoPi * cmid);
-    for (int b = 0; b < bead_count; b++) {
-        const Point q = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point q = model::bead_positions[b];
         double angle = std::atan2(q.y, q.x);
         if (angle < 0) angle += kTwoPi;
         const double u = angle * (n - 0.00001) / kTwoPi;
@@ -170,7 +170,7 @@ bool warp_along_path() {
                         mi.y + c * s * e1.y + t * e2.y + q.z * s * e3.y,
                         mi.z + c * s * e1.z + t * e2.z + q.z * s * e3.z};
         }
-        bead_positions[b] = out;
+        model::bead_positions[b] = out;
     }
     prm::locdirty = prm::dirty = 1;
     return true;
@@ -183,8 +183,8 @@ bool warp_annulus_to_annulus(double r1, double r2, double s1, double s2) {
         return false;
     }
     take_undo_snapshot();
-    for (int b = 0; b < bead_count; b++) {
-        Point& q = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        Point& q = model::bead_positions[b];
         const double r = std::hypot(q.x, q.y);
         double nr;
         if (r < r1)
@@ -204,8 +204,8 @@ bool warp_annulus_to_annulus(double r1, double r2, double s1, double s2) {
 }
 
 void warp_rectangle_to_annulus(double x0, double y0, double x1, double y1, double r0, double factor) {
-    for (int b = 0; b < bead_count; b++) {
-        Point& q = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        Point& q = model::bead_positions[b];
         const double rho = (q.x - (x0 + x1) / 2) * factor + r0, phi = (q.y - y0) * kTwoPi / (y1 - y0);
         q.x = rho * std::cos(phi);
         q.y = rho * std::sin(phi);
@@ -217,8 +217,8 @@ void warp_rectangle_to_annulus(double x0, double y0, double x1, double y1, doubl
 void warp_lorenz(const double (&v)[8]) {
     if (prm::verbose >= 2)
         print_printf("Warping along %f %f %f %f %f %f %f\n", v[0], v[1], v[2], v[3], v[4], v[5], v[6]);
-    for (int b = 0; b < bead_count; b++) {
-        Point& q = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        Point& q = model::bead_positions[b];
         const double phi = v[2] * q.x + v[3], rho = v[0] * q.y + v[1];
         const double ny = rho * std::sin(phi) + v[5], nx = rho * std::cos(phi) + v[4];
         q = Point{nx, ny, ny > 0 ? std::fmin(1.0, 5 * ny) * v[7] + v[6] : 0.0};

@@ -9,9 +9,13 @@
 #include "core/runtime.h"
 #include "core/strings.h"
 
+using namespace core;
+
+namespace core {
 StringDictionary alias_dictionary;
 bool alias_debug = false;
 bool aliases_initialised = false;
+}  // namespace core
 
 // ---------------------------------------------------------------------------
 // StringDictionary

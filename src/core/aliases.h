@@ -46,9 +46,11 @@ class StringDictionary {
     std::unordered_map<std::string, Entry> entries_;
 };
 
+namespace core {
 extern StringDictionary alias_dictionary;
 extern bool alias_debug;
 extern bool aliases_initialised;
+}  // namespace core
 
 // Runs the alias named by word 0 of the line and returns true, or returns false.
 bool expand_alias_line(const CommandArgs& line);

@@ -13,6 +13,8 @@
 #include "core/strings.h"
 #include "core/typed_history.h"
 
+using namespace core;
+
 struct CommandEntry {
     std::string word;
     CommandHandler handler;
@@ -21,8 +23,10 @@ struct CommandEntry {
 };
 
 static std::unordered_map<std::string, CommandEntry> command_table;
+namespace core {
 int registration_count = 0;
 std::string current_script_name;
+}  // namespace core
 
 // Unknown words met while a control's action ran, with the controls that ran them.
 static std::map<std::string, std::set<std::string>> unknown_command_words;

@@ -149,6 +149,8 @@ const std::string* find_help_text(const std::string& key);
 DECLARE_COMMAND_HANDLER(print_command_statistics);
 DECLARE_COMMAND_HANDLER(clear_command_statistics);
 
+namespace core {
 extern int registration_count;
 // Text of the control whose action runs now; unknown words are recorded under it.
 extern std::string current_script_name;
+}  // namespace core

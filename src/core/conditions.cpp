@@ -19,6 +19,8 @@
 #include "core/system_info.h"
 #include "core/timed_commands.h"
 
+using namespace core;
+
 namespace {
 
 // ---------------------------------------------------------------------------

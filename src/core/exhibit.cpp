@@ -15,6 +15,8 @@
 #include "core/runtime.h"
 #include "core/scripts.h"
 
+using namespace core;
+
 // ---------------------------------------------------------------------------
 // Platform hooks
 

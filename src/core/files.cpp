@@ -15,16 +15,24 @@
 #include "core/parameter_table.h"
 #include "core/runtime.h"
 
+using namespace core;
+
+namespace core {
 int report_open_failures = 1;
 int want_found_path = 0;
+}  // namespace core
 
 void quiet_next_open_failure() { report_open_failures = 0; }
 void forget_found_path_request() { want_found_path = 0; }
+namespace core {
 int try_home_folder_once = 0;
+}  // namespace core
 void try_home_folder_on_next_open() { try_home_folder_once = 1; }
 
+namespace core {
 std::string scratch_folder;
 int temporary_file_counter = 0;
+}  // namespace core
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+namespace core {
 // One-shot settings of the next open_file_on_path call (set them right before it):
 // report_open_failures 0 keeps a failed search quiet (every call sets it back to 1);
 // want_found_path 1 makes a successful call copy the full path of the file into
@@ -13,6 +14,7 @@
 extern int report_open_failures;
 extern int want_found_path;
 extern int try_home_folder_once;
+}  // namespace core
 // Keeps the next open_file_on_path call quiet when it finds nothing.
 void quiet_next_open_failure();
 // Lets the next open_file_on_path call that finds nothing try the home folder last.
@@ -20,10 +22,12 @@ void try_home_folder_on_next_open();
 // Withdraws the request for the found path (a failed search leaves it set).
 void forget_found_path_request();
 
+namespace core {
 // The system temporary folder (system_temporary_folder) or "." once chosen at
 // start-up, empty when neither can hold a file.
 extern std::string scratch_folder;
 extern int temporary_file_counter;
+}  // namespace core
 
 // The files NAME may be along PATH, first first: an absolute name stands for itself
 // (none when PATH is empty), "." is the working folder.

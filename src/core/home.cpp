@@ -17,6 +17,9 @@
 #include "core/strings.h"
 #include "core/system_info.h"
 
+using namespace core;
+
+namespace core {
 std::string installation_folder;
 std::string resource_folder;
 std::string temporary_location;
@@ -26,6 +29,7 @@ int format_version = 0;
 std::vector<std::string> read_path;
 std::vector<std::string> write_path;
 std::vector<std::string> executable_path;
+}  // namespace core
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "core/commands.h"
 
+namespace core {
 // The folder table; an empty text means "not set".
 // temporary_location: tried before everything else by every file search (path -temp).
 // installation_folder: the home folder, exactly as the accepted candidate was written.
@@ -17,13 +18,16 @@ extern std::string temporary_location;
 // First number of the versions file; the file's name carries `build_number`
 // (system_info.h), which must reach the least build the distribution needs.
 extern int format_version;
+}  // namespace core
 constexpr int kLeastFormatVersion = 18;
 
+namespace core {
 // The three search paths, first entry searched first; "." is the working folder.
 // Entries are only ever added, at the front; duplicates are allowed.
 extern std::vector<std::string> read_path;
 extern std::vector<std::string> write_path;
 extern std::vector<std::string> executable_path;
+}  // namespace core
 
 // The program's own files: the scripts and Lua files it runs by itself (never one the
 // user names in `<', `read' or `lua') and the helper programs it starts. They are looked

@@ -25,6 +25,8 @@
 #include "core/stopwatch.h"
 #include "core/system_info.h"
 
+using namespace core;
+
 // The tokenised words of one command line, in the layout the handlers take.
 struct CommandLineWords {
     CommandWord words[kCommandWordCount];
@@ -61,18 +63,22 @@ struct LineDepthGuard {
     LineDepthGuard& operator=(const LineDepthGuard&) = delete;
 };
 
+namespace core {
 int command_status = 1;
 unsigned char last_word_quoted = 0;
 int bad_input_line_count = 0;
 int repeat_continue = 1;
 unsigned char lua_line_mode = 0;
+}  // namespace core
 
 void set_command_status(int status) { command_status = status; }
 void set_lua_line_mode(unsigned char on) { lua_line_mode = on; }
+namespace core {
 double previous_elapsed_mark = 0;
 
 void (*lua_line_runner)(const char* line) = nullptr;
 void (*short_abbreviation_warning_sink)(const char* text) = nullptr;
+}  // namespace core
 
 NamedRegistry<NamedConstantReader>& named_constants() {
     static NamedRegistry<NamedConstantReader> registry;

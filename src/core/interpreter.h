@@ -5,18 +5,21 @@
 #include "core/commands.h"
 #include "core/registry.h"
 
+namespace core {
 extern int command_status;
 extern unsigned char last_word_quoted;
 extern int bad_input_line_count;
 extern int repeat_continue;
 extern unsigned char lua_line_mode;
 extern double previous_elapsed_mark;
+}  // namespace core
 
 // Sets the status of the last command line (0 ends a script or the input loop).
 void set_command_status(int status);
 // Lua line mode: while on, each input line goes to the Lua interpreter.
 void set_lua_line_mode(unsigned char on);
 
+namespace core {
 // The seams through which the interpreter reaches the libraries above it; each owner
 // fills its own from its registration function.
 //
@@ -24,6 +27,7 @@ void set_lua_line_mode(unsigned char on);
 // that runs in secure mode, which runs as a command line; while no runner is set such a
 // line is dropped.
 extern void (*lua_line_runner)(const char* line);
+}  // namespace core
 // The integer constants of "\cNAME" (nb, nc, ...), by exact name. "\rb" and "\rc" draw
 // a random bead or component below the constants "nb" and "nc".
 using NamedConstantReader = int (*)();
@@ -33,9 +37,11 @@ NamedRegistry<NamedConstantReader>& named_constants();
 // name NAME abbreviates gets the value text.
 using AssignmentTextSetter = void (*)(const char* value);
 NamedRegistry<AssignmentTextSetter>& assignment_text_setters();
+namespace core {
 // Where the warning about a short abbreviation goes (the command-window console);
 // standard output while none is set.
 extern void (*short_abbreviation_warning_sink)(const char* text);
+}  // namespace core
 
 // Runs one line, modified in place; 0 asks the caller to stop. Each nesting depth
 // tokenises into its own word set: the words, values and kinds a handler was given stay

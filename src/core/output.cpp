@@ -14,6 +14,9 @@
 #include "core/random.h"
 #include "core/runtime.h"
 
+using namespace core;
+
+namespace core {
 char message_buffer[kMessageBufferSize];
 char output_line_buffer[kMessageBufferSize];
 char format_buffer[kFormatBufferSize];
@@ -23,11 +26,14 @@ char* recording_file_name = nullptr;
 FILE* echo_file = nullptr;
 FILE* log_file = nullptr;
 unsigned char output_capture_active = 0;
+}  // namespace core
 
 void set_output_capture_active(bool on) { output_capture_active = on ? 1 : 0; }
+namespace core {
 int complaint_count = 0;
 std::string panic_exit_file_name = "Plexorum-panick-exit.txt";
 std::string panic_message = "some sort of error";
+}  // namespace core
 
 static TextSink printed_text_sink = nullptr;
 static TextSink output_capture_sink = nullptr;

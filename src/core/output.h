@@ -8,6 +8,7 @@ constexpr int kFormatBufferSize = 400;
 // Longest text print_output_text accepts.
 constexpr int kMaxPrintLength = 398;
 
+namespace core {
 extern char message_buffer[kMessageBufferSize];
 extern char output_line_buffer[kMessageBufferSize];
 extern char format_buffer[kFormatBufferSize];
@@ -17,13 +18,16 @@ extern char* recording_file_name;
 extern FILE* echo_file;
 extern FILE* log_file;
 extern unsigned char output_capture_active;
+}  // namespace core
 // Says whether printed output goes to a capture record (the Lua glue keeps the records).
 void set_output_capture_active(bool on);
+namespace core {
 extern int complaint_count;
 // The file a fatal error writes (`panic -file` sets it outside secure mode), opened like
 // every saved file: along the write path, honouring `noclobber`; never in secure mode.
 extern std::string panic_exit_file_name;
 extern std::string panic_message;
+}  // namespace core
 
 // Where printed text goes after the recording, echo and log files: to the output capture
 // while output_capture_active, else with graphics to the printed-text sink, else to

@@ -14,6 +14,8 @@
 
 #include "core/parameter_table.inc"
 
+using namespace core;
+
 constexpr size_t kParameterCount = sizeof parameter_rows / sizeof parameter_rows[0];
 
 // Every row sorted by key (rows of one key keep their table order), for the exact lookup.
@@ -32,7 +34,9 @@ static const ParameterRow* find_row(const char* key) {
     return it != sorted.end() && !std::strcmp((*it)->key, key) ? *it : nullptr;
 }
 
+namespace core {
 int debug_set_in_secure_mode = 0;
+}  // namespace core
 
 void clear_debug_set_in_secure_mode() { debug_set_in_secure_mode = 0; }
 

@@ -16,10 +16,12 @@ struct ParameterRow {
     bool listed;  // false for the set-only keys
 };
 
+namespace core {
 // 1 when `Debug` was last set by a line running in secure mode: what its value makes the
 // program do later (the field-line dump of 8888, in a frame) keeps that mark. Cleared by
 // reset_parameters.
 extern int debug_set_in_secure_mode;
+}  // namespace core
 // Forgets that mark (the dump it guarded is closed).
 void clear_debug_set_in_secure_mode();
 

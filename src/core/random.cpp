@@ -13,6 +13,8 @@
 #include "core/runtime.h"
 #include "core/stopwatch.h"
 
+using namespace core;
+
 double floor_modulo(double a, double b) { return a - std::floor(a / b) * b; }
 
 int round_to_int(double x) {

@@ -17,9 +17,13 @@
 #include "core/scripts.h"
 #include "core/system_info.h"
 
+using namespace core;
+
+namespace core {
 std::string preferences_folder;
 std::string pref_folder_escaped;
 int preferences_trace = 0;
+}  // namespace core
 
 namespace {
 

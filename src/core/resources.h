@@ -6,6 +6,7 @@
 
 #include "core/commands.h"
 
+namespace core {
 // The folder ".Plexorum" in the user's home once it exists (empty when there is none),
 // and its path with blank, "#" and "%" escaped for use inside a command line.
 extern std::string preferences_folder;
@@ -13,6 +14,7 @@ extern std::string pref_folder_escaped;
 // Non-zero once `Debug` was on when the preferences folder was opened: the progress
 // lines of the preference and resource steps then go to standard output.
 extern int preferences_trace;
+}  // namespace core
 
 // Makes sure ~/.Plexorum exists (mode 0700; in secure mode only looks for it); leaves its
 // path in message_buffer.

@@ -19,8 +19,11 @@
 #include "core/scripts.h"
 #include "core/window_requests.h"
 
+using namespace core;
+
 extern char** environ;
 
+namespace core {
 int graphics_on = 1;
 int stdin_mode = 0;
 int echo_input_lines = 0;
@@ -52,6 +55,7 @@ unsigned char home_found = 0;
 int default_background = 0;
 // double buffer (2) and depth buffer (16); -stencil, -accum and -stereo add theirs
 unsigned int glut_display_mode = GLUT_DOUBLE | GLUT_DEPTH;
+}  // namespace core
 
 void stop_program_loop() { program_running = 0; }
 
@@ -61,8 +65,10 @@ void set_glut_display_mode(unsigned int mode) {
     if (!(mode & GLUT_STEREO)) hardware_stereo_on = 0;
     glut_display_mode = mode;
 }
+namespace core {
 int keep_start_folder = 0;
 std::string system_opener = "xdg-open";
+}  // namespace core
 
 static int screen_width_override = 0, screen_height_override = 0;
 

@@ -2,6 +2,7 @@
 #pragma once
 #include <string>
 
+namespace core {
 extern int graphics_on;
 extern int stdin_mode;
 extern int echo_input_lines;
@@ -34,6 +35,7 @@ extern unsigned char home_found;
 extern int default_background;
 extern unsigned int glut_display_mode;
 extern int keep_start_folder;
+}  // namespace core
 
 // Holds one of the settings above at a value while it lives; the former value comes
 // back when it ends. Only the scopes named below use it.
@@ -50,9 +52,9 @@ class HeldSetting {
 };
 
 // Keeps every message quiet while it lives (supersilent mode on).
-using SupersilentScope = HeldSetting<supersilent_mode, 1>;
+using SupersilentScope = HeldSetting<core::supersilent_mode, 1>;
 // Input lines are not echoed while it lives.
-using EchoOffScope = HeldSetting<echo_input_lines, 0>;
+using EchoOffScope = HeldSetting<core::echo_input_lines, 0>;
 
 // Marks the program as ending (program_running 0), before exit_program runs.
 void stop_program_loop();
@@ -126,9 +128,11 @@ constexpr long long kSecureZooBeads = 1000000;
 // "!not allowed in secure mode: more than CAP WHAT".
 int secure_mode_capped_count(int count, int cap, const char* what);
 
+namespace core {
 // The program that opens a file or address in the user's desktop application
 // ("xdg-open"; the environment variable PLEXORUM_OPENER overrides it).
 extern std::string system_opener;
+}  // namespace core
 
 // Enters the GLUT main loop (with graphics); never returns.
 [[noreturn]] void enter_main_loop();

@@ -16,9 +16,13 @@
 #include "core/strings.h"
 #include "core/system_info.h"
 
+using namespace core;
+
+namespace core {
 int reading_script = 0;
 volatile sig_atomic_t scripts_enabled = 1;
 std::string last_script_name;
+}  // namespace core
 
 // A script line is read in pieces of at most 279 characters.
 static constexpr int kScriptLineSize = 280;

@@ -6,6 +6,7 @@
 #include <vector>
 #include "core/commands.h"
 
+namespace core {
 // Nesting depth of script files being read (0 when none); non-zero while any
 // script file runs, also after a nested one has ended inside an outer one.
 extern int reading_script;
@@ -13,6 +14,7 @@ extern int reading_script;
 extern volatile sig_atomic_t scripts_enabled;
 // The name, as given, of the last script file opened; `echo \f` prints it.
 extern std::string last_script_name;
+}  // namespace core
 
 // Runs the script file NAME (the <NAME form). Names ending in ".lua" go to
 // "lua run", ":NAME" runs an internal file, "&NAME" a file of the preferences

@@ -17,17 +17,21 @@
 #include "core/runtime.h"
 #include "core/strings.h"
 
+using namespace core;
+
 int64_t steady_clock_nanoseconds() {
     using namespace std::chrono;
     return duration_cast<nanoseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
+namespace core {
 Stopwatch program_clock;
 
 double timer_start_seconds = 0;
 double timer_stop_seconds = 0;
 double last_save_seconds = -1;
 double last_load_seconds = -1;
+}  // namespace core
 
 void set_last_save_seconds(double seconds) { last_save_seconds = seconds; }
 void set_last_load_seconds(double seconds) { last_load_seconds = seconds; }

@@ -14,9 +14,11 @@ struct Stopwatch {
     int64_t last_elapsed = 0;                    // nanoseconds from start to the last query
 };
 
+namespace core {
 // Started when the program is loaded and again first thing at start-up; every elapsed
 // time of the program is read from it.
 extern Stopwatch program_clock;
+}  // namespace core
 
 void stopwatch_init(Stopwatch& w);
 void stopwatch_restart(Stopwatch& w);
@@ -32,12 +34,14 @@ double seconds_since_timer_start();
 // Milliseconds of the program clock plus 0.5, truncated; the unrounded sum to *milliseconds.
 int program_run_milliseconds_rounded(double* milliseconds = nullptr);
 
+namespace core {
 // Program-clock seconds of the last `timer start` and `timer stop`.
 extern double timer_start_seconds;
 extern double timer_stop_seconds;
 // Program-clock seconds of the last knot save and load; negative until one happened.
 extern double last_save_seconds;
 extern double last_load_seconds;
+}  // namespace core
 void set_last_save_seconds(double seconds);
 void set_last_load_seconds(double seconds);
 

@@ -8,9 +8,13 @@
 #include "core/options.h"
 #include "core/output.h"
 
+using namespace core;
+
+namespace core {
 float program_version = 1.022f;
 int build_number = 5099;
 const char* build_suffix = "";
+}  // namespace core
 
 static std::string prompt = "Plexorum> ";
 

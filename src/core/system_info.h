@@ -8,9 +8,11 @@
 constexpr const char* kProductWebSite = "https://plexorum.org";
 constexpr const char* kJvxDtdAddress = "http://www.javaview.de/rsrc/jvx.dtd";
 
+namespace core {
 extern float program_version;
 extern int build_number;
 extern const char* build_suffix;
+}  // namespace core
 
 const char* prompt_text();
 // The prompt becomes the text (null: none).

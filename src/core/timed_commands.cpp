@@ -17,6 +17,8 @@
 #include "core/strings.h"
 #include "core/window_requests.h"
 
+using namespace core;
+
 // Bits of TimedEvent::flags.
 enum : int {
     kEventInUse = 1,
@@ -55,8 +57,10 @@ static double sticky_seconds = 0;
 static bool show_ignored = false;
 static int current_group = 0;
 
+namespace core {
 bool timed_event_fired = false;
 double tmax_deadline = 0;
+}  // namespace core
 
 static void glut_timer_starter(unsigned int milliseconds, int slot) {
     glutTimerFunc(milliseconds, fire_timed_event, slot);

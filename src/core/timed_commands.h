@@ -29,10 +29,12 @@ bool timed_events_pending_time(double* seconds);
 // too, so it is needed only when nothing is queued after glutInit.
 void start_deferred_timed_events();
 
+namespace core {
 // Set whenever an event that is not ignored fires; the exhibit interrupt clears it.
 extern bool timed_event_fired;
 // Program-clock seconds set by `tmax`; conditions compare against it.
 extern double tmax_deadline;
+}  // namespace core
 
 // How timers are started: glutTimerFunc by default. Tests put in their own starter.
 using TimedEventStarter = void (*)(unsigned int milliseconds, int slot);

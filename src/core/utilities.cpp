@@ -13,7 +13,11 @@
 #include "core/random.h"
 #include "core/runtime.h"
 
+using namespace core;
+
+namespace core {
 int hardware_accumulation_buffer = 0;
+}  // namespace core
 
 // ---------------------------------------------------------------------------
 // Helpers

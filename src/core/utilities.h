@@ -29,8 +29,10 @@ long long ackermann(long long m, long long n);
 // graphics returns at once.
 void busy_wait_seconds(double seconds);
 
+namespace core {
 // Set by print_gl_info: whether the accumulation buffer has at least 8 green bits.
 extern int hardware_accumulation_buffer;
+}  // namespace core
 // Back end of `GLinfo`: the OpenGL strings; with a word starting "ext" the extensions,
 // with any other word the buffer sizes and limits (none: the strings only). Prints a
 // line without graphics.

@@ -17,6 +17,8 @@
 #include "core/output.h"
 #include "core/parameter_table.h"
 
+using namespace core;
+
 namespace {
 
 // ---------------------------------------------------------------------------

@@ -11,9 +11,11 @@ void free_all_worms();
 // and the doubles 0.0, 0.0); 1 on success.
 int read_afm_file(const char* name, const int* ints, const double* doubles);
 
+namespace dna {
 // DNA-looping display bits (1 at start); while non-zero the view window's frame calls
 // dna_display_hook before the scene and draw_dna_post after it.
 extern int dna_drawmode;
+}  // namespace dna
 void dna_display_hook();
 void draw_dna_post();
 // The base-pair triads (drawing-mode letter T).

@@ -4,10 +4,10 @@
 
 // The frame's steps before and after the scene, while DNA display bits are on.
 static void dna_before_scene() {
-    if (dna_drawmode) dna_display_hook();
+    if (dna::dna_drawmode) dna_display_hook();
 }
 static void dna_after_scene() {
-    if (dna_drawmode) draw_dna_post();
+    if (dna::dna_drawmode) draw_dna_post();
 }
 
 void register_dna_looping_commands() {
@@ -17,7 +17,11 @@ void register_dna_looping_commands() {
 
 #include "dna/dna.h"
 
+using namespace dna;
+
+namespace dna {
 int dna_drawmode = 1;
+}  // namespace dna
 
 // The hook is empty; the DNA-looping scene comes with the DNA models.
 void dna_display_hook() {}

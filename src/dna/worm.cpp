@@ -19,7 +19,7 @@ static void load_afm_file(const char* name) {
 }
 
 void register_worm_commands() {
-    special_element_slots.worms = draw_worms;
+    render::special_element_slots.worms = draw_worms;
     knot_file_commit_listeners().enter("worms", [](const StagedLink&) { free_all_worms(); });
     load_format_readers().enter(".afm", load_afm_file);
     single_purpose_layers().enter("triads", KnotLayer{kDrawTriads, draw_bptriads, kArrowMaterialList},

@@ -62,17 +62,17 @@ void write_stick(TextOut& out, AnimFrame& frame, const Point& from, const Point&
 void write_anim_hierarchy(FILE* f) {
     TextOut out(f);
     out.put("1\n");
-    const bool root = component_count > 1;
+    const bool root = model::component_count > 1;
     if (root) out.put("begin\nempty 0 0 0\n0 0 0\n1 0 0 0 1 0 0 0 1\n1 1 1\n");
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         AnimFrame frame;
-        frame.translation = bead_positions[k.first_bead];
+        frame.translation = model::bead_positions[k.first_bead];
         long long sticks = 0;
         const int last = k.closed ? k.last_bead : k.last_bead - 1;
         for (int j = k.first_bead; j <= last; j++) {
             const int next = j == k.last_bead ? k.first_bead : j + 1;
-            write_stick(out, frame, bead_positions[j], bead_positions[next], k.rgb);
+            write_stick(out, frame, model::bead_positions[j], model::bead_positions[next], k.rgb);
             sticks++;
         }
         for (long long i = 0; i < sticks; i++) out.put("end\n");

@@ -18,6 +18,8 @@
 #include "render/drawing_hooks.h"
 #include "render/drawing_styles.h"
 
+using namespace exports;
+
 namespace {
 
 // Progress is printed every this many entities.
@@ -32,7 +34,7 @@ void count_and_report_progress() {
 }
 
 void write_corner_groups(int corner) {
-    const Point& p = quad_corners[corner];
+    const Point& p = render::quad_corners[corner];
     std::fprintf(export_file, " 1%d\n%f\n 2%d\n%f\n 3%d\n%f\n", corner, p.x, corner, p.y, corner, p.z);
 }
 
@@ -41,7 +43,7 @@ void write_polyline_vertex(const Point& p) {
 }
 
 void apply_breakup() {
-    if (quad_breakup_hook) quad_breakup_hook();
+    if (render::quad_breakup_hook) render::quad_breakup_hook();
 }
 
 // The sets leave the polygon and line slots as they were.
@@ -57,7 +59,7 @@ void install_broken_polygon_dxf() { install_writer(write_broken_dxf_polyline_qua
 void install_3dface_dxf() { install_writer(write_dxf_3dface); }
 void install_broken_3dface_dxf() { install_writer(write_broken_dxf_3dface); }
 
-bool broken_surface_wanted(const char* mode) { return is_broken_style_word(mode) || broken_drawing; }
+bool broken_surface_wanted(const char* mode) { return is_broken_style_word(mode) || render::broken_drawing; }
 
 // Opens the file through the write path; null after the report.
 FILE* open_dxf_file(const std::string& name) {
@@ -95,8 +97,8 @@ void write_dxf_polyline_quad() {
     if (!export_file) return;
     count_and_report_progress();
     std::fputs("POLYLINE\n  8\n0\n 66\n1\n 70\n8\n  0\n", export_file);
-    for (int corner = 0; corner < 4; corner++) write_polyline_vertex(quad_corners[corner]);
-    write_polyline_vertex(quad_corners[0]);
+    for (int corner = 0; corner < 4; corner++) write_polyline_vertex(render::quad_corners[corner]);
+    write_polyline_vertex(render::quad_corners[0]);
     std::fputs("SEQEND\n  8\n0\n  0\n", export_file);
 }
 
@@ -117,7 +119,7 @@ void write_dxf_surface(const char* path, const char* mode, int count) {
         print_output_text("Drawing as a broken surface.\n");
         set = "broken-3dface-dxf";
     }
-    export_item_total = prm::nsegments * bead_count * prm::ncurve;
+    export_item_total = prm::nsegments * model::bead_count * prm::ncurve;
     print_printf("Number of faces is %d.\n", export_item_total);
     std::fputs(kEntitiesSectionStart, f);
     export_frame(f, set);
@@ -138,12 +140,12 @@ void write_dxf_polyline_surface(const char* name_word, const char* mode, int cou
         print_output_text("Drawing as a broken surface.\n");
         set = "broken-polygon-dxf";
     }
-    export_item_total = prm::nsegments * bead_count * prm::ncurve;
+    export_item_total = prm::nsegments * model::bead_count * prm::ncurve;
     print_printf(
         "*** NOTE: This outputs DXF polylines. Use `pfdxf' if you want 3DFACEes.\nNumber of polylines is "
         "%d.\n",
         export_item_total);
-    copy_text_file_to(installation_folder.c_str(), "PolygonDXF", f);
+    copy_text_file_to(core::installation_folder.c_str(), "PolygonDXF", f);
     export_frame(f, set);
     std::fputs(kFileEnd, f);
     const int closed = close_file_checked(f);

@@ -22,6 +22,8 @@
 #include "render/knot_drawer.h"
 #include "render/materials.h"
 
+using namespace exports;
+
 namespace {
 
 struct Texture {
@@ -52,7 +54,7 @@ void append_hex_byte(std::string& out, int v) {
 
 void show_removed_knot_numbering() {
     // The catalogue numbering of pictures was removed: it is shown, not written.
-    if (!knot_name_label) return;
+    if (!model::knot_name_label) return;
     print_output_text("\n");
     if (prm::nmsp != 0) print_printf("                %d\n", prm::nmsp);
     print_printf("Writing knot %3d\n", prm::nmnum);
@@ -61,14 +63,14 @@ void show_removed_knot_numbering() {
 }
 
 bool copy_postscript_prolog(FILE* f, const char* name) {
-    const std::string path = resource_folder + "/" + name;
+    const std::string path = core::resource_folder + "/" + name;
     FILE* in = std::fopen(path.c_str(), "r");
     if (!in) {
         report_formatted("!can't find file %s", name);
         return false;
     }
     std::fclose(in);
-    copy_text_file_to(resource_folder.c_str(), name, f);
+    copy_text_file_to(core::resource_folder.c_str(), name, f);
     return true;
 }
 
@@ -99,7 +101,7 @@ void write_shaded_definitions(FILE* f, int mode, const char* label) {
                      escape_postscript_string(label).c_str());
     }
     std::fprintf(f, "\n\n/m %d def\n/n %d def\n\n\n\n", prm::psM, prm::psN);
-    for (int c = 0; c < component_count; c++) std::fprintf(f, "/S%d {S} def\n", c);
+    for (int c = 0; c < model::component_count; c++) std::fprintf(f, "/S%d {S} def\n", c);
     std::fprintf(f, "\n\n");
 }
 
@@ -157,9 +159,9 @@ void write_component_patch_list(FILE* f, int mode) {
         f,
         "%% The following are provided for convenience if you want to      \n%% customize the appearance of "
         "different components.\n\n");
-    for (int c = 0; c < component_count; c++) {
+    for (int c = 0; c < model::component_count; c++) {
         if (mode == 13) {
-            const double* rgb = component_table[c].rgb;
+            const double* rgb = model::component_table[c].rgb;
             std::fprintf(f, "/%s%d {%.3f %.3f %.3f setrgbcolor %s} def\n", patch, c, rgb[0], rgb[1], rgb[2],
                          patch);
         } else {
@@ -178,46 +180,50 @@ void write_texture_definitions(FILE* f) {
         "  "
         "m n 8 [ m 0 0 n 0 0 ] H image grestore\n} def\n");
     std::fprintf(f, "\n\n/m %d def\n/n %d def\n\n\n\n", prm::psM, prm::psN);
-    for (int c = 0; c < component_count; c++) std::fprintf(f, "/S%d {S} def\n", c);
+    for (int c = 0; c < model::component_count; c++) std::fprintf(f, "/S%d {S} def\n", c);
     std::fprintf(f, "\n\n");
 }
 
-double component_radius(int c) { return per_component_radii ? component_table[c].cyl_rad : prm::sradius; }
+double component_radius(int c) {
+    return render::per_component_radii ? model::component_table[c].cyl_rad : prm::sradius;
+}
 
 bool write_string_definitions(FILE* f, int mode) {
     const double scale = ps_state.scale;
     if (mode == 42 || mode == 43) {
         const bool ok = copy_prolog(f, "ps/stringto2.ps");
         std::fprintf(f, "/thin %f def\n/thick thin %f mul def\n", scale * prm::sradius / 2, prm::pserase);
-        for (int c = 0; c < component_count; c++) std::fprintf(f, "/P%d {P} def\n", c);
+        for (int c = 0; c < model::component_count; c++) std::fprintf(f, "/P%d {P} def\n", c);
         std::fprintf(f, "\n\n");
         if (mode == 43) std::fprintf(f, "\n\n/cthick 0 def\n/cthin  1 def\n\n");
         return ok;
     }
     const bool ok = copy_prolog(f, "ps/stringto.ps");
     std::fprintf(f, "/thin %f def\n/thick {thin %f mul} def\n", scale * prm::sradius / 2, prm::pserase);
-    if (per_component_radii) {
+    if (render::per_component_radii) {
         double lo = 1e300, hi = -1e300;
-        for (int c = 0; c < component_count; c++)
+        for (int c = 0; c < model::component_count; c++)
             lo = std::min(lo, component_radius(c)), hi = std::max(hi, component_radius(c));
         if (prm::psterase >= 0 && lo != hi)
             std::fprintf(f, "/thick {thin %f sub %f mul %f add thin mul} def\n", lo * scale / 2,
                          (prm::pserase - prm::psterase) / ((hi - lo) * scale / 2), prm::psterase);
-        for (int c = 0; c < component_count; c++)
+        for (int c = 0; c < model::component_count; c++)
             std::fprintf(f, "/P%d {\n  /thin %f def\n  thinC%d stringto} def\n", c,
                          component_radius(c) * scale / 2, c);
     } else {
-        for (int c = 0; c < component_count; c++) std::fprintf(f, "/P%d {thinC%d stringto} def\n", c, c);
+        for (int c = 0; c < model::component_count; c++)
+            std::fprintf(f, "/P%d {thinC%d stringto} def\n", c, c);
     }
     std::fprintf(f, "\n\n");
     std::fprintf(f, "%s",
                  mode == 41 || mode == 45 ? "/thickC {0 0 0 setrgbcolor} def\n\n\n"
                                           : "/thickC {1 1 1 setrgbcolor} def\n\n\n");
-    for (int c = 0; c < component_count; c++) {
+    for (int c = 0; c < model::component_count; c++) {
         double r = 0, g = 0, b = 0;
         if (mode == 41) r = g = b = 1;
         if (mode == 44 || mode == 45)
-            r = component_table[c].rgb[0], g = component_table[c].rgb[1], b = component_table[c].rgb[2];
+            r = model::component_table[c].rgb[0], g = model::component_table[c].rgb[1],
+            b = model::component_table[c].rgb[2];
         std::fprintf(f, "/thinC%d {/thinC {%f %f %f setrgbcolor} def} def\n", c, r, g, b);
     }
     std::fprintf(f, "\n\n");
@@ -589,11 +595,12 @@ bool write_eps_definitions(FILE* f, const char* name, const char* style, const c
     write_eps_header(f, slash ? slash + 1 : name, round_half_away(s.box[0]), round_half_away(s.box[1]),
                      round_half_away(s.box[2]), round_half_away(s.box[3]));
     std::fprintf(f, "%% Filename: %s\n", name);
-    std::fprintf(f, "%% Generated on %s\n%% Plexorum %.3f (build %d%s %s).\n\n", host_name ? host_name : "",
-                 program_version, build_number, build_suffix ? build_suffix : "", architecture_name());
-    if (knot_name && *knot_name) {
+    std::fprintf(f, "%% Generated on %s\n%% Plexorum %.3f (build %d%s %s).\n\n",
+                 core::host_name ? core::host_name : "", core::program_version, core::build_number,
+                 core::build_suffix ? core::build_suffix : "", architecture_name());
+    if (model::knot_name && *model::knot_name) {
         // a comment line: a line break in the name must not end it
-        std::string one_line = knot_name;
+        std::string one_line = model::knot_name;
         for (char& c : one_line)
             if (c == '\n' || c == '\r') c = ' ';
         std::fprintf(f, "%% %s\n", one_line.c_str());
@@ -603,14 +610,14 @@ bool write_eps_definitions(FILE* f, const char* name, const char* style, const c
     if (is_broken_style_word(style)) std::fprintf(f, "%% broff = %f\n", prm::broff);
     if (prm::vcn != 0)
         std::fprintf(f, "%% vcyl-n = %d, vcyl-phi = %f, vcyl-A = %f\n", prm::vcn, prm::vcphi, prm::vcA);
-    if (knot_drawing_mode & kDrawSmoothTubes) std::fprintf(f, "%% sradius = %f\n\n", prm::sradius);
-    if (knot_drawing_mode & kDrawPlainCylinders) std::fprintf(f, "%% cradius = %f\n\n", prm::cradius);
-    if (knot_drawing_mode & kDrawBeads) std::fprintf(f, "%% bradius = %f\n\n", prm::bradius);
+    if (render::knot_drawing_mode & kDrawSmoothTubes) std::fprintf(f, "%% sradius = %f\n\n", prm::sradius);
+    if (render::knot_drawing_mode & kDrawPlainCylinders) std::fprintf(f, "%% cradius = %f\n\n", prm::cradius);
+    if (render::knot_drawing_mode & kDrawBeads) std::fprintf(f, "%% bradius = %f\n\n", prm::bradius);
     double cx = 0, cy = 0, radius = 0;
     info_command_worker("long", f, "%", &cx, &cy, &radius);
-    if (prm::itw && component_count < 20) {
-        for (int c = 0; c < component_count; c++)
-            std::fprintf(f, "%% Component: %d  twist is  %f\n", c, component_table[c].twist);
+    if (prm::itw && model::component_count < 20) {
+        for (int c = 0; c < model::component_count; c++)
+            std::fprintf(f, "%% Component: %d  twist is  %f\n", c, model::component_table[c].twist);
     } else {
         std::fprintf(f, "%% twisting angle is %f\n", prm::twist);
     }

@@ -100,7 +100,9 @@ bool abort_file_present(const FrameSettings& s) {
     return true;
 }
 
-bool run_should_stop() { return scripts_enabled == 0 || !frame_run_active || program_running == 0; }
+bool run_should_stop() {
+    return core::scripts_enabled == 0 || !frame_run_active || core::program_running == 0;
+}
 
 enum class FrameWord { push, pop, list };
 constexpr OptionRow<FrameWord> kSingleWords[] = {

@@ -28,7 +28,11 @@
 #include "render/view.h"
 #include "render/window_pixels.h"
 
+using namespace exports;
+
+namespace exports {
 ImageOutputSettings image_output;
+}  // namespace exports
 
 namespace {
 
@@ -72,7 +76,7 @@ void reset_image_output_settings() { image_output = ImageOutputSettings{}; }
 // Images
 
 void write_window_image(const char* file_name, int squish) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (squish < 1) {
         report_formatted_int("!bad value of %d for squish", squish);
         return;
@@ -110,11 +114,11 @@ void write_window_image(const char* file_name, int squish) {
         print_printf("saving image ... ");
     } else {
         print_printf("squishing image by factor of %d ... ", squish);
-        squish_packed_pixels(pixels, &width, &height, squish, pixel_red_shift, pixel_green_shift,
-                             pixel_blue_shift, pixel_alpha_shift);
+        squish_packed_pixels(pixels, &width, &height, squish, render::pixel_red_shift,
+                             render::pixel_green_shift, render::pixel_blue_shift, render::pixel_alpha_shift);
     }
-    const RgbImage image =
-        rgb_from_packed_pixels(pixels, width, height, pixel_red_shift, pixel_green_shift, pixel_blue_shift);
+    const RgbImage image = rgb_from_packed_pixels(pixels, width, height, render::pixel_red_shift,
+                                                  render::pixel_green_shift, render::pixel_blue_shift);
     std::free(pixels);
     std::string error;
     const bool written = write_image_file(f, format, image, image_output.jpeg_quality, &error);
@@ -132,7 +136,7 @@ void write_window_image(const char* file_name, int squish) {
 // Depth maps
 
 void write_depth_map(const char* file_name) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (secure_mode_refuses("writing depth maps")) return;
     std::string name = file_name;
     const bool float_map = name_ends_with(name, ".fdm");

@@ -13,7 +13,9 @@ struct ImageOutputSettings {
     std::string converter_path;  // empty: not set
     int dpi = 72;
 };
+namespace exports {
 extern ImageOutputSettings image_output;
+}  // namespace exports
 
 // The format (an ImageFormat code) that the name's ending gives (".ppm", ".JPG", ...,
 // any case), or 0 for none.

@@ -49,19 +49,19 @@ void put_formatted(TextOut& out, const char* format, ...) {
 }
 
 void write_point_definitions(TextOut& out, int j) {
-    for (int b : {j, bead_prev[j], bead_next[j]}) {
-        const Point& p = bead_positions[b];
+    for (int b : {j, model::bead_prev[j], model::bead_next[j]}) {
+        const Point& p = model::bead_positions[b];
         put_formatted(out, "p%d = (%fw, %fh);\n", b, (p.x + 10) / 20, (p.y + 10) / 20);
     }
-    put_formatted(out, "theta%d := angle (p%d - p%d);\n", j, bead_next[j], bead_prev[j]);
+    put_formatted(out, "theta%d := angle (p%d - p%d);\n", j, model::bead_next[j], model::bead_prev[j]);
     put_formatted(out, "pxpenpos%d (thin, thick, theta%d + 90);\n", j, j);
     put_formatted(out, "labels (%d, %dl, %dr);\n", j, j, j);
 }
 
 int find_midpoint(int b, bool forwards) {
     int c = b;
-    for (int guard = 0; guard <= bead_count; guard++) {
-        c = forwards ? bead_next[c] : bead_prev[c];
+    for (int guard = 0; guard <= model::bead_count; guard++) {
+        c = forwards ? model::bead_next[c] : model::bead_prev[c];
         if (c < 0) return b;
         if (bridges[(size_t)c].type == 3) return c;
     }
@@ -73,7 +73,8 @@ void write_strand(TextOut& out, bool erase, int b) {
     print_printf("%sfrom %d via %d to %d.\n", erase ? "ERASE: " : "DRAW:  ", from, b, to);
     char line[400];
     std::snprintf(line, sizeof line, "stringdraw (%d, %d, %d, %d, %d, %d, %d, %d, %d);\n", from, b, to,
-                  bead_next[from], bead_prev[from], bead_next[b], bead_prev[b], bead_next[to], bead_prev[to]);
+                  model::bead_next[from], model::bead_prev[from], model::bead_next[b], model::bead_prev[b],
+                  model::bead_next[to], model::bead_prev[to]);
     if (erase) {
         out.put("erase");
         out.put(line);
@@ -100,20 +101,22 @@ bool store_crossing(int edge, int type, int other, int error, int j, int k) {
 bool is_free(int c) { return c >= 0 && bridges[(size_t)c].type == 0; }
 
 void write_knot_character_body(TextOut& out) {
-    flat.assign((size_t)bead_count, Point{0, 0, 0});
-    for (int i = 0; i < bead_count; i++) flat[(size_t)i] = Point{bead_positions[i].x, bead_positions[i].y, 0};
-    bridges.assign((size_t)bead_count, KnotCharacterBridge{});
+    flat.assign((size_t)model::bead_count, Point{0, 0, 0});
+    for (int i = 0; i < model::bead_count; i++)
+        flat[(size_t)i] = Point{model::bead_positions[i].x, model::bead_positions[i].y, 0};
+    bridges.assign((size_t)model::bead_count, KnotCharacterBridge{});
     print_output_text("Finding crossings ... ");
-    for (int j = 0; j < bead_count; j++) {
-        const int nj = bead_next[j];
-        if (nj < 0 || bead_prev[j] < 0) continue;
-        const int stop = bead_prev[bead_prev[j]];
-        int k = bead_next[nj];
-        for (int guard = 0; k >= 0 && k != stop && k != j && guard < bead_count; guard++, k = bead_next[k]) {
-            const int nk = bead_next[k];
+    for (int j = 0; j < model::bead_count; j++) {
+        const int nj = model::bead_next[j];
+        if (nj < 0 || model::bead_prev[j] < 0) continue;
+        const int stop = model::bead_prev[model::bead_prev[j]];
+        int k = model::bead_next[nj];
+        for (int guard = 0; k >= 0 && k != stop && k != j && guard < model::bead_count;
+             guard++, k = model::bead_next[k]) {
+            const int nk = model::bead_next[k];
             if (nk < 0) break;
-            const int type = classify_knot_crossing(bead_positions[j], bead_positions[nj], bead_positions[k],
-                                                    bead_positions[nk]);
+            const int type = classify_knot_crossing(model::bead_positions[j], model::bead_positions[nj],
+                                                    model::bead_positions[k], model::bead_positions[nk]);
             if (!type) continue;
             if (!store_crossing(j, type, k, 1, j, k) || !store_crossing(k, 3 - type, j, 2, j, k)) return;
         }
@@ -121,17 +124,17 @@ void write_knot_character_body(TextOut& out) {
     print_output_text("done.\nFinding bridges ");
     int c = 0;
     for (int guard = 0;; guard++) {
-        if (is_free(c) && is_free(bead_prev[c]) && is_free(bead_next[c]) && bead_next[c] >= 0 &&
-            is_free(bead_next[bead_next[c]]))
+        if (is_free(c) && is_free(model::bead_prev[c]) && is_free(model::bead_next[c]) &&
+            model::bead_next[c] >= 0 && is_free(model::bead_next[model::bead_next[c]]))
             break;
-        c = bead_next[c];
-        if (c <= 0 || guard > bead_count) {
+        c = model::bead_next[c];
+        if (c <= 0 || guard > model::bead_count) {
             report_message("!Hideous data.  Total failure of computation.");
             c = 0;
             break;
         }
     }
-    const int n = bead_count;
+    const int n = model::bead_count;
     if (prm::Debug) {
         print_output_text("\n");
         for (int i = n - 6; i < n + 6; i++) {
@@ -148,18 +151,18 @@ void write_knot_character_body(TextOut& out) {
                 r.number = (int16_t)numbered++;
                 print_printf(" %d:%d:%d:%s", r.number, b, r.other, r.type == 1 ? "over " : "under ");
             }
-            if (b == bead_prev[c] || bead_next[b] < 0) break;
-            b = bead_next[b];
+            if (b == model::bead_prev[c] || model::bead_next[b] < 0) break;
+            b = model::bead_next[b];
         }
     }
     print_printf(" done.\nFound %d crossings.\n", numbered / 2);
     for (int j = 0; j < n; j++) {
         if (bridges[(size_t)j].type != 1 && bridges[(size_t)j].type != 2) continue;
-        int k = bead_next[j], d = 1;
-        while (k >= 0 && k != j && bridges[(size_t)k].type == 0 && d <= n) k = bead_next[k], d++;
+        int k = model::bead_next[j], d = 1;
+        while (k >= 0 && k != j && bridges[(size_t)k].type == 0 && d <= n) k = model::bead_next[k], d++;
         if (k < 0) continue;
         int m = j;
-        for (int s = 0; s < metafont_midpoint_steps(d); s++) m = bead_next[m];
+        for (int s = 0; s < metafont_midpoint_steps(d); s++) m = model::bead_next[m];
         if (m != j && bridges[(size_t)m].type == 0) bridges[(size_t)m].type = 3;
     }
     for (int j = 0; j < n; j++) {
@@ -177,7 +180,7 @@ void write_knot_character_body(TextOut& out) {
 }
 
 COMMAND_HANDLER(mf_command) {
-    if (bead_count < 7) return;
+    if (model::bead_count < 7) return;
     int code = 0;
     bool character_form = false;
     if (args.count() == 0) {

@@ -27,9 +27,8 @@ Knot tween_knot;
 double last_frame_time = 0;
 double seconds_per_frame = 0;
 int new_movie_counter = 0;
-}  // namespace exports
-
 void (*install_movie_step)(void (*step)()) = install_idle_callback;
+}  // namespace exports
 
 namespace {
 
@@ -165,7 +164,7 @@ void save_movie_file(const char* file, const char* name) {
 }
 
 COMMAND_HANDLER(movie_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     const std::optional<MovieOption> option = args.option(1, kMovieOptions, "!unknown option `%s'");
     if (!option) return;
     const int n = args.count();
@@ -242,7 +241,7 @@ COMMAND_HANDLER(movie_command) {
                 print_output_text("no current movie\n");
                 break;
             }
-            if (component_count <= 0) {
+            if (model::component_count <= 0) {
                 report_message("!nothing to add");
                 break;
             }

@@ -45,8 +45,10 @@ bool start_movie_playback(const std::string& name, bool reverse, double now);
 void run_movie_step(MovieStep step, double now);
 // True while a movie's step is the installed idle callback.
 bool movie_is_playing();
+namespace exports {
 // Installs the step as the idle callback; the tests install a recorder of their own.
 extern void (*install_movie_step)(void (*step)());
+}  // namespace exports
 
 // No movies, no playback, the counter at 0.
 void reset_movies();

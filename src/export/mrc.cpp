@@ -194,8 +194,8 @@ std::string mrc_header_bytes(int size, const MrcStatistics& stats, const std::st
     std::memset(&h[224], ' ', 800);
     char text[200];
     put_label(h, 0, "Filename: " + file_name);
-    std::snprintf(text, sizeof text, "Creator: Plexorum %.4f (build %d%s)", program_version, build_number,
-                  build_suffix ? build_suffix : "");
+    std::snprintf(text, sizeof text, "Creator: Plexorum %.4f (build %d%s)", core::program_version,
+                  core::build_number, core::build_suffix ? core::build_suffix : "");
     put_label(h, 1, text);
     put_label(h, 2, "Creation Date: " + format_utc_timestamp());
     return h;

@@ -92,7 +92,7 @@ bool take_grid(int nu, int nv, bool normals) {
 bool allocate_tube_control_vertex_grid() {
     cv_grid_open = 0;
     cv_count = 0;
-    const int nu = prm::nsegments, nv = prm::ncurve * bead_count;
+    const int nu = prm::nsegments, nv = prm::ncurve * model::bead_count;
     print_printf("Number of CVs in U is %d, in V is %d.\n", nu, nv);
     if (prm::Debug)
         print_printf("Trying to get %lld bytes for control vertex buffer... ", (long long)nu * nv * 24);
@@ -110,8 +110,8 @@ bool allocate_tube_control_vertex_grid() {
 
 void store_control_vertex() {
     if (!cv_grid_present || cv_count >= (long long)cv_grid.size()) return;
-    cv_grid[(size_t)cv_count] = quad_corners[0];
-    if (!cv_normals.empty()) cv_normals[(size_t)cv_count] = quad_normals[0];
+    cv_grid[(size_t)cv_count] = render::quad_corners[0];
+    if (!cv_normals.empty()) cv_normals[(size_t)cv_count] = render::quad_normals[0];
     cv_count++;
 }
 
@@ -144,7 +144,7 @@ auto with_grid_out(F&& f) {
 
 // The words of the one-component check.
 bool one_component(bool as_error) {
-    if (component_count == 1) return true;
+    if (model::component_count == 1) return true;
     report_message(as_error ? "!This commands only works for one component knots."
                             : "This commands only works for one component knots.");
     return false;
@@ -152,7 +152,7 @@ bool one_component(bool as_error) {
 
 // The template of the home folder, or false after "!can't find file %s".
 bool read_template(const char* name, std::string* text) {
-    const std::string path = installation_folder + "/" + name;
+    const std::string path = core::installation_folder + "/" + name;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         report_formatted("!can't find file %s", path.c_str());
@@ -164,7 +164,7 @@ bool read_template(const char* name, std::string* text) {
 
 // Draws one frame with "NURBS" into a fresh tube grid; false without a grid.
 bool fill_tube_grid(FILE* f) {
-    const std::string saved = drawing_function_name;
+    const std::string saved = render::drawing_function_name;
     if (!allocate_tube_control_vertex_grid()) {
         restore_saved_drawing_set(saved);
         return false;
@@ -177,7 +177,7 @@ bool fill_tube_grid(FILE* f) {
 // dxf, sdxf
 
 void write_mesh_file(const CommandArgs& args, bool fudged) {
-    if (knot_drawing_mode & kDrawPlainCylinders) {
+    if (render::knot_drawing_mode & kDrawPlainCylinders) {
         print_output_text("Writing DXF 3DFACEs.\n");
         write_dxf_surface(args.word(1), "", args.count());
         return;
@@ -215,7 +215,7 @@ COMMAND_HANDLER(sdl_command) {
     const std::string patch = args.count() >= 2 ? args.word(2) : "KnotPatch";
     const std::string shader = args.count() >= 3 ? args.word(3) : "KnotShader";
     const int written = write_file_whole(name.c_str(), false, [&](FILE* f) {
-        const std::string saved = drawing_function_name;
+        const std::string saved = render::drawing_function_name;
         if (!allocate_tube_control_vertex_grid()) {
             restore_saved_drawing_set(saved);
             return 0;
@@ -241,7 +241,7 @@ constexpr OptionRow<PovWord> kPovWords[] = {{"skip", PovWord::skip}};
 void write_povray_patches(TextOut& out, long long limit) {
     if (!cv_grid_present) return;
     const int nu = cv_nu, nv = cv_nv;
-    const long long period = (long long)bead_count * prm::ncurve;
+    const long long period = (long long)model::bead_count * prm::ncurve;
     long long k = 0;
     for (int u = 0; u < nu; u++) {
         for (int v = 0; v < nv; v++) {
@@ -281,7 +281,7 @@ void write_povray_patches(TextOut& out, long long limit) {
                               prm::vscale, prm::vscale);
                 out.put(text);
                 double ax = 0, ay = 0, az = 0;
-                rotation_matrix_to_euler_angles(ax, ay, az, view_rotation_matrix);
+                rotation_matrix_to_euler_angles(ax, ay, az, render::view_rotation_matrix);
                 std::snprintf(
                     text, sizeof text,
                     "#declare PX_transform = transform {\n   rotate <%f,0,0>\n   rotate <0,%f,0>\n   rotate "
@@ -324,7 +324,7 @@ COMMAND_HANDLER(povray_command) {
                      pov_hskip, pov_vskip);
         return;
     }
-    if (component_count <= 0 || bead_count < 3) {
+    if (model::component_count <= 0 || model::bead_count < 3) {
         report_message("!nothing to output");
         return;
     }
@@ -332,14 +332,14 @@ COMMAND_HANDLER(povray_command) {
         report_formatted("!bad value (%d) for ncur", prm::ncurve);
         return;
     }
-    if (component_count > 1) {
+    if (model::component_count > 1) {
         report_message("!this commands only works for one component knots");
         return;
     }
     if (secure_mode_refuses("writing a POV-Ray file")) return;
-    const long long limit = component_table[0].closed || prm::Debug == 75465
+    const long long limit = model::component_table[0].closed || prm::Debug == 75465
                                 ? 1999888777LL
-                                : ((long long)bead_count - 3) * prm::ncurve;
+                                : ((long long)model::bead_count - 3) * prm::ncurve;
     fix_twist_before_export(1);
     std::string name = args.count() == 1 ? args.word(1) : "knot";
     if (!ends_with_ignoring_case(".pov", name.c_str())) name += ".pov";
@@ -373,7 +373,7 @@ bool path_sample_due() {
 
 void write_path_vertex_dxf() {
     if (!path_out || !path_sample_due()) return;
-    const Point& p = quad_corners[0];
+    const Point& p = render::quad_corners[0];
     path_out->put("VERTEX\n  8\n0\n 10\n");
     path_out->put_real(p.x);
     path_out->put("\n 20\n");
@@ -385,7 +385,7 @@ void write_path_vertex_dxf() {
 
 void write_path_vertex_raw() {
     if (!path_out || !path_sample_due()) return;
-    const Point& p = quad_corners[0];
+    const Point& p = render::quad_corners[0];
     path_out->put_point(p.x, p.y, p.z);
     path_out->put('\n');
 }
@@ -412,7 +412,7 @@ void write_path(const CommandArgs& args, bool dxf) {
     const int written = write_file_whole(name.c_str(), false, [&](FILE* f) {
         TextOut out(f);
         out.put(header);
-        const std::string saved = drawing_function_name;
+        const std::string saved = render::drawing_function_name;
         save_restore_drawing_function(0);
         select_drawing_function(dxf ? "path" : "rawpath");
         path_quad_counter = 0;
@@ -421,9 +421,9 @@ void write_path(const CommandArgs& args, bool dxf) {
         path_start = args.count() >= 2 && (args.kind(2) & kKindInteger) ? ((args.integer(2) % n) + n) % n : 0;
         if (path_start != 0) print_printf("Starting at vertex %d.\n", path_start);
         const int saved_drawing = prm::Drawing;
-        const unsigned saved_mode = knot_drawing_mode;
+        const unsigned saved_mode = render::knot_drawing_mode;
         prm::Drawing = 1;
-        if (knot_drawing_mode != 512) set_knot_drawing_mode(1);
+        if (render::knot_drawing_mode != 512) set_knot_drawing_mode(1);
         path_out = &out;
         draw_knot();
         path_out = nullptr;

@@ -18,6 +18,9 @@
 #include "physics/link_extent.h"
 #include "render/tube_mesh.h"
 
+using namespace exports;
+
+namespace exports {
 int export_up_axis = 2;
 int export_materials = 0;
 int export_size_unit = 0;
@@ -26,6 +29,7 @@ std::string export_mtl_path;
 
 std::vector<Point> export_vertices;
 std::vector<ExportComponentRecord> export_components;
+}  // namespace exports
 
 namespace {
 
@@ -53,8 +57,8 @@ void collect_component(const Component& k, int section_points, int rings_per_bea
     block_start = export_vertices.size();
     export_vertices.resize(block_start + (size_t)std::max(section_points, 0));
     if (prm::verbose < 2) return;
-    const int index = (int)(&k - component_table);
-    if (k.name[0] && index >= 0 && index < component_count)
+    const int index = (int)(&k - model::component_table);
+    if (k.name[0] && index >= 0 && index < model::component_count)
         print_printf("component `%s' (%d)\n", k.name, section_points);
     else
         print_printf("component %d (%d)\n", index, section_points);
@@ -215,17 +219,18 @@ COMMAND_HANDLER(slout_command) {}
 void collect_tube_meshes() {
     export_vertices.clear();
     export_components.clear();
-    export_components.reserve((size_t)component_count);
+    export_components.reserve((size_t)model::component_count);
     set_tube_mesh_hooks(TubeMeshHooks{collect_component, collect_begin_quads, collect_other_primitive,
                                       collect_other_primitive, collect_end, collect_vertex, collect_normal});
     set_tube_cap_hook(collect_cap);
     size_t quads_expected = 0;
-    for (int c = 0; c < component_count; c++)
-        quads_expected += (size_t)(component_table[c].last_bead - component_table[c].first_bead + 1);
+    for (int c = 0; c < model::component_count; c++)
+        quads_expected +=
+            (size_t)(model::component_table[c].last_bead - model::component_table[c].first_bead + 1);
     export_vertices.reserve(quads_expected * (size_t)(prm::nsegments > 0 ? prm::nsegments : 12) * 4 + 1024);
     int running = 0;
-    for (int c = 0; c < component_count; c++) {
-        const Component& comp = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& comp = model::component_table[c];
         export_components.emplace_back();
         ExportComponentRecord& k = export_components.back();
         collecting = &k;
@@ -289,7 +294,7 @@ void set_export_size(const char* word) {
 }
 
 bool write_obj_with_materials(FILE* file, int scenery_flavour, FILE* mtl) {
-    if (component_count <= 0) {
+    if (model::component_count <= 0) {
         print_output_text("nothing to export\n");
         return false;
     }
@@ -304,7 +309,7 @@ bool write_obj_with_materials(FILE* file, int scenery_flavour, FILE* mtl) {
     const int base = scenery_flavour ? 0 : 1;
     TextOut out(file);
     out.put("# ");
-    out.put(knot_name && knot_name[0] ? knot_name : "knot");
+    out.put(model::knot_name && model::knot_name[0] ? model::knot_name : "knot");
     out.put("\n# up direction is ");
     out.put("xyz"[export_up_axis]);
     out.put('\n');
@@ -342,7 +347,7 @@ bool write_obj_with_materials(FILE* file, int scenery_flavour, FILE* mtl) {
                 out.put_int((long long)i);
                 out.put('\n');
                 if (mtl) {
-                    const double* rgb = component_table[i].rgb;
+                    const double* rgb = model::component_table[i].rgb;
                     std::fprintf(mtl, "newmtl mat%d\nKd %f %f %f\nKs 0.3 0.3 0.3\nNs 11.0\n\n", (int)i,
                                  rgb[0], rgb[1], rgb[2]);
                 }
@@ -363,7 +368,7 @@ void export_obj_file(const char* path) {
     } restore{saved_silent};
 
     // nothing is opened for a link that would give an empty or unusable file
-    if (component_count <= 0) {
+    if (model::component_count <= 0) {
         print_output_text("nothing to export\n");
         return;
     }

@@ -14,12 +14,14 @@
 
 #include "model/vector.h"
 
+namespace exports {
 // Settings, kept for later exports (nothing resets them).
 extern int export_up_axis;           // 0 x up, 1 y up, 2 z up (default)
 extern int export_materials;         // write an MTL file and material lines
 extern int export_size_unit;         // 0 no sizing; 1 m, 2 cm, 3 mm, 4 ft, 5 in
 extern double export_size;           // the link's diameter in the exported file
 extern std::string export_mtl_path;  // the last MTL file's name ("" before the first)
+}  // namespace exports
 
 // One collected component.
 struct ExportComponentRecord {
@@ -35,9 +37,11 @@ struct ExportComponentRecord {
     std::vector<int> cap_triangles;  // ring indices, three per triangle (open ends)
 };
 
+namespace exports {
 // The collection of the last export: every vertex, and the components in order.
 extern std::vector<Point> export_vertices;
 extern std::vector<ExportComponentRecord> export_components;
+}  // namespace exports
 
 // Runs the generator over every component and fills the collection.
 void collect_tube_meshes();

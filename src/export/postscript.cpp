@@ -21,6 +21,8 @@
 #include "render/drawing_hooks.h"
 #include "render/drawing_styles.h"
 
+using namespace exports;
+
 namespace {
 
 // The patch pattern: psN rows of psM entries (all 0: entering values does not exist),
@@ -70,7 +72,7 @@ COMMAND_HANDLER(pdfout_command) {
         }
         return;
     }
-    if (bead_count == 0) {
+    if (model::bead_count == 0) {
         print_output_text("nothing to output\n");
         return;
     }
@@ -134,7 +136,7 @@ void register_postscript_commands() {
     drawing_function_sets().enter("broken-postscript",
                                   DrawingFunctionSet{install_broken_postscript_set, true},
                                   kSetRankBrokenPostscript);
-    nload_picture_writer = write_named_picture;
+    io::nload_picture_writer = write_named_picture;
     register_command("psout", psout_command);
     register_command("pdfout", pdfout_command);
     register_command("psoption,psop", psoption_command);

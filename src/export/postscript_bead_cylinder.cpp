@@ -24,6 +24,8 @@
 #include "render/materials.h"
 #include "render/view.h"
 
+using namespace exports;
+
 namespace {
 
 // More pieces than this (a tiny subdivision limit) are refused before any file is made.
@@ -37,22 +39,22 @@ struct PagePoint {
 std::vector<PagePoint> page_beads;
 long cylinder_pieces = 0;
 
-bool cylinders_only() { return knot_drawing_mode == kDrawPlainCylinders; }
-bool beads_only() { return knot_drawing_mode == kDrawBeads; }
+bool cylinders_only() { return render::knot_drawing_mode == kDrawPlainCylinders; }
+bool beads_only() { return render::knot_drawing_mode == kDrawBeads; }
 
 // Whether beads i < k are joined in graph mode: the packed pair table (entries (0, 1),
 // (0, 2), ..., (1, 2), ...) or the adjacency lists (ten entries per bead, 0xffff empty).
 bool graph_edge(int i, int k) {
-    if (graph_representation == 2) {
-        if (!graph_adjacency_list) return false;
+    if (model::graph_representation == 2) {
+        if (!model::graph_adjacency_list) return false;
         for (int e = 0; e < 10; e++)
-            if (graph_adjacency_list[(size_t)i * 10 + e] == k) return true;
+            if (model::graph_adjacency_list[(size_t)i * 10 + e] == k) return true;
         return false;
     }
-    if (!graph_adjacency_matrix) return false;
-    const size_t n = (size_t)bead_count;
+    if (!model::graph_adjacency_matrix) return false;
+    const size_t n = (size_t)model::bead_count;
     const size_t at = (size_t)i * n - (size_t)i * (i + 1) / 2 + (size_t)(k - i - 1);
-    return graph_adjacency_matrix[at] != 0;
+    return model::graph_adjacency_matrix[at] != 0;
 }
 
 void add_fragment(int kind, int component, double depth, const PagePoint& a, const PagePoint* b) {
@@ -94,11 +96,11 @@ double far_end_pullback() { return cylinders_only() ? 0.0 : 0.8 * prm::bradius; 
 // The model length of a cylinder after the far end is pulled back; not positive when
 // the beads overlap (such an edge is hidden by them and not drawn).
 double cylinder_length(int u, int v) {
-    return point_distance(bead_positions[u], bead_positions[v]) - far_end_pullback();
+    return point_distance(model::bead_positions[u], model::bead_positions[v]) - far_end_pullback();
 }
 
 void record_cylinder(int u, int v, int component) {
-    const double full = point_distance(bead_positions[u], bead_positions[v]);
+    const double full = point_distance(model::bead_positions[u], model::bead_positions[v]);
     const double length = full - far_end_pullback();
     if (full == 0 || !(length > 0)) return;
     const bool u_near = page_beads[u].depth > page_beads[v].depth;
@@ -114,28 +116,28 @@ void record_cylinder(int u, int v, int component) {
 // Calls fn(u, v, component) for every cylinder of the picture.
 template <typename Fn>
 void for_each_cylinder(Fn fn) {
-    if (graph_mode) {
-        for (int i = 0; i < bead_count; i++)
-            for (int k = i + 1; k < bead_count; k++)
+    if (core::graph_mode) {
+        for (int i = 0; i < model::bead_count; i++)
+            for (int k = i + 1; k < model::bead_count; k++)
                 if (graph_edge(i, k)) fn(i, k, 0);
         return;
     }
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         const int last = k.closed ? k.last_bead : k.last_bead - 1;
-        for (int b = k.first_bead; b <= last; b++) fn(b, bead_next[b], c);
+        for (int b = k.first_bead; b <= last; b++) fn(b, model::bead_next[b], c);
     }
 }
 
 // The number of pieces the picture will have, computed without recording.
 double estimated_piece_count() {
     double count = 0;
-    if (!cylinders_only()) count += bead_count;
+    if (!cylinders_only()) count += model::bead_count;
     if (beads_only()) return count;
     const double limit = prm::pssdl;
     for_each_cylinder([&](int u, int v, int) {
         double length = cylinder_length(u, v);
-        if (!(length > 0) || point_distance(bead_positions[u], bead_positions[v]) == 0) return;
+        if (!(length > 0) || point_distance(model::bead_positions[u], model::bead_positions[v]) == 0) return;
         double pieces = 1;
         while (length >= limit && pieces <= kMaxCylinderPieces) length /= 2, pieces *= 2;
         count += pieces;
@@ -147,12 +149,13 @@ void generate_bead_cylinder_fragments() {
     const bool filling = ps_state.pass == 1;
     if (!cylinders_only()) {
         if (filling) print_output_text("Writing raw beads ... ");
-        if (graph_mode) {
-            for (int b = 0; b < bead_count; b++)
+        if (core::graph_mode) {
+            for (int b = 0; b < model::bead_count; b++)
                 add_fragment(2, 0, page_beads[b].depth, page_beads[b], nullptr);
         } else {
-            for (int c = 0; c < component_count; c++)
-                for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++)
+            for (int c = 0; c < model::component_count; c++)
+                for (int b = model::component_table[c].first_bead; b <= model::component_table[c].last_bead;
+                     b++)
                     add_fragment(2, c, page_beads[b].depth, page_beads[b], nullptr);
         }
     }
@@ -173,7 +176,7 @@ void replace_all(std::string& text, const char* from, const std::string& to) {
 bool write_bead_cylinder_procedures(FILE* f) {
     if (prm::ccmode == 4) {
         std::string templ;
-        const std::string path = resource_folder + "/ps/beads-n-cyls.ps";
+        const std::string path = core::resource_folder + "/ps/beads-n-cyls.ps";
         FILE* in = std::fopen(path.c_str(), "r");
         if (!in) {
             report_formatted("!can't find file %s", "ps/beads-n-cyls.ps");
@@ -183,10 +186,10 @@ bool write_bead_cylinder_procedures(FILE* f) {
             while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) templ.append(buffer, got);
             std::fclose(in);
         }
-        const int count = component_count;
+        const int count = model::component_count;
         for (int j = 0; j < count; j++) {
             std::string copy = templ;
-            const double* rgb = component_table[j].rgb;
+            const double* rgb = model::component_table[j].rgb;
             char colour[128];
             std::snprintf(colour, sizeof colour, "%f %f %f setrgbcolor\n", rgb[0], rgb[1], rgb[2]);
             replace_all(copy, "BLACK", "0 0 0 setrgbcolor\n");
@@ -201,8 +204,8 @@ bool write_bead_cylinder_procedures(FILE* f) {
         std::fprintf(f,
                      "%% The following are provided for convenience      if you want to\n%% customize the "
                      "appearance of different beads.\n\n");
-        if (graph_mode) std::fprintf(f, "/bd0 {bd} def\n");
-        for (int j = 0; j < component_count; j++) {
+        if (core::graph_mode) std::fprintf(f, "/bd0 {bd} def\n");
+        for (int j = 0; j < model::component_count; j++) {
             std::fprintf(f, "/bd%d {bd} def\n", j);
             std::fprintf(f, "/cc%d {cc} def\n", j);
             std::fprintf(f, "/uc%d {uc} def\n", j);
@@ -210,8 +213,10 @@ bool write_bead_cylinder_procedures(FILE* f) {
     } else {
         // The cylinder layer alone has no bead definitions, but its pieces still call
         // the per-component cylinder procedures.
-        for (int j = 0; j < component_count; j++) std::fprintf(f, "/cc%d {cc} def\n/uc%d {uc} def\n", j, j);
-        if (graph_mode && component_count == 0) std::fprintf(f, "/cc0 {cc} def\n/uc0 {uc} def\n");
+        for (int j = 0; j < model::component_count; j++)
+            std::fprintf(f, "/cc%d {cc} def\n/uc%d {uc} def\n", j, j);
+        if (core::graph_mode && model::component_count == 0)
+            std::fprintf(f, "/cc0 {cc} def\n/uc0 {uc} def\n");
     }
     std::fprintf(f, "\n %% End bd definitions\n\n");
     return ok;
@@ -263,7 +268,7 @@ void write_bead_cylinder_picture(char* name, std::optional<double> second_number
     if (!open_whole_file(name, "w", &file)) return;
 
     // The view frame at full precision.
-    const Matrix4& m = view_rotation_matrix;
+    const Matrix4& m = render::view_rotation_matrix;
     Point x{m[0], m[4], m[8]}, y{m[1], m[5], m[9]}, d{};
     point_cross(d, x, y);
     auto unit = [](const Point& p) {
@@ -274,8 +279,9 @@ void write_bead_cylinder_picture(char* name, std::optional<double> second_number
     s.xmax = s.ymax = -100000;
     s.xmin = s.ymin = 100000;
     s.scale = 1, s.x0 = s.y0 = s.xoff = s.yoff = 0;
-    for (int b = 0; b < bead_count; b++) {
-        const double bx = point_dot(bead_positions[b], s.x_axis), by = point_dot(bead_positions[b], s.y_axis);
+    for (int b = 0; b < model::bead_count; b++) {
+        const double bx = point_dot(model::bead_positions[b], s.x_axis),
+                     by = point_dot(model::bead_positions[b], s.y_axis);
         s.xmin = std::min(s.xmin, bx), s.xmax = std::max(s.xmax, bx);
         s.ymin = std::min(s.ymin, by), s.ymax = std::max(s.ymax, by);
     }
@@ -323,9 +329,9 @@ void write_bead_cylinder_picture(char* name, std::optional<double> second_number
     std::fprintf(file, "\n\ngsave\n\n%% Begin data\n\n");
     write_clip_path(file, kClipIndex);
 
-    page_beads.assign(bead_count, PagePoint{});
-    for (int b = 0; b < bead_count; b++) {
-        const Point& p = bead_positions[b];
+    page_beads.assign(model::bead_count, PagePoint{});
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point& p = model::bead_positions[b];
         page_beads[b] = {(point_dot(p, s.x_axis) - s.x0) * s.scale + s.xoff,
                          (point_dot(p, s.y_axis) - s.y0) * s.scale + s.yoff,
                          400 * point_dot(p, s.view_direction) + 400};

@@ -30,6 +30,8 @@
 #include "render/specials.h"
 #include "render/twist_fixing.h"
 
+using namespace exports;
+
 namespace {
 
 // The letter page's centre and the square the picture is fitted into.
@@ -65,7 +67,7 @@ void write_postscript_old_method(char* name, const char* style, const char* labe
     bool set_installed = false;
     const int mode = prm::psmode;
     const bool curves = mode >= 40 && mode <= 60;
-    const bool spun = knot_drawing_mode == kDrawFourDScene;
+    const bool spun = render::knot_drawing_mode == kDrawFourDScene;
     const bool broken_word = is_broken_style_word(style);
 
     if (!open_file_on_path(scratch.c_str(), "w", &raw)) {
@@ -85,9 +87,9 @@ void write_postscript_old_method(char* name, const char* style, const char* labe
     set_postscript_view_frame();
     if (!curves) {
         fix_twist_before_export(0);
-        saved_set = drawing_function_name;
+        saved_set = render::drawing_function_name;
         save_restore_drawing_function(0);
-        if (broken_word || broken_drawing) {
+        if (broken_word || render::broken_drawing) {
             print_output_text("Drawing as a broken surface.\n");
             select_drawing_function("broken-postscript");
         } else {
@@ -123,7 +125,7 @@ void write_postscript_old_method(char* name, const char* style, const char* labe
     ps_raw_file = raw;
     s.pass = 1;
     add_level_markers(true);
-    if (show_mask & show_bit::kShowSpin) write_spin_plane_lines(true);
+    if (render::show_mask & show_bit::kShowSpin) write_spin_plane_lines(true);
     if (prm::psxing) find_postscript_crossings(true);
     if (prm::psclusters) write_cluster_lines(true);
     draw_for_postscript(spun, curves, true);

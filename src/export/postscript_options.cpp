@@ -22,8 +22,12 @@
 #include "render/colours.h"
 #include "tangles/placed_tangle_frames.h"
 
+using namespace exports;
+
+namespace exports {
 PostscriptOptions ps_options;
 std::vector<PageSizeEntry> page_sizes;
+}  // namespace exports
 
 namespace {
 
@@ -41,7 +45,7 @@ bool is_prefix_ignoring_case(const char* word, const char* of) {
 const char* const kBoxNames[] = {"square", "fullpage", "smallest"};
 
 void read_page_size_file() {
-    FILE* f = std::fopen((resource_folder + "/psout_pagesizes.txt").c_str(), "r");
+    FILE* f = std::fopen((core::resource_folder + "/psout_pagesizes.txt").c_str(), "r");
     if (!f) {
         if (prm::Debug) std::fprintf(stderr, "can't open file `%s'\n", "psout_pagesizes.txt");
         return;
@@ -135,17 +139,18 @@ void set_clip_path(CommandWord* words, double* doubles, int nargs) {
         }
         case 1:
         case 2: {
-            if (component_count < 1 || bead_count < 3) {
+            if (model::component_count < 1 || model::bead_count < 3) {
                 report_message("!current knot not suitable");
                 return;
             }
             path.clear();
             path.kind = kClipPath;
-            path.count = component_count;
-            for (int c = 0; c < component_count; c++) {
-                const Component& k = component_table[c];
+            path.count = model::component_count;
+            for (int c = 0; c < model::component_count; c++) {
+                const Component& k = model::component_table[c];
                 path.point_counts.push_back(k.last_bead - k.first_bead + 1);
-                for (int b = k.first_bead; b <= k.last_bead; b++) path.points.push_back(bead_positions[b]);
+                for (int b = k.first_bead; b <= k.last_bead; b++)
+                    path.points.push_back(model::bead_positions[b]);
                 path.colours.push_back(Point{k.rgb[0], k.rgb[1], k.rgb[2]});
                 path.widths.push_back(k.cyl_rad);
             }
@@ -577,10 +582,10 @@ void write_background(FILE* f) {
     const bool fill = o.fancy_bits & kFancyFill, eofill = o.fancy_bits & kFancyEofill;
     if (fill || eofill) {
         std::fprintf(f, "\nnewpath\n\n");
-        for (int c = 0; c < component_count; c++) {
-            const Component& k = component_table[c];
+        for (int c = 0; c < model::component_count; c++) {
+            const Component& k = model::component_table[c];
             for (int b = k.first_bead; b <= k.last_bead; b++)
-                write_point_pair(f, bead_positions[b], b == k.first_bead ? "moveto\n" : "lineto\n");
+                write_point_pair(f, model::bead_positions[b], b == k.first_bead ? "moveto\n" : "lineto\n");
             if (k.closed) std::fprintf(f, "closepath\n\n");
         }
         const char both = fill && eofill ? ' ' : '%';
@@ -595,12 +600,12 @@ void write_background(FILE* f) {
 
 void write_tangle_holder_fills(FILE* f) {
     const PostscriptOptions& o = ps_options;
-    if (placed_tangle_frames.empty() || !o.tholder_fill_valid) return;
+    if (tangles::placed_tangle_frames.empty() || !o.tholder_fill_valid) return;
     std::fprintf(f,
                  "\n\n%% Tangle holders\n\n/tholderFill {\n  gsave\n  setrgbcolor\n  0 setlinewidth\n  toPS "
                  "translate\n  psScale mul 0 0 3 2 roll 0 360 arc closepath fill\n  grestore\n} def\n\n");
-    for (size_t i = 0; i < placed_tangle_frames.size(); i++) {
-        const PlacedTangleFrame& t = placed_tangle_frames[i];
+    for (size_t i = 0; i < tangles::placed_tangle_frames.size(); i++) {
+        const PlacedTangleFrame& t = tangles::placed_tangle_frames[i];
         const Point& fc = o.tholder_fills[i % o.tholder_fills.size()];
         if (fc.x > 1.1) continue;
         std::fprintf(f, "%f  %f %f  %f %f %f tholderFill\n",
@@ -612,14 +617,14 @@ void write_tangle_holder_fills(FILE* f) {
 
 void write_tangle_holder_outlines(FILE* f) {
     const PostscriptOptions& o = ps_options;
-    if (placed_tangle_frames.empty()) return;
+    if (tangles::placed_tangle_frames.empty()) return;
     std::fprintf(
         f,
         "\n\n%% Tangle holders\n\n/tholder {\n  gsave\n  dup /tholderDash exch def\n  0 gt {[tholderDash "
         "psScale mul] 0 setdash} if\n  psScale mul setlinewidth\n  setrgbcolor\n  toPS translate\n  "
         "psScale mul 0 0 3 2 roll 0 360 arc closepath stroke\n  grestore\n} def\n\n");
-    for (size_t i = 0; i < placed_tangle_frames.size(); i++) {
-        const PlacedTangleFrame& t = placed_tangle_frames[i];
+    for (size_t i = 0; i < tangles::placed_tangle_frames.size(); i++) {
+        const PlacedTangleFrame& t = tangles::placed_tangle_frames[i];
         const Point& c = o.tholder_colours[i % o.tholder_colours.size()];
         std::fprintf(f, "%f  %f %f  %f %f %f  %f %f tholder\n",
                      t.scale * o.tholder_scales[i % o.tholder_scales.size()], t.centre.x, t.centre.y, c.x,
@@ -659,11 +664,11 @@ bool is_postscript_name(const char* text, bool slash) {
 }
 
 void write_name_label(FILE* f, double llx, double lly, double urx) {
-    if (!knot_name || !*knot_name) return;
+    if (!model::knot_name || !*model::knot_name) return;
     std::fprintf(f, "\ngsave 0 setgray\n%s findfont %f scalefont setfont\n", ps_options.font.c_str(),
                  prm::psfscale);
     std::fprintf(f, "%f %f moveto (%s) dup\nstringwidth pop -2 div %f -1 mul rmoveto show\n", (llx + urx) / 2,
-                 lly, escape_postscript_string(knot_name).c_str(), prm::psfscale);
+                 lly, escape_postscript_string(model::knot_name).c_str(), prm::psfscale);
     std::fprintf(f, "grestore\n\n");
 }
 

@@ -77,9 +77,11 @@ struct PostscriptOptions {
     bool tholder_fill_valid = false;
 };
 
+namespace exports {
 extern PostscriptOptions ps_options;
 // The page sizes of the page-size file, in file order (read once per run).
 extern std::vector<PageSizeEntry> page_sizes;
+}  // namespace exports
 
 // A dimension: a number with an optional unit mm, in, cm or ft (any case), in points.
 // Errors are reported and give 0.

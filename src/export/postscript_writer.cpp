@@ -28,11 +28,15 @@
 #include "render/twist_fixing.h"
 #include "render/view.h"
 
+using namespace exports;
+
+namespace exports {
 PostscriptWriterState ps_state;
 int pdf_conversion_running = 0;
 FILE* ps_raw_file = nullptr;
 void (*spun_surface_postscript_feeder)() = nullptr;
 bool (*spin_plane_geometry)(Point* centre, Point* normal, Point* axis) = nullptr;
+}  // namespace exports
 
 namespace {
 
@@ -86,15 +90,15 @@ Point normalised(const Point& p) {
 void record_curve_piece(int p, int j, int n, int component) {
     double depth;
     if (ps_state.curve_kind == 1)
-        depth = 200 * (view_depth(bead_positions[j]) + view_depth(bead_positions[n])) + 400;
+        depth = 200 * (view_depth(model::bead_positions[j]) + view_depth(model::bead_positions[n])) + 400;
     else
-        depth = 400 * view_depth(bead_positions[j]) + 400;
+        depth = 400 * view_depth(model::bead_positions[j]) + 400;
     PostscriptFragment* f = next_fragment();
     if (!f) return;
     f->depth = depth;
-    page_point(bead_positions[p], f->x[0], f->y[0]);
-    page_point(bead_positions[j], f->x[1], f->y[1]);
-    page_point(bead_positions[n], f->x[2], f->y[2]);
+    page_point(model::bead_positions[p], f->x[0], f->y[0]);
+    page_point(model::bead_positions[j], f->x[1], f->y[1]);
+    page_point(model::bead_positions[n], f->x[2], f->y[2]);
     f->piece_kind = ps_state.curve_kind;
     f->component = component;
     commit_fragment(f);
@@ -125,17 +129,17 @@ int write_spin_plane_lines(bool record) {
 }
 
 int write_cluster_lines(bool record) {
-    if (cluster_count <= 0 || !bead_flags) return 0;
+    if (model::cluster_count <= 0 || !model::bead_flags) return 0;
     int count = 0;
-    for (int b = 0; b < bead_count; b++) {
-        if (bead_flags[b] <= 0) continue;
+    for (int b = 0; b < model::bead_count; b++) {
+        if (model::bead_flags[b] <= 0) continue;
         count++;
         if (!record) continue;
         PostscriptFragment* f = next_fragment();
         if (!f) continue;
         f->depth = 400 * prm::psc_pos + 400;
-        f->x[0] = point_dot(bead_positions[b], ps_state.x_axis);
-        f->y[0] = point_dot(bead_positions[b], ps_state.y_axis);
+        f->x[0] = point_dot(model::bead_positions[b], ps_state.x_axis);
+        f->y[0] = point_dot(model::bead_positions[b], ps_state.y_axis);
         f->component = -4;
         commit_fragment(f);
     }
@@ -221,7 +225,7 @@ bool read_raw_fragment_line(const char* line, int mode, PostscriptFragment& f) {
 }
 
 void set_postscript_view_frame() {
-    const Matrix4& m = view_rotation_matrix;
+    const Matrix4& m = render::view_rotation_matrix;
     Point x{(float)m[0], (float)m[4], (float)m[8]};
     Point y{(float)m[1], (float)m[5], (float)m[9]};
     Point d{};
@@ -239,15 +243,15 @@ void append_extension_unless_present(char* name, size_t size, const char* ext) {
 
 void postscript_begin_quad() {
     if (prm::psmode != 11 || prm::nsegments <= 0 || prm::par_Npoly % prm::nsegments != 0) return;
-    const int c = drawing_component;
-    if (c < 0 || c >= component_count) return;
-    const Component& k = component_table[c];
+    const int c = render::drawing_component;
+    if (c < 0 || c >= model::component_count) return;
+    const Component& k = model::component_table[c];
     const double steps = (double)(k.last_bead - k.first_bead + 1) * prm::ncurve;
     if (steps > 0) ps_state.tube_angle = (prm::par_Npoly / prm::nsegments) * 360.0 / steps;
 }
 
 void broken_postscript_begin_quad() {
-    if (quad_breakup_hook) quad_breakup_hook();
+    if (render::quad_breakup_hook) render::quad_breakup_hook();
     postscript_begin_quad();
 }
 
@@ -255,16 +259,19 @@ void record_postscript_quad() {
     PostscriptWriterState& s = ps_state;
     const Point& d = s.view_direction;
     if (prm::psbackface) {
-        const Point sum{quad_normals[0].x + quad_normals[1].x + quad_normals[2].x + quad_normals[3].x,
-                        quad_normals[0].y + quad_normals[1].y + quad_normals[2].y + quad_normals[3].y,
-                        quad_normals[0].z + quad_normals[1].z + quad_normals[2].z + quad_normals[3].z};
+        const Point sum{render::quad_normals[0].x + render::quad_normals[1].x + render::quad_normals[2].x +
+                            render::quad_normals[3].x,
+                        render::quad_normals[0].y + render::quad_normals[1].y + render::quad_normals[2].y +
+                            render::quad_normals[3].y,
+                        render::quad_normals[0].z + render::quad_normals[1].z + render::quad_normals[2].z +
+                            render::quad_normals[3].z};
         if (point_dot(sum, d) < 0) return;
     }
     if (!s.recording_array && !ps_raw_file && s.pass == 1) return;  // no picture is being recorded
     s.quad_count++;
     const int polygon = prm::npoly++;  // the quads this set has taken since the frame began
     if (s.pass == 0) {
-        for (const Point& corner : quad_corners) {
+        for (const Point& corner : render::quad_corners) {
             double x, y;
             page_point(corner, x, y);
             widen_extent(x, y);
@@ -275,17 +282,17 @@ void record_postscript_quad() {
     if (!f) return;
     double depth_sum = 0;
     for (int i = 0; i < 4; i++) {
-        double shade = prm::value * point_dot(quad_normals[i], d);
+        double shade = prm::value * point_dot(render::quad_normals[i], d);
         shade = std::clamp(shade, 1e-6, 0.99999);
         if (prm::psshade > 0) shade = std::pow(shade, prm::psshade);
         f->shade[i] = shade;
-        page_point(quad_corners[i], f->x[i], f->y[i]);
-        depth_sum += point_dot(quad_corners[i], d);
+        page_point(render::quad_corners[i], f->x[i], f->y[i]);
+        depth_sum += point_dot(render::quad_corners[i], d);
     }
     f->depth = 100 * depth_sum + 400;
     f->tube_angle = (float)s.tube_angle;
     f->polygon = polygon;
-    f->component = drawing_component;
+    f->component = render::drawing_component;
     commit_fragment(f);
 }
 
@@ -307,20 +314,21 @@ int find_postscript_crossings(bool record) {
     const PostscriptWriterState& s = ps_state;
     // The real edges: every bead of a closed component, all but the last of an open one.
     std::vector<int> starts;
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         const int last = k.closed ? k.last_bead : k.last_bead - 1;
         for (int b = k.first_bead; b <= last; b++) starts.push_back(b);
     }
-    std::vector<Point> view(bead_count);
-    for (int b = 0; b < bead_count; b++)
-        view[b] = Point{point_dot(bead_positions[b], s.x_axis), point_dot(bead_positions[b], s.y_axis),
-                        point_dot(bead_positions[b], s.view_direction)};
+    std::vector<Point> view(model::bead_count);
+    for (int b = 0; b < model::bead_count; b++)
+        view[b] = Point{point_dot(model::bead_positions[b], s.x_axis),
+                        point_dot(model::bead_positions[b], s.y_axis),
+                        point_dot(model::bead_positions[b], s.view_direction)};
     int count = 0;
     for (size_t ea = 0; ea < starts.size(); ea++) {
-        const int b = starts[ea], bn = bead_next[b];
+        const int b = starts[ea], bn = model::bead_next[b];
         for (size_t eb = ea + 1; eb < starts.size(); eb++) {
-            const int i = starts[eb], in = bead_next[i];
+            const int i = starts[eb], in = model::bead_next[i];
             if (i == bn || in == b || i == b) continue;
             const Point &p = view[b], &q = view[bn], &u = view[i], &w = view[in];
             const double rx = q.x - p.x, ry = q.y - p.y, sx = w.x - u.x, sy = w.y - u.y;
@@ -356,21 +364,21 @@ int generate_curve_pieces(bool record) {
     const int kind = ps_state.curve_kind;
     if (kind != 1 && kind != 2) return 0;
     int count = 0;
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         int first = k.first_bead, last = k.last_bead;
         if (!k.closed) {
-            first = bead_next[k.first_bead];
-            last = bead_prev[bead_prev[k.last_bead]];
+            first = model::bead_next[k.first_bead];
+            last = model::bead_prev[model::bead_prev[k.last_bead]];
             if (k.last_bead - k.first_bead < 3) continue;
         }
-        for (int j = first;; j = bead_next[j]) {
-            const int p = bead_prev[j], n = bead_next[j];
+        for (int j = first;; j = model::bead_next[j]) {
+            const int p = model::bead_prev[j], n = model::bead_next[j];
             if (record) {
                 record_curve_piece(p, j, n, c);
             } else {
                 double x, y;
-                page_point(bead_positions[j], x, y);
+                page_point(model::bead_positions[j], x, y);
                 widen_extent(x, y);
             }
             count++;
@@ -415,17 +423,17 @@ void sort_fragments_by_depth(std::vector<PostscriptFragment>& fragments) {
 
 void write_postscript_picture(char* name, const PictureOptions& options) {
     PostscriptWriterState& s = ps_state;
-    if (bead_count <= 0) {
+    if (model::bead_count <= 0) {
         print_output_text("nothing to output\n");
         return;
     }
-    if (knot_drawing_mode & (kDrawPlainCylinders | kDrawBeads)) {
+    if (render::knot_drawing_mode & (kDrawPlainCylinders | kDrawBeads)) {
         write_bead_cylinder_picture(name, options.second_number);
         return;
     }
     const bool broken_word = is_broken_style_word(options.style);
-    const bool spin_shown = (show_mask & show_bit::kShowSpin) != 0;
-    if (broken_word || broken_drawing || knot_drawing_mode == kDrawFourDScene || spin_shown ||
+    const bool spin_shown = (render::show_mask & show_bit::kShowSpin) != 0;
+    if (broken_word || render::broken_drawing || render::knot_drawing_mode == kDrawFourDScene || spin_shown ||
         prm::psclusters || prm::psold) {
         print_output_text("reverting to old method for PostScript output\n");
         write_postscript_old_method(name, options.style, options.label);
@@ -460,7 +468,7 @@ void write_postscript_picture(char* name, const PictureOptions& options) {
         measured = generate_curve_pieces(false);
     } else {
         fix_twist_before_export(0);
-        saved_set = drawing_function_name;
+        saved_set = render::drawing_function_name;
         save_restore_drawing_function(0);
         select_drawing_function("postscript");
         prm::npoly = 0;

@@ -46,6 +46,7 @@ struct PostscriptWriterState {
     int idea = 0;
 };
 
+namespace exports {
 extern PostscriptWriterState ps_state;
 // Set while `pdfout` converts a picture: the writers print no success line.
 extern int pdf_conversion_running;
@@ -60,6 +61,7 @@ extern void (*spun_surface_postscript_feeder)();
 // The spin plane of the four-dimensional tools (centre, plane normal, axis direction);
 // false, or a null slot, when there is none. Filled by the four-dimensional subsystem.
 extern bool (*spin_plane_geometry)(Point* centre, Point* normal, Point* axis);
+}  // namespace exports
 
 // The end-of-quads hook of the "postscript" sets: the quad in the shared quad buffer.
 void record_postscript_quad();

@@ -106,9 +106,9 @@ void close_brush() {
 }
 
 void write_mitre_plane(int b, bool near_end) {
-    const Point& p = bead_positions[b];
-    const Point a =
-        unit(add(unit(sub(p, bead_positions[bead_prev[b]])), unit(sub(bead_positions[bead_next[b]], p))));
+    const Point& p = model::bead_positions[b];
+    const Point a = unit(add(unit(sub(p, model::bead_positions[model::bead_prev[b]])),
+                             unit(sub(model::bead_positions[model::bead_next[b]], p))));
     Point u, v;
     complete_orthogonal_frame(u, v, a);
     write_brush_plane(p, u, v, a, near_end, 0);
@@ -118,16 +118,18 @@ bool is_open_last(const Component& k, int n) { return !k.closed && n == k.last_b
 bool is_open_first(const Component& k, int j) { return !k.closed && j == k.first_bead; }
 
 // A zero-length edge gives no brush.
-bool edge_has_length(int j, int n) { return norm(sub(bead_positions[n], bead_positions[j])) > 0; }
+bool edge_has_length(int j, int n) {
+    return norm(sub(model::bead_positions[n], model::bead_positions[j])) > 0;
+}
 
 void write_slab_brush(int j, int c) {
-    const Component& k = component_table[c];
-    const int n = bead_next[j];
+    const Component& k = model::component_table[c];
+    const int n = model::bead_next[j];
     if (!edge_has_length(j, n)) return;
     const double w = prm::cradius / std::sqrt(qmap_slab_aspect * qmap_slab_aspect + 1),
                  t = qmap_slab_aspect * w;
-    const Point& pj = bead_positions[j];
-    const Point& pn = bead_positions[n];
+    const Point& pj = model::bead_positions[j];
+    const Point& pn = model::bead_positions[n];
     const Point m = midpoint(pj, pn), d = unit(sub(pn, pj)), s = qmap_side_direction(d), u = cross(d, s);
     open_brush("cylinder", j);
     if (is_open_last(k, n))
@@ -146,11 +148,11 @@ void write_slab_brush(int j, int c) {
 }
 
 void write_cylinder_brush(int j, int c) {
-    const Component& k = component_table[c];
-    const int n = bead_next[j];
+    const Component& k = model::component_table[c];
+    const int n = model::bead_next[j];
     if (!edge_has_length(j, n)) return;
-    const Point& pj = bead_positions[j];
-    const Point& pn = bead_positions[n];
+    const Point& pj = model::bead_positions[j];
+    const Point& pn = model::bead_positions[n];
     const Point m = midpoint(pj, pn), d = unit(sub(pn, pj));
     Point p2, q2;
     complete_orthogonal_frame(p2, q2, d);
@@ -192,7 +194,7 @@ void write_bead_brush(int bead) {
         const Point q{dot(tp, e1), dot(tp, e2), dot(tp, r)};
         Point a, b;
         complete_orthogonal_frame(a, b, q);
-        write_brush_plane(bead_positions[bead], a, b, q, false, prm::bradius);
+        write_brush_plane(model::bead_positions[bead], a, b, q, false, prm::bradius);
     }
     close_brush();
     map_out->put("}\n");
@@ -201,18 +203,18 @@ void write_bead_brush(int bead) {
 
 void write_bns_brushes() {
     qmap_texture_fixed = true;
-    if (knot_drawing_mode != 16) {
-        for (int c = 0; c < component_count; c++) {
+    if (render::knot_drawing_mode != 16) {
+        for (int c = 0; c < model::component_count; c++) {
             qmap_current_texture = qmap_cylinder_texture;
-            const Component& k = component_table[c];
+            const Component& k = model::component_table[c];
             const int last = k.closed ? k.last_bead : k.last_bead - 1;
             for (int j = k.first_bead; j <= last; j++) write_cylinder_brush(j, c);
         }
     }
-    if (knot_drawing_mode != 2) {
-        for (int c = 0; c < component_count; c++) {
+    if (render::knot_drawing_mode != 2) {
+        for (int c = 0; c < model::component_count; c++) {
             qmap_current_texture = qmap_bead_texture;
-            const Component& k = component_table[c];
+            const Component& k = model::component_table[c];
             for (int b = k.first_bead; b <= k.last_bead; b++) write_bead_brush(b);
         }
         qmap_current_texture = qmap_cylinder_texture;
@@ -232,10 +234,10 @@ void write_span_mitre_plane(const Point& m1, const Point& m2, const Point& m3) {
 }
 
 void write_span_brush(int a, int b, int c, int d, bool flat_next, bool flat_prev) {
-    const Point& pa = bead_positions[a];
-    const Point& pb = bead_positions[b];
-    const Point& pc = bead_positions[c];
-    const Point& pd = bead_positions[d];
+    const Point& pa = model::bead_positions[a];
+    const Point& pb = model::bead_positions[b];
+    const Point& pc = model::bead_positions[c];
+    const Point& pd = model::bead_positions[d];
     const Point centre = midpoint(midpoint(pc, pb), midpoint(pa, pd));
     Point e = sub(midpoint(pc, pb), centre), p = sub(midpoint(pd, pc), centre);
     const double le = norm(e), lp = norm(p);
@@ -251,25 +253,27 @@ void write_span_brush(int a, int b, int c, int d, bool flat_next, bool flat_prev
     if (flat_next)
         write_brush_plane(centre, f, e, p, false, lp);
     else
-        write_span_mitre_plane(midpoint(pa, pb), midpoint(pd, pc),
-                               midpoint(bead_positions[bead_next[d]], bead_positions[bead_next[c]]));
+        write_span_mitre_plane(
+            midpoint(pa, pb), midpoint(pd, pc),
+            midpoint(model::bead_positions[model::bead_next[d]], model::bead_positions[model::bead_next[c]]));
     if (flat_prev)
         write_brush_plane(centre, e, f, p, false, -lp);
     else
-        write_span_mitre_plane(midpoint(pd, pc), midpoint(pa, pb),
-                               midpoint(bead_positions[bead_prev[a]], bead_positions[bead_prev[b]]));
+        write_span_mitre_plane(
+            midpoint(pd, pc), midpoint(pa, pb),
+            midpoint(model::bead_positions[model::bead_prev[a]], model::bead_positions[model::bead_prev[b]]));
     close_brush();
 }
 
 void write_span_brushes() {
-    if (component_count < 2 || component_count % 2 != 0) {
+    if (model::component_count < 2 || model::component_count % 2 != 0) {
         report_message("!Must have even number (>=2) of components.");
         return;
     }
-    const int half = component_count / 2;
+    const int half = model::component_count / 2;
     for (int i = 0; i < half; i++) {
-        const Component& ka = component_table[i];
-        const Component& kb = component_table[i + half];
+        const Component& ka = model::component_table[i];
+        const Component& kb = model::component_table[i + half];
         const int n = ka.last_bead - ka.first_bead + 1;
         if (n != kb.last_bead - kb.first_bead + 1 || ka.closed != kb.closed) {
             print_printf("!Each component pair must be same type and size, skipping (%d, %d).\n", i,
@@ -292,8 +296,8 @@ void write_span_brushes() {
 void write_wall_list(bool c_form) {
     TextOut& out = *map_out;
     char text[300];
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (c_form) {
             std::snprintf(text, sizeof text, "// Component #%d\n  set_vector (current_colour, %f, %f, %f);\n",
                           c, k.rgb[0], k.rgb[1], k.rgb[2]);
@@ -303,8 +307,8 @@ void write_wall_list(bool c_form) {
         out.put(text);
         const int last = k.closed ? k.last_bead : k.last_bead - 1;
         for (int j = k.first_bead; j <= last; j++) {
-            const Point& a = bead_positions[j];
-            const Point& b = bead_positions[bead_next[j]];
+            const Point& a = model::bead_positions[j];
+            const Point& b = model::bead_positions[model::bead_next[j]];
             std::snprintf(text, sizeof text, c_form ? "  wall (%f, %f, %f, %f);\n" : "wall %f %f  %f %f\n",
                           a.x, a.y, b.x, b.y);
             out.put(text);
@@ -500,8 +504,8 @@ void draw_qmap_preview() {
                  t = qmap_slab_aspect * w;
     glBegin(GL_QUADS);
     for_each_edge([&](int j, int) {
-        const Point& pj = bead_positions[j];
-        const Point& pn = bead_positions[bead_next[j]];
+        const Point& pj = model::bead_positions[j];
+        const Point& pn = model::bead_positions[model::bead_next[j]];
         const double length = norm(sub(pn, pj));
         if (!(length > 0)) return;
         const Point m = midpoint(pj, pn), d = unit(sub(pn, pj)), s = qmap_side_direction(d), u = cross(d, s);

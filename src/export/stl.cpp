@@ -21,6 +21,9 @@
 #include "render/knot_drawer.h"
 #include "render/materials.h"
 
+using namespace exports;
+
+namespace exports {
 int stl_flavour = kStlAscii;
 int stl_ordering = kStlCounterClockwise;
 double stl_scale = 1.0;
@@ -31,6 +34,7 @@ Point stl_origin{0, 0, 0};
 Point stl_min{1e8, 1e8, 1e8};
 Point stl_max{-1e8, -1e8, -1e8};
 int stl_facets = 0;
+}  // namespace exports
 
 namespace {
 
@@ -64,8 +68,8 @@ void widen_range(const Point& p) {
 
 uint16_t current_attribute() {
     if (stl_flavour != kStlColour) return 0;
-    if (drawing_component < 0 || drawing_component >= component_count) return 0x8000;
-    const double* rgb = component_table[drawing_component].rgb;
+    if (render::drawing_component < 0 || render::drawing_component >= model::component_count) return 0x8000;
+    const double* rgb = model::component_table[render::drawing_component].rgb;
     return stl_colour_attribute(rgb[0], rgb[1], rgb[2]);
 }
 
@@ -96,8 +100,8 @@ void write_facet(const Point& a, const Point& b, const Point& c) {
 }
 
 bool has_open_component() {
-    for (int c = 0; c < component_count; c++)
-        if (!component_table[c].closed) return true;
+    for (int c = 0; c < model::component_count; c++)
+        if (!model::component_table[c].closed) return true;
     return false;
 }
 
@@ -200,7 +204,7 @@ void write_stl_quad() {
     if (!export_file) return;
     Point p[4];
     for (int i = 0; i < 4; i++) {
-        point_subtract(p[i], quad_corners[i], stl_origin);
+        point_subtract(p[i], render::quad_corners[i], stl_origin);
         point_scale(p[i], p[i], stl_scale);
     }
     // Both facets turn the way the quad turns when that is counter-clockwise about
@@ -211,7 +215,7 @@ void write_stl_quad() {
     point_subtract(d2, p[3], p[1]);
     point_cross(turn, d1, d2);
     Point out{0, 0, 0};
-    for (const Point& n : quad_normals) point_add(out, out, n);
+    for (const Point& n : render::quad_normals) point_add(out, out, n);
     if (point_dot(turn, out) >= 0) {
         write_facet(p[0], p[1], p[2]);
         write_facet(p[2], p[3], p[0]);
@@ -222,11 +226,11 @@ void write_stl_quad() {
 }
 
 void write_stl_file(const char* file_word, std::optional<double> scale, std::optional<double> margin) {
-    if (component_count <= 0) {
+    if (model::component_count <= 0) {
         report_message("!nothing to output");
         return;
     }
-    if (knot_drawing_mode != kDrawSmoothTubes) {
+    if (render::knot_drawing_mode != kDrawSmoothTubes) {
         report_message("!only works for smooth tubes drawing mode");
         return;
     }
@@ -259,7 +263,7 @@ void write_stl_file(const char* file_word, std::optional<double> scale, std::opt
 
     fix_twist_before_export(1);
     stl_facets = 0;
-    const int expected = prm::nsegments * prm::ncurve * bead_count * 2;
+    const int expected = prm::nsegments * prm::ncurve * model::bead_count * 2;
     if (stl_flavour == kStlAscii) {
         std::fprintf(f, "solid %s\n", name);
     } else {

@@ -12,6 +12,7 @@
 enum StlFlavour { kStlAscii = 1, kStlBinary = 2, kStlColour = 4 };
 enum StlOrdering { kStlClockwise = 1, kStlCounterClockwise = 2 };
 
+namespace exports {
 // The settings (`reset` puts back the defaults ASCII, CCW, scale 1, margin 0.5); the
 // Export panel edits the same four.
 extern int stl_flavour;
@@ -27,6 +28,7 @@ extern Point stl_origin;
 extern Point stl_min;
 extern Point stl_max;
 extern int stl_facets;
+}  // namespace exports
 
 // Sizes of the binary layout: the header, the facet count, and one facet record
 // (normal, three vertices as 32-bit floats, a 16-bit attribute), all little-endian.

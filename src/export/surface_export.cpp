@@ -22,10 +22,14 @@
 #include "render/frame.h"
 #include "render/twist_fixing.h"
 
+using namespace exports;
+
+namespace exports {
 FILE* export_file = nullptr;
 int export_item_total = 0;
 int vertex_export_count = 0;
 double vertex_sample_fraction = 1.02;
+}  // namespace exports
 
 void fix_twist_before_export(int force_atw) {
     if (!prm::smart) return;
@@ -37,7 +41,7 @@ void fix_twist_before_export(int force_atw) {
 }
 
 bool export_frame(FILE* f, const char* set) {
-    const std::string saved = drawing_function_name;
+    const std::string saved = render::drawing_function_name;
     save_restore_drawing_function(0);
     if (!select_drawing_function(set)) return false;
     export_file = f;
@@ -52,7 +56,7 @@ void restore_saved_drawing_set(const std::string& saved) {
     if (!saved.empty())
         save_restore_drawing_function(1);
     else
-        select_drawing_function(graphics_on ? "normal" : "nothing");
+        select_drawing_function(core::graphics_on ? "normal" : "nothing");
 }
 
 void write_sampled_vertex() {
@@ -74,7 +78,7 @@ void write_vertex_sample(const char* file_word, double fraction) {
     vertex_export_count = 0;
     export_frame(f, "vertex");
     if (!close_file_checked(f)) return;
-    const int total = prm::ncurve * prm::nsegments * bead_count;
+    const int total = prm::ncurve * prm::nsegments * model::bead_count;
     print_printf("Data written to file `%s'.\n", name.c_str());
     print_printf("%d of %d vertices output (%.2f%%).\n", vertex_export_count, total,
                  total > 0 ? 100.0 * vertex_export_count / total : 0.0);
@@ -102,7 +106,7 @@ COMMAND_HANDLER(cmask_command) {
     } else if (nargs != 0) {
         for (int i = 0; i < 4; i++) mask[i] = nargs > i ? ints[i] : 0;
     }
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glColorMask(mask[0] ? GL_TRUE : GL_FALSE, mask[1] ? GL_TRUE : GL_FALSE, mask[2] ? GL_TRUE : GL_FALSE,
                 mask[3] ? GL_TRUE : GL_FALSE);
 }

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 
+namespace exports {
 // The open output file of the running surface export (null between exports); the
 // writers do nothing without one.
 extern FILE* export_file;
@@ -21,6 +22,7 @@ extern int export_item_total;
 // Vertices written by the last `vertex` command, and the sampling fraction it used.
 extern int vertex_export_count;
 extern double vertex_sample_fraction;
+}  // namespace exports
 
 // With the parameter `smart` on: prints "Fixing the twist (set `smart = false' if you
 // don't want this).", sets `atw` when force_atw is non-zero, measures the seamless twist

@@ -50,7 +50,7 @@ struct TilingScope {
 };
 
 COMMAND_HANDLER(imtile_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (args.count() == 2 && std::strcmp(args.word(1), "maxdimen") == 0 && args.is_number(2)) {
         tiled_image_max_dimension = args.integer(2);
         print_printf("maximum image dimension set to %d\n", tiled_image_max_dimension);
@@ -94,7 +94,7 @@ COMMAND_HANDLER(imtile_command) {
         report_message("!Tile dimensions should not exceed viewport dimensions.");
         return;
     }
-    const bool perspective = projection_kind == 2;
+    const bool perspective = render::projection_kind == 2;
     print_printf(
         "Rendering a tiled image with %d tiles (%dx%d) of size %dx%d pixels (%lldx%lld pixels total size), "
         "projection is %s.\n\t",
@@ -113,19 +113,22 @@ COMMAND_HANDLER(imtile_command) {
         return;
     }
     make_window_current(kViewWindow);
-    glReadBuffer(double_buffered ? GL_BACK : GL_FRONT);
+    glReadBuffer(render::double_buffered ? GL_BACK : GL_FRONT);
     TileRenderContext* ctx = tr_create_context();
     tr_tile_size(ctx, tw, th, 0);
     tr_set_tile_buffer(ctx, GL_RGB, GL_UNSIGNED_BYTE, tile.data());
     tr_set_image_size(ctx, (int)final_w, (int)final_h);
     tr_set_row_order(ctx, kTileRowsTopToBottom);
     if (perspective) {
-        const double aspect = (double)width / height * prm::aspect * tile_aspect_scale / tile_fov_scale;
-        tr_set_perspective(ctx, last_perspective_fov, aspect, last_perspective_near, last_perspective_far);
+        const double aspect =
+            (double)width / height * prm::aspect * render::tile_aspect_scale / render::tile_fov_scale;
+        tr_set_perspective(ctx, render::last_perspective_fov, aspect, render::last_perspective_near,
+                           render::last_perspective_far);
     } else {
-        const double a = ortho_half_extents[0], b = ortho_half_extents[1], c = ortho_half_extents[2];
-        tr_set_ortho(ctx, -a * tile_aspect_scale, a * tile_aspect_scale, -b * tile_fov_scale,
-                     b * tile_fov_scale, -c, c);
+        const double a = render::ortho_half_extents[0], b = render::ortho_half_extents[1],
+                     c = render::ortho_half_extents[2];
+        tr_set_ortho(ctx, -a * render::tile_aspect_scale, a * render::tile_aspect_scale,
+                     -b * render::tile_fov_scale, b * render::tile_fov_scale, -c, c);
     }
     FILE* f = nullptr;
     if (!open_whole_file(name.c_str(), "wb", &f, true)) {
@@ -142,7 +145,7 @@ COMMAND_HANDLER(imtile_command) {
     int done = 0;
     const size_t band_stride = (size_t)final_w * 3, tile_stride = (size_t)tw * 3;
     for (;;) {
-        if (scripts_enabled == 0) {
+        if (core::scripts_enabled == 0) {
             print_output_text("\n\n *** imtile aborted!\n     Incomplete image data written.\n\n");
             interrupted = true;
             break;

@@ -93,16 +93,16 @@ bool allocate_voxel_grid(std::vector<uint8_t>& grid, int size, uint8_t fill) {
 }
 
 void voxelize_link(uint8_t* grid, int size, int steps, int half, uint8_t value, double scale) {
-    if (component_count <= 0 || steps < 1 || size < 5 || !grid) return;
+    if (model::component_count <= 0 || steps < 1 || size < 5 || !grid) return;
     const long long c = size / 2, n = size;
     const long long h = std::max(half, 0);
     long long previous[3] = {-1, -1, -1};
-    for (int comp = 0; comp < component_count; comp++) {
-        const Component& k = component_table[comp];
+    for (int comp = 0; comp < model::component_count; comp++) {
+        const Component& k = model::component_table[comp];
         const int last = k.closed ? k.last_bead : k.last_bead - 1;
         for (int j = k.first_bead; j <= last; j++) {
-            const Point& a = bead_positions[j];
-            const Point& b = bead_positions[j == k.last_bead ? k.first_bead : j + 1];
+            const Point& a = model::bead_positions[j];
+            const Point& b = model::bead_positions[j == k.last_bead ? k.first_bead : j + 1];
             const double px = scale * a.x, py = scale * a.y, pz = scale * a.z;
             const double qx = scale * b.x, qy = scale * b.y, qz = scale * b.z;
             for (int s = 0; s < steps; s++) {
@@ -197,11 +197,12 @@ double write_potential_slices(int size, double scale, const char*, bool checking
     const double f = std::max({hi.x, -lo.x, hi.y, -lo.y, hi.z, -lo.z});
     const double step = 2 * f / size;
     print_printf("Start = %g, Increment = %g\n", -f, step);
-    std::vector<double> bx((size_t)bead_count), by((size_t)bead_count), bz((size_t)bead_count);
-    for (int i = 0; i < bead_count; i++) {
-        bx[(size_t)i] = bead_positions[i].x;
-        by[(size_t)i] = bead_positions[i].y;
-        bz[(size_t)i] = bead_positions[i].z;
+    std::vector<double> bx((size_t)model::bead_count), by((size_t)model::bead_count),
+        bz((size_t)model::bead_count);
+    for (int i = 0; i < model::bead_count; i++) {
+        bx[(size_t)i] = model::bead_positions[i].x;
+        by[(size_t)i] = model::bead_positions[i].y;
+        bz[(size_t)i] = model::bead_positions[i].z;
     }
     std::vector<uint8_t> slice;
     std::vector<double> row((size_t)size);
@@ -214,8 +215,8 @@ double write_potential_slices(int size, double scale, const char*, bool checking
         if (!checking) slice.assign((size_t)size * size, 0);
         for (int xi = 0; xi < size; xi++) {
             const double x = -f + xi * step;
-            potential_along_y(bx.data(), by.data(), bz.data(), bead_count, relax_elec, x, -f, step, z, size,
-                              row.data());
+            potential_along_y(bx.data(), by.data(), bz.data(), model::bead_count, physics::relax_elec, x, -f,
+                              step, z, size, row.data());
             for (int yi = 0; yi < size; yi++) {
                 const double v = row[(size_t)yi];
                 if (first || v > largest) largest = v;

@@ -109,15 +109,15 @@ void put_normal_line(const Point& n) {
 void write_wavefront_vertex() {
     if (!wavefront_out) return;
     count_quad(102);
-    put_vertex_line(quad_corners[0]);
-    if (obj_normals) put_normal_line(quad_normals[0]);
+    put_vertex_line(render::quad_corners[0]);
+    if (obj_normals) put_normal_line(render::quad_normals[0]);
 }
 
 void write_wavefront_face() {
     if (!wavefront_out) return;
     const int n = std::max(prm::nsegments, 1);
     int v[4];
-    wavefront_face_indices(prm::npoly, n, wavefront_last_band_start, tube_seam_offset, v);
+    wavefront_face_indices(prm::npoly, n, wavefront_last_band_start, render::tube_seam_offset, v);
     bool inside = true;
     for (int i : v) inside = inside && i >= 1 && i <= wavefront_vertex_count;
     TextOut& out = *wavefront_out;
@@ -140,16 +140,16 @@ void write_wavefront_face() {
 
 void write_broken_wavefront_vertex() {
     if (!wavefront_out) return;
-    if (quad_breakup_hook) quad_breakup_hook();
+    if (render::quad_breakup_hook) render::quad_breakup_hook();
     count_quad(102);
     TextOut& out = *wavefront_out;
-    for (const Point& p : quad_corners) {
+    for (const Point& p : render::quad_corners) {
         out.put("v ");
         out.put_point(p.x, p.y, p.z);
         out.put('\n');
     }
     if (obj_normals)
-        for (const Point& n : quad_normals) put_normal_line(n);
+        for (const Point& n : render::quad_normals) put_normal_line(n);
 }
 
 void write_broken_wavefront_face() {
@@ -173,7 +173,7 @@ bool sdl_broken_faces = false;
 // The SDL face of the "alias" set.
 void write_sdl_face() {
     if (!wavefront_out) return;
-    if (sdl_broken_faces && quad_breakup_hook) quad_breakup_hook();
+    if (sdl_broken_faces && render::quad_breakup_hook) render::quad_breakup_hook();
     const int n = prm::npoly++;
     TextOut& out = *wavefront_out;
     out.put("\n\nface KnotFace");
@@ -186,7 +186,7 @@ void write_sdl_face() {
         "    boundaries = (\n         (degree = 1,\n             knots = (0.0, 1.0, 2.0, 3.0, 4.0),\n"
         "             cvs = ( \n");
     for (int c = 0; c < 5; c++) {
-        const Point& p = quad_corners[c % 4];
+        const Point& p = render::quad_corners[c % 4];
         out.put("                cv((");
         out.put_real(p.x);
         out.put(", ");
@@ -252,9 +252,9 @@ bool write_objout_file(const char* w1, const char* w2, int count) {
     const int written = write_file_whole(name.c_str(), false, [&](FILE* f) {
         TextOut out(f);
         fix_twist_before_export(1);
-        export_item_total = prm::nsegments * bead_count * prm::ncurve;
+        export_item_total = prm::nsegments * model::bead_count * prm::ncurve;
         wavefront_last_band_start = export_item_total - prm::nsegments;
-        const bool broken = broken_drawing != 0;
+        const bool broken = render::broken_drawing != 0;
         if (broken) print_output_text("Drawing as a broken surface.\n");
         out.put("\ng\n");
         print_output_text("writing vertices: ");
@@ -285,7 +285,7 @@ COMMAND_HANDLER(objout_command) {
         print_printf("Maximum number of components allowed set to %d.\n", objout_max_components);
         return;
     }
-    const int m = component_count;
+    const int m = model::component_count;
     if (m == 0) {
         report_message("!Nothing to export!");
         return;
@@ -333,7 +333,7 @@ COMMAND_HANDLER(objout_command) {
 // lobjout
 
 COMMAND_HANDLER(lobjout_command) {
-    if (component_count <= 0) {
+    if (model::component_count <= 0) {
         report_message("nothing to output");
         return;
     }
@@ -350,16 +350,16 @@ COMMAND_HANDLER(lobjout_command) {
         out.put("# ");
         out.put(kProductWebSite);
         out.put("\no ");
-        out.put(knot_name && knot_name[0] ? knot_name : name.c_str());
+        out.put(model::knot_name && model::knot_name[0] ? model::knot_name : name.c_str());
         out.put('\n');
-        for (int i = 0; i < bead_count; i++) {
-            const Point& p = bead_positions[i];
+        for (int i = 0; i < model::bead_count; i++) {
+            const Point& p = model::bead_positions[i];
             out.put("v ");
             out.put_point(p.x, p.y, p.z);
             out.put('\n');
         }
-        for (int c = 0; c < component_count; c++) {
-            const Component& k = component_table[c];
+        for (int c = 0; c < model::component_count; c++) {
+            const Component& k = model::component_table[c];
             for (long long j = k.first_bead; j < k.last_bead; j++) {
                 out.put("l ");
                 out.put_int(j + 1);
@@ -456,7 +456,7 @@ void put_geometry_head(TextOut& out, const char* kind, int index) {
 }
 
 void write_jvx_component(TextOut& out, FILE* f, int i, const Point& lo, const Point& hi) {
-    const Component& k = component_table[i];
+    const Component& k = model::component_table[i];
     const int total = (k.last_bead - k.first_bead + 1) * prm::nsegments * prm::ncurve;
     export_item_total = total;
     wavefront_last_band_start = total - prm::nsegments;
@@ -477,28 +477,28 @@ void write_jvx_component(TextOut& out, FILE* f, int i, const Point& lo, const Po
 std::vector<Point> cylinder_sides;
 void store_cylinder_side() {
     if (cylinder_sides.size() >= 2 * (size_t)std::max(prm::nsegments, 0)) return;
-    cylinder_sides.push_back(quad_corners[3]);
-    cylinder_sides.push_back(quad_corners[0]);
+    cylinder_sides.push_back(render::quad_corners[3]);
+    cylinder_sides.push_back(render::quad_corners[0]);
 }
 
 void write_jvx_cylinder(TextOut& out, int j, int c) {
-    const Component& comp = component_table[c];
-    const int next = bead_next[j];
-    const Point& a = bead_positions[j];
-    const Point& b = bead_positions[next];
+    const Component& comp = model::component_table[c];
+    const int next = model::bead_next[j];
+    const Point& a = model::bead_positions[j];
+    const Point& b = model::bead_positions[next];
     const double length =
         std::sqrt((b.x - a.x) * (b.x - a.x) + (b.y - a.y) * (b.y - a.y) + (b.z - a.z) * (b.z - a.z));
     const int pieces = jvx_cylinder_pieces(length);
     cylinder_sides.clear();
-    if (knot_drawing_mode & kDrawPlainCylinders) {
+    if (render::knot_drawing_mode & kDrawPlainCylinders) {
         draw_cylinder_between(a, b, prm::cradius);
     } else {
         const bool has_prev = comp.closed || j != comp.first_bead;
         const bool has_next = comp.closed || next != comp.last_bead;
-        const Point prev =
-            has_prev ? bead_positions[bead_prev[j]] : Point{2 * a.x - b.x, 2 * a.y - b.y, 2 * a.z - b.z};
-        const Point after =
-            has_next ? bead_positions[bead_next[next]] : Point{2 * b.x - a.x, 2 * b.y - a.y, 2 * b.z - a.z};
+        const Point prev = has_prev ? model::bead_positions[model::bead_prev[j]]
+                                    : Point{2 * a.x - b.x, 2 * a.y - b.y, 2 * a.z - b.z};
+        const Point after = has_next ? model::bead_positions[model::bead_next[next]]
+                                     : Point{2 * b.x - a.x, 2 * b.y - a.y, 2 * b.z - a.z};
         draw_mitred_cylinder(prev, a, b, after, prm::cradius);
     }
     const int sides = (int)cylinder_sides.size() / 2;
@@ -533,7 +533,7 @@ void write_jvx_cylinder(TextOut& out, int j, int c) {
 }
 
 void write_jvx_bead(TextOut& out, int k, const Point& lo, const Point& hi) {
-    const Point& p = bead_positions[k];
+    const Point& p = model::bead_positions[k];
     put_geometry_head(out, "Bead", k);
     put_point_set_head(out, 12);
     for (const auto& v : kIcosahedronVertices) {
@@ -554,7 +554,7 @@ void write_jvx_bead(TextOut& out, int k, const Point& lo, const Point& hi) {
 }
 
 COMMAND_HANDLER(jvxout_command) {
-    if (component_count <= 0) {
+    if (model::component_count <= 0) {
         report_message("!Nothing to output!");
         return;
     }
@@ -570,7 +570,8 @@ COMMAND_HANDLER(jvxout_command) {
         out.put("\">\n<jvx-model>\n");
         char meta[200];
         std::snprintf(meta, sizeof meta, "  <meta generator=\"Plexorum %.4f (build %d%s)\"/>\n",
-                      program_version, build_number, build_suffix ? build_suffix : "");
+                      core::program_version, core::build_number,
+                      core::build_suffix ? core::build_suffix : "");
         out.put(meta);
         out.put("  <meta date=\"");
         out.put(format_utc_timestamp());
@@ -586,9 +587,9 @@ COMMAND_HANDLER(jvxout_command) {
         compute_link_bounding_box(hi, lo);
         const int saved_silent = prm::silent;
         prm::silent = 1;
-        if (knot_drawing_mode & kDrawSmoothTubes)
-            for (int i = 0; i < component_count; i++) write_jvx_component(out, f, i, lo, hi);
-        if (knot_drawing_mode & (kDrawPlainCylinders | kDrawMitredCylinders)) {
+        if (render::knot_drawing_mode & kDrawSmoothTubes)
+            for (int i = 0; i < model::component_count; i++) write_jvx_component(out, f, i, lo, hi);
+        if (render::knot_drawing_mode & (kDrawPlainCylinders | kDrawMitredCylinders)) {
             const PlainHook saved_begin = hook_begin_quads, saved_end = hook_end_quads;
             const PointHook saved_vertex = hook_vertex, saved_normal = hook_normal;
             hook_begin_quads = no_plain_hook;
@@ -601,8 +602,8 @@ COMMAND_HANDLER(jvxout_command) {
             hook_vertex = saved_vertex;
             hook_normal = saved_normal;
         }
-        if (knot_drawing_mode & kDrawBeads)
-            for (int k = 0; k < bead_count; k++) write_jvx_bead(out, k, lo, hi);
+        if (render::knot_drawing_mode & kDrawBeads)
+            for (int k = 0; k < model::bead_count; k++) write_jvx_bead(out, k, lo, hi);
         prm::silent = saved_silent;
         set_drawn_component_range(0, 1000000000);
         set_obj_prefixes();
@@ -627,7 +628,7 @@ COMMAND_HANDLER(psdl_command) {
         TextOut out(f);
         fix_twist_before_export(1);
         const bool broken =
-            (args.count() >= 3 && is_abbreviation_of(args.word(3), "broken")) || broken_drawing;
+            (args.count() >= 3 && is_abbreviation_of(args.word(3), "broken")) || render::broken_drawing;
         if (broken) print_output_text("Outputing broken surface.\n");
         sdl_broken_faces = broken;
         draw_pass(out, f, "alias");

@@ -5,7 +5,11 @@
 #include "render/knot_drawer.h"
 #include "render/specials.h"
 
+using namespace fourd;
+
+namespace fourd {
 int spin_surface_from_file = 0;
+}  // namespace fourd
 
 // Placeholder body: the four-dimensional scene comes with its own module.
 void draw_4d_scene() {}
@@ -38,8 +42,8 @@ static COMMAND_HANDLER(smovie_command) {}
 
 void register_4d_commands() {
     tube_layers().enter("4d scene", KnotLayer{kDrawFourDScene, draw_4d_scene}, kTubeLayerFourD);
-    scene_without_beads = [] { return spin_surface_from_file != 0; };
-    special_element_slots.spin_plane = draw_spin_plane;
+    render::scene_without_beads = [] { return spin_surface_from_file != 0; };
+    render::special_element_slots.spin_plane = draw_spin_plane;
     register_command("smovie", smovie_command);
     register_command("suspend", suspend_command);
     register_command("spin", spin_command);

@@ -3,9 +3,11 @@
 
 #include "render/drawing_state.h"
 
+namespace fourd {
 // Set when a spun surface was loaded from a file (the knot drawer then draws even
 // without beads).
 extern int spin_surface_from_file;
+}  // namespace fourd
 // The projection mode from four to three dimensions and the four-dimensional drawing
 // bits are drawing settings: projection_4d_mode and drawing_bits_4d, with the redraw
 // check that compares them (render/drawing_state.h).

@@ -16,6 +16,9 @@
 #include "ui/idle.h"
 #include "ui/panel.h"
 
+using namespace fourd;
+
+namespace fourd {
 int rotation_plane_masks[3][2] = {{8, 1}, {4, 2}, {2, 1}};
 double theta_4d[3] = {0, 0, 0};
 double cpanel_theta[3] = {0, 0, 0};
@@ -30,6 +33,7 @@ int installed_projection_4d_mode = 0;
 int announce_projection_4d_mode = 0;
 
 char axis_labels_4d[4][8] = {"x", "y", "z", "w"};
+}  // namespace fourd
 
 static constexpr double kTwoPi = 2 * M_PI;
 static constexpr double kDegree = M_PI / 180;
@@ -145,11 +149,13 @@ static double project_point_with_depth(Point& out, const vector4& p) {
 
 static void project_point(Point& out, const vector4& p) { project_point_with_depth(out, p); }
 
+namespace fourd {
 void (*project_to_3D_function)(Point& out, const vector4& p) = project_point;
 double (*project_to_3D_with_depth_function)(Point& out, const vector4& p) = project_point_with_depth;
+}  // namespace fourd
 
 void install_4d_projection() {
-    installed_projection_4d_mode = projection_4d_mode;
+    installed_projection_4d_mode = render::projection_4d_mode;
     project_to_3D_function = project_point;
     project_to_3D_with_depth_function = project_point_with_depth;
 }
@@ -163,9 +169,9 @@ void set_4d_3d_projection_mode(int value_of_word, const char* word, int word_giv
     install_4d_projection();
     if (announce_projection_4d_mode) {
         const char* name = "perspective.\n";
-        if (projection_4d_mode == kProjectOrthographic) name = "orthographic.\n";
-        if (projection_4d_mode == kProjectHopf) name = "the Hopf mapping.\n";
-        if (projection_4d_mode == kProjectTest) name = "the test mapping.\n";
+        if (render::projection_4d_mode == kProjectOrthographic) name = "orthographic.\n";
+        if (render::projection_4d_mode == kProjectHopf) name = "the Hopf mapping.\n";
+        if (render::projection_4d_mode == kProjectTest) name = "the test mapping.\n";
         print_printf("Current 4D --> 3D projection mode is %s", name);
     }
     announce_projection_4d_mode = 1;
@@ -191,8 +197,8 @@ constexpr OptionRow<SpinStep> kSpinSteps[] = {{"tincr", SpinStep::timed}, {"incr
 
 void spin_or_suspend_knot_in_4d(bool suspend, const CommandArgs& line) {
     const int count = line.count();
-    if (component_count == 0 && !spin_surface_from_file) return;
-    if (suspend && component_count > 1 && !spin_surface_from_file)
+    if (model::component_count == 0 && !spin_surface_from_file) return;
+    if (suspend && model::component_count > 1 && !spin_surface_from_file)
         print_output_text("A suspended link may self intersect in 4d,\n       but proceeding anyway.\n");
     // k counts the words after the command from 0
     auto word = [&](int k) { return line.word(k + 1); };

@@ -20,6 +20,7 @@ constexpr int axis_mask_4d(int axis) { return 1 << (3 - axis); }
 // The axis number of a mask with one bit (-1 for any other mask).
 int axis_of_mask_4d(int mask);
 
+namespace fourd {
 // The masks of the three rotation planes (plane k turns through theta_4d[k]); the
 // defaults are (x, w), (y, z) and (z, w).
 extern int rotation_plane_masks[3][2];
@@ -28,6 +29,7 @@ extern double theta_4d[3];
 extern double cpanel_theta[3];
 // The combined rotation R = M2 M1 M0 of the last build_rotation (column-major).
 extern double rotation_4d[16];
+}  // namespace fourd
 
 // One plane rotation: the identity except M[i][i] = M[j][j] = cos(angle), M[i][j] =
 // sin(angle) and M[j][i] = -sin(angle), i and j the axes of the two masks. Equal masks
@@ -63,18 +65,22 @@ enum Projection4dMode {
 // number `4dsl` that the test mode takes as depth.
 double project_rotated_point(int mode, const vector4& q, double eye, int slice, Point& out);
 
+namespace fourd {
 // The installed pair: the image of p (R applied first), and the image with its depth.
 extern void (*project_to_3D_function)(Point& out, const vector4& p);
 extern double (*project_to_3D_with_depth_function)(Point& out, const vector4& p);
-inline void project_to_3D(Point& out, const vector4& p) { project_to_3D_function(out, p); }
+}  // namespace fourd
+inline void project_to_3D(Point& out, const vector4& p) { fourd::project_to_3D_function(out, p); }
 inline double project_to_3D_with_depth(Point& out, const vector4& p) {
-    return project_to_3D_with_depth_function(out, p);
+    return fourd::project_to_3D_with_depth_function(out, p);
 }
+namespace fourd {
 // The mode whose pair was installed last (the builds install it again when
 // projection_4d_mode, render/drawing_state.h, differs).
 extern int installed_projection_4d_mode;
 // Set once the first selection has been made: every later selection is announced.
 extern int announce_projection_4d_mode;
+}  // namespace fourd
 // `4dto3d [MODE]`: with a word, "orthographic", "perspective", "hopf" or "test" by
 // prefix, any other word standing for its integer value (value_of_word); installs the
 // pair of the mode, announces it ("Current 4D --> 3D projection mode is ...") once the
@@ -90,6 +96,7 @@ void install_4d_projection();
 // random one), "incr D0 D1 D2", "tincr D0 D1 D2" (degrees per second since the last
 // timed step) or "tincr RATE".
 void spin_or_suspend_knot_in_4d(bool suspend, const CommandArgs& line);
+namespace fourd {
 // Degrees per second of the three angles for the animation, the rate factor on them,
 // and the program-clock time of the last timed step.
 extern double angle_increments_4d[3];
@@ -97,6 +104,7 @@ extern double tinc_mul_4d;
 extern double last_timed_spin_time;
 // While set the idle line advances the angles ("spin tincr D0 D1 D2").
 extern int movie_4d_active;
+}  // namespace fourd
 // The animation toggle: on runs "spin tincr 0 0 0" and sets the idle line; off clears it.
 void cpanel_do_4d_movie(int on);
 
@@ -105,8 +113,10 @@ void cpanel_do_4d_movie(int on);
 void build_spun_surface();
 void suspend_knot_in_4d_aux();
 
+namespace fourd {
 // The labels of the four axes.
 extern char axis_labels_4d[4][8];
+}  // namespace fourd
 
 // The 4-D spin at its normal rate.
 void reset_spin_time_rate();

@@ -21,10 +21,14 @@
 #include "physics/crossings.h"
 #include "physics/data.h"
 
+using namespace io;
+
+namespace io {
 std::string maple_executable;
 std::string mathematica_executable;
 bool algebra_uses_mathematica = false;
 std::string alexander_scratch_stem;
+}  // namespace io
 
 namespace {
 
@@ -43,11 +47,11 @@ void read_algebra_environment() {
 
 // One closed component, else the reason (an open knot is no error).
 bool current_link_is_closed_knot() {
-    if (component_count != 1) {
+    if (model::component_count != 1) {
         report_message("!must be a proper knot");
         return false;
     }
-    if (!component_table[0].closed) {
+    if (!model::component_table[0].closed) {
         report_message("not defined for open-ended knots");
         return false;
     }
@@ -237,7 +241,7 @@ int compute_alexander(bool numeric, int value) {
         if (files.keep && prm::verbose)
             print_printf("scratch files `%s' and `%s' created\n", files.name_a.c_str(), files.name_b.c_str());
     }
-    if (numeric && data_recording_on) {
+    if (numeric && physics::data_recording_on) {
         data_int_slot('D', result, 0);
         data_int_slot('E', result, 0);
     }
@@ -374,7 +378,7 @@ void write_alexander_id(const char* name) {
     if (!open_file_on_path(name, "w", &f)) return;
     const int at_minus_one = compute_alexander(true, -1);
     const int at_minus_two = compute_alexander(true, -2);
-    std::fprintf(f, "%d %d %d\n", at_minus_one, at_minus_two, data_recording_on ? 1 : 0);
+    std::fprintf(f, "%d %d %d\n", at_minus_one, at_minus_two, physics::data_recording_on ? 1 : 0);
     close_file_checked(f);
 }
 
@@ -441,5 +445,5 @@ COMMAND_HANDLER(determinant_handler) { execute_command_string("alex -1"); }
 void register_alexander_commands() {
     register_command("alexander,alex", alexander_handler);
     register_command("determinant,det", determinant_handler);
-    determinant_is_not_one_slot = determinant_is_not_one_now;
+    physics::determinant_is_not_one_slot = determinant_is_not_one_now;
 }

@@ -12,6 +12,7 @@
 
 #include "core/commands.h"
 
+namespace io {
 // The settings of the command: the two algebra executables (filled from
 // PLEXORUM_MAPLE_LOCATION and PLEXORUM_MATHEMATICA_LOCATION at the first use while
 // empty), which system the symbolic route uses, and the scratch stem (empty: temporary
@@ -20,6 +21,7 @@ extern std::string maple_executable;
 extern std::string mathematica_executable;
 extern bool algebra_uses_mathematica;
 extern std::string alexander_scratch_stem;
+}  // namespace io
 
 // The Alexander polynomial at t (the numeric route; 0 is refused with "!value should
 // be non-zero"), or through the algebra system without t: the value, 1 for a finished

@@ -14,6 +14,8 @@
 #include "io/load.h"
 #include "model/current_link.h"
 
+using namespace io;
+
 const int catalogue_counts[kCatalogueComponentRows][kCatalogueCrossingColumns] = {
     {1, 0, 0, 1, 1, 2, 3, 7, 21, 49, 165},  // knots: 1..250
     {1, 0, 1, 0, 1, 1, 3, 8, 16, 61, 0},    // two components: 251..342
@@ -22,9 +24,11 @@ const int catalogue_counts[kCatalogueComponentRows][kCatalogueCrossingColumns] =
     {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},      // the five-component unlink: 384
 };
 
+namespace io {
 bool catalogue_writhe_naming = false;
 int catalogue_choice = 1;
 CatalogueLoadWorker catalogue_load_worker = load_command_worker;
+}  // namespace io
 
 const int decorative_counts_c[6] = {160, 162, 160, 134, 160, 63};
 const int decorative_counts_d[6] = {160, 160, 160, 160, 160, 64};

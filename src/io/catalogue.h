@@ -18,12 +18,14 @@ constexpr int kCatalogueCrossingColumns = 11;
 constexpr int kCatalogueSize = 384;
 extern const int catalogue_counts[kCatalogueComponentRows][kCatalogueCrossingColumns];
 
+namespace io {
 // "_" in place of "." between the numbers of a name (the `writhe` catalogue); off: the
 // `Plexorum` catalogue.
 extern bool catalogue_writhe_naming;
 // The catalogue kind as a bit value: 1 basic (no folder), 2 "ms/", 4 "mseq/", 8 "mscl/";
 // any other value: no folder.
 extern int catalogue_choice;
+}  // namespace io
 // The folder prefix of the names for a catalogue kind.
 const char* catalogue_folder_prefix(int choice);
 
@@ -54,7 +56,9 @@ void set_catalogue_name_label(int a, int b, int c, int mode);
 // The loader every catalogue entry goes through: load_command_worker, unless a test
 // records the names instead.
 using CatalogueLoadWorker = int (*)(const char* name, LoadMode mode);
+namespace io {
 extern CatalogueLoadWorker catalogue_load_worker;
+}  // namespace io
 
 // ---- the special collection: the file names listed in "SpecialCollection.txt" on the
 // read path, each with an age (the loads since it was last drawn).

@@ -9,9 +9,13 @@
 #include "core/strings.h"
 #include "io/save.h"
 
+using namespace io;
+
+namespace io {
 int catfix_operations = 0;
 int catfix_knot_number = 0;
 std::string catfix_command_line;
+}  // namespace io
 
 namespace {
 

@@ -13,11 +13,13 @@ constexpr int kCatfixSwap = 8;       // "swap 0 1"
 constexpr int kCatfixReverse0 = 16;  // "revbeads 0"
 constexpr int kCatfixReverse1 = 32;  // "revbeads 1"
 
+namespace io {
 extern int catfix_operations;
 // The catalogue number worked on; 0 for none.
 extern int catfix_knot_number;
 // The command line that showed the operations last.
 extern std::string catfix_command_line;
+}  // namespace io
 
 // The command line that loads the entry and applies the operations:
 // "knot number N;refl x;...;fitto 11".

@@ -14,7 +14,11 @@
 #include "physics/homfly.h"
 #include "physics/measure_commands.h"
 
+using namespace io;
+
+namespace io {
 std::string last_loaded_file = "/dev/null";
+}  // namespace io
 
 namespace {
 
@@ -62,7 +66,7 @@ COMMAND_HANDLER(oload_command) { report_message("!command has been removed"); }
 
 void register_io_commands() {
     set_loaded_file_name_source([] { return last_loaded_file; });
-    deform_file_loader = load_knot_file_simple;
+    construct::deform_file_loader = load_knot_file_simple;
     register_command("save", save_command);
     // the link that made the HOMFLY program fail, saved under one file name
     physics::homfly_link_saver = [](const char* name) { return save_command_worker({name}); };

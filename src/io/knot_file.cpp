@@ -19,10 +19,14 @@
 #include "render/materials.h"
 #include "render/view.h"
 
+using namespace io;
+
+namespace io {
 bool twist_section_seen = false;
 int file_fraction_numerator = 0;
 int file_fraction_denominator = 0;
 int first_loaded_bead = 0;
+}  // namespace io
 
 namespace {
 
@@ -77,7 +81,7 @@ int handle_comp(FILE*, StagedLink& link, const char*) {
     }
     // A new record keeps what its table slot holds beyond the fields a file sets.
     const int index = link.component_count();
-    Component c = index < component_capacity ? component_table[index] : default_component();
+    Component c = index < model::component_capacity ? model::component_table[index] : default_component();
     c.first_bead = link.bead_count();
     c.last_bead = -1;
     c.closed = 1;
@@ -548,14 +552,15 @@ void begin_staged_link(StagedLink& link, bool add_to_current) {
     link.component_limit = kLargestComponentCapacity;
     link.add_to_current = add_to_current;
     if (!add_to_current) return;
-    link.first_loaded_bead = bead_count;
-    link.first_loaded_component = component_count;
-    link.positions.assign(bead_positions, bead_positions + bead_count);
-    link.components.assign(component_table, component_table + component_count);
-    link.cluster_count = cluster_count;
-    link.first_loaded_clusters = cluster_count;
-    if (cluster_count > 0 && bead_flags)
-        link.cluster_bytes.assign(bead_flags, bead_flags + std::min(bead_count, bead_capacity));
+    link.first_loaded_bead = model::bead_count;
+    link.first_loaded_component = model::component_count;
+    link.positions.assign(model::bead_positions, model::bead_positions + model::bead_count);
+    link.components.assign(model::component_table, model::component_table + model::component_count);
+    link.cluster_count = model::cluster_count;
+    link.first_loaded_clusters = model::cluster_count;
+    if (model::cluster_count > 0 && model::bead_flags)
+        link.cluster_bytes.assign(model::bead_flags,
+                                  model::bead_flags + std::min(model::bead_count, model::bead_capacity));
 }
 
 long long staged_bytes_left(FILE* f, const StagedLink& link) {
@@ -598,8 +603,8 @@ int read_knot_file_sections(FILE* f, StagedLink& link) {
         return 0;
     }
     if (link.file_end < 0) {
-        link.bead_limit = std::min(link.bead_limit, bead_capacity);
-        link.component_limit = std::min(link.component_limit, component_capacity);
+        link.bead_limit = std::min(link.bead_limit, model::bead_capacity);
+        link.component_limit = std::min(link.component_limit, model::component_capacity);
     }
     for (;;) {
         const int ch = std::getc(f);
@@ -645,37 +650,37 @@ bool staged_link_has_empty_component(const StagedLink& link) {
 bool make_room_for_staged_link(const StagedLink& link) {
     if (!ensure_store_room(link.bead_count(), link.component_count())) return false;
     // The array, once made, grows with the store.
-    return !link.clusters_given || bead_flags || allocate_cluster_array();
+    return !link.clusters_given || model::bead_flags || allocate_cluster_array();
 }
 
 bool commit_staged_link(StagedLink& link) {
     if (!make_room_for_staged_link(link)) return false;
     const int n = link.bead_count();
-    for (int b = 0; b < n; b++) bead_positions[b] = link.positions[static_cast<size_t>(b)];
+    for (int b = 0; b < n; b++) model::bead_positions[b] = link.positions[static_cast<size_t>(b)];
     for (int b = link.first_loaded_bead; b < n; b++) {
-        bead_velocities[b] = Point{};
-        bead_forces[b] = Point{};
+        model::bead_velocities[b] = Point{};
+        model::bead_forces[b] = Point{};
     }
     for (int c = 0; c < link.component_count(); c++)
-        component_table[c] = link.components[static_cast<size_t>(c)];
-    bead_count = n;
-    component_count = link.component_count();
+        model::component_table[c] = link.components[static_cast<size_t>(c)];
+    model::bead_count = n;
+    model::component_count = link.component_count();
     rebuild_neighbour_arrays();
 
     if (link.masses_given) {
-        for (int b = 0; b < n; b++) bead_rmass[b] = link.rmass[static_cast<size_t>(b)];
+        for (int b = 0; b < n; b++) model::bead_rmass[b] = link.rmass[static_cast<size_t>(b)];
         keep_loaded_bead_masses();
     }
-    cluster_count = link.cluster_count;
+    model::cluster_count = link.cluster_count;
     if (link.clusters_given) {
         // the file's bytes, and none for the slots after the last bead they name
-        const size_t given = std::min(link.cluster_bytes.size(), static_cast<size_t>(bead_capacity));
-        std::memcpy(bead_flags, link.cluster_bytes.data(), given);
-        std::fill(bead_flags + given, bead_flags + bead_capacity, int8_t{0});
-    } else if (bead_flags)
-        std::fill(bead_flags + std::min(link.first_loaded_bead, n), bead_flags + n, int8_t{0});
+        const size_t given = std::min(link.cluster_bytes.size(), static_cast<size_t>(model::bead_capacity));
+        std::memcpy(model::bead_flags, link.cluster_bytes.data(), given);
+        std::fill(model::bead_flags + given, model::bead_flags + model::bead_capacity, int8_t{0});
+    } else if (model::bead_flags)
+        std::fill(model::bead_flags + std::min(link.first_loaded_bead, n), model::bead_flags + n, int8_t{0});
 
-    replace_heap_string(&knot_name, link.name_given ? link.name.c_str() : nullptr);
+    replace_heap_string(&model::knot_name, link.name_given ? link.name.c_str() : nullptr);
     set_scene_meta(link.meta);
     if (link.view_given) set_view_rotation_matrix(link.view);
     loaded_iteration_count = link.iteration_count;
@@ -684,8 +689,8 @@ bool commit_staged_link(StagedLink& link) {
     file_fraction_denominator = link.fraction_denominator;
     first_loaded_bead = link.first_loaded_bead;
     if (link.colours_given) {
-        if (knot_drawing_mode & 1u) prm::scmode = 4;
-        if (knot_drawing_mode & 2u) prm::ccmode = 4;
+        if (render::knot_drawing_mode & 1u) prm::scmode = 4;
+        if (render::knot_drawing_mode & 2u) prm::ccmode = 4;
     }
 
     knot_file_commit_listeners().call(link);
@@ -697,7 +702,7 @@ bool commit_staged_link(StagedLink& link) {
 void run_staged_command_lines(const StagedLink& link) {
     // A stored line's status (a failing `require`, say) is not the status of the line that
     // loads the file: 0 there would end the user's script or input loop.
-    const int status = command_status;
+    const int status = core::command_status;
     for (const std::string& line : link.command_lines) execute_command_line_securely(line.c_str());
     set_command_status(status);
 }
@@ -713,8 +718,8 @@ int read_knot_file_sections(FILE* f) {
 void reset_load_state() {
     twist_section_seen = false;
     file_fraction_denominator = 0;
-    replace_heap_string(&knot_name, nullptr);
-    meta_clear(scene_meta);
+    replace_heap_string(&model::knot_name, nullptr);
+    meta_clear(model::scene_meta);
     loaded_iteration_count = 0;
 }
 

@@ -105,12 +105,14 @@ struct StagedLink {
     }
 };
 
+namespace io {
 // Values of the last file read, for the load command and its reports.
 extern bool twist_section_seen;
 extern int file_fraction_numerator;
 extern int file_fraction_denominator;
 // Beads the link had before the last file was added (0 for a plain load).
 extern int first_loaded_bead;
+}  // namespace io
 
 // Prepares a staging: empty, or a copy of the current link's beads, components and
 // clusters when adding to it. Limits from the store's largest capacities.

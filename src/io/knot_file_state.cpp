@@ -10,6 +10,9 @@
 #include "model/bead_store.h"
 #include "render/component_colours.h"
 
+using namespace io;
+
+namespace io {
 int loaded_iteration_count = 0;
 
 std::string last_saved_file;
@@ -17,12 +20,14 @@ std::string recent_save_names[10];
 int recent_save_next = 0;
 std::string last_day_save = "__not_set";
 std::string day_load_prefix;
+}  // namespace io
 
 void apply_auto_colour_after_load() {
     if (vect_colours_given) return;
     if (prm::auto_colour) {
         // An empty link has no hue spacing to set.
-        if (component_count > 0) prm::hincr = component_count == 1 ? 180.0 : 360.0 / component_count;
+        if (model::component_count > 0)
+            prm::hincr = model::component_count == 1 ? 180.0 : 360.0 / model::component_count;
         auto_colour_components(0);
         prm::dirty = 1;
     } else {

@@ -102,7 +102,7 @@ class SectionBytes {
 
 int32_t length_of(long long n) { return static_cast<int32_t>(n); }
 
-int beads_of(int c) { return component_table[c].last_bead - component_table[c].first_bead + 1; }
+int beads_of(int c) { return model::component_table[c].last_bead - model::component_table[c].first_bead + 1; }
 
 void write_name_section(SectionBytes& out, const char* tag, const char* text) {
     const size_t n = std::strlen(text);
@@ -114,23 +114,23 @@ void write_name_section(SectionBytes& out, const char* tag, const char* text) {
 // IDEN: the cluster count, then one entry (16-bit bead index, cluster byte) per bead
 // whose byte is not 0.
 void write_clusters(SectionBytes& out) {
-    if (cluster_count <= 0) return;
-    if (bead_count > kMostBeadsWithClusters) {
-        report_formatted_int("!too many beads (%d) to save clusters", bead_count);
+    if (model::cluster_count <= 0) return;
+    if (model::bead_count > kMostBeadsWithClusters) {
+        report_formatted_int("!too many beads (%d) to save clusters", model::bead_count);
         return;
     }
     long long entries = 0;
-    if (bead_flags)
-        for (int b = 0; b < bead_count; b++)
-            if (bead_flags[b] != 0) entries++;
+    if (model::bead_flags)
+        for (int b = 0; b < model::bead_count; b++)
+            if (model::bead_flags[b] != 0) entries++;
     out.tag("IDEN");
     out.be32(length_of(4 + 3 * entries));
-    out.be32(static_cast<int32_t>(cluster_count));
-    if (!bead_flags) return;
-    for (int b = 0; b < bead_count; b++)
-        if (bead_flags[b] != 0) {
+    out.be32(static_cast<int32_t>(model::cluster_count));
+    if (!model::bead_flags) return;
+    for (int b = 0; b < model::bead_count; b++)
+        if (model::bead_flags[b] != 0) {
             out.be16(static_cast<uint16_t>(b));
-            out.byte(static_cast<unsigned char>(bead_flags[b]));
+            out.byte(static_cast<unsigned char>(model::bead_flags[b]));
         }
 }
 
@@ -140,7 +140,7 @@ void write_view_and_counts(SectionBytes& out) {
         // The matrix in its storage order, each double little-endian.
         out.tag("VIEW");
         out.be32(int32_t{128});
-        for (int i = 0; i < 16; i++) out.double_bytes(view_rotation_matrix[i], false);
+        for (int i = 0; i < 16; i++) out.double_bytes(render::view_rotation_matrix[i], false);
     }
     if (prm::itsave) {
         out.tag("Iter");
@@ -150,8 +150,8 @@ void write_view_and_counts(SectionBytes& out) {
         out.tag("Date");
         out.be32(static_cast<uint32_t>(static_cast<uint64_t>(std::time(nullptr))));
     }
-    if (knot_fraction_denominator != 0) {
-        const int p = knot_fraction_numerator, q = knot_fraction_denominator;
+    if (model::knot_fraction_denominator != 0) {
+        const int p = model::knot_fraction_numerator, q = model::knot_fraction_denominator;
         out.tag("FRAC");
         if (p >= -32000 && p <= 32000 && q >= -32000 && q <= 32000) {
             out.be32(int32_t{4});
@@ -184,20 +184,20 @@ bool has_own_location(int format) {
 // The lattice format's CUBE is a registered section.
 void write_location(SectionBytes& out, int c, int format) {
     if (!has_own_location(format)) return;
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     std::string bytes;
-    const int moved = append_location_section(bytes, layout_of(format), bead_positions + k.first_bead,
+    const int moved = append_location_section(bytes, layout_of(format), model::bead_positions + k.first_bead,
                                               beads_of(c), k.closed != 0);
     out.bytes(bytes.data(), bytes.size());
     report_moved_vertices(moved);
 }
 
 bool write_component(SectionBytes& out, FILE* file, int c, int format) {
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     out.tag("comp");
     out.tag("Attr");
     out.be32(int32_t{k.closed ? 1 : 0});
-    if (per_component_radii) {
+    if (render::per_component_radii) {
         out.tag("Mcyl");
         out.float_be(k.cyl_rad);
     }
@@ -218,10 +218,10 @@ bool write_component(SectionBytes& out, FILE* file, int c, int format) {
 }
 
 void write_masses(SectionBytes& out) {
-    if (!rmass_save_enabled) return;
+    if (!physics::rmass_save_enabled) return;
     out.tag("MASS");
-    out.be32(length_of(4LL * bead_count));
-    for (int b = 0; b < bead_count; b++) out.float_be(bead_rmass[b]);
+    out.be32(length_of(4LL * model::bead_count));
+    for (int b = 0; b < model::bead_count; b++) out.float_be(model::bead_rmass[b]);
 }
 
 // Restores `sformat` when the file is done: registered writers read the format in force.
@@ -238,9 +238,10 @@ struct FormatInForce {
 bool link_fits_location_format(int format) {
     if (!has_own_location(format)) return true;
     const LocationLayout layout = layout_of(format);
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
-        if (!location_layout_holds(layout, bead_positions + k.first_bead, beads_of(c), k.closed != 0)) {
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
+        if (!location_layout_holds(layout, model::bead_positions + k.first_bead, beads_of(c),
+                                   k.closed != 0)) {
             report_formatted("!coordinates out of the range of the %s format, nothing saved",
                              location_tag(layout));
             return false;
@@ -276,7 +277,7 @@ int write_knot_file(FILE* file, int format) {
     };
 
     if (!registered(INT_MIN, kRankName)) return 0;
-    if (knot_name && knot_name[0]) write_name_section(out, "NAME", knot_name);
+    if (model::knot_name && model::knot_name[0]) write_name_section(out, "NAME", model::knot_name);
     if (!registered(kRankName, kRankMeta) || !write_meta_section(file)) return 0;
     if (!registered(kRankMeta, kRankIden)) return 0;
     write_clusters(out);
@@ -287,7 +288,7 @@ int write_knot_file(FILE* file, int format) {
     if (format == kFormatLoci) snap_link_to_lattice();
     // A registered writer that refuses its component (the lattice writer, for steps off
     // the unit lattice) has reported why.
-    for (int c = 0; c < component_count; c++)
+    for (int c = 0; c < model::component_count; c++)
         if (!write_component(out, file, c, format)) return 0;
 
     if (!registered(kRankComponents, kRankMass)) return 0;

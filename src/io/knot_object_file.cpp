@@ -17,9 +17,13 @@
 #include "model/bead_store.h"
 #include "model/knot.h"
 
+using namespace io;
+
 void ignore_knot_object_message(const char*) {}
 
+namespace io {
 KnotObjectMessageHook knot_object_message_hook = ignore_knot_object_message;
+}  // namespace io
 
 namespace {
 

@@ -19,7 +19,9 @@ class Knot;
 // newline; errors that the sectioned reader shares start with "!"). The default does
 // nothing; the zoo installs its printer.
 using KnotObjectMessageHook = void (*)(const char* text);
+namespace io {
 extern KnotObjectMessageHook knot_object_message_hook;
+}  // namespace io
 // The default hook.
 void ignore_knot_object_message(const char* text);
 

@@ -10,4 +10,6 @@
 // most capacity of them, and sets *count; false at the end of the sequence or on a
 // record it refuses. Null until the lattice library registers.
 using CubeRecordReader = bool (*)(FILE* file, Point* points, int capacity, int* count);
+namespace io {
 extern CubeRecordReader cube_record_reader;
+}  // namespace io

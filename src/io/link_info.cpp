@@ -29,9 +29,13 @@
 #include "render/camera.h"
 #include "render/colours.h"
 
+using namespace io;
+
+namespace io {
 void (*component_names_changed)() = nullptr;
 PictureWriter nload_picture_writer = nullptr;
 char psout_letter = 'a';
+}  // namespace io
 
 namespace {
 
@@ -78,7 +82,7 @@ void print_full_usage() {
 // Beads of component c whose angle between their two edges is a right angle (within a
 // tenth of a degree); the end beads of an open component have one edge only.
 int count_right_angle_turns(int c) {
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     const int first = k.closed ? k.first_bead : k.first_bead + 1;
     const int last = k.closed ? k.last_bead : k.last_bead - 1;
     int turns = 0;
@@ -91,7 +95,7 @@ int count_right_angle_turns(int c) {
 
 std::string full_info_line(int c, const char* letters) {
     auto has = [&](char letter) { return std::strchr(letters, letter) != nullptr; };
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     std::string line;
     if (has('i')) append_formatted(line, "%d ", c);
     if (has('b')) append_formatted(line, "%d ", k.last_bead - k.first_bead + 1);
@@ -143,13 +147,13 @@ void print_full_info(CommandWord* words, const int* ints, int nargs) {
         }
     }
     const int first = nargs >= 3 ? ints[2] : 0;
-    const int last = nargs >= 4 ? ints[3] : nargs >= 3 ? first : component_count - 1;
-    for (int c = 0; c < component_count; c++)
+    const int last = nargs >= 4 ? ints[3] : nargs >= 3 ? first : model::component_count - 1;
+    for (int c = 0; c < model::component_count; c++)
         if (c >= first && c <= last) print_output_string(full_info_line(c, letters));
 }
 
 void print_span_info() {
-    for (int c = 0; c < component_count; c++) {
+    for (int c = 0; c < model::component_count; c++) {
         Point max_corner{0, 0, 0}, min_corner{0, 0, 0};
         double radius = 0;
         compute_component_extent(max_corner, min_corner, radius, c);
@@ -172,8 +176,8 @@ void report_not_alphabetic(const char* name) {
 }
 
 void clear_all_names() {
-    replace_heap_string(&knot_name, nullptr);
-    for (int c = 0; c < component_count; c++) component_table[c].name[0] = 0;
+    replace_heap_string(&model::knot_name, nullptr);
+    for (int c = 0; c < model::component_count; c++) model::component_table[c].name[0] = 0;
     prm::dirty = 1;
     refresh_component_rows();
 }
@@ -194,7 +198,7 @@ void name_the_link(const char* word) {
 
 void name_one_component(const char* number_word, const char* name) {
     const int c = std::atoi(number_word);
-    if (c < 0 || c >= component_count) {
+    if (c < 0 || c >= model::component_count) {
         report_formatted_int("!bad value (%d) for component number", c);
         return;
     }
@@ -216,10 +220,10 @@ void name_one_component(const char* number_word, const char* name) {
         }
     }
     if (clear) {
-        component_table[c].name[0] = 0;
+        model::component_table[c].name[0] = 0;
     } else {
-        set_component_name(component_table[c], name);
-        print_printf("component #%d named `%s'\n", c, component_table[c].name);
+        set_component_name(model::component_table[c], name);
+        print_printf("component #%d named `%s'\n", c, model::component_table[c].name);
     }
     prm::dirty = 1;
     refresh_component_rows();
@@ -231,7 +235,7 @@ void name_components_automatically(const char* prefix) {
     std::string pattern = prefix;
     if (pattern.find('%') == std::string::npos) pattern += "%d";
     if (!accept_format_pattern(pattern, PatternKind::integer)) return;
-    for (int c = 0; c < component_count; c++) {
+    for (int c = 0; c < model::component_count; c++) {
         const std::string name = format_integer_pattern(pattern, c).substr(0, kComponentNameLength);
         if (!is_text_word(name.c_str())) {
             report_not_alphabetic(name.c_str());
@@ -241,8 +245,8 @@ void name_components_automatically(const char* prefix) {
             }
             return;
         }
-        set_component_name(component_table[c], name.c_str());
-        print_printf("component #%d named `%s'\n", c, component_table[c].name);
+        set_component_name(model::component_table[c], name.c_str());
+        print_printf("component #%d named `%s'\n", c, model::component_table[c].name);
     }
     refresh_component_rows();
     prm::dirty = 1;
@@ -253,10 +257,11 @@ void name_components_automatically(const char* prefix) {
 void write_coordinate_file(const char* name) {
     FILE* f = nullptr;
     if (!open_whole_file(name, "w", &f)) return;
-    for (int c = 0; c < component_count; c++) {
-        std::fprintf(f, "Component %d of %d:\n", c + 1, component_count);
-        for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++)
-            std::fprintf(f, "%f %f %f\n", bead_positions[b].x, bead_positions[b].y, bead_positions[b].z);
+    for (int c = 0; c < model::component_count; c++) {
+        std::fprintf(f, "Component %d of %d:\n", c + 1, model::component_count);
+        for (int b = model::component_table[c].first_bead; b <= model::component_table[c].last_bead; b++)
+            std::fprintf(f, "%f %f %f\n", model::bead_positions[b].x, model::bead_positions[b].y,
+                         model::bead_positions[b].z);
     }
     if (close_file_checked(f)) print_printf("data output to file `%s'\n", name);
 }
@@ -275,7 +280,7 @@ void info_command_worker(const char* mode, FILE* out, const char* prefix, double
                          double* radius_out) {
     if (!prefix) prefix = "";
     const bool short_form = match_option_row(mode, kShortWord).has_value();
-    const int beads = bead_count;
+    const int beads = model::bead_count;
     Point max_corner{0, 0, 0}, min_corner{0, 0, 0}, centre{0, 0, 0};
     double radius = 0;
     compute_link_extent(max_corner, min_corner, centre, radius);
@@ -287,12 +292,12 @@ void info_command_worker(const char* mode, FILE* out, const char* prefix, double
 
     std::string text;
     if (short_form) {
-        append_formatted(text, "%d %d ", component_count, beads);
+        append_formatted(text, "%d %d ", model::component_count, beads);
         append_formatted(text, "%d %d %d ", prm::nsegments, prm::ncurve * beads,
                          prm::ncurve * beads * prm::nsegments);
     } else {
         append_formatted(text, "%s %s, %d beads\n", prefix,
-                         format_count_noun(component_count, "component").c_str(), beads);
+                         format_count_noun(model::component_count, "component").c_str(), beads);
         append_formatted(
             text,
             "%s Number of sections: short direction (nseg) = %d,  long direction (ncur * nbeads) = %d\n",
@@ -300,7 +305,7 @@ void info_command_worker(const char* mode, FILE* out, const char* prefix, double
         append_formatted(text, "%s Total number of polygons (nseg * ncur * nbeads) = %d.\n", prefix,
                          prm::ncurve * prm::nsegments * beads);
     }
-    if (data_recording_on == 1) {
+    if (physics::data_recording_on == 1) {
         record_data_value('V', volume);
         record_data_value('R', radius);
     }
@@ -321,14 +326,15 @@ void info_command_worker(const char* mode, FILE* out, const char* prefix, double
 }
 
 void name_command_worker(std::span<const char* const> words) {
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     const size_t nargs = words.size();
     const char* first = nargs >= 1 && words[0] ? words[0] : "";
     const char* second = nargs >= 2 && words[1] ? words[1] : "";
     if (nargs == 0) {
-        print_printf("%s\n", knot_name ? knot_name : "knot is not named");
-        for (int c = 0; c < component_count; c++)
-            if (component_table[c].name[0]) print_printf("%d: %s\n", c, component_table[c].name);
+        print_printf("%s\n", model::knot_name ? model::knot_name : "knot is not named");
+        for (int c = 0; c < model::component_count; c++)
+            if (model::component_table[c].name[0])
+                print_printf("%d: %s\n", c, model::component_table[c].name);
         return;
     }
     if (nargs == 1) {
@@ -355,7 +361,7 @@ void name_command_worker(std::span<const char* const> words) {
     print_output_text("name COMPONENT-NUMBER COMPONENT-NAME\n");
 }
 
-void set_knot_name(const char* text) { replace_heap_string(&knot_name, text); }
+void set_knot_name(const char* text) { replace_heap_string(&model::knot_name, text); }
 
 // ---- the handlers
 
@@ -369,7 +375,7 @@ constexpr OptionRow<InfoOption> kInfoOptions[] = {
 
 // `info,information` [short | long [PREFIX]] | -span | -full LETTERS [A [B]] | -last
 COMMAND_HANDLER(info_command) {
-    if (component_count <= 0) {
+    if (model::component_count <= 0) {
         print_output_text("nothing loaded\n");
         return;
     }
@@ -411,9 +417,9 @@ COMMAND_HANDLER(coords_command) {
     const std::optional<CoordsOption> option = match_option_row(first, kCoordsOptions);
     const bool first_bead = option == CoordsOption::first, last_bead = option == CoordsOption::last;
     if (first_bead || last_bead || option == CoordsOption::ends) {
-        for (int c = 0; c < component_count; c++) {
-            if (!last_bead) print_point_line(bead_positions[component_table[c].first_bead]);
-            if (!first_bead) print_point_line(bead_positions[component_table[c].last_bead]);
+        for (int c = 0; c < model::component_count; c++) {
+            if (!last_bead) print_point_line(model::bead_positions[model::component_table[c].first_bead]);
+            if (!first_bead) print_point_line(model::bead_positions[model::component_table[c].last_bead]);
         }
         return;
     }
@@ -424,7 +430,7 @@ COMMAND_HANDLER(coords_command) {
         return;
     }
     if (option == CoordsOption::cofm) {
-        for (int c = 0; c < component_count; c++) {
+        for (int c = 0; c < model::component_count; c++) {
             Point centre{0, 0, 0};
             compute_component_centroid(centre, c);
             print_point_line(centre);
@@ -437,7 +443,7 @@ COMMAND_HANDLER(coords_command) {
         return;
     }
     if (secure_mode_refuses("writing a coordinate file")) return;
-    if (graph_mode)
+    if (core::graph_mode)
         print_graph_adjacency(first, true);
     else
         write_coordinate_file(first);

@@ -25,17 +25,21 @@ void name_command_worker(std::span<const char* const> words);
 // Replaces the link's name with a copy of text (null: no name).
 void set_knot_name(const char* text);
 
+namespace io {
 // Called after component names change, to refresh the component rows of the control
 // panel; nothing until the panel installs it.
 extern void (*component_names_changed)();
+}  // namespace io
 
 // The picture writer of `nload` (the PostScript writer installs it): writes the current
 // link to the named file. Until it is installed `nload` writes no picture.
 using PictureWriter = void (*)(const char* file_name);
+namespace io {
 extern PictureWriter nload_picture_writer;
 
 // The file-name letter of the next `nload` picture: "a" at start, set back by `nload new`.
 extern char psout_letter;
+}  // namespace io
 
 DECLARE_COMMAND_HANDLER(info_command);
 DECLARE_COMMAND_HANDLER(name_command);

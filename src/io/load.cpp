@@ -31,6 +31,8 @@
 #include "render/materials.h"
 #include "render/twist_fixing.h"
 
+using namespace io;
+
 namespace {
 
 // Stored command lines may load further files whose lines load further files: a file
@@ -44,7 +46,9 @@ void forget_last_loaded_file() {
     if (prm::memolast) last_loaded_file.clear();
 }
 
-const char* knot_or_link_word() { return component_count == 1 ? "knot" : component_count >= 2 ? "link" : ""; }
+const char* knot_or_link_word() {
+    return model::component_count == 1 ? "knot" : model::component_count >= 2 ? "link" : "";
+}
 
 bool is_newsud_letter(int c) { return std::strchr("densuwDENSUW", c) != nullptr && c != 0; }
 
@@ -56,7 +60,7 @@ enum class NameOutcome { file, done_ok, done_failed };
 NameOutcome resolve_load_name(std::string* name, bool combine) {
     std::string& n = *name;
     if (!n.empty() && n[0] == '&') {
-        if (preferences_folder.empty()) {
+        if (core::preferences_folder.empty()) {
             report_message("!prefences folder not set");
             return NameOutcome::done_failed;
         }
@@ -64,7 +68,7 @@ NameOutcome resolve_load_name(std::string* name, bool combine) {
             report_message("!no file name given");
             return NameOutcome::done_failed;
         }
-        n = preferences_folder + "/" + n.substr(1);
+        n = core::preferences_folder + "/" + n.substr(1);
     }
     if (!n.empty() && std::strchr("-|\\.", n[0]) && n.compare(0, 2, "..") != 0) {
         const std::string snapshot = n.substr(1);
@@ -112,12 +116,12 @@ void join_two_components_as_sum() {
     translate_components(true, 0, Point{-1, 0, 0});
     translate_components(true, 1, Point{1, 0, 0});
     auto y_drop = [](int c) {
-        const int f = component_table[c].first_bead;
-        return bead_positions[f].y - bead_positions[bead_next[f]].y;
+        const int f = model::component_table[c].first_bead;
+        return model::bead_positions[f].y - model::bead_positions[model::bead_next[f]].y;
     };
     if (y_drop(0) * y_drop(1) > 0) reverse_component_beads(0);
-    component_count = 1;
-    component_table[0].last_bead = bead_count - 1;
+    model::component_count = 1;
+    model::component_table[0].last_bead = model::bead_count - 1;
     rebuild_neighbour_arrays();
     centre_link_on_bounding_box();
 }
@@ -245,7 +249,7 @@ int load_dna_letter_walk(const CommandArgs& args) {
         point_add(walk, walk, step);
         counts[l]++;
         if (i % sample == 0) {
-            if (static_cast<int>(beads.size()) + 1 >= bead_capacity) {
+            if (static_cast<int>(beads.size()) + 1 >= model::bead_capacity) {
                 report_message("!Too many beads.");
                 full = true;
             } else {
@@ -263,17 +267,17 @@ int load_dna_letter_walk(const CommandArgs& args) {
         print_output_text("Setting weights for next load.\n");
         set_dna_walk_weights(static_cast<double>(i), counts);
     }
-    bead_count = 0;
-    component_count = 0;
+    model::bead_count = 0;
+    model::component_count = 0;
     beads_replaced_listeners().call();
     if (!beads.empty()) {
-        for (size_t b = 0; b < beads.size(); b++) bead_positions[b] = beads[b];
-        bead_count = static_cast<int>(beads.size());
-        Component& c = component_table[0];
+        for (size_t b = 0; b < beads.size(); b++) model::bead_positions[b] = beads[b];
+        model::bead_count = static_cast<int>(beads.size());
+        Component& c = model::component_table[0];
         c.first_bead = 0;
-        c.last_bead = bead_count - 1;
+        c.last_bead = model::bead_count - 1;
         c.closed = 0;
-        component_count = 1;
+        model::component_count = 1;
         rebuild_neighbour_arrays();
         translate_components(true, std::nullopt, Point{0, 0, 0});
     }
@@ -364,7 +368,7 @@ int load_command_worker(const char* file, LoadMode mode) {
     };
     // The whole file was read: it takes the place of the link once the store has room.
     if (!ok || empty_component || !make_room_for_staged_link(link)) return abort_load();
-    if (knot_drawing_mode == 0x800u) {
+    if (render::knot_drawing_mode == 0x800u) {
         set_knot_drawing_mode(0x12u);
         prm::cyl_rad = prm::cthin;
     }
@@ -374,13 +378,13 @@ int load_command_worker(const char* file, LoadMode mode) {
     // A file loaded by a stored command named the link after itself; the link is this
     // file's, as the user asked for it.
     if (knot_files_committed != committed)
-        replace_heap_string(&knot_name, link.name_given ? link.name.c_str() : nullptr);
+        replace_heap_string(&model::knot_name, link.name_given ? link.name.c_str() : nullptr);
     if (prm::memolast) last_loaded_file = name;
 
     if (osum) {
-        if (component_count == 2)
+        if (model::component_count == 2)
             join_two_components_as_sum();
-        else if (component_count > 2)
+        else if (model::component_count > 2)
             report_message("!direct sum not implemented for links yet!");
     }
     set_last_load_seconds(program_clock_now());
@@ -391,7 +395,7 @@ int load_command_worker(const char* file, LoadMode mode) {
     }
     set_knot_name_label(false);
     if (reflected) reflect_link("z", 0, "", 1);
-    if (data_recording_on) record_data_text('f', last_loaded_file.c_str());
+    if (physics::data_recording_on) record_data_text('f', last_loaded_file.c_str());
     if (prm::afflag) fit_link_to_size(true, prm::afsize);
     if (prm::afcentre) centre_link_on_bounding_box();
     apply_auto_colour_after_load();
@@ -407,11 +411,11 @@ int load_command_worker(const char* file, LoadMode mode) {
     }
     after_load_listeners().call();
     reset_after_edit();
-    if (knot_name && prm::verbose) print_output_string(std::string(knot_name) + "\n");
+    if (model::knot_name && prm::verbose) print_output_string(std::string(model::knot_name) + "\n");
     if (file_fraction_denominator != 0) {
         set_knot_fraction(file_fraction_numerator, file_fraction_denominator);
-        print_printf("Rational knot with fraction %d/%d.\n", knot_fraction_numerator,
-                     knot_fraction_denominator);
+        print_printf("Rational knot with fraction %d/%d.\n", model::knot_fraction_numerator,
+                     model::knot_fraction_denominator);
     }
     return 1;
 }
@@ -421,10 +425,10 @@ int load_knot_file_simple(const char* name) { return load_command_worker(name); 
 int load_connected_sum(const CommandArgs& args) {
     const int nargs = args.count();
     const char* file = args.word(2);
-    if (component_count == 0) return load_command_worker(file);
+    if (model::component_count == 0) return load_command_worker(file);
     const int numbers = nargs - 2;
     int p = 0, q = 0;
-    if (numbers == 1 && component_count == 1) {
+    if (numbers == 1 && model::component_count == 1) {
         q = args.integer(3);
     } else if (numbers == 1) {
         p = args.integer(3);
@@ -432,8 +436,8 @@ int load_connected_sum(const CommandArgs& args) {
         p = args.integer(3);
         q = args.integer(4);
     }
-    if (p < 0) p = random_integer(0, component_count);
-    if (p >= component_count) {
+    if (p < 0) p = random_integer(0, model::component_count);
+    if (p >= model::component_count) {
         report_formatted_int("!bad value of %d for component number", p);
         return 0;
     }
@@ -449,21 +453,23 @@ int load_connected_sum(const CommandArgs& args) {
     save_snapshot(".L", false);
     set_summand_minmaxh(1e19);
     if (!prepare_summand(p, true)) {
-        report_formatted_real("!direct sum fails with a minmaxh of %f for left summand", summand_minmaxh);
+        report_formatted_real("!direct sum fails with a minmaxh of %f for left summand",
+                              construct::summand_minmaxh);
         return fail();
     }
     save_snapshot(".l", false);
-    const int left_components = component_count;
+    const int left_components = model::component_count;
     if (!load_command_worker(file)) return fail();
-    if (q < 0 && component_count > 0) q = random_integer(0, component_count);
-    if (q < 0 || q >= component_count) {
+    if (q < 0 && model::component_count > 0) q = random_integer(0, model::component_count);
+    if (q < 0 || q >= model::component_count) {
         report_formatted_int("!bad value of %d for component number", q);
         return fail();
     }
     save_snapshot(".R", false);
     set_summand_minmaxh(1e18);
     if (!prepare_summand(q, false)) {
-        report_formatted_real("!direct sum fails with a minmaxh of %f for right summand", summand_minmaxh);
+        report_formatted_real("!direct sum fails with a minmaxh of %f for right summand",
+                              construct::summand_minmaxh);
         return fail();
     }
     save_snapshot(".r", false);

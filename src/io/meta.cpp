@@ -17,27 +17,27 @@ namespace {
 // The forms with one word; option words are compared exactly.
 void meta_one_word(const std::string& word) {
     if (word == "-init") {
-        meta_clear(scene_meta);
+        meta_clear(model::scene_meta);
     } else if (word == "-date") {
-        meta_set(scene_meta, "Creation Date", format_utc_timestamp());
+        meta_set(model::scene_meta, "Creation Date", format_utc_timestamp());
     } else if (word == "-user") {
-        if (user_name && *user_name) meta_set_cstr(scene_meta, "Creator", user_name);
+        if (core::user_name && *core::user_name) meta_set_cstr(model::scene_meta, "Creator", core::user_name);
     } else if (word == "-host") {
         // The host name up to its first dot.
-        const std::string host = host_name ? std::string(host_name) : std::string();
+        const std::string host = core::host_name ? std::string(core::host_name) : std::string();
         const std::string shortened = host.substr(0, host.find('.'));
-        if (!shortened.empty()) meta_set(scene_meta, "Hostname", shortened);
+        if (!shortened.empty()) meta_set(model::scene_meta, "Hostname", shortened);
     } else if (word == "-info") {
         execute_command_string("meta -user");
         execute_command_string("meta -date");
         execute_command_string("meta -host");
-        if (prm::verbose > 1) meta_print(scene_meta, "", false);
+        if (prm::verbose > 1) meta_print(model::scene_meta, "", false);
     } else if (word == "-sort") {
-        meta_sort(scene_meta);
+        meta_sort(model::scene_meta);
     } else if (!word.empty() && word[0] == '-') {
         print_printf("unknown option `%s'\n", word.c_str());
     } else {
-        meta_print(scene_meta, word, false);
+        meta_print(model::scene_meta, word, false);
     }
 }
 
@@ -47,7 +47,7 @@ COMMAND_HANDLER(meta_command) {
     // From the first use on, every reset empties the list.
     add_reset_hook(clear_scene_meta, "meta", kResetHookMeta, false);
     if (nargs == 0) {
-        meta_print(scene_meta, "", false);
+        meta_print(model::scene_meta, "", false);
         return;
     }
     const std::string first = words[1];
@@ -57,19 +57,19 @@ COMMAND_HANDLER(meta_command) {
     }
     if (nargs == 2) {
         if (first == "-")
-            meta_remove(scene_meta, words[2]);
+            meta_remove(model::scene_meta, words[2]);
         else if (first == "-value")
-            meta_print_value(scene_meta, words[2]);
+            meta_print_value(model::scene_meta, words[2]);
         else if (first == "-v")
-            meta_print(scene_meta, words[2], true);
+            meta_print(model::scene_meta, words[2], true);
         else
-            meta_set(scene_meta, first, words[2]);
+            meta_set(model::scene_meta, first, words[2]);
         return;
     }
     // The remaining words, joined with single blanks, are the value.
     std::string value = words[2];
     for (int k = 3; k <= nargs; k++) value += std::string(" ") + words[k];
-    meta_set(scene_meta, first, value);
+    meta_set(model::scene_meta, first, value);
 }
 
 }  // namespace

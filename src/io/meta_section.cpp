@@ -52,7 +52,7 @@ bool write_meta_entry(FILE* f, const std::string& key, const std::string& value)
 }
 
 bool write_meta_section(FILE* f) {
-    for (const MetaEntry& e : scene_meta) {
+    for (const MetaEntry& e : model::scene_meta) {
         if (!meta_entry_is_storable(e.key, e.value)) continue;
         if (!write_meta_entry(f, e.key, e.value)) return false;
     }
@@ -93,6 +93,6 @@ bool read_meta_section(FILE* f, std::string* key, std::string* value, std::strin
     return true;
 }
 
-void clear_scene_meta() { meta_clear(scene_meta); }
+void clear_scene_meta() { meta_clear(model::scene_meta); }
 
-bool scene_meta_has_entries() { return !meta_is_empty(scene_meta); }
+bool scene_meta_has_entries() { return !meta_is_empty(model::scene_meta); }

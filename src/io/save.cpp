@@ -37,6 +37,9 @@
 #include "physics/energy.h"
 #include "render/view.h"
 
+using namespace io;
+
+namespace io {
 std::string coordinate_format = "%.15g";
 
 bool append_next_save = false;
@@ -44,6 +47,7 @@ std::string numbered_save_format = "%d.k";
 int numbered_save_index = 0;
 std::string day_prefix;
 int day_counter = 0;
+}  // namespace io
 
 // ---------------------------------------------------------------------------
 // Patterns
@@ -103,7 +107,9 @@ constexpr int kFormatOneLine = 17;
 constexpr int kFormatNewsud = 18;
 constexpr int kFormatVect = 19;
 
-const char* knot_or_link_word() { return component_count == 1 ? "knot" : component_count >= 2 ? "link" : ""; }
+const char* knot_or_link_word() {
+    return model::component_count == 1 ? "knot" : model::component_count >= 2 ? "link" : "";
+}
 
 void replace_all(std::string& text, const std::string& what, const std::string& with) {
     for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
@@ -282,7 +288,7 @@ void day_series(const std::string& name) {
     }
     const int saved_noclobber = prm::noclobber;
     prm::noclobber = 1;
-    meta_set(scene_meta, "Creation Date", format_utc_timestamp());
+    meta_set(model::scene_meta, "Creation Date", format_utc_timestamp());
     const std::string day_name = day_prefix + day_letters(day_counter);
     day_load_prefix = day_prefix;
     const std::string file = day_name + ".k";
@@ -322,8 +328,8 @@ int save_knot_file(const char* given, bool snap_first) {
         day_series(name);
         return 1;
     }
-    if (graph_mode) return osave_worker(name.c_str());
-    if (component_count <= 0) {
+    if (core::graph_mode) return osave_worker(name.c_str());
+    if (model::component_count <= 0) {
         report_message("!nothing to save");
         return 0;
     }
@@ -347,9 +353,9 @@ int save_knot_file(const char* given, bool snap_first) {
     }
     for (char& c : name)
         if (c == '?') c = kRandomNameAlphabet[random_integer(0, 36)];
-    if (bead_count < prm::savlow || bead_count > prm::savhigh) {
+    if (model::bead_count < prm::savlow || model::bead_count > prm::savhigh) {
         if (prm::verbose)
-            print_printf("number of beads (%d) outside of range [%d, %d], not saving\n", bead_count,
+            print_printf("number of beads (%d) outside of range [%d, %d], not saving\n", model::bead_count,
                          prm::savlow, prm::savhigh);
         return 0;
     }
@@ -359,12 +365,12 @@ int save_knot_file(const char* given, bool snap_first) {
         return 0;
     }
     const size_t number_sign = name.find("\\#");
-    if (number_sign != std::string::npos) name.replace(number_sign, 2, std::to_string(bead_count));
+    if (number_sign != std::string::npos) name.replace(number_sign, 2, std::to_string(model::bead_count));
     if (format == kFormatHtml && !ends_with(name, ".html")) name += ".html";
 
     // What cannot be written is refused before anything is made.
     const bool text = is_text_format(format);
-    if ((format == kFormatOneComponentBraces || format == kFormatOneLine) && component_count != 1) {
+    if ((format == kFormatOneComponentBraces || format == kFormatOneLine) && model::component_count != 1) {
         report_message("!must be a one component knot");
         return 0;
     }
@@ -410,7 +416,7 @@ int save_command_worker(std::span<const char* const> words, bool format_by_name)
         return 0;
     }
     if (name[0] == '&') {
-        if (preferences_folder.empty()) {
+        if (core::preferences_folder.empty()) {
             report_message("!prefences folder not set");
             return 0;
         }
@@ -418,7 +424,7 @@ int save_command_worker(std::span<const char* const> words, bool format_by_name)
             report_message("!no file name given");
             return 0;
         }
-        name = preferences_folder + "/" + name.substr(1);
+        name = core::preferences_folder + "/" + name.substr(1);
     }
     if (name.size() >= 2 && name[0] == '*' && !std::strchr("lst", name[1])) {
         bool save_follows = false;
@@ -429,20 +435,20 @@ int save_command_worker(std::span<const char* const> words, bool format_by_name)
         return saved;
     }
     if (name == ".name") {
-        if (!knot_name || !knot_name[0]) {
+        if (!model::knot_name || !model::knot_name[0]) {
             report_message("!knot is not named");
             return 0;
         }
         // the name comes with the file: it names a file here, never a folder elsewhere
-        if (!is_plain_file_name(knot_name)) {
-            report_formatted("!knot name `%s' is not a plain file name, nothing saved", knot_name);
+        if (!is_plain_file_name(model::knot_name)) {
+            report_formatted("!knot name `%s' is not a plain file name, nothing saved", model::knot_name);
             return 0;
         }
-        name = std::string(knot_name) + ".k";
+        name = std::string(model::knot_name) + ".k";
     } else if (std::strchr("-|\\.", name[0]) && name.compare(0, 2, "..") != 0) {
         return save_named_snapshot(name.c_str() + 1) ? 1 : 0;
     }
-    replace_all(name, "!", std::to_string(bead_count));
+    replace_all(name, "!", std::to_string(model::bead_count));
 
     int format = prm::sformat;
     const int by_ending = format_of_ending(name);
@@ -488,24 +494,24 @@ int osave_worker(const char* given) {
     if (secure_mode_refuses("writing a memory image")) return 0;
     bool view_written = false;
     const int written = write_file_whole(name.c_str(), false, [&](FILE* f) {
-        if (graph_mode) return save_graph_file(f, name.c_str());
+        if (core::graph_mode) return save_graph_file(f, name.c_str());
         if (prm::str_vm) {
             std::fwrite("View-M\0\0", 1, 8, f);
-            for (int i = 0; i < 16; i++) put_raw(f, view_rotation_matrix[i]);
+            for (int i = 0; i < 16; i++) put_raw(f, render::view_rotation_matrix[i]);
             view_written = true;
         }
-        put_raw(f, static_cast<int32_t>(component_count));
-        for (int c = 0; c < component_count; c++) {
-            put_raw(f, component_table[c].first_bead);
-            put_raw(f, component_table[c].last_bead);
+        put_raw(f, static_cast<int32_t>(model::component_count));
+        for (int c = 0; c < model::component_count; c++) {
+            put_raw(f, model::component_table[c].first_bead);
+            put_raw(f, model::component_table[c].last_bead);
         }
-        put_raw(f, static_cast<int32_t>(bead_count));
-        std::fwrite(bead_prev, sizeof(int32_t), static_cast<size_t>(bead_count), f);
-        std::fwrite(bead_next, sizeof(int32_t), static_cast<size_t>(bead_count), f);
-        for (int b = 0; b < bead_count; b++) {
-            put_raw(f, bead_positions[b].x);
-            put_raw(f, bead_positions[b].y);
-            put_raw(f, bead_positions[b].z);
+        put_raw(f, static_cast<int32_t>(model::bead_count));
+        std::fwrite(model::bead_prev, sizeof(int32_t), static_cast<size_t>(model::bead_count), f);
+        std::fwrite(model::bead_next, sizeof(int32_t), static_cast<size_t>(model::bead_count), f);
+        for (int b = 0; b < model::bead_count; b++) {
+            put_raw(f, model::bead_positions[b].x);
+            put_raw(f, model::bead_positions[b].y);
+            put_raw(f, model::bead_positions[b].z);
         }
         return 1;
     });
@@ -530,7 +536,7 @@ COMMAND_HANDLER(save_command) {
             report_formatted_int("!unknown value of %d for savimprove", prm::savimprove);
             return;
         }
-        const double energy = current_energy_function ? current_energy_function() : 0.0;
+        const double energy = physics::current_energy_function ? physics::current_energy_function() : 0.0;
         if (!(energy < prm::savenergy)) {
             print_printf("knot energy of %f not less than maximum of %f, not saving\n", energy,
                          prm::savenergy);

@@ -12,6 +12,7 @@
 #include "core/commands.h"
 #include "core/whole_file.h"  // write_file_whole
 
+namespace io {
 // The printf-style conversion of one coordinate in the plain-style text formats (at
 // most 11 characters; default "%.15g").
 extern std::string coordinate_format;
@@ -27,6 +28,7 @@ extern int numbered_save_index;
 // the next day name's letters.
 extern std::string day_prefix;
 extern int day_counter;
+}  // namespace io
 
 // The save worker over the words of `save`: the name word, the format word (an integer
 // word is a format number unless format_by_name is set) and, for a numbered series,

@@ -23,8 +23,12 @@
 #include "model/store_listeners.h"
 #include "render/materials.h"
 
+using namespace io;
+
+namespace io {
 bool sequence_at_end = false;
 FILE* write_sequence_file = nullptr;
+}  // namespace io
 
 namespace {
 
@@ -110,9 +114,10 @@ ReadResult read_binary_lattice(SequenceReader& r, BuiltKnot& k) {
     }
     // Room for the largest record, made once per store size.
     static std::vector<Point> room;
-    if (room.size() < static_cast<size_t>(bead_capacity)) room.resize(static_cast<size_t>(bead_capacity));
+    if (room.size() < static_cast<size_t>(model::bead_capacity))
+        room.resize(static_cast<size_t>(model::bead_capacity));
     int n = 0;
-    if (!cube_record_reader(r.file, room.data(), bead_capacity, &n)) {
+    if (!cube_record_reader(r.file, room.data(), model::bead_capacity, &n)) {
         reach_end(r, true);
         return ReadResult::end;
     }
@@ -153,7 +158,7 @@ ReadResult read_3d_text(SequenceReader& r, BuiltKnot& k) {
         reach_end(r, false);
         return ReadResult::end;
     }
-    if (n <= 2 || n > bead_capacity) {
+    if (n <= 2 || n > model::bead_capacity) {
         report_formatted_int("!Unacceptable value of %d for number of vertices", n);
         reach_end(r, false);
         return ReadResult::end;
@@ -211,7 +216,7 @@ ReadResult read_2sap(SequenceReader& r, BuiltKnot& k) {
             skip_walk(r.file);
             return ReadResult::empty_link;
         }
-        if (static_cast<int>(k.points.size()) >= bead_capacity) {
+        if (static_cast<int>(k.points.size()) >= model::bead_capacity) {
             report_message("!too many vertices");
             skip_walk(r.file);
             return ReadResult::empty_link;
@@ -363,7 +368,7 @@ ReadResult read_text_lattice(SequenceReader& r, BuiltKnot& k) {
         report_formatted_int("!worrisome value (%d) for number of vertices!", n);
         return ReadResult::failed;
     }
-    if (n > bead_capacity) {
+    if (n > model::bead_capacity) {
         report_formatted_int("!excessive number (%d) of vertices!", n);
         return ReadResult::failed;
     }
@@ -401,14 +406,14 @@ ReadResult read_next(SequenceReader& r, BuiltKnot& k) {
 // Empties the link as deleting every component does, without an undo snapshot: the
 // holders of bead numbers learn that every bead went.
 void empty_link() {
-    for (int c = 0; c < component_count; c++) {
-        component_table[c].flags = 0;
-        component_table[c].name[0] = 0;
+    for (int c = 0; c < model::component_count; c++) {
+        model::component_table[c].flags = 0;
+        model::component_table[c].name[0] = 0;
     }
-    const int old_count = bead_count;
-    bead_count = 0;
-    component_count = 0;
-    cluster_count = 0;
+    const int old_count = model::bead_count;
+    model::bead_count = 0;
+    model::component_count = 0;
+    model::cluster_count = 0;
     if (old_count > 0) {
         dropped_beads.assign(static_cast<size_t>(old_count), -1);
         notify_bead_renumbering(dropped_beads);
@@ -451,28 +456,28 @@ bool install_knot(BuiltKnot& k) {
     }
     empty_link();
     for (const Span& s : k.spans) {
-        const int first = bead_count;
+        const int first = model::bead_count;
         for (int i = 0; i < s.count; i++) {
-            bead_positions[first + i] = k.points[static_cast<size_t>(s.first + i)];
-            bead_velocities[first + i] = Point{};
-            bead_forces[first + i] = Point{};
+            model::bead_positions[first + i] = k.points[static_cast<size_t>(s.first + i)];
+            model::bead_velocities[first + i] = Point{};
+            model::bead_forces[first + i] = Point{};
         }
         if (s.reversed == 0) {
             add_component_from_new_beads(s.count, s.closed ? 1 : 0);
             continue;
         }
         // A walk reversed so that it ends at its start, then the walk that goes on from there.
-        const int c = component_count++;
-        Component& record = component_table[c];
+        const int c = model::component_count++;
+        Component& record = model::component_table[c];
         record.first_bead = first;
         record.last_bead = first + s.reversed - 1;
         record.closed = 0;
         record.name[0] = 0;
-        bead_count = first + s.reversed;
+        model::bead_count = first + s.reversed;
         rebuild_component_neighbours(c);
         reverse_component_beads(c);
         record.last_bead = first + s.count - 1;
-        bead_count = first + s.count;
+        model::bead_count = first + s.count;
         rebuild_component_neighbours(c);
     }
     write_store_mirrors();
@@ -585,7 +590,7 @@ bool step_sequence() {
     last_step_gave_knot = result == ReadResult::knot && install_knot(built_knot);
     if (!last_step_gave_knot) return false;
     if (announces_knots(open_reader.kind))
-        print_printf("Knot #%d loaded with %d vertices\n", sequence_knot_counter++, bead_count);
+        print_printf("Knot #%d loaded with %d vertices\n", sequence_knot_counter++, model::bead_count);
     return true;
 }
 
@@ -593,7 +598,7 @@ bool sequence_can_step() { return open_reader.file && !open_reader.at_end; }
 
 void announce_pair() {
     if (prm::verbose != 0)
-        print_printf("2SAP #%d loaded with %d vertices\n", sequence_knot_counter++, bead_count);
+        print_printf("2SAP #%d loaded with %d vertices\n", sequence_knot_counter++, model::bead_count);
 }
 
 // Pair mode's step: the next knot is kept aside, the one after it read, and the first

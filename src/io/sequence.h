@@ -17,11 +17,13 @@
 
 class Knot;
 
+namespace io {
 // Set when the sequence reader has met the end of its file or bad data.
 extern bool sequence_at_end;
 // The file the lattice-knot engine appends its current knot to as a CUBE record; null
 // when no write sequence is open.
 extern FILE* write_sequence_file;
+}  // namespace io
 
 // Opens a read sequence (closing the one open), reads its first knot onto the link and
 // turns pair mode off. False when the file could not be opened (after the opener's report).

@@ -20,7 +20,11 @@
 #include "model/bead_store.h"
 #include "model/current_link.h"
 
+using namespace io;
+
+namespace io {
 int vect_colours_given = 0;
+}  // namespace io
 
 namespace {
 
@@ -124,7 +128,7 @@ bool parse_numbers(const char* s, double* values, int n) {
 // than the store holds now. A claim is a hint: the readers grow as data arrives.
 size_t room_for_claim(FILE* file, long long claimed, long long item_bytes) {
     const long long left = stream_bytes_left(file);
-    const long long most = left == LLONG_MAX ? bead_capacity : left / item_bytes + 1;
+    const long long most = left == LLONG_MAX ? model::bead_capacity : left / item_bytes + 1;
     return static_cast<size_t>(std::clamp<long long>(claimed, 0, most));
 }
 
@@ -153,7 +157,7 @@ bool parse_int(const char** s, int* value) {
 // table slot holds beyond the fields a file sets (as the sectioned reader keeps it),
 // no selection, no name.
 Component new_component_record(int index, int first_bead) {
-    Component c = index < component_capacity ? component_table[index] : default_component();
+    Component c = index < model::component_capacity ? model::component_table[index] : default_component();
     c.first_bead = first_bead;
     c.last_bead = first_bead - 1;
     c.closed = 1;
@@ -365,55 +369,55 @@ std::string coordinate_line(const char* separator, const char* ending) {
 
 // Every bead, component by component, through the pattern; the text between components.
 void put_components(FILE* file, const std::string& pattern, const char* between) {
-    for (int c = 0; c < component_count; c++) {
+    for (int c = 0; c < model::component_count; c++) {
         if (c > 0) put(file, between);
-        const Component& k = component_table[c];
-        for (int b = k.first_bead; b <= k.last_bead; b++) put_point(file, pattern, bead_positions[b]);
+        const Component& k = model::component_table[c];
+        for (int b = k.first_bead; b <= k.last_bead; b++) put_point(file, pattern, model::bead_positions[b]);
     }
 }
 
 void put_trace(FILE* file) {
     int closed = 0;
-    for (int c = 0; c < component_count; c++) closed += component_table[c].closed ? 1 : 0;
-    std::fprintf(file, "%d\n", bead_count + closed);
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) closed += model::component_table[c].closed ? 1 : 0;
+    std::fprintf(file, "%d\n", model::bead_count + closed);
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         for (int b = k.first_bead; b <= k.last_bead; b++) {
-            const Point& p = bead_positions[b];
+            const Point& p = model::bead_positions[b];
             std::fprintf(file, "%d %f %f %f\n", b == k.first_bead ? 0 : 1, p.x, p.y, p.z);
         }
         if (k.closed) {
-            const Point& p = bead_positions[k.first_bead];
+            const Point& p = model::bead_positions[k.first_bead];
             std::fprintf(file, "1 %f %f %f\n", p.x, p.y, p.z);
         }
     }
 }
 
 void put_vect(FILE* file, const std::string& pattern) {
-    std::fprintf(file, "VECT\n%d %d %d\n", component_count, bead_count, component_count);
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    std::fprintf(file, "VECT\n%d %d %d\n", model::component_count, model::bead_count, model::component_count);
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         std::fprintf(file, "%s%s%d", c > 0 ? " " : "", k.closed ? "-" : "", k.last_bead - k.first_bead + 1);
     }
     put(file, "\n");
-    for (int c = 0; c < component_count; c++) put(file, c > 0 ? " 1" : "1");
+    for (int c = 0; c < model::component_count; c++) put(file, c > 0 ? " 1" : "1");
     put(file, "\n");
     put_components(file, pattern, "");
-    for (int c = 0; c < component_count; c++) {
-        const double* rgb = component_table[c].rgb;
+    for (int c = 0; c < model::component_count; c++) {
+        const double* rgb = model::component_table[c].rgb;
         std::fprintf(file, "%f %f %f 1\n", rgb[0], rgb[1], rgb[2]);
     }
 }
 
 void put_object_text(FILE* file, const std::string& pattern) {
-    if (knot_name)
-        std::fprintf(file, "# %s\n", knot_name);
+    if (model::knot_name)
+        std::fprintf(file, "# %s\n", model::knot_name);
     else
         put(file, "# a knot\n");
-    std::fprintf(file, "%d\n", bead_count);
+    std::fprintf(file, "%d\n", model::bead_count);
     put_components(file, pattern, "");
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         put(file, k.closed ? "l" : "s");
         for (int b = k.first_bead; b <= k.last_bead; b++) std::fprintf(file, " %d", b);
         put(file, "\n");
@@ -441,12 +445,12 @@ void put_repeated(FILE* file, long n, char positive, char negative) {
 // Walks the NEWSUD word of the link: with a stream it writes the letters, without one it
 // only checks (reporting the first fault), so that a refused link writes nothing.
 bool walk_newsud(FILE* out) {
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (c > 0) {
-            const Component& before = component_table[c - 1];
-            const Point& from = bead_positions[before.closed ? before.first_bead : before.last_bead];
-            const Point& to = bead_positions[k.first_bead];
+            const Component& before = model::component_table[c - 1];
+            const Point& from = model::bead_positions[before.closed ? before.first_bead : before.last_bead];
+            const Point& to = model::bead_positions[k.first_bead];
             long d[3];
             if (!round_lattice_difference(to.x - from.x, &d[0]) ||
                 !round_lattice_difference(to.y - from.y, &d[1]) ||
@@ -461,8 +465,8 @@ bool walk_newsud(FILE* out) {
         if (!k.closed && k.first_bead == k.last_bead) continue;
         const int last_step = k.closed ? k.last_bead : k.last_bead - 1;
         for (int b = k.first_bead; b <= last_step; b++) {
-            const Point& p = bead_positions[b];
-            const Point& q = bead_positions[b < k.last_bead ? b + 1 : k.first_bead];
+            const Point& p = model::bead_positions[b];
+            const Point& q = model::bead_positions[b < k.last_bead ? b + 1 : k.first_bead];
             long d[3];
             if (!round_lattice_difference(q.x - p.x, &d[0]) || !round_lattice_difference(q.y - p.y, &d[1]) ||
                 !round_lattice_difference(q.z - p.z, &d[2]))
@@ -663,7 +667,7 @@ int write_text_knot(FILE* file) {
         report_formatted_int("!bad value (%d) for save format", format);
         return 0;
     }
-    if ((format == 5 || format == 17) && component_count != 1) {
+    if ((format == 5 || format == 17) && model::component_count != 1) {
         report_message("!must be a one component knot");
         return 0;
     }
@@ -671,7 +675,7 @@ int write_text_knot(FILE* file) {
     switch (format) {
         case 3: put_components(file, coordinate_line(" ", "\n"), "\n"); break;
         case 5:
-            std::fprintf(file, "{%d}\n", bead_count);
+            std::fprintf(file, "{%d}\n", model::bead_count);
             put_components(file, coordinate_line(",\t ", "\n"), "");
             break;
         case 6:
@@ -685,32 +689,33 @@ int write_text_knot(FILE* file) {
         case 13: put_components(file, "%.0f & %.0f & %.0f\\\\\n", "\n"); break;
         case 16: {
             const std::string pattern = coordinate_line(" ", "\n");
-            for (int c = 0; c < component_count; c++) {
-                const Component& k = component_table[c];
-                std::fprintf(file, "Component %d of %d %s\n", c, component_count,
+            for (int c = 0; c < model::component_count; c++) {
+                const Component& k = model::component_table[c];
+                std::fprintf(file, "Component %d of %d %s\n", c, model::component_count,
                              k.closed ? "closed" : "open");
-                for (int b = k.first_bead; b <= k.last_bead; b++) put_point(file, pattern, bead_positions[b]);
+                for (int b = k.first_bead; b <= k.last_bead; b++)
+                    put_point(file, pattern, model::bead_positions[b]);
             }
             break;
         }
         case 17:
-            std::fprintf(file, "%d  ", bead_count);
+            std::fprintf(file, "%d  ", model::bead_count);
             put_components(file, coordinate_line(" ", "  "), "");
             put(file, "\n");
             break;
         case 19: put_vect(file, coordinate_line(" ", "\n")); break;
         case 20: put_object_text(file, coordinate_line(" ", "\n")); break;
         case 22:
-            for (int c = 0; c < component_count; c++) {
-                const Component& k = component_table[c];
+            for (int c = 0; c < model::component_count; c++) {
+                const Component& k = model::component_table[c];
                 for (int b = k.first_bead; b <= k.last_bead; b++) {
-                    const Point& p = bead_positions[b];
+                    const Point& p = model::bead_positions[b];
                     std::fprintf(file, "a %d %f %f %f\n", c, p.x, p.y, p.z);
                 }
             }
             break;
         case 100:
-            std::fprintf(file, "3\n%d\n", bead_count);
+            std::fprintf(file, "3\n%d\n", model::bead_count);
             put_components(file, coordinate_line(" ", "\n"), "");
             break;
     }

@@ -15,9 +15,11 @@
 
 struct StagedLink;
 
+namespace io {
 // 1 after a VECT file with colours, 0 after one without; a load's colouring step is
 // skipped while it is 1. Only the VECT reader changes it, when its file is committed.
 extern int vect_colours_given;
+}  // namespace io
 
 // Reads a plain-coordinate (or VECT) file from its start onto the staging, adding its
 // components after those the staging holds. 1 on success; 0 after a report (or, for a

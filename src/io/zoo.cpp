@@ -18,11 +18,15 @@
 #include "model/bead_store.h"
 #include "model/conversions.h"
 
+using namespace io;
+
+namespace io {
 int zoo_name_overlay = 1;
 int zoo_cell_scissor = 0;
 
 std::map<std::string, Zoo> zoo_map;
 Zoo* current_zoo = nullptr;
+}  // namespace io
 
 namespace {
 
@@ -160,7 +164,7 @@ void load_sequence_into_zoo(CommandWord* words, int nargs) {
 // In secure mode a zoo takes at most kSecureZooCells cells and kSecureZooBeads beads:
 // false after the refusal when the current link would pass either.
 bool zoo_may_grow_securely(const Zoo& zoo) {
-    long long beads = bead_count;
+    long long beads = model::bead_count;
     for (const ZooRecord& cell : zoo.cells) beads += knot_edge_count(cell.knot);
     if (zoo.cells.size() < (size_t)kSecureZooCells && beads <= kSecureZooBeads) return true;
     const std::string action =
@@ -169,7 +173,7 @@ bool zoo_may_grow_securely(const Zoo& zoo) {
 }
 
 void add_current_link(CommandWord* words, int nargs) {
-    if (component_count <= 0) {
+    if (model::component_count <= 0) {
         report_message("!nothing to add");
         return;
     }
@@ -177,7 +181,7 @@ void add_current_link(CommandWord* words, int nargs) {
         report_message("!no current zoo");
         return;
     }
-    if (secure_mode && !zoo_may_grow_securely(*current_zoo)) return;
+    if (core::secure_mode && !zoo_may_grow_securely(*current_zoo)) return;
     ZooRecord cell;
     scene_to_knot(cell.knot);
     cell.name = nargs >= 2 ? words[2] : "cell";

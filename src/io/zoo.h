@@ -9,11 +9,13 @@
 
 #include "model/knot.h"
 
+namespace io {
 // The zoo of knots shown in a grid, as the rest of the program sees it.
 // A knot chosen in the zoo also shows its name as the first overlay string (on at start).
 extern int zoo_name_overlay;
 // Each zoo cell is drawn clipped to its own rectangle.
 extern int zoo_cell_scissor;
+}  // namespace io
 
 // One cell: its name, its knot (a copy of its own), the scale 1.0, the command that would
 // create its knot (empty for a cell that holds the knot itself) and three placement
@@ -32,9 +34,11 @@ struct Zoo {
     double placement[3][4] = {};
 };
 
+namespace io {
 // The zoos by name, and the current one (null for none; it points into zoo_map).
 extern std::map<std::string, Zoo> zoo_map;
 extern Zoo* current_zoo;
+}  // namespace io
 
 // Destroys every zoo; no zoo is current afterwards.
 void clear_all_zoos();

@@ -21,8 +21,12 @@
 #include "render/specials.h"
 #include "render/view.h"
 
+using namespace io;
+
+namespace io {
 ZooGrid zoo_grid;
 ZooGridServices zoo_grid_services;
+}  // namespace io
 
 namespace {
 
@@ -120,7 +124,7 @@ void end_loading() {
 }  // namespace
 
 void show_zoo_grid(int first, int count, int third, int layout) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     const int mode = current_mode();
     if (mode != 0 && mode != kZooLoadingMode && mode != kZooPickingMode) {
         report_message("!command not available in this mode");
@@ -165,8 +169,8 @@ void show_zoo_grid(int first, int count, int third, int layout) {
     prm::vscale = 0.35;
     if (!prm::silent) print_output_text("\n ***** Click any mouse button to terminate loading of zoo.\n");
     prm::silent = 1;
-    zoo_grid.saved_show_mask = show_mask;
-    if (zoo_name_overlay) set_show_mask(show_mask | kShowOverlayStrings);
+    zoo_grid.saved_show_mask = render::show_mask;
+    if (zoo_name_overlay) set_show_mask(render::show_mask | kShowOverlayStrings);
     delete_all_components();
     set_user_activity_seen(false);
 
@@ -243,7 +247,7 @@ void abandon_zoo_loading() {
     if (!zoo_grid.loading) return;
     zoo_grid.loading = false;
     prm::silent = 0;
-    if (graphics_on && make_window_current(kViewWindow)) {
+    if (core::graphics_on && make_window_current(kViewWindow)) {
         glDisable(GL_SCISSOR_TEST);
         glViewport(0, 0, zoo_grid.width, zoo_grid.height);
     }

@@ -38,7 +38,9 @@ struct ZooGrid {
     // entry's line).
     std::string label;
 };
+namespace io {
 extern ZooGrid zoo_grid;
+}  // namespace io
 
 // The grid reads two settings of io/zoo.h, the bits of `guipref zoo`: zoo_name_overlay
 // labels each cell with its name (1 at start), zoo_cell_scissor draws each cell by a
@@ -60,7 +62,9 @@ struct ZooGridServices {
     // the first, 2 the second.
     void (*set_overlay_strings)(int kind, const char* text) = nullptr;
 };
+namespace io {
 extern ZooGridServices zoo_grid_services;
+}  // namespace io
 
 // Opens a grid of the current kind. Layout 0: 5 x 5 with random numbers; 1: 5 x 5
 // from first; 2: count x count; any other: count rows and third columns. Without

@@ -15,7 +15,7 @@ bool bfacf_knot_is_tight() {
 }
 
 void register_bfacf_commands() {
-    special_element_slots.bfacf_sites = draw_bfacf_sites;
+    render::special_element_slots.bfacf_sites = draw_bfacf_sites;
     add_if_condition_word("tight", 5, bfacf_knot_is_tight, 120);
     add_if_condition_word("taut", 4, bfacf_knot_is_tight, 130);
 }

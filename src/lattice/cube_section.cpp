@@ -146,21 +146,21 @@ void write_ivector(const IntPoint& point, FILE* file) {
 }
 
 bool save_component_CUBE(FILE* file, int k) {
-    if (k < 0 || k >= component_count) return false;
-    const int first = component_table[k].first_bead;
-    const int32_t n = component_table[k].last_bead - first + 1;
+    if (k < 0 || k >= model::component_count) return false;
+    const int first = model::component_table[k].first_bead;
+    const int32_t n = model::component_table[k].last_bead - first + 1;
     const int32_t length = code_bytes(n) + 16;
     write_int_be(&length, file);
     write_int_be(&n, file);
     IntPoint start;
-    int_point_round(start, bead_positions[first]);
+    int_point_round(start, model::bead_positions[first]);
     write_ivector(start, file);
     BitWriter writer;
     writer.file = file;
     IntPoint here = start;
     for (int32_t i = 0; i < n; i++) {
         IntPoint next;
-        int_point_round(next, bead_positions[first + (i + 1) % n]);
+        int_point_round(next, model::bead_positions[first + (i + 1) % n]);
         if (!write_step(step_between(here, next), writer)) return false;
         here = next;
     }
@@ -236,5 +236,5 @@ void register_cube_section() {
              return false;
          }},
         kKnotComponentRankLocation);
-    cube_record_reader = read_cube_record;
+    io::cube_record_reader = read_cube_record;
 }

@@ -22,10 +22,14 @@ extern "C" {
 #include "links/lua_host.h"
 #include "links/lua_secure.h"
 
+using namespace links;
+
+namespace links {
 std::string lua_current_run_name;
 bool lua_source_pending = false;
 int lua_debug_flag = 0;
 int lua_check_flag = 0;
+}  // namespace links
 
 namespace {
 
@@ -104,8 +108,8 @@ void set_lua_memory_function(LuaMemoryFunction function, void* data) {
 }
 
 LuaVM::LuaVM(const std::string& vm_name) : name(vm_name) {
-    const std::string package_path = "./?.lua;" + resource_folder + "/Lua/?.lua";
-    LuaVMSetup setup{package_path.c_str(), installation_folder.c_str()};
+    const std::string package_path = "./?.lua;" + core::resource_folder + "/Lua/?.lua";
+    LuaVMSetup setup{package_path.c_str(), core::installation_folder.c_str()};
     lua_State* L =
         test_memory_function ? lua_newstate(test_memory_function, test_memory_data) : luaL_newstate();
     if (!L) {

@@ -86,12 +86,14 @@ struct OutputCapture {
 void push_output_capture(OutputCapture* record);
 void captureOutput(const char* text);
 
+namespace links {
 // The `lua run` state the file runner reads: the current run name, the one-shot
 // source flag and the debug flag.
 extern std::string lua_current_run_name;
 extern bool lua_source_pending;
 extern int lua_debug_flag;
 extern int lua_check_flag;
+}  // namespace links
 // Restarted by `lua run`.
 double lua_run_seconds();
 void restart_lua_run_clock();

@@ -28,10 +28,14 @@ extern "C" {
 #include "ui/interaction_modes.h"
 #include "ui/view_navigation.h"
 
+using namespace links;
+
+namespace links {
 bool lua_forward_passive_motion = false, lua_forward_motion = false, lua_forward_mouse = false,
      lua_forward_keyboard = false;
 void (*set_lua_passive_motion_forwarding)(bool on) = nullptr;
 int (*fingertip_hook)(int mode, double* out) = nullptr;
+}  // namespace links
 
 namespace {
 
@@ -94,7 +98,7 @@ LuaHook relax_hook, draw_hook, resize_hook;
 // No hook runs while secure mode is on (a stored line of a knot file that steps or draws).
 void call_lua_hook(LuaHook& hook, std::initializer_list<int> arguments) {
     LuaVM* vm = default_lua_vm();
-    if (!hook.set() || !vm || !vm->state || secure_mode || lua_calls_too_deep()) return;
+    if (!hook.set() || !vm || !vm->state || core::secure_mode || lua_calls_too_deep()) return;
     LuaCallScope calling;
     lua_State* L = vm->state;
     SecureModeScope marked(lua_vm_runs_securely(L));
@@ -130,8 +134,8 @@ void set_lua_hook(LuaHook& hook, const char* function, const char* what, void (*
     if (prm::verbose >= 2) print_printf("%s callback set to `%s'\n", what, function);
 }
 
-void install_relax_hook(bool on) { lua_relax_hook = on ? relax_callback : nullptr; }
-void install_draw_hook(bool on) { lua_draw_hook = on ? draw_callback : nullptr; }
+void install_relax_hook(bool on) { physics::lua_relax_hook = on ? relax_callback : nullptr; }
+void install_draw_hook(bool on) { render::lua_draw_hook = on ? draw_callback : nullptr; }
 void install_resize_hook(bool) {}  // the resize slot always calls lua_resize_hook
 
 }  // namespace
@@ -152,7 +156,7 @@ namespace {
 template <class Push>
 bool forward_event(const char* name, int count, Push push, bool loud) {
     LuaVM* vm = default_lua_vm();
-    if (!vm || !vm->state || secure_mode || lua_calls_too_deep()) return false;
+    if (!vm || !vm->state || core::secure_mode || lua_calls_too_deep()) return false;
     LuaCallScope calling;
     lua_State* L = vm->state;
     SecureModeScope marked(lua_vm_runs_securely(L));
@@ -434,13 +438,13 @@ void register_lua_commands() {
     // the HOMFLY and identification scripts run in their named machine
     physics::homfly_lua_file_runner = run_lua_file_in_named_vm;
     // The Lua keyboard and resize functions hear the windows through ui's input slots.
-    special_key_hook = call_lua_special_key_func;
-    view_resize_hook = lua_resize_hook;
-    lua_line_runner = run_lua_mode_line;
+    ui::special_key_hook = call_lua_special_key_func;
+    ui::view_resize_hook = lua_resize_hook;
+    core::lua_line_runner = run_lua_mode_line;
     // The view window's mouse and keys reach Lua while mousePX and keyboardPX say so.
-    view_lua_mouse = lua_Mouse;
-    view_lua_motion = [](int x, int y) { lua_MouseMotion(x, y); };
-    view_key_hook = call_lua_keyboard_func;
+    ui::view_lua_mouse = lua_Mouse;
+    ui::view_lua_motion = [](int x, int y) { lua_MouseMotion(x, y); };
+    ui::view_key_hook = call_lua_keyboard_func;
     set_lua_passive_motion_forwarding = [](bool on) {
         set_passive_motion_handler(on ? lua_MousePassiveMotion : nullptr);
     };

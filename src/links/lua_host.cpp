@@ -30,6 +30,8 @@ extern "C" {
 #include "model/workspace.h"
 #include "ui/input_hooks.h"
 
+using namespace links;
+
 namespace {
 
 const char* const kBlanks = " \n\r\t\f\v";
@@ -86,7 +88,7 @@ void texts_in_place(lua_State* L, int first, int last) {
 
 // Line mode is off while a host function runs commands, so they reach the interpreter.
 struct LineModeSuspended {
-    unsigned char saved = lua_line_mode;
+    unsigned char saved = core::lua_line_mode;
     LineModeSuspended() { set_lua_line_mode(0); }
     ~LineModeSuspended() { set_lua_line_mode(saved); }
 };
@@ -443,7 +445,7 @@ int sceneryPX(lua_State* L) {
     }
     const std::string text = lua_tostring(L, 1);
     lua_pop(L, 1);
-    if (scenery_from_text) scenery_from_text(text.c_str(), 0);
+    if (ui::scenery_from_text) ui::scenery_from_text(text.c_str(), 0);
     return 0;
 }
 

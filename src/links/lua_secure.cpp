@@ -136,7 +136,7 @@ const GuardedEntry kGuardedEntries[] = {
 }  // namespace
 
 bool lua_vm_runs_securely(lua_State* main) {
-    if (secure_mode) mark_of(main) = 1;
+    if (core::secure_mode) mark_of(main) = 1;
     return mark_of(main) != 0;
 }
 

@@ -7,6 +7,8 @@
 #include "core/parameters.h"
 #include "model/bead_store.h"
 
+using namespace model;
+
 namespace {
 // Unit vector from a to b; a zero vector is left as it is.
 Point unit_from_to(const Point& a, const Point& b) {

@@ -18,6 +18,9 @@
 #include "model/current_link.h"
 #include "model/store_listeners.h"
 
+using namespace model;
+
+namespace model {
 int bead_count = 0;
 int component_count = 0;
 int bead_capacity = 0;
@@ -35,12 +38,15 @@ int8_t* bead_flags = nullptr;
 Component* component_table = nullptr;
 int cluster_count = 0;
 unsigned char reset_bead_masses_flag = 1;
+}  // namespace model
 
 void keep_loaded_bead_masses() { reset_bead_masses_flag = 0; }
 
+namespace model {
 int graph_representation = 1;
 uint16_t* graph_adjacency_matrix = nullptr;
 uint16_t* graph_adjacency_list = nullptr;
+}  // namespace model
 
 namespace {
 
@@ -81,7 +87,7 @@ bool grow_bead_arrays(int n) {
     uint16_t* matrix = nullptr;
     uint16_t* list = nullptr;
     bool graph_ok = true;
-    if (graph_mode) {
+    if (core::graph_mode) {
         if (graph_representation == 2) {
             list = zeroed_array<uint16_t>(slots * kGraphListSlots);
             graph_ok = list != nullptr;

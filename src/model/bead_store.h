@@ -70,6 +70,7 @@ void set_component_name(Component& c, const char* name);
 // ---------------------------------------------------------------------------
 // Store state (one instance)
 
+namespace model {
 extern int bead_count;          // beads in use: 0 .. bead_count - 1
 extern int component_count;     // components in use: 0 .. component_count - 1
 extern int bead_capacity;       // bead slots (20000 after start-up)
@@ -98,6 +99,7 @@ extern int cluster_count;
 extern int graph_representation;
 extern uint16_t* graph_adjacency_matrix;
 extern uint16_t* graph_adjacency_list;
+}  // namespace model
 
 // Bytes of store per bead as the memory report counts them (four Points, one
 // double, two int32).
@@ -166,9 +168,11 @@ void settle_store_after_edit();
 // Reciprocal masses back to 1.0 unless a file has just supplied them
 // (reset_bead_masses_flag 0), which keeps them once; the flag is set again.
 void reset_bead_masses_after_edit();
+namespace model {
 // 1 unless a file just supplied reciprocal masses; reset_bead_masses_after_edit then
 // keeps them once and sets the flag again.
 extern unsigned char reset_bead_masses_flag;
+}  // namespace model
 // A file supplied the reciprocal masses: the next reset_bead_masses_after_edit keeps them.
 void keep_loaded_bead_masses();
 void zero_velocities_and_forces();
@@ -220,12 +224,12 @@ int component_index_from_word(const char* word, int value);
 // are no edges.
 int longest_edge();
 inline int component_bead_count(int c) {
-    return component_table[c].last_bead - component_table[c].first_bead + 1;
+    return model::component_table[c].last_bead - model::component_table[c].first_bead + 1;
 }
 // Index of the last edge start of component c (its last bead when closed, the bead
 // before it when open); below first_bead when the component has no edge.
 inline int last_edge_start(int c) {
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     return k.closed ? k.last_bead : k.last_bead - 1;
 }
 
@@ -242,8 +246,8 @@ bool store_is_consistent(std::string* problem = nullptr);
 // fn(j, c) for every edge.
 template <class F>
 inline void for_each_edge(F&& fn) {
-    for (int c = 0; c < component_count; c++) {
-        const int first = component_table[c].first_bead, last = last_edge_start(c);
+    for (int c = 0; c < model::component_count; c++) {
+        const int first = model::component_table[c].first_bead, last = last_edge_start(c);
         for (int j = first; j <= last; j++) fn(j, c);
     }
 }
@@ -251,9 +255,9 @@ inline void for_each_edge(F&& fn) {
 // acc = fn(j, c, bead_next[j], c, acc) over every edge; returns the final acc.
 template <class F>
 inline double sum_over_edges(F&& fn, double acc) {
-    for (int c = 0; c < component_count; c++) {
-        const int first = component_table[c].first_bead, last = last_edge_start(c);
-        for (int j = first; j <= last; j++) acc = fn(j, c, bead_next[j], c, acc);
+    for (int c = 0; c < model::component_count; c++) {
+        const int first = model::component_table[c].first_bead, last = last_edge_start(c);
+        for (int j = first; j <= last; j++) acc = fn(j, c, model::bead_next[j], c, acc);
     }
     return acc;
 }
@@ -265,13 +269,13 @@ inline double sum_over_edges(F&& fn, double acc) {
 // 4 or more beads.
 template <class F>
 inline void for_each_edge_pair_in_component(int c, F&& fn) {
-    const Component& comp = component_table[c];
+    const Component& comp = model::component_table[c];
     if (comp.last_bead - comp.first_bead <= 2) return;
     const int last = last_edge_start(c);
     for (int j = comp.first_bead; j <= last; j++) {
-        const int start = bead_next[bead_next[j]];
+        const int start = model::bead_next[model::bead_next[j]];
         if (start <= j) continue;
-        const int stop = (bead_prev[j] == last) ? last - 1 : last;
+        const int stop = (model::bead_prev[j] == last) ? last - 1 : last;
         for (int k = start; k <= stop; k++) fn(j, c, k, c);
     }
 }
@@ -279,8 +283,8 @@ inline void for_each_edge_pair_in_component(int c, F&& fn) {
 // fn(j, c1, k, c2) for every edge of c1 against every edge of c2.
 template <class F>
 inline void for_each_edge_pair_between(int c1, int c2, F&& fn) {
-    const int f1 = component_table[c1].first_bead, l1 = last_edge_start(c1);
-    const int f2 = component_table[c2].first_bead, l2 = last_edge_start(c2);
+    const int f1 = model::component_table[c1].first_bead, l1 = last_edge_start(c1);
+    const int f2 = model::component_table[c2].first_bead, l2 = last_edge_start(c2);
     for (int j = f1; j <= l1; j++)
         for (int k = f2; k <= l2; k++) fn(j, c1, k, c2);
 }
@@ -289,9 +293,9 @@ inline void for_each_edge_pair_between(int c1, int c2, F&& fn) {
 // component, then between every two components (the lower component's edge first).
 template <class F>
 inline void for_each_edge_pair(F&& fn) {
-    for (int c1 = 0; c1 < component_count; c1++) {
+    for (int c1 = 0; c1 < model::component_count; c1++) {
         for_each_edge_pair_in_component(c1, fn);
-        for (int c2 = c1 + 1; c2 < component_count; c2++) for_each_edge_pair_between(c1, c2, fn);
+        for (int c2 = c1 + 1; c2 < model::component_count; c2++) for_each_edge_pair_between(c1, c2, fn);
     }
 }
 
@@ -299,11 +303,11 @@ inline void for_each_edge_pair(F&& fn) {
 // fn(j in last, last, k, c). Nothing with fewer than 2 components.
 template <class F>
 inline void for_each_edge_pair_with_last(F&& fn) {
-    if (component_count < 2) return;
-    const int last = component_count - 1;
+    if (model::component_count < 2) return;
+    const int last = model::component_count - 1;
     for (int c = 0; c < last; c++) {
-        const int f2 = component_table[c].first_bead, l2 = last_edge_start(c);
-        const int f1 = component_table[last].first_bead, l1 = last_edge_start(last);
+        const int f2 = model::component_table[c].first_bead, l2 = last_edge_start(c);
+        const int f1 = model::component_table[last].first_bead, l1 = last_edge_start(last);
         for (int j = f1; j <= l1; j++)
             for (int k = f2; k <= l2; k++) fn(j, last, k, c);
     }
@@ -316,11 +320,11 @@ void component_bounding_box(int c, Point& max_corner, Point& min_corner);
 // of c1 against every edge of c2.
 template <class F>
 inline void for_each_edge_pair_near_components(F&& fn) {
-    if (component_count < 2) return;
-    std::vector<Point> hi(component_count), lo(component_count);
-    for (int c = 0; c < component_count; c++) component_bounding_box(c, hi[c], lo[c]);
-    for (int c1 = 0; c1 < component_count; c1++)
-        for (int c2 = c1 + 1; c2 < component_count; c2++)
+    if (model::component_count < 2) return;
+    std::vector<Point> hi(model::component_count), lo(model::component_count);
+    for (int c = 0; c < model::component_count; c++) component_bounding_box(c, hi[c], lo[c]);
+    for (int c1 = 0; c1 < model::component_count; c1++)
+        for (int c2 = c1 + 1; c2 < model::component_count; c2++)
             if (boxes_overlap(lo[c1], hi[c1], lo[c2], hi[c2])) for_each_edge_pair_between(c1, c2, fn);
 }
 
@@ -329,8 +333,8 @@ inline void for_each_edge_pair_near_components(F&& fn) {
 // final values.
 template <class F>
 inline void sum_over_edge_pairs_between_components(F&& fn, double& a, double& b) {
-    for (int c1 = 0; c1 < component_count; c1++)
-        for (int c2 = c1 + 1; c2 < component_count; c2++)
+    for (int c1 = 0; c1 < model::component_count; c1++)
+        for (int c2 = c1 + 1; c2 < model::component_count; c2++)
             for_each_edge_pair_between(c1, c2,
                                        [&](int j, int cc1, int k, int cc2) { fn(j, cc1, k, cc2, a, b); });
 }

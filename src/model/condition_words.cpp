@@ -3,6 +3,8 @@
 #include "core/conditions.h"
 #include "model/bead_store.h"
 
+using namespace model;
+
 // The ranks place these words among those of the other owners; core/conditions.cpp
 // lists the whole order.
 void add_model_condition_words() {

@@ -15,6 +15,8 @@
 #include "model/snapshots.h"
 #include "model/store_listeners.h"
 
+using namespace model;
+
 // ---- scene to knot
 
 void component_to_filament(Knot& knot, int i) {

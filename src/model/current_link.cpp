@@ -2,11 +2,15 @@
 
 #include "core/output.h"
 
+using namespace model;
+
+namespace model {
 char* knot_name = nullptr;
 int knot_name_label = 0;
 
 int knot_fraction_numerator = 0;
 int knot_fraction_denominator = 0;
+}  // namespace model
 
 void forget_knot_fraction() { knot_fraction_numerator = knot_fraction_denominator = 0; }
 

@@ -11,9 +11,13 @@
 #include "model/bead_store.h"
 #include "model/filament_geometry.h"
 
+using namespace model;
+
+namespace model {
 int vertex_serial_counter = 0;
 int edge_id_counter = 0;
 int filament_serial_counter = 0;
+}  // namespace model
 
 const char* const end_names[2] = {"end", "start"};
 const char* const orientation_names[2] = {"unchanged", "reversed"};

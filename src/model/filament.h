@@ -23,10 +23,12 @@
 #include "model/bead_store.h"
 #include "model/vector.h"
 
+namespace model {
 // Process-wide identity counters: each starts at 0 and grows by one per construction.
 extern int vertex_serial_counter;
 extern int edge_id_counter;
 extern int filament_serial_counter;
+}  // namespace model
 
 // Word tables of filament ends for the pot joiner: end_names[0] "end", [1] "start";
 // orientation_names[0] "unchanged", [1] "reversed".

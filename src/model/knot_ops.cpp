@@ -10,7 +10,11 @@
 #include "model/filament_geometry.h"
 #include "model/vector.h"
 
+using namespace model;
+
+namespace model {
 EndSearchReference current_end_reference;
+}  // namespace model
 
 // ---- configuration
 

@@ -71,7 +71,9 @@ struct EndSearchReference {
     Point point;
     double angle = 0;
 };
+namespace model {
 extern EndSearchReference current_end_reference;
+}  // namespace model
 
 // The (at most) four open-filament ends nearest the point, in angular order.
 std::list<Vertex> open_ends_near_point(const Knot& knot, const EndSearchReference& ref);

@@ -14,11 +14,15 @@
 #include "model/conversions.h"
 #include "model/filament_geometry.h"
 
+using namespace model;
+
+namespace model {
 PotTable pot_table;
 bool pot_verbose = false;
 bool pot_dump_armed = false;
 std::unique_ptr<Knot> pot_result_knot;
 std::vector<Point> pot_points;
+}  // namespace model
 
 namespace {
 

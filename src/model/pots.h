@@ -55,6 +55,7 @@ class PotTable {
     std::unordered_map<std::string, std::list<Pot>::iterator> index_;
 };
 
+namespace model {
 extern PotTable pot_table;
 // Turns the trace on; set by potInit, assign_filament_pots and pot_ring_filaments.
 extern bool pot_verbose;
@@ -65,6 +66,7 @@ extern bool pot_dump_armed;
 extern std::unique_ptr<Knot> pot_result_knot;
 // The points of the component being assembled.
 extern std::vector<Point> pot_points;
+}  // namespace model
 
 // ---- the explicit form (the `pot` command)
 

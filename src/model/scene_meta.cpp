@@ -5,7 +5,11 @@
 
 #include "core/output.h"
 
+using namespace model;
+
+namespace model {
 MetaList scene_meta;
+}  // namespace model
 
 void set_scene_meta(const MetaList& meta) { scene_meta = meta; }
 
@@ -48,9 +52,9 @@ std::string meta_find(const MetaList& list, const std::string& key) {
 // Formats one line into the shared message buffer and prints it; the print routine
 // refuses a line that is too long (by its whole length, even beyond the buffer).
 static void print_meta_line(const std::string& line) {
-    if (line.size() < sizeof message_buffer) {
-        std::memcpy(message_buffer, line.c_str(), line.size() + 1);
-        print_output_text(message_buffer);
+    if (line.size() < sizeof core::message_buffer) {
+        std::memcpy(core::message_buffer, line.c_str(), line.size() + 1);
+        print_output_text(core::message_buffer);
     } else {
         print_output_text(line.c_str());
     }

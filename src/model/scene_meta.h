@@ -15,8 +15,10 @@ struct MetaEntry {
 
 using MetaList = std::list<MetaEntry>;
 
+namespace model {
 // The list of the current scene; starts empty.
 extern MetaList scene_meta;
+}  // namespace model
 // Replaces the list of the current scene.
 void set_scene_meta(const MetaList& meta);
 

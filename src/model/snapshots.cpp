@@ -14,11 +14,15 @@
 #include "model/knot_ops.h"
 #include "model/store_listeners.h"
 
+using namespace model;
+
+namespace model {
 std::map<std::string, Snapshot> snapshot_map;
 int undo_counter = 0;
 int undo_look_back = 0;
 double last_undo_time = 0.0;
 unsigned char user_activity_seen = 0;
+}  // namespace model
 
 void set_user_activity_seen(bool seen) { user_activity_seen = seen ? 1 : 0; }
 

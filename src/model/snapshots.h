@@ -20,6 +20,7 @@ struct Snapshot {
     bool automatic = false;    // taken by take_undo_snapshot or as "redo"
 };
 
+namespace model {
 // Every snapshot by name, in byte-wise name order (undo10 before undo2).
 extern std::map<std::string, Snapshot> snapshot_map;
 extern int undo_counter;       // number of the next automatic undo point
@@ -27,6 +28,7 @@ extern int undo_look_back;     // steps behind the newest undo point of the last
 extern double last_undo_time;  // program-clock seconds of the last undo step
 // Arms the next automatic undo point; set by interactive input, cleared by saving.
 extern unsigned char user_activity_seen;
+}  // namespace model
 // Arms (interactive input) or disarms the next automatic undo point.
 void set_user_activity_seen(bool seen);
 

@@ -24,6 +24,8 @@
 #include "model/store_listeners.h"
 #include "model/store_room.h"
 
+using namespace model;
+
 namespace {
 
 void raise_dirty_flags() {

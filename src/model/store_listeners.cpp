@@ -1,6 +1,10 @@
 #include "model/store_listeners.h"
 
+using namespace model;
+
+namespace model {
 void (*after_edit_sequence)() = nullptr;
+}  // namespace model
 
 ListenerList<const BeadRenumbering&> bead_renumber_listeners;
 
@@ -32,14 +36,18 @@ bool bead_is_held(int bead) {
     return false;
 }
 
+namespace model {
 ListenerList<> undo_listeners;
 
 void (*component_hue_spreader)() = nullptr;
+}  // namespace model
 
 void spread_hues_after_edit() {
     if (component_hue_spreader) component_hue_spreader();
 }
 
+namespace model {
 int (*bead_removal_clearance)(int, int) = nullptr;
 
 int (*refused_bead_moves)() = nullptr;
+}  // namespace model

@@ -12,11 +12,13 @@
 // ---------------------------------------------------------------------------
 // After an edit
 
+namespace model {
 // The ordered clean-up that every structural edit ends with (reset_after_edit). The
 // installed sequence runs the steps of every library in their fixed order, the
 // model's own steps (run_model_after_edit_steps) among them; null runs the model's
 // steps alone.
 extern void (*after_edit_sequence)();
+}  // namespace model
 
 // ---------------------------------------------------------------------------
 // Renumbering
@@ -50,14 +52,17 @@ BeadRenumbering renumbering_deleting_range(int old_count, int first, int count);
 extern NamedRegistry<std::function<bool(int bead)>> bead_holders;
 bool bead_is_held(int bead);
 
+namespace model {
 // Called after `undo` has put a snapshot back as the current link.
 extern ListenerList<> undo_listeners;
 
 // Spreads the hues over the components after an edit that changed the component
 // list (whole-component deletions, snapshot restores). Null: the colours stay.
 extern void (*component_hue_spreader)();
+}  // namespace model
 void spread_hues_after_edit();
 
+namespace model {
 // Clearance test for deleting interior bead b of component c: 1 when the bead may go
 // (it may be left moved towards the midpoint of its neighbours). Null: every bead may go.
 extern int (*bead_removal_clearance)(int bead, int component);
@@ -65,3 +70,4 @@ extern int (*bead_removal_clearance)(int bead, int component);
 // Bead moves refused by the collision test in the current relaxation step, as the
 // splitter's `stuck` and `smaxaccel` forms need it. Null: none.
 extern int (*refused_bead_moves)();
+}  // namespace model

@@ -3,6 +3,8 @@
 #include "core/output.h"
 #include "model/bead_store.h"
 
+using namespace model;
+
 bool reserve_construction_space_wide(long long new_beads, long long new_components, bool replace) {
     const long long base_beads = replace ? 0 : bead_count;
     const long long base_components = replace ? 0 : component_count;

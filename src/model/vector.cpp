@@ -12,6 +12,8 @@
 #include "core/output.h"
 #include "model/bead_store.h"
 
+using namespace model;
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;

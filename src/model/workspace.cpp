@@ -17,6 +17,9 @@
 #include "model/filament_geometry.h"
 #include "model/knot_ops.h"
 
+using namespace model;
+
+namespace model {
 Knot workspace_knot;
 Filament medial_axis;
 unsigned char axis_chatty = 0;
@@ -24,6 +27,7 @@ int workspace_edge_material = 0;
 double workspace_edge_radius = 0;
 int workspace_vertex_material = 0;
 double workspace_vertex_radius = 0;
+}  // namespace model
 
 void set_workspace_style(int edge_material, double edge_radius, int vertex_material, double vertex_radius) {
     workspace_edge_material = edge_material;
@@ -31,9 +35,11 @@ void set_workspace_style(int edge_material, double edge_radius, int vertex_mater
     workspace_vertex_material = vertex_material;
     workspace_vertex_radius = vertex_radius;
 }
+namespace model {
 Knot builder_knot;
 Knot added_component_knot;
 int knot_counter = 1;
+}  // namespace model
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/commands.h"
 #include "model/knot.h"
 
+namespace model {
 extern Knot workspace_knot;
 // The traced axis; named "medial axis".
 extern Filament medial_axis;
@@ -23,12 +24,15 @@ extern int workspace_edge_material;
 extern double workspace_edge_radius;
 extern int workspace_vertex_material;
 extern double workspace_vertex_radius;
+}  // namespace model
 void set_workspace_style(int edge_material, double edge_radius, int vertex_material, double vertex_radius);
+namespace model {
 // Knots of the builder operations and of add_component_point.
 extern Knot builder_knot;
 extern Knot added_component_knot;
 // The number after "Knot #" in the name of the next link add_component_point begins.
 extern int knot_counter;
+}  // namespace model
 
 // Successful steps after which a trace stops: the tracer has no other bound when every
 // step finds a way on.

@@ -7,10 +7,12 @@
 #include "model/bead_store.h"
 #include "physics/small_measures.h"
 
+using namespace physics;
+
 namespace {
 
 COMMAND_HANDLER(ascii_command) {
-    if (component_count == 0) return;
+    if (model::component_count == 0) return;
     // in 64 bits: the width's default height may pass the int range
     long long width = 50, height = 22;
     if (nargs == 1) {
@@ -31,7 +33,7 @@ COMMAND_HANDLER(ascii_command) {
 COMMAND_HANDLER(ooo_command) {
     ascii_direction_offset = nargs >= 1 ? doubles[0] : 0.0;
     std::printf("--- %.0f ---\n", ascii_direction_offset);
-    for (int i = 0; i < bead_count; i++) std::printf("%d ", i);
+    for (int i = 0; i < model::bead_count; i++) std::printf("%d ", i);
     std::fflush(stdout);
 }
 

@@ -21,8 +21,12 @@
 #include "physics/relaxation.h"
 #include "physics/utility_sphere.h"
 
+using namespace physics;
+
+namespace physics {
 int rmass_jitter_enabled = 0;
 unsigned char rmass_save_enabled = 0;
+}  // namespace physics
 
 static const char* const kComponentOptions[] = {"comp", "first", "last", "ends", "inside"};
 
@@ -36,10 +40,10 @@ static const char* component_option(const char* word) {
 void set_rmass_of_components(const char* option, int c1, int c2, double v) {
     int lo, hi;
     if (c1 < 0 || c2 < 0)
-        lo = hi = component_count - 1;
+        lo = hi = model::component_count - 1;
     else
         lo = std::min(c1, c2), hi = std::max(c1, c2);
-    if (lo < 0 || hi >= component_count) {
+    if (lo < 0 || hi >= model::component_count) {
         report_message("!bad value for component number");
         return;
     }
@@ -54,40 +58,40 @@ void set_rmass_of_components(const char* option, int c1, int c2, double v) {
                              : "setting rmasses of inside",
                      lo, hi, v);
     for (int c = lo; c <= hi; c++) {
-        const Component& k = component_table[c];
+        const Component& k = model::component_table[c];
         if (k.last_bead < k.first_bead) continue;
         if (all || (!ends && !first && !last && k.closed)) {
-            for (int b = k.first_bead; b <= k.last_bead; b++) bead_rmass[b] = v;
+            for (int b = k.first_bead; b <= k.last_bead; b++) model::bead_rmass[b] = v;
         } else if (!k.closed) {
-            if (ends || first) bead_rmass[k.first_bead] = v;
-            if (ends || last) bead_rmass[k.last_bead] = v;
+            if (ends || first) model::bead_rmass[k.first_bead] = v;
+            if (ends || last) model::bead_rmass[k.last_bead] = v;
             if (!ends && !first && !last)
-                for (int b = k.first_bead + 1; b < k.last_bead; b++) bead_rmass[b] = v;
+                for (int b = k.first_bead + 1; b < k.last_bead; b++) model::bead_rmass[b] = v;
         }
     }
 }
 
 void smooth_rmasses(double (*combine)(double, double, double)) {
     // the new values wait in the spare array (x of each entry) until all are known
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         for (int j = k.first_bead; j <= k.last_bead; j++) {
-            const double own = bead_rmass[j];
-            const double a = (!k.closed && j == k.first_bead) ? own : bead_rmass[bead_prev[j]];
-            const double b = (!k.closed && j == k.last_bead) ? own : bead_rmass[bead_next[j]];
-            bead_scratch_vectors[j].x = combine(a, own, b);
+            const double own = model::bead_rmass[j];
+            const double a = (!k.closed && j == k.first_bead) ? own : model::bead_rmass[model::bead_prev[j]];
+            const double b = (!k.closed && j == k.last_bead) ? own : model::bead_rmass[model::bead_next[j]];
+            model::bead_scratch_vectors[j].x = combine(a, own, b);
         }
     }
-    for (int j = 0; j < bead_count; j++) bead_rmass[j] = bead_scratch_vectors[j].x;
+    for (int j = 0; j < model::bead_count; j++) model::bead_rmass[j] = model::bead_scratch_vectors[j].x;
 }
 
 void set_rmass_by_sphere(bool inside, double v) {
     prm::dirty = 1;
     print_printf("bead rmasses %sside utility sphere set to %f\n", inside ? "in" : "out", v);
     const double r2 = utility_sphere_radius * utility_sphere_radius;
-    for (int b = 0; b < bead_count; b++) {
-        const bool in = point_distance_squared(bead_positions[b], utility_sphere_centre) < r2;
-        if (in == inside) bead_rmass[b] = v;
+    for (int b = 0; b < model::bead_count; b++) {
+        const bool in = point_distance_squared(model::bead_positions[b], utility_sphere_centre) < r2;
+        if (in == inside) model::bead_rmass[b] = v;
     }
 }
 
@@ -107,20 +111,21 @@ static void list_rmasses(const char* word, std::optional<int> only) {
         return;
     }
     const int mode = *listing;
-    int first = 0, last = bead_count - 1;
+    int first = 0, last = model::bead_count - 1;
     if (only) {
         const int component = *only;
-        if (component < 0 || component >= component_count) {
+        if (component < 0 || component >= model::component_count) {
             report_formatted_int("!no component `%d'", component);
             return;
         }
-        first = component_table[component].first_bead, last = component_table[component].last_bead;
+        first = model::component_table[component].first_bead,
+        last = model::component_table[component].last_bead;
     }
     for (int b = first; b <= last; b++) {
         if (mode == 0)
-            print_printf("%f\n", bead_rmass[b]);
-        else if (mode == 1 || bead_rmass[b] != 1.0)
-            print_printf("rmass %d %f\n", b, bead_rmass[b]);
+            print_printf("%f\n", model::bead_rmass[b]);
+        else if (mode == 1 || model::bead_rmass[b] != 1.0)
+            print_printf("rmass %d %f\n", b, model::bead_rmass[b]);
     }
 }
 
@@ -128,7 +133,7 @@ static void write_rmasses() {
     if (secure_mode_refuses("writing the bead masses")) return;
     FILE* file = nullptr;
     if (!open_whole_file("brmasses.txt", "w", &file)) return;
-    for (int b = 0; b < bead_count; b++) std::fprintf(file, "rmass %d %f\n", b, bead_rmass[b]);
+    for (int b = 0; b < model::bead_count; b++) std::fprintf(file, "rmass %d %f\n", b, model::bead_rmass[b]);
     if (!close_file_checked(file)) return;
     print_output_text("Bead masses written to file `brmasses.txt'.\n");
 }
@@ -213,7 +218,7 @@ COMMAND_HANDLER(rmass_command) {
         case 2:
             switch (match_option(w, {"all", "insphere", "outsphere"})) {
                 case 0:  // all
-                    set_bead_rmass_range(0, bead_count - 1, doubles[1]);
+                    set_bead_rmass_range(0, model::bead_count - 1, doubles[1]);
                     break;
                 case 1:  // insphere
                     set_rmass_by_sphere(true, doubles[1]);
@@ -228,7 +233,7 @@ COMMAND_HANDLER(rmass_command) {
             if (!option)
                 set_bead_rmass_range(ints[0], ints[1], doubles[2]);
             else if (args.option(2, kAllComponents))
-                set_rmass_of_components(option, 0, component_count - 1, doubles[2]);
+                set_rmass_of_components(option, 0, model::component_count - 1, doubles[2]);
             else
                 set_rmass_of_components(option, ints[1], ints[1], doubles[2]);
             break;

@@ -3,10 +3,12 @@
 // rmass_enabled (physics/relaxation.h) is set the integrators scale the force by them.
 #pragma once
 
+namespace physics {
 // When set, jitter scales each bead's jitter by its reciprocal mass.
 extern int rmass_jitter_enabled;
 // When set, saved knot files carry the reciprocal masses.
 extern unsigned char rmass_save_enabled;
+}  // namespace physics
 
 // Sets the reciprocal masses of components c1..c2 (either order; a negative number
 // means the last component) to v, by option: "comp" every bead, "ends" the two end

@@ -16,10 +16,10 @@ constexpr long long kMostRemovalSteps = 1000;
 }  // namespace
 
 int bead_removal_is_clear(int b, int c) {
-    const Point saved = bead_positions[b];
-    const int prev = bead_prev[b], next = bead_next[b];
+    const Point saved = model::bead_positions[b];
+    const int prev = model::bead_prev[b], next = model::bead_next[b];
     Point m, step;
-    point_midpoint(m, bead_positions[prev], bead_positions[next]);
+    point_midpoint(m, model::bead_positions[prev], model::bead_positions[next]);
     point_subtract(step, m, saved);
     const double distance = point_length(step);
     const double max_dr = prm::max_dr;
@@ -43,15 +43,15 @@ int bead_removal_is_clear(int b, int c) {
     }
     for (long long k = 0; k < steps; k++) {
         prm::locdirty = prm::dirty = 1;
-        point_add(bead_positions[b], bead_positions[b], step);
-        if (!collision_check_move(bead_positions[b], b, next, c) ||
-            !collision_check_move(bead_positions[b], b, prev, c)) {
-            bead_positions[b] = saved;
+        point_add(model::bead_positions[b], model::bead_positions[b], step);
+        if (!collision_check_move(model::bead_positions[b], b, next, c) ||
+            !collision_check_move(model::bead_positions[b], b, prev, c)) {
+            model::bead_positions[b] = saved;
             return 0;
         }
-        if (prm::animal && graphics_on) draw_view_now();
+        if (prm::animal && core::graphics_on) draw_view_now();
     }
     if (collision_check_move(m, b, next, c) && collision_check_move(m, b, prev, c)) return 1;
-    bead_positions[b] = saved;
+    model::bead_positions[b] = saved;
     return 0;
 }

@@ -22,7 +22,7 @@ bool is_open_last_bead(int b, const Component& k) { return !k.closed && b == k.l
 
 // i and j are the two ends of one open component (the glue that closes it).
 bool are_ends_of_one_open_component(int i, int j) {
-    const Component& k = component_table[find_component_of_bead(i)];
+    const Component& k = model::component_table[find_component_of_bead(i)];
     if (k.closed || k.first_bead == k.last_bead) return false;
     return (i == k.first_bead && j == k.last_bead) || (i == k.last_bead && j == k.first_bead);
 }
@@ -45,13 +45,13 @@ bool parse_component_end_bead(int* out, const char* word) {
     if (*d) return true;  // more than a number follows the letter
     errno = 0;
     const long n = std::strtol(digits, nullptr, 10);
-    if (errno || n < 0 || n >= component_count) {
+    if (errno || n < 0 || n >= model::component_count) {
         report_formatted_int("!bad value (%d) for component number", n < INT_MIN   ? INT_MIN
                                                                      : n > INT_MAX ? INT_MAX
                                                                                    : (int)n);
         return false;
     }
-    const Component& k = component_table[n];
+    const Component& k = model::component_table[n];
     *out = letter == 'f' ? k.first_bead : letter == 'l' ? k.last_bead : (k.first_bead + k.last_bead) / 2;
     return true;
 }
@@ -59,42 +59,43 @@ bool parse_component_end_bead(int* out, const char* word) {
 void mark_cluster_neighbours(int bead, int flag) {
     const int c = find_component_of_bead(bead);
     if (prm::verbose >= 2) print_printf("bead #%d in component #%d\n", bead, c);
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     auto set = [flag](int b) {
-        bead_flags[b] = (int8_t)flag;
+        model::bead_flags[b] = (int8_t)flag;
         if (prm::verbose >= 2) print_printf("setting bead #%d to %d\n", b, flag);
     };
-    if (!is_open_first_bead(bead, k)) set(bead_prev[bead]);
-    if (!is_open_last_bead(bead, k)) set(bead_next[bead]);
+    if (!is_open_first_bead(bead, k)) set(model::bead_prev[bead]);
+    if (!is_open_last_bead(bead, k)) set(model::bead_next[bead]);
 }
 
 void clear_clusters() {
     // Old marks would make the beads of a new cluster 1 members of the old one.
-    if (bead_flags) std::memset(bead_flags, 0, (size_t)(bead_capacity > 0 ? bead_capacity : 1));
-    cluster_count = 0;
+    if (model::bead_flags)
+        std::memset(model::bead_flags, 0, (size_t)(model::bead_capacity > 0 ? model::bead_capacity : 1));
+    model::cluster_count = 0;
     if (prm::verbose >= 2) print_output_text("freeing clusters...\n");
 }
 
 bool glue_beads(int i, std::optional<int> second) {
     int j = second.value_or(0);
-    if (i < 0) i = random_integer(0, bead_count);
-    if (j < 0) j = random_integer(0, bead_count);
-    if (!(second && i != j && i < bead_count && j < bead_count && i >= 0 && j >= 0)) {
+    if (i < 0) i = random_integer(0, model::bead_count);
+    if (j < 0) j = random_integer(0, model::bead_count);
+    if (!(second && i != j && i < model::bead_count && j < model::bead_count && i >= 0 && j >= 0)) {
         if (prm::verbose) report_formatted_two_ints("!invalid arguments (2): %d %d", i, j);
         return false;
     }
-    if ((bead_prev[j] == i || bead_next[j] == i) && !are_ends_of_one_open_component(i, j)) {
+    if ((model::bead_prev[j] == i || model::bead_next[j] == i) && !are_ends_of_one_open_component(i, j)) {
         refuse("!beads can't be adjacent");
         return false;
     }
-    if (cluster_count >= kMaxClusters) {
+    if (model::cluster_count >= kMaxClusters) {
         refuse("!too many clusters");
         return false;
     }
     // Without flags no cluster can be in use, whatever the count says.
-    if (!bead_flags) cluster_count = 0;
-    if (cluster_count == 0 && !allocate_cluster_array()) return false;
-    const int fi = bead_flags[i], fj = bead_flags[j];
+    if (!model::bead_flags) model::cluster_count = 0;
+    if (model::cluster_count == 0 && !allocate_cluster_array()) return false;
+    const int fi = model::bead_flags[i], fj = model::bead_flags[j];
     if (fi < 0 || fj < 0) {
         refuse("!one of those beads is already adjacent to a cluster");
         return false;
@@ -107,16 +108,16 @@ bool glue_beads(int i, std::optional<int> second) {
     if (fi > 0 || fj > 0) {
         k = fi > 0 ? fi : fj;
     } else {
-        k = ++cluster_count;
+        k = ++model::cluster_count;
     }
-    bead_flags[i] = bead_flags[j] = (int8_t)k;
+    model::bead_flags[i] = model::bead_flags[j] = (int8_t)k;
     mark_cluster_neighbours(i, -k);
     mark_cluster_neighbours(j, -k);
     // The new bead goes to the cluster's point, so its members keep sharing one.
     if (fj > 0)
-        bead_positions[i] = bead_positions[j];
+        model::bead_positions[i] = model::bead_positions[j];
     else
-        bead_positions[j] = bead_positions[i];
+        model::bead_positions[j] = model::bead_positions[i];
     prm::dirty = 1;
     return true;
 }
@@ -129,11 +130,11 @@ void glue_ends_auto(const char* threshold_text) {
     const int saved_verbose = prm::verbose;
     prm::verbose = 0;
     int count = 0;
-    for (int a = 0; a < component_count; a++) {
-        if (component_table[a].closed) continue;
-        for (int b = a; b < component_count; b++) {
-            if (component_table[b].closed) continue;
-            const Component &ka = component_table[a], &kb = component_table[b];
+    for (int a = 0; a < model::component_count; a++) {
+        if (model::component_table[a].closed) continue;
+        for (int b = a; b < model::component_count; b++) {
+            if (model::component_table[b].closed) continue;
+            const Component &ka = model::component_table[a], &kb = model::component_table[b];
             const struct {
                 int i, j;
                 char end_a, end_b;
@@ -144,7 +145,8 @@ void glue_ends_auto(const char* threshold_text) {
                 {ka.last_bead, kb.last_bead, 'l', 'l'},
             };
             for (const auto& p : pairs) {
-                if (point_distance_squared(bead_positions[p.i], bead_positions[p.j]) >= t2) continue;
+                if (point_distance_squared(model::bead_positions[p.i], model::bead_positions[p.j]) >= t2)
+                    continue;
                 if (!glue_beads(p.i, p.j)) continue;
                 print_printf("glue %c%d %c%d\n", p.end_a, a, p.end_b, b);
                 count++;
@@ -156,30 +158,30 @@ void glue_ends_auto(const char* threshold_text) {
 }
 
 void show_clusters() {
-    if (cluster_count <= 0 || !bead_flags) {
+    if (model::cluster_count <= 0 || !model::bead_flags) {
         print_output_text("Identity clusters not enabled.\n");
         return;
     }
     int shown = 0;
-    for (int b = 0; b < bead_count; b++) {
-        if (!bead_flags[b]) continue;
-        print_printf("Bead #%d in cluster %d. ", b, bead_flags[b]);
+    for (int b = 0; b < model::bead_count; b++) {
+        if (!model::bead_flags[b]) continue;
+        print_printf("Bead #%d in cluster %d. ", b, model::bead_flags[b]);
         if (++shown % 4 == 0) print_output_text("\n");
     }
     if (shown % 4 != 0) print_output_text("\n");
 }
 
 void fix_clusters() {
-    if (!bead_flags) return;
+    if (!model::bead_flags) return;
     int first_member[kMaxClusters + 1];
     for (int& f : first_member) f = -1;
-    for (int b = 0; b < bead_count; b++) {
-        const int k = bead_flags[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        const int k = model::bead_flags[b];
         if (k <= 0) continue;
         if (first_member[k] < 0)
             first_member[k] = b;
         else
-            bead_positions[b] = bead_positions[first_member[k]];
+            model::bead_positions[b] = model::bead_positions[first_member[k]];
     }
     prm::dirty = 1;
 }
@@ -195,7 +197,7 @@ void glue_command_worker(const CommandArgs& line) {
     const char* word2 = line.word(2);
     // a table row cannot ask for a shortest prefix: "fixclusters" needs three letters or more
     if (std::strlen(word1) >= 3 && is_abbreviation_of(word1, "fixclusters")) {
-        if (cluster_count > 0) fix_clusters();
+        if (model::cluster_count > 0) fix_clusters();
         return;
     }
     if (std::strcmp(word1, "auto") == 0) {
@@ -206,13 +208,13 @@ void glue_command_worker(const CommandArgs& line) {
         return;
     }
     if (std::strcmp(word1, "list") == 0) {
-        if (cluster_count <= 0 || !bead_flags) return;
+        if (model::cluster_count <= 0 || !model::bead_flags) return;
         bool listed[kMaxClusters + 1] = {};
-        for (int b = 0; b < bead_count; b++) {
-            const int k = bead_flags[b];
+        for (int b = 0; b < model::bead_count; b++) {
+            const int k = model::bead_flags[b];
             if (k <= 0 || listed[k]) continue;
             listed[k] = true;
-            const Point& p = bead_positions[b];
+            const Point& p = model::bead_positions[b];
             print_printf("%f %f %f\n", p.x, p.y, p.z);
         }
         return;

@@ -21,6 +21,9 @@
 #include "physics/crossings.h"
 #include "physics/data.h"
 
+using namespace physics;
+
+namespace physics {
 int dowker_code_option = 1;
 int code_lk_mode = 0;
 int code_alphabetic = 0;
@@ -33,6 +36,7 @@ int codes_bad_parity = 0;
 std::string entangling_password;
 CrossingLabelSlot crossing_label_slot;
 int bridge_number = 0;
+}  // namespace physics
 
 namespace {
 
@@ -101,7 +105,7 @@ void make_crossing_labels() {
     constexpr double kHalfTurn = 3.14159265358979323846;
     if (slot.begin_or_end_group) slot.begin_or_end_group(true);
     int twice_lk = 0, twice_tw = 0, twice_wr = 0;
-    const int cycle = component_count > 0 ? component_bead_count(0) : 1;
+    const int cycle = model::component_count > 0 ? component_bead_count(0) : 1;
     for (const CrossingRecord* r = crossing_list_head; r; r = r->next) {
         const double a = r->label_angle;
         if (dowker_code_option) {
@@ -113,8 +117,8 @@ void make_crossing_labels() {
         } else {
             const int co = find_component_of_bead(r->over_bead), cu = find_component_of_bead(r->under_bead);
             if (co == cu) continue;
-            const int po = r->over_bead - component_table[co].first_bead;
-            const int pu = r->under_bead - component_table[cu].first_bead;
+            const int po = r->over_bead - model::component_table[co].first_bead;
+            const int pu = r->under_bead - model::component_table[cu].first_bead;
             int d = std::abs(po - pu) % cycle;
             if (cycle - d < d) d = cycle - d;
             const bool local = d <= kLocalSpan;
@@ -141,7 +145,7 @@ void collect_visits(std::vector<Visit>& visits) {
     int c = 0;
     for_each_crossing_visit([&](CrossingRecord* r, bool over) {
         const int bead = over ? r->over_bead : r->under_bead;
-        while (c < component_count - 1 && bead > component_table[c].last_bead) c++;
+        while (c < model::component_count - 1 && bead > model::component_table[c].last_bead) c++;
         visits.push_back({r, over, c});
     });
 }
@@ -178,7 +182,7 @@ void run_code_pass(FILE*& command_file, const char* command_name, bool details) 
         std::fprintf(command_file, "found %d crossings using `%s' projection\n", n,
                      crossing_projection_name());
     number_crossing_visits();
-    if (component_count == 1) {
+    if (model::component_count == 1) {
         bool bad = false;
         for (const CrossingRecord* r = crossing_list_head; r; r = r->next)
             if (same_parity(r->over_visit, r->under_visit)) bad = true;
@@ -200,7 +204,8 @@ void run_code_pass(FILE*& command_file, const char* command_name, bool details) 
 
     if (!dowker_code_option && n == 0 && code_data_file && data_files_gauss && code_no_blank) {
         std::fputs("a1+b1+", code_data_file);
-        for (int k = 1; k < component_count; k++) std::fprintf(code_data_file, "|a%d+b%d+", k + 1, k + 1);
+        for (int k = 1; k < model::component_count; k++)
+            std::fprintf(code_data_file, "|a%d+b%d+", k + 1, k + 1);
         finish_code_files(command_file, command_name, details);
         free_crossings();
         return;
@@ -209,7 +214,7 @@ void run_code_pass(FILE*& command_file, const char* command_name, bool details) 
     std::vector<Visit> visits;
     collect_visits(visits);
     size_t next = 0;
-    for (int c = 0; c < component_count; c++) {
+    for (int c = 0; c < model::component_count; c++) {
         if (c > 0) emit_code_text("|", command_file, recording);
         for (int k = 0; next < visits.size() && visits[next].component == c; next++, k++) {
             const Visit& v = visits[next];
@@ -261,7 +266,7 @@ void compute_code(bool details, bool password, const char* file_name) {
             return;
         }
         if (dowker_code_option) {
-            std::fprintf(file, "%d %d\n", bead_count, component_count);
+            std::fprintf(file, "%d %d\n", model::bead_count, model::component_count);
             if (password)
                 std::fprintf(file, "%s\n", entangling_password.empty() ? "a" : entangling_password.c_str());
         }

@@ -13,6 +13,7 @@
 
 #include "core/commands.h"
 
+namespace physics {
 // The code mode: 1 Dowker codes (the default, and after `reset`), 0 extended Gauss.
 extern int dowker_code_option;
 // Gauss mode labels the crossings with the linking / twist / writhe split; set by
@@ -22,8 +23,10 @@ extern int code_lk_mode;
 extern int code_alphabetic;
 // +1 or -1: the factor of every printed DT number.
 extern int dt_code_convention;
+}  // namespace physics
 // Codes with more crossings are refused; the default stands for no limit.
 constexpr int kNoCrossingCodeLimit = 1555111987;
+namespace physics {
 extern int code_max_crossings;
 // In Gauss mode a link without crossings writes a placeholder code to the data file.
 extern int code_no_blank;
@@ -35,6 +38,7 @@ extern int codes_bad_parity;
 // The password of the entangling exercise that "-pinfo" writes into its file; empty
 // while unset.
 extern std::string entangling_password;
+}  // namespace physics
 
 // The sizes of the view window's live text buffers that compute_dt_code_quietly fills.
 constexpr int kLiveCodeTextSize = 15555;
@@ -50,7 +54,9 @@ struct CrossingLabelSlot {
     // twice the linking number, the twist and the writhe
     void (*show_linking_twist_writhe)(int twice_lk, int twice_tw, int twice_wr) = nullptr;
 };
+namespace physics {
 extern CrossingLabelSlot crossing_label_slot;
+}  // namespace physics
 
 // The handler of `dowker` and `gauss`, read from the whole line: word 1 a sub-option,
 // or the options of a code computation.

@@ -13,6 +13,8 @@
 #include "physics/relaxation_state.h"
 #include "physics/relaxation_threads.h"
 
+using namespace physics;
+
 namespace {
 
 // Entries of the visiting order per part of the parallel stages.
@@ -72,7 +74,7 @@ class CollisionStep {
     void build_grid(const Box& all, double extent);
     // The places bead b may stand at when another bead is tested (one or two).
     int places(int b, const Point* out[2]) const {
-        out[0] = &bead_positions[b];
+        out[0] = &model::bead_positions[b];
         if (!two_places_[b]) return 1;
         out[1] = &proposed_[b];
         return 2;
@@ -176,37 +178,39 @@ class CollisionStep {
 };
 
 bool CollisionStep::plan_order() {
-    if (planned_beads_ == bead_count && (int)planned_components_.size() == component_count &&
-        std::equal(planned_components_.begin(), planned_components_.end(), component_table,
+    if (planned_beads_ == model::bead_count && (int)planned_components_.size() == model::component_count &&
+        std::equal(planned_components_.begin(), planned_components_.end(), model::component_table,
                    [](const Component& a, const Component& b) {
                        return a.first_bead == b.first_bead && a.last_bead == b.last_bead &&
                               a.closed == b.closed;
                    })) {
         bool same_neighbours = true;
         for (const Visit& v : order_)
-            same_neighbours &=
-                v.n1 == (v.n2 < 0 && v.bead != component_table[v.component].first_bead ? bead_prev[v.bead]
-                                                                                       : bead_next[v.bead]) &&
-                (v.n2 < 0 || v.n2 == bead_prev[v.bead]);
+            same_neighbours &= v.n1 == (v.n2 < 0 && v.bead != model::component_table[v.component].first_bead
+                                            ? model::bead_prev[v.bead]
+                                            : model::bead_next[v.bead]) &&
+                               (v.n2 < 0 || v.n2 == model::bead_prev[v.bead]);
         if (same_neighbours) return false;
     }
-    planned_beads_ = bead_count;
-    planned_components_.assign(component_table, component_table + component_count);
+    planned_beads_ = model::bead_count;
+    planned_components_.assign(model::component_table, model::component_table + model::component_count);
     order_.clear();
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         const int first = k.first_bead, last = k.last_bead;
         if (last < first) continue;
         if (k.closed) {
-            for (int i = first; i <= last; i++) order_.push_back({i, bead_next[i], bead_prev[i], c});
+            for (int i = first; i <= last; i++)
+                order_.push_back({i, model::bead_next[i], model::bead_prev[i], c});
             continue;
         }
-        order_.push_back({first, bead_next[first], -1, c});
+        order_.push_back({first, model::bead_next[first], -1, c});
         if (last == first) continue;  // one bead: it moves once
-        order_.push_back({last, bead_prev[last], -1, c});
-        for (int i = bead_next[first]; i < last; i++) order_.push_back({i, bead_next[i], bead_prev[i], c});
+        order_.push_back({last, model::bead_prev[last], -1, c});
+        for (int i = model::bead_next[first]; i < last; i++)
+            order_.push_back({i, model::bead_next[i], model::bead_prev[i], c});
     }
-    const size_t n = bead_count;
+    const size_t n = model::bead_count;
     if (proposed_.size() < n) {
         proposed_.resize(n), moved_.resize(n), two_places_.resize(n), component_.resize(n),
             has_edge_.resize(n);
@@ -217,8 +221,8 @@ bool CollisionStep::plan_order() {
     std::fill(two_places_.begin(), two_places_.begin() + n, 0);
     std::fill(has_edge_.begin(), has_edge_.begin() + n, 0);
     std::fill(component_.begin(), component_.begin() + n, -1);
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         const int last = last_edge_start(c);
         for (int j = k.first_bead; j <= k.last_bead; j++) component_[j] = c, has_edge_[j] = j <= last;
     }
@@ -237,7 +241,7 @@ void CollisionStep::propose() {
             const int b = order_[k].bead;
             Point& p = proposed_[b];
             relax_move_function(b, p);
-            const Point& o = bead_positions[b];
+            const Point& o = model::bead_positions[b];
             two_places_[b] = !(p.x == o.x && p.y == o.y && p.z == o.z);
             // the same bits as in the step before, both where it stands and where it would go
             unchanged_[b] = memo_ready_ && std::memcmp(&o, &last_position_[b], sizeof o) == 0 &&
@@ -250,7 +254,7 @@ void CollisionStep::propose() {
 // Boxes every edge around its ends' old and proposed places, in parallel parts; each
 // part also gathers the bounds of its boxes and whether all its points are finite.
 bool CollisionStep::box_edges(Box& all, double& extent) {
-    const int n = bead_count;
+    const int n = model::bead_count;
     inverse_cell_ = 1.0 / next_cell_;
     const int parts = (n + kProposalPart - 1) / kProposalPart;
     part_bounds_.resize(parts);
@@ -280,8 +284,8 @@ bool CollisionStep::box_edges(Box& all, double& extent) {
                 r.drift = std::max(r.drift, d);
             }
             if (has_edge_[j]) {
-                const int nj = bead_next[j];
-                b.grow(bead_positions[nj]);
+                const int nj = model::bead_next[j];
+                b.grow(model::bead_positions[nj]);
                 if (moved_[nj]) b.grow(proposed_[nj]);
                 for (int a = 0; a < 3; a++) {
                     r.reach[a] = std::max(r.reach[a], b.hi[a] - b.lo[a]);
@@ -311,7 +315,7 @@ bool CollisionStep::box_edges(Box& all, double& extent) {
 }
 
 void CollisionStep::build_grid(const Box& all, double extent) {
-    const int n = bead_count;
+    const int n = model::bead_count;
     const double close = std::max(prm::close, 0.0);
     next_cell_ = std::max(2 * (extent + close), 1e-9);
     // a dense table of every cell of the link's box when that is small enough, else a
@@ -451,7 +455,7 @@ Verdict CollisionStep::edge_verdict(const Visit& v, int j, const Box* seg, int s
     const double close = prm::close;
     const Point& p = proposed_[v.bead];
     const int ends[2] = {v.n1, v.n2};
-    const int nj = bead_next[j];
+    const int nj = model::bead_next[j];
     const Point *a[2], *b[2];
     const int na = places(j, a), nb = places(nj, b);
     bool open = false;
@@ -486,11 +490,12 @@ Verdict CollisionStep::probe(int k) {
     bool same = memo_ready_ && probe_refused_[k] && unchanged_[v.bead];
     for (int s = 0; s < segments; s++) {
         const int n = ends[s];
-        const int j = n == bead_next[v.bead] ? bead_next[n] : bead_prev[bead_prev[n]];
+        const int j =
+            n == model::bead_next[v.bead] ? model::bead_next[n] : model::bead_prev[model::bead_prev[n]];
         same = same && unchanged_[n];
-        if (j < 0 || j >= bead_count || !has_edge_[j] || component_[j] != v.component) continue;
+        if (j < 0 || j >= model::bead_count || !has_edge_[j] || component_[j] != v.component) continue;
         edges[probes++] = j;
-        same = same && unchanged_[j] && unchanged_[bead_next[j]];
+        same = same && unchanged_[j] && unchanged_[model::bead_next[j]];
     }
     // everything the probes read stands as in the step before, which they refused
     if (same) return kRefused;
@@ -534,11 +539,12 @@ bool CollisionStep::clear_now(int k) const {
     return for_listed_edges(k, all, [&](int j) {
         const bool own = component_[j] == v.component;
         if (own && !self_avoid) return true;
-        const int nj = bead_next[j];
+        const int nj = model::bead_next[j];
         for (int s = 0; s < segments; s++) {
             const int n = ends[s];
             if (own && (j == v.bead || j == n || nj == v.bead || nj == n)) continue;
-            if (pair_too_close(p, bead_positions[n], bead_positions[j], bead_positions[nj], close))
+            if (pair_too_close(p, model::bead_positions[n], model::bead_positions[j],
+                               model::bead_positions[nj], close))
                 return false;
         }
         return true;
@@ -554,9 +560,9 @@ void CollisionStep::make_lists(const Box& all, double extent) {
     const double longest_move = std::isfinite(prm::max_dr) ? std::max(prm::max_dr, 0.0) : 0.0;
     skin_ = std::clamp(6.0 * longest_move, 0.05 * scale + 1e-9, 4.0 * scale + 1e-9);
     list_close_ = close;
-    const int n = bead_count, count = (int)order_.size();
+    const int n = model::bead_count, count = (int)order_.size();
     if (reference_.size() < (size_t)n) reference_.resize(n);
-    std::copy(bead_positions, bead_positions + n, reference_.begin());
+    std::copy(model::bead_positions, model::bead_positions + n, reference_.begin());
     const int parts = (count + kVerdictPart - 1) / kVerdictPart;
     if ((int)part_lists_.size() < parts) part_lists_.resize(parts);
     unlisted_.assign(parts, 0);
@@ -606,7 +612,7 @@ bool CollisionStep::run() {
             const Point& p = proposed_[v.bead];
             if (collision_check_move(p, v.bead, v.n1, v.component) &&
                 (v.n2 < 0 || collision_check_move(p, v.bead, v.n2, v.component)))
-                bead_positions[v.bead] = p;
+                model::bead_positions[v.bead] = p;
             else
                 rejected_move_count++;
         }
@@ -638,7 +644,7 @@ bool CollisionStep::run() {
         const Visit& v = order_[k];
         const bool accept = verdict_[k] == kAccepted || (verdict_[k] == kOpen && clear_now(k));
         if (accept)
-            bead_positions[v.bead] = proposed_[v.bead];
+            model::bead_positions[v.bead] = proposed_[v.bead];
         else
             rejected_move_count++;
     }

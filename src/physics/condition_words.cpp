@@ -12,6 +12,8 @@
 #include "physics/relaxation.h"
 #include "physics/writhe.h"
 
+using namespace physics;
+
 // The ranks place these words among those of the other owners; core/conditions.cpp
 // lists the whole order.
 
@@ -19,7 +21,7 @@ namespace {
 
 // True when there are exactly two components whose bounding boxes agree within 1e-5.
 bool components_share_bounding_box() {
-    if (component_count != 2) return false;
+    if (model::component_count != 2) return false;
     Point high0, low0, high1, low1;
     compute_component_bounding_box(high0, low0, 0);
     compute_component_bounding_box(high1, low1, 1);

@@ -24,6 +24,9 @@
 #include "physics/homfly.h"
 #include "physics/linking.h"
 
+using namespace physics;
+
+namespace physics {
 CrossingRecord* crossing_list_head = nullptr;
 CrossingRecord* crossing_list_tail = nullptr;
 int crossing_count = 0;
@@ -37,6 +40,7 @@ int last_writhe_value = 0;
 int crossing_projection_index = 2;
 int crossing_projection_kind = 1 << 2;
 void (*crossing_view_projection)(const Point& model, Point& window) = nullptr;
+}  // namespace physics
 
 namespace {
 
@@ -54,7 +58,7 @@ std::vector<CrossingHit> hits;
 // The store's edges in iterator order (component by component, edge starts ascending).
 void collect_store_edges(ProjectedLink& link) {
     link.clear_edges();
-    for_each_edge([&](int j, int c) { link.add_edge(j, bead_next[j], c); });
+    for_each_edge([&](int j, int c) { link.add_edge(j, model::bead_next[j], c); });
 }
 
 // A bead in the current projection: plane coordinates and depth (nearer is larger).
@@ -90,10 +94,11 @@ void projection_frame(const Point& d, Point& p, Point& q) {
 
 // The current link in the current projection, with the store's edges.
 void project_current_link(ProjectedLink& link) {
-    link.x.resize(bead_count);
-    link.y.resize(bead_count);
-    link.depth.resize(bead_count);
-    for (int b = 0; b < bead_count; b++) project_bead(bead_positions[b], link.x[b], link.y[b], link.depth[b]);
+    link.x.resize(model::bead_count);
+    link.y.resize(model::bead_count);
+    link.depth.resize(model::bead_count);
+    for (int b = 0; b < model::bead_count; b++)
+        project_bead(model::bead_positions[b], link.x[b], link.y[b], link.depth[b]);
     collect_store_edges(link);
 }
 
@@ -115,12 +120,12 @@ bool same_projected_link(const ProjectedLink& p, const ProjectedLink& q) {
 int count_for_limits() {
     checked_hits_kept = false;
     const bool z_plane = crossing_projection_index == 2 || crossing_projection_index == 4;
-    if (!z_plane || prm::Debug || bead_count <= 0) return count_projection_crossings(Point{0, 0, 1});
+    if (!z_plane || prm::Debug || model::bead_count <= 0) return count_projection_crossings(Point{0, 0, 1});
     Point p, q;
     projection_frame(Point{0, 0, 1}, p, q);
-    for (int b = 0; b < bead_count; b++) {
-        const Point& s = bead_positions[b];
-        bead_scratch_vectors[b] = Point{point_dot(p, s), point_dot(q, s), 0};
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point& s = model::bead_positions[b];
+        model::bead_scratch_vectors[b] = Point{point_dot(p, s), point_dot(q, s), 0};
     }
     project_current_link(checked_link);
     const int n = find_projected_crossings_and_count(checked_link, checked_hits);
@@ -129,7 +134,7 @@ int count_for_limits() {
 }
 
 void dump_chains() {
-    for (int b = 0; b < bead_count; b++) {
+    for (int b = 0; b < model::bead_count; b++) {
         const CrossingRecord* r = crossing_chain_heads[b];
         if (!r) continue;
         std::printf("\ncyl %d: ", b);
@@ -237,14 +242,15 @@ void free_crossings() {
 
 int find_crossings() {
     free_crossings();
-    reserve_crossing_buffers(bead_count);
+    reserve_crossing_buffers(model::bead_count);
     diagram_writhe = 0;
-    if (crossing_buffer_capacity < bead_count || bead_count == 0) return 0;  // no memory, or no beads
+    if (crossing_buffer_capacity < model::bead_count || model::bead_count == 0)
+        return 0;  // no memory, or no beads
     Stopwatch clock;
     stopwatch_init(clock);
 
     project_current_link(projected);
-    for (int b = 0; b < bead_count; b++) {
+    for (int b = 0; b < model::bead_count; b++) {
         projected_beads[b] = Point{projected.x[b], projected.y[b], 0};
         crossing_chain_heads[b] = nullptr;
         crossing_edge_counts[b] = 0;
@@ -258,8 +264,8 @@ int find_crossings() {
 
     std::vector<Point> high, low;
     if (crossing_near_components) {
-        high.resize(component_count), low.resize(component_count);
-        for (int c = 0; c < component_count; c++) component_bounding_box(c, high[c], low[c]);
+        high.resize(model::component_count), low.resize(model::component_count);
+        for (int c = 0; c < model::component_count; c++) component_bounding_box(c, high[c], low[c]);
     }
     for (const CrossingHit& hit : hits) {
         const int bead_a = projected.edge_start[hit.a], bead_b = projected.edge_start[hit.b];
@@ -269,7 +275,8 @@ int find_crossings() {
             continue;
         const CrossingSense sense = crossing_sense(projected, hit);
         diagram_writhe += sense.sign;
-        if (crossing_linking_matrix) crossing_linking_matrix[comp_a * component_count + comp_b] += sense.sign;
+        if (crossing_linking_matrix)
+            crossing_linking_matrix[comp_a * model::component_count + comp_b] += sense.sign;
         if (prm::Debug > 2) {
             std::printf("xing %d: cyl %d ", crossing_count, bead_a);
             std::printf(sense.a_over ? "over " : "under ");
@@ -277,8 +284,9 @@ int find_crossings() {
             std::printf("%f %f  %d\n", hit.fa, hit.fb, sense.sign);
         }
         add_crossing_record(hit, sense, bead_a, bead_b, crossing_count++,
-                            0.5 * (bead_positions[bead_a].z + bead_positions[bead_b].z), crossing_list_head,
-                            crossing_list_tail, crossing_chain_heads, crossing_edge_counts);
+                            0.5 * (model::bead_positions[bead_a].z + model::bead_positions[bead_b].z),
+                            crossing_list_head, crossing_list_tail, crossing_chain_heads,
+                            crossing_edge_counts);
     }
     if (prm::Debug) std::printf("%f s\n", stopwatch_elapsed_seconds(clock));
     if (prm::Debug > 2) dump_chains();
@@ -292,21 +300,21 @@ int count_current_crossings() {
 }
 
 int count_projection_crossings(const Point& direction) {
-    if (bead_count <= 0) return 0;
+    if (model::bead_count <= 0) return 0;
     Point p, q;
     projection_frame(direction, p, q);
     ProjectedLink& link = projected;
-    link.x.resize(bead_count);
-    link.y.resize(bead_count);
-    link.depth.resize(bead_count);
+    link.x.resize(model::bead_count);
+    link.y.resize(model::bead_count);
+    link.depth.resize(model::bead_count);
     // The crossings are decided in the frame (q, p): along z that is the plane (x, y) of
     // the "z" projection itself, so an image that touches itself exactly (a circle seen
     // edge on) gives the count that the codes find, not that of its mirror image.
-    for (int b = 0; b < bead_count; b++) {
-        const Point& s = bead_positions[b];
-        bead_scratch_vectors[b] = Point{point_dot(p, s), point_dot(q, s), 0};
-        link.x[b] = bead_scratch_vectors[b].y;
-        link.y[b] = bead_scratch_vectors[b].x;
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point& s = model::bead_positions[b];
+        model::bead_scratch_vectors[b] = Point{point_dot(p, s), point_dot(q, s), 0};
+        link.x[b] = model::bead_scratch_vectors[b].y;
+        link.y[b] = model::bead_scratch_vectors[b].x;
         link.depth[b] = point_dot(direction, s);
     }
     collect_store_edges(link);
@@ -343,27 +351,27 @@ double average_projection_crossings(int views, bool print) {
                      mean / std::sqrt((double)views), best, best_direction.x, best_direction.y,
                      best_direction.z);
         count_projection_crossings(best_direction);
-        for (int b = 0; b < bead_count; b++)
-            bead_scratch_vectors[b].z = point_dot(best_direction, bead_positions[b]);
+        for (int b = 0; b < model::bead_count; b++)
+            model::bead_scratch_vectors[b].z = point_dot(best_direction, model::bead_positions[b]);
     }
     return mean;
 }
 
 bool check_crossing_limits() {
-    if (component_count <= 0) {
+    if (model::component_count <= 0) {
         report_message("!nothing loaded");
         return false;
     }
-    if (bead_count > prm::mxbx) {
+    if (model::bead_count > prm::mxbx) {
         report_formatted(
             "!number of beads (%d) exceeds maximum number allowed (%d) for this operation, try setting mxbx "
             "= "
             "%d\n",
-            bead_count, prm::mxbx, bead_count);
+            model::bead_count, prm::mxbx, model::bead_count);
         return false;
     }
-    for (int c = 0; c < component_count; c++) {
-        if (crossing_require_closed && !component_table[c].closed) {
+    for (int c = 0; c < model::component_count; c++) {
+        if (crossing_require_closed && !model::component_table[c].closed) {
             report_formatted_int("!component #%d is not closed", c);
             return false;
         }
@@ -381,7 +389,7 @@ bool check_crossing_limits() {
 }
 
 void set_crossing_projection(const char* word) {
-    if (!graphics_on) {
+    if (!core::graphics_on) {
         report_message("only settable in graphics mode");
     } else if (word) {
         int found = -1;
@@ -426,7 +434,7 @@ void reset_crossing_projection() {
 bool crossing_info(int print, int id, double* x, double* y, FILE* file) {
     if (!check_crossing_limits()) return false;
     find_crossings();
-    if (file) std::fprintf(file, "%d %d\n", bead_count, component_count);
+    if (file) std::fprintf(file, "%d %d\n", model::bead_count, model::component_count);
     bool found = false;
     for (const CrossingRecord* r = crossing_list_head; r; r = r->next) {
         char line[kFormatBufferSize];
@@ -483,7 +491,7 @@ double average_bridge_number(int views, int show_limit) {
     if (views <= 0) return 0;
     std::vector<Point> copy;
     try {
-        copy.assign(bead_positions, bead_positions + bead_count);
+        copy.assign(model::bead_positions, model::bead_positions + model::bead_count);
     } catch (const std::bad_alloc&) {
         report_message("!Can't get memory!!!  This is bad!!!!");
         return 0;
@@ -494,7 +502,7 @@ double average_bridge_number(int views, int show_limit) {
         const std::vector<Point>& copy;
         int index = crossing_projection_index, kind = crossing_projection_kind, silent = prm::silent;
         ~Restore() {
-            std::copy(copy.begin(), copy.end(), bead_positions);
+            std::copy(copy.begin(), copy.end(), model::bead_positions);
             crossing_projection_index = index;
             crossing_projection_kind = kind;
             prm::silent = silent;
@@ -512,8 +520,9 @@ double average_bridge_number(int views, int show_limit) {
         projection_frame(d, p, q);
         point_cross(q, d, p);
         if (!quiet) print_printf("Projection direction: %f %f %f\n", d.x, d.y, d.z);
-        for (int b = 0; b < bead_count; b++)
-            bead_positions[b] = Point{point_dot(p, copy[b]), point_dot(q, copy[b]), point_dot(d, copy[b])};
+        for (int b = 0; b < model::bead_count; b++)
+            model::bead_positions[b] =
+                Point{point_dot(p, copy[b]), point_dot(q, copy[b]), point_dot(d, copy[b])};
         sum += run_code_pass_unrecorded();
         if (!quiet) {
             execute_command_string("disp t");
@@ -524,9 +533,11 @@ double average_bridge_number(int views, int show_limit) {
     return sum / views;
 }
 
+namespace physics {
 // The determinant lives with the converter glue above this layer; no link counts as
 // knotted while its slot is empty.
 bool (*determinant_is_not_one_slot)() = nullptr;
+}  // namespace physics
 bool determinant_is_not_one() { return determinant_is_not_one_slot && determinant_is_not_one_slot(); }
 
 namespace {
@@ -560,7 +571,7 @@ COMMAND_HANDLER(abn_command) {
         return;
     }
     if (!check_crossing_limits()) return;
-    if (component_count != 1) {
+    if (model::component_count != 1) {
         report_message("!Must be a proper knot");
         return;
     }

@@ -29,6 +29,7 @@ struct CrossingRecord {
     int number;          // number in order of first encounter along the link, from 1
 };
 
+namespace physics {
 // The list of the last find_crossings, its length, and the per-bead chains: the first
 // crossing on the edge starting at each bead and the number of crossings on it.
 extern CrossingRecord* crossing_list_head;
@@ -54,11 +55,14 @@ extern int last_writhe_value;
 // "view", 4 "test"; the kind is 1 << index.
 extern int crossing_projection_index;
 extern int crossing_projection_kind;
+}  // namespace physics
 const char* crossing_projection_name();
+namespace physics {
 // "view" maps a model point to window coordinates (x, y, depth 0 near .. 1 far) with the
 // camera brought up to date first; the drawing code fills it. While it is empty "view"
 // projects like "z".
 extern void (*crossing_view_projection)(const Point& model, Point& window);
+}  // namespace physics
 
 // The next crossing along the chain of `bead` after record r.
 inline CrossingRecord* next_in_chain(const CrossingRecord* r, int bead) {
@@ -103,7 +107,9 @@ int crossing_bridge_number();
 // The pass of the code commands that gives the bridge number of the current projection,
 // without output or data recording (the number is also left in bridge_number).
 int run_code_pass_unrecorded();
+namespace physics {
 extern int bridge_number;
+}  // namespace physics
 // The average bridge number over random views; output is silenced when views exceeds
 // show_limit. 0 for views <= 0.
 double average_bridge_number(int views, int show_limit);
@@ -137,7 +143,9 @@ double average_projection_crossings(int views, bool print);
 // True when the absolute value of the Alexander polynomial at -1 is not 1: the slot's
 // answer, which the Alexander command glue fills (false while it is empty).
 bool determinant_is_not_one();
+namespace physics {
 extern bool (*determinant_is_not_one_slot)();
+}  // namespace physics
 // The DT code of the current projection with output silenced: the code goes to the
 // code buffer, the information line to the second buffer (either may be null).
 void compute_dt_code_quietly(char* code_buffer, void* info_buffer);
@@ -151,7 +159,7 @@ void for_each_chain_visit(CrossingRecord* const* heads, int first, int last, F&&
 
 template <class F>
 void for_each_crossing_visit(F&& fn) {
-    for (int c = 0; c < component_count; c++)
-        for_each_chain_visit(crossing_chain_heads, component_table[c].first_bead,
-                             component_table[c].last_bead, fn);
+    for (int c = 0; c < model::component_count; c++)
+        for_each_chain_visit(physics::crossing_chain_heads, model::component_table[c].first_bead,
+                             model::component_table[c].last_bead, fn);
 }

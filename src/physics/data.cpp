@@ -22,8 +22,12 @@
 #include "model/bead_store.h"
 #include "model/current_link.h"
 
+using namespace physics;
+
+namespace physics {
 int data_recording_on = 0;
 int data_averaging = 0;
+}  // namespace physics
 
 namespace {
 
@@ -184,9 +188,9 @@ void put_linking_matrix(RowWriter& out) {
 void put_coordinates(RowWriter& out) {
     if (!output_on || !data_file) return;
     std::string text;
-    text.reserve((size_t)bead_count * 48);
-    for (int b = 0; b < bead_count; b++) {
-        const Point& p = bead_positions[b];
+    text.reserve((size_t)model::bead_count * 48);
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point& p = model::bead_positions[b];
         text += format_string("%.12f %.12f %.12f ", p.x, p.y, p.z);
     }
     out.put_file_only(text);
@@ -198,9 +202,9 @@ bool put_field(RowWriter& out, char code, bool header) {
     switch (code) {
         case '/': out.put("/"); return true;
         case ':': out.put(working_folder()); return true;
-        case '?': out.put(user_name && *user_name ? user_name : "?"); return true;
+        case '?': out.put(core::user_name && *core::user_name ? core::user_name : "?"); return true;
         case '@': out.put(format_current_date(false)); return true;
-        case '*': out.put(host_name && *host_name ? host_name : "?"); return true;
+        case '*': out.put(core::host_name && *core::host_name ? core::host_name : "?"); return true;
         default: break;
     }
     const bool averaged = data_averaging != 0;
@@ -255,8 +259,10 @@ bool put_field(RowWriter& out, char code, bool header) {
         case '#': out.put(header ? "Trial" : format_int(trial_number)); return true;
         case '$': out.put(header ? "Time" : format_string("%f", program_clock_now())); return true;
         case 'I': out.put(header ? "iteration" : format_int(prm::iteration)); return true;
-        case 'N': out.put(header ? "Nbeads" : format_int(bead_count)); return true;
-        case 'n': out.put(header ? "name" : knot_name && *knot_name ? knot_name : "?"); return true;
+        case 'N': out.put(header ? "Nbeads" : format_int(model::bead_count)); return true;
+        case 'n':
+            out.put(header ? "name" : model::knot_name && *model::knot_name ? model::knot_name : "?");
+            return true;
         case 'C':
             if (header)
                 out.put("Coords");

@@ -11,6 +11,7 @@
 
 #include <optional>
 
+namespace physics {
 // Set by `data open`, cleared by `data close`: the measures record while it is set
 // (they test it themselves before calling the recorders).
 extern int data_recording_on;
@@ -18,6 +19,7 @@ extern int data_recording_on;
 // added to their slots and rows print the slots divided by the accumulation count.
 // Off at start; `reset` clears it.
 extern int data_averaging;
+}  // namespace physics
 
 // A double result under its letter.
 void record_data_value(char letter, double value);

@@ -67,8 +67,9 @@ std::vector<int> edge_pair_distance_histogram(int bins, double size) {
     }
     const double inverse = 1.0 / size;
     for_each_edge_pair([&](int j, int, int k, int) {
-        const double d = segment_segment_distance(bead_positions[j], bead_positions[bead_next[j]],
-                                                  bead_positions[k], bead_positions[bead_next[k]]);
+        const double d =
+            segment_segment_distance(model::bead_positions[j], model::bead_positions[model::bead_next[j]],
+                                     model::bead_positions[k], model::bead_positions[model::bead_next[k]]);
         const double bin = std::floor(d * inverse);
         counts[bin < bins ? (size_t)bin : (size_t)bins]++;
     });

@@ -15,16 +15,20 @@
 #include "physics/link_extent.h"
 #include "physics/writhe.h"
 
+using namespace physics;
+
+namespace physics {
 EnergyFunction current_energy_function = md_energy;
 char* energy_format = nullptr;
 double energy_coefficients[4] = {0, 0, 0, 0};
 int closest_segment_first = 0;
 int closest_segment_second = 0;
+}  // namespace physics
 
 namespace {
 
-const Point& position(int b) { return bead_positions[b]; }
-const Point& next_position(int b) { return bead_positions[bead_next[b]]; }
+const Point& position(int b) { return model::bead_positions[b]; }
+const Point& next_position(int b) { return model::bead_positions[model::bead_next[b]]; }
 
 // Distance of the segments starting at beads i and j.
 double segment_distance(int i, int j) {
@@ -34,7 +38,7 @@ double segment_distance(int i, int j) {
 double segment_length(int b) { return point_distance(position(b), next_position(b)); }
 
 // Segments (i, next(i)) and (j, next(j)) share a bead.
-bool segments_adjacent(int i, int j) { return j == bead_next[i] || i == bead_next[j]; }
+bool segments_adjacent(int i, int j) { return j == model::bead_next[i] || i == model::bead_next[j]; }
 
 // The MD term of the edges starting at beads j and k.
 double md_term(int j, int k) {
@@ -56,8 +60,8 @@ double round_to_nearest(double v) { return std::round(v); }
 double md_energy() {
     // The edge lengths once per call, not once per pair; the buffer is kept for the next.
     static std::vector<double> lengths;
-    lengths.resize(bead_count);
-    for (int b = 0; b < bead_count; b++) lengths[b] = segment_length(b);
+    lengths.resize(model::bead_count);
+    for (int b = 0; b < model::bead_count; b++) lengths[b] = segment_length(b);
     double sum = 0;
     for_each_edge_pair([&](int j, int, int k, int) {
         const double d = segment_distance(j, k);
@@ -76,20 +80,20 @@ double md_reference_energy(int n) {
     return 1.6450707307 * x - 0.10798721548;
 }
 
-double md_normalised_energy() { return md_energy() - md_reference_energy(bead_count); }
+double md_normalised_energy() { return md_energy() - md_reference_energy(model::bead_count); }
 
 double md_energy_over_beads() {
     double sum = 0;
-    for (int i = 0; i < bead_count; i++)
-        for (int j = i + 1; j < bead_count; j++)
+    for (int i = 0; i < model::bead_count; i++)
+        for (int j = i + 1; j < model::bead_count; j++)
             if (!segments_adjacent(i, j)) sum += md_term(i, j);
     return sum;
 }
 
 double md_energy_between_components() {
     double sum = 0;
-    for (int c1 = 0; c1 < component_count; c1++)
-        for (int c2 = c1 + 1; c2 < component_count; c2++)
+    for (int c1 = 0; c1 < model::component_count; c1++)
+        for (int c2 = c1 + 1; c2 < model::component_count; c2++)
             for_each_edge_pair_between(c1, c2, [&](int j, int, int k, int) { sum += md_term(j, k); });
     return sum;
 }
@@ -107,8 +111,8 @@ namespace {
 double symmetry_sum(bool traced) {
     double sum = 0;
     Point force0, force1;
-    for (int i = 0; i < bead_count; i++)
-        for (int j = 0; j < bead_count; j++) {
+    for (int i = 0; i < model::bead_count; i++)
+        for (int j = 0; j < model::bead_count; j++) {
             if (i == j) continue;
             const bool shown = traced && ((i == 5 && j == 0) || (i == 0 && j == 5));
             if (shown) {
@@ -129,7 +133,7 @@ double symmetry_sum(bool traced) {
 // The largest distance from a segment of component c to the nearest segment of
 // component o.
 double farthest_nearest_segment(int c, int o) {
-    const Component &from = component_table[c], &to = component_table[o];
+    const Component &from = model::component_table[c], &to = model::component_table[o];
     double largest = 0;
     for (int i = from.first_bead; i <= from.last_bead; i++) {
         double nearest = 1e18;
@@ -144,7 +148,7 @@ double farthest_nearest_segment(int c, int o) {
 double bead_angle_radians(int b) {
     Point u, v;
     point_subtract(u, next_position(b), position(b));
-    point_subtract(v, bead_positions[bead_prev[b]], position(b));
+    point_subtract(v, model::bead_positions[model::bead_prev[b]], position(b));
     point_unit(u, u);
     point_unit(v, v);
     return std::acos(std::clamp(point_dot(u, v), -1.0, 1.0));
@@ -158,13 +162,13 @@ double symmetry_energy() { return symmetry_sum(false); }
 double symmetry_energy_traced() { return symmetry_sum(true); }
 
 double maxmin_energy() {
-    if (component_count != 2) return 0;
+    if (model::component_count != 2) return 0;
     return std::max(farthest_nearest_segment(0, 1), farthest_nearest_segment(1, 0));
 }
 
 double angle_energy() {
     double sum = 0;
-    for_each_edge([&](int j, int) { sum += std::fabs(bead_edge_angle(bead_next[j]) - prm::bangle); });
+    for_each_edge([&](int j, int) { sum += std::fabs(bead_edge_angle(model::bead_next[j]) - prm::bangle); });
     return sum;
 }
 
@@ -177,7 +181,7 @@ double turn_energy() {
 
 double length_energy() {
     double sum = 0;
-    for (int b = 0; b < bead_count; b++) sum += std::fabs(segment_length(b) - prm::spring_length);
+    for (int b = 0; b < model::bead_count; b++) sum += std::fabs(segment_length(b) - prm::spring_length);
     return sum;
 }
 
@@ -185,7 +189,7 @@ double length_over_thickness() { return total_link_length() / compute_absolute_t
 
 double eek_energy() {
     double longest = -102.2, shortest = 1e9, widest = -102.2, narrowest = 1e9;
-    for (int b = 0; b < bead_count; b++) {
+    for (int b = 0; b < model::bead_count; b++) {
         const double l = segment_length(b), a = bead_angle_radians(b);
         longest = std::max(longest, l);
         shortest = std::min(shortest, l);
@@ -199,7 +203,7 @@ double average_crossing_energy() { return compute_acn_exact(); }
 
 double cubic_energy() {
     double sum = 0;
-    for (int b = 0; b < bead_count; b++) {
+    for (int b = 0; b < model::bead_count; b++) {
         const Point& p = position(b);
         const double dx = p.x - round_to_nearest(p.x), dy = p.y - round_to_nearest(p.y),
                      dz = p.z - round_to_nearest(p.z);
@@ -228,8 +232,8 @@ double find_closest_nonadjacent_segments() {
     double best = 1e18;
     bool found = false;
     int first = 0, second = 0;
-    for (int i = 0; i < bead_count; i++)
-        for (int j = i + 1; j < bead_count; j++) {
+    for (int i = 0; i < model::bead_count; i++)
+        for (int j = i + 1; j < model::bead_count; j++) {
             if (segments_adjacent(i, j)) continue;
             const double d = segment_distance(i, j);
             if (!found || d < best) {

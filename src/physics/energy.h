@@ -7,19 +7,23 @@
 
 // An energy model: the energy of the current link.
 using EnergyFunction = double (*)();
+namespace physics {
 // The model chosen by `energy` (MD at start); the energy condition of `until` calls it.
 extern EnergyFunction current_energy_function;
 
 // The format `energy` prints the value with: "E = %f" from start-up on (null before),
 // replaced by `energy format` with a text of one real conversion.
 extern char* energy_format;
+}  // namespace physics
 // True when a text may serve as the energy format: any text, "%%" and exactly one
 // conversion of f, e or g with flags ("-+ #0"), a width and a precision of at most two
 // digits each.
 bool energy_format_is_valid(const char* text);
 
+namespace physics {
 // The coefficients k1 .. k4 of the combined models angMD and lengthMD (0 at start).
 extern double energy_coefficients[4];
+}  // namespace physics
 
 // The MD energy: over all pairs of non-adjacent edges the sum of |e1| |e2| / d^2,
 // d their distance.
@@ -66,8 +70,10 @@ double length_md_energy();
 // when there is no such pair); the pair's beads go to closest_segment_first/second,
 // which keep their values when there is none.
 double find_closest_nonadjacent_segments();
+namespace physics {
 extern int closest_segment_first;
 extern int closest_segment_second;
+}  // namespace physics
 
 // Registers `energy` and `distance,dist`.
 void register_energy_commands();

@@ -13,6 +13,8 @@
 #include "physics/energy.h"
 #include "physics/geometry.h"
 
+using namespace physics;
+
 namespace {
 
 struct EnergyModel {
@@ -29,8 +31,8 @@ const EnergyModel kEnergyModels[] = {
     {"MDhu", md_energy_between_components, nullptr},
     {"shortest", shortest_distance_energy, nullptr},
     {"size", bounding_box_diagonal, nullptr},
-    {"nbeads", [] { return (double)bead_count; }, nullptr},
-    {"ncomps", [] { return (double)component_count; }, nullptr},
+    {"nbeads", [] { return (double)model::bead_count; }, nullptr},
+    {"ncomps", [] { return (double)model::component_count; }, nullptr},
     {"symm", symmetry_energy, nullptr},
     {"se", symmetry_energy, nullptr},
     {"dsymm", symmetry_energy, nullptr},
@@ -137,11 +139,12 @@ COMMAND_HANDLER(distance_command) {
         return;
     }
     double best = 1e18;
-    for (int c1 = 0; c1 < component_count; c1++)
-        for (int c2 = c1 + 1; c2 < component_count; c2++)
+    for (int c1 = 0; c1 < model::component_count; c1++)
+        for (int c2 = c1 + 1; c2 < model::component_count; c2++)
             for_each_edge_pair_between(c1, c2, [&](int j, int, int k, int) {
-                const double d = segment_segment_distance(bead_positions[j], bead_positions[bead_next[j]],
-                                                          bead_positions[k], bead_positions[bead_next[k]]);
+                const double d = segment_segment_distance(
+                    model::bead_positions[j], model::bead_positions[model::bead_next[j]],
+                    model::bead_positions[k], model::bead_positions[model::bead_next[k]]);
                 if (d < best) {
                     best = d;
                     closest_segment_first = j;

@@ -13,9 +13,13 @@
 #include "physics/relaxation.h"
 #include "physics/relaxation_state.h"
 
+using namespace physics;
+
+namespace physics {
 double rocket_strength = 1.02;
 Point rocket_orientation{1.0, 0.0, 0.0};
 Point rocket_centre{0.0, 0.0, 0.0};
+}  // namespace physics
 
 namespace {
 
@@ -40,11 +44,11 @@ const char* collision_mode_name(unsigned mode) {
 // Anchors of beads first, first + step, ... below min(last, bead_count); a step below 1
 // counts as 1, so the walk always ends, and places of the walk below bead 0 are skipped.
 void anchor_bead_range(int first, int last, int step) {
-    const long bound = std::min(last, bead_count);
+    const long bound = std::min(last, model::bead_count);
     if (step < 1) step = 1;
     long b = first;
     if (b < 0) b += (-b + step - 1) / step * step;
-    for (; b < bound; b += step) anchor_positions[b] = bead_positions[b];
+    for (; b < bound; b += step) anchor_positions[b] = model::bead_positions[b];
 }
 
 COMMAND_HANDLER(anchor_command) {
@@ -53,12 +57,12 @@ COMMAND_HANDLER(anchor_command) {
     if (anchors_taken_hook) anchors_taken_hook();
     if (prm::verbose) print_output_text("setting anchors...\n");
     if (nargs == 0) {
-        for (int b = 0; b < bead_count; b++) anchor_positions[b] = bead_positions[b];
+        for (int b = 0; b < model::bead_count; b++) anchor_positions[b] = model::bead_positions[b];
         return;
     }
     if (!args.option(1, kBeadsWord)) return;
     if (nargs == 1) {
-        for (int b = 0; b < bead_count; b++) anchor_positions[b] = bead_positions[b];
+        for (int b = 0; b < model::bead_count; b++) anchor_positions[b] = model::bead_positions[b];
         return;
     }
     anchor_bead_range(args.integer(2), args.integer(3), args.integer(4));
@@ -100,7 +104,7 @@ COMMAND_HANDLER(velocity_command) {
     const bool radial = nargs >= 1 && args.option(1, kRadialWord);
     const double speed = radial ? args.real(2) : 0.0;
     const Point vector = radial ? Point{} : point_at(args, 1);
-    int first = 0, last = bead_count - 1;
+    int first = 0, last = model::bead_count - 1;
     for (int k = radial ? 3 : 4; k <= nargs;) {
         const int option = match_option(words[k], {"comp", "bead"});
         if (option < 0) {
@@ -113,8 +117,8 @@ COMMAND_HANDLER(velocity_command) {
             low = args.integer(k + 1), high = args.integer(k + 2);
             k += 3;
         } else {
-            low = high =
-                option == 0 && args.option(k + 1, kLastWord) ? component_count - 1 : args.integer(k + 1);
+            low = high = option == 0 && args.option(k + 1, kLastWord) ? model::component_count - 1
+                                                                      : args.integer(k + 1);
             k += 2;
         }
         if (low > high) std::swap(low, high);
@@ -122,24 +126,24 @@ COMMAND_HANDLER(velocity_command) {
             first = low, last = high;
             continue;
         }
-        if (low < 0 || high >= component_count) {
+        if (low < 0 || high >= model::component_count) {
             report_formatted_two_ints("!Component numbers %d to %d out of range", low, high);
             return;
         }
-        first = component_table[low].first_bead, last = component_table[high].last_bead;
+        first = model::component_table[low].first_bead, last = model::component_table[high].last_bead;
     }
-    if (first < 0 || last >= bead_count) {
+    if (first < 0 || last >= model::bead_count) {
         report_formatted_two_ints("!Bead numbers %d to %d out of range", first, last);
         return;
     }
     for (int b = first; b <= last; b++) {
         if (!radial) {
-            bead_velocities[b] = vector;
+            model::bead_velocities[b] = vector;
             continue;
         }
-        Point u = bead_positions[b];  // a bead at the origin keeps the zero vector
+        Point u = model::bead_positions[b];  // a bead at the origin keeps the zero vector
         point_unit(u, u);
-        point_scale(bead_velocities[b], u, speed);
+        point_scale(model::bead_velocities[b], u, speed);
     }
 }
 

@@ -5,10 +5,12 @@
 
 #include "model/vector.h"
 
+namespace physics {
 // The pinwheel-rocket settings: stored and reported by `rocket'; no force reads them.
 extern double rocket_strength;    // 1.02 at start
 extern Point rocket_orientation;  // (1, 0, 0) at start
 extern Point rocket_centre;       // (0, 0, 0) at start
+}  // namespace physics
 
 // The body of `collision': without a word prints the mode words; a prefix of "allow",
 // "none" or "fast" sets collision mode 1, 2 or 4 (another word is reported and keeps

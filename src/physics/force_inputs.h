@@ -5,6 +5,7 @@
 
 #include "model/vector.h"
 
+namespace physics {
 // The bead the mouse pulls in relax mode (-1 for none) and the force put on it.
 extern int pulled_bead;
 extern Point pull_vector;
@@ -27,6 +28,7 @@ extern Point drag_ray_direction;
 // while the parameter drag is on and with 0 while it is off. The selection code
 // installs it; until then nothing is asked.
 extern void (*drag_select_mode_hook)(int on);
+}  // namespace physics
 
 // The mouse's owner functions for these inputs.
 // The bead the relax-mode pull acts on (-1 for none).

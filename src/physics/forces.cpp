@@ -15,6 +15,9 @@
 #include "physics/relaxation_state.h"
 #include "physics/relaxation_threads.h"
 
+using namespace physics;
+
+namespace physics {
 Point* anchor_positions = nullptr;
 int anchor_capacity = 0;
 Point gravity_direction{0.0, -1.0, 0.0};
@@ -23,6 +26,7 @@ Point pull_vector{};
 int relax_mouse_drag_active = 0;
 int relax_mouse_drag_button = 1;
 int grabbed_bead = -1;
+}  // namespace physics
 
 void set_pulled_bead(int bead) { pulled_bead = bead; }
 
@@ -32,11 +36,13 @@ void end_relax_mouse_drag() {
     pulled_bead = -1;
     relax_mouse_drag_active = 0;
 }
+namespace physics {
 int ray_drag_active = 0;
 int ray_drag_direction_sign = 1;
 Point drag_ray_direction{0.0, 0.0, -1.0};
 void (*drag_select_mode_hook)(int) = nullptr;
 void (*anchors_taken_hook)() = nullptr;
+}  // namespace physics
 
 // The anchors live in the store's spare array when their own table could not be had;
 // that array may move when the store grows, so it is looked up again at every use.
@@ -123,7 +129,8 @@ struct PairBuffers {
             for (auto* v : {&x, &y, &z}) v->assign(padded, 0.0);
         }
         for (int i = 0; i < n; i++)
-            x[i] = bead_positions[i].x, y[i] = bead_positions[i].y, z[i] = bead_positions[i].z;
+            x[i] = model::bead_positions[i].x, y[i] = model::bead_positions[i].y,
+            z[i] = model::bead_positions[i].z;
     }
 };
 PairBuffers pair_buffers;
@@ -215,7 +222,8 @@ __attribute__((always_inline)) inline void row_sum(int i, int n, const double* x
                                                    const double* z, double elec, double cutoff2, double e,
                                                    double* sum) {
     // the two excluded partners above i, in increasing order (n when absent)
-    int a = bead_next[i] > i ? bead_next[i] : n, b = bead_prev[i] > i ? bead_prev[i] : n;
+    int a = model::bead_next[i] > i ? model::bead_next[i] : n,
+        b = model::bead_prev[i] > i ? model::bead_prev[i] : n;
     if (a > b) std::swap(a, b);
     if (a == b) b = n;
     const double xi = x[i], yi = y[i], zi = z[i];
@@ -240,8 +248,10 @@ __attribute__((always_inline)) inline void column_step(int i, const double* x, c
     if constexpr (kCutoff) f = r2 <= cutoff2 ? f : zero;
     if constexpr (kMasked) {
         const LaneInts row = {i, i, i, i};
-        const LaneInts next = {bead_next[i], bead_next[i], bead_next[i], bead_next[i]};
-        const LaneInts prev = {bead_prev[i], bead_prev[i], bead_prev[i], bead_prev[i]};
+        const LaneInts next = {model::bead_next[i], model::bead_next[i], model::bead_next[i],
+                               model::bead_next[i]};
+        const LaneInts prev = {model::bead_prev[i], model::bead_prev[i], model::bead_prev[i],
+                               model::bead_prev[i]};
         const LaneInts counts = (row < lane) & (next != lane) & (prev != lane);
         mx = counts ? mx - dx * f : mx;
         my = counts ? my - dy * f : my;
@@ -267,7 +277,7 @@ __attribute__((always_inline)) inline void column_chains(int j0, int n, bool pai
         // the masked rows below j0, in increasing order, each once; j0 closes the list
         int special[9], count = 0;
         for (int l = 0; l < 4 && j0 + l < n; l++) {
-            for (int v : {(int)bead_prev[j0 + l], (int)bead_next[j0 + l]}) {
+            for (int v : {(int)model::bead_prev[j0 + l], (int)model::bead_next[j0 + l]}) {
                 if (v >= j0) continue;
                 int k = count;
                 while (k > 0 && special[k - 1] > v) k--;
@@ -293,8 +303,9 @@ __attribute__((always_inline)) inline void column_chains(int j0, int n, bool pai
 // True when bead_prev and bead_next are each other's inverse on the beads.
 bool neighbours_paired(int n) {
     for (int i = 0; i < n; i++) {
-        const int a = bead_next[i], b = bead_prev[i];
-        if (a < 0 || a >= n || b < 0 || b >= n || bead_prev[a] != i || bead_next[b] != i) return false;
+        const int a = model::bead_next[i], b = model::bead_prev[i];
+        if (a < 0 || a >= n || b < 0 || b >= n || model::bead_prev[a] != i || model::bead_next[b] != i)
+            return false;
     }
     return true;
 }
@@ -314,7 +325,7 @@ constexpr int kPairPartBeads = 64;
 // Adds F(i) to the force of every bead i in beads first .. last - 1 (first a multiple of 4).
 template <PowerLaw::Kind K, bool kCutoff>
 PX_ALSO_FOR_AVX2 void repel_part(int first, int last, bool paired, double cutoff2, double e) {
-    const int n = bead_count;
+    const int n = model::bead_count;
     const double *x = pair_buffers.x.data(), *y = pair_buffers.y.data(), *z = pair_buffers.z.data();
     const double elec = relax_elec;
     for (int j0 = first; j0 < last; j0 += 4) {
@@ -326,7 +337,7 @@ PX_ALSO_FOR_AVX2 void repel_part(int first, int last, bool paired, double cutoff
             row_sum<K, kCutoff>(i, n, x, y, z, elec, cutoff2, e, sum);
             double fx = mx[l], fy = my[l], fz = mz[l];
             fx += sum[0], fy += sum[1], fz += sum[2];
-            bead_forces[i].x += fx, bead_forces[i].y += fy, bead_forces[i].z += fz;
+            model::bead_forces[i].x += fx, model::bead_forces[i].y += fy, model::bead_forces[i].z += fz;
         }
     }
 }
@@ -375,7 +386,8 @@ struct RowSum {
 
 // The ranges of row i between its excluded neighbours, as row_sum takes them.
 inline int row_ranges(int i, int n, int start[3], int end[3]) {
-    int a = bead_next[i] > i ? bead_next[i] : n, b = bead_prev[i] > i ? bead_prev[i] : n;
+    int a = model::bead_next[i] > i ? model::bead_next[i] : n,
+        b = model::bead_prev[i] > i ? model::bead_prev[i] : n;
     if (a > b) std::swap(a, b);
     if (a == b) b = n;
     int count = 0;
@@ -439,7 +451,7 @@ __attribute__((always_inline)) inline void part_group(int g0, int u, int w, doub
 // The column chains go into mx, my, mz (zeroed by the caller).
 template <PowerLaw::Kind K, bool kCutoff>
 PX_ALSO_FOR_AVX2 void repel_tile(int r, int c, double cutoff2, double e, double* mx, double* my, double* mz) {
-    const int n = bead_count;
+    const int n = model::bead_count;
     const double *x = pair_buffers.x.data(), *y = pair_buffers.y.data(), *z = pair_buffers.z.data();
     const double elec = relax_elec;
     const int i0 = r * kTileRows, i1 = std::min(n, i0 + kTileRows);
@@ -536,7 +548,7 @@ PairSlabs pair_slabs;
 
 template <PowerLaw::Kind K, bool kCutoff>
 void repel_slab(int s, double cutoff2, double e) {
-    const int n = bead_count;
+    const int n = model::bead_count;
     std::vector<double>& chain = pair_slabs.chains[s];
     const size_t stride = (size_t)n + 8;
     double *mx = chain.data(), *my = mx + stride, *mz = my + stride;
@@ -553,7 +565,7 @@ void repel_slab(int s, double cutoff2, double e) {
 // order and the ranges no tile reached closed in their order.
 constexpr int kReduceBeads = 2048;
 void add_slab_sums(int p) {
-    const int n = bead_count;
+    const int n = model::bead_count;
     const size_t stride = (size_t)n + 8;
     const int slabs = pair_slabs.count();
     for (int i = p * kReduceBeads, end = std::min(n, (p + 1) * kReduceBeads); i < end; i++) {
@@ -568,13 +580,13 @@ void add_slab_sums(int p) {
             fx += c[i], fy += c[stride + i], fz += c[2 * stride + i];
         }
         fx += row.sx, fy += row.sy, fz += row.sz;
-        bead_forces[i].x += fx, bead_forces[i].y += fy, bead_forces[i].z += fz;
+        model::bead_forces[i].x += fx, model::bead_forces[i].y += fy, model::bead_forces[i].z += fz;
     }
 }
 
 template <PowerLaw::Kind K, bool kCutoff>
 void repel_pairs_once(double cutoff2, double e) {
-    const int n = bead_count;
+    const int n = model::bead_count;
     tiled.prepare(n);
     pair_slabs.prepare(n);
     run_parts(pair_slabs.count(), [&](int s) { repel_slab<K, kCutoff>(s, cutoff2, e); });
@@ -584,7 +596,7 @@ void repel_pairs_once(double cutoff2, double e) {
 // Every pair i < j of the whole link whose beads are not neighbours.
 template <PowerLaw::Kind K, bool kCutoff>
 void repel_all_pairs(double cutoff2, double e) {
-    const int n = bead_count;
+    const int n = model::bead_count;
     pair_buffers.load(n);
     const bool paired = neighbours_paired(n);
     // Each pair once, the slabs shared by the threads. Neighbour arrays that are not each
@@ -664,26 +676,27 @@ constexpr double kSymmetryDegenerate = 1e-10;
 
 bool ensure_anchor_table() {
     if (anchors_in_scratch) {
-        if (bead_count <= bead_capacity) {
-            anchor_positions = bead_scratch_vectors;
-            anchor_capacity = bead_capacity;
+        if (model::bead_count <= model::bead_capacity) {
+            anchor_positions = model::bead_scratch_vectors;
+            anchor_capacity = model::bead_capacity;
             return false;
         }
-    } else if (anchor_capacity >= bead_count) {
+    } else if (anchor_capacity >= model::bead_count) {
         return true;
     }
     if (prm::verbose) print_output_text("initializing anchors...\n");
     if (!anchors_in_scratch) std::free(anchor_positions);
     anchors_in_scratch = false;
-    anchor_positions = static_cast<Point*>(std::calloc(bead_count > 0 ? bead_count : 1, sizeof(Point)));
+    anchor_positions =
+        static_cast<Point*>(std::calloc(model::bead_count > 0 ? model::bead_count : 1, sizeof(Point)));
     if (anchor_positions) {
-        anchor_capacity = bead_count;
+        anchor_capacity = model::bead_count;
         return true;
     }
     report_message("!can't get memory for anchors (this is bad!)");
     anchors_in_scratch = true;
-    anchor_positions = bead_scratch_vectors;
-    anchor_capacity = bead_capacity;
+    anchor_positions = model::bead_scratch_vectors;
+    anchor_capacity = model::bead_capacity;
     return false;
 }
 
@@ -692,18 +705,19 @@ void set_anchors_from_positions() {
     anchors_captured = 1;
     if (anchors_taken_hook) anchors_taken_hook();
     if (prm::verbose) print_output_text("setting anchors...\n");
-    for (int i = 0; i < bead_count; i++) anchor_positions[i] = bead_positions[i];
+    for (int i = 0; i < model::bead_count; i++) anchor_positions[i] = model::bead_positions[i];
 }
 
 void add_anchor_forces() {
     ensure_anchor_table();
     if (!anchors_captured && prm::ancauto) set_anchors_from_positions();
     const double mag = prm::ancmag;
-    for (int i = 0; i < bead_count; i++) {
+    for (int i = 0; i < model::bead_count; i++) {
         Point d, f;
-        point_subtract(d, anchor_positions[i], bead_positions[i]);
+        point_subtract(d, anchor_positions[i], model::bead_positions[i]);
         spring_law(f, d);
-        bead_forces[i].x += f.x * mag, bead_forces[i].y += f.y * mag, bead_forces[i].z += f.z * mag;
+        model::bead_forces[i].x += f.x * mag, model::bead_forces[i].y += f.y * mag,
+            model::bead_forces[i].z += f.z * mag;
     }
 }
 
@@ -712,28 +726,28 @@ void add_anchor_forces() {
 
 void add_mech_forces() {
     for_each_edge([](int i, int) {
-        const int n = bead_next[i];
+        const int n = model::bead_next[i];
         Point d, f;
-        point_subtract(d, bead_positions[n], bead_positions[i]);
+        point_subtract(d, model::bead_positions[n], model::bead_positions[i]);
         spring_law(f, d);
-        point_add(bead_forces[i], bead_forces[i], f);
-        point_subtract(bead_forces[n], bead_forces[n], f);
+        point_add(model::bead_forces[i], model::bead_forces[i], f);
+        point_subtract(model::bead_forces[n], model::bead_forces[n], f);
     });
 }
 
 void add_amech_forces() {
     for_each_edge([](int i, int) {
-        const int n = bead_next[i];
+        const int n = model::bead_next[i];
         Point f;
         anharmonic_spring_force(i, n, f);
-        point_add(bead_forces[i], bead_forces[i], f);
-        point_subtract(bead_forces[n], bead_forces[n], f);
+        point_add(model::bead_forces[i], model::bead_forces[i], f);
+        point_subtract(model::bead_forces[n], model::bead_forces[n], f);
     });
 }
 
 void hooke_spring_force(int a, int b, Point& out) {
     Point d;
-    point_subtract(d, bead_positions[b], bead_positions[a]);
+    point_subtract(d, model::bead_positions[b], model::bead_positions[a]);
     spring_law(out, d);
 }
 
@@ -745,7 +759,7 @@ void hooke_force_between_points(const Point& p, const Point& q, Point& out) {
 
 void anharmonic_spring_force(int a, int b, Point& out) {
     Point d;
-    point_subtract(d, bead_positions[b], bead_positions[a]);
+    point_subtract(d, model::bead_positions[b], model::bead_positions[a]);
     const double stretch = point_length(d) - prm::spring_length;
     const double power = prm::amfpower - 1.0;
     const double magnitude = power == 1.0 ? std::fabs(stretch) : std::pow(std::fabs(stretch), power);
@@ -759,11 +773,12 @@ void anharmonic_spring_force(int a, int b, Point& out) {
 
 void add_thermal_forces() {
     const double strength = prm::thfstrength;
-    for (int i = 0; i < bead_count; i++) {
+    for (int i = 0; i < model::bead_count; i++) {
         Point u;
         point_random_unit(u);
         const double m = random_next_uniform() * strength;
-        bead_forces[i].x += u.x * m, bead_forces[i].y += u.y * m, bead_forces[i].z += u.z * m;
+        model::bead_forces[i].x += u.x * m, model::bead_forces[i].y += u.y * m,
+            model::bead_forces[i].z += u.z * m;
     }
 }
 
@@ -773,7 +788,7 @@ void add_aelec_forces() { repel_pairs<true>(prm::aelmag * prm::aelmag); }
 
 void coulomb_repulsion_force(int a, int b, Point& out) {
     Point d;
-    point_subtract(d, bead_positions[a], bead_positions[b]);
+    point_subtract(d, model::bead_positions[a], model::bead_positions[b]);
     repulsion_law(out, d);
 }
 
@@ -794,9 +809,9 @@ void cluster_force_at_point(const Point& p, int k, const ClusterForceView& beads
 void electrostatic_field_at_point(Point& out, const Point& p) {
     const PowerLaw law = PowerLaw::for_exponent(relax_elec_exponent);
     Point sum{};
-    for (int i = 0; i < bead_count; i++) {
+    for (int i = 0; i < model::bead_count; i++) {
         Point d;
-        point_subtract(d, bead_positions[i], p);
+        point_subtract(d, model::bead_positions[i], p);
         const double r2 = point_dot(d, d);
         const double s = relax_elec / law(r2 < kRepulsionFloor ? kRepulsionFloor : r2);
         sum.x += d.x * s, sum.y += d.y * s, sum.z += d.z * s;
@@ -812,18 +827,19 @@ double coulomb_pair_magnitude(const Point& p, const Point& q) {
 void add_gravity_forces() {
     Point g;
     point_scale(g, gravity_direction, prm::grastrength);
-    for (int i = 0; i < bead_count; i++) point_add(bead_forces[i], bead_forces[i], g);
+    for (int i = 0; i < model::bead_count; i++) point_add(model::bead_forces[i], model::bead_forces[i], g);
 }
 
 void add_bend_forces() {
     const double strength = prm::bencon;
-    for (int i = 0; i < bead_count; i++) {
+    for (int i = 0; i < model::bead_count; i++) {
         Point m, d, f;
-        point_midpoint(m, bead_positions[bead_prev[i]], bead_positions[bead_next[i]]);
-        point_subtract(d, bead_positions[i], m);
+        point_midpoint(m, model::bead_positions[model::bead_prev[i]],
+                       model::bead_positions[model::bead_next[i]]);
+        point_subtract(d, model::bead_positions[i], m);
         spring_law(f, d);
-        bead_forces[i].x += f.x * strength, bead_forces[i].y += f.y * strength,
-            bead_forces[i].z += f.z * strength;
+        model::bead_forces[i].x += f.x * strength, model::bead_forces[i].y += f.y * strength,
+            model::bead_forces[i].z += f.z * strength;
     }
 }
 
@@ -834,8 +850,8 @@ void add_end_forces() {
     // the end beads of the open components, each bead once (a one-bead component has one)
     static std::vector<int> ends;
     ends.clear();
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (k.closed || k.last_bead < k.first_bead) continue;
         ends.push_back(k.first_bead);
         if (k.last_bead != k.first_bead) ends.push_back(k.last_bead);
@@ -848,17 +864,17 @@ void add_end_forces() {
         for (size_t b = a + 1; b < ends.size(); b++) {
             const int e = ends[b];
             Point d, u{}, f;
-            point_subtract(d, bead_positions[x], bead_positions[e]);
+            point_subtract(d, model::bead_positions[x], model::bead_positions[e]);
             spring_law(f, d);
             point_unit(u, f);
             point_scale(f, u, pull);
-            point_add(bead_forces[e], bead_forces[e], f);
-            point_subtract(bead_forces[x], bead_forces[x], f);
+            point_add(model::bead_forces[e], model::bead_forces[e], f);
+            point_subtract(model::bead_forces[x], model::bead_forces[x], f);
             Point v, g;
-            point_subtract(v, bead_positions[e], bead_positions[x]);
+            point_subtract(v, model::bead_positions[e], model::bead_positions[x]);
             repulsion_law(g, v);
-            point_subtract(bead_forces[e], bead_forces[e], g);
-            point_add(bead_forces[x], bead_forces[x], g);
+            point_subtract(model::bead_forces[e], model::bead_forces[e], g);
+            point_add(model::bead_forces[x], model::bead_forces[x], g);
         }
     }
 }
@@ -867,9 +883,10 @@ void add_tangent_forces() {
     const double mag = prm::tanmag;
     for_each_edge([mag](int i, int) {
         Point d, u{};
-        point_subtract(d, bead_positions[bead_next[i]], bead_positions[i]);
+        point_subtract(d, model::bead_positions[model::bead_next[i]], model::bead_positions[i]);
         point_unit(u, d);  // a zero-length edge leaves u zero
-        bead_forces[i].x += mag * u.x, bead_forces[i].y += mag * u.y, bead_forces[i].z += mag * u.z;
+        model::bead_forces[i].x += mag * u.x, model::bead_forces[i].y += mag * u.y,
+            model::bead_forces[i].z += mag * u.z;
     });
 }
 
@@ -956,17 +973,17 @@ double symmetry_pair_force(const Point& p0, const Point& p1, const Point& q0, co
 }
 
 void add_symmetry_forces() {
-    const int n = bead_count;
+    const int n = model::bead_count;
     for (int i = 0; i < n; i++) {
-        const Point& p0 = bead_positions[i];
-        const Point& p1 = bead_positions[bead_next[i]];
+        const Point& p0 = model::bead_positions[i];
+        const Point& p1 = model::bead_positions[model::bead_next[i]];
         for (int j = 0; j < n; j++) {
             if (j == i) continue;
-            const int nj = bead_next[j];
+            const int nj = model::bead_next[j];
             Point f0, f1;
-            symmetry_pair_force(p0, p1, bead_positions[j], bead_positions[nj], f0, f1, false);
-            point_add(bead_forces[j], bead_forces[j], f0);
-            point_add(bead_forces[nj], bead_forces[nj], f1);
+            symmetry_pair_force(p0, p1, model::bead_positions[j], model::bead_positions[nj], f0, f1, false);
+            point_add(model::bead_forces[j], model::bead_forces[j], f0);
+            point_add(model::bead_forces[nj], model::bead_forces[nj], f1);
         }
     }
 }
@@ -975,7 +992,7 @@ void add_symmetry_forces() {
 // Mouse pull, drag, damping
 
 void add_pull_force() {
-    if (pulled_bead >= 0 && pulled_bead < bead_count) bead_forces[pulled_bead] = pull_vector;
+    if (pulled_bead >= 0 && pulled_bead < model::bead_count) model::bead_forces[pulled_bead] = pull_vector;
 }
 
 void add_drag_force() {
@@ -983,8 +1000,8 @@ void add_drag_force() {
     const double previous = last_clock;
     last_clock = program_clock_now();
     if (drag_select_mode_hook) drag_select_mode_hook(1);
-    if (grabbed_bead < 0 || grabbed_bead >= bead_count) return;
-    Point& target = bead_positions[bead_capacity];
+    if (grabbed_bead < 0 || grabbed_bead >= model::bead_count) return;
+    Point& target = model::bead_positions[model::bead_capacity];
     if (ray_drag_active) {
         const double step = ray_drag_direction_sign * (last_clock - previous) * 10.0;
         target.x += drag_ray_direction.x * step;
@@ -993,17 +1010,17 @@ void add_drag_force() {
     }
     const double s = prm::dragmag * 0.33333;
     Point d;
-    point_subtract(d, bead_positions[grabbed_bead], target);
-    bead_forces[grabbed_bead].x -= d.x * s;
-    bead_forces[grabbed_bead].y -= d.y * s;
-    bead_forces[grabbed_bead].z -= d.z * s;
+    point_subtract(d, model::bead_positions[grabbed_bead], target);
+    model::bead_forces[grabbed_bead].x -= d.x * s;
+    model::bead_forces[grabbed_bead].y -= d.y * s;
+    model::bead_forces[grabbed_bead].z -= d.z * s;
 }
 
 void add_velocity_damping() {
     const double m = prm::velmag;
-    for (int i = 0; i < bead_count; i++) {
-        bead_forces[i].x -= m * bead_velocities[i].x;
-        bead_forces[i].y -= m * bead_velocities[i].y;
-        bead_forces[i].z -= m * bead_velocities[i].z;
+    for (int i = 0; i < model::bead_count; i++) {
+        model::bead_forces[i].x -= m * model::bead_velocities[i].x;
+        model::bead_forces[i].y -= m * model::bead_velocities[i].y;
+        model::bead_forces[i].z -= m * model::bead_velocities[i].z;
     }
 }

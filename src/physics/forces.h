@@ -15,6 +15,7 @@
 // ---------------------------------------------------------------------------
 // State
 
+namespace physics {
 // One anchor target per bead (anchor_capacity entries; may be bead_scratch_vectors
 // when the table could not be allocated). Whether they are set is anchors_captured
 // (physics/relaxation_state.h), which every edit of the store clears.
@@ -25,6 +26,7 @@ extern Point gravity_direction;
 // Called when set_anchors_from_positions takes new anchors (the drawing code marks
 // the frame dirty when it shows them); none until it is installed.
 extern void (*anchors_taken_hook)();
+}  // namespace physics
 
 // ---------------------------------------------------------------------------
 // Terms (each adds into bead_forces)

@@ -6,7 +6,11 @@
 #include "core/output.h"
 #include "physics/crossing_core.h"
 
+using namespace physics;
+
+namespace physics {
 std::vector<std::vector<Point>> gauss_link_polylines;
+}  // namespace physics
 
 namespace {
 

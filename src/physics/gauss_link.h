@@ -37,8 +37,10 @@ struct GaussLinkComponent {
 // the fractions of the projected segments, the height the mean z of the two first points.
 using GaussCrossing = CrossingRecord;
 
+namespace physics {
 // The collection the interface below fills: its components, each a sequence of points.
 extern std::vector<std::vector<Point>> gauss_link_polylines;
+}  // namespace physics
 
 // Empties the collection.
 void reset_gauss_link();

@@ -15,11 +15,15 @@
 #include "physics/measure_commands.h"
 #include "physics/writhe.h"
 
+using namespace physics;
+
+namespace physics {
 double thickness_best_distance = 1e18;
 int thickness_edge_first = -1;
 int thickness_edge_second = -1;
 Point thickness_near_first;
 Point thickness_near_second;
+}  // namespace physics
 
 void clear_thickness_search() {
     thickness_best_distance = 1e18;
@@ -28,8 +32,8 @@ void clear_thickness_search() {
 }
 
 void thickness_pair_test(int a, int b) {
-    const Point &a0 = bead_positions[a], &a1 = bead_positions[bead_next[a]];
-    const Point &b0 = bead_positions[b], &b1 = bead_positions[bead_next[b]];
+    const Point &a0 = model::bead_positions[a], &a1 = model::bead_positions[model::bead_next[a]];
+    const Point &b0 = model::bead_positions[b], &b1 = model::bead_positions[model::bead_next[b]];
     Point along, to_b0, to_b1;
     point_subtract(along, a1, a0);
     const double length = point_length(along);
@@ -62,7 +66,7 @@ double compute_absolute_thickness() {
 }
 
 double compute_min_edge_distance() {
-    if (component_count < 2) return compute_absolute_thickness();
+    if (model::component_count < 2) return compute_absolute_thickness();
     clear_thickness_search();
     for_each_edge_pair_with_last([](int j, int, int k, int) {
         thickness_pair_test(j, k);
@@ -74,79 +78,81 @@ double compute_min_edge_distance() {
 double inverse_thickness() { return 1.0 / compute_absolute_thickness(); }
 
 double compute_radius_of_gyration() {
-    if (bead_count <= 0) return 0;
+    if (model::bead_count <= 0) return 0;
     Point centre;
-    for (int b = 0; b < bead_count; b++) point_add(centre, centre, bead_positions[b]);
-    point_scale(centre, centre, 1.0 / bead_count);
+    for (int b = 0; b < model::bead_count; b++) point_add(centre, centre, model::bead_positions[b]);
+    point_scale(centre, centre, 1.0 / model::bead_count);
     double sum = 0;
-    for (int b = 0; b < bead_count; b++) sum += point_distance_squared(bead_positions[b], centre);
-    return std::sqrt(sum / bead_count);
+    for (int b = 0; b < model::bead_count; b++)
+        sum += point_distance_squared(model::bead_positions[b], centre);
+    return std::sqrt(sum / model::bead_count);
 }
 
 void compute_link_bounding_box(Point& max_corner, Point& min_corner) {
-    if (bead_count <= 0) {
+    if (model::bead_count <= 0) {
         max_corner = Point{};
         min_corner = Point{};
         return;
     }
-    max_corner = min_corner = bead_positions[0];
-    for (int b = 1; b < bead_count; b++) {
-        point_max(max_corner, max_corner, bead_positions[b]);
-        point_min(min_corner, min_corner, bead_positions[b]);
+    max_corner = min_corner = model::bead_positions[0];
+    for (int b = 1; b < model::bead_count; b++) {
+        point_max(max_corner, max_corner, model::bead_positions[b]);
+        point_min(min_corner, min_corner, model::bead_positions[b]);
     }
 }
 
 void compute_component_bounding_box(Point& max_out, Point& min_out, int component) {
-    if (component < 0 || component >= component_count) return;
+    if (component < 0 || component >= model::component_count) return;
     component_bounding_box(component, max_out, min_out);
 }
 
 double max_bead_distance_from_origin() {
     double best = 0;
-    for (int b = 0; b < bead_count; b++) {
-        const double d = point_length(bead_positions[b]);
+    for (int b = 0; b < model::bead_count; b++) {
+        const double d = point_length(model::bead_positions[b]);
         if (d > best) best = d;
     }
     return best;
 }
 
 double component_radius_of_gyration(int c, double* mean_square) {
-    if (c < 0 || c >= component_count) {
+    if (c < 0 || c >= model::component_count) {
         if (mean_square) *mean_square = 0;
         return 0;
     }
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     const int n = k.last_bead - k.first_bead + 1;
     Point centre;
-    for (int b = k.first_bead; b <= k.last_bead; b++) point_add(centre, centre, bead_positions[b]);
+    for (int b = k.first_bead; b <= k.last_bead; b++) point_add(centre, centre, model::bead_positions[b]);
     point_scale(centre, centre, 1.0 / n);
     double sum = 0;
     for (int b = k.first_bead; b <= k.last_bead; b++)
-        sum += point_distance_squared(bead_positions[b], centre);
+        sum += point_distance_squared(model::bead_positions[b], centre);
     if (mean_square) *mean_square = sum / n;
     return std::sqrt(sum / n);
 }
 
 double radius_of_gyration_first_component() {
-    return component_count > 0 ? component_radius_of_gyration(0) : 0;
+    return model::component_count > 0 ? component_radius_of_gyration(0) : 0;
 }
 
 double link_span_about_centroid() {
-    if (bead_count <= 0) return 0;
+    if (model::bead_count <= 0) return 0;
     Point centre;
-    for (int b = 0; b < bead_count; b++) point_add(centre, centre, bead_positions[b]);
-    point_scale(centre, centre, 1.0 / bead_count);
+    for (int b = 0; b < model::bead_count; b++) point_add(centre, centre, model::bead_positions[b]);
+    point_scale(centre, centre, 1.0 / model::bead_count);
     double far = 0;
-    for (int b = 0; b < bead_count; b++) far = std::max(far, point_distance(bead_positions[b], centre));
+    for (int b = 0; b < model::bead_count; b++)
+        far = std::max(far, point_distance(model::bead_positions[b], centre));
     return 2 * far;
 }
 
 double compute_axial_radius_range(double& max_out, double& min_out) {
     max_out = min_out = 0;
-    if (bead_count <= 0) return 0;
-    max_out = min_out = std::hypot(bead_positions[0].x, bead_positions[0].y);
-    for (int b = 1; b < bead_count; b++) {
-        const double r = std::hypot(bead_positions[b].x, bead_positions[b].y);
+    if (model::bead_count <= 0) return 0;
+    max_out = min_out = std::hypot(model::bead_positions[0].x, model::bead_positions[0].y);
+    for (int b = 1; b < model::bead_count; b++) {
+        const double r = std::hypot(model::bead_positions[b].x, model::bead_positions[b].y);
         max_out = std::max(max_out, r);
         min_out = std::min(min_out, r);
     }
@@ -159,7 +165,7 @@ double compute_bead_distance_range(double& max_out, double& min_out) {
     const Point origin{};
     for_each_edge([&](int j, int) {
         any = true;
-        const Point &a = bead_positions[j], &b = bead_positions[bead_next[j]];
+        const Point &a = model::bead_positions[j], &b = model::bead_positions[model::bead_next[j]];
         Point near;
         closest_point_on_segment(near, origin, a, b);
         for (const double d2 :
@@ -178,25 +184,25 @@ double compute_bead_distance_range(double& max_out, double& min_out) {
 }
 
 void compute_component_extent(Point& max_out, Point& min_out, double& radius, int c) {
-    if (c < 0 || c >= component_count) return;
+    if (c < 0 || c >= model::component_count) return;
     component_bounding_box(c, max_out, min_out);
     Point centre;
     compute_component_centroid(centre, c);
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     radius = 0;
     for (int b = k.first_bead; b <= k.last_bead; b++)
-        radius = std::max(radius, point_distance(bead_positions[b], centre));
+        radius = std::max(radius, point_distance(model::bead_positions[b], centre));
 }
 
 int max_level_crossings(const Point& d) {
-    if (bead_count <= 0) return 0;
+    if (model::bead_count <= 0) return 0;
     Point p, q;
     complete_orthogonal_frame(p, q, d);
     double low = 0, high = 0;
-    for (int b = 0; b < bead_count; b++) {
-        const Point& x = bead_positions[b];
-        bead_scratch_vectors[b] = Point{point_dot(p, x), point_dot(q, x), point_dot(d, x)};
-        const double h = bead_scratch_vectors[b].z;
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point& x = model::bead_positions[b];
+        model::bead_scratch_vectors[b] = Point{point_dot(p, x), point_dot(q, x), point_dot(d, x)};
+        const double h = model::bead_scratch_vectors[b].z;
         if (b == 0 || h < low) low = h;
         if (b == 0 || h > high) high = h;
     }
@@ -207,7 +213,8 @@ int max_level_crossings(const Point& d) {
         const double h = low - 0.1 + level * step;
         int count = 0;
         for_each_edge([&](int j, int) {
-            const double h0 = bead_scratch_vectors[j].z, h1 = bead_scratch_vectors[bead_next[j]].z;
+            const double h0 = model::bead_scratch_vectors[j].z,
+                         h1 = model::bead_scratch_vectors[model::bead_next[j]].z;
             if ((h0 < h && h1 > h) || (h0 > h && h1 < h)) count++;
         });
         most = std::max(most, count);
@@ -215,12 +222,14 @@ int max_level_crossings(const Point& d) {
     return most;
 }
 
+namespace physics {
 bool angle_turning_mode = false;
 bool angle_short_form = false;
+}  // namespace physics
 
 void component_angle_stats(int c) {
-    if (c < 0 || c >= component_count) return;
-    const Component& k = component_table[c];
+    if (c < 0 || c >= model::component_count) return;
+    const Component& k = model::component_table[c];
     const int first = k.closed ? k.first_bead : k.first_bead + 1;
     const int last = k.closed ? k.last_bead : k.last_bead - 1;
     double smallest = 1e9, largest = 0, sum = 0;
@@ -240,22 +249,22 @@ void component_angle_stats(int c) {
                      largest / smallest, average);
         return;
     }
-    auto prev = [](int b) { return b < 0 ? -1 : bead_prev[b]; };
-    auto next = [](int b) { return b < 0 ? -1 : bead_next[b]; };
+    auto prev = [](int b) { return b < 0 ? -1 : model::bead_prev[b]; };
+    auto next = [](int b) { return b < 0 ? -1 : model::bead_next[b]; };
     print_printf("#%d: min %f (%d<--%d-->%d) max %f (%d<--%d-->%d)  max/min %f  aver %f\n", c, smallest,
                  prev(smallest_bead), smallest_bead, next(smallest_bead), largest, prev(largest_bead),
                  largest_bead, next(largest_bead), largest / smallest, average);
 }
 
 double component_edge_length_stats(bool print, int c, double& ratio, double& average, double& total) {
-    if (c < 0 || c >= component_count) return 0;
-    const Component& k = component_table[c];
+    if (c < 0 || c >= model::component_count) return 0;
+    const Component& k = model::component_table[c];
     const int last = last_edge_start(c);
     double shortest = 1e13, longest = 0;
     int shortest_bead = -1, longest_bead = -1;
     total = 0;
     for (int b = k.first_bead; b <= last; b++) {
-        const double l = point_distance(bead_positions[b], bead_positions[bead_next[b]]);
+        const double l = point_distance(model::bead_positions[b], model::bead_positions[model::bead_next[b]]);
         total += l;
         if (l < shortest) shortest = l, shortest_bead = b;
         if (l > longest) longest = l, longest_bead = b;

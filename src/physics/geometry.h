@@ -3,6 +3,7 @@
 
 #include "model/vector.h"
 
+namespace physics {
 // The thickness search: every thickness measure clears it and then runs the pair test
 // over its pairs. The test of edges A and B projects B's end beads on A's line and gives
 // up when both lie beyond the same end of A; otherwise their segment distance, when it
@@ -13,6 +14,7 @@ extern int thickness_edge_first;
 extern int thickness_edge_second;
 extern Point thickness_near_first;
 extern Point thickness_near_second;
+}  // namespace physics
 // Clears the search to its start values.
 void clear_thickness_search();
 // The one-way pair test of the edges starting at beads a and b.
@@ -59,10 +61,12 @@ void compute_component_extent(Point& max_out, Point& min_out, double& radius, in
 // the frame (p, q, d) of d. 0 without beads.
 int max_level_crossings(const Point& d);
 
+namespace physics {
 // The angle statistics switches of `angle` (both off at start; the reset hook "angle"
 // clears them): turning angles (180 minus the angle at the bead) and the one-line form.
 extern bool angle_turning_mode;
 extern bool angle_short_form;
+}  // namespace physics
 // Prints the smallest, largest and average angle of component c (every bead of a
 // closed component, the inner beads of an open one) in the form the switches choose.
 void component_angle_stats(int c);

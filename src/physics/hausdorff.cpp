@@ -7,12 +7,12 @@
 namespace {
 
 COMMAND_HANDLER(hausdorff_command) {
-    if (component_count < 2) {
+    if (model::component_count < 2) {
         report_message("must be a proper link");
         return;
     }
-    for (int i = 0; i < component_count; i++)
-        for (int j = i + 1; j < component_count; j++)
+    for (int i = 0; i < model::component_count; i++)
+        for (int j = i + 1; j < model::component_count; j++)
             print_printf("distance between component %d and %d is %f\n", i, j,
                          component_hausdorff_distance(i, j));
 }

@@ -145,7 +145,7 @@ void print_homfly_lines(FILE* pipe, bool unknot) {
 // The program's path: "./" and the name with `local', else the home's platform folder.
 std::string homfly_program_path() {
     if (homfly_settings.local) return "./" + homfly_settings.executable;
-    return resource_folder + "/linux/" + homfly_settings.executable;
+    return core::resource_folder + "/linux/" + homfly_settings.executable;
 }
 
 // Runs the program with the crossing-data file (a descriptor of the file written, at its
@@ -214,7 +214,7 @@ void compute_homfly(const char* file_word) {
         }
     } data{data_fd};
     if (!closed) return;
-    const bool unknot = n < 3 && component_count == 1;
+    const bool unknot = n < 3 && model::component_count == 1;
     if (unknot) {
         if (prm::Debug) print_output_text("Knot is the unknot, not calling homfly calc.\n");
         print_homfly_lines(nullptr, true);
@@ -236,15 +236,15 @@ void set_homfly_executable(const char* name, int word_count) {
 }  // namespace
 
 void write_homfly_crossing_data(FILE* file) {
-    std::string text = std::to_string(component_count) + "\n\n";
-    for (int c = 0; c < component_count; c++) {
+    std::string text = std::to_string(model::component_count) + "\n\n";
+    for (int c = 0; c < model::component_count; c++) {
         int visits = 0;
         if (crossing_edge_counts)
-            for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++)
+            for (int b = model::component_table[c].first_bead; b <= model::component_table[c].last_bead; b++)
                 visits += crossing_edge_counts[b];
         text += std::to_string(visits) + "\n\n";
         for_each_chain_visit(
-            crossing_chain_heads, component_table[c].first_bead, component_table[c].last_bead,
+            crossing_chain_heads, model::component_table[c].first_bead, model::component_table[c].last_bead,
             [&](CrossingRecord* r, bool over) { text += std::to_string(r->id) + (over ? " 1  " : " -1  "); });
         text += "\n\n";
     }
@@ -305,7 +305,7 @@ void homfly_option(const char* word, const char* value, int value_count) {
 
 void homfly_command(const char* word1, const char* word2, const char* word3, int word_count) {
     if (word_count >= 1 && word1 && word1[0] == '-') return;
-    if (component_count <= 0) {
+    if (model::component_count <= 0) {
         print_output_text("nothing loaded\n");
         return;
     }

@@ -15,8 +15,12 @@
 #include "physics/crossings.h"
 #include "physics/data.h"
 
+using namespace physics;
+
+namespace physics {
 int linking_method_new = 0;
 int last_linking_unsigned_total = 0;
+}  // namespace physics
 
 namespace {
 
@@ -114,7 +118,7 @@ int linking_worker(int print_writhe, const CommandArgs& line) {
     }
     if (!check_crossing_limits()) return 0;
     crossing_require_closed = 1;
-    const int n = component_count;
+    const int n = model::component_count;
     int* matrix = (int*)std::calloc((size_t)n * n, sizeof(int));
     if (!matrix) {
         report_message("!Can't get memory!  This is bad!");

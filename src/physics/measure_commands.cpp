@@ -18,6 +18,8 @@
 #include "physics/link_extent.h"
 #include "physics/principal_axes.h"
 
+using namespace physics;
+
 namespace {
 
 LoadedFileNameSource loaded_file_name_source = nullptr;
@@ -26,7 +28,7 @@ bool is_number(signed char kind) { return (kind & (kKindInteger | kKindReal)) !=
 
 // Component numbers given to a command: false after the report for one out of range.
 bool component_in_range(int c) {
-    if (c >= 0 && c < component_count) return true;
+    if (c >= 0 && c < model::component_count) return true;
     report_formatted_int("!bad value (%d) for component number", c);
     return false;
 }
@@ -66,14 +68,14 @@ COMMAND_HANDLER(angle_command) {
         if (component_in_range(component)) component_angle_stats(component);
         return;
     }
-    for (int c = 0; c < component_count; c++) component_angle_stats(c);
+    for (int c = 0; c < model::component_count; c++) component_angle_stats(c);
 }
 
 // `rog` [anything]: radius of gyration of each component; with a word also the root
 // mean square distance of the beads from the origin after centring on the mass.
 COMMAND_HANDLER(rog_command) {
     double sum = 0;
-    for (int c = 0; c < component_count; c++) {
+    for (int c = 0; c < model::component_count; c++) {
         const double r = component_radius_of_gyration(c);
         print_printf("%f ", r);
         sum += r;
@@ -82,8 +84,8 @@ COMMAND_HANDLER(rog_command) {
     if (nargs >= 1) {
         execute_command_string("centre mass");
         double squares = 0;
-        for (int b = 0; b < bead_count; b++) squares += point_length_squared(bead_positions[b]);
-        print_printf("  rocco: %f", bead_count > 0 ? std::sqrt(squares / bead_count) : 0.0);
+        for (int b = 0; b < model::bead_count; b++) squares += point_length_squared(model::bead_positions[b]);
+        print_printf("  rocco: %f", model::bead_count > 0 ? std::sqrt(squares / model::bead_count) : 0.0);
     }
     print_output_text("\n");
 }
@@ -95,9 +97,9 @@ COMMAND_HANDLER(sunny_command) {
         return;
     }
     const double step = nargs >= 1 ? doubles[0] : 0.2;
-    if (bead_count <= 0) return;
+    if (model::bead_count <= 0) return;
     take_undo_snapshot();
-    for (int b = 0; b < bead_count; b++) bead_positions[b].z = b * step;
+    for (int b = 0; b < model::bead_count; b++) model::bead_positions[b].z = b * step;
     reset_after_edit();
 }
 
@@ -113,7 +115,8 @@ COMMAND_HANDLER(length_command) {
         if (component_in_range(ints[0])) component_edge_length_stats(true, ints[0], ratio, average, total);
         return;
     }
-    for (int c = 0; c < component_count; c++) component_edge_length_stats(true, c, ratio, average, total);
+    for (int c = 0; c < model::component_count; c++)
+        component_edge_length_stats(true, c, ratio, average, total);
 }
 
 void print_thickness_line(double t) {
@@ -143,18 +146,18 @@ COMMAND_HANDLER(thickness_command) {
 // `othickness`: the one-way pair test over every ordered pair of non-adjacent beads of
 // a single closed component.
 COMMAND_HANDLER(othickness_command) {
-    if (component_count != 1) {
+    if (model::component_count != 1) {
         report_message("!Only implemented for one component knots.");
         return;
     }
-    if (!component_table[0].closed) {
+    if (!model::component_table[0].closed) {
         report_message("!Not implemented for open knots.");
         return;
     }
     clear_thickness_search();
-    for (int i = 0; i < bead_count; i++)
-        for (int j = 0; j < bead_count; j++)
-            if (i != j && j != bead_next[i] && i != bead_next[j]) thickness_pair_test(i, j);
+    for (int i = 0; i < model::bead_count; i++)
+        for (int j = 0; j < model::bead_count; j++)
+            if (i != j && j != model::bead_next[i] && i != model::bead_next[j]) thickness_pair_test(i, j);
     double ratio, average, length;
     component_edge_length_stats(false, 0, ratio, average, length);
     const double t = thickness_best_distance;
@@ -166,8 +169,8 @@ COMMAND_HANDLER(othickness_command) {
 COMMAND_HANDLER(ted_command) {
     double sum = 0;
     for_each_edge_pair([&](int j, int, int k, int) {
-        sum += segment_segment_distance(bead_positions[j], bead_positions[bead_next[j]], bead_positions[k],
-                                        bead_positions[bead_next[k]]);
+        sum += segment_segment_distance(model::bead_positions[j], model::bead_positions[model::bead_next[j]],
+                                        model::bead_positions[k], model::bead_positions[model::bead_next[k]]);
     });
     print_printf("%f\n", sum);
     if (data_recording_on) record_data_value('=', sum);
@@ -177,7 +180,7 @@ COMMAND_HANDLER(ted_command) {
 // the ratio of the allowed to the actual deviation of the edge lengths (-1 for a link
 // that is not one closed component).
 double equilateral_measure() {
-    if (component_count != 1 || !component_table[0].closed) {
+    if (model::component_count != 1 || !model::component_table[0].closed) {
         report_message("!must be a proper knot");
         return -1;
     }
@@ -185,10 +188,10 @@ double equilateral_measure() {
     component_edge_length_stats(false, 0, ratio_unused, average, total);
     const double closest = find_closest_nonadjacent_segments();
     const double r = closest / average;
-    const double bound = std::min(r / bead_count, r * r / 4);
+    const double bound = std::min(r / model::bead_count, r * r / 4);
     double deviation = 0;
-    for (int b = 0; b < bead_count; b++) {
-        const double l = point_distance(bead_positions[b], bead_positions[bead_next[b]]);
+    for (int b = 0; b < model::bead_count; b++) {
+        const double l = point_distance(model::bead_positions[b], model::bead_positions[model::bead_next[b]]);
         deviation = std::max(deviation, std::fabs(l / average - 1));
     }
     const double ratio = bound / deviation;
@@ -223,7 +226,7 @@ COMMAND_HANDLER(cofm_command) {
     bool axes_wanted = false;
     for (size_t i = 0; i < count; i++) axes_wanted = axes_wanted || letters[i] != 'c';
     Point w, u, v;
-    if (bead_count > 0 && axes_wanted) align_bead_range(w, u, 0, bead_count - 1, centre);
+    if (model::bead_count > 0 && axes_wanted) align_bead_range(w, u, 0, model::bead_count - 1, centre);
     point_cross(v, w, u);
     for (size_t i = 0; i < count; i++) {
         const Point& p = letters[i] == 'c' ? centre : letters[i] == 'u' ? u : letters[i] == 'v' ? v : w;

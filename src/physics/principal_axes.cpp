@@ -71,8 +71,8 @@ bool jacobi_eigen(double* a, int n, double* d, double* v, int* rotations) {
 double align_bead_range(Point& axis1, Point& axis2, int first, int last, const Point& centre) {
     double xx = 0, yy = 0, zz = 0, xy = 0, xz = 0, yz = 0;
     for (int i = first; i <= last; i++) {
-        const double dx = bead_positions[i].x - centre.x, dy = bead_positions[i].y - centre.y,
-                     dz = bead_positions[i].z - centre.z;
+        const double dx = model::bead_positions[i].x - centre.x, dy = model::bead_positions[i].y - centre.y,
+                     dz = model::bead_positions[i].z - centre.z;
         xx += dy * dy + dz * dz;
         yy += dz * dz + dx * dx;
         zz += dx * dx + dy * dy;
@@ -105,5 +105,5 @@ double align_bead_range(Point& axis1, Point& axis2, int first, int last, const P
 }
 
 double align_link(Point& axis1, Point& axis2) {
-    return align_bead_range(axis1, axis2, 0, bead_count - 1, Point{});
+    return align_bead_range(axis1, axis2, 0, model::bead_count - 1, Point{});
 }

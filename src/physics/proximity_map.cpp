@@ -20,7 +20,11 @@
 #include "model/bead_store.h"
 #include "physics/relaxation_state.h"
 
+using namespace physics;
+
+namespace physics {
 int map_panel_built = 0;
+}  // namespace physics
 
 namespace {
 
@@ -29,7 +33,7 @@ constexpr int kDefaultWindowSide = 432;
 constexpr int kScreenMargin = 20;
 
 void recompute_if_beads() {
-    if (bead_count > 3) compute_proximity_map();
+    if (model::bead_count > 3) compute_proximity_map();
 }
 
 bool matrix_exists() { return proximity_map_size > 0 && !proximity_matrix.empty(); }
@@ -49,7 +53,7 @@ void open_map_window(const CommandArgs& line) {
         report_message("!not good values for window dimensions");
         return;
     }
-    if (graphics_on && proximity_map_window.open) {
+    if (core::graphics_on && proximity_map_window.open) {
         const int x = screen_width_or_override(0) - kScreenMargin - width;
         const int y = screen_height_or_override(0) - kScreenMargin - height;
         if (proximity_map_window_open) {

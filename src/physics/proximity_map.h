@@ -18,7 +18,9 @@
 // two beads, and the bead distance weighted by how far the two tangents are from
 // parallel.
 constexpr int kMapEdges = 1, kMapBeads = 2, kMapLattice = 4, kMapAngle = 8;
+namespace physics {
 extern int proximity_map_kind;
+}  // namespace physics
 // "edges", "beads", "lattice" or "angle": the name of a kind, by its bit index.
 const char* proximity_kind_name(int kind);
 // The bit index of a kind (0 for anything that is no kind).
@@ -27,11 +29,13 @@ int proximity_kind_index(int kind);
 // The distance of items i and j of the link under the kind, in full precision.
 double proximity_pair_distance(int kind, int i, int j);
 
+namespace physics {
 // The matrix of the last computation: the pairs (i, j), i <= j, by rows in packed order
 // (row i holds (i, i) .. (i, n-1)); n = proximity_map_size, 0 before the first one.
 // Single precision values for the kinds edges, beads and lattice, doubles for angle.
 extern std::vector<double> proximity_matrix;
 extern int proximity_map_size;
+}  // namespace physics
 inline size_t proximity_matrix_index(int n, int i, int j) {
     if (i > j) {
         const int t = i;
@@ -43,9 +47,11 @@ inline size_t proximity_matrix_index(int n, int i, int j) {
 // The stored value of the pair; 0 outside the matrix.
 double proximity_matrix_value(int i, int j);
 
+namespace physics {
 // More beads than this stop the computation; the count last reported (-1: none).
 extern int map_bead_limit;
 extern int map_limit_reported_count;
+}  // namespace physics
 
 // Recomputes the map: nothing below four beads; over the limit a report, once per bead
 // count; otherwise a redisplay of the map window is asked for, the matrix is
@@ -56,6 +62,7 @@ void compute_proximity_map();
 // ---------------------------------------------------------------------------
 // Colours
 
+namespace physics {
 extern double map_clamp_distance;  // cldist
 extern double map_hue_start;       // degrees
 extern double map_hue_range;       // degrees
@@ -66,6 +73,7 @@ extern double map_band_width;      // W
 // The colour function (0..4) and its panel radio value 1 << heatmap.
 extern int map_heatmap;
 extern int map_heatmap_radio;
+}  // namespace physics
 
 // Red, green and blue in 0..1 of a distance under the current colour function.
 void proximity_map_colour(double value, double* red, double* green, double* blue);
@@ -73,6 +81,7 @@ void proximity_map_colour(double value, double* red, double* green, double* blue
 // ---------------------------------------------------------------------------
 // The view of the map, the window and the pick
 
+namespace physics {
 extern double map_offset[2];
 extern double map_angle;  // degrees
 extern double map_scale;
@@ -84,11 +93,14 @@ extern int map_window_width, map_window_height, map_window_side;
 // The picked cell (first item, second item) and whether the view window highlights it.
 extern int map_highlight;
 extern int map_pick_x, map_pick_y;
+}  // namespace physics
 // Clears the pick and the mouse drag.
 void reset_proximity_pick();
 
+namespace physics {
 // Set by every `map` command; the pop-up menus then offer the map's panel page.
 extern int proximity_map_in_use;
+}  // namespace physics
 
 // The window of the map as the window layer provides it.
 struct ProximityMapWindow {
@@ -108,7 +120,9 @@ struct ProximityMapWindow {
     unsigned int (*hsv)(double* r, double* g, double* b, double h, double s, double v) = nullptr;
     unsigned int (*sine)(double* r, double* g, double* b, double h, double s, double v) = nullptr;
 };
+namespace physics {
 extern ProximityMapWindow proximity_map_window;
+}  // namespace physics
 
 // Asks for a redisplay of the map window when it is open (raising it when map_on_top is
 // set) and makes the view window current again.
@@ -145,8 +159,10 @@ int proximity_map_drag_kind(MapButton button, int modifiers);
 void proximity_map_press(MapButton button, int modifiers, int x, int y);
 void proximity_map_release();
 void proximity_map_motion(int x, int y);
+namespace physics {
 extern int map_dragging;
 extern int map_drag_kind;
+}  // namespace physics
 
 // ---------------------------------------------------------------------------
 // The control-panel page "map" (page 20), for the control panel to build
@@ -176,8 +192,10 @@ constexpr int kMapPanelPage = 20;
 constexpr unsigned int kMapPanelPageMask = 1u << kMapPanelPage;
 // The page's objects, in drawing order.
 const std::vector<MapPanelObject>& proximity_map_panel_objects();
+namespace physics {
 // Set once the page has been built (at the first `map` command).
 extern int map_panel_built;
+}  // namespace physics
 
 // Registers `map`.
 void register_proximity_map_commands();

@@ -13,6 +13,9 @@
 #include "physics/proximity_map.h"
 #include "physics/relaxation_state.h"
 
+using namespace physics;
+
+namespace physics {
 int proximity_map_kind = kMapEdges;
 std::vector<double> proximity_matrix;
 int proximity_map_size = 0;
@@ -43,6 +46,7 @@ int map_dragging = 0;
 int map_drag_kind = 0;
 
 ProximityMapWindow proximity_map_window;
+}  // namespace physics
 
 namespace {
 
@@ -56,13 +60,13 @@ const char* const kKindNames[] = {"edges", "beads", "lattice", "angle"};
 
 Point bead_difference(int i, int j) {
     Point d;
-    point_subtract(d, bead_positions[i], bead_positions[j]);
+    point_subtract(d, model::bead_positions[i], model::bead_positions[j]);
     return d;
 }
 
 // The unit tangent of the edge that ends at bead k; a zero edge gives the zero vector.
 Point tangent_into(int k) {
-    Point t = bead_difference(k, bead_prev[k]);
+    Point t = bead_difference(k, model::bead_prev[k]);
     const double l = point_length(t);
     if (l > 0) point_scale(t, t, 1.0 / l);
     return t;
@@ -81,7 +85,8 @@ struct MapBeads {
         if ((int)x.size() < n)
             for (auto* v : {&x, &y, &z}) v->resize(n);
         for (int i = 0; i < n; i++)
-            x[i] = bead_positions[i].x, y[i] = bead_positions[i].y, z[i] = bead_positions[i].z;
+            x[i] = model::bead_positions[i].x, y[i] = model::bead_positions[i].y,
+            z[i] = model::bead_positions[i].z;
     }
 } map_beads;
 
@@ -171,12 +176,14 @@ int proximity_kind_index(int kind) {
 }
 
 double proximity_pair_distance(int kind, int i, int j) {
-    if (i < 0 || j < 0 || i >= bead_count || j >= bead_count) return proximity_matrix_value(i, j);
+    if (i < 0 || j < 0 || i >= model::bead_count || j >= model::bead_count)
+        return proximity_matrix_value(i, j);
     if (i == j) return 0;
     switch (kind) {
         case kMapEdges:
-            return segment_segment_distance(bead_positions[i], bead_positions[bead_next[i]],
-                                            bead_positions[j], bead_positions[bead_next[j]]);
+            return segment_segment_distance(
+                model::bead_positions[i], model::bead_positions[model::bead_next[i]],
+                model::bead_positions[j], model::bead_positions[model::bead_next[j]]);
         case kMapLattice: return lattice_distance(bead_difference(i, j));
         case kMapAngle: {
             const Point ti = tangent_into(i), tj = tangent_into(j);
@@ -194,7 +201,7 @@ double proximity_matrix_value(int i, int j) {
 }
 
 void compute_proximity_map() {
-    const int n = bead_count;
+    const int n = model::bead_count;
     if (n < 4) return;
     if (n > map_bead_limit) {
         if (n != map_limit_reported_count) {

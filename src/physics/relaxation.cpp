@@ -30,10 +30,14 @@
 #include "physics/relaxation_display.h"
 #include "physics/relaxation_state.h"
 
+using namespace physics;
+
+namespace physics {
 int relax_steps_left = 0;
 int relax_bead_limit = 3000;
 double fps_limit_interval = 0.0;
 double rmsgo_timeout = 4.0;
+}  // namespace physics
 
 // Clock mark that rate-limits the bead-limit warning. It starts early enough for the
 // first refusal to be explained even in the first seconds of the program.
@@ -47,11 +51,12 @@ constexpr int kForever = 2000000000;
 
 // Draws the frame at once, when the step count says this step is shown.
 static void display_if_shown_step() {
-    if (graphics_on && (prm::dstep <= 0 || prm::iteration % prm::dstep == 0)) draw_view_now();
+    if (core::graphics_on && (prm::dstep <= 0 || prm::iteration % prm::dstep == 0)) draw_view_now();
 }
 
 static void draw_panel_before_blocking_run() {
-    if (graphics_on && !exhibit_mode && control_panel_enabled && idle_draws_control_panel_now())
+    if (core::graphics_on && !core::exhibit_mode && core::control_panel_enabled &&
+        idle_draws_control_panel_now())
         draw_control_panel_now();
 }
 
@@ -59,7 +64,7 @@ static void draw_panel_before_blocking_run() {
 // Runs
 
 void run_relaxation_now(int n) {
-    if (graph_mode) {
+    if (core::graph_mode) {
         report_message("not implemented yet");
         return;
     }
@@ -77,11 +82,11 @@ void run_relaxation_now(int n) {
 // Without graphics a run happens at once; in graph mode there is none. True when the
 // caller has nothing more to do.
 static bool relaxation_handled_without_idle(int n) {
-    if (!graphics_on) {
+    if (!core::graphics_on) {
         run_relaxation_now(n);
         return true;
     }
-    if (graph_mode) {
+    if (core::graph_mode) {
         report_message("Not implemented yet.");
         return true;
     }
@@ -118,7 +123,7 @@ void start_frame_limited_relaxation(int n) {
 static void finish_idle_relaxation(bool redraw_last) {
     set_relaxation_run_mode(RelaxRunMode::kNone);
     relaxation_running = 0;
-    if (redraw_last && graphics_on && prm::dstep >= 22) draw_view_now();
+    if (redraw_last && core::graphics_on && prm::dstep >= 22) draw_view_now();
     request_window_redisplay(kPanelWindow);
 }
 
@@ -142,12 +147,13 @@ void frame_limited_idle() {
 }
 
 bool check_relaxation_bead_limit() {
-    if (!graphics_on || bead_count <= relax_bead_limit) return false;
+    if (!core::graphics_on || model::bead_count <= relax_bead_limit) return false;
     const double now = program_clock_now();
     if (now < bead_limit_warning_mark + kBeadLimitQuietSeconds) return true;
-    print_printf("\n *** Number of beads (%d) exceeds the limit allowed for relaxation (%d)", bead_count,
-                 relax_bead_limit);
-    print_printf("\n     To increase the limit, enter the command `go beadlimit %d'\n", bead_count + 1);
+    print_printf("\n *** Number of beads (%d) exceeds the limit allowed for relaxation (%d)",
+                 model::bead_count, relax_bead_limit);
+    print_printf("\n     To increase the limit, enter the command `go beadlimit %d'\n",
+                 model::bead_count + 1);
     relax_steps_left = -1;
     finish_idle_relaxation(true);
     bead_limit_warning_mark = now + kBeadLimitQuietSeconds;
@@ -185,7 +191,7 @@ void panel_delete_button_action() {
 
 // `go until` N S: at most max(N, 1) steps or S seconds.
 static void relax_until(int n, double seconds) {
-    if (graph_mode) {
+    if (core::graph_mode) {
         report_message("Not implemented yet.");
         return;
     }
@@ -193,7 +199,7 @@ static void relax_until(int n, double seconds) {
     n = std::max(n, 1);
     if (prm::verbose)
         print_printf("Relaxing for %d iterations or %.1f seconds, whichever is less\n", n, seconds);
-    if (graphics_on && !exhibit_mode) draw_control_panel_now();
+    if (core::graphics_on && !core::exhibit_mode) draw_control_panel_now();
     const double start = program_clock_now();
     for (int k = 0; k < n && relaxation_running; k++) {
         relaxation_step();
@@ -209,51 +215,52 @@ static void relax_until(int n, double seconds) {
 bool is_position_safe() {
     static CollisionIndex index;
     index.build();
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         const int first = k.first_bead, last = k.last_bead;
         if (last < first) continue;
         auto clear = [&](int b, int n1, int n2) {
-            return index.move_is_clear(bead_positions[b], b, n1, n2, c);
+            return index.move_is_clear(model::bead_positions[b], b, n1, n2, c);
         };
         if (k.closed) {
             for (int i = first; i <= last; i++)
-                if (!clear(i, bead_next[i], bead_prev[i])) return false;
+                if (!clear(i, model::bead_next[i], model::bead_prev[i])) return false;
             continue;
         }
-        if (!clear(first, bead_next[first], -1)) return false;
+        if (!clear(first, model::bead_next[first], -1)) return false;
         if (last == first) continue;
-        if (!clear(last, bead_prev[last], -1)) return false;
-        for (int i = bead_next[first]; i < last; i++)
-            if (!clear(i, bead_next[i], bead_prev[i])) return false;
+        if (!clear(last, model::bead_prev[last], -1)) return false;
+        for (int i = model::bead_next[first]; i < last; i++)
+            if (!clear(i, model::bead_next[i], model::bead_prev[i])) return false;
     }
     return true;
 }
 
 bool components_separated() {
-    if (component_count < 2) return true;
-    std::vector<Point> centre(component_count);
-    std::vector<double> radius(component_count, 0.0);
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    if (model::component_count < 2) return true;
+    std::vector<Point> centre(model::component_count);
+    std::vector<double> radius(model::component_count, 0.0);
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (k.last_bead < k.first_bead) continue;
-        for (int b = k.first_bead; b <= k.last_bead; b++) point_add(centre[c], centre[c], bead_positions[b]);
+        for (int b = k.first_bead; b <= k.last_bead; b++)
+            point_add(centre[c], centre[c], model::bead_positions[b]);
         point_scale(centre[c], centre[c], 1.0 / component_bead_count(c));
         for (int b = k.first_bead; b <= k.last_bead; b++) {
-            const double d = point_distance(centre[c], bead_positions[b]);
+            const double d = point_distance(centre[c], model::bead_positions[b]);
             if (d > radius[c]) radius[c] = d;
         }
     }
-    for (int c1 = 0; c1 < component_count; c1++)
-        for (int c2 = c1 + 1; c2 < component_count; c2++)
+    for (int c1 = 0; c1 < model::component_count; c1++)
+        for (int c2 = c1 + 1; c2 < model::component_count; c2++)
             if (point_distance(centre[c1], centre[c2]) < radius[c1] + radius[c2]) return false;
     return true;
 }
 
 double compute_displacement_from_saved() {
     double sum = 0.0;
-    for (int b = 0; b < bead_count; b++)
-        sum += point_distance_squared(bead_positions[b], bead_scratch_vectors[b]);
+    for (int b = 0; b < model::bead_count; b++)
+        sum += point_distance_squared(model::bead_positions[b], model::bead_scratch_vectors[b]);
     return std::sqrt(sum);
 }
 
@@ -278,7 +285,7 @@ static void go_worker(bool blocking, const CommandArgs& line) {
     const int nargs = line.count();
     int n = line.integer(1);
     if (nargs == 0) {
-        n = (!blocking && graphics_on) ? kForever : 0;
+        n = (!blocking && core::graphics_on) ? kForever : 0;
     } else {
         const std::optional<GoWord> word = line.option(1, kGoWords);
         if (word == GoWord::until) {
@@ -299,7 +306,8 @@ static void go_worker(bool blocking, const CommandArgs& line) {
     }
     // a run that blocks the program is bounded in secure mode; one in the background
     // the user can stop
-    if (blocking || !graphics_on) n = secure_mode_capped_count(n, kSecureRelaxationSteps, "relaxation steps");
+    if (blocking || !core::graphics_on)
+        n = secure_mode_capped_count(n, kSecureRelaxationSteps, "relaxation steps");
     if (check_relaxation_bead_limit()) return;
     take_undo_snapshot();
     if (nargs <= 2) {
@@ -338,13 +346,14 @@ static COMMAND_HANDLER(rmsgo_command) {
         rmsgo_verbose = 1;
         return;
     }
-    if (bead_count <= 2) {
+    if (model::bead_count <= 2) {
         report_message("!too few beads!");
         return;
     }
     if (std::strcmp(w, "init") == 0) {
         rmsgo_start_time = program_clock_now();
-        std::copy(bead_positions, bead_positions + bead_count, bead_scratch_vectors);
+        std::copy(model::bead_positions, model::bead_positions + model::bead_count,
+                  model::bead_scratch_vectors);
         return;
     }
     const double target = doubles[0];
@@ -353,7 +362,7 @@ static COMMAND_HANDLER(rmsgo_command) {
     int steps = 0;
     while (compute_displacement_from_saved() < target) {
         relaxation_step();
-        if (graphics_on && (prm::dstep < 1 || prm::iteration % prm::dstep == 0)) draw_view_now();
+        if (core::graphics_on && (prm::dstep < 1 || prm::iteration % prm::dstep == 0)) draw_view_now();
         steps++;
         const double now = program_clock_now();
         if (now - rmsgo_start_time > rmsgo_timeout) {
@@ -361,7 +370,7 @@ static COMMAND_HANDLER(rmsgo_command) {
             relaxation_running = 0;
             return;
         }
-        if (graphics_on && now > poll_mark) {
+        if (core::graphics_on && now > poll_mark) {
             poll_mark += 5.0;
             if (user_interrupt_requested(0)) {
                 report_message("!rmsgo operation interrupted by user");
@@ -385,8 +394,8 @@ static COMMAND_HANDLER(safe_command) {
 static COMMAND_HANDLER(fmax_command) {
     double largest = -1.0;
     int bead = -102;
-    for (int b = 0; b < bead_count; b++) {
-        const double f = point_length(bead_forces[b]);
+    for (int b = 0; b < model::bead_count; b++) {
+        const double f = point_length(model::bead_forces[b]);
         if (f > largest) largest = f, bead = b;
     }
     std::string line;
@@ -413,17 +422,17 @@ static COMMAND_HANDLER(bswap_command) {
         arrays[0] = x, arrays[1] = y, moves_beads = positions;
     };
     if (a == 'l' && b == 'v')
-        pick(&bead_positions, &bead_velocities, true);
+        pick(&model::bead_positions, &model::bead_velocities, true);
     else if (a == 'a' && b == 'l')
-        pick(&bead_forces, &bead_positions, true);
+        pick(&model::bead_forces, &model::bead_positions, true);
     else if (a == 'l' && b == 's')
-        pick(&bead_positions, &bead_scratch_vectors, true);
+        pick(&model::bead_positions, &model::bead_scratch_vectors, true);
     else if (a == 'a' && b == 'v')
-        pick(&bead_forces, &bead_velocities, false);
+        pick(&model::bead_forces, &model::bead_velocities, false);
     else if (a == 'a' && b == 's')
-        pick(&bead_forces, &bead_scratch_vectors, false);
+        pick(&model::bead_forces, &model::bead_scratch_vectors, false);
     else if (a == 's' && b == 'v')
-        pick(&bead_scratch_vectors, &bead_velocities, false);
+        pick(&model::bead_scratch_vectors, &model::bead_velocities, false);
     if (!arrays[0]) {
         report_message("!Unknown or bad arguments.");
         return;
@@ -444,7 +453,7 @@ static COMMAND_HANDLER(snaff_command) {
     if (!open_whole_file(name, "wb", &file)) return;
     const int rows = nargs < 2 ? 40 : std::max(ints[1], 0);
     const int steps = nargs < 3 ? 2 : ints[2];
-    const int width = bead_count;
+    const int width = model::bead_count;
     print_printf("Writing a PPM trace image file of size %dx%d pixels, %d relaxation steps per row.\n", width,
                  rows, steps);
     std::fprintf(file, "P6\n%d %d\n255\n", width, rows);
@@ -459,10 +468,10 @@ static COMMAND_HANDLER(snaff_command) {
     for (int r = 0; r < rows; r++) {
         // the link may grow (stuck splitting); the row keeps the header's width
         row.assign(3 * (size_t)width, 0);
-        for (int b = 0; b < width && b < bead_count; b++) {
-            row[3 * b] = byte(bead_positions[b].x);
-            row[3 * b + 1] = byte(bead_positions[b].y);
-            row[3 * b + 2] = byte(bead_positions[b].z);
+        for (int b = 0; b < width && b < model::bead_count; b++) {
+            row[3 * b] = byte(model::bead_positions[b].x);
+            row[3 * b + 1] = byte(model::bead_positions[b].y);
+            row[3 * b + 2] = byte(model::bead_positions[b].z);
         }
         std::fwrite(row.data(), 1, row.size(), file);
         run_relaxation_now(steps);
@@ -475,8 +484,8 @@ static COMMAND_HANDLER(snaff_command) {
 DECLARE_COMMAND_HANDLER(rmass_command);
 
 void register_relaxation_commands() {
-    bead_removal_clearance = bead_removal_is_clear;
-    refused_bead_moves = [] { return rejected_move_count; };
+    model::bead_removal_clearance = bead_removal_is_clear;
+    model::refused_bead_moves = [] { return rejected_move_count; };
     register_command("go", go_command);
     register_command("ago", ago_command);
     register_command("rmsgo", rmsgo_command);

@@ -16,21 +16,26 @@
 // ---------------------------------------------------------------------------
 // State of the step
 
+namespace physics {
 // Non-zero while steps may run; relaxation_step does nothing while it is 0.
 // Clearing it stops a running relaxation at its next step.
 extern int relaxation_running;
+}  // namespace physics
 // Stops a running relaxation at its next step.
 void stop_relaxation();
 
+namespace physics {
 // Coefficients derived from the parameters at the start of every step.
 extern double relax_mech;           // hooke * 0.05
 extern double relax_elec;           // charge * 0.1
 extern double relax_elec_exponent;  // (power + 1) / 2, applied to a squared distance
 extern double relax_dt;             // tinc * 0.05
+}  // namespace physics
 
 // An integrator: writes the proposed new position of bead b into out (which may be
 // the bead's own position slot); the stored position is not changed otherwise.
 using RelaxMoveFunction = void (*)(int b, Point& out);
+namespace physics {
 extern RelaxMoveFunction relax_move_function;  // damped_step_move at start
 
 // 1 undamped, 2 damped (default), 64 z-only moves; other values keep the current
@@ -51,6 +56,7 @@ extern void (*relax_step_hook)();
 // Called with 0 before the forces and with 1 after the walls when set (the Lua
 // glue's relax option installs it).
 extern void (*lua_relax_hook)(int phase);
+}  // namespace physics
 
 // ---------------------------------------------------------------------------
 // The step
@@ -84,10 +90,12 @@ void reset_relaxation_defaults();
 // ---------------------------------------------------------------------------
 // Runs
 
+namespace physics {
 extern int relax_steps_left;       // steps still to run in the idle modes
 extern int relax_bead_limit;       // most beads for which relaxation may start with graphics
 extern double fps_limit_interval;  // seconds between two steps of the frame-limited mode
 extern double rmsgo_timeout;       // seconds (4 at start)
+}  // namespace physics
 
 // Blocking run of max(n, 1) steps.
 void run_relaxation_now(int n);

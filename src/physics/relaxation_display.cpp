@@ -1,6 +1,10 @@
 #include "physics/relaxation_display.h"
 
+using namespace physics;
+
+namespace physics {
 RelaxationDisplay relaxation_display;
+}  // namespace physics
 
 void draw_view_now() {
     if (relaxation_display.draw_view) relaxation_display.draw_view();

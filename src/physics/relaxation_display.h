@@ -19,7 +19,9 @@ struct RelaxationDisplay {
     // Installs the interaction mode of the view window for the run.
     void (*set_run_mode)(RelaxRunMode mode) = nullptr;
 };
+namespace physics {
 extern RelaxationDisplay relaxation_display;
+}  // namespace physics
 
 // The slots, doing nothing (false) while empty.
 void draw_view_now();

@@ -2,12 +2,14 @@
 // the program sees them.
 #pragma once
 
+namespace physics {
 // The anchor force copies the bead positions as its targets while this is 0.
 extern int anchors_captured;
 // Bead moves refused by the collision test in the current relaxation step.
 extern int rejected_move_count;
 // Set while the proximity-map window is open.
 extern int proximity_map_window_open;
+}  // namespace physics
 
 // Recomputes the map (physics/proximity_map.h); the store's after-edit sequence calls it
 // while the window is open.

@@ -22,9 +22,14 @@
 #include "physics/step_hooks.h"
 #include "physics/utility_sphere.h"
 
+using namespace physics;
+
+namespace physics {
 int relaxation_running = 0;
+}  // namespace physics
 
 void stop_relaxation() { relaxation_running = 0; }
+namespace physics {
 double relax_mech = 0.05;
 double relax_elec = 1.5;
 double relax_elec_exponent = 3.0;
@@ -36,6 +41,7 @@ int self_avoid_slots[6] = {1, 1, 1, 1, 1, 1};
 int rmass_enabled = 0;
 void (*relax_step_hook)() = nullptr;
 void (*lua_relax_hook)(int) = nullptr;
+}  // namespace physics
 
 void derive_force_coefficients() {
     relax_mech = prm::hooke * 0.05;
@@ -62,26 +68,26 @@ inline void displace_clamped(int b, Point d, Point& out) {
             d = Point{};
         }
     }
-    point_add(out, bead_positions[b], d);
+    point_add(out, model::bead_positions[b], d);
 }
 
 }  // namespace
 
 void damped_step_move(int b, Point& out) {
     Point d;
-    point_scale(d, bead_forces[b], relax_dt);
+    point_scale(d, model::bead_forces[b], relax_dt);
     displace_clamped(b, d, out);
 }
 
 void damped_step_move_rmass(int b, Point& out) {
     Point d;
-    point_scale(d, bead_forces[b], relax_dt * bead_rmass[b]);
+    point_scale(d, model::bead_forces[b], relax_dt * model::bead_rmass[b]);
     displace_clamped(b, d, out);
 }
 
 void undamped_step_move(int b, Point& out) {
-    Point& v = bead_velocities[b];
-    const Point& f = bead_forces[b];
+    Point& v = model::bead_velocities[b];
+    const Point& f = model::bead_forces[b];
     v.x += relax_dt * f.x, v.y += relax_dt * f.y, v.z += relax_dt * f.z;
     Point d;
     point_scale(d, v, relax_dt);
@@ -89,9 +95,9 @@ void undamped_step_move(int b, Point& out) {
 }
 
 void undamped_step_move_rmass(int b, Point& out) {
-    Point& v = bead_velocities[b];
-    const Point& f = bead_forces[b];
-    const double k = relax_dt * bead_rmass[b];
+    Point& v = model::bead_velocities[b];
+    const Point& f = model::bead_forces[b];
+    const double k = relax_dt * model::bead_rmass[b];
     v.x += k * f.x, v.y += k * f.y, v.z += k * f.z;
     Point d;
     point_scale(d, v, relax_dt);
@@ -100,34 +106,35 @@ void undamped_step_move_rmass(int b, Point& out) {
 
 void z_only_step_move(int b, Point& out) {
     Point d;
-    point_scale(d, bead_forces[b], relax_dt);
+    point_scale(d, model::bead_forces[b], relax_dt);
     Point moved;
     displace_clamped(b, d, moved);
-    out.x = bead_positions[b].x, out.y = bead_positions[b].y, out.z = moved.z;
+    out.x = model::bead_positions[b].x, out.y = model::bead_positions[b].y, out.z = moved.z;
 }
 
 // ---------------------------------------------------------------------------
 // Collision test: the full scan
 
 bool collision_check_move(const Point& p, int b, int n, int c) {
-    const Point& q = bead_positions[n];
+    const Point& q = model::bead_positions[n];
     const double close = prm::close;
     Point pa, pb;
     if (self_avoid_slots[c % 6] != 0) {
-        const int first = component_table[c].first_bead, last = last_edge_start(c);
+        const int first = model::component_table[c].first_bead, last = last_edge_start(c);
         for (int i = first; i <= last; i++) {
-            const int ni = bead_next[i];
+            const int ni = model::bead_next[i];
             if (i == b || i == n || ni == b || ni == n) continue;
-            if (segment_distance_if_boxes_near(p, q, bead_positions[i], bead_positions[ni], pa, pb) < close)
+            if (segment_distance_if_boxes_near(p, q, model::bead_positions[i], model::bead_positions[ni], pa,
+                                               pb) < close)
                 return false;
         }
     }
-    for (int k = 0; k < component_count; k++) {
+    for (int k = 0; k < model::component_count; k++) {
         if (k == c) continue;
-        const int first = component_table[k].first_bead, last = last_edge_start(k);
+        const int first = model::component_table[k].first_bead, last = last_edge_start(k);
         for (int i = first; i <= last; i++) {
-            if (segment_distance_if_boxes_near(p, q, bead_positions[i], bead_positions[bead_next[i]], pa,
-                                               pb) < close)
+            if (segment_distance_if_boxes_near(p, q, model::bead_positions[i],
+                                               model::bead_positions[model::bead_next[i]], pa, pb) < close)
                 return false;
         }
     }
@@ -162,19 +169,19 @@ void CollisionIndex::Boxes::grow(size_t k, size_t from, const Boxes& o) {
 
 void CollisionIndex::box_edge(int j) {
     if (has_edge_[j])
-        edges_.set_edge(j, bead_positions[j], bead_positions[bead_next[j]]);
+        edges_.set_edge(j, model::bead_positions[j], model::bead_positions[model::bead_next[j]]);
     else
         edges_.set_empty(j);
 }
 
 void CollisionIndex::build() {
-    beads_ = bead_count;
+    beads_ = model::bead_count;
     const int blocks = (beads_ + kBlock - 1) / kBlock;
     edges_.resize(beads_);
     blocks_.resize(blocks);
     if ((int)component_.size() < beads_) component_.resize(beads_), has_edge_.resize(beads_);
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         const int last = last_edge_start(c);
         for (int j = k.first_bead; j <= k.last_bead; j++) component_[j] = c, has_edge_[j] = j <= last;
     }
@@ -187,7 +194,7 @@ void CollisionIndex::build() {
 }
 
 void CollisionIndex::bead_moved(int b) {
-    for (int j : {b, (int)bead_prev[b]}) {
+    for (int j : {b, (int)model::bead_prev[b]}) {
         if (!has_edge_[j]) continue;
         box_edge(j);
         blocks_.grow(j / kBlock, j, edges_);
@@ -197,8 +204,8 @@ void CollisionIndex::bead_moved(int b) {
 bool CollisionIndex::move_is_clear(const Point& p, int b, int n1, int n2, int c) const {
     const double close = prm::close;
     const bool self_avoid = self_avoid_slots[c % 6] != 0;
-    const Point& q1 = bead_positions[n1];
-    const Point& q2 = bead_positions[n2 >= 0 ? n2 : n1];
+    const Point& q1 = model::bead_positions[n1];
+    const Point& q2 = model::bead_positions[n2 >= 0 ? n2 : n1];
     // each segment's own box, and the box holding both
     const double a_lox[2] = {std::min(p.x, q1.x), std::min(p.x, q2.x)};
     const double a_loy[2] = {std::min(p.y, q1.y), std::min(p.y, q2.y)};
@@ -227,12 +234,13 @@ bool CollisionIndex::move_is_clear(const Point& p, int b, int n1, int n2, int c)
             if (far(u_lox, u_hix, u_loy, u_hiy, u_loz, u_hiz, edges_, j)) continue;
             const bool own = component_[j] == c;
             if (own && !self_avoid) continue;
-            const int nj = bead_next[j];
+            const int nj = model::bead_next[j];
             for (int s = 0; s < segments; s++) {
                 const int n = ends[s];
                 if (own && (j == b || j == n || nj == b || nj == n)) continue;
                 if (far(a_lox[s], a_hix[s], a_loy[s], a_hiy[s], a_loz[s], a_hiz[s], edges_, j)) continue;
-                if (segment_segment_distance(p, *q[s], bead_positions[j], bead_positions[nj], pa, pb) < close)
+                if (segment_segment_distance(p, *q[s], model::bead_positions[j], model::bead_positions[nj],
+                                             pa, pb) < close)
                     return false;
             }
         }
@@ -257,31 +265,32 @@ void move_beads_with_collision_test(Clear&& clear, Moved&& moved) {
         Point p;
         relax_move_function(b, p);
         if (clear(p, b, n1, n2, c)) {
-            bead_positions[b] = p;
+            model::bead_positions[b] = p;
             moved(b);
         } else {
             rejected_move_count++;
         }
     };
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         const int first = k.first_bead, last = k.last_bead;
         if (last < first) continue;
         if (k.closed) {
-            for (int i = first; i <= last; i++) try_move(i, bead_next[i], bead_prev[i], c);
+            for (int i = first; i <= last; i++) try_move(i, model::bead_next[i], model::bead_prev[i], c);
             continue;
         }
-        try_move(first, bead_next[first], -1, c);
+        try_move(first, model::bead_next[first], -1, c);
         if (last == first) continue;  // one bead: it has moved once already
-        try_move(last, bead_prev[last], -1, c);
-        for (int i = bead_next[first]; i < last; i++) try_move(i, bead_next[i], bead_prev[i], c);
+        try_move(last, model::bead_prev[last], -1, c);
+        for (int i = model::bead_next[first]; i < last; i++)
+            try_move(i, model::bead_next[i], model::bead_prev[i], c);
     }
 }
 
 void move_beads() {
     switch (collision_mode) {
         case 1:
-            for (int i = 0; i < bead_count; i++) relax_move_function(i, bead_positions[i]);
+            for (int i = 0; i < model::bead_count; i++) relax_move_function(i, model::bead_positions[i]);
             break;
         case 2:
         case 4:
@@ -329,22 +338,22 @@ void add_forces() {
 // itself has no ray and stays where it is.
 void place_on_sphere_ray(int b, const Point& centre, double distance) {
     Point d;
-    point_subtract(d, bead_positions[b], centre);
+    point_subtract(d, model::bead_positions[b], centre);
     const double len = point_length(d);
     if (len == 0) return;
     point_scale(d, d, distance / len);
-    point_add(bead_positions[b], centre, d);
+    point_add(model::bead_positions[b], centre, d);
 }
 
 void apply_plane_wall(int axis) {
     const double w = prm::walvalue;
-    for (int i = 0; i < bead_count; i++) {
-        double* p = axis == 0   ? &bead_positions[i].x
-                    : axis == 1 ? &bead_positions[i].y
-                                : &bead_positions[i].z;
-        double* v = axis == 0   ? &bead_velocities[i].x
-                    : axis == 1 ? &bead_velocities[i].y
-                                : &bead_velocities[i].z;
+    for (int i = 0; i < model::bead_count; i++) {
+        double* p = axis == 0   ? &model::bead_positions[i].x
+                    : axis == 1 ? &model::bead_positions[i].y
+                                : &model::bead_positions[i].z;
+        double* v = axis == 0   ? &model::bead_velocities[i].x
+                    : axis == 1 ? &model::bead_velocities[i].y
+                                : &model::bead_velocities[i].z;
         if (*p < w) {
             *p = 2 * w - *p;
             *v = -*v;
@@ -355,23 +364,23 @@ void apply_plane_wall(int axis) {
 void apply_sphere_wall(int kind) {
     const Point& centre = utility_sphere_centre;
     const double r = utility_sphere_radius, r2 = r * r;
-    for (int i = 0; i < bead_count; i++) {
-        const double d2 = point_distance_squared(bead_positions[i], centre);
+    for (int i = 0; i < model::bead_count; i++) {
+        const double d2 = point_distance_squared(model::bead_positions[i], centre);
         switch (kind) {
             case 101:
-                if (bead_rmass[i] != 0 && d2 >= r2) place_on_sphere_ray(i, centre, r - 0.01);
+                if (model::bead_rmass[i] != 0 && d2 >= r2) place_on_sphere_ray(i, centre, r - 0.01);
                 break;
             case 102:
-                if (bead_rmass[i] != 0 && d2 <= r2) place_on_sphere_ray(i, centre, r + 0.01);
+                if (model::bead_rmass[i] != 0 && d2 <= r2) place_on_sphere_ray(i, centre, r + 0.01);
                 break;
             case 103:
-                if (d2 >= r2) point_negate(bead_velocities[i], bead_velocities[i]);
+                if (d2 >= r2) point_negate(model::bead_velocities[i], model::bead_velocities[i]);
                 break;
             case 104:
                 if (d2 > r2) {
                     Point u{};
-                    point_unit(u, bead_positions[i]);
-                    point_scale(bead_velocities[i], u, -prm::par0);
+                    point_unit(u, model::bead_positions[i]);
+                    point_scale(model::bead_velocities[i], u, -prm::par0);
                 }
                 break;
             default: break;
@@ -380,7 +389,7 @@ void apply_sphere_wall(int kind) {
 }
 
 void redraw_after_step() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     const bool every_step = prm::dstep <= 0;
     if (!every_step && prm::iteration % prm::dstep != 0) return;
     if (prm::fredisplay)
@@ -405,14 +414,15 @@ void apply_wall() {
 }
 
 void reverse_velocities_inside(bool (*inside)(const Point& p)) {
-    for (int i = 0; i < bead_count; i++)
-        if (inside(bead_positions[i])) point_negate(bead_velocities[i], bead_velocities[i]);
+    for (int i = 0; i < model::bead_count; i++)
+        if (inside(model::bead_positions[i]))
+            point_negate(model::bead_velocities[i], model::bead_velocities[i]);
 }
 
 void relaxation_step() {
-    if (!relaxation_running || !program_running) return;
+    if (!relaxation_running || !core::program_running) return;
     derive_force_coefficients();
-    if (graph_mode) {
+    if (core::graph_mode) {
         if (graph_step_hook) graph_step_hook(1);
         return;
     }
@@ -421,7 +431,7 @@ void relaxation_step() {
     prm::locdirty = prm::dirty = 1;
     if (lua_relax_hook) lua_relax_hook(0);
 
-    for (int i = 0; i < bead_count; i++) bead_forces[i] = Point{};
+    for (int i = 0; i < model::bead_count; i++) model::bead_forces[i] = Point{};
     add_forces();
     run_cluster_pass();
     if (prm::drag)
@@ -443,7 +453,7 @@ void relaxation_step() {
     // The count stops at the largest int (a file may start it anywhere) instead of wrapping.
     if (prm::iteration < std::numeric_limits<int>::max()) ++prm::iteration;
     if (prm::iteration >= prm::ittarget) relaxation_running = 0;
-    if (exhibit_mode) exhibit_mode_tick();
+    if (core::exhibit_mode) exhibit_mode_tick();
     if (proximity_map_window_open) compute_proximity_map();
 }
 

@@ -11,7 +11,11 @@
 #include "model/segment.h"
 #include "model/vector.h"
 
+using namespace physics;
+
+namespace physics {
 double ascii_direction_offset = 0;
+}  // namespace physics
 
 namespace {
 
@@ -59,13 +63,14 @@ void write_sphere_crossings(const Point& p, const Point& q, double a, double b, 
 
 // The largest squared distance from a bead of component i to its nearest bead of j.
 double directed_hausdorff_squared(int i, int j) {
-    const Component& ci = component_table[i];
-    const Component& cj = component_table[j];
+    const Component& ci = model::component_table[i];
+    const Component& cj = model::component_table[j];
     double largest = 0;
     for (int p = ci.first_bead; p <= ci.last_bead; p++) {
         double nearest = INFINITY;
         for (int q = cj.first_bead; q <= cj.last_bead; q++)
-            nearest = std::min(nearest, point_distance_squared(bead_positions[p], bead_positions[q]));
+            nearest =
+                std::min(nearest, point_distance_squared(model::bead_positions[p], model::bead_positions[q]));
         largest = std::max(largest, nearest);
     }
     return largest;
@@ -79,8 +84,8 @@ int count_sphere_piercings(double r, FILE* points) {
     const double r2 = r * r;
     int count = 0;
     for_each_edge([&](int j, int) {
-        const Point& p = bead_positions[j];
-        const Point& q = bead_positions[bead_next[j]];
+        const Point& p = model::bead_positions[j];
+        const Point& q = model::bead_positions[model::bead_next[j]];
         const double a = point_length_squared(p), b = point_length_squared(q);
         if (sphere_between(a, b, r2))
             count += 1;
@@ -96,8 +101,8 @@ int count_sphere_piercings(double r, FILE* points) {
 int count_beads_by_octant(double r, int counts[8]) {
     std::fill(counts, counts + 8, 0);
     int total = 0;
-    for (int i = 0; i < bead_count; i++) {
-        const Point& p = bead_positions[i];
+    for (int i = 0; i < model::bead_count; i++) {
+        const Point& p = model::bead_positions[i];
         if (std::sqrt(point_length_squared(p)) < r) continue;
         counts[(p.z < 0) + 2 * (p.y < 0) + 4 * (p.x < 0)]++;
         total++;
@@ -112,25 +117,25 @@ double component_hausdorff_distance(int i, int j) {
 std::string ascii_link_picture(int width, int height) {
     // the depth list: (z, bead) of the beads drawn, lowest first
     std::vector<std::pair<double, int>> depth;
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (k.last_bead - k.first_bead + 1 <= 3) continue;
         const int first = k.closed ? k.first_bead : k.first_bead + 1;
         const int last = k.closed ? k.last_bead : k.last_bead - 1;
-        for (int b = first; b <= last; b++) depth.emplace_back(bead_positions[b].z, b);
+        for (int b = first; b <= last; b++) depth.emplace_back(model::bead_positions[b].z, b);
     }
     std::sort(depth.begin(), depth.end());
 
     std::vector<std::string> rows((size_t)height, std::string((size_t)width, ' '));
     for (const auto& [z, b] : depth) {
-        const Point& p = bead_positions[b];
+        const Point& p = model::bead_positions[b];
         // truncated toward zero, so -1 < value < size is inside (NaN is not)
         const double column_value = (p.x + 10.22) * width / 20.44;
         const double row_value = (10.22 - p.y) * height / 20.44;
         if (!(column_value > -1 && column_value < width && row_value > -1 && row_value < height)) continue;
         const int column = (int)column_value, row = (int)row_value;
-        const Point& before = bead_positions[bead_prev[b]];
-        const Point& after = bead_positions[bead_next[b]];
+        const Point& before = model::bead_positions[model::bead_prev[b]];
+        const Point& after = model::bead_positions[model::bead_next[b]];
         const double theta = std::atan2(after.y - before.y, after.x - before.x) * 180 / std::numbers::pi;
         const int sector = round_to_int(floor_modulo(theta - ascii_direction_offset, 360) / 45) % 8;
         rows[(size_t)row][(size_t)column] = kDirectionCharacters[sector];

@@ -24,8 +24,10 @@ double component_hausdorff_distance(int i, int j);
 // y, first), each row followed by "\n"; beads of larger z overwrite those below them.
 // The square -10.22 .. 10.22 in x and y fills the picture.
 std::string ascii_link_picture(int width, int height);
+namespace physics {
 // Degrees subtracted from each edge direction before it picks its character (`ooo`).
 extern double ascii_direction_offset;
+}  // namespace physics
 
 // Prints "not implemented (202002)" (the developer `test` command's stub).
 void report_not_implemented();

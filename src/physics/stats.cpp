@@ -12,6 +12,8 @@
 #include "physics/data.h"
 #include "physics/small_measures.h"
 
+using namespace physics;
+
 namespace {
 
 void stats_pierce(const CommandArgs& line) {
@@ -32,7 +34,7 @@ void stats_pierce(const CommandArgs& line) {
 }
 
 void stats_octant(const CommandArgs& line) {
-    if (bead_count < 2) return;
+    if (model::bead_count < 2) return;
     const double r = line.count() < 2 ? 0.0 : line.real(2);
     int counts[8];
     const int total = count_beads_by_octant(r, counts);

@@ -1,6 +1,10 @@
 #include "physics/step_hooks.h"
 
+using namespace physics;
+
+namespace physics {
 void (*graph_step_hook)(int) = nullptr;
+}  // namespace physics
 
 namespace {
 

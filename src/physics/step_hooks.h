@@ -35,6 +35,8 @@ const NamedRegistry<StepHook>& step_hooks(StepPoint point);
 // Runs the hooks of a point in order.
 void run_step_hooks(StepPoint point);
 
+namespace physics {
 // In graph mode the step hands its work to this hook, with the number of steps (1),
 // and does nothing else; graph mode's own module installs it.
 extern void (*graph_step_hook)(int steps);
+}  // namespace physics

@@ -14,8 +14,12 @@
 #include "physics/data.h"
 #include "physics/relaxation.h"
 
+using namespace physics;
+
+namespace physics {
 double writhe_sum = 0;
 double gauss_abs_sum = 0;
+}  // namespace physics
 
 namespace {
 
@@ -40,21 +44,22 @@ KernelEdges kernel_edges;
 void fill_kernel_edges() {
     KernelEdges& e = kernel_edges;
     int n = 0;
-    for (int c = 0; c < component_count; c++) n += last_edge_start(c) - component_table[c].first_bead + 1;
+    for (int c = 0; c < model::component_count; c++)
+        n += last_edge_start(c) - model::component_table[c].first_bead + 1;
     for (auto* v : {&e.x1, &e.y1, &e.z1, &e.x2, &e.y2, &e.z2}) v->resize(n);
     e.first.resize(n);
     e.last.resize(n);
     e.closed.resize(n);
     int k = 0;
-    for (int c = 0; c < component_count; c++) {
-        const int f = component_table[c].first_bead, l = last_edge_start(c);
+    for (int c = 0; c < model::component_count; c++) {
+        const int f = model::component_table[c].first_bead, l = last_edge_start(c);
         const int first = k, last = k + (l - f);
         for (int j = f; j <= l; j++, k++) {
-            const Point &a = bead_positions[j], &b = bead_positions[bead_next[j]];
+            const Point &a = model::bead_positions[j], &b = model::bead_positions[model::bead_next[j]];
             e.x1[k] = a.x, e.y1[k] = a.y, e.z1[k] = a.z;
             e.x2[k] = b.x, e.y2[k] = b.y, e.z2[k] = b.z;
             e.first[k] = first, e.last[k] = last;
-            e.closed[k] = component_table[c].closed != 0;
+            e.closed[k] = model::component_table[c].closed != 0;
         }
     }
     e.count = n;
@@ -83,8 +88,8 @@ void sum_exact_pairs() {
 
 // The subdivided rule for one pair of edges.
 void add_subdivided_pair(int j, int k, int n) {
-    const Point &p1 = bead_positions[j], &p2 = bead_positions[bead_next[j]];
-    const Point &p3 = bead_positions[k], &p4 = bead_positions[bead_next[k]];
+    const Point &p1 = model::bead_positions[j], &p2 = model::bead_positions[model::bead_next[j]];
+    const Point &p3 = model::bead_positions[k], &p4 = model::bead_positions[model::bead_next[k]];
     const double s = 1.0 / n;
     Point u1, u2, a;
     point_subtract(u1, p2, p1);
@@ -172,12 +177,13 @@ void compute_acn_and_writhe_by_pairs(double& acn, double& writhe) {
     for_each_edge_pair([&](int j, int c1, int k, int c2) {
         double omega;
         int sign;
-        if (!gauss_pair_solid_angle(bead_positions[j], bead_positions[bead_next[j]], bead_positions[k],
-                                    bead_positions[bead_next[k]], omega, sign))
+        if (!gauss_pair_solid_angle(model::bead_positions[j], model::bead_positions[model::bead_next[j]],
+                                    model::bead_positions[k], model::bead_positions[model::bead_next[k]],
+                                    omega, sign))
             return;
         gauss_abs_sum += omega;
         writhe_sum += sign * omega;
-        if (table && c1 != c2) gauss_pair_table[(size_t)c1 * component_count + c2] += sign * omega;
+        if (table && c1 != c2) gauss_pair_table[(size_t)c1 * model::component_count + c2] += sign * omega;
     });
     gauss_abs_sum /= kTwoPi;
     writhe_sum /= kTwoPi;
@@ -188,8 +194,8 @@ void compute_acn_and_writhe_by_pairs(double& acn, double& writhe) {
 double compute_writhe_midpoint() {
     writhe_sum = gauss_abs_sum = 0;
     for_each_edge_pair([&](int j, int, int k, int) {
-        const Point &p1 = bead_positions[j], &p2 = bead_positions[bead_next[j]];
-        const Point &p3 = bead_positions[k], &p4 = bead_positions[bead_next[k]];
+        const Point &p1 = model::bead_positions[j], &p2 = model::bead_positions[model::bead_next[j]];
+        const Point &p3 = model::bead_positions[k], &p4 = model::bead_positions[model::bead_next[k]];
         Point t1, t2, m1, m2, b, n;
         point_subtract(t1, p2, p1);
         point_subtract(t2, p4, p3);
@@ -220,8 +226,8 @@ double compute_writhe_subdivided(int n) {
 double compute_writhe_subdivided_pairs(int n) {
     if (!splits_are_good(n)) return 0;
     writhe_sum = gauss_abs_sum = 0;
-    for (int c1 = 0; c1 < component_count; c1++)
-        for (int c2 = c1 + 1; c2 < component_count; c2++)
+    for (int c1 = 0; c1 < model::component_count; c1++)
+        for (int c2 = c1 + 1; c2 < model::component_count; c2++)
             for_each_edge_pair_between(c1, c2, [&](int j, int, int k, int) { add_subdivided_pair(j, k, n); });
     gauss_abs_sum /= kTwoPi;
     writhe_sum /= kTwoPi;
@@ -229,7 +235,7 @@ double compute_writhe_subdivided_pairs(int n) {
 }
 
 void compute_pairwise_writhe_table() {
-    const int n = component_count;
+    const int n = model::component_count;
     if (n < 2) return;
     gauss_pair_table.assign((size_t)n * n, 0.0);
     double acn, writhe;
@@ -243,16 +249,16 @@ void compute_pairwise_writhe_table() {
 void make_random_test_link() {
     if (!ensure_store_room(15, 3)) return;
     do {
-        bead_count = 0;
-        component_count = random_integer(1, 4);
-        for (int c = 0; c < component_count; c++) {
+        model::bead_count = 0;
+        model::component_count = random_integer(1, 4);
+        for (int c = 0; c < model::component_count; c++) {
             const int beads = random_integer(2, 6);
-            Component& k = component_table[c];
-            k.first_bead = bead_count;
-            k.last_bead = bead_count + beads - 1;
+            Component& k = model::component_table[c];
+            k.first_bead = model::bead_count;
+            k.last_bead = model::bead_count + beads - 1;
             k.closed = random_next_uniform() < 0.666 ? 0 : beads >= 3 ? 1 : 0;
             for (int b = 0; b < beads; b++) {
-                Point& p = bead_positions[bead_count++];
+                Point& p = model::bead_positions[model::bead_count++];
                 do point_random_in_cube(p, 6);
                 while (point_length(p) > 6);
             }
@@ -260,7 +266,7 @@ void make_random_test_link() {
         rebuild_neighbour_arrays();
         prm::locdirty = 1;
         prm::dirty = 1;
-    } while (bead_count < 3 || !is_position_safe());
+    } while (model::bead_count < 3 || !is_position_safe());
 }
 
 namespace {

@@ -7,10 +7,12 @@
 
 #include "model/vector.h"
 
+namespace physics {
 // The two sums every computation clears, fills pair by pair and divides by 2 pi at its
 // end: writhe_sum holds the last writhe afterwards, gauss_abs_sum the last ACN.
 extern double writhe_sum;
 extern double gauss_abs_sum;
+}  // namespace physics
 
 // Exact rule over all pairs: the ACN (writhe_sum holds the writhe).
 double compute_acn_exact();

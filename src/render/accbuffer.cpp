@@ -17,24 +17,28 @@
 #include "render/image_readers.h"
 #include "render/view.h"
 
+using namespace render;
+
+namespace render {
 int accumulation_on = 0;
 bool accumulation_cleared = false;
 bool hardware_accumulation = false;
 double accum_decay = 1.0, accum_weight = 1.0, accum_return = 1.0;
 double accum_depth = 0.0;
 SoftwareAccumulation software_accumulation;
+}  // namespace render
 
 // ---------------------------------------------------------------------------
 // The two implementations of the three operations
 
 static void hardware_clear_value(float r, float g, float b, float a) {
-    if (graphics_on) glClearAccum(r, g, b, a);
+    if (core::graphics_on) glClearAccum(r, g, b, a);
 }
 static void hardware_clear(unsigned int mask) {
-    if (graphics_on) glClear(mask);
+    if (core::graphics_on) glClear(mask);
 }
 static void hardware_accum(unsigned int operation, float value) {
-    if (graphics_on) glAccum(operation, value);
+    if (core::graphics_on) glAccum(operation, value);
 }
 
 static void software_clear_value(float r, float g, float b, float a) {
@@ -51,9 +55,11 @@ static void software_clear(unsigned int) {
         for (int c = 0; c < 4; c++) sums[4 * i + c] = s.clear_value[c];
 }
 
+namespace render {
 void (*accum_clear_value_op)(float, float, float, float) = software_clear_value;
 void (*accum_clear_op)(unsigned int) = software_clear;
 void (*accum_op)(unsigned int, float) = pxAccum;
+}  // namespace render
 
 static void install_hardware_operations() {
     accum_clear_value_op = hardware_clear_value;
@@ -151,7 +157,7 @@ void pxAccum(unsigned int operation, float value) {
     SoftwareAccumulation& s = software_accumulation;
     switch (operation) {
         case GL_ACCUM:
-            if (graphics_on && s.pixel_count > 0) {
+            if (core::graphics_on && s.pixel_count > 0) {
                 glPixelStorei(GL_PACK_ALIGNMENT, 1);
                 glFinish();
                 glReadPixels(0, 0, s.width, s.height, GL_RGBA, GL_UNSIGNED_BYTE, s.pixels.data());
@@ -160,7 +166,7 @@ void pxAccum(unsigned int operation, float value) {
             break;
         case GL_RETURN:
             pack_sums(value);
-            if (graphics_on) draw_packed_pixels();
+            if (core::graphics_on) draw_packed_pixels();
             break;
         case GL_MULT: multiply_sums(value); break;
         default: write_text(stderr, "pxAccum(): impossible situation\n"); break;
@@ -179,7 +185,7 @@ void clear_accumulation() {
 void accumulate_frame() {
     if (!hardware_accumulation) size_software_accumulation_to_view();
     if (!accumulation_cleared) clear_accumulation();
-    if (graphics_on) {
+    if (core::graphics_on) {
         glFlush();
         glReadBuffer(GL_BACK);
     }
@@ -200,7 +206,7 @@ void accumulation_buffer_off() {
 // The command
 
 static COMMAND_HANDLER(accbuffer_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (nargs < 1) {
         print_printf("using %sware accumulation buffer\n", hardware_accumulation ? "hard" : "soft");
         print_printf("accbuff decay %f\naccbuff accum %f\naccbuff return %f\n", accum_decay, accum_weight,
@@ -241,7 +247,7 @@ static COMMAND_HANDLER(accbuffer_command) {
             if (valued) accum_return = doubles[1];
             break;
         case kHardware:
-            if (!hardware_accumulation_buffer) {
+            if (!core::hardware_accumulation_buffer) {
                 report_message("!graphics has no hardware accumulation buffer");
                 return;
             }

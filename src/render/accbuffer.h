@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+namespace render {
 // 1 while each frame ends with the accumulation step; 0 at start.
 extern int accumulation_on;
 // The buffer has been cleared since accumulation was switched on.
@@ -26,6 +27,7 @@ extern double accum_depth;
 extern void (*accum_clear_value_op)(float r, float g, float b, float a);
 extern void (*accum_clear_op)(unsigned int mask);
 extern void (*accum_op)(unsigned int operation, float value);
+}  // namespace render
 
 // The software buffer: one RGBA float quadruple and one packed 32-bit pixel per pixel
 // of the view window, and the pixel count they were allocated for.
@@ -38,7 +40,9 @@ struct SoftwareAccumulation {
     // A multiply not yet carried out: the buffer's values are the sums times this.
     float pending_scale = 1.0f;
 };
+namespace render {
 extern SoftwareAccumulation software_accumulation;
+}  // namespace render
 
 // Sizes the software buffer for width x height pixels: nothing happens when the pixel
 // count is the one allocated; otherwise both arrays are allocated anew, the sums zeroed

@@ -12,7 +12,11 @@
 #include "render/materials.h"
 #include "render/stereo.h"
 
+using namespace render;
+
+namespace render {
 void (*anaglyph_specials_colours)(int anaglyph) = nullptr;
+}  // namespace render
 
 static void post_view_redisplay_request() {
     prm::dirty = 1;

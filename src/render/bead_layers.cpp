@@ -21,7 +21,11 @@
 #include "render/tile_renderer.h"
 #include "render/view.h"
 
+using namespace render;
+
+namespace render {
 int sketch_in_progress = 0;
+}  // namespace render
 
 // Material display lists of the layers.
 constexpr int kBeadMaterial = 1;
@@ -30,12 +34,12 @@ constexpr int kAnchorMaterial = 4;
 constexpr int kClusterMaterial = 8;
 
 static void set_gl_colour(unsigned int packed) {
-    if (graphics_on)
+    if (core::graphics_on)
         glColor4ub(packed & 0xff, (packed >> 8) & 0xff, (packed >> 16) & 0xff, (packed >> 24) & 0xff);
 }
 
 static void lighting(bool on) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (on)
         glEnable(GL_LIGHTING);
     else
@@ -46,14 +50,14 @@ static void lighting(bool on) {
 // Beads
 
 void draw_component_beads(int c) {
-    if (c < 0 || c >= component_count) return;
+    if (c < 0 || c >= model::component_count) return;
     ensure_bead_sphere_list();
     call_display_list(kBeadMaterial);
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     int last = k.last_bead;
     if (partial_drawing_on) last = std::min(last, k.first_bead + partial_drawing_beads + 1);
     for (int b = k.first_bead; b <= last; b++) {
-        const Point& p = bead_positions[b];
+        const Point& p = model::bead_positions[b];
         // while sketching, beads above the sketch plane look larger than those below it
         double factor = 1;
         if (sketch_in_progress) factor = p.z > 0 ? 1.1 : 0.9090909090909091;
@@ -62,48 +66,49 @@ void draw_component_beads(int c) {
 }
 
 void draw_bead_points() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glPushAttrib(GL_LIGHTING_BIT);
     glDisable(GL_LIGHTING);
     set_gl_colour(point_colour_packed);
     glBegin(GL_POINTS);
-    for (int b = 0; b < bead_count; b++)
-        glVertex3d(bead_positions[b].x, bead_positions[b].y, bead_positions[b].z);
+    for (int b = 0; b < model::bead_count; b++)
+        glVertex3d(model::bead_positions[b].x, model::bead_positions[b].y, model::bead_positions[b].z);
     glEnd();
     glPopAttrib();
 }
 
 void draw_component_lines() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     lighting(false);
     set_line_width((float)(line_width_setting * line_width * prm::vscale));
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         glColor3d(k.rgb[0], k.rgb[1], k.rgb[2]);
         glBegin(k.closed ? GL_LINE_LOOP : GL_LINE_STRIP);
         for (int b = k.first_bead; b <= k.last_bead; b++)
-            glVertex3d(bead_positions[b].x, bead_positions[b].y, bead_positions[b].z);
+            glVertex3d(model::bead_positions[b].x, model::bead_positions[b].y, model::bead_positions[b].z);
         glEnd();
     }
     lighting(true);
 }
 
 void draw_cluster_beads() {
-    if (cluster_count <= 0 || !bead_flags) return;
+    if (model::cluster_count <= 0 || !model::bead_flags) return;
     ensure_bead_sphere_list();
     call_display_list(kClusterMaterial);
-    for (int b = 0; b < bead_count; b++)
-        if (bead_flags[b] > 0) draw_bead_sphere(bead_positions[b], prm::cluster_radius);
+    for (int b = 0; b < model::bead_count; b++)
+        if (model::bead_flags[b] > 0) draw_bead_sphere(model::bead_positions[b], prm::cluster_radius);
 }
 
 void draw_open_end_spheres() {
     ensure_bead_sphere_list();
     call_display_list(kClusterMaterial);
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (k.closed) continue;
-        draw_bead_sphere(bead_positions[k.first_bead], prm::cluster_radius);
-        if (k.last_bead != k.first_bead) draw_bead_sphere(bead_positions[k.last_bead], prm::cluster_radius);
+        draw_bead_sphere(model::bead_positions[k.first_bead], prm::cluster_radius);
+        if (k.last_bead != k.first_bead)
+            draw_bead_sphere(model::bead_positions[k.last_bead], prm::cluster_radius);
     }
 }
 
@@ -111,27 +116,27 @@ void draw_anchors() {
     if (!prm::anchor) return;
     ensure_anchor_table();
     call_display_list(kAnchorMaterial);
-    for (int b = 0; b < bead_count; b++) draw_bead_sphere(anchor_positions[b], prm::bradius);
+    for (int b = 0; b < model::bead_count; b++) draw_bead_sphere(physics::anchor_positions[b], prm::bradius);
     // the tethers are lines: their normal faces the viewer
     const Matrix4& r = view_rotation_matrix;
     hook_normal(Point{r[2], r[6], r[10]});
     set_gl_colour(colour_function(nullptr, nullptr, nullptr, 0, 0.6, 1) | 0xff000000u);
-    for (int b = 0; b < bead_count; b++) {
+    for (int b = 0; b < model::bead_count; b++) {
         hook_begin_line_strip();
-        hook_vertex(bead_positions[b]);
-        hook_vertex(anchor_positions[b]);
+        hook_vertex(model::bead_positions[b]);
+        hook_vertex(physics::anchor_positions[b]);
         hook_end_line_strip();
     }
 }
 
 void draw_component_shadow(int c) {
-    if (c < 0 || c >= component_count) return;
+    if (c < 0 || c >= model::component_count) return;
     lighting(false);
-    if (graphics_on) glColor3d(0, 0, 0);
-    const Component& k = component_table[c];
+    if (core::graphics_on) glColor3d(0, 0, 0);
+    const Component& k = model::component_table[c];
     const int last_edge = k.closed ? k.last_bead : k.last_bead - 1;
     for (int b = k.first_bead; b <= last_edge; b++) {
-        Point p = bead_positions[b], q = bead_positions[bead_next[b]];
+        Point p = model::bead_positions[b], q = model::bead_positions[model::bead_next[b]];
         p.z = q.z = grid_height;
         draw_cylinder_between(p, q, prm::cradius);
     }
@@ -139,10 +144,10 @@ void draw_component_shadow(int c) {
 }
 
 void draw_centroid_sphere() {
-    if (!graphics_on || bead_count < 2) return;
+    if (!core::graphics_on || model::bead_count < 2) return;
     Point sum{0, 0, 0};
-    for (int b = 0; b < bead_count; b++) point_add(sum, sum, bead_positions[b]);
-    point_scale(sum, sum, 1.0 / bead_count);
+    for (int b = 0; b < model::bead_count; b++) point_add(sum, sum, model::bead_positions[b]);
+    point_scale(sum, sum, 1.0 / model::bead_count);
     call_display_list(kClusterMaterial);
     draw_bead_sphere(sum, prm::cluster_radius);
 }
@@ -150,9 +155,11 @@ void draw_centroid_sphere() {
 // ---------------------------------------------------------------------------
 // Arrow heads
 
+namespace render {
 ArrowHeadSettings arrow_head;
 unsigned int arrow_head_list = 0;
 int arrow_head_list_stale = 1;
+}  // namespace render
 
 void init_arrow_head_defaults() {
     arrow_head = ArrowHeadSettings{0.1, 2, 0.2, 4, -0.1, 0, 12, 5, 30, 0};
@@ -162,7 +169,7 @@ void init_arrow_head_defaults() {
 [[maybe_unused]] static const bool arrow_defaults_set = (init_arrow_head_defaults(), true);
 
 void build_arrow_head_list() {
-    if (!arrow_head_list_stale || !graphics_on) return;
+    if (!arrow_head_list_stale || !core::graphics_on) return;
     arrow_head_list_stale = 0;
     if (!arrow_head_list) arrow_head_list = glGenLists(1);
     const ArrowHeadSettings& a = arrow_head;
@@ -182,14 +189,14 @@ void build_arrow_head_list() {
 }
 
 void draw_component_arrow_heads(int c) {
-    if (c < 0 || c >= component_count) return;
+    if (c < 0 || c >= model::component_count) return;
     build_arrow_head_list();
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     const int spacing = std::max(1, arrow_head.spacing);
     for (int b = k.last_bead; b >= k.first_bead; b -= spacing) {
-        const Point& p = bead_positions[b];
-        const Point& before = bead_positions[bead_prev[b]];
-        const Point& after = bead_positions[bead_next[b]];
+        const Point& p = model::bead_positions[b];
+        const Point& before = model::bead_positions[model::bead_prev[b]];
+        const Point& after = model::bead_positions[model::bead_next[b]];
         Point d;
         if (k.closed || (b != k.first_bead && b != k.last_bead))
             point_subtract(d, after, before);
@@ -199,7 +206,7 @@ void draw_component_arrow_heads(int c) {
             point_subtract(d, p, before);
         point_unit(d, d);
         if (marker_placement_observer) marker_placement_observer(kMarkerArrowHead, p, 1);
-        if (!graphics_on) continue;
+        if (!core::graphics_on) continue;
         Point e1, e2;
         complete_orthogonal_frame(e1, e2, d);
         glPushMatrix();

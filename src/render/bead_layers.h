@@ -18,6 +18,7 @@ struct ArrowHeadSettings {
     int cap;      // non-zero: a disc closes the cone's base
 };
 
+namespace render {
 // Set while the user is drawing a sketch in the view window (sketch mode sets it): the
 // bead layer then enlarges beads above the plane z = 0 and shrinks those below it.
 extern int sketch_in_progress;
@@ -25,6 +26,7 @@ extern int sketch_in_progress;
 extern ArrowHeadSettings arrow_head;
 extern unsigned int arrow_head_list;
 extern int arrow_head_list_stale;
+}  // namespace render
 
 // The arrow-head defaults (b 0.1 2, h 0.2 4, o -0.1 0, 12 slices, 5 stacks, every 30th
 // bead, no cap), the list stale; start-up and `reset`.

@@ -20,9 +20,12 @@
 #include "render/stereo.h"
 #include "render/view.h"
 
+using namespace render;
+
 #define IDENTITY_16 \
     { 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1 }
 
+namespace render {
 double camera_matrix[16] = IDENTITY_16;
 double tile_fov_scale = 1.0;
 double tile_aspect_scale = 1.0;
@@ -48,14 +51,15 @@ double fly_period = 10.2;
 double fly_start_time = 0;
 int followed_component = 0;
 std::vector<Point> flight_paths[3];
+}  // namespace render
 
 static const double identity_matrix[16] = IDENTITY_16;
 
 // Every GL call of this file goes to the view window.
 static void make_view_window_current() { make_window_current(kViewWindow); }
 
-static bool stereo_owns_projection() { return hardware_stereo_on || anaglyph_on; }
-static bool any_stereo_mode() { return hardware_stereo_on || anaglyph_on || split_stereo_on; }
+static bool stereo_owns_projection() { return core::hardware_stereo_on || anaglyph_on; }
+static bool any_stereo_mode() { return core::hardware_stereo_on || anaglyph_on || core::split_stereo_on; }
 
 // ---------------------------------------------------------------------------
 // Placing the camera
@@ -76,7 +80,7 @@ void set_look_at(const Point& eye, const Point& centre) {
         report_message("!View point and eye point can't coincide.");
         return;
     }
-    if (graphics_on) place_camera(eye, centre, y_axis);
+    if (core::graphics_on) place_camera(eye, centre, y_axis);
     view_matrices_stale = 1;
 }
 
@@ -89,7 +93,7 @@ bool place_camera_checked(const Point& eye, const Point& centre, const Point& up
         report_message("!up vector can't be parallel to viewing direction");
         return false;
     }
-    if (!graphics_on) return false;
+    if (!core::graphics_on) return false;
     place_camera(eye, centre, up);
     view_matrices_stale = 1;
     return true;
@@ -101,7 +105,7 @@ bool place_camera_checked(const Point& eye, const Point& centre, const Point& up
 // The first steps of every perspective request: false without graphics or while
 // stereo owns the projection.
 static bool begin_perspective() {
-    if (!graphics_on || stereo_owns_projection()) return false;
+    if (!core::graphics_on || stereo_owns_projection()) return false;
     view_matrices_stale = 1;
     projection_choice = 2;
     make_view_window_current();
@@ -149,7 +153,7 @@ void set_perspective(bool record, const PerspectiveRequest& request) {
 
 void set_orthographic(std::span<const double> values) {
     const size_t count = values.size();
-    if (!graphics_on || stereo_owns_projection()) return;
+    if (!core::graphics_on || stereo_owns_projection()) return;
     make_view_window_current();
     projection_choice = 1;
     int width = 0, height = 0;
@@ -207,7 +211,7 @@ void apply_coupled_camera(bool redisplay) {
     if (prm::v_dist == 0) {
         report_message("!View point and eye point can't coincide.");
     } else {
-        if (graphics_on) place_camera(Point{0, 0, prm::v_dist}, Point{0, 0, 0}, y_axis);
+        if (core::graphics_on) place_camera(Point{0, 0, prm::v_dist}, Point{0, 0, 0}, y_axis);
         view_matrices_stale = 1;
     }
     if (redisplay) {
@@ -233,14 +237,16 @@ void camera_distance_slider_changed() {
 }
 
 void camera_projection_choice_changed() {
-    if (graphics_on) make_view_window_current();
+    if (core::graphics_on) make_view_window_current();
     execute_command_string(projection_choice == 2 ? "persp" : "ortho");
 }
 
 // ---------------------------------------------------------------------------
 // The camera group of the control panel
 
+namespace render {
 CameraPanelMakers camera_panel_makers;
+}  // namespace render
 static bool camera_group_built = false;
 
 // While coupled the other slider moved too: the panel shows it.
@@ -274,7 +280,7 @@ void build_camera_settings_panel() {
 // Converting between model and window coordinates
 
 void refresh_view_matrices() {
-    if (view_matrices_stale == 0 || !graphics_on) return;
+    if (view_matrices_stale == 0 || !core::graphics_on) return;
     make_view_window_current();
     if (view_matrices_stale == 2) {
         glGetDoublev(GL_MODELVIEW_MATRIX, saved_modelview);
@@ -351,7 +357,7 @@ void follow_flight_frame(const Point& centroid, const Point& diagonal, Point& ey
 }
 
 void fly_view_step() {
-    if (graphics_on) make_view_window_current();
+    if (core::graphics_on) make_view_window_current();
     prm::vscale = 1;
     double s = 0;
     if (fly_period > 0) {
@@ -363,7 +369,7 @@ void fly_view_step() {
     switch (fly_method) {
         case 2: {
             const int c = followed_component;
-            if (c < 0 || c >= component_count) return;
+            if (c < 0 || c >= model::component_count) return;
             Point centroid, hi, lo, diagonal;
             compute_component_centroid(centroid, c);
             component_bounding_box(c, hi, lo);
@@ -386,25 +392,25 @@ void fly_view_step() {
         return;
     }
     if (look_method == 2) {
-        if (!graphics_on) return;
+        if (!core::graphics_on) return;
         glLoadIdentity();
         gluLookAt(eye.x, eye.y, eye.z, centre.x, centre.y, centre.z, up.x, up.y, up.z);
     } else if (look_method == 1) {
-        if (graphics_on) place_camera_checked(eye, centre, up);
+        if (core::graphics_on) place_camera_checked(eye, centre, up);
     } else {
         report_formatted_int("unknown flying method `%d'", look_method);
     }
 }
 
 void prepare_path_flight() {
-    if (component_count != 3) {
+    if (model::component_count != 3) {
         report_message("!must have 3 components in current link");
         return;
     }
     for (int c = 0; c < 3; c++) {
-        const Component& k = component_table[c];
+        const Component& k = model::component_table[c];
         flight_paths[c].clear();
-        for (int b = k.first_bead; b <= k.last_bead; b++) flight_paths[c].push_back(bead_positions[b]);
+        for (int b = k.first_bead; b <= k.last_bead; b++) flight_paths[c].push_back(model::bead_positions[b]);
     }
     fly_method = 3;
 }

@@ -20,6 +20,7 @@
 
 #include "model/vector.h"
 
+namespace render {
 // The model-view matrix right after the last saved camera placement (column-major).
 extern double camera_matrix[16];
 // Factors on the field of view and on the aspect ratio (or on the vertical and the
@@ -45,10 +46,12 @@ extern int projection_is_orthographic;
 // and distance sliders keep their product.
 extern int camera_coupling;
 extern double coupling_base_fov, coupling_base_distance;
+}  // namespace render
 // Slider ranges of the field of view (degrees) and of the viewing distance.
 constexpr double kFovSliderMin = 5, kFovSliderMax = 75;
 constexpr double kDistanceSliderMin = 7, kDistanceSliderMax = 102.2;
 
+namespace render {
 // The view window's matrices as the frame uses them for the link, and its viewport
 // (x, y, width, height); brought up to date by refresh_view_matrices.
 extern double saved_modelview[16];
@@ -65,6 +68,7 @@ extern double fly_start_time;  // program-clock seconds at the start
 extern int followed_component;
 // The three paths of method 3 (eye, centre, up), copied from the link.
 extern std::vector<Point> flight_paths[3];
+}  // namespace render
 
 // Places the camera at eye looking at centre with up (0, 1, 0) and records eye.z as
 // `v-dist`; an eye equal to the centre reports "!View point and eye point can't
@@ -146,7 +150,9 @@ struct CameraPanelMakers {
     // Brings the panel's sliders up to their values and redraws it.
     void (*redraw)() = nullptr;
 };
+namespace render {
 extern CameraPanelMakers camera_panel_makers;
+}  // namespace render
 // The camera group of the SURF page (page bit 8): the title "Camera settings", the
 // " FOV" and " Distance" sliders, the Uncoupled/Coupled and Orthographic/Perspective
 // choices. Built once; nothing while the panel has lent no makers.

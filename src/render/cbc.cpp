@@ -13,16 +13,20 @@
 #include "render/materials.h"
 #include "render/primitives.h"
 
+using namespace render;
+
+namespace render {
 std::vector<CbcEntry> cbc_table;
 int cbc_allocated = 0;
 int cbc_on = 0;
 unsigned char mcyl_initialised = 0;
+}  // namespace render
 
 void grow_cbc_table(bool report) {
-    if (cbc_allocated >= bead_capacity) return;
-    if (report) print_printf("allocating for %d beads\n", bead_capacity);
-    cbc_table.resize((size_t)bead_capacity);
-    cbc_allocated = bead_capacity;
+    if (cbc_allocated >= model::bead_capacity) return;
+    if (report) print_printf("allocating for %d beads\n", model::bead_capacity);
+    cbc_table.resize((size_t)model::bead_capacity);
+    cbc_allocated = model::bead_capacity;
 }
 
 bool parse_bead_range(const CommandArgs& args, int from, int* first, int* last) {
@@ -33,7 +37,7 @@ bool parse_bead_range(const CommandArgs& args, int from, int* first, int* last) 
     const int int3 = args.integer(from), int4 = args.integer(from + 1);
     if (count == 0) {
         *first = 0;
-        *last = bead_count - 1;
+        *last = model::bead_count - 1;
         return true;
     }
     if (count == 1) {
@@ -41,7 +45,7 @@ bool parse_bead_range(const CommandArgs& args, int from, int* first, int* last) 
             report_formatted("!expecting an integer, got `%s'", word3);
             return false;
         }
-        if (int3 < 0 || int3 >= bead_count) {
+        if (int3 < 0 || int3 >= model::bead_count) {
             report_formatted_int("!bad value of %d for bead index", int3);
             return false;
         }
@@ -54,7 +58,7 @@ bool parse_bead_range(const CommandArgs& args, int from, int* first, int* last) 
             return false;
         }
         if (kind3 == kKindInteger) {
-            if (int3 < 0 || int4 >= bead_count) {
+            if (int3 < 0 || int4 >= model::bead_count) {
                 report_formatted_two_ints("!at least one bad value of %d or %d for bead index", int3, int4);
                 return false;
             }
@@ -63,12 +67,12 @@ bool parse_bead_range(const CommandArgs& args, int from, int* first, int* last) 
             return true;
         }
         if (!std::strcmp(word3, "comp")) {
-            if (int4 < 0 || int4 >= component_count) {
+            if (int4 < 0 || int4 >= model::component_count) {
                 report_formatted_int("!no component numbered `%d", int4);
                 return false;
             }
-            *first = component_table[int4].first_bead;
-            *last = component_table[int4].last_bead;
+            *first = model::component_table[int4].first_bead;
+            *last = model::component_table[int4].last_bead;
             return true;
         }
         report_formatted("!expecting an integer, got `%s'", word3);
@@ -84,7 +88,7 @@ static void set_colour(double* to, const double* from) { std::copy(from, from + 
 static void draw_override_bead(int b, const CbcEntry& e) {
     // recompiles the bead material list (1) and calls it
     set_material_colour("b", nullptr, e.bead_colour[0], e.bead_colour[1], e.bead_colour[2]);
-    draw_bead_sphere(bead_positions[b], e.bead_radius);
+    draw_bead_sphere(model::bead_positions[b], e.bead_radius);
 }
 
 void draw_knot_cbc() {
@@ -93,8 +97,8 @@ void draw_knot_cbc() {
     grow_cbc_table(false);
     // the override beads are finer than the layers' when this drawer builds the list first
     ensure_bead_sphere_list(24, 24);
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         drawing_component = c;
         const int last_edge = k.closed ? k.last_bead : k.last_bead - 1;
         for (int b = k.first_bead; b <= last_edge; b++) {
@@ -102,7 +106,8 @@ void draw_knot_cbc() {
             drawing_bead = b;
             set_material_colour("c", nullptr, e.cylinder_colour[0], e.cylinder_colour[1],
                                 e.cylinder_colour[2]);
-            draw_cylinder_between(bead_positions[b], bead_positions[bead_next[b]], e.cylinder_radius);
+            draw_cylinder_between(model::bead_positions[b], model::bead_positions[model::bead_next[b]],
+                                  e.cylinder_radius);
             draw_override_bead(b, e);
         }
         if (!k.closed) draw_override_bead(k.last_bead, cbc_table[(size_t)k.last_bead]);
@@ -189,7 +194,7 @@ void set_multi_cylinder_radii(const CommandArgs& args) {
     const int int1 = args.integer(1), int2 = args.integer(2), count = args.count();
     const double real2 = args.real(2), real3 = args.real(3);
     if (!mcyl_initialised) {
-        for (int c = 0; c < component_capacity; c++) component_table[c].cyl_rad = prm::cfat;
+        for (int c = 0; c < model::component_capacity; c++) model::component_table[c].cyl_rad = prm::cfat;
         mcyl_initialised = 1;
     }
     const int option = match_option(word1, {"off", "on", "all"});
@@ -204,28 +209,28 @@ void set_multi_cylinder_radii(const CommandArgs& args) {
     double r = 0;
     if (option == 2) {
         first = 0;
-        last = component_count - 1;
+        last = model::component_count - 1;
         r = real2;
     } else if (count == 2) {
         first = last = component_index_from_word(word1, int1);
         r = real2;
     } else if (count == 3) {
         first = std::max(0, std::min(int1, int2));
-        last = std::min(component_count - 1, std::max(int1, int2));
+        last = std::min(model::component_count - 1, std::max(int1, int2));
         r = real3;
     } else {
         report_message("!Needs another parameter.");
         return;
     }
     first = std::max(first, 0);
-    last = std::min(last, component_count - 1);
+    last = std::min(last, model::component_count - 1);
     if (r == 0 || last < first) {
         report_message("!bad value for parameter");
         return;
     }
     per_component_radii = 1;
     if (prm::verbose != 0) print_printf("Setting radius of components #%d to #%d to %f.\n", first, last, r);
-    for (int c = first; c <= last; c++) component_table[c].cyl_rad = r;
+    for (int c = first; c <= last; c++) model::component_table[c].cyl_rad = r;
     prm::dirty = 1;
     prm::locdirty = 1;
 }

@@ -17,6 +17,7 @@ struct CbcEntry {
     double cylinder_radius = 0.1;
 };
 
+namespace render {
 // Indexed by bead slot; grown (never shrunk) to the bead capacity by `cbc` and by the
 // drawer, so that every bead of the store has an entry.
 extern std::vector<CbcEntry> cbc_table;
@@ -25,6 +26,7 @@ extern int cbc_allocated;
 extern int cbc_on;
 // Set once `mcyl` gave every component record the radius `cfat`.
 extern unsigned char mcyl_initialised;
+}  // namespace render
 
 // Grows the table to the bead capacity with default entries (only when it is smaller);
 // `cbc` says so with "allocating for N beads", the drawer grows it quietly.

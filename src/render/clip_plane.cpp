@@ -17,6 +17,9 @@
 #include "render/utility_sphere.h"
 #include "render/view.h"
 
+using namespace render;
+
+namespace render {
 Point clip_plane_point{0, 0, 0};
 Point clip_plane_normal{0, 0, 1};
 double clip_plane_equation[4] = {0, 0, 1, 0};
@@ -29,6 +32,7 @@ void (*clip_plane_view_mouse)(int, int, int, int) = nullptr;
 void (*clip_plane_view_motion)(int, int) = nullptr;
 bool (*clip_plane_shift_held)() = [] { return (glutGetModifiers() & GLUT_ACTIVE_SHIFT) != 0; };
 void (*clip_plane_grid_drawer)(unsigned int, unsigned int, int, int, double) = nullptr;
+}  // namespace render
 
 // The press of the drag in progress: the clip point's window position, the pointer,
 // the drag matrix (view rotation x plane frame) and the view rotation transposed.
@@ -82,7 +86,7 @@ void set_clip_plane() {
     clip_plane_equation[1] = n.y;
     clip_plane_equation[2] = n.z;
     clip_plane_equation[3] = -point_dot(clip_plane_point, n);
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
     apply_model_transform();
@@ -91,7 +95,7 @@ void set_clip_plane() {
 }
 
 void draw_clip_plane_outline() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (clip_plane_on) glDisable(GL_CLIP_PLANE0);
     glMatrixMode(GL_MODELVIEW);
     glPushMatrix();
@@ -126,7 +130,7 @@ void begin_matrix_trackball(int cx, int cy, double* matrix, int state, int x, in
     trackball.target = matrix;
     int width = 0, height = 0;
     get_window_size(kViewWindow, &width, &height);
-    if (split_stereo_on) width /= 2;
+    if (core::split_stereo_on) width /= 2;
     trackball.scale = 1.0 / std::max(1, std::min(height, width));
     trackball.cx = cx;
     trackball.cy = cy;
@@ -228,7 +232,7 @@ static void install_clip_plane_callbacks() {
 }
 
 static COMMAND_HANDLER(clipplane_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     make_window_current(kViewWindow);
     if (nargs < 1) {
         const Point& p = clip_plane_point;

@@ -7,6 +7,7 @@
 
 #include "model/vector.h"
 
+namespace render {
 extern Point clip_plane_point;   // (0, 0, 0) at start
 extern Point clip_plane_normal;  // (0, 0, 1) at start
 // (a, b, c, d) as handed to GL clip plane 0.
@@ -31,6 +32,7 @@ extern bool (*clip_plane_shift_held)();
 // elements (null: the outline has no grid).
 extern void (*clip_plane_grid_drawer)(unsigned int major, unsigned int minor, int lines, int subdivisions,
                                       double half_size);
+}  // namespace render
 
 // Recomputes GL clip plane 0 from the point and the normal under the current view
 // transform, so that the plane stays fixed in model coordinates; called after every

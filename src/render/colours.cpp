@@ -19,6 +19,9 @@
 #include "core/strings.h"
 #include "model/vector.h"
 
+using namespace render;
+
+namespace render {
 std::unordered_map<std::string, ColourEntry> colour_name_map;
 std::unordered_map<unsigned int, std::vector<std::string>> colour_value_map;
 std::vector<std::string> colour_name_list;
@@ -27,6 +30,7 @@ bool colour_database_loaded = false;
 
 double anaglyph_saturation_factor = 1.0;
 double& hsv_saturation_factor = anaglyph_saturation_factor;
+}  // namespace render
 
 static unsigned int pack_rgba(int red, int green, int blue, int alpha) {
     return (unsigned int)alpha << 24 | (unsigned int)blue << 16 | (unsigned int)green << 8 |
@@ -146,7 +150,7 @@ bool read_colour_database(const char* path) {
 bool load_colour_database() {
     if (!colour_database_tried) {
         colour_database_tried = true;
-        const std::string path = resource_folder + "/colours.txt";
+        const std::string path = core::resource_folder + "/colours.txt";
         if (read_colour_database(path.c_str()))
             colour_database_loaded = true;
         else
@@ -157,7 +161,7 @@ bool load_colour_database() {
 
 bool load_colour_database_file(const char* name) {
     load_colour_database();
-    const std::string path = resource_folder + "/" + name;
+    const std::string path = core::resource_folder + "/" + name;
     if (!read_colour_database(path.c_str())) return false;
     colour_database_loaded = true;
     return true;
@@ -464,13 +468,13 @@ void unpack_colour(unsigned int packed, double* red, double* green, double* blue
 }
 
 void set_gl_colour_packed(unsigned int c) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glColor4f((c & 0xff) / 255.0f, (c >> 8 & 0xff) / 255.0f, (c >> 16 & 0xff) / 255.0f,
               (c >> 24 & 0xff) / 255.0f);
 }
 
 void set_clear_colour(unsigned int c) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glClearColor((c & 0xff) / 255.0f, (c >> 8 & 0xff) / 255.0f, (c >> 16 & 0xff) / 255.0f,
                  (c >> 24 & 0xff) / 255.0f);
 }

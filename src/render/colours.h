@@ -18,6 +18,7 @@ struct ColourEntry {
     int red = 0, green = 0, blue = 0;
 };
 
+namespace render {
 // Key (the display name in lower case) to entry.
 extern std::unordered_map<std::string, ColourEntry> colour_name_map;
 // Packed colour (alpha 0xff) to the display names of that colour, in file order.
@@ -27,6 +28,7 @@ extern std::vector<std::string> colour_name_list;
 // The default database is tried once per run; loaded after a successful reading.
 extern bool colour_database_tried;
 extern bool colour_database_loaded;
+}  // namespace render
 
 // The first call reads colours.txt of the resource folder (reporting "!colours database
 // is missing or corrupted" when it cannot); later calls only answer whether a database
@@ -78,10 +80,12 @@ bool parse_colour_spec_rgb_ints(const char* spec, int* red, int* green, int* blu
 
 // ---- conversions
 
+namespace render {
 // Saturation multiplier of hsv_to_rgb (1.0; the anaglyph materials lower it).
 extern double anaglyph_saturation_factor;
 // The same variable under the name the materials use.
 extern double& hsv_saturation_factor;
+}  // namespace render
 
 // HSV to red, green, blue in 0..1 (hue in degrees, any value; value clamped to 0..1,
 // saturation multiplied by anaglyph_saturation_factor and kept at most 1). Each output

@@ -15,7 +15,11 @@
 #include "render/colours.h"
 #include "render/materials.h"
 
+using namespace render;
+
+namespace render {
 ColourFunction colour_function = hsv_to_rgb;
+}  // namespace render
 
 void auto_colour_components(int force) {
     if (!force) {
@@ -24,15 +28,15 @@ void auto_colour_components(int force) {
         if (prm::scmode != 2 && tube_layers) return;
         if (prm::ccmode != 2 && cylinder_layers) return;
     }
-    for (int i = 0; i < component_count; i++) {
-        double* rgb = component_table[i].rgb;
+    for (int i = 0; i < model::component_count; i++) {
+        double* rgb = model::component_table[i].rgb;
         colour_function(&rgb[0], &rgb[1], &rgb[2], i * prm::hincr + prm::hstart, prm::saturation, prm::value);
     }
 }
 
 void spread_component_hues() {
-    if (component_count <= 0) return;
-    prm::hincr = component_count == 1 ? 180.0 : 360.0 / component_count;
+    if (model::component_count <= 0) return;
+    prm::hincr = model::component_count == 1 ? 180.0 : 360.0 / model::component_count;
     auto_colour_components(0);
     prm::dirty = 1;
 }
@@ -44,21 +48,21 @@ static int& colouring_mode() { return (knot_drawing_mode & 0x2u) ? prm::ccmode :
 static bool is_word(const char* word, const char* name) { return std::strcmp(word, name) == 0; }
 
 static void print_component_colour(int c) {
-    const double* rgb = component_table[c].rgb;
+    const double* rgb = model::component_table[c].rgb;
     print_printf("colour %d rgb:%f/%f/%f\n", c, rgb[0], rgb[1], rgb[2]);
 }
 
 // Writes a colour into components lo..hi (clipped to the table) and tells about it.
 static void colour_component_range(int lo, int hi, const double rgb[3], const char* what) {
     lo = std::max(lo, 0);
-    hi = std::min(hi, component_capacity - 1);
+    hi = std::min(hi, model::component_capacity - 1);
     if (prm::verbose > 1) {
         if (lo == hi)
             print_printf("setting colour of component #%d to %s\n", lo, what);
         else
             print_printf("setting colour of components #%d to #%d to %s\n", lo, hi, what);
     }
-    for (int c = lo; c <= hi; c++) std::copy(rgb, rgb + 3, component_table[c].rgb);
+    for (int c = lo; c <= hi; c++) std::copy(rgb, rgb + 3, model::component_table[c].rgb);
     prm::dirty = 1;
 }
 
@@ -85,10 +89,10 @@ static void colouring_switch_or_listing(const CommandArgs& args) {
         // the colours shown are the ones drawn: automatic ones are brought up to date
         auto_colour_components(0);
         if (nargs == 0 || is_word(first, "all")) {
-            for (int c = 0; c < component_count; c++) print_component_colour(c);
+            for (int c = 0; c < model::component_count; c++) print_component_colour(c);
         } else {
-            const int c = is_word(first, "last") ? component_count - 1 : args.integer(1);
-            if (c >= 0 && c < component_count) print_component_colour(c);
+            const int c = is_word(first, "last") ? model::component_count - 1 : args.integer(1);
+            if (c >= 0 && c < model::component_count) print_component_colour(c);
         }
     }
 }
@@ -101,14 +105,14 @@ std::string set_component_colours(const CommandArgs& args) {
     }
     int& mode = colouring_mode();
     const bool all = is_word(args.word(1), "all");
-    const int n = is_word(args.word(1), "last") ? component_count - 1 : args.integer(1);
+    const int n = is_word(args.word(1), "last") ? model::component_count - 1 : args.integer(1);
     int lo = n, hi = n;
     if (nargs == 3 || nargs == 5) {
         lo = std::min(n, args.integer(2));
         hi = std::max(n, args.integer(2));
     } else if (all) {
         lo = 0;
-        hi = component_count - 1;
+        hi = model::component_count - 1;
     }
     double rgb[3];
     char what[kWordSlotSize + 64];
@@ -210,7 +214,7 @@ COMMAND_HANDLER(colour_command) {
     const char* first = nargs >= 1 ? words[1] : "";
     if (nargs == 2 && is_word(first, "all") && is_word(words[2], "random")) {
         // each component draws its own database colour
-        const int count = component_count;
+        const int count = model::component_count;
         char line[64];
         for (int c = 0; c < count; c++) {
             snprintf(line, sizeof line, "colour %d random", c);
@@ -227,15 +231,15 @@ COMMAND_HANDLER(colour_command) {
         return;
     }
     if (nargs == 1 && is_word(first, "match")) {
-        for (int c = 0; c < component_count; c++) {
-            const double* rgb = component_table[c].rgb;
+        for (int c = 0; c < model::component_count; c++) {
+            const double* rgb = model::component_table[c].rgb;
             print_printf("colour %d %s\n", c, nearest_colour_name(rgb[0], rgb[1], rgb[2]).c_str());
         }
         return;
     }
     if (nargs == 1 && is_word(first, "comps")) {
-        for (int c = 0; c < component_count; c++) {
-            const double* rgb = component_table[c].rgb;
+        for (int c = 0; c < model::component_count; c++) {
+            const double* rgb = model::component_table[c].rgb;
             print_printf("colour %d %f %f %f\n", c, rgb[0], rgb[1], rgb[2]);
         }
         return;
@@ -247,7 +251,7 @@ COMMAND_HANDLER(colour_command) {
     } else if (is_word(first, "list")) {
         if (load_colour_database()) list_colour_database();
     } else if (is_word(first, "show")) {
-        if (graphics_on) show_colour_chart();
+        if (core::graphics_on) show_colour_chart();
     } else {
         // "random" in the command's text becomes the name that was drawn
         const std::string shown = set_component_colours(args);

@@ -8,8 +8,10 @@
 using ColourFunction = unsigned int (*)(double* red, double* green, double* blue, double hue,
                                         double saturation, double value);
 
+namespace render {
 // The colour function in force; hsv_to_rgb at start.
 extern ColourFunction colour_function;
+}  // namespace render
 
 // Gives component i the colour of hue i x hincr + hstart (saturation, value) through
 // colour_function. Without force nothing changes when the drawing layers use the

@@ -13,6 +13,8 @@
 #include "render/trough.h"
 #include "render/tube_surface.h"
 
+using namespace render;
+
 // Material display lists used here.
 constexpr int kBeadMaterialList = 1;
 constexpr int kCylinderMaterialList = 7;
@@ -21,21 +23,22 @@ constexpr int kCylinderMaterialList = 7;
 static void draw_own_radius_cylinders(int c) {
     if (prm::ccmode == 1) call_display_list(kCylinderMaterialList);
     if (prm::ccmode == 2) auto_colour_components(1);
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     if (prm::ccmode == 2 || prm::ccmode == 4)
         set_material_colour("cyl", nullptr, k.rgb[0], k.rgb[1], k.rgb[2]);
     if (k.first_bead == k.last_bead) return;
     const int last = k.closed ? k.last_bead : k.last_bead - 1;
     for (int b = k.first_bead; b <= last; b++) {
         drawing_bead = b;
-        draw_cylinder_between(bead_positions[b], bead_positions[bead_next[b]], k.cyl_rad);
+        draw_cylinder_between(model::bead_positions[b], model::bead_positions[model::bead_next[b]],
+                              k.cyl_rad);
     }
     drawing_bead = -1;
 }
 
 // One GL polygon of the trough (not through the drawing hooks).
 static void trough_polygon(const Point& m, const Point& n, const Point& l, const Point& i) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     Point ln, mn, normal;
     point_subtract(ln, l, n);
     point_subtract(mn, m, n);
@@ -67,7 +70,8 @@ static int sweep_trough(int first, int last) {
     Point previous{}, t_prev{}, u_prev{}, w_prev{};
     for (int b = first; b <= last; b++) {
         for (int j = 0; j < prm::ncurve; j++) {
-            const Point o = bezier_tube_point(b, bead_prev[b], bead_next[b], (double)j / prm::ncurve);
+            const Point o =
+                bezier_tube_point(b, model::bead_prev[b], model::bead_next[b], (double)j / prm::ncurve);
             Point t{}, u{};
             if (counter > 0) {
                 Point v, bn, w;
@@ -103,7 +107,7 @@ static int sweep_trough(int first, int last) {
 }
 
 int draw_component_tube(int c, int kind) {
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     if (kind == 1) {
         // the tube radius stays at this component's afterwards
         prm::sradius = k.cyl_rad;
@@ -121,22 +125,22 @@ int draw_component_tube(int c, int kind) {
         call_display_list(0);
     else if (prm::scmode == 2 || prm::scmode == 4)
         set_smooth_tube_colour(k.rgb[0], k.rgb[1], k.rgb[2]);
-    const int first = k.closed ? k.first_bead : bead_next[k.first_bead];
-    const int last = k.closed ? k.last_bead : bead_prev[k.last_bead];
+    const int first = k.closed ? k.first_bead : model::bead_next[k.first_bead];
+    const int last = k.closed ? k.last_bead : model::bead_prev[k.last_bead];
     return sweep_trough(first, last);
 }
 
 void draw_component_by_letters(int c) {
     drawing_component = c;
     prm::npoly = 0;
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     for (const char* p = k.draw_modes; *p && p < k.draw_modes + kDrawModesSize; p++) {
         switch (*p) {
             case 'B': draw_component_beads(c); break;
             case 'b':
                 call_display_list(kBeadMaterialList);
                 for (int b = k.first_bead; b <= k.last_bead; b++)
-                    draw_bead_sphere(bead_positions[b], prm::bradius);
+                    draw_bead_sphere(model::bead_positions[b], prm::bradius);
                 break;
             case 'c': draw_own_radius_cylinders(c); break;
             case 's': draw_component_tube(c, 1); break;
@@ -149,7 +153,7 @@ void draw_component_by_letters(int c) {
 
 void draw_components_by_letters() {
     clamp_tube_resolution();
-    for (int c = 0; c < component_count; c++) draw_component_by_letters(c);
+    for (int c = 0; c < model::component_count; c++) draw_component_by_letters(c);
     prm::locdirty = 0;
     prm::dirty = 0;
 }

@@ -16,22 +16,27 @@
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 
+using namespace render;
+
+namespace render {
 int display_mode = kDisplayNormal;
 void (*redisplay_function)() = view_window_display;
 int symmetry_copies = 0;
 int symmetry_mirror = 0;
 Point affine_origin, affine_axis_a, affine_axis_b;
+}  // namespace render
 
 // The GLUT display callback of the view window (with graphics, when it is open).
 static void set_view_display_callback(void (*callback)()) {
-    if (!graphics_on || !make_window_current(kViewWindow)) return;
+    if (!core::graphics_on || !make_window_current(kViewWindow)) return;
     glutDisplayFunc(callback);
 }
 
 // Frames drawn at once (relaxation runs, animations) use the routine in force.
 static void set_frame_routine(void (*routine)()) {
     redisplay_function = routine;
-    relaxation_display.draw_view = routine == glowing_display ? glowing_display : display_view_window;
+    physics::relaxation_display.draw_view =
+        routine == glowing_display ? glowing_display : display_view_window;
     set_view_display_callback(routine == glowing_display ? glowing_display : display_view_window);
 }
 
@@ -55,31 +60,31 @@ void draw_symmetric_copies() {
     const double step = 360.0 / symmetry_copies;
     double angle = 0;
     for (int k = 0; k < symmetry_copies; k++, angle += step) {
-        if (graphics_on) {
+        if (core::graphics_on) {
             glPushMatrix();
             glRotated(angle, 0, 0, 1);
         }
         draw_knot();
         if (symmetry_mirror == 1 || symmetry_mirror == 2) {
             // a mirror turns the faces' winding round: keep the outsides in front
-            if (graphics_on) {
+            if (core::graphics_on) {
                 glScaled(-1, 1, symmetry_mirror == 2 ? -1 : 1);
                 glFrontFace(GL_CW);
             }
             draw_knot();
-            if (graphics_on) glFrontFace(GL_CCW);
+            if (core::graphics_on) glFrontFace(GL_CCW);
         }
-        if (graphics_on) glPopMatrix();
+        if (core::graphics_on) glPopMatrix();
     }
 }
 
 void draw_flattened_knot() {
-    if (graphics_on) {
+    if (core::graphics_on) {
         glPushMatrix();
         glScaled(1, 1, 0);
     }
     draw_knot();
-    if (graphics_on) glPopMatrix();
+    if (core::graphics_on) glPopMatrix();
 }
 
 // ---------------------------------------------------------------------------
@@ -87,14 +92,14 @@ void draw_flattened_knot() {
 
 void affine_map(int apply) {
     if (apply == 0) {
-        if (bead_count != 4) {
+        if (model::bead_count != 4) {
             report_message("!expecting a knot with 4 beads");
             return;
         }
-        for (int b = 0; b < 4; b++) bead_positions[b].z = 0;
-        affine_origin = bead_positions[0];
-        point_subtract(affine_axis_a, bead_positions[1], bead_positions[0]);
-        point_subtract(affine_axis_b, bead_positions[3], bead_positions[0]);
+        for (int b = 0; b < 4; b++) model::bead_positions[b].z = 0;
+        affine_origin = model::bead_positions[0];
+        point_subtract(affine_axis_a, model::bead_positions[1], model::bead_positions[0]);
+        point_subtract(affine_axis_b, model::bead_positions[3], model::bead_positions[0]);
         return;
     }
     const Point& a = affine_axis_a;
@@ -104,8 +109,8 @@ void affine_map(int apply) {
         report_message("!can't do it");
         return;
     }
-    for (int i = 0; i < bead_count; i++) {
-        Point& p = bead_positions[i];
+    for (int i = 0; i < model::bead_count; i++) {
+        Point& p = model::bead_positions[i];
         const double h = p.x - affine_origin.x, l = p.y - affine_origin.y;
         const double u = (h * b.y - l * b.x) / det, v = (l * a.x - h * a.y) / det;
         p.x = 20 * u - 10;
@@ -118,7 +123,7 @@ void affine_map(int apply) {
 // `dfunc`
 
 void set_display_mode(const char* option, int n, int m, int count) {
-    if (graphics_on) make_window_current(kViewWindow);
+    if (core::graphics_on) make_window_current(kViewWindow);
     enum { kNormal, kReset, kGlowing, kSymmetry, kFlatten, kNew, kAffine };
     switch (match_option(option, {"normal", "reset", "glowing", "symmetry", "flatten", "new", "affine"})) {
         case kNormal:
@@ -131,7 +136,7 @@ void set_display_mode(const char* option, int n, int m, int count) {
             install_display_callback();
             if (count >= 2) multipass_draw_count = n < 3 ? 2 : std::min(n, 222);
             prm::background = 0;
-            if (graphics_on) {
+            if (core::graphics_on) {
                 set_clear_colour_cached(0);
                 glClearColor(0, 0, 0, 0);
             }

@@ -15,6 +15,7 @@ enum DisplayMode {
     kDisplayByLetters = 3,
     kDisplayFlatten = 4,
 };
+namespace render {
 extern int display_mode;
 // The routine that draws a whole frame of the view window: view_window_display, or
 // glowing_display in the glowing mode (frame.h).
@@ -24,6 +25,7 @@ extern int symmetry_copies;
 extern int symmetry_mirror;
 // The frame of the affine map: bead 0 and the edges to beads 1 and 3.
 extern Point affine_origin, affine_axis_a, affine_axis_b;
+}  // namespace render
 
 // Installs the frame routine and the scene drawer of display_mode; the view window's
 // GLUT display callback is the glowing display in mode 1, the main display otherwise.

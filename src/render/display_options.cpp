@@ -36,8 +36,11 @@
 #include "render/utility_sphere.h"
 #include "render/view.h"
 
+using namespace render;
+
 using namespace show_bit;
 
+namespace render {
 std::string axis_labels[3] = {"x", "y", "z"};
 int axis_label_font = 4;
 double axis_length = 8.0;
@@ -54,6 +57,7 @@ double ips_value = 0;
 int frames_since_input = 0;
 int ips_frames = 0;
 char* overlay_strings[2] = {nullptr, nullptr};
+}  // namespace render
 
 namespace {
 
@@ -139,7 +143,7 @@ bool set_colour_option(unsigned int* target, std::span<const char* const> words)
 }
 
 bool set_point_option(const char* word, const char* value, int count) {
-    if (!graphics_on) return true;
+    if (!core::graphics_on) return true;
     make_window_current(kViewWindow);
     if (word && is_abbreviation_of(word, "size") && count >= 2) {
         const double s = number_of(value);
@@ -165,7 +169,7 @@ bool set_point_option(const char* word, const char* value, int count) {
 }
 
 bool set_line_option(const char* word, const char* value, int count) {
-    if (!graphics_on) return true;
+    if (!core::graphics_on) return true;
     make_window_current(kViewWindow);
     if (word && std::strcmp(word, "width") == 0 && count >= 2) {
         const double w = number_of(value);
@@ -293,10 +297,10 @@ bool set_3d_option(const char* option, std::span<const char* const> words) {
     } else if (word == ThreeDWord::gravity) {
         if (values == 3) {
             Point g{number_of(w1), number_of(w2), number_of(w3)};
-            if (point_length(g) > 0) point_unit(gravity_direction, g);
+            if (point_length(g) > 0) point_unit(physics::gravity_direction, g);
         } else {
-            print_printf("gravity direction: (%f, %f, %f)\n", gravity_direction.x, gravity_direction.y,
-                         gravity_direction.z);
+            print_printf("gravity direction: (%f, %f, %f)\n", physics::gravity_direction.x,
+                         physics::gravity_direction.y, physics::gravity_direction.z);
         }
     } else if (word == ThreeDWord::ipos) {
         ipos_x = number_of(w1);
@@ -307,9 +311,9 @@ bool set_3d_option(const char* option, std::span<const char* const> words) {
     } else if (word == ThreeDWord::line) {
         if (!set_line_option(w1, w2, values)) return false;
     } else if (word == ThreeDWord::bgimage) {
-        if (graphics_on) load_background_image(w1, w2, w3, values);
+        if (core::graphics_on) load_background_image(w1, w2, w3, values);
     } else if (word == ThreeDWord::bead) {
-        if (graphics_on) rebuild_bead_sphere_list(integer_of(w1), integer_of(w2));
+        if (core::graphics_on) rebuild_bead_sphere_list(integer_of(w1), integer_of(w2));
     } else if (word == ThreeDWord::maxnseg) {
         set_max_nseg(integer_of(w1));
     } else if (word == ThreeDWord::maxncur) {
@@ -514,7 +518,7 @@ VertexListShape parse_vertex_list(const char* text, size_t length) {
 }
 
 void load_vertex_list_shape(const char* path) {
-    if (!graphics_on || !path) return;
+    if (!core::graphics_on || !path) return;
     FILE* f = nullptr;
     if (!open_regular_file_on_path_quietly(path, "r", kTextFileSizeLimit, &f) || !f) return;
     std::string text;
@@ -576,7 +580,7 @@ std::string rog_monitor_text() { return format_string("rog = %f", radius_of_gyra
 
 std::string edge_length_monitor_text() {
     std::string text = "Length (mx / mn : aver) =";
-    for (int c = 0; c < component_count; c++) {
+    for (int c = 0; c < model::component_count; c++) {
         double ratio = 0, average = 0, total = 0;
         component_edge_length_stats(false, c, ratio, average, total);
         text += format_string(" (%.3f %.3f)", ratio, average);
@@ -592,8 +596,11 @@ std::string euler_monitor_text() {
 }
 
 void draw_energy_monitor() {
-    if (energy_label_stale && current_energy_function) energy_value_cached = current_energy_function();
-    const char* format = energy_format && energy_format_is_valid(energy_format) ? energy_format : "E = %f";
+    if (energy_label_stale && physics::current_energy_function)
+        energy_value_cached = physics::current_energy_function();
+    const char* format = physics::energy_format && energy_format_is_valid(physics::energy_format)
+                             ? physics::energy_format
+                             : "E = %f";
     char text[256];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -625,9 +632,9 @@ void draw_ips_monitor() {
 }
 
 void draw_overlays() {
-    if (!show_mask || !graphics_on) return;
+    if (!show_mask || !core::graphics_on) return;
     const unsigned int mask = (unsigned int)show_mask;
-    if (hardware_stereo_on || anaglyph_on || split_stereo_on) {
+    if (core::hardware_stereo_on || anaglyph_on || core::split_stereo_on) {
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
         glMatrixMode(GL_MODELVIEW);

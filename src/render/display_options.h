@@ -17,6 +17,7 @@
 
 #include "model/vector.h"
 
+namespace render {
 // The three axis labels ("x" "y" "z"), the label font number (4) and the axis length (8).
 extern std::string axis_labels[3];
 extern int axis_label_font;
@@ -48,6 +49,7 @@ extern int ips_frames;
 
 // The two overlay strings (null when unset).
 extern char* overlay_strings[2];
+}  // namespace render
 // kind 0 clears both, 1 sets the first, 2 the second (a copy of the text).
 void set_overlay_strings(int kind, const char* text);
 

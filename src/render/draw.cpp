@@ -22,7 +22,7 @@ static void set_background_from_text(const char* value) {
 }
 
 void register_draw_commands() {
-    component_hue_spreader = spread_component_hues;
+    model::component_hue_spreader = spread_component_hues;
     register_command("colour,color", colour_command);
     register_command("arrow", arrow_command);
     register_command("sbuffer,sbuff", sbuffer_command);

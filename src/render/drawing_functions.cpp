@@ -16,16 +16,20 @@
 #include "render/drawing_styles.h"
 #include "render/twist_fixing.h"
 
+using namespace render;
+
+namespace render {
 char drawing_function_name[kDrawingFunctionNameSize] = "";
 int exporter_sets_allowed = 1;
 int broken_drawing = 0;
+}  // namespace render
 
 // ---------------------------------------------------------------------------
 // The sets
 
 static void install_normal_set() {
     drawing_hooks = default_drawing_hooks;
-    if (graphics_on) glDisable(GL_COLOR_MATERIAL);
+    if (core::graphics_on) glDisable(GL_COLOR_MATERIAL);
 }
 
 static void install_nothing_set() {
@@ -52,7 +56,7 @@ NamedRegistry<DrawingFunctionSet>& drawing_function_sets() {
 }
 
 bool select_drawing_function(const char* name) {
-    if (graphics_on) make_window_current(kViewWindow);
+    if (core::graphics_on) make_window_current(kViewWindow);
     broken_drawing = 0;
     const DrawingFunctionSet* found = nullptr;
     for (const auto& item : drawing_function_sets().items()) {

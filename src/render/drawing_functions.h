@@ -11,6 +11,7 @@
 
 constexpr int kDrawingFunctionNameSize = 32;
 
+namespace render {
 // The name word of the last successful selection, exactly as it was given.
 extern char drawing_function_name[kDrawingFunctionNameSize];
 // 1 (the default) lets the selector install the sets reserved to the program's own
@@ -18,6 +19,7 @@ extern char drawing_function_name[kDrawingFunctionNameSize];
 extern int exporter_sets_allowed;
 // 1 while a broken set is installed; every selection clears it first.
 extern int broken_drawing;
+}  // namespace render
 
 // One set: the function that puts its functions into the drawing hooks.
 struct DrawingFunctionSet {

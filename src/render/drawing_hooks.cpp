@@ -7,6 +7,8 @@
 
 #include "core/runtime.h"
 
+using namespace render;
+
 void no_point_hook(const Point&) {}
 void no_plain_hook() {}
 
@@ -14,27 +16,28 @@ void no_plain_hook() {}
 // The OpenGL functions of the default table
 
 static void gl_normal(const Point& p) {
-    if (graphics_on) glNormal3d(p.x, p.y, p.z);
+    if (core::graphics_on) glNormal3d(p.x, p.y, p.z);
 }
 static void gl_vertex(const Point& p) {
-    if (graphics_on) glVertex3d(p.x, p.y, p.z);
+    if (core::graphics_on) glVertex3d(p.x, p.y, p.z);
 }
 static void gl_begin_polygon() {
-    if (graphics_on) glBegin(GL_POLYGON);
+    if (core::graphics_on) glBegin(GL_POLYGON);
 }
 static void gl_begin_quads() {
-    if (graphics_on) glBegin(GL_QUADS);
+    if (core::graphics_on) glBegin(GL_QUADS);
 }
 static void gl_begin_line_strip() {
-    if (graphics_on) glBegin(GL_LINE_STRIP);
+    if (core::graphics_on) glBegin(GL_LINE_STRIP);
 }
 static void gl_begin_line_loop() {
-    if (graphics_on) glBegin(GL_LINE_LOOP);
+    if (core::graphics_on) glBegin(GL_LINE_LOOP);
 }
 static void gl_end() {
-    if (graphics_on) glEnd();
+    if (core::graphics_on) glEnd();
 }
 
+namespace render {
 // Every slot does nothing until a set is installed.
 DrawingHookTable drawing_hooks = {no_point_hook, no_point_hook, no_plain_hook, no_plain_hook,
                                   no_plain_hook, no_plain_hook, no_plain_hook, no_plain_hook,
@@ -43,6 +46,7 @@ DrawingHookTable default_drawing_hooks = drawing_hooks;
 
 Point quad_corners[4];
 Point quad_normals[4];
+}  // namespace render
 
 void install_default_hooks() {
     default_drawing_hooks = {gl_normal,          gl_vertex, gl_begin_polygon,    gl_end,
@@ -61,7 +65,7 @@ void emit_buffered_quad() {
 
 bool draw_ring_band_as_strip(const Point* previous, const Point* previous_normals, const Point* ring,
                              const Point* ring_normals, int n) {
-    if (!graphics_on || drawing_hooks.hook_begin_quads != gl_begin_quads ||
+    if (!core::graphics_on || drawing_hooks.hook_begin_quads != gl_begin_quads ||
         drawing_hooks.hook_vertex != gl_vertex || drawing_hooks.hook_normal != gl_normal)
         return false;
     // Quad k of a strip joins vertices 2k, 2k+1, 2k+3, 2k+2: previous[k], ring[k],
@@ -99,8 +103,8 @@ void allow_quad_batches(PlainHook begin_quads, PlainHook work) {
 }
 
 PlainHook quad_batch_work() {
-    if (!graphics_on || drawing_hooks.hook_vertex != gl_vertex || drawing_hooks.hook_normal != gl_normal ||
-        drawing_hooks.hook_end_quads != gl_end)
+    if (!core::graphics_on || drawing_hooks.hook_vertex != gl_vertex ||
+        drawing_hooks.hook_normal != gl_normal || drawing_hooks.hook_end_quads != gl_end)
         return nullptr;
     for (const QuadBatchStyle& s : quad_batch_styles)
         if (s.begin_quads == drawing_hooks.hook_begin_quads) return s.work;

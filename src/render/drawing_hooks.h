@@ -45,37 +45,41 @@ struct DrawingHookTable {
     PlainHook hook_spare_b;
 };
 
+namespace render {
 // The active table (whatever set was installed last) and the defaults: OpenGL for the
 // first ten slots (each does nothing without graphics), no-ops for the spares.
 extern DrawingHookTable drawing_hooks;
 extern DrawingHookTable default_drawing_hooks;
+}  // namespace render
 
 // The active slots under their own names: hook_vertex(p) calls the installed function.
-inline PointHook& hook_normal = drawing_hooks.hook_normal;
-inline PointHook& hook_vertex = drawing_hooks.hook_vertex;
-inline PlainHook& hook_begin_polygon = drawing_hooks.hook_begin_polygon;
-inline PlainHook& hook_end_polygon = drawing_hooks.hook_end_polygon;
-inline PlainHook& hook_begin_quads = drawing_hooks.hook_begin_quads;
-inline PlainHook& hook_end_quads = drawing_hooks.hook_end_quads;
-inline PlainHook& hook_begin_line_strip = drawing_hooks.hook_begin_line_strip;
-inline PlainHook& hook_end_line_strip = drawing_hooks.hook_end_line_strip;
-inline PlainHook& hook_begin_line_loop = drawing_hooks.hook_begin_line_loop;
-inline PlainHook& hook_end_line_loop = drawing_hooks.hook_end_line_loop;
-inline PlainHook& hook_spare_a = drawing_hooks.hook_spare_a;
-inline PlainHook& hook_spare_b = drawing_hooks.hook_spare_b;
+inline PointHook& hook_normal = render::drawing_hooks.hook_normal;
+inline PointHook& hook_vertex = render::drawing_hooks.hook_vertex;
+inline PlainHook& hook_begin_polygon = render::drawing_hooks.hook_begin_polygon;
+inline PlainHook& hook_end_polygon = render::drawing_hooks.hook_end_polygon;
+inline PlainHook& hook_begin_quads = render::drawing_hooks.hook_begin_quads;
+inline PlainHook& hook_end_quads = render::drawing_hooks.hook_end_quads;
+inline PlainHook& hook_begin_line_strip = render::drawing_hooks.hook_begin_line_strip;
+inline PlainHook& hook_end_line_strip = render::drawing_hooks.hook_end_line_strip;
+inline PlainHook& hook_begin_line_loop = render::drawing_hooks.hook_begin_line_loop;
+inline PlainHook& hook_end_line_loop = render::drawing_hooks.hook_end_line_loop;
+inline PlainHook& hook_spare_a = render::drawing_hooks.hook_spare_a;
+inline PlainHook& hook_spare_b = render::drawing_hooks.hook_spare_b;
 
+namespace render {
 // The shared quad buffer: corners and corner normals of the quad being emitted, in
 // model coordinates.
 extern Point quad_corners[4];
 extern Point quad_normals[4];
-inline Point& quad_corner0 = quad_corners[0];
-inline Point& quad_corner1 = quad_corners[1];
-inline Point& quad_corner2 = quad_corners[2];
-inline Point& quad_corner3 = quad_corners[3];
-inline Point& quad_normal0 = quad_normals[0];
-inline Point& quad_normal1 = quad_normals[1];
-inline Point& quad_normal2 = quad_normals[2];
-inline Point& quad_normal3 = quad_normals[3];
+}  // namespace render
+inline Point& quad_corner0 = render::quad_corners[0];
+inline Point& quad_corner1 = render::quad_corners[1];
+inline Point& quad_corner2 = render::quad_corners[2];
+inline Point& quad_corner3 = render::quad_corners[3];
+inline Point& quad_normal0 = render::quad_normals[0];
+inline Point& quad_normal1 = render::quad_normals[1];
+inline Point& quad_normal2 = render::quad_normals[2];
+inline Point& quad_normal3 = render::quad_normals[3];
 
 // Fills the default table with the OpenGL functions and leaves the active table alone.
 // Start-up calls it once, before it decides about graphics.

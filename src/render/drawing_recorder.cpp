@@ -3,7 +3,11 @@
 #include "core/parameters.h"
 #include "render/knot_drawer.h"
 
+using namespace render;
+
+namespace render {
 DrawingRecord drawing_record;
+}  // namespace render
 
 // Where the recorder stands inside a quad: between begin and end, how many
 // normal/vertex pairs have come, and whether the next call must be the vertex.

@@ -29,7 +29,9 @@ struct DrawingRecord {
     std::vector<RecordedQuad> kept;
 };
 
+namespace render {
 extern DrawingRecord drawing_record;
+}  // namespace render
 
 // Clears the counts and kept quads (keep_quads stays as it is).
 void clear_drawing_record();

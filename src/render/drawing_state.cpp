@@ -19,10 +19,16 @@
 #include "render/specials.h"
 #include "render/view.h"
 
+using namespace render;
+
+namespace render {
 int projection_4d_mode = 0;
+}  // namespace render
 
 void set_projection_4d_mode(int mode) { projection_4d_mode = mode; }
+namespace render {
 int drawing_bits_4d = 0;
+}  // namespace render
 
 // ---------------------------------------------------------------------------
 // The dirt check
@@ -114,9 +120,11 @@ void redisplay_if_dirty() {
 // ---------------------------------------------------------------------------
 // Frame clearing
 
+namespace render {
 int clear_colour_flag = 1;
 int clear_depth_flag = 1;
 int clear_after_navigation = 0;
+}  // namespace render
 
 static void update_clear_mask() {
     frame_clear_mask =
@@ -132,7 +140,7 @@ void print_cleared_buffers() {
 
 // Clears both buffers of the view window at once and asks for a new frame.
 static void clear_view_window_now() {
-    if (!graphics_on || !make_window_current(kViewWindow)) return;
+    if (!core::graphics_on || !make_window_current(kViewWindow)) return;
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     request_window_redisplay(kViewWindow);
 }
@@ -169,7 +177,7 @@ void set_frame_clear_mask(int kind, const char* letters) {
 }
 
 COMMAND_HANDLER(clrfun_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (args.count() == 0)
         print_cleared_buffers();
     else
@@ -234,7 +242,7 @@ void save_restore_drawing_state(int restore) {
     if (!restore) {
         for_each_saved_setting(s, [](auto& slot, auto& live) { slot = live; });
         s.drawing_function[0] = 0;
-        if (graphics_on)
+        if (core::graphics_on)
             std::snprintf(s.drawing_function, sizeof s.drawing_function, "%s", drawing_function_name);
         s.taken = true;
         return;
@@ -242,7 +250,7 @@ void save_restore_drawing_state(int restore) {
     if (!s.taken) return;
     for_each_saved_setting(s, [](auto& slot, auto& live) { live = slot; });
     view_rotation_changed();
-    if (graphics_on && s.drawing_function[0]) select_drawing_function(s.drawing_function);
+    if (core::graphics_on && s.drawing_function[0]) select_drawing_function(s.drawing_function);
 }
 
 COMMAND_HANDLER(parsave_command) { save_restore_drawing_state(0); }
@@ -251,11 +259,13 @@ COMMAND_HANDLER(parrestore_command) { save_restore_drawing_state(1); }
 // ---------------------------------------------------------------------------
 // `display`
 
+namespace render {
 double display_min_interval = -1;
 double display_last_time = -1;
 double display_intervals[kDisplayIntervalCount] = {};
 int display_ring_index = 0;
 int display_refresh_counter = 0;
+}  // namespace render
 
 NamedRegistry<void (*)()>& display_command_words() {
     static NamedRegistry<void (*)()> words;
@@ -285,7 +295,7 @@ static void print_display_rates() {
 }
 
 COMMAND_HANDLER(display_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     const double started = program_clock_now();
     if (display_min_interval > 0)
         while (program_clock_now() - started < display_min_interval) {

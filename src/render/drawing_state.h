@@ -8,17 +8,20 @@
 #include "core/registry.h"
 #include "model/vector.h"
 
+namespace render {
 // Flags behind frame_clear_mask (frame.h): the colour and the depth buffer are cleared
 // every frame; with clear_after_navigation a mouse navigation in the view window
 // clears both at the next frame.
 extern int clear_colour_flag;
 extern int clear_depth_flag;
 extern int clear_after_navigation;
+}  // namespace render
 
 // The immediate redisplay: the least time between two frames of `display` (negative:
 // no limit), the time of the last one, the last 30 intervals (a ring) and the call
 // counter of `display refresh`.
 constexpr int kDisplayIntervalCount = 30;
+namespace render {
 extern double display_min_interval;
 extern double display_last_time;
 extern double display_intervals[kDisplayIntervalCount];
@@ -30,6 +33,7 @@ extern int display_refresh_counter;
 // dirt check compares them.
 extern int projection_4d_mode;
 extern int drawing_bits_4d;
+}  // namespace render
 void set_projection_4d_mode(int mode);
 
 // Words of `display` that other subsystems answer ("celtic": the Celtic designer), in

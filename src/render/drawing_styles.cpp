@@ -25,6 +25,8 @@
 #include "render/tube_surface.h"
 #include "render/view.h"
 
+using namespace render;
+
 // ---------------------------------------------------------------------------
 // Small vector helpers
 
@@ -50,7 +52,7 @@ static bool first_side() { return quad_side() == 0; }
 
 // Beads of the component being drawn (at least 1).
 static int drawing_component_beads() {
-    if (drawing_component < 0 || drawing_component >= component_count) return 1;
+    if (drawing_component < 0 || drawing_component >= model::component_count) return 1;
     const int n = component_bead_count(drawing_component);
     return n > 0 ? n : 1;
 }
@@ -76,8 +78,8 @@ static BandPosition band_position() {
     const int ncurve = prm::ncurve > 0 ? prm::ncurve : 1;
     int a = quad_ring() - ncurve / 2 + 1;
     if (a < 0) a += drawing_component_beads() * ncurve;
-    const int first = drawing_component >= 0 && drawing_component < component_count
-                          ? component_table[drawing_component].first_bead
+    const int first = drawing_component >= 0 && drawing_component < model::component_count
+                          ? model::component_table[drawing_component].first_bead
                           : 0;
     p.bead = first + a / ncurve;
     p.sample = a % ncurve;
@@ -88,9 +90,11 @@ static BandPosition band_position() {
 // ---------------------------------------------------------------------------
 // Colours
 
+namespace render {
 Point style_colour;
 double style_hue = 0;
 int style_colour_changes = 0;
+}  // namespace render
 
 static void note_colour(double r, double g, double b, double hue) {
     style_colour = Point{r, g, b};
@@ -103,7 +107,7 @@ static void gl_colour_from_hue(double hue) {
     double r = 0, g = 0, b = 0;
     colour_function(&r, &g, &b, hue, prm::saturation, prm::value);
     note_colour(r, g, b, hue);
-    if (graphics_on) set_quad_colour(r, g, b);
+    if (core::graphics_on) set_quad_colour(r, g, b);
 }
 
 // Material "knot" (diffuse, or the component of letter) from HSV.
@@ -119,6 +123,7 @@ static void default_begin_polygon() { default_drawing_hooks.hook_begin_polygon()
 // ---------------------------------------------------------------------------
 // Breakup transforms
 
+namespace render {
 QuadTransform quad_breakup_hook = break_up_quad;
 Point breakup_x_hat{1.5, 0, 0};
 Point breakup_y_hat{0, 0.2, 0};
@@ -127,6 +132,7 @@ double breakup_translation[3] = {0, 0, 0};
 double breakup_rotation[3] = {0, 0, 0};
 double breakup_scale[3] = {1, 1, 1};
 double breakup_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+}  // namespace render
 
 void break_up_quad() {
     Point d;
@@ -236,8 +242,10 @@ void reset_breakup_settings() {
 // ---------------------------------------------------------------------------
 // Textures
 
+namespace render {
 double quad_texture_coords[4][2];
 int texture_corner_index = 0;
+}  // namespace render
 
 void compute_quad_texture_coords() {
     texture_corner_index = 0;
@@ -248,7 +256,7 @@ void compute_quad_texture_coords() {
 }
 
 static void texture_vertex(const Point& p) {
-    if (graphics_on) glTexCoord2dv(quad_texture_coords[texture_corner_index]);
+    if (core::graphics_on) glTexCoord2dv(quad_texture_coords[texture_corner_index]);
     texture_corner_index = (texture_corner_index + 1) % 4;
     default_drawing_hooks.hook_vertex(p);
 }
@@ -319,7 +327,7 @@ static void position_colour_begin() {
         const double r = (c.x + prm::rnoffset) * prm::rnscale, g = (c.y + prm::rnoffset) * prm::rnscale,
                      b = (c.z + prm::rnoffset) * prm::rnscale;
         note_colour(r, g, b, 0);
-        if (graphics_on) glColor3d(r, g, b);
+        if (core::graphics_on) glColor3d(r, g, b);
     }
     default_begin_polygon();
 }
@@ -335,10 +343,10 @@ static void angle_hue_begin() {
 }
 
 static void turning_sense_begin() {
-    const int b = drawing_bead >= 0 && drawing_bead < bead_count ? drawing_bead : 0;
-    if (bead_count > 0) {
-        const Point& bp = bead_positions[b];
-        Point d = sub(bead_positions[bead_next[b]], bp);
+    const int b = drawing_bead >= 0 && drawing_bead < model::bead_count ? drawing_bead : 0;
+    if (model::bead_count > 0) {
+        const Point& bp = model::bead_positions[b];
+        Point d = sub(model::bead_positions[model::bead_next[b]], bp);
         d.z = 0;
         const double hue = cross(bp, d).z > 0 ? prm::hstart : prm::hstart + 180;
         knot_material_from_hsv(nullptr, hue, prm::saturation, prm::value);
@@ -347,14 +355,14 @@ static void turning_sense_begin() {
 }
 
 static double force_length(int b) {
-    return b >= 0 && b < bead_count && bead_forces ? point_length(bead_forces[b]) : 0;
+    return b >= 0 && b < model::bead_count && model::bead_forces ? point_length(model::bead_forces[b]) : 0;
 }
 
 static void force_begin() {
-    if (first_side() && bead_count > 0) {
+    if (first_side() && model::bead_count > 0) {
         const BandPosition p = band_position();
-        const int b = p.bead < bead_count ? p.bead : bead_count - 1;
-        const double f0 = force_length(b), f1 = force_length(bead_next[b]);
+        const int b = p.bead < model::bead_count ? p.bead : model::bead_count - 1;
+        const double f0 = force_length(b), f1 = force_length(model::bead_next[b]);
         const double f = prm::fmax != 0 ? ((1 - p.u) * f0 + p.u * f1) / prm::fmax : 0;
         knot_material_from_hsv("e", 44 * f, 1 - f, f);
     }
@@ -363,13 +371,13 @@ static void force_begin() {
 
 static void outline_begin() {
     note_colour(0x44 / 255.0, 0x99 / 255.0, 1.0, 0);
-    if (graphics_on) glColor4ub(0x44, 0x99, 0xFF, 0xFF);
+    if (core::graphics_on) glColor4ub(0x44, 0x99, 0xFF, 0xFF);
     hook_begin_line_loop();
 }
 
 static void outline_end() {
     hook_end_line_loop();
-    if (prm::Debug && first_side() && graphics_on) {
+    if (prm::Debug && first_side() && core::graphics_on) {
         const BandPosition p = band_position();
         Point c;
         for (const Point& q : quad_corners) c = add(c, q);
@@ -416,11 +424,13 @@ static void half_flat_end() {
 // ---------------------------------------------------------------------------
 // SE
 
+namespace render {
 double se_linear = 0;
 double se_quadratic = 1;
 double se_ambient = 0;
 int se_clamp = 0;
 double se_maxdist = 1e6;
+}  // namespace render
 
 void set_se_parameters(const SeParameters& p) {
     if (p.linear && *p.linear >= 0) se_linear = *p.linear;
@@ -437,14 +447,14 @@ void set_se_parameters(const SeParameters& p) {
 
 Point se_vertex_colour(const Point& x, const Point& n) {
     Point k;
-    if (drawing_component >= 0 && drawing_component < component_count) {
-        const double* rgb = component_table[drawing_component].rgb;
+    if (drawing_component >= 0 && drawing_component < model::component_count) {
+        const double* rgb = model::component_table[drawing_component].rgb;
         k = mul(Point{rgb[0], rgb[1], rgb[2]}, se_ambient);
     }
-    for (int c = 0; c < component_count; c++) {
-        const double* rgb = component_table[c].rgb;
-        for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++) {
-            const Point d = sub(bead_positions[b], x);
+    for (int c = 0; c < model::component_count; c++) {
+        const double* rgb = model::component_table[c].rgb;
+        for (int b = model::component_table[c].first_bead; b <= model::component_table[c].last_bead; b++) {
+            const Point d = sub(model::bead_positions[b], x);
             const double q = point_dot(d, n);
             if (q <= 0) continue;
             const double len = point_length(d);
@@ -461,18 +471,18 @@ Point se_vertex_colour(const Point& x, const Point& n) {
 }
 
 static void se_end() {
-    if (prm::par_Npoly == 0 && graphics_on) glDisable(GL_LIGHTING);
-    if (graphics_on) glBegin(GL_POLYGON);
+    if (prm::par_Npoly == 0 && core::graphics_on) glDisable(GL_LIGHTING);
+    if (core::graphics_on) glBegin(GL_POLYGON);
     for (int i = 0; i < 4; i++) {
         const Point c = se_vertex_colour(quad_corners[i], quad_normals[i]);
         if (i == 0) note_colour(c.x, c.y, c.z, 0);
-        if (graphics_on) {
+        if (core::graphics_on) {
             glNormal3d(quad_normals[i].x, quad_normals[i].y, quad_normals[i].z);
             glColor3d(c.x, c.y, c.z);
             glVertex3d(quad_corners[i].x, quad_corners[i].y, quad_corners[i].z);
         }
     }
-    if (graphics_on) glEnd();
+    if (core::graphics_on) glEnd();
 }
 
 // ---------------------------------------------------------------------------
@@ -498,7 +508,7 @@ static void skipping_begin() {
 // The sets
 
 static void colour_material(bool on) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (on)
         glEnable(GL_COLOR_MATERIAL);
     else
@@ -540,7 +550,8 @@ static void install_forces() {
     hook_begin_quads = force_begin;
     if (prm::fmax == 0) {
         double largest = 0;
-        for (int b = 0; b < bead_count; b++) largest = std::fmax(largest, point_length(bead_forces[b]));
+        for (int b = 0; b < model::bead_count; b++)
+            largest = std::fmax(largest, point_length(model::bead_forces[b]));
         prm::fmax = largest;
     }
 }

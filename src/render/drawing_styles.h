@@ -66,6 +66,7 @@ void register_drawing_style_sets();
 // Breakup transforms
 
 using QuadTransform = void (*)();
+namespace render {
 // The per-quad transform of the broken styles; break_up_quad at start and after reset.
 extern QuadTransform quad_breakup_hook;
 
@@ -79,6 +80,7 @@ extern double breakup_rotation[3];
 extern double breakup_scale[3];
 // The transform of transform_quad, in OpenGL's column-major storage order.
 extern double breakup_matrix[16];
+}  // namespace render
 
 // Moves every corner by `broff` times the sum of the four quad normals.
 void break_up_quad();
@@ -106,13 +108,16 @@ void reset_breakup_settings();
 // ---------------------------------------------------------------------------
 // Textures and colours
 
+namespace render {
 // Texture coordinates (s, t) of the current quad's corners and the corner the texture
 // vertex function sends next.
 extern double quad_texture_coords[4][2];
 extern int texture_corner_index;
+}  // namespace render
 // Fills quad_texture_coords for the quad numbered `par-Npoly` and restarts the index.
 void compute_quad_texture_coords();
 
+namespace render {
 // The last colour a colouring style chose (red, green, blue in 0..1), its hue where it
 // has one, and the number of colour changes since the counter was last cleared. The
 // styles set them with or without graphics.
@@ -128,6 +133,7 @@ extern double se_quadratic;
 extern double se_ambient;
 extern int se_clamp;
 extern double se_maxdist;  // stored squared
+}  // namespace render
 // The SE parameters of `draw SE`; a value not given (or a negative linear, quadratic
 // or ambient) keeps the setting.
 struct SeParameters {

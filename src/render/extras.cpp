@@ -22,6 +22,9 @@
 #include "render/primitives.h"
 #include "render/tube_surface.h"
 
+using namespace render;
+
+namespace render {
 int max_nseg = kDefaultMaxNseg;
 int ncur_limit = 60;
 int graphics_panic_flag = 0;
@@ -31,6 +34,7 @@ unsigned int point_colour_packed = 0xffffffffu;
 double line_width_setting = 1.0;
 double line_width = 1.0;
 double grid_height = 0;
+}  // namespace render
 // The first setting (at start-up) is silent.
 static bool max_nseg_announced = false;
 
@@ -65,7 +69,7 @@ void graphics_panic() {
 
 void draw_arrow(const Point& base, const Point& vector, int sides, double scale, double shaft,
                 double head_radius, double head_length, double head_offset) {
-    if (!graphics_on || sides < 1) return;
+    if (!core::graphics_on || sides < 1) return;
     const double length = point_length(vector);
     if (length == 0) return;
     const double g = prm::ascale;
@@ -132,7 +136,7 @@ static FILE* open_scene_file(const std::string& name) {
 }
 
 void write_bead_and_stick_files(const char* bead_base, const char* stick_base) {
-    if (bead_count <= 0) {
+    if (model::bead_count <= 0) {
         report_message("!Nothing to output.");
         return;
     }
@@ -142,8 +146,8 @@ void write_bead_and_stick_files(const char* bead_base, const char* stick_base) {
     FILE* f = open_scene_file(bead_name);
     if (!f) return;
     const double d = 2.0 * prm::bradius;
-    for (int b = 0; b < bead_count; b++) {
-        const Point& p = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point& p = model::bead_positions[b];
         std::fprintf(f, "{\n   trn (%f, %f, %f);\n   scale (%f, %f, %f);\n   inst PXbead ();\n}\n", p.x, p.y,
                      p.z, d, d, d);
     }
@@ -152,12 +156,12 @@ void write_bead_and_stick_files(const char* bead_base, const char* stick_base) {
     f = open_scene_file(stick_name);
     if (!f) return;
     const double w = 2.0 * prm::cyl_rad;
-    for (int c = 0; c < component_count; c++) {
-        const Component& comp = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& comp = model::component_table[c];
         const int last = comp.closed ? comp.last_bead : comp.last_bead - 1;
         for (int b = comp.first_bead; b <= last; b++) {
-            const Point& p = bead_positions[b];
-            const Point& q = bead_positions[bead_next[b]];
+            const Point& p = model::bead_positions[b];
+            const Point& q = model::bead_positions[model::bead_next[b]];
             const Point m = {(p.x + q.x) / 2, (p.y + q.y) / 2, (p.z + q.z) / 2};
             const Point s = {q.x - p.x, q.y - p.y, q.z - p.z};
             const double r = point_length(s);
@@ -183,9 +187,11 @@ static COMMAND_HANDLER(bssdl_command) {
 // ---------------------------------------------------------------------------
 // Fog
 
+namespace render {
 float fog_colour[4] = {0, 0, 0, 1};
 unsigned int fog_mode = GL_LINEAR;
 bool fog_initialised = false;
+}  // namespace render
 
 static void take_clear_colour_for_fog() { glGetFloatv(GL_COLOR_CLEAR_VALUE, fog_colour); }
 
@@ -216,7 +222,7 @@ static void print_fog_settings() {
 }
 
 static void fog_command_worker(CommandWord* words, const double* doubles, int nargs) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     make_window_current(kViewWindow);
     initialise_fog();
     if (nargs < 1) {
@@ -268,7 +274,7 @@ static void fog_command_worker(CommandWord* words, const double* doubles, int na
 static COMMAND_HANDLER(fog_command) { fog_command_worker(words, doubles, nargs); }
 
 void reset_fog_and_light_defaults() {
-    if (graphics_on && window_is_open(kViewWindow)) {
+    if (core::graphics_on && window_is_open(kViewWindow)) {
         make_window_current(kViewWindow);
         if (glIsEnabled(GL_FOG)) glDisable(GL_FOG);
         glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, 0);

@@ -4,10 +4,12 @@
 
 constexpr int kDefaultMaxNseg = 40;
 
+namespace render {
 // Most sides a tube ring may have (the capacity of the ring arrays), and the largest
 // accepted `ncurve`.
 extern int max_nseg;
 extern int ncur_limit;
+}  // namespace render
 
 // n <= 2 reports "!the value of %d is unacceptable"; otherwise the ring arrays are
 // reallocated for n sides, `nsegments` is clamped to 2..n and the ring tables are
@@ -18,6 +20,7 @@ void set_max_ncur(int n);
 // Switches drawing (the parameter `Drawing`) and the running relaxation off, with a
 // report, and sets graphics_panic_flag; for tubes that cannot be built.
 void graphics_panic();
+namespace render {
 // Set by graphics_panic; every frame of the knot drawer clears it first.
 extern int graphics_panic_flag;
 
@@ -37,6 +40,7 @@ extern double grid_height;
 extern float fog_colour[4];
 extern unsigned int fog_mode;
 extern bool fog_initialised;
+}  // namespace render
 // The `reset` step of fog and lights: fog off when it is on, an infinite viewer; sets `dirty`.
 void reset_fog_and_light_defaults();
 

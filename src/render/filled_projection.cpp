@@ -14,12 +14,16 @@
 #include "render/materials.h"
 #include "render/view.h"
 
+using namespace render;
+
+namespace render {
 int tess_winding_rule = 0;
 Point tess_offset{0, 0, -22};
 Point tess_colour{0, 0, 0};
 int tess_use_component_colours = 0;
 std::deque<Point> tess_combine_vertices;
 void (*fill_observer)(unsigned int primitive, const double* vertex) = nullptr;
+}  // namespace render
 static GLenum fill_primitive = GL_TRIANGLES;
 
 static GLUtesselator* tess_object = nullptr;
@@ -49,22 +53,23 @@ static void delete_tessellator() {
 static void GLAPIENTRY fill_begin(GLenum type) {
     fill_primitive = type;
     if (fill_observer) fill_observer(type, nullptr);
-    if (graphics_on) glBegin(type);
+    if (core::graphics_on) glBegin(type);
 }
 
 static void GLAPIENTRY fill_vertex(void* data) {
     const double* v = static_cast<const double*>(data);
     if (fill_observer) fill_observer(fill_primitive, v);
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     // a bead's vertex takes its component's colour; a crossing keeps the colour before it
     const Point* p = reinterpret_cast<const Point*>(v);
-    if (tess_use_component_colours && p >= bead_scratch_vectors && p < bead_scratch_vectors + bead_count)
-        glColor3dv(bead_fill_colours[(size_t)(p - bead_scratch_vectors)]);
+    if (tess_use_component_colours && p >= model::bead_scratch_vectors &&
+        p < model::bead_scratch_vectors + model::bead_count)
+        glColor3dv(bead_fill_colours[(size_t)(p - model::bead_scratch_vectors)]);
     glVertex3dv(v);
 }
 
 static void GLAPIENTRY fill_end() {
-    if (graphics_on) glEnd();
+    if (core::graphics_on) glEnd();
 }
 
 // A vertex where contours cross: stored for the rest of the fill and handed back.
@@ -96,7 +101,7 @@ static bool any_bits(unsigned int bits) { return (knot_drawing_mode & bits) != 0
 void draw_projection_fill() {
     GLUtesselator* t = tessellator();
     if (!t) return;
-    if (graphics_on) {
+    if (core::graphics_on) {
         glPushMatrix();
         glTranslated(tess_offset.x, tess_offset.y, tess_offset.z);
         glDisable(GL_LIGHTING);
@@ -107,14 +112,14 @@ void draw_projection_fill() {
     // the view direction in model coordinates: the third row of the view rotation
     const Point n{view_rotation_matrix[2], view_rotation_matrix[6], view_rotation_matrix[10]};
     gluTessNormal(t, n.x, n.y, n.z);
-    if (tess_use_component_colours) bead_fill_colours.assign((size_t)bead_count, tess_colour_rgb());
+    if (tess_use_component_colours) bead_fill_colours.assign((size_t)model::bead_count, tess_colour_rgb());
     gluTessBeginPolygon(t, nullptr);
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (!k.closed) continue;
         if (tess_use_component_colours)
             for (int b = k.first_bead; b <= k.last_bead; b++) bead_fill_colours[(size_t)b] = k.rgb;
-        if (graphics_on) {
+        if (core::graphics_on) {
             if (tess_use_component_colours)
                 glColor3d(k.rgb[0], k.rgb[1], k.rgb[2]);
             else
@@ -122,8 +127,8 @@ void draw_projection_fill() {
         }
         gluTessBeginContour(t);
         for (int b = k.first_bead; b <= k.last_bead; b++) {
-            const Point& p = bead_positions[b];
-            Point& s = bead_scratch_vectors[b];
+            const Point& p = model::bead_positions[b];
+            Point& s = model::bead_scratch_vectors[b];
             const double along = point_dot(p, n);
             s = Point{p.x - n.x * along, p.y - n.y * along, p.z - n.z * along};
             gluTessVertex(t, &s.x, &s.x);
@@ -131,7 +136,7 @@ void draw_projection_fill() {
         gluTessEndContour(t);
     }
     gluTessEndPolygon(t);
-    if (graphics_on) {
+    if (core::graphics_on) {
         glEnable(GL_LIGHTING);
         glPopMatrix();
     }

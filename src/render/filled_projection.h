@@ -10,6 +10,7 @@
 #include "core/commands.h"
 #include "model/vector.h"
 
+namespace render {
 // Winding rule index: 0 odd, 1 non zero, 2 positive, 3 negative, 4 abs >= 2.
 extern int tess_winding_rule;
 extern Point tess_offset;
@@ -26,6 +27,7 @@ extern std::deque<Point> tess_combine_vertices;
 // then only tessellates): each begin with its primitive and a null vertex, then each
 // vertex with the primitive it belongs to. Null normally; tests watch the fill with it.
 extern void (*fill_observer)(unsigned int primitive, const double* vertex);
+}  // namespace render
 
 // The layer (knot drawer, drawing-mode bit 0x20000).
 void draw_projection_fill();

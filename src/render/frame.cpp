@@ -23,10 +23,15 @@
 #include "render/view.h"
 #include "render/vpshow.h"
 
+using namespace render;
+
+namespace render {
 unsigned int frame_clear_mask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
 int clear_all_next_frame = 0;
+}  // namespace render
 
 void set_clear_all_next_frame(int on) { clear_all_next_frame = on; }
+namespace render {
 int double_buffered = 1;
 char model_transform_off = 0;
 Point nonprop_scale{1, 1, 1};
@@ -35,13 +40,14 @@ int multipass_draw_count = 22;
 int gl_error_count = 0;
 char* live_dt_code_buffer = nullptr;
 void* live_crossing_info_buffer = nullptr;
+}  // namespace render
 
 // ---------------------------------------------------------------------------
 // Frame settings (the redraw check and the clearing choice: drawing_state.cpp)
 
 void set_double_buffering(int on) {
     double_buffered = on;
-    if (!graphics_on || !make_window_current(kViewWindow)) return;
+    if (!core::graphics_on || !make_window_current(kViewWindow)) return;
     glDrawBuffer(on ? GL_BACK : GL_FRONT);
     if (prm::Debug) write_text(stderr, on ? "Set to doublebuffering.\n" : "Set to singlebuffering.\n");
 }
@@ -62,7 +68,7 @@ void set_clear_colour_cached(unsigned int c) {
 // OpenGL errors
 
 void check_gl_error(const char* where) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     const GLenum code = glGetError();
     if (code == GL_NO_ERROR) return;
     gl_error_count++;
@@ -179,16 +185,16 @@ ListenerList<>& graphics_init_listeners() {
 
 void view_window_display() {
     if (!prm::Drawing) return;
-    if (split_stereo_on == 1) {
+    if (core::split_stereo_on == 1) {
         draw_side_by_side_stereo();
         return;
     }
-    if (anaglyph_on || hardware_stereo_on) {
+    if (anaglyph_on || core::hardware_stereo_on) {
         draw_stereo_pair();
         return;
     }
     frame_start_listeners().call();
-    if (!graphics_on) {
+    if (!core::graphics_on) {
         draw_knot();
         return;
     }
@@ -235,7 +241,7 @@ void glowing_display() {
     if (!prm::Drawing) return;
     const double r0 = prm::cyl_rad;
     frame_start_listeners().call();
-    if (graphics_on) {
+    if (core::graphics_on) {
         make_window_current(kViewWindow);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         glMatrixMode(GL_MODELVIEW);
@@ -247,7 +253,7 @@ void glowing_display() {
         prm::cyl_rad = glowing_pass_radius(i, n, r0);
         draw_knot();
     }
-    if (graphics_on) {
+    if (core::graphics_on) {
         glMatrixMode(GL_MODELVIEW);
         glPopMatrix();
         finish_frame_buffers();

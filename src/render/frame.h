@@ -11,11 +11,14 @@
 #include "render/drawing_functions.h"
 #include "render/drawing_hooks.h"
 
+namespace render {
 // GL clear bits used at the start of each frame (colour 0x4000, depth 0x100).
 extern unsigned int frame_clear_mask;
 // One full clear (colour and depth) at the next frame.
 extern int clear_all_next_frame;
+}  // namespace render
 void set_clear_all_next_frame(int on);
+namespace render {
 // 1: frames are drawn into the back buffer and end with a swap; 0: front buffer and a flush.
 extern int double_buffered;
 // Set during the camera flight: the frame leaves out translation, rotation and scale.
@@ -31,6 +34,7 @@ extern int gl_error_count;
 // Text buffers refilled every frame with the current crossing code (null when unused).
 extern char* live_dt_code_buffer;
 extern void* live_crossing_info_buffer;
+}  // namespace render
 
 // ---------------------------------------------------------------------------
 // The steps of a frame

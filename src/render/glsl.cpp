@@ -27,6 +27,9 @@
 #include "render/materials.h"
 #include "render/orbs.h"
 
+using namespace render;
+
+namespace render {
 unsigned glsl_program = 0, glsl_vertex_shader = 0, glsl_fragment_shader = 0;
 unsigned glsl_noise_texture = 0;
 int glsl_uniform_kind = 0;
@@ -35,6 +38,7 @@ float glsl_offset[4], glsl_offset_lower[4], glsl_offset_upper[4], glsl_offset_sp
 float glsl_warm_colour[3], glsl_cool_colour[3];
 double moff = 1.0;
 int glsl_use_scope = 1;
+}  // namespace render
 
 namespace {
 
@@ -52,7 +56,7 @@ const float kGoochWarm[4][3] = {
 const float kGoochCool[4][3] = {
     {0.0f, 0.0f, 0.6f}, {0.3f, 0.1f, 0.5f}, {0.0f, 0.0f, 0.5f}, {0.0f, 0.0f, 1.0f}};
 
-bool gl_ready() { return graphics_on && make_window_current(kViewWindow); }
+bool gl_ready() { return core::graphics_on && make_window_current(kViewWindow); }
 
 // ---- uniforms of the current program, by exact name
 
@@ -365,7 +369,7 @@ COMMAND_HANDLER(glsl_command) {
 }  // namespace
 
 void use_shader_program(int kind) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (kind == 0)
         glUseProgram(0);
     else if (kind == 1 || kind == 2)
@@ -481,8 +485,8 @@ void load_shader_style(const CommandArgs& args) {
 }
 
 void set_bead_shader_uniforms(int bead) {
-    if (!graphics_on || !glsl_program || bead < 0 || bead >= bead_count) return;
-    const Point& p = bead_positions[bead];
+    if (!core::graphics_on || !glsl_program || bead < 0 || bead >= model::bead_count) return;
+    const Point& p = model::bead_positions[bead];
     switch (glsl_uniform_kind) {
         case 1: send_offset(p.x, p.y, p.z); break;
         case 2: send_offset(p.x * moff, p.y * moff, p.z * moff, true); break;
@@ -502,7 +506,7 @@ void advance_shader_offset() {
         if (glsl_offset[i] < glsl_offset_lower[i] || glsl_offset[i] > glsl_offset_upper[i])
             glsl_offset_speed[i] = -glsl_offset_speed[i];
     }
-    if (graphics_on && glsl_program) send_offset(glsl_offset[0], glsl_offset[1], glsl_offset[2]);
+    if (core::graphics_on && glsl_program) send_offset(glsl_offset[0], glsl_offset[1], glsl_offset[2]);
 }
 
 void register_glsl_commands() {

@@ -6,6 +6,7 @@
 
 #include "core/commands.h"
 
+namespace render {
 // The program and its two shaders (0 = none), and the 3-D noise texture some styles
 // sample (0 = none; it lives exactly as long as the program).
 extern unsigned glsl_program, glsl_vertex_shader, glsl_fragment_shader;
@@ -23,6 +24,7 @@ extern float glsl_warm_colour[3], glsl_cool_colour[3];
 extern double moff;
 // What `glsl use` names: 1 knots, 2 scenery, 3 all (1).
 extern int glsl_use_scope;
+}  // namespace render
 
 // With graphics: kind 0 makes GL use no program; 1 (tubes) and 2 (beads) the program
 // (which may be 0); other kinds do nothing.

@@ -5,10 +5,14 @@
 #include <cmath>
 #include <random>
 
+using namespace render;
+
+namespace render {
 int noise_period = 0;
 int noise_mask = 0;
 int noise_tables_stale = 0;
 int noise_texture_size = 64;
+}  // namespace render
 
 namespace {
 

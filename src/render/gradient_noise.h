@@ -6,6 +6,7 @@
 // Largest lattice period the tables hold.
 constexpr int kMaxNoisePeriod = 256;
 
+namespace render {
 // The lattice period B (a power of two, 4..32 in the texture build), its mask B - 1,
 // and the flag that makes the next evaluation rebuild the tables. All start at 0.
 extern int noise_period;
@@ -13,6 +14,7 @@ extern int noise_mask;
 extern int noise_tables_stale;
 // Edge of the noise texture in texels (64).
 extern int noise_texture_size;
+}  // namespace render
 
 // Sets the period (a power of two, at most kMaxNoisePeriod) and marks the tables stale.
 void set_noise_period(int period);

@@ -9,8 +9,12 @@
 #include "core/parameters.h"
 #include "render/stereo.h"
 
+using namespace render;
+
+namespace render {
 int pixel_red_shift = 24, pixel_green_shift = 16, pixel_blue_shift = 8, pixel_alpha_shift = 0;
 char anagtex = 0;
+}  // namespace render
 
 void set_pixel_shifts_for_host() {
     const uint32_t probe = 1;

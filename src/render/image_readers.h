@@ -13,19 +13,23 @@ constexpr int kMaxImageSize = 8192;
 // Room of one header line: at most 299 characters and the terminating zero.
 constexpr int kHeaderLineSize = 300;
 
+namespace render {
 // Shifts that place the channel bytes of a 32-bit pixel. Start-up sets them from the
 // host byte order so that the bytes lie in memory as red, green, blue, alpha: 0, 8, 16,
 // 24 on a little-endian host (the initial 24, 16, 8, 0 serve a big-endian one).
 extern int pixel_red_shift, pixel_green_shift, pixel_blue_shift, pixel_alpha_shift;
+}  // namespace render
 void set_pixel_shifts_for_host();
 inline uint32_t pack_pixel(unsigned r, unsigned g, unsigned b, unsigned a) {
-    return (uint32_t)r << pixel_red_shift | (uint32_t)g << pixel_green_shift |
-           (uint32_t)b << pixel_blue_shift | (uint32_t)a << pixel_alpha_shift;
+    return (uint32_t)r << render::pixel_red_shift | (uint32_t)g << render::pixel_green_shift |
+           (uint32_t)b << render::pixel_blue_shift | (uint32_t)a << render::pixel_alpha_shift;
 }
 
+namespace render {
 // The `3dop` flag anagtex: in anaglyph mode load_pam keeps the colours of a texture
 // (printing "loading anaglyph texture") instead of turning them grey. 0 at start.
 extern char anagtex;
+}  // namespace render
 
 // Reads the next header line into LINE (kHeaderLineSize bytes): tabs become blanks,
 // carriage returns and line feeds are removed, empty lines and lines beginning with

@@ -30,15 +30,20 @@
 #include "render/tube_surface.h"
 #include "render/workspace_drawing.h"
 
+using namespace render;
+
+namespace render {
 int drawing_component = -1;
 int drawing_bead = -1;
 int first_drawn_component = 0;
 int last_drawn_component = 1000000000;
 int per_component_radii = 0;
 int tube_resolution_set = 0;
+}  // namespace render
 
 void use_per_component_radii() { per_component_radii = 1; }
 void use_per_component_tube_resolution() { tube_resolution_set = 1; }
+namespace render {
 double saved_cfat = 0.9;
 double saved_cthin = 0.06;
 double frame_timer_seconds = 0;
@@ -55,6 +60,7 @@ double texture_step_along = 0;
 double tube_hue_range = 360;
 
 void (*lua_draw_hook)(int phase, int component) = nullptr;
+}  // namespace render
 
 // Material display lists used here.
 constexpr int kSmoothTubeMaterial = 0;
@@ -106,7 +112,7 @@ static void colour_before_tube_layer() {
 // Smooth tubes
 
 void draw_component_smooth_tube(int c) {
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     const int beads = k.last_bead - k.first_bead + 1;
     if (beads < 1) return;
     // an open component of one bead has no length to draw
@@ -142,7 +148,7 @@ void draw_component_smooth_tube(int c) {
     if (batched) begin_quad_batch();
     for (int b = first; b <= last; b++) {
         drawing_bead = b;
-        add_bezier_tube_rings(b, bead_prev[b], bead_next[b]);
+        add_bezier_tube_rings(b, model::bead_prev[b], model::bead_next[b]);
     }
     if (batched) end_quad_batch();
     if (last >= natural_last) {
@@ -157,10 +163,10 @@ void draw_component_smooth_tube(int c) {
 static void draw_smooth_tube_layer() {
     colour_before_tube_layer();
     const int first = std::max(0, first_drawn_component);
-    const int last = std::min(component_count - 1, last_drawn_component);
+    const int last = std::min(model::component_count - 1, last_drawn_component);
     if (lua_draw_hook) lua_draw_hook(0, -1);
     for (int c = first; c <= last; c++) {
-        if (component_table[c].flags & kComponentHidden) continue;
+        if (model::component_table[c].flags & kComponentHidden) continue;
         if (lua_draw_hook) lua_draw_hook(0, c);
         use_shader_program(1);
         draw_component_smooth_tube(c);
@@ -183,24 +189,24 @@ static void gl_normal(const double* n) { glNormal3dv(n); }
 static void draw_tube_mesh_layer() {
     colour_before_tube_layer();
     // Without graphics the sweep runs with no output (there is no GL context to draw into).
-    set_tube_mesh_hooks(graphics_on ? TubeMeshHooks{nullptr, gl_begin_quads, gl_begin_polygon,
-                                                    gl_begin_triangles, gl_end, gl_vertex, gl_normal}
-                                    : TubeMeshHooks{});
-    for (int c = 0; c < component_count; c++) {
+    set_tube_mesh_hooks(core::graphics_on ? TubeMeshHooks{nullptr, gl_begin_quads, gl_begin_polygon,
+                                                          gl_begin_triangles, gl_end, gl_vertex, gl_normal}
+                                          : TubeMeshHooks{});
+    for (int c = 0; c < model::component_count; c++) {
         drawing_component = c;
-        choose_tube_material(component_table[c]);
-        draw_component_tube_mesh(component_table[c]);
+        choose_tube_material(model::component_table[c]);
+        draw_component_tube_mesh(model::component_table[c]);
     }
     drawing_component = -1;
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     const GLenum error = glGetError();
     if (error != GL_NO_ERROR)
         print_formatted("\n\n *** OpenGL Error: %s\n\n", (const char*)gluErrorString(error));
 }
 
 static void draw_path_tube_layer() {
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         drawing_component = c;
         prm::par_Npoly = 0;
         choose_tube_material(k);
@@ -208,8 +214,8 @@ static void draw_path_tube_layer() {
         // the frame, and the tube then closes on itself.
         begin_frenet_tube((k.last_bead - k.first_bead + 1) * prm::ncurve);
         int b = k.first_bead;
-        for (int i = 0; i < k.last_bead - k.first_bead + 4; i++, b = bead_next[b])
-            add_bezier_frenet_rings(b, bead_prev[b], bead_next[b]);
+        for (int i = 0; i < k.last_bead - k.first_bead + 4; i++, b = model::bead_next[b])
+            add_bezier_frenet_rings(b, model::bead_prev[b], model::bead_next[b]);
     }
     drawing_component = -1;
 }
@@ -218,18 +224,19 @@ static void draw_path_tube_layer() {
 // Cylinders
 
 void draw_component_cylinders(int c, bool mitred) {
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     if (k.first_bead == k.last_bead) return;
     int last = k.closed ? k.last_bead : k.last_bead - 1;
     if (partial_drawing_on) last = std::min(last, k.first_bead + partial_drawing_beads);
     for (int b = k.first_bead; b <= last; b++) {
         drawing_bead = b;
-        const int n = bead_next[b];
+        const int n = model::bead_next[b];
         if (mitred)
-            draw_mitred_cylinder(bead_positions[bead_prev[b]], bead_positions[b], bead_positions[n],
-                                 bead_positions[bead_next[n]], prm::cradius);
+            draw_mitred_cylinder(model::bead_positions[model::bead_prev[b]], model::bead_positions[b],
+                                 model::bead_positions[n], model::bead_positions[model::bead_next[n]],
+                                 prm::cradius);
         else
-            draw_cylinder_between(bead_positions[b], bead_positions[n], prm::cradius);
+            draw_cylinder_between(model::bead_positions[b], model::bead_positions[n], prm::cradius);
     }
     drawing_bead = -1;
 }
@@ -237,9 +244,9 @@ void draw_component_cylinders(int c, bool mitred) {
 static void draw_cylinder_layer() {
     const bool mitred = !has_bits(kDrawPlainCylinders);
     if (prm::ccmode == 2) auto_colour_components(1);
-    if (prm::ccmode == 1 && graphics_on) call_display_list(kCylinderMaterial);
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    if (prm::ccmode == 1 && core::graphics_on) call_display_list(kCylinderMaterial);
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (k.flags & kComponentHidden) continue;
         drawing_component = c;
         if (per_component_radii) prm::cradius = k.cyl_rad;
@@ -254,8 +261,8 @@ static void draw_cylinder_layer() {
 // The frame
 
 static void draw_bead_layer() {
-    for (int c = 0; c < component_count; c++) {
-        if (component_table[c].flags & kComponentHidden) continue;
+    for (int c = 0; c < model::component_count; c++) {
+        if (model::component_table[c].flags & kComponentHidden) continue;
         drawing_component = c;
         use_shader_program(2);
         draw_component_beads(c);
@@ -267,8 +274,10 @@ static void draw_bead_layer() {
 // ---------------------------------------------------------------------------
 // The layer registries
 
+namespace render {
 void (*graph_mode_drawer)() = nullptr;
 bool (*scene_without_beads)() = nullptr;
+}  // namespace render
 
 NamedRegistry<KnotLayer>& tube_layers() {
     static NamedRegistry<KnotLayer> layers = [] {
@@ -329,21 +338,22 @@ static void draw_single_purpose_layers() {
 
 static void draw_velocity_spheres() {
     call_display_list(kBeadMaterial);
-    for (int b = 0; b < bead_count; b++) {
+    for (int b = 0; b < model::bead_count; b++) {
         Point centre;
-        point_scale(centre, bead_velocities[b], prm::par0);
+        point_scale(centre, model::bead_velocities[b], prm::par0);
         draw_bead_sphere(centre, prm::bradius);
     }
 }
 
 static void draw_force_arrows() {
     call_display_list(kArrowMaterial);
-    for (int b = 0; b < bead_count; b++)
-        draw_arrow(bead_positions[b], bead_forces[b], prm::nsegments, prm::fscale, 7.0, 22.0, 42.0, 12.0);
+    for (int b = 0; b < model::bead_count; b++)
+        draw_arrow(model::bead_positions[b], model::bead_forces[b], prm::nsegments, prm::fscale, 7.0, 22.0,
+                   42.0, 12.0);
 }
 
 static void set_texturing(bool on) {
-    if (!graphics_on || texture_on != 1) return;
+    if (!core::graphics_on || texture_on != 1) return;
     if (on)
         glEnable(GL_TEXTURE_2D);
     else
@@ -358,9 +368,9 @@ void draw_knot() {
     graphics_panic_flag = 0;
     frame_timer_seconds = seconds_since_timer_start();
     if (!tube_resolution_set) clamp_tube_resolution();
-    if (bead_count == 0 && !(scene_without_beads && scene_without_beads())) return;
+    if (model::bead_count == 0 && !(scene_without_beads && scene_without_beads())) return;
     prm::npoly = 0;
-    if (graph_mode) {
+    if (core::graph_mode) {
         if (graph_mode_drawer) graph_mode_drawer();
         return;
     }
@@ -397,7 +407,7 @@ static bool grow_partial_drawing() {
     const double now = program_clock_now();
     partial_drawing_beads =
         round_to_int((now - partial_growth_start) * partial_growth_rate / partial_growth_period);
-    for (int c = 0; c < component_count; c++)
+    for (int c = 0; c < model::component_count; c++)
         if (component_bead_count(c) >= partial_drawing_beads) return true;
     partial_drawing_on = 0;
     if (!partial_growth_command.text.empty()) {
@@ -409,7 +419,7 @@ static bool grow_partial_drawing() {
 }
 
 COMMAND_HANDLER(head_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     partial_drawing_on = 1;
     switch (match_option(words[1], {"init", "off", "tset", "tdraw"})) {
         case 0:  // init
@@ -420,7 +430,7 @@ COMMAND_HANDLER(head_command) {
             if (ints[1] != 0)
                 partial_growth_rate = doubles[1];
             else
-                partial_growth_rate = component_count > 0 ? component_bead_count(0) : 0;
+                partial_growth_rate = model::component_count > 0 ? component_bead_count(0) : 0;
             if (doubles[2] != 0) partial_growth_period = doubles[2];
             partial_growth_start = program_clock_now();
             if (prm::verbose > 1)

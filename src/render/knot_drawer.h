@@ -13,6 +13,7 @@
 #include "core/interpreter.h"
 #include "core/registry.h"
 
+namespace render {
 // Component and bead whose geometry is being emitted (-1 outside a drawing); read by
 // the ring builder, the per-bead colours and the exporters.
 extern int drawing_component;
@@ -21,19 +22,23 @@ extern int drawing_bead;
 // exporters narrow it to one component at a time.
 extern int first_drawn_component;
 extern int last_drawn_component;
+}  // namespace render
 // Narrows the smooth-tube layer to the components first .. last (0 and 1000000000 draw
 // them all).
 void set_drawn_component_range(int first, int last);
+namespace render {
 // When set, each component's own tube radius replaces `sradius` (tubes) and `cradius`
 // (cylinders).
 extern int per_component_radii;
 // Set once a component's own tube resolution (ncur, nseg) was changed: each component
 // is then drawn with its own resolution.
 extern int tube_resolution_set;
+}  // namespace render
 // Each component is drawn with its own tube radius from now on (per_component_radii).
 void use_per_component_radii();
 // Each component is drawn with its own tube resolution from now on (tube_resolution_set).
 void use_per_component_tube_resolution();
+namespace render {
 // Seconds since the last `timer start`, taken when each frame starts (the radius word T).
 extern double frame_timer_seconds;
 // The knot drawer's copies of the parameters `cfat` and `cthin` (start-up and reset
@@ -60,6 +65,7 @@ extern double tube_hue_range;
 // Called with (0, -1) before the smooth tubes and (0, c) before each visible component
 // while a Lua draw function is installed; null otherwise.
 extern void (*lua_draw_hook)(int phase, int component);
+}  // namespace render
 
 // The bits of knot_drawing_mode (materials.h), by the layer they switch on.
 enum KnotDrawingBit : unsigned int {
@@ -144,12 +150,14 @@ enum SinglePurposeLayerRank {
 NamedRegistry<KnotLayer>& tube_layers();
 NamedRegistry<KnotLayer>& single_purpose_layers();
 
+namespace render {
 // In graph mode this draws the whole frame in place of the layers; null: graph mode
 // draws nothing.
 extern void (*graph_mode_drawer)();
 // Asked when the link has no beads: true lets the frame go on (a scene that is drawn
 // without beads is loaded); null counts as false.
 extern bool (*scene_without_beads)();
+}  // namespace render
 
 // Draws one frame's worth of the link with the current GL state.
 void draw_knot();

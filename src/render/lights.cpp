@@ -19,18 +19,22 @@
 #include "render/materials.h"
 #include "render/textures.h"
 
+using namespace render;
+
+namespace render {
 std::vector<LightRecord> light_records;
 int current_light = 0;
 int twosided_lighting_choice = 0;
 int lighting_resets = 0;
 char flat_shading_on = 0;
+}  // namespace render
 
 static const LightRecord default_light = {{0, 0, 0, 1}, {1, 1, 1, 1}, {1, 1, 1, 1}, {0, 0, 1, 0}, 0};
 
 static void make_view_window_current() { make_window_current(kViewWindow); }
 
 void switch_light(int index, int on) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     const int count = (int)light_records.size();
     if (index < 0 || index >= count) {
         report_formatted_two_ints("!Odious value of %d for parameter (should be from 0 to %d)", index,
@@ -55,7 +59,7 @@ void switch_light(int index, int on) {
 
 // The two-sided choice: one integer in the preference file; 0 when there is none.
 static void read_lighting_preference() {
-    const std::string path = resource_folder + "/" + kLightingPreferenceFile;
+    const std::string path = core::resource_folder + "/" + kLightingPreferenceFile;
     if (prm::Debug) print_formatted("Looking for lighting preferences in file `%s'.\n", path.c_str());
     FILE* f = std::fopen(path.c_str(), "r");
     if (!f) {
@@ -69,7 +73,7 @@ static void read_lighting_preference() {
 }
 
 void reset_lighting() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     make_view_window_current();
     const bool first = light_records.empty();
     if (first) {
@@ -157,7 +161,7 @@ void light_command_worker(const CommandArgs& args) {
     const int count = nargs - 1;  // the words after the option
     // the reals of words 2 to 5
     const double numbers[4] = {args.real(2), args.real(3), args.real(4), args.real(5)};
-    if (!graphics_on || light_records.empty()) return;
+    if (!core::graphics_on || light_records.empty()) return;
     make_view_window_current();
     if (current_light < 0 || current_light >= (int)light_records.size()) current_light = 0;
     LightRecord& l = light_records[(size_t)current_light];
@@ -265,7 +269,7 @@ constexpr OptionRow<bool> kShadeModels[] = {{"gouraud", true, OptionMatch::exact
                                             {"flat", false, OptionMatch::exact}};
 
 void set_shade_model(const char* word) {
-    if (!graphics_on || !make_window_current(kViewWindow)) return;
+    if (!core::graphics_on || !make_window_current(kViewWindow)) return;
     const std::optional<bool> model = word ? match_option_row(word, kShadeModels) : std::optional<bool>(true);
     if (model == true) {
         if (flat_shading_on) {
@@ -281,7 +285,7 @@ void set_shade_model(const char* word) {
 }
 
 void set_gl_option(const char* option, const char* word, int value) {
-    if (!graphics_on || !make_window_current(kViewWindow)) return;
+    if (!core::graphics_on || !make_window_current(kViewWindow)) return;
     enum { kPolygonmode, kShademodel, kReset, kBackface, kSwapbuffers, kSilhouette, kTess };
     const int which = match_option(
         option, {"polygonmode", "shademodel", "reset", "backface", "swapbuffers", "silhouette", "tess"});
@@ -317,7 +321,7 @@ void set_gl_option(const char* option, const char* word, int value) {
 }
 
 void reset_lighting_texture_and_fog() {
-    if (!graphics_on || !make_window_current(kViewWindow)) return;
+    if (!core::graphics_on || !make_window_current(kViewWindow)) return;
     reset_lighting();
     glEnable(GL_LIGHTING);
     texture_on = 0;

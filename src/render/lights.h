@@ -16,6 +16,7 @@ struct LightRecord {
     int on;
 };
 
+namespace render {
 // One record per GL light (GL_MAX_LIGHTS of them), made by the first lighting reset.
 extern std::vector<LightRecord> light_records;
 // The light that option words without a light number act on.
@@ -26,6 +27,7 @@ extern int twosided_lighting_choice;
 extern int lighting_resets;
 // Set while the shade model is flat (`glop shademodel flat`).
 extern char flat_shading_on;
+}  // namespace render
 
 // The preference file that asks for two-sided lighting: one integer in text, in the
 // home's resource folder.

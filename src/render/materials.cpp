@@ -27,7 +27,11 @@
 #include "render/stereo.h"
 #include "render/tile_renderer.h"
 
+using namespace render;
+
+namespace render {
 unsigned int knot_drawing_mode = 1;
+}  // namespace render
 
 void set_knot_drawing_mode(unsigned int bits) { knot_drawing_mode = bits; }
 
@@ -38,6 +42,7 @@ void switch_sphere_style_to_cylinders() {
 // ---------------------------------------------------------------------------
 // The material records
 
+namespace render {
 Material material_table[kMaterialListCount] = {
     // specular          diffuse          ambient            shin.  emission         alpha
     {{0.5, 0.5, 0.5}, {0.2, 0.5, 1}, {0, 0.2, 0.2}, 30, {0, 0, 0}, 1},              // 0 s, L: smooth tubes
@@ -57,6 +62,7 @@ Material material_table[kMaterialListCount] = {
 };
 
 unsigned int material_face = GL_FRONT;
+}  // namespace render
 
 int material_index(const char* name) {
     switch (name ? name[0] : 0) {
@@ -82,7 +88,7 @@ int material_index(const char* name) {
 static void make_view_window_current() { make_window_current(kViewWindow); }
 
 void compile_material_list(int index) {
-    if (!graphics_on || index < 0 || index >= kMaterialListCount) return;
+    if (!core::graphics_on || index < 0 || index >= kMaterialListCount) return;
     const Material& m = material_table[index];
     if (!material_display_lists[index]) material_display_lists[index] = glGenLists(1);
     const GLfloat ambient[4] = {m.ambient[0], m.ambient[1], m.ambient[2], m.alpha};
@@ -99,7 +105,7 @@ void compile_material_list(int index) {
 }
 
 void init_material_display_lists() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     make_view_window_current();
     static const int order[] = {0, 7, 5, 2, 1, 8, 6, 4, 3, 9, 11, 12, 13};
     for (int index : order) compile_material_list(index);
@@ -121,7 +127,7 @@ static void store_colour(float target[3], double r, double g, double b) {
 }
 
 void set_material_colour(const char* name, const char* letter, double r, double g, double b) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     make_view_window_current();
     char component = 'd';
     const bool with_ambient = !letter;
@@ -162,9 +168,11 @@ void set_smooth_tube_colour(double r, double g, double b) { set_material_rgb("sm
 // ---------------------------------------------------------------------------
 // The colour functions
 
+namespace render {
 double colour_phases[3] = {0, 60, 120};
 double colour_frequencies[3] = {1, 1, 1};
 double colour_amplitudes[3] = {1, 1, 1};
+}  // namespace render
 
 unsigned int sine_colour_function(double* red, double* green, double* blue, double hue, double saturation,
                                   double value) {
@@ -238,9 +246,11 @@ void set_colour_mode(bool word_is_text, int option, std::span<const double> numb
 // ---------------------------------------------------------------------------
 // Pixel state
 
+namespace render {
 char blending_on = 0;
 unsigned int blend_source = GL_SRC_ALPHA, blend_destination = GL_ONE_MINUS_SRC_ALPHA;
 char silhouette_on = 0;
+}  // namespace render
 
 // GL_ZERO is a real factor, so refusal has its own mark.
 constexpr unsigned int kRefusedFactor = 0xffffffffu;
@@ -272,7 +282,7 @@ static const BlendWord* find_blend_word(const char* word) {
 }
 
 void switch_blending_off() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     make_view_window_current();
     if (blending_on == 1) prm::dirty = 1;
     blending_on = 0;
@@ -283,7 +293,7 @@ void switch_blending_off() {
 }
 
 void set_blend_functions(const char* source, const char* destination) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     make_view_window_current();
     const BlendWord* s = find_blend_word(source);
     const BlendWord* d = s ? find_blend_word(destination) : nullptr;
@@ -310,7 +320,7 @@ void set_blend_functions(const char* source, const char* destination) {
 }
 
 void set_depth_test(int on) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     make_view_window_current();
     if (on)
         glEnable(GL_DEPTH_TEST);
@@ -319,7 +329,7 @@ void set_depth_test(int on) {
 }
 
 void set_face_culling(int on) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     make_view_window_current();
     if (on)
         glEnable(GL_CULL_FACE);
@@ -330,7 +340,7 @@ void set_face_culling(int on) {
 void set_silhouette(int on) { silhouette_on = on ? 1 : 0; }
 
 void draw_silhouette_pass() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     GLfloat width = 1;
     glGetFloatv(GL_LINE_WIDTH, &width);
     glPushAttrib(GL_POLYGON_BIT | GL_LINE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
@@ -349,12 +359,14 @@ void draw_silhouette_pass() {
 // ---------------------------------------------------------------------------
 // Anaglyph materials and reset
 
+namespace render {
 double anaglyph_left_grey = 1.0, anaglyph_right_grey = 1.0;
 double anaglyph_saturation = 0.29;
 int anaglyph_saved_scmode = 1;
+}  // namespace render
 
 void apply_anaglyph_materials() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (anaglyph_on) {
         for (int index : {1, 2}) {
             store_colour(material_table[index].diffuse, 1, 1, 1);
@@ -382,7 +394,7 @@ void apply_anaglyph_materials() {
 }
 
 void reset_materials_and_pixel_state() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     knot_drawing_mode = 1;
     colour_function = hsv_to_rgb;
     silhouette_on = 0;
@@ -509,7 +521,7 @@ static COMMAND_HANDLER(material_command) {
 // `matrgb` NAME R [G [B [LETTER]]]: the plain forms set the diffuse colour (and the
 // ambient), the letter one component
 static COMMAND_HANDLER(matrgb_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (nargs < 2 || nargs > 5) {
         make_view_window_current();
         report_message("Incorrect number of arguments.");
@@ -542,7 +554,7 @@ static COMMAND_HANDLER(smat_command) {
 }
 
 static COMMAND_HANDLER(alpha_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     make_view_window_current();
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -577,7 +589,7 @@ static COMMAND_HANDLER(blend_command) {
         switch_blending_off();
         return;
     }
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (args.count() != 2) {
         make_view_window_current();
         report_message("!needs two parameters");
@@ -587,7 +599,7 @@ static COMMAND_HANDLER(blend_command) {
 }
 
 static COMMAND_HANDLER(zfunction_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     static const struct {
         const char* word;
         GLenum function;
@@ -614,14 +626,14 @@ static COMMAND_HANDLER(zfunction_command) {
 }
 
 static COMMAND_HANDLER(zbuffer_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     set_depth_test(ints[0] != 0);
     prm::dirty = 1;
     request_window_redisplay(kViewWindow);
 }
 
 static COMMAND_HANDLER(backface_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     set_face_culling(ints[0] != 0);
     prm::dirty = 1;
     request_window_redisplay(kViewWindow);
@@ -630,9 +642,9 @@ static COMMAND_HANDLER(backface_command) {
 // `mode LETTERS N [M]` and `mode LETTERS all`: the letters of every component in the
 // range.
 static void set_component_drawing_modes(CommandWord* words, int* ints, signed char* kinds, int nargs) {
-    int low = 0, high = component_count - 1;
+    int low = 0, high = model::component_count - 1;
     if (nargs == 2 && !std::strcmp(words[2], "all")) {
-        if (component_count == 0) {
+        if (model::component_count == 0) {
             report_message("!Improper component numbers!");
             return;
         }
@@ -641,7 +653,7 @@ static void set_component_drawing_modes(CommandWord* words, int* ints, signed ch
         low = ints[1];
         high = nargs == 3 ? ints[2] : ints[1];
         if (low > high) std::swap(low, high);
-        if (low < 0 || high >= component_count) {
+        if (low < 0 || high >= model::component_count) {
             report_message("!Improper component numbers!");
             return;
         }
@@ -652,7 +664,7 @@ static void set_component_drawing_modes(CommandWord* words, int* ints, signed ch
     (void)kinds;
     print_printf("%d %d\n", low, high);
     for (int c = low; c <= high; c++)
-        std::snprintf(component_table[c].draw_modes, kDrawModesSize, "%.7s", words[1]);
+        std::snprintf(model::component_table[c].draw_modes, kDrawModesSize, "%.7s", words[1]);
     set_display_mode("new", 0, 0, 1);
     prm::dirty = 1;
 }
@@ -684,7 +696,7 @@ static COMMAND_HANDLER(mode_command) {
 
 void register_material_commands() {
     // new anchors change the frame while the anchors are drawn
-    anchors_taken_hook = [] {
+    physics::anchors_taken_hook = [] {
         if (prm::anchor && (knot_drawing_mode & 0x4000)) prm::dirty = 1;
     };
     register_command("cmode", cmode_command);

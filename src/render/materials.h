@@ -11,9 +11,11 @@
 
 #include <span>
 
+namespace render {
 // Bit set of the knot drawing layers; 1 (the smooth tube alone) at start and after
 // `reset`.
 extern unsigned int knot_drawing_mode;
+}  // namespace render
 void set_knot_drawing_mode(unsigned int bits);
 // While the smooth tube is drawn, changes to beads and cylinders (faster for large
 // lattice links).
@@ -28,11 +30,13 @@ struct Material {
     float alpha;  // the fourth component of every colour handed to GL
 };
 
+namespace render {
 // The records of lists 0..13 (kMaterialListCount, primitives.h).
 extern Material material_table[];
 // Face of the glMaterial calls of the lists: GL_FRONT at first, GL_FRONT_AND_BACK
 // from the compilation of list 10 at start-up on.
 extern unsigned int material_face;
+}  // namespace render
 
 // List index of a material name; -1 after printing "unknown material `%s', choose
 // from s b c a S C 4 q".
@@ -59,19 +63,23 @@ void set_smooth_tube_colour(double r, double g, double b);
 // phase))), clamped to [0, 1]; grey in anaglyph mode. Returns 0xAABBGGRR.
 unsigned int sine_colour_function(double* red, double* green, double* blue, double hue, double saturation,
                                   double value);
+namespace render {
 // Red, green and blue phases (degrees), frequencies and amplitudes of the sine colours.
 extern double colour_phases[3];
 extern double colour_frequencies[3];
 extern double colour_amplitudes[3];
+}  // namespace render
 // The work of `cmode`: option 0 the HSV converter; 1, 2, 3 the sine function with
 // phases, frequencies or amplitudes from the numbers that follow (up to three); -1
 // random parameters; 102 shuffles the channels. A text word prints the settings.
 void set_colour_mode(bool word_is_text, int option, std::span<const double> numbers);
 
+namespace render {
 // Blending, depth test, culling and the silhouette pass.
 extern char blending_on;
 extern unsigned int blend_source, blend_destination;
 extern char silhouette_on;
+}  // namespace render
 // Blending off, with the default factors.
 void switch_blending_off();
 // The two factor words (zero one dc mdc sa msa da mda min-sa-mda sc msc) set the
@@ -83,11 +91,13 @@ void set_silhouette(int on);
 // The scene drawn again as thick black back-face edges, after the scene of the frame.
 void draw_silhouette_pass();
 
+namespace render {
 // Anaglyph materials: grey eye materials and a lower saturation while anaglyph stereo
 // is on, the usual colours when it is off.
 extern double anaglyph_left_grey, anaglyph_right_grey;
 extern double anaglyph_saturation;
 extern int anaglyph_saved_scmode;
+}  // namespace render
 void apply_anaglyph_materials();
 // What `reset` does to materials and pixel state (with graphics).
 void reset_materials_and_pixel_state();

@@ -15,16 +15,20 @@
 #include "model/bead_store.h"
 #include "render/colours.h"
 
+using namespace render;
+
+namespace render {
 std::vector<OrbRecord> orb_records;
 int orb_count = 0;
 double orb_start_time = 0;
 double orb_size[3] = {0.07, 0.035, 50.0};
 OrbitSettings orbit_settings;
+}  // namespace render
 
 int ensure_orb_records() {
-    if (orb_count < bead_capacity) {
-        orb_records.assign((size_t)bead_capacity, OrbRecord{});
-        orb_count = bead_capacity;
+    if (orb_count < model::bead_capacity) {
+        orb_records.assign((size_t)model::bead_capacity, OrbRecord{});
+        orb_count = model::bead_capacity;
         orb_start_time = program_clock_now();
         if (prm::verbose) print_printf("allocated %d orbs at time %f\n", orb_count, orb_start_time);
     }
@@ -99,7 +103,7 @@ void print_orb_record(int i) {
 // Sets KEY to the value of every bead a..e whose distance from the origin lies strictly
 // between LOWER and UPPER; VALUE may be null for `info`.
 void set_orbs(int a, int e, const char* key_word, const char* value_word, double lower, double upper) {
-    if (a < 0 || e < a || e >= bead_count) {
+    if (a < 0 || e < a || e >= model::bead_count) {
         report_formatted("!ridiculous value for one or more parameters (%d and/or %d)", a, e);
         return;
     }
@@ -115,7 +119,7 @@ void set_orbs(int a, int e, const char* key_word, const char* value_word, double
     }
     if (!parse_orb_value(key, value_word, value)) return;
     for (int i = a; i <= e && key != kInfo; i++) {
-        const Point& p = bead_positions[i];
+        const Point& p = model::bead_positions[i];
         const double distance = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
         if (!(distance > lower && distance < upper)) continue;
         OrbRecord& r = orb_records[(size_t)i];
@@ -149,7 +153,7 @@ constexpr OptionRow<OrbWord> kOrbWords[] = {
 };
 
 COMMAND_HANDLER(orb_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     ensure_orb_records();
     if (nargs < 1) {
         inappropriate();
@@ -162,7 +166,7 @@ COMMAND_HANDLER(orb_command) {
         orb_count = 0;
         ensure_orb_records();
     } else if (option == OrbWord::all && nargs >= 2) {
-        set_orbs(0, bead_count - 1, words[2], value_at(3), -1, 1e19);
+        set_orbs(0, model::bead_count - 1, words[2], value_at(3), -1, 1e19);
     } else if (option == OrbWord::size) {
         if (nargs < 4 || !is_number(kinds, 2) || !is_number(kinds, 3) || !is_number(kinds, 4)) {
             inappropriate();
@@ -174,9 +178,9 @@ COMMAND_HANDLER(orb_command) {
             inappropriate();
             return;
         }
-        set_orbs(0, bead_count - 1, words[4], value_at(5), doubles[1], doubles[2]);
+        set_orbs(0, model::bead_count - 1, words[4], value_at(5), doubles[1], doubles[2]);
     } else if (option == OrbWord::info) {
-        set_orbs(0, bead_count - 1, "info", nullptr, -1, 1e19);
+        set_orbs(0, model::bead_count - 1, "info", nullptr, -1, 1e19);
     } else if (kinds[0] == kKindInteger && nargs >= 2 && !is_number(kinds, 2)) {
         set_orbs(ints[0], ints[0], words[2], value_at(3), -1, 1e19);
     } else if (kinds[0] == kKindInteger && nargs >= 3 && kinds[1] == kKindInteger && !is_number(kinds, 3)) {
@@ -187,7 +191,7 @@ COMMAND_HANDLER(orb_command) {
 }
 
 COMMAND_HANDLER(orbit_command) {
-    if (!graphics_on || nargs < 1) return;
+    if (!core::graphics_on || nargs < 1) return;
     OrbitSettings& o = orbit_settings;
     enum { kSet, kScale, kUpdate };
     switch (match_option(words[1], {"set", "scale", "update"})) {
@@ -216,7 +220,7 @@ COMMAND_HANDLER(orbit_command) {
                 report_message("!orbit needs the periods: set them with `orbit set' and `orbit scale'");
                 return;
             }
-            if (bead_count < 2) {
+            if (model::bead_count < 2) {
                 report_message("!orbit needs two beads: make them with `orbit set'");
                 return;
             }
@@ -224,8 +228,8 @@ COMMAND_HANDLER(orbit_command) {
             prm::dirty = 1;
             const double b = (program_clock_now() - o.start_time) / o.ST * 2 * M_PI;
             const double a = b * o.TE / o.TV;
-            bead_positions[0] = {o.SR * o.RV * std::cos(a), o.SR * o.RV * std::sin(a), 0};
-            bead_positions[1] = {o.SR * o.RE * std::cos(b), o.SR * o.RE * std::sin(b), 0};
+            model::bead_positions[0] = {o.SR * o.RV * std::cos(a), o.SR * o.RV * std::sin(a), 0};
+            model::bead_positions[1] = {o.SR * o.RE * std::cos(b), o.SR * o.RE * std::sin(b), 0};
             break;
         }
         default: break;

@@ -21,12 +21,14 @@ struct OrbRecord {
     Point low_colour{0, 0, 0};
 };
 
+namespace render {
 // One record per bead slot; orb_count records, made at orb_start_time (program clock).
 extern std::vector<OrbRecord> orb_records;
 extern int orb_count;
 extern double orb_start_time;
 // Stored by `orb size` (0.07, 0.035, 50.0).
 extern double orb_size[3];
+}  // namespace render
 
 // The orbit settings: radius and period of the two bodies, the radius scale, the
 // seconds per cycle of the second body, and the clock at `orbit set`.
@@ -34,7 +36,9 @@ struct OrbitSettings {
     double RV = 0, TV = 0, RE = 0, TE = 0, SR = 0, ST = 0;
     double start_time = 0;
 };
+namespace render {
 extern OrbitSettings orbit_settings;
+}  // namespace render
 
 // Makes the records when there are fewer than the bead capacity (every record at its
 // defaults); returns the count.

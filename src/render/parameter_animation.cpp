@@ -14,11 +14,15 @@
 #include "render/frame.h"
 #include "render/view.h"
 
+using namespace render;
+
+namespace render {
 volatile sig_atomic_t parameter_animation_running = 0;
 double anim_time_limit = 60.0;
 bool keyframe_real_time = true;
 double keyframe_time_increment = 0.0;
 std::optional<StoredLine> anim_frame_command;
+}  // namespace render
 
 namespace {
 
@@ -258,7 +262,7 @@ COMMAND_HANDLER(animate_command) {
             show_frame_command();
             return;
         default:
-            if (graphics_on) animate_parameter_from_words(args);
+            if (core::graphics_on) animate_parameter_from_words(args);
             return;
     }
 }

@@ -9,12 +9,14 @@
 #include "core/commands.h"
 #include "core/interpreter.h"
 
+namespace render {
 // Set while an animation steps a parameter; its loop stops when this is cleared (the
 // interrupt signals clear it, so it is a signal-safe flag).
 extern volatile sig_atomic_t parameter_animation_running;
 
 // The longest a parameter animation may run, in seconds (60 at start; `anim Tmax`).
 extern double anim_time_limit;
+}  // namespace render
 
 constexpr int kKeyFrameCount = 108;
 // One stored view: the first two rows of the view rotation, the translation, the
@@ -28,12 +30,14 @@ struct KeyFrame {
     int set;
 };
 
+namespace render {
 // Playback of key frames follows the program clock (true at start) or advances by
 // keyframe_time_increment per frame (after `anim tincr`).
 extern bool keyframe_real_time;
 extern double keyframe_time_increment;
 // The line run after every key-frame frame; set in secure mode, it runs in secure mode.
 extern std::optional<StoredLine> anim_frame_command;
+}  // namespace render
 
 // The key frame records, null until the first `anim keyframe`.
 const KeyFrame* key_frames();

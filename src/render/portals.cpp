@@ -14,8 +14,12 @@
 #include "render/frame.h"
 #include "render/view.h"
 
+using namespace render;
+
 static std::list<Portal> portals;
+namespace render {
 float portal_diffuse_level = 1.0f, portal_specular_level = 1.0f;
+}  // namespace render
 static bool portal_light_ready = false;
 
 const std::list<Portal>& portal_list() { return portals; }
@@ -77,7 +81,7 @@ static void draw_portal(const Portal& p, int window_width, int window_height) {
     glPushMatrix();
     const double scale = p.use_view_scale ? prm::vscale : p.scale;
     check_gl_error("drawPortal c");
-    if (prm::Drawing && graphics_on) {
+    if (prm::Drawing && core::graphics_on) {
         set_clear_colour((unsigned int)prm::background);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         check_gl_error("drawArena a");
@@ -98,7 +102,7 @@ static void draw_portal(const Portal& p, int window_width, int window_height) {
 }
 
 void draw_portals(int page_mask) {
-    if (portals.empty() || !graphics_on) return;
+    if (portals.empty() || !core::graphics_on) return;
     const int width = glutGet(GLUT_WINDOW_WIDTH), height = glutGet(GLUT_WINDOW_HEIGHT);
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glEnable(GL_LIGHTING);
@@ -164,11 +168,11 @@ COMMAND_HANDLER(portal_command) {
         add_arena_portal("Mars", 1, 0, 0, 0, 0, 0);
         add_arena_portal("Venus", 2, 0, 0, 0, 0, 0);
     } else if (option == PortalWord::draw) {
-        if (graphics_on) glDisable(GL_LIGHTING);
+        if (core::graphics_on) glDisable(GL_LIGHTING);
     } else if (option == PortalWord::set) {
         const int id = nargs >= 2 ? ints[1] : 0;
         int width = 0, height = 0;
-        if (!graphics_on || !make_window_with_id_current(id, &width, &height)) {
+        if (!core::graphics_on || !make_window_with_id_current(id, &width, &height)) {
             report_formatted_int("!no window with id %d", id);
             return;
         }

@@ -30,9 +30,11 @@ struct PortalRectangle {
 
 // In insertion order.
 const std::list<Portal>& portal_list();
+namespace render {
 // Diffuse and specular levels of the portal light (1.0 at start); the light is set up
 // at the first portal drawing of the run.
 extern float portal_diffuse_level, portal_specular_level;
+}  // namespace render
 
 // Appends a portal that follows `vscale` (its own scale is the current `vscale`).
 void add_arena_portal(const char* name, int window_slot, int page_mask, int x, int y, int width, int height);

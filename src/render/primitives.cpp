@@ -15,10 +15,14 @@
 #include "render/text_drawing.h"
 #include "render/tube_surface.h"
 
+using namespace render;
+
+namespace render {
 unsigned int material_display_lists[kMaterialListCount] = {};
+}  // namespace render
 
 void call_display_list(int index) {
-    if (!graphics_on || index < 0 || index >= kMaterialListCount) return;
+    if (!core::graphics_on || index < 0 || index >= kMaterialListCount) return;
     if (material_display_lists[index]) glCallList(material_display_lists[index]);
 }
 
@@ -92,7 +96,7 @@ void draw_cylinder_between(const Point& p, const Point& q, double radius) {
 }
 
 void draw_cylinder_outline(const Point& p, const Point& q, double radius) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     Point u, v;
     if (!cylinder_frame(p, q, radius, u, v)) return;
     const int n = cross_section_sides();
@@ -184,7 +188,7 @@ int end_cap_ring_count(int ncurve) { return ncurve < 4 ? 2 : ncurve / 2; }
 // The ring runs one way round the tube; the polygon is traversed counter-clockwise
 // as seen from outside, so both caps face outwards whichever way that is.
 static void draw_cap_polygon(const Point& normal, int sides) {
-    if (!graphics_on || prm::nsegments < 3 || point_is_zero(normal)) return;
+    if (!core::graphics_on || prm::nsegments < 3 || point_is_zero(normal)) return;
     // Newell's normal of the ring in ring order
     Point winding{0, 0, 0};
     for (int i = 0; i < sides; i++) {
@@ -205,16 +209,16 @@ static void draw_cap_polygon(const Point& normal, int sides) {
 }
 
 void draw_tube_end_cap(int at_end, int c) {
-    if (c < 0 || c >= component_count) return;
-    const Component& k = component_table[c];
+    if (c < 0 || c >= model::component_count) return;
+    const Component& k = model::component_table[c];
     const int rings = end_cap_ring_count(prm::ncurve);
     const double step = 1.0 / rings;
     const int sides = ring_table_sides;
     Point m, d;
     if (at_end) {
         const int last = k.last_bead;
-        const Point& l = bead_positions[last];
-        point_midpoint(m, bead_positions[bead_prev[last]], l);
+        const Point& l = model::bead_positions[last];
+        point_midpoint(m, model::bead_positions[model::bead_prev[last]], l);
         point_subtract(d, l, m);
         point_scale(d, d, step);
         for (int i = 1; i <= rings; i++)
@@ -223,8 +227,8 @@ void draw_tube_end_cap(int at_end, int c) {
         draw_cap_polygon(unit_or_same(d), sides);
     } else {
         const int first = k.first_bead;
-        const Point& f = bead_positions[first];
-        point_midpoint(m, f, bead_positions[bead_next[first]]);
+        const Point& f = model::bead_positions[first];
+        point_midpoint(m, f, model::bead_positions[model::bead_next[first]]);
         point_subtract(d, m, f);
         point_scale(d, d, step);
         // the sample before the first bead only gives the ring builder its direction
@@ -243,7 +247,7 @@ void draw_tube_end_cap(int at_end, int c) {
 // Debug markers
 
 void draw_debug_point_label(const Point& p, int number) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glDisable(GL_LIGHTING);
     glColor3d(1, 1, 1);
     glPointSize(4);
@@ -258,7 +262,7 @@ void draw_debug_point_label(const Point& p, int number) {
 }
 
 void draw_debug_frame(const Point& o, const Point& u, const Point& v, const Point& w) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glDisable(GL_LIGHTING);
     glBegin(GL_LINES);
     const struct {
@@ -277,9 +281,11 @@ void draw_debug_frame(const Point& o, const Point& u, const Point& v, const Poin
 // ---------------------------------------------------------------------------
 // The bead sphere
 
+namespace render {
 unsigned int bead_sphere_list = 0;
 int bead_sphere_list_valid = 0;
 void (*marker_placement_observer)(MarkerKind kind, const Point& at, double size) = nullptr;
+}  // namespace render
 
 void invalidate_bead_sphere_list() { bead_sphere_list_valid = 0; }
 
@@ -288,7 +294,7 @@ template <typename Body>
 static void compile_bead_sphere_list(Body body) {
     bead_sphere_list_valid = 1;
     add_reset_hook(invalidate_bead_sphere_list, "resetBeadDlist", kResetHookBeadList);
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (!bead_sphere_list) bead_sphere_list = glGenLists(1);
     glNewList(bead_sphere_list, GL_COMPILE);
     body();
@@ -296,7 +302,7 @@ static void compile_bead_sphere_list(Body body) {
 }
 
 void ensure_bead_sphere_list(int slices, int stacks) {
-    if (bead_sphere_list_valid && (bead_sphere_list || !graphics_on)) return;
+    if (bead_sphere_list_valid && (bead_sphere_list || !core::graphics_on)) return;
     compile_bead_sphere_list([=] { solid_sphere(slices, stacks, 1.0); });
 }
 
@@ -317,7 +323,7 @@ void rebuild_bead_sphere_list(int slices, int stacks) {
 
 void draw_bead_sphere(const Point& centre, double radius) {
     if (marker_placement_observer) marker_placement_observer(kMarkerSphere, centre, radius);
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     ensure_bead_sphere_list();
     glPushMatrix();
     glTranslated(centre.x, centre.y, centre.z);
@@ -330,13 +336,13 @@ void draw_bead_sphere(const Point& centre, double radius) {
 // Solids and the axes matrix
 
 void load_axes_matrix(const Point& x, const Point& y, const Point& z) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     const double m[16] = {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, 0, 0, 0, 1};
     glMultMatrixd(m);
 }
 
 void draw_coloured_polyline(const Point& rgb, std::span<const Point> points, bool closed) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glColor3d(rgb.x, rgb.y, rgb.z);
     glBegin(closed ? GL_LINE_LOOP : GL_LINE_STRIP);
     for (const Point& p : points) glVertex3d(p.x, p.y, p.z);
@@ -344,7 +350,7 @@ void draw_coloured_polyline(const Point& rgb, std::span<const Point> points, boo
 }
 
 void draw_line_segment(const Point& a, const Point& b) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glBegin(GL_LINES);
     glVertex3d(a.x, a.y, a.z);
     glVertex3d(b.x, b.y, b.z);

@@ -15,8 +15,10 @@
 
 // Number of material display lists (indices 0 to 13).
 constexpr int kMaterialListCount = 14;
+namespace render {
 // GL display list of each material, 0 while it is not compiled.
 extern unsigned int material_display_lists[kMaterialListCount];
+}  // namespace render
 
 // Calls the compiled material display list of that index; nothing without graphics,
 // for an index out of range or a list not compiled.
@@ -47,8 +49,10 @@ void draw_debug_frame(const Point& origin, const Point& u, const Point& v, const
 // ---------------------------------------------------------------------------
 // The bead sphere: a solid sphere of radius 1 in one display list
 
+namespace render {
 extern unsigned int bead_sphere_list;
 extern int bead_sphere_list_valid;
+}  // namespace render
 
 // A sphere of the radius at the centre: push, translate, scale, the list, pop. Builds
 // the list (15 x 15) first when it is not valid.
@@ -65,7 +69,9 @@ void invalidate_bead_sphere_list();
 // Every sphere and arrow head the marker layers place is offered here first, before
 // any GL work (so also without graphics); null normally. Tests watch the layers with it.
 enum MarkerKind { kMarkerSphere, kMarkerArrowHead };
+namespace render {
 extern void (*marker_placement_observer)(MarkerKind kind, const Point& at, double size);
+}  // namespace render
 
 // ---------------------------------------------------------------------------
 // The axes matrix and the arrow (the solids are in render/solids.h)

@@ -19,8 +19,12 @@
 #include "render/materials.h"
 #include "render/tube_surface.h"
 
+using namespace render;
+
+namespace render {
 int radius_mode = 0;
 int last_coloured_bead = -1;
+}  // namespace render
 
 // ---------------------------------------------------------------------------
 // The language
@@ -234,8 +238,8 @@ static void unset_colour_entries(size_t from) {
 static void make_bead_colour_table() {
     bead_colour_table_exists = true;
     const size_t old = bead_colour_table.size();
-    if ((size_t)bead_capacity > old) {
-        bead_colour_table.resize((size_t)bead_capacity);
+    if ((size_t)model::bead_capacity > old) {
+        bead_colour_table.resize((size_t)model::bead_capacity);
         unset_colour_entries(old);
     }
 }
@@ -266,7 +270,9 @@ bool set_bead_colour(int bead, double red, double green, double blue) {
     return true;
 }
 
+namespace render {
 void (*tube_colour_hook)(double red, double green, double blue) = set_smooth_tube_colour;
+}  // namespace render
 
 // ---------------------------------------------------------------------------
 // The radius of a ring

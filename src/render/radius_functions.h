@@ -7,10 +7,12 @@
 
 #include "core/commands.h"
 
+namespace render {
 // 0: parameter radius (the default); 1: the compiled program.
 extern int radius_mode;
 // Bead whose colour was applied last (-1 at start).
 extern int last_coloured_bead;
+}  // namespace render
 constexpr int kRadiusStackSize = 16;
 
 // Sets tube_radius (tube_surface.h) for the ring being built.
@@ -31,9 +33,11 @@ bool bead_colour(int bead, double rgb[3]);
 // for a bead outside the table.
 bool set_bead_colour(int bead, double red, double green, double blue);
 
+namespace render {
 // Sets the smooth-tube material to a colour; by default, with graphics, the diffuse
 // colour (and 0.2 of it as ambient) of the "smoothtubes" material (materials.h).
 extern void (*tube_colour_hook)(double red, double green, double blue);
+}  // namespace render
 
 // The options of `surface`: radfunction WORD..., init, colour init | BEAD SPEC ...
 void surface_options(const CommandArgs& args);

@@ -73,7 +73,7 @@ COMMAND_HANDLER(showpnm_command) {
     int width = 0, height = 0;
     const int type = read_pnm_header(f, words[1], &width, &height);
     // Without graphics the header is still checked, so a bad file gets its report.
-    if (type && graphics_on && make_window_current(kViewWindow)) draw_pnm_rows(f, type, width, height);
+    if (type && core::graphics_on && make_window_current(kViewWindow)) draw_pnm_rows(f, type, width, height);
     std::fclose(f);
 }
 

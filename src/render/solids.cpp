@@ -143,7 +143,7 @@ SolidShape make_geodesic_sphere() {
 }
 
 void draw_shape(SolidKind kind) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     for (const SolidFace& f : solid_shape(kind).faces) {
         glNormal3d(f.normal.x, f.normal.y, f.normal.z);
         glBegin(GL_POLYGON);
@@ -156,7 +156,7 @@ void draw_shape(SolidKind kind) {
 }
 
 void draw_wire(SolidKind kind) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     draw_shape(kind);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -182,7 +182,7 @@ void draw_wire_dodecahedron() { draw_wire(kDodecahedron); }
 void draw_wire_icosahedron() { draw_wire(kIcosahedron); }
 
 void draw_wire_cube_scaled(double s) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glPushMatrix();
     glScaled(s, s, s);
     draw_wire(kCube);
@@ -190,7 +190,7 @@ void draw_wire_cube_scaled(double s) {
 }
 
 void draw_wire_solid_at(const Point& centre, int which, double s) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glPushMatrix();
     glTranslated(centre.x, centre.y, centre.z);
     glScaled(s, s, s);
@@ -199,12 +199,12 @@ void draw_wire_solid_at(const Point& centre, int which, double s) {
 }
 
 void solid_sphere(int slices, int stacks, double radius) {
-    if (graphics_on) glutSolidSphere(radius, slices, stacks);
+    if (core::graphics_on) glutSolidSphere(radius, slices, stacks);
 }
 
 void solid_cone(int slices, int stacks, double base, double height) {
     // a cone of no stacks has no side to draw
-    if (graphics_on && slices > 0 && stacks > 0) glutSolidCone(base, height, slices, stacks);
+    if (core::graphics_on && slices > 0 && stacks > 0) glutSolidCone(base, height, slices, stacks);
 }
 
 // One pass of the showcase: the six solids at x = -8, -5, ..., 7 and the sphere at 10.
@@ -226,7 +226,7 @@ static void showcase_row(bool wire) {
 }
 
 void draw_solids_showcase() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glDisable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     showcase_row(true);

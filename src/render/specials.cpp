@@ -31,14 +31,19 @@
 #include "render/utility_sphere.h"
 #include "render/view.h"
 
+using namespace render;
+
 using namespace show_bit;
 
+namespace render {
 char backdrop_on = 0;
 int energy_label_stale = 1;
 int show_mask = 0;
+}  // namespace render
 
 void set_show_mask(int bits) { show_mask = bits; }
 
+namespace render {
 Point origin;
 Point backdrop_corners[4];
 unsigned int backdrop_colours[4] = {0xff884422, 0xff884422, 0xff330033, 0xff330033};
@@ -59,6 +64,7 @@ unsigned int shape_list = 0;
 int orientation_shape_loaded = 0;
 double grz = 0;
 SpecialElementSlots special_element_slots;
+}  // namespace render
 
 namespace {
 
@@ -167,7 +173,8 @@ void set_show_mask(const char* word) {
 // Frames and view axes
 
 void bead_frame(int bead, const Point& reference, Point& x, Point& y, Point& z) {
-    Point t = minus(bead_positions[bead_next[bead]], bead_positions[bead_prev[bead]]);
+    Point t =
+        minus(model::bead_positions[model::bead_next[bead]], model::bead_positions[model::bead_prev[bead]]);
     point_unit(t, t);
     point_cross(x, t, reference);
     point_unit(x, x);
@@ -209,7 +216,7 @@ void reset_line_style() {
     backdrop_colours[0] = backdrop_colours[1] = low;
     backdrop_colours[2] = backdrop_colours[3] = high;
     line_width_setting = 1.0;
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     set_line_width(1.0);
     glDisable(GL_LINE_SMOOTH);
 }
@@ -218,7 +225,7 @@ void reset_line_style() {
 // The element drawers
 
 void draw_specials() {
-    if (!show_mask || !graphics_on) return;
+    if (!show_mask || !core::graphics_on) return;
     if (shown(kShowSpin)) call_slot(special_element_slots.spin_plane);
     if (shown(kShowSphere) && utility_sphere_kind == 1) draw_utility_sphere_with(utility_sphere_solid_drawer);
     if (shown(kShowCofmass)) call_slot(special_element_slots.centre_of_mass);
@@ -229,7 +236,7 @@ void draw_specials() {
     }
     if (shown(kShowAttitude)) {
         call_display_list(2);
-        for (int c = 0; c < component_count; c++) draw_attitude_arrow(c);
+        for (int c = 0; c < model::component_count; c++) draw_attitude_arrow(c);
     }
     // restored at the end of draw_overlays, later in the same frame
     glPushAttrib(GL_LIGHTING_BIT);
@@ -251,7 +258,7 @@ void draw_specials() {
 }
 
 void draw_axes() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     const Point ends[3] = {plus(origin, scaled(x_axis, axis_length)),
                            plus(origin, scaled(y_axis, axis_length)),
                            plus(origin, scaled(z_axis, axis_length))};
@@ -266,7 +273,7 @@ void draw_axes() {
 }
 
 void draw_grid() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glPushMatrix();
     glTranslated(0, 0, grz);
     if (prm::grmode & 1) draw_square_grid(colG, colg, prm::grmajor, prm::grminor, prm::grsize);
@@ -280,7 +287,7 @@ void draw_grid() {
 }
 
 void draw_square_grid(unsigned int major, unsigned int minor, int n, int m, double s) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glPushMatrix();
     glTranslated(0, 0, grid_height);
     if (n > 0) {
@@ -346,20 +353,21 @@ void bead_label_points(const Point& p, const Point& d, const Point& right, const
 }
 
 void draw_labels() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     char text[64];
-    if (graph_mode) {
+    if (core::graph_mode) {
         set_gl_colour_packed(cola);
-        for (int b = 0; b < bead_count; b++) {
+        for (int b = 0; b < model::bead_count; b++) {
             std::snprintf(text, sizeof text, "  %d", b);
-            draw_text_8x13_at(text, bead_positions[b].x, bead_positions[b].y, bead_positions[b].z);
+            draw_text_8x13_at(text, model::bead_positions[b].x, model::bead_positions[b].y,
+                              model::bead_positions[b].z);
         }
         return;
     }
     Point right, up, out;
     get_view_axes(&right, &up, &out);
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (k.flags & kComponentHidden) continue;
         if (k.last_bead < k.first_bead) continue;
         if (prm::label_mode == 3) {
@@ -367,13 +375,13 @@ void draw_labels() {
             continue;
         }
         for (int j = k.first_bead; j <= k.last_bead; j++) {
-            const Point& p = bead_positions[j];
-            const Point d = minus(bead_positions[bead_next[j]], p);
+            const Point& p = model::bead_positions[j];
+            const Point d = minus(model::bead_positions[model::bead_next[j]], p);
             Point label_point, text_point;
             bead_label_points(p, d, right, up, prm::cyl_rad, label_point, text_point);
             set_gl_colour_packed(colb);
             hook_line(p, label_point);
-            const int mass = (int)std::lround(bead_rmass[j] * 100);
+            const int mass = (int)std::lround(model::bead_rmass[j] * 100);
             switch (prm::label_mode) {
                 case 1: std::snprintf(text, sizeof text, "%d", mass); break;
                 case 2: std::snprintf(text, sizeof text, "%d:%d", j, mass); break;
@@ -404,13 +412,13 @@ void draw_labels() {
 }
 
 void draw_component_end_labels(int c, const Point& out, double r) {
-    if (!graphics_on || c < 0 || c >= component_count) return;
-    const Component& k = component_table[c];
+    if (!core::graphics_on || c < 0 || c >= model::component_count) return;
+    const Component& k = model::component_table[c];
     void* font = bitmap_font_by_number(4);
     char text[32];
     const Point lift = scaled(out, r);
-    const Point& first = bead_positions[k.first_bead];
-    const Point& last = bead_positions[k.last_bead];
+    const Point& first = model::bead_positions[k.first_bead];
+    const Point& last = model::bead_positions[k.last_bead];
     if (k.closed) {
         const Point at = plus(scaled(plus(first, last), 0.5), lift);
         std::snprintf(text, sizeof text, "%d", c);
@@ -426,7 +434,7 @@ void draw_component_end_labels(int c, const Point& out, double r) {
 }
 
 void draw_tangle_holder_markers() {
-    if (!graphics_on || !special_element_slots.tangle_holder_count ||
+    if (!core::graphics_on || !special_element_slots.tangle_holder_count ||
         !special_element_slots.tangle_holder_frame)
         return;
     const int count = special_element_slots.tangle_holder_count();
@@ -475,7 +483,7 @@ void glyph_l_shape(double z, bool reverse) {
 }  // namespace
 
 void draw_tangle_holder_marker() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (prm::background != -1)
         glColor3f(1, 1, 1);
     else
@@ -513,14 +521,14 @@ void draw_tangle_holder_marker() {
 }
 
 void draw_orientation_arrows() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (!orientation_shape_loaded) {
         orientation_shape_loaded = 1;
         load_vertex_list_shape("orientation_arrow.txt");
     }
     const double h = (knot_drawing_mode & kDrawSmoothTubes) ? prm::sradius : prm::cradius;
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         if (lua_draw_hook) lua_draw_hook(1, c);
         set_gl_colour_packed(colo);
         if (!shape_list || k.last_bead < k.first_bead) continue;
@@ -530,7 +538,7 @@ void draw_orientation_arrows() {
             last--;
         }
         for (int b = first + ostart; b <= last; b += ostep) {
-            const Point& p = bead_positions[b];
+            const Point& p = model::bead_positions[b];
             glPushMatrix();
             glTranslated(p.x, p.y, p.z);
             multiply_bead_frame_view_out(b);
@@ -543,12 +551,12 @@ void draw_orientation_arrows() {
 }
 
 void draw_attitude_arrow(int c) {
-    if (c < 0 || c >= component_count) return;
-    const Component& k = component_table[c];
+    if (c < 0 || c >= model::component_count) return;
+    const Component& k = model::component_table[c];
     const int n = k.last_bead - k.first_bead + 1;
     if (n <= 2) return;
     Point centroid;
-    for (int b = k.first_bead; b <= k.last_bead; b++) centroid = plus(centroid, bead_positions[b]);
+    for (int b = k.first_bead; b <= k.last_bead; b++) centroid = plus(centroid, model::bead_positions[b]);
     centroid = scaled(centroid, 1.0 / n);
     Point axis1 = z_axis, axis2;
     align_bead_range(axis1, axis2, k.first_bead, k.last_bead, centroid);
@@ -556,7 +564,7 @@ void draw_attitude_arrow(int c) {
 }
 
 void draw_background_image() {
-    if (!graphics_on || !bgimage_texture) return;
+    if (!core::graphics_on || !bgimage_texture) return;
     const double z = bgimage_zoom * bgimage_lower_left.z + bgimage_z_offset;
     const double x0 = bgimage_lower_left.x * bgimage_zoom, y0 = bgimage_lower_left.y * bgimage_zoom;
     const double x1 = bgimage_upper_right.x * bgimage_zoom, y1 = bgimage_upper_right.y * bgimage_zoom;
@@ -597,7 +605,7 @@ bool load_skybox() {
         int width = 0, height = 0;
         unsigned char* rgb = read_raw_pnm(kFaces[k], &width, &height);
         if (!rgb) return false;
-        if (graphics_on) {
+        if (core::graphics_on) {
             if (skybox_textures[k]) glDeleteTextures(1, &skybox_textures[k]);
             skybox_textures[k] = texture_from_rgb(rgb, width, height);
         }
@@ -608,7 +616,7 @@ bool load_skybox() {
 }
 
 void draw_background_layer() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glPushAttrib(GL_LIGHTING_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
@@ -617,7 +625,7 @@ void draw_background_layer() {
 }
 
 void draw_backdrop() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     int width = 0, height = 0;
     get_window_size(kViewWindow, &width, &height);
     const Point window[4] = {{0, 0, 0.999},

@@ -9,6 +9,7 @@
 #include "model/vector.h"
 #include "render/clip_plane.h"
 
+namespace render {
 // 1: the backdrop is drawn first in every frame.
 extern char backdrop_on;
 // The energy overlay recomputes its label while this is set (the frame copies
@@ -16,6 +17,7 @@ extern char backdrop_on;
 extern int energy_label_stale;
 // Bits of the special scene elements and overlays that are shown (none at start).
 extern int show_mask;
+}  // namespace render
 void set_show_mask(int bits);
 
 // The bits of the show mask (the skybox's, 0x400000, is kShowSkybox of text_strings.h),
@@ -61,6 +63,7 @@ enum : unsigned int {
 
 // ---- element state
 
+namespace render {
 // Base point of the axes and the axis arrows.
 extern Point origin;
 // The backdrop's corners a (left bottom), b, c, d, recomputed from the window in every
@@ -87,6 +90,7 @@ extern unsigned int shape_list;
 extern int orientation_shape_loaded;
 // `special grz`: the height of the grid.
 extern double grz;
+}  // namespace render
 
 // Elements whose data live above the drawing layer. Each owner fills its slot from its
 // registration function; an empty slot draws nothing.
@@ -112,7 +116,9 @@ struct SpecialElementSlots {
     int (*tangle_holder_count)() = nullptr;
     bool (*tangle_holder_frame)(int k, TangleHolderFrame* out) = nullptr;
 };
+namespace render {
 extern SpecialElementSlots special_element_slots;
+}  // namespace render
 
 // ---- drawing (nothing without graphics; the GL matrix stack is left as found)
 

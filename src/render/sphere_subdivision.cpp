@@ -8,6 +8,8 @@
 #include "model/bead_store.h"
 #include "render/drawing_hooks.h"
 
+using namespace render;
+
 namespace {
 
 constexpr double kX = 0.525731112119133606;
@@ -67,9 +69,11 @@ const int icosahedron_faces[20][3] = {{0, 4, 1},  {0, 9, 4},  {9, 5, 4},  {4, 5,
                                       {8, 10, 1}, {8, 3, 10}, {5, 3, 8},  {5, 2, 3},  {2, 7, 3},
                                       {7, 10, 3}, {7, 6, 10}, {7, 11, 6}, {11, 0, 6}, {0, 1, 6},
                                       {6, 1, 10}, {9, 0, 11}, {9, 11, 2}, {9, 2, 5},  {7, 2, 11}};
+namespace render {
 double subdivision_time_limit = kDefaultTimeLimit;
 int triangle_normals_on = 1;
 FILE* triangle_dump_file = nullptr;
+}  // namespace render
 
 SubdivisionResult subdivide_icosahedron(int levels, SubdivisionLeaf leaf) {
     subdivision_leaf = leaf;
@@ -98,16 +102,16 @@ void emit_sphere_triangles(int levels, int normals_on) {
 
 void scale_knot_to_radius(bool given, double radius) {
     if (!given) radius = 3;
-    if (bead_count <= 0) return;
+    if (model::bead_count <= 0) return;
     Point c{};
-    for (int b = 0; b < bead_count; b++) point_add(c, c, bead_positions[b]);
-    point_scale(c, c, 1.0 / bead_count);
+    for (int b = 0; b < model::bead_count; b++) point_add(c, c, model::bead_positions[b]);
+    point_scale(c, c, 1.0 / model::bead_count);
     double r = 0;
-    for (int b = 0; b < bead_count; b++) r = std::fmax(r, point_distance(bead_positions[b], c));
+    for (int b = 0; b < model::bead_count; b++) r = std::fmax(r, point_distance(model::bead_positions[b], c));
     if (!(r > 0)) return;
     const double f = radius / r;
-    for (int b = 0; b < bead_count; b++) {
-        Point& p = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        Point& p = model::bead_positions[b];
         point_set(p, c.x + (p.x - c.x) * f, c.y + (p.y - c.y) * f, c.z + (p.z - c.z) * f);
     }
     prm::locdirty = 1;
@@ -120,8 +124,8 @@ void project_beads_to_sphere(bool given, double radius) {
         report_message("Bad value for parameter.");
         return;
     }
-    for (int b = 0; b < bead_count; b++) {
-        Point& p = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        Point& p = model::bead_positions[b];
         const double length = point_length(p);
         if (length > 0) point_scale(p, p, radius / length);
     }

@@ -13,12 +13,14 @@ extern const int icosahedron_faces[20][3];
 // Receives each final triangle of a subdivision (corners on the unit sphere).
 using SubdivisionLeaf = void (*)(const Point& a, const Point& b, const Point& c);
 
+namespace render {
 // Seconds a subdivision may take (10000000 unless a timed subdivision runs).
 extern double subdivision_time_limit;
 // Settings of the standard leaf: normals emitted, and an optional file that gets one
 // line "%f %f %f|%f %f %f|%f %f %f\n" per triangle.
 extern int triangle_normals_on;
 extern FILE* triangle_dump_file;
+}  // namespace render
 
 struct SubdivisionResult {
     bool completed;  // false when the time limit stopped it

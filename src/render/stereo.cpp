@@ -17,6 +17,9 @@
 #include "render/specials.h"
 #include "render/view.h"
 
+using namespace render;
+
+namespace render {
 int anaglyph_on = 0;
 int stereo_eye_geometry_on = 1;
 
@@ -38,6 +41,7 @@ double saved_saturation = 1.0;
 
 double frustum_left = 0, frustum_right = 0, frustum_bottom = 0, frustum_top = 0, frustum_near = 0,
        frustum_far = 0;
+}  // namespace render
 
 // ---------------------------------------------------------------------------
 // The eye model
@@ -46,7 +50,7 @@ double frustum_left = 0, frustum_right = 0, frustum_bottom = 0, frustum_top = 0,
 static double pixels_to_cm(int pixels) { return pixels / 92.0 * 2.54; }
 
 void set_stereo_eye_geometry(int width, int height) {
-    const int w = split_stereo_on ? width / 2 : width;
+    const int w = core::split_stereo_on ? width / 2 : width;
     const double half_w = pixels_to_cm(w) * kStereoScale / 2;
     const double half_h = pixels_to_cm(height) * kStereoScale / 2;
     stereo_up = Point{0, 1, 0};
@@ -109,7 +113,7 @@ void apply_eye_projection(int eye) {
     frustum_left = f.left, frustum_right = f.right, frustum_bottom = f.bottom, frustum_top = f.top;
     frustum_near = f.near, frustum_far = f.far;
     projection_is_orthographic = 2;
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     glFrustum(f.left, f.right, f.bottom, f.top, f.near, f.far);
@@ -168,29 +172,29 @@ static void set_colour_mask(const unsigned char mask[3]) {
 }
 
 void draw_stereo_pair() {
-    if (!graphics_on) {
+    if (!core::graphics_on) {
         draw_knot();
         return;
     }
     make_window_current(kViewWindow);
     set_background_clear_colour();
-    if (hardware_stereo_on) {
+    if (core::hardware_stereo_on) {
         glDrawBuffer(GL_BACK_LEFT);
         clear_as_the_frame_does();
     }
     if (anaglyph_on) {
-        if (!hardware_stereo_on) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        if (!core::hardware_stereo_on) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         call_display_list(0);
         set_colour_mask(anaglyph_left_mask);
     }
     eye_pass(0, false);
-    if (hardware_stereo_on) {
+    if (core::hardware_stereo_on) {
         glDrawBuffer(GL_BACK_RIGHT);
         clear_as_the_frame_does();
     }
     if (anaglyph_on) {
         call_display_list(9);
-        if (!hardware_stereo_on) glClear(GL_DEPTH_BUFFER_BIT);
+        if (!core::hardware_stereo_on) glClear(GL_DEPTH_BUFFER_BIT);
         set_colour_mask(anaglyph_right_mask);
     }
     eye_pass(1, false);
@@ -199,7 +203,7 @@ void draw_stereo_pair() {
 }
 
 void draw_side_by_side_stereo() {
-    if (!graphics_on) {
+    if (!core::graphics_on) {
         draw_knot();
         return;
     }
@@ -228,5 +232,5 @@ void register_stereo_commands() {
     add_if_condition_word(
         "anaglyph", 4, [] { return anaglyph_on != 0; }, 140);
     add_if_condition_word(
-        "stereo", 4, [] { return anaglyph_on != 0 || hardware_stereo_on != 0; }, 150);
+        "stereo", 4, [] { return anaglyph_on != 0 || core::hardware_stereo_on != 0; }, 150);
 }

@@ -12,15 +12,18 @@
 
 #include "model/vector.h"
 
+namespace render {
 // 1 while anaglyph stereo is on; 0 at start.
 extern int anaglyph_on;
 // 1 ("new"): each eye pass sets its own projection; 0 ("old"): both eyes are drawn
 // with the ordinary projection.
 extern int stereo_eye_geometry_on;
+}  // namespace render
 
 // Model units per centimetre of the viewer model.
 constexpr double kStereoScale = 0.40609137;
 
+namespace render {
 // The eye model. The centimetre values are scaled by kStereoScale into the others.
 extern Point stereo_eye_position_cm;  // (0, 0, 68)
 extern double stereo_eye_separation;  // cm, 3
@@ -51,6 +54,7 @@ extern void (*anaglyph_specials_colours)(int anaglyph);
 
 // The last off-axis frustum applied for an eye (what tiled rendering reads).
 extern double frustum_left, frustum_right, frustum_bottom, frustum_top, frustum_near, frustum_far;
+}  // namespace render
 
 // One eye's frustum and position (eye 0 left, 1 right) from the eye model.
 struct EyeFrustum {

@@ -3,12 +3,16 @@
 
 #include <GL/freeglut.h>
 
+using namespace render;
+
 // freeglut answers this one query before glutInit; every other call would end the
 // program with "illegal glut call" there.
 static bool platform_ready() { return glutGet(GLUT_INIT_STATE) != 0; }
 
+namespace render {
 void* label_font = GLUT_BITMAP_HELVETICA_12;
 int stroke_text_mode = 0;
+}  // namespace render
 
 void set_stroke_text_mode(int on) { stroke_text_mode = on; }
 

@@ -14,10 +14,12 @@ constexpr int kBitmapFontCount = 7;
 // 5 fixed 8 by 13, 6 fixed 9 by 15; null for any other number.
 void* bitmap_font_by_number(int number);
 
+namespace render {
 // The font of labels in the view window (Helvetica 12 at start).
 extern void* label_font;
 // Set while stroke mode is chosen (font number 21): panel texts are then not drawn.
 extern int stroke_text_mode;
+}  // namespace render
 void set_stroke_text_mode(int on);
 
 // Each sets the raster position from (x, y, z) and draws the characters one by one.

@@ -16,10 +16,14 @@
 #include "render/specials.h"
 #include "render/text_drawing.h"
 
+using namespace render;
+
+namespace render {
 TextString text_strings[kTextStringCount];
 int any_text_string_box = 0;
 char text_string_blank_char = 0;
 unsigned int show_mask_saved = 0;
+}  // namespace render
 
 // The colour of string texts (white, the default of the specials' text colour).
 static constexpr unsigned int kTextStringColour = 0xffffff;
@@ -53,7 +57,7 @@ static void set_string_text(TextString& s, const char* text) {
 void set_text_string(TextStringChange change, int index, const char* text,
                      const TextStringPlacement& placement) {
     prm::dirty = 1;
-    if (split_stereo_on) return;
+    if (core::split_stereo_on) return;
     if (change == TextStringChange::clear_all) {
         clear_text_strings();
         return;
@@ -136,7 +140,7 @@ bool run_text_string_button_at(int x, int y) {
 }
 
 void draw_window_text_strings(int window) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     set_packed_colour(kTextStringColour);
     for (const TextString& s : text_strings) {
         if (!s.visible || s.window != window) continue;
@@ -158,7 +162,7 @@ void draw_window_text_strings(int window) {
 
 // The view window's own strings, over everything else of the frame.
 static void draw_view_text_strings() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     bool any = false;
     for (const TextString& s : text_strings) any = any || (s.visible && s.window == 0);
     if (!any) return;
@@ -196,7 +200,7 @@ constexpr OptionRow<bool> kReposWord[] = {{"repos", true}};
 
 // nstring XPOS YPOS TEXT INDEX [COMMAND] | nstring repos | nstring blank CHAR
 COMMAND_HANDLER(nstring_command) {
-    if (split_stereo_on) return;
+    if (core::split_stereo_on) return;
     if (nargs == 0) {
         prm::dirty = 1;
         clear_text_strings();

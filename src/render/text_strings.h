@@ -32,6 +32,7 @@ struct TextString {
     int box_window_corners[4][2] = {};  // the box in window pixels
 };
 
+namespace render {
 extern TextString text_strings[kTextStringCount];
 // Set when some string has a box.
 extern int any_text_string_box;
@@ -40,6 +41,7 @@ extern char text_string_blank_char;
 
 // The mask saved by `show -push`.
 extern unsigned int show_mask_saved;
+}  // namespace render
 
 // Empties every string (text, command, flags) and clears any_text_string_box.
 void clear_text_strings();

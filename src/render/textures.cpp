@@ -25,6 +25,9 @@
 #include "render/image_readers.h"
 #include "render/view.h"
 
+using namespace render;
+
+namespace render {
 int texture_on = 0;
 PendingTexture pending_texture_image;
 unsigned char pending_texture_alpha = 0;
@@ -35,11 +38,12 @@ int texture_repeat_u = 0, texture_repeat_v = 0;
 double texture_alpha_factor = 1.0;
 int texture_save_ppm = 0;
 TextureCanvas texture_image;
+}  // namespace render
 
 namespace {
 
 // GL is called only with graphics on and the view window current.
-bool gl_ready() { return graphics_on && make_window_current(kViewWindow); }
+bool gl_ready() { return core::graphics_on && make_window_current(kViewWindow); }
 
 void redraw_view() { request_window_redisplay(kViewWindow); }
 
@@ -103,7 +107,7 @@ void upload_pending_and_redraw() {
 }
 
 COMMAND_HANDLER(texture_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     make_window_current(kViewWindow);
     enum { kChecker, kView, kOff, kOn, kReset, kWrite, kAppmode, kMode, kRepeat, kAlpha };
     const char* option = nargs >= 1 ? words[1] : "";
@@ -240,7 +244,7 @@ constexpr OptionRow<TextureWord> kTextureWords[] = {
 };
 
 COMMAND_HANDLER(teximage_command) {
-    if (!graphics_on || nargs < 1) return;
+    if (!core::graphics_on || nargs < 1) return;
     const char* option = words[1];
     const std::optional<TextureWord> choice = match_option_row(option, kTextureWords);
     if (choice == TextureWord::new_image) {
@@ -380,13 +384,13 @@ static double repeats_along(int c, int u) {
 }
 
 void set_texture_repeats(int u, int v, int mode) {
-    if (component_count <= 0) return;
+    if (model::component_count <= 0) return;
     if (u == -1) u = prm::nsegments;
     const int U = mode == 0 || u == 0 ? 4 : u;
     double V = 0;
-    if (mode >= 2) V = v == -1 ? (double)bead_count * prm::ncurve : v;
-    for (int c = 0; c < component_count; c++) {
-        Component& k = component_table[c];
+    if (mode >= 2) V = v == -1 ? (double)model::bead_count * prm::ncurve : v;
+    for (int c = 0; c < model::component_count; c++) {
+        Component& k = model::component_table[c];
         k.texture_repeat_around = U;
         if (mode >= 2) {
             if (V == 0) V = repeats_along(c, U);
@@ -446,9 +450,11 @@ void register_texture_commands() {
     register_command("teximage", teximage_command);
 }
 
+namespace render {
 TextureTransform texture_transform;
 Matrix4 texture_matrix = home_view_rotation;
 TextureCoordinateHook texture_coordinate_hook = default_texture_coordinate_hook;
+}  // namespace render
 
 void default_texture_coordinate_hook() { compute_quad_texture_coords(); }
 

@@ -8,9 +8,11 @@
 
 #include "model/vector.h"
 
+namespace render {
 // 1 while the tubes are textured (the knot drawer then enables 2-D texturing for its
 // frame).
 extern int texture_on;
+}  // namespace render
 
 // The image waiting for upload: 3 bytes per pixel, 4 when it came from a PAM file
 // (pending_texture_alpha set; uploaded as RGBA). Rows of `width` pixels, bottom row
@@ -19,19 +21,23 @@ struct PendingTexture {
     unsigned char* pixels = nullptr;  // from std::malloc, or null
     int width = 128, height = 128;
 };
+namespace render {
 extern PendingTexture pending_texture_image;
 extern unsigned char pending_texture_alpha;
+}  // namespace render
 
 // The coordinate modes of texture_coordinate_mode.
 constexpr int kTextureTubeCoordinates = 2, kTextureObjectLinear = 4, kTextureEyeLinear = 8,
               kTextureSphereMap = 16;
 
+namespace render {
 extern unsigned current_texture_id;
 extern float texture_env_mode;       // GL_MODULATE
 extern int texture_coordinate_mode;  // kTextureSphereMap
 extern int texture_repeat_u, texture_repeat_v;
 extern double texture_alpha_factor;  // 1.0
 extern int texture_save_ppm;         // toggled by `texture write`; read by nothing
+}  // namespace render
 
 // The `teximage` canvas: RGB bytes, row 0 first (the bottom row of the texture).
 struct TextureCanvas {
@@ -40,7 +46,9 @@ struct TextureCanvas {
     std::string name = "not set";
     bool rows_set = false;
 };
+namespace render {
 extern TextureCanvas texture_image;
+}  // namespace render
 
 // Drops the pending image.
 void clear_pending_texture();
@@ -71,14 +79,18 @@ struct TextureTransform {
     double translation[3] = {0, 0, 0};
     double scale[3] = {1, 1, 1};
 };
+namespace render {
 extern TextureTransform texture_transform;
 // The matrix the transformed hook applies to each corner's (s, t, 0, 1); the identity
 // until rebuild_texture_transform first runs.
 extern Matrix4 texture_matrix;
+}  // namespace render
 // The per-quad texture-coordinate function of the texture styles (`texture`, `tbroken`,
 // `t2broken`): it fills quad_texture_coords for the quad about to be drawn.
 using TextureCoordinateHook = void (*)();
+namespace render {
 extern TextureCoordinateHook texture_coordinate_hook;
+}  // namespace render
 // The tube's own coordinates; the drawing-style buttons put it back.
 void default_texture_coordinate_hook();
 // The tube's own coordinates moved by texture_matrix.

@@ -6,6 +6,8 @@
 
 #include "core/runtime.h"
 
+using namespace render;
+
 namespace render {
 bool tiling_active = false;
 double base_line_width_factor = 1;
@@ -14,7 +16,7 @@ double base_line_width_factor = 1;
 void set_tiling_active(bool on) { render::tiling_active = on; }
 void set_base_line_width(double factor) { render::base_line_width_factor = factor > 0 ? factor : 1; }
 void set_line_width(double width) {
-    if (graphics_on) glLineWidth((GLfloat)(width * render::base_line_width_factor));
+    if (core::graphics_on) glLineWidth((GLfloat)(width * render::base_line_width_factor));
 }
 
 namespace {
@@ -93,7 +95,7 @@ TileVolume tr_begin_tile(TileRenderContext* ctx) {
     if (ctx->current_tile <= 0) {
         setup(ctx);
         ctx->current_tile = 0;
-        if (graphics_on) glGetIntegerv(GL_VIEWPORT, ctx->saved_viewport);
+        if (core::graphics_on) glGetIntegerv(GL_VIEWPORT, ctx->saved_viewport);
     }
     const int t = ctx->current_tile;
     ctx->current_row =
@@ -111,7 +113,7 @@ TileVolume tr_begin_tile(TileRenderContext* ctx) {
     v.right = v.left + w * ctx->current_tile_width / ctx->image_width;
     v.bottom = ctx->bottom + h * (ctx->current_row * ctx->tile_height_nb - border) / ctx->image_height;
     v.top = v.bottom + h * ctx->current_tile_height / ctx->image_height;
-    if (graphics_on) {
+    if (core::graphics_on) {
         glViewport(0, 0, ctx->current_tile_width, ctx->current_tile_height);
         GLint mode;
         glGetIntegerv(GL_MATRIX_MODE, &mode);
@@ -128,7 +130,7 @@ TileVolume tr_begin_tile(TileRenderContext* ctx) {
 
 int tr_end_tile(TileRenderContext* ctx) {
     if (!ctx || ctx->current_tile < 0) return 0;
-    if (graphics_on) {
+    if (core::graphics_on) {
         glFlush();
         GLint row_length, skip_rows, skip_pixels;
         glGetIntegerv(GL_PACK_ROW_LENGTH, &row_length);
@@ -149,7 +151,7 @@ int tr_end_tile(TileRenderContext* ctx) {
 }
 
 void tr_restore_viewport(TileRenderContext* ctx) {
-    if (!ctx || !graphics_on) return;
+    if (!ctx || !core::graphics_on) return;
     const int* v = ctx->saved_viewport;
     glViewport(v[0], v[1], v[2], v[3]);
 }

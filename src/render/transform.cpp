@@ -17,6 +17,8 @@
 #include "render/materials.h"
 #include "render/view.h"
 
+using namespace render;
+
 namespace {
 
 constexpr double kDegreesPerRadian = 57.29577951308232;
@@ -157,7 +159,7 @@ void rotate_view_by_axis(const char* word, int count, double angle) {
         rotate_preset(round_to_int(angle), count);
     } else if (length == 1 && std::strchr("xyzijkr", word[0]) && count >= 2) {
         // the product of the original program was formed on the GL matrix stack
-        if (!graphics_on) return;
+        if (!core::graphics_on) return;
         Point axis;
         switch (word[0]) {
             case 'x':
@@ -184,7 +186,7 @@ void rotate_view_by_axis(const char* word, int count, double angle) {
 }
 
 void rotate_view_to_direction(char up, int count, double x, double y, double z) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (count <= 3) {
         print_output_text("\nUsage: \n");
         print_output_text("  rotate dir X Y Z [UP-AXIS]\n");
@@ -305,8 +307,9 @@ void bake_view_rotation() {
     point_unit(r, r);
     point_unit(u, u);
     point_unit(w, w);
-    for (int b = 0; b < bead_count; b++) point_to_frame_coords(bead_positions[b], bead_positions[b], r, u, w);
-    if (bead_count > 0) prm::locdirty = 1;
+    for (int b = 0; b < model::bead_count; b++)
+        point_to_frame_coords(model::bead_positions[b], model::bead_positions[b], r, u, w);
+    if (model::bead_count > 0) prm::locdirty = 1;
     prm::dirty = 1;
 }
 
@@ -315,7 +318,7 @@ void rotate_command_worker(const char* word, int count, const double numbers[6])
         (!std::strcmp(word, "euler") || !std::strcmp(word, "angles") || !std::strcmp(word, "test"))) {
         double a, b, c;
         rotation_matrix_to_euler_angles(a, b, c, view_rotation_matrix);
-        if (!std::strcmp(word, "test") && graphics_on) {
+        if (!std::strcmp(word, "test") && core::graphics_on) {
             view_from_euler_degrees(a, b, c);
             view_rotation_changed();
         }

@@ -9,20 +9,24 @@
 #include "model/bead_store.h"
 #include "render/tube_surface.h"
 
+using namespace render;
+
+namespace render {
 std::vector<Point> trough_points;
 int trough_point_count = 0;
 bool trough_section_open = false;
+}  // namespace render
 
 void install_trough_section() {
-    if (bead_count < 3 || bead_count > 1000) {
-        report_formatted_int("!bad value of `%d' for number of beads", bead_count);
+    if (model::bead_count < 3 || model::bead_count > 1000) {
+        report_formatted_int("!bad value of `%d' for number of beads", model::bead_count);
         return;
     }
-    trough_points.resize((size_t)bead_count);
-    for (int b = 0; b < bead_count; b++) point_scale(trough_points[b], bead_positions[b], 0.1);
-    trough_point_count = bead_count;
-    trough_section_open = component_count > 0 && !component_table[0].closed;
-    print_printf("current knot with %d beads installed as trough cross section\n", bead_count);
+    trough_points.resize((size_t)model::bead_count);
+    for (int b = 0; b < model::bead_count; b++) point_scale(trough_points[b], model::bead_positions[b], 0.1);
+    trough_point_count = model::bead_count;
+    trough_section_open = model::component_count > 0 && !model::component_table[0].closed;
+    print_printf("current knot with %d beads installed as trough cross section\n", model::bead_count);
 }
 
 // The cosines and sines of the tube ring tables, one line per side.

@@ -19,6 +19,8 @@
 #include "render/tube_surface.h"
 #include "render/xsection.h"
 
+using namespace render;
+
 // ---------------------------------------------------------------------------
 // Hooks
 
@@ -182,7 +184,7 @@ void add_tube_mesh_sample(const Point& p) {
     }
     std::copy(ring_points, ring_points + n, previous_ring_points);
     std::copy(ring_normals, ring_normals + n, previous_ring_normals);
-    if (prm::verbose > 2 && graphics_on) show_sample_and_frame(p, u, v);
+    if (prm::verbose > 2 && core::graphics_on) show_sample_and_frame(p, u, v);
     previous_sample = p;
     previous_u = u;
     previous_v = v;
@@ -227,10 +229,10 @@ void draw_tube_mesh_end(int at_end, const std::vector<int>& triangles) {
     const int n = mesh_section_count;
     Point normal;
     if (!at_end) {
-        const Point& e = bead_positions[mesh_first_bead];
+        const Point& e = model::bead_positions[mesh_first_bead];
         const int next = mesh_first_bead < mesh_last_bead ? mesh_first_bead + 1 : mesh_first_bead;
         Point m, d;
-        point_midpoint(m, e, bead_positions[next]);
+        point_midpoint(m, e, model::bead_positions[next]);
         point_subtract(d, m, e);
         point_scale(d, d, 1.0 / h);
         for (int k = 0; k <= h; k++) {
@@ -240,10 +242,10 @@ void draw_tube_mesh_end(int at_end, const std::vector<int>& triangles) {
         normal = Point{-d.x, -d.y, -d.z};
         if (prm::Debug > 3) print_printf("Begin Endcap %f\n", n > 0 ? cap_points[0].z : 0.0);
     } else {
-        const Point& e = bead_positions[mesh_last_bead];
+        const Point& e = model::bead_positions[mesh_last_bead];
         const int previous = mesh_last_bead > mesh_first_bead ? mesh_last_bead - 1 : mesh_last_bead;
         Point m, d;
-        point_midpoint(m, bead_positions[previous], e);
+        point_midpoint(m, model::bead_positions[previous], e);
         point_subtract(d, e, m);
         point_scale(d, d, 1.0 / h);
         for (int k = 0; k <= h; k++) add_tube_mesh_sample(Point{m.x + k * d.x, m.y + k * d.y, m.z + k * d.z});

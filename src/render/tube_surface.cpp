@@ -13,12 +13,15 @@
 #include "render/knot_drawer.h"
 #include "render/radius_functions.h"
 
+using namespace render;
+
 // ---------------------------------------------------------------------------
 // Ring arrays and tables
 
 static std::vector<Point> ring_storage[5];
 static std::vector<double> table_storage[2];
 
+namespace render {
 Point* ring_points = nullptr;
 Point* ring_normals = nullptr;
 Point* previous_ring_points = nullptr;
@@ -32,6 +35,7 @@ double tube_radius = 0.9;
 double tube_arc_parameter = 0;
 double tube_angle_step = 0;
 int tube_seam_offset = 0;
+}  // namespace render
 
 void allocate_tube_ring_arrays(int sides) {
     const size_t n = (size_t)std::max(sides, 2) + 1;
@@ -81,10 +85,10 @@ void set_surface_pass(int pass) {
 }
 
 Point bezier_tube_point(int bead, int previous, int next, double t) {
-    const Point& p = bead_positions[bead];
+    const Point& p = model::bead_positions[bead];
     Point m0, m1, c0, c1;
-    point_midpoint(m0, bead_positions[previous], p);
-    point_midpoint(m1, p, bead_positions[next]);
+    point_midpoint(m0, model::bead_positions[previous], p);
+    point_midpoint(m1, p, model::bead_positions[next]);
     const double w = prm::bezcpp;
     point_lerp(c0, m0, p, w);  // w p + (1 - w) m0
     point_lerp(c1, m1, p, w);
@@ -224,7 +228,7 @@ void add_tube_sample(const Point& p) {
 // without a turn, from the first ring and side o of the ring at the start point.
 static void measure_seam_twist(int o) {
     const int c = drawing_component;
-    if (c < 0 || c >= component_count) return;
+    if (c < 0 || c >= model::component_count) return;
     const int samples = component_bead_count(c) * prm::ncurve;
     if (samples <= 0) return;
     Point s1, s2, d, x;

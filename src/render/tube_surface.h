@@ -10,6 +10,7 @@
 
 #include "model/vector.h"
 
+namespace render {
 // Ring arrays, max_nseg + 1 entries each (set_max_nseg reallocates them): the ring
 // just built, the ring before it and a ring kept for an end cap.
 extern Point* ring_points;
@@ -30,6 +31,7 @@ extern double tube_radius;
 extern double tube_arc_parameter;
 extern double tube_angle_step;
 extern int tube_seam_offset;
+}  // namespace render
 
 // Frees and allocates the ring arrays and tables, zeroed, for sides + 1 entries.
 void allocate_tube_ring_arrays(int sides);

@@ -22,6 +22,9 @@
 #include "render/specials.h"
 #include "render/sphere_subdivision.h"
 
+using namespace render;
+
+namespace render {
 int utility_sphere_kind = 2;
 int utility_sphere_refine = 2;
 int sphere_colatitudes = 9;
@@ -35,6 +38,7 @@ unsigned int colus = 0xffffffff;
 // start values that match no kind and no refine
 int utility_sphere_panel_kind = -1;
 int utility_sphere_panel_refine = -1;
+}  // namespace render
 
 namespace {
 
@@ -95,7 +99,7 @@ void draw_sphere_grid(int nlat, int nlon, double lat0, double dlat, double lon0,
 }
 
 void draw_cheapo_sphere() {
-    if (!graphics_on || call_or_begin(cheapo_list)) return;
+    if (!core::graphics_on || call_or_begin(cheapo_list)) return;
     const double start = sphere_colatitude_start;
     const double step = sphere_colatitudes > 1 ? (180 - 2 * start) / (sphere_colatitudes - 1) : 0;
     const double lon_step = sphere_longitudes > 0 ? 360.0 / sphere_longitudes : 0;
@@ -107,7 +111,7 @@ void draw_cheapo_sphere() {
 }
 
 void draw_luxo_sphere() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     call_display_list(kLuxoMaterial);
     if (call_or_begin(luxo_list)) return;
     glPushAttrib(GL_ENABLE_BIT);
@@ -120,7 +124,7 @@ void draw_luxo_sphere() {
 }
 
 void draw_icos_sphere() {
-    if (!graphics_on || call_or_begin(icos_list)) return;
+    if (!core::graphics_on || call_or_begin(icos_list)) return;
     FILE* dump = nullptr;
     if (eobj_dump_pending) {
         dump = std::fopen(kDumpFileName, "w");

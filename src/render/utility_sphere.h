@@ -11,6 +11,7 @@
 // The bit of the show mask (specials.h) that shows the sphere.
 constexpr int kShowUtilitySphere = 0x400;
 
+namespace render {
 // 1 luxo (solid), 2 cheapo (latitude and longitude lines), 4 icos (wire icosahedron).
 extern int utility_sphere_kind;
 // Subdivision depth of the icos and luxo spheres, 0..7.
@@ -28,6 +29,7 @@ extern int utility_sphere_shown;
 extern int eobj_dump_pending;
 // Colour of the wire spheres (0xAABBGGRR).
 extern unsigned int colus;
+}  // namespace render
 
 // The `sphere` command: on | off | toggle | cheapo [NLAT [NLON [START]]] | icos [N] |
 // luxo [N] | reset | colour COLOUR [ALPHA] | eobj | R | X Y [Z] | R X Y Z.
@@ -48,9 +50,11 @@ bool is_inside_utility_sphere(const Point& p);
 // own controls apply the show flag, the kind and the refine value.
 void sync_utility_sphere_flag(int new_value, int* old_value);
 void apply_utility_sphere_panel();
+namespace render {
 // The panel's kind and refine (the values apply_utility_sphere_panel compares).
 extern int utility_sphere_panel_kind;
 extern int utility_sphere_panel_refine;
+}  // namespace render
 
 // Enters the `sphere` command into the command table.
 void register_utility_sphere_commands();

@@ -27,10 +27,16 @@
 #include "render/camera.h"
 #include "render/frame.h"
 
+using namespace render;
+
+namespace render {
 Matrix4 view_rotation_matrix{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+}  // namespace render
 const Matrix4 home_view_rotation{{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}};
+namespace render {
 int view_matrices_stale = 1;
 double angle_unit = 1.0;
+}  // namespace render
 
 void set_view_rotation_matrix(const Matrix4& rotation) { view_rotation_matrix = rotation; }
 void mark_view_matrices_stale() { view_matrices_stale = 1; }
@@ -69,14 +75,16 @@ void projection_frame(Point& u, Point& v, const Point& w, double t) {
 
 void turn_beads_to_frame(int first_bead, int last_bead, const Point& u, const Point& v, const Point& w) {
     for (int b = first_bead; b <= last_bead; b++) {
-        const Point p = bead_positions[b];
-        bead_positions[b] = Point{point_dot(p, u), point_dot(p, v), point_dot(p, w)};
+        const Point p = model::bead_positions[b];
+        model::bead_positions[b] = Point{point_dot(p, u), point_dot(p, v), point_dot(p, w)};
     }
     if (last_bead >= first_bead) prm::locdirty = 1;
     prm::dirty = 1;
 }
 
+namespace render {
 std::vector<StoredLine> blinkers;
+}  // namespace render
 
 namespace {
 
@@ -94,7 +102,7 @@ struct ArgumentTexts {
 // lookat, perspective, orthographic
 
 COMMAND_HANDLER(lookat_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (nargs != 9) {
         print_output_text(
             "Usage:\n"
@@ -281,7 +289,7 @@ COMMAND_HANDLER(fly_command) {
                 model_transform_off = 0;
                 return;
             }
-            followed_component = component_count > 0 ? std::min(n, component_count - 1) : 0;
+            followed_component = model::component_count > 0 ? std::min(n, model::component_count - 1) : 0;
         }
         print_printf("Flying following component #%d\n", followed_component);
         fly_method = 2;
@@ -293,7 +301,7 @@ COMMAND_HANDLER(fly_command) {
         return;
     }
     model_transform_off = 0;
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (fly_method == 1) {
         // no warping link can be installed yet
         report_message("!Nothing installed as warping link.");
@@ -329,7 +337,8 @@ void project_components(int first, int last, const Point& w, double t) {
         print_printf("axes: (%.3f, %.3f, %.3f), (%.3f, %.3f, %.3f), (%.3f, %.3f, %.3f)\n", u.x, u.y, u.z, v.x,
                      v.y, v.z, w.x, w.y, w.z);
     }
-    turn_beads_to_frame(component_table[first].first_bead, component_table[last].last_bead, u, v, w);
+    turn_beads_to_frame(model::component_table[first].first_bead, model::component_table[last].last_bead, u,
+                        v, w);
 }
 
 // Turns the beads to the frame of u, v (made orthonormal) and u x v.
@@ -352,17 +361,17 @@ void project_triad(Point u, Point v) {
     point_unit(w, w);
     point_cross(v, w, u);
     point_unit(v, v);
-    for (int b = 0; b < bead_count; b++) {
-        const Point p = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point p = model::bead_positions[b];
         Point q{}, t;
         point_scale(t, u, p.x);
         point_add(q, q, t);
         point_scale(t, v, p.y);
         point_add(q, q, t);
         point_scale(t, w, p.z);
-        point_add(bead_positions[b], q, t);
+        point_add(model::bead_positions[b], q, t);
     }
-    if (bead_count > 0) prm::locdirty = 1;
+    if (model::bead_count > 0) prm::locdirty = 1;
     prm::dirty = 1;
 }
 
@@ -441,21 +450,21 @@ COMMAND_HANDLER(project_command) {
         switch (option.value_or(kProjectTriad)) {
             case kProjectBeads: {
                 int i = args.integer(2), j = args.integer(3);
-                if (count < 3 || i < -1 || j < -1 || i >= bead_count || j >= bead_count) {
+                if (count < 3 || i < -1 || j < -1 || i >= model::bead_count || j >= model::bead_count) {
                     report_message("!invalid or missing parameters");
                     return;
                 }
-                if (bead_count < 2 && (i == -1 || j == -1)) {
+                if (model::bead_count < 2 && (i == -1 || j == -1)) {
                     report_message("!invalid or missing parameters");
                     return;
                 }
                 if (i == -1) {
-                    do i = random_integer(0, bead_count);
+                    do i = random_integer(0, model::bead_count);
                     while (i == j);
                     if (prm::verbose >= 1) print_printf("selecting bead #%d as first bead\n", i);
                 }
                 if (j == -1) {
-                    do j = random_integer(0, bead_count);
+                    do j = random_integer(0, model::bead_count);
                     while (j == i);
                     if (prm::verbose >= 1) print_printf("selecting bead #%d as second bead\n", j);
                 }
@@ -463,7 +472,7 @@ COMMAND_HANDLER(project_command) {
                     report_message("!must be different beads");
                     return;
                 }
-                point_subtract(w, bead_positions[i], bead_positions[j]);
+                point_subtract(w, model::bead_positions[i], model::bead_positions[j]);
                 consumed = 3;
                 break;
             }
@@ -490,18 +499,19 @@ COMMAND_HANDLER(project_command) {
     }
     // a zero direction has no frame
     if (!usage && point_length(w) == 0) usage = true;
-    int first = 0, last = component_count - 1;
+    int first = 0, last = model::component_count - 1;
     const int rest = count - consumed;
     if (!usage && rest == 1) {
         static constexpr OptionRow<bool> kLast[] = {{"last", true}};
-        first = last = args.option(consumed + 1, kLast) ? component_count - 1 : args.integer(consumed + 1);
+        first = last =
+            args.option(consumed + 1, kLast) ? model::component_count - 1 : args.integer(consumed + 1);
     } else if (!usage && rest == 2) {
         first = std::min(args.integer(consumed + 1), args.integer(consumed + 2));
         last = std::max(args.integer(consumed + 1), args.integer(consumed + 2));
     } else if (rest > 2) {
         usage = true;
     }
-    if (usage || first < 0 || last >= component_count) {
+    if (usage || first < 0 || last >= model::component_count) {
         report_message(kProjectUsage);
         return;
     }
@@ -612,7 +622,7 @@ void blink_step() {
 }
 
 COMMAND_HANDLER(blink_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (max_blinkers == 0) max_blinkers = 10;
     if (nargs == 0) {
         blink_step();
@@ -698,8 +708,8 @@ void reset_view_blinkers() {
 // The relaxation runs draw their frames with the view window's display routine; the
 // "view" projection of the crossings is the camera's.
 void register_view_commands() {
-    relaxation_display.draw_view = display_view_window;
-    crossing_view_projection = [](const Point& model, Point& window) {
+    physics::relaxation_display.draw_view = display_view_window;
+    physics::crossing_view_projection = [](const Point& model, Point& window) {
         refresh_view_matrices();
         project_to_window(window, model);
     };

@@ -6,17 +6,21 @@
 #include "core/interpreter.h"
 #include "model/vector.h"
 
+namespace render {
 // The model rotation of the view, applied after the translation in every frame; the
 // identity at start. Its first, second and third rows are the model-space directions
 // that appear as screen right, screen up and towards the viewer.
 extern Matrix4 view_rotation_matrix;
+}  // namespace render
 // The home orientation: the identity, never changed.
 extern const Matrix4 home_view_rotation;
+namespace render {
 // Set when the saved model-view, projection and viewport no longer match the view
 // (picking and projections refresh them first).
 extern int view_matrices_stale;
 // Degrees per angle unit of the axis rotations (`rotate`, `about`); 1 after reset.
 extern double angle_unit;
+}  // namespace render
 
 // Copies the home orientation into the view rotation.
 void set_view_home();
@@ -46,8 +50,10 @@ void set_view_rotation_rows(const Point& u, const Point& v);
 void projection_frame(Point& u, Point& v, const Point& w, double t);
 // Every bead b of first_bead .. last_bead replaced by (p . u, p . v, p . w).
 void turn_beads_to_frame(int first_bead, int last_bead, const Point& u, const Point& v, const Point& w);
+namespace render {
 // The command lines `blink' shows one after another, each kept with the secure mode in
 // force when it was given.
 extern std::vector<StoredLine> blinkers;
+}  // namespace render
 // The blinkers back to their start (no list, the timer stopped), as `blink init`.
 void reset_view_blinkers();

@@ -15,7 +15,11 @@
 #include "render/frame.h"
 #include "render/tile_renderer.h"
 
+using namespace render;
+
+namespace render {
 int viewport_objects_mode = kViewportObjectsNone;
+}  // namespace render
 
 static std::vector<ViewportObject> objects;
 // Extents of the current frame and of the last evaluation (0 forces one).
@@ -90,11 +94,13 @@ static void draw_plain_square_grid(int major, int minor, double half) {
     glEnd();
 }
 
+namespace render {
 void (*viewport_grid_drawer)(int, int, double) = draw_plain_square_grid;
+}  // namespace render
 
 void draw_viewport_objects() {
     if (debug_on) write_text(stdout, "draw_viewport_objects\n");
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     refresh_viewport_objects(viewport[2], viewport[3]);

@@ -15,8 +15,10 @@
 #include "core/commands.h"
 
 enum ViewportObjectsMode { kViewportObjectsNone = 0, kViewportObjectsGrid = 1, kViewportObjectsDraw = 2 };
+namespace render {
 // The kind of viewport objects drawn every frame.
 extern int viewport_objects_mode;
+}  // namespace render
 
 enum ViewportObjectKind { kViewportMove = 1, kViewportLine = 2, kViewportColour = 3, kViewportWidth = 4 };
 
@@ -39,9 +41,11 @@ double evaluate_viewport_coordinate(const char* text, bool horizontal);
 // evaluation (or after `vpshow draw`); new objects keep 0 until then.
 void refresh_viewport_objects(double width, double height);
 
+namespace render {
 // Draws the square grid in the viewport's drawing space, already scaled: major and
 // minor divisions, half-size. The plain default draws white major and grey minor lines.
 extern void (*viewport_grid_drawer)(int major_divisions, int minor_divisions, double half_size);
+}  // namespace render
 
 // The frame's step, after the specials.
 void draw_viewport_objects();

@@ -16,13 +16,15 @@
 #include "model/knot.h"
 #include "render/extras.h"
 
+using namespace render;
+
 // The library, ordered by name (byte order), and the number of the next generated name.
 static std::map<std::string, CrossSection> cross_sections;
 static int cross_section_counter = 0;
 
 static bool match_component_name(const char* word, int* index) {
-    for (int c = 0; c < component_count; c++)
-        if (component_table[c].name[0] && std::strcmp(component_table[c].name, word) == 0) {
+    for (int c = 0; c < model::component_count; c++)
+        if (model::component_table[c].name[0] && std::strcmp(model::component_table[c].name, word) == 0) {
             *index = c;
             return true;
         }
@@ -101,10 +103,10 @@ namespace {
 // `xsection install [NAME [I J K ...]]`: the current link, one closed component of 3 to
 // max_nseg beads, becomes a cross-section.
 void install_current_link(CommandWord* words, const int* ints, const signed char* kinds, int nargs) {
-    if (bead_count < 3) return report_message("!too few beads");
-    if (bead_count > max_nseg) return report_message("!too many beads");
-    if (component_count != 1) return report_message("!must have one component");
-    if (!component_table[0].closed) return report_message("!component must be closed");
+    if (model::bead_count < 3) return report_message("!too few beads");
+    if (model::bead_count > max_nseg) return report_message("!too many beads");
+    if (model::component_count != 1) return report_message("!must have one component");
+    if (!model::component_table[0].closed) return report_message("!component must be closed");
     char generated[32];
     if (nargs < 2) std::snprintf(generated, sizeof generated, "xsect%d", cross_section_counter++);
     const std::string name = nargs < 2 ? generated : words[2];
@@ -118,15 +120,15 @@ void install_current_link(CommandWord* words, const int* ints, const signed char
     std::vector<int> triangles;
     for (int k = 3; k <= nargs; k++) {
         const int value = ints[k - 1];
-        if (!(kinds[k - 1] & kKindInteger) || value < 0 || value >= bead_count) {
+        if (!(kinds[k - 1] & kKindInteger) || value < 0 || value >= model::bead_count) {
             report_formatted_two_ints("!illegal value of %d for index, must be from 0 to %d\n", value,
-                                      bead_count - 1);
+                                      model::bead_count - 1);
             return;
         }
         triangles.push_back(value);
     }
-    const Component& k = component_table[0];
-    std::vector<Point> points(bead_positions + k.first_bead, bead_positions + k.last_bead + 1);
+    const Component& k = model::component_table[0];
+    std::vector<Point> points(model::bead_positions + k.first_bead, model::bead_positions + k.last_bead + 1);
     install_cross_section(name.c_str(), points, triangles);
 }
 
@@ -166,14 +168,15 @@ void use_cross_section(CommandWord* words, const int* ints, const signed char* k
     int c = -1;
     if (kinds[2] & kKindInteger) {
         c = ints[2];
-        if (c < 0 || c >= component_count) {
+        if (c < 0 || c >= model::component_count) {
             report_formatted_int("!bad value of %d for component number", c);
             return;
         }
-    } else if (!component_finder(words[3], &c) || c < 0 || c >= component_count) {
+    } else if (!component_finder(words[3], &c) || c < 0 || c >= model::component_count) {
         return;
     }
-    std::snprintf(component_table[c].cross_section, sizeof component_table[c].cross_section, "%s", name);
+    std::snprintf(model::component_table[c].cross_section, sizeof model::component_table[c].cross_section,
+                  "%s", name);
     prm::dirty = 1;
 }
 

@@ -22,8 +22,12 @@
 #include "render/specials.h"
 #include "render/text_drawing.h"
 
+using namespace scenery;
+
+namespace scenery {
 int blocks_visible = 0;
 Point new_block_colour{0, 1, 0};
+}  // namespace scenery
 
 namespace {
 
@@ -218,7 +222,7 @@ void block_colour(const CommandArgs& line) {
 // colour [SPEC] | on | off | frame]`; nothing without graphics.
 COMMAND_HANDLER(block_command) {
     add_reset_hook(clear_blocks, "block", kResetHookBlocks);
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     const int n = nargs + 1;
     if (nargs < 1) {
         list_blocks();
@@ -316,12 +320,12 @@ void clear_blocks() {
 }
 
 void draw_blocks() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     for (const Block& b : blocks) draw_block_solid(b);
 }
 
 void draw_block_labels(const Point& offset) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     for (const Block& b : blocks) {
         const std::string text = " " + b.name;
         Point c, at, p, back;
@@ -384,8 +388,8 @@ void register_block_commands() {
     register_command("block", block_command);
     knot_file_commit_listeners().enter("scenery blocks", commit_blocks);
     frame_scene_parts().enter("blocks", draw_visible_blocks, kFrameBlocks);
-    special_element_slots.blocks_visible = [] { return blocks_visible != 0 && !blocks.empty(); };
-    special_element_slots.block_labels = draw_labels_along;
+    render::special_element_slots.blocks_visible = [] { return blocks_visible != 0 && !blocks.empty(); };
+    render::special_element_slots.block_labels = draw_labels_along;
     add_knot_section_reader(kTag, read_block_section);
     add_knot_section_writer(kTag, {[] { return !blocks.empty(); }, write_block_sections},
                             kKnotSectionRankBlok);

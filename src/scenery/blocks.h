@@ -20,10 +20,12 @@ struct Block {
 
 // The blocks in creation order.
 const std::vector<Block>& named_blocks();
+namespace scenery {
 // Non-zero while the named blocks are shown (0 at start; every new block sets it).
 extern int blocks_visible;
 // The colour of new blocks ((0, 1, 0) at start).
 extern Point new_block_colour;
+}  // namespace scenery
 
 // Appends a block with the "added" message, shows blocks and marks the scene dirty.
 void add_block(const std::string& name, const Point& position, const Point& size, const Point& colour);

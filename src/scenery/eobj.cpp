@@ -16,8 +16,12 @@
 #include "render/textures.h"
 #include "render/tile_renderer.h"
 
+using namespace scenery;
+
+namespace scenery {
 double eobj_vertex_scale = 1;
 int eobj_old_fancy_normals = 0;
+}  // namespace scenery
 
 namespace {
 
@@ -126,7 +130,7 @@ bool load_entity_texture(const std::string& file, int letter, EobjEntity& entity
     int width = 0, height = 0;
     uint32_t* pixels = load_pam(file.c_str(), letter == 'I' ? 1 : 0, 1.0, &width, &height);
     if (pixels == nullptr) return false;
-    if (graphics_on)
+    if (core::graphics_on)
         entity.texture =
             create_mipmapped_texture(reinterpret_cast<const unsigned char*>(pixels), width, height, GL_RGBA);
     std::free(pixels);
@@ -385,7 +389,7 @@ EobjObject* parse_lines(const std::vector<std::string>& lines, int flags, double
 
 void free_object(EobjObject* object) {
     for (const EobjEntity& e : object->entities)
-        if (e.texture != 0 && !(e.flags & kEntitySharedTexture) && graphics_on)
+        if (e.texture != 0 && !(e.flags & kEntitySharedTexture) && core::graphics_on)
             glDeleteTextures(1, &e.texture);
     delete object;
 }
@@ -425,20 +429,20 @@ void eobj_compute_normals(EobjObject& object) {
 }
 
 EobjObject* use_current_link_as_eobj(int kind, int flags) {
-    if (bead_count <= 2) {
+    if (model::bead_count <= 2) {
         report_message("!can't work with that");
         return nullptr;
     }
     auto object = new EobjObject;
     object->flags = flags;
-    object->vertices.assign(bead_positions, bead_positions + bead_count);
+    object->vertices.assign(model::bead_positions, model::bead_positions + model::bead_count);
     auto colour_of = [](EobjEntity& e, const Component& c) {
         e.red = c.rgb[0];
         e.green = c.rgb[1];
         e.blue = c.rgb[2];
     };
-    for (int k = 0; k < component_count; k++) {
-        const Component& c = component_table[k];
+    for (int k = 0; k < model::component_count; k++) {
+        const Component& c = model::component_table[k];
         if (kind == 1 || kind == 4) {
             EobjEntity e;
             if (kind == 1) {
@@ -449,8 +453,8 @@ EobjObject* use_current_link_as_eobj(int kind, int flags) {
             for (int b = c.first_bead; b <= c.last_bead; b++) e.indices.push_back(b);
             colour_of(e, c);
             object->entities.push_back(std::move(e));
-        } else if (kind == 2 && k % 2 == 0 && k + 1 < component_count) {
-            const Component& d = component_table[k + 1];
+        } else if (kind == 2 && k % 2 == 0 && k + 1 < model::component_count) {
+            const Component& d = model::component_table[k + 1];
             const int n = c.last_bead - c.first_bead + 1;
             if (n != d.last_bead - d.first_bead + 1) {
                 report_formatted("!skipping components %d and %d because they differ in number of beads", k,

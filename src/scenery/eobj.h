@@ -49,9 +49,11 @@ struct EobjObject {
     std::string name;  // empty for objects built from the link
 };
 
+namespace scenery {
 // The parser's own settings (the `scenery` command changes them).
 extern double eobj_vertex_scale;    // applied to every vertex at the end of a parse (1)
 extern int eobj_old_fancy_normals;  // F pairs come normal index first (0)
+}  // namespace scenery
 
 // Reads EOBJ text; flags become the object flags, alpha (the scenery alpha) decides
 // entity flag 0x8. Null after the parser's report; the object starts with no reference.

@@ -18,12 +18,16 @@
 #include "render/colours.h"
 #include "render/knot_drawer.h"
 
+using namespace scenery;
+
+namespace scenery {
 FieldLineSettings field_settings;
 double field_K = 0.6;
 std::vector<Point> field_custom_locations;
 unsigned int field_colour = 0xffffffff;
 int field_points_drawn = 0;
 int field_lines_drawn = 0;
+}  // namespace scenery
 
 static const char* const kFieldTypeNames[] = {"lorenz", "magnetic", "standardmap", "3dstandardmap"};
 static const char* const kTracerNames[] = {"beads", "grid", "cubic", "custom"};
@@ -43,18 +47,18 @@ void reset_field_lines() {
 void MagneticWires::build_from_link() {
     count = 0;
     size_t edges = 0;
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         edges += (size_t)(k.last_bead - k.first_bead) + (k.closed ? 1 : 0);
     }
     for (std::vector<double>* v : {&ax, &ay, &az, &bx, &by, &bz, &ex, &ey, &ez, &length, &tolerance2})
         if (v->size() < edges) v->resize(edges);
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         const int last = k.closed ? k.last_bead : k.last_bead - 1;
         for (int i = k.first_bead; i <= last; i++) {
-            const Point& a = bead_positions[i];
-            const Point& b = bead_positions[i < k.last_bead ? i + 1 : k.first_bead];
+            const Point& a = model::bead_positions[i];
+            const Point& b = model::bead_positions[i < k.last_bead ? i + 1 : k.first_bead];
             Point d;
             point_subtract(d, b, a);
             const double len = point_length(d);
@@ -108,7 +112,7 @@ void field_start_points(std::vector<Point>& out) {
     const FieldLineSettings& s = field_settings;
     const double h = s.gsize, spacing = 2 * s.gsize / s.ncells;
     switch (s.tracer) {
-        case kTraceBeads: out.assign(bead_positions, bead_positions + bead_count); break;
+        case kTraceBeads: out.assign(model::bead_positions, model::bead_positions + model::bead_count); break;
         case kTraceGrid:
             for (int i = 0; i <= s.ncells; i++)
                 for (int j = 0; j <= s.ncells; j++)
@@ -130,7 +134,8 @@ static void write_dump_point(const Point& p) {
 
 static void trace_lorenz(const Point& start, FieldLineOutput& out) {
     const FieldLineSettings& s = field_settings;
-    const double sigma = lorenz.sigma, r = lorenz.r, b = lorenz.b, dt = s.deltat;
+    const double sigma = construct::lorenz.sigma, r = construct::lorenz.r, b = construct::lorenz.b,
+                 dt = s.deltat;
     double x = start.x, y = start.y, z = start.z;
     out.begin(false);
     out.vertex(start);
@@ -214,7 +219,7 @@ bool open_field_line_dump() {
     print_output_text("opening file for saving!\n");
     {
         // the frame runs outside the line that set `Debug`: that line's secure mode holds
-        SecureModeScope set_by(debug_set_in_secure_mode != 0);
+        SecureModeScope set_by(core::debug_set_in_secure_mode != 0);
         if (secure_mode_refuses("the field-line dump")) return false;
     }
     return open_file_on_path("f", "w", &field_dump) != 0;
@@ -231,7 +236,7 @@ void close_field_line_dump() {
 void draw_field_lines() {
     field_points_drawn = 0;
     field_lines_drawn = 0;
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     static MagneticWires wires;
     static std::vector<Point> starts;
     const bool dumping = prm::Debug == 8888;
@@ -308,11 +313,11 @@ COMMAND_HANDLER(field_command) {
         if (!found) return;
         const FieldWord option = *found;
         if (option == kInstall) {
-            if (bead_count == 0) {
+            if (model::bead_count == 0) {
                 report_message("!nothing to install");
                 continue;
             }
-            field_custom_locations.assign(bead_positions, bead_positions + bead_count);
+            field_custom_locations.assign(model::bead_positions, model::bead_positions + model::bead_count);
             print_output_text("current link installed as custom locations\n");
             changed = true;
             continue;

@@ -25,6 +25,7 @@ struct FieldLineSettings {
     double poff = 0, toff = 0;
     double start = 0;  // size of the red start markers (drawn above 0.5)
 };
+namespace scenery {
 extern FieldLineSettings field_settings;
 // The standard map's parameter (0.6 at program start; reset leaves it).
 extern double field_K;
@@ -35,6 +36,7 @@ extern unsigned int field_colour;
 // Points and lines drawn by the last frame.
 extern int field_points_drawn;
 extern int field_lines_drawn;
+}  // namespace scenery
 
 // The per-frame constants of the link's edges as straight wires carrying a current
 // (every edge of a closed component, the open ones without their closing edge), one

@@ -11,8 +11,12 @@
 #include "core/stopwatch.h"
 #include "render/tile_renderer.h"
 
+using namespace scenery;
+
+namespace scenery {
 std::vector<ComponentGroup> component_groups;
 double group_line_width = 1;
+}  // namespace scenery
 static bool groups_allocated = false;
 
 int index_of_group(const char* name) {
@@ -78,7 +82,7 @@ bool add_component_group(const char* name, int states) {
         groups_allocated = true;
         print_printf("init_groups () NOT MEMORY MANAGED PROPERLY!!\n");
     }
-    if (bead_count <= 2) {
+    if (model::bead_count <= 2) {
         report_message("!nothing to add");
         return false;
     }
@@ -86,9 +90,9 @@ bool add_component_group(const char* name, int states) {
         report_message("!must have at least one state");
         return false;
     }
-    if (component_count % states != 0) {
+    if (model::component_count % states != 0) {
         report_formatted("!number of components (%d) must be multiple of number of states (%d)",
-                         component_count, states);
+                         model::component_count, states);
         return false;
     }
     if (states != 2) {
@@ -100,10 +104,11 @@ bool add_component_group(const char* name, int states) {
         return false;
     }
     ComponentGroup g;
-    const int half = component_count / 2;
-    for (int c = 0; c < component_count; c++) {
-        g.component_copies.push_back(component_table[c]);
-        g.bead_counts.push_back(component_table[c].last_bead - component_table[c].first_bead + 1);
+    const int half = model::component_count / 2;
+    for (int c = 0; c < model::component_count; c++) {
+        g.component_copies.push_back(model::component_table[c]);
+        g.bead_counts.push_back(model::component_table[c].last_bead - model::component_table[c].first_bead +
+                                1);
     }
     for (int i = 0; i < half; i++) {
         if (g.bead_counts[i] != g.bead_counts[i + half]) {
@@ -113,13 +118,13 @@ bool add_component_group(const char* name, int states) {
         }
     }
     g.name = name;
-    g.beads = bead_count;
-    g.components = component_count;
+    g.beads = model::bead_count;
+    g.components = model::component_count;
     g.components_per_state = half;
-    g.beads_per_state = bead_count / 2;
-    for (int c = 0; c < component_count; c++)
-        for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++)
-            g.positions.push_back(bead_positions[b]);
+    g.beads_per_state = model::bead_count / 2;
+    for (int c = 0; c < model::component_count; c++)
+        for (int b = model::component_table[c].first_bead; b <= model::component_table[c].last_bead; b++)
+            g.positions.push_back(model::bead_positions[b]);
     g.current.resize(g.beads_per_state);
     g.created = g.last_update = program_clock_seconds();
     g.transition_start = g.created + 9999999.9;

@@ -28,9 +28,11 @@ struct ComponentGroup {
     double transition_start = 0, transition_time = 0;
 };
 
+namespace scenery {
 // The table (empty until the first `add`).
 extern std::vector<ComponentGroup> component_groups;
 extern double group_line_width;
+}  // namespace scenery
 
 int index_of_group(const char* name);
 void get_group_position(int index, Point& out);

@@ -11,8 +11,12 @@
 #include "model/bead_store.h"
 #include "render/knot_drawer.h"
 
+using namespace scenery;
+
+namespace scenery {
 int particles_on = 0;
 double particle_lifespan = 22;
+}  // namespace scenery
 
 namespace {
 
@@ -45,12 +49,12 @@ void clear_particles() {
 }
 
 void release_particles_at_ends(double now) {
-    for (int c = 0; c < component_count; c++) {
-        const int b = component_table[c].first_bead;
-        if (b < 0 || b >= bead_count) continue;
+    for (int c = 0; c < model::component_count; c++) {
+        const int b = model::component_table[c].first_bead;
+        if (b < 0 || b >= model::bead_count) continue;
         Particle p;
-        p.position = bead_positions[b];
-        p.velocity = bead_velocities[b];
+        p.position = model::bead_positions[b];
+        p.velocity = model::bead_velocities[b];
         p.birth = now;
         p.last_update = now;
         p.lifespan = particle_lifespan;
@@ -71,7 +75,7 @@ void age_and_move_particles(double now) {
 
 void advance_particles() {
     age_and_move_particles(program_clock_seconds());
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glDisable(GL_LIGHTING);
     glBegin(GL_POINTS);
     for (const Particle& p : particles) glVertex3d(p.position.x, p.position.y, p.position.z);

@@ -13,10 +13,12 @@ struct Particle {
     double last_update = 0;
 };
 
+namespace scenery {
 // 1 while the particles move and are drawn in every frame.
 extern int particles_on;
 // The lifespan of new particles in seconds (22 at start).
 extern double particle_lifespan;
+}  // namespace scenery
 // The living particles, oldest first.
 int particle_count();
 const Particle& particle_at(int k);

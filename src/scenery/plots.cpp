@@ -13,10 +13,14 @@
 #include "core/stopwatch.h"
 #include "render/frame.h"
 
+using namespace scenery;
+
+namespace scenery {
 int plotting_data = 0;
 Point plot_origin{25, 25, 0};
 double plot_scale = 1;
 int plot_points_mode = 0;
+}  // namespace scenery
 
 namespace {
 
@@ -33,7 +37,7 @@ int view_width() {
 
 // The overlay: pixel coordinates of the view window, lighting off.
 void draw_plot_overlay() {
-    if (!plotting_data || !graphics_on) return;
+    if (!plotting_data || !core::graphics_on) return;
     GLint viewport[4] = {0, 0, 0, 0};
     glGetIntegerv(GL_VIEWPORT, viewport);
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
@@ -58,7 +62,7 @@ void draw_plot_overlay() {
 // `plot [init | on | off | toggle | numvalues [N] | origin [X Y] | scale [S] | sine |
 // lines | points]`; nothing without graphics.
 COMMAND_HANDLER(plot_command) {
-    if (!graphics_on || nargs < 1) return;
+    if (!core::graphics_on || nargs < 1) return;
     enum { kInit, kOn, kOff, kToggle, kNumvalues, kOrigin, kScale, kSine, kLines, kPoints };
     switch (match_option(words[1], {"init", "on", "off", "toggle", "numvalues", "origin", "scale", "sine",
                                     "lines", "points"})) {
@@ -127,7 +131,7 @@ void plot_init() {
 }
 
 void plot_data() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     glColor3d(1, 1, 1);
     glPushMatrix();
     glTranslated(plot_origin.x, plot_origin.y, 0);

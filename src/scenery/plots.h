@@ -5,6 +5,7 @@
 
 #include "model/vector.h"
 
+namespace scenery {
 // 1 while the plot is drawn over the view.
 extern int plotting_data;
 // Overlay pixels of the plot's origin ((25, 25) at start) and its vertical scale (1).
@@ -12,6 +13,7 @@ extern Point plot_origin;
 extern double plot_scale;
 // 1: the values are drawn as points; 0: as a line strip.
 extern int plot_points_mode;
+}  // namespace scenery
 
 // The ring buffer (empty until `plot numvalues`), values pushed, and the index of the
 // oldest value.

@@ -21,9 +21,13 @@
 #include "render/solids.h"
 #include "render/specials.h"
 
+using namespace scenery;
+
+namespace scenery {
 std::vector<Rotor> rotor_list;
 RotorSettings rotor_settings;
 int rotors_on = 0;
+}  // namespace scenery
 // Set by the first rotor made since the last reset: only then has a reset work to do.
 static bool rotor_added = false;
 
@@ -57,8 +61,8 @@ void compute_rotor_point(Rotor& r) {
 
 static void pull_bead(int b, const Point& target) {
     Point f;
-    hooke_force_between_points(bead_positions[b], target, f);
-    point_add(bead_forces[b], bead_forces[b], f);
+    hooke_force_between_points(model::bead_positions[b], target, f);
+    point_add(model::bead_forces[b], model::bead_forces[b], f);
 }
 
 // Moves or pulls what is attached to one rotor; false after an impossible attachment.
@@ -68,18 +72,18 @@ static bool act_on_attachment(Rotor& r) {
     switch (r.attachment) {
         case kAttachNone: return true;
         case kAttachBead:
-            if (r.index < bead_count) bead = r.index;
+            if (r.index < model::bead_count) bead = r.index;
             break;
         case kAttachFirstBead:
         case kAttachLastBead:
-            if (r.index < component_count) {
-                const Component& c = component_table[r.index];
+            if (r.index < model::component_count) {
+                const Component& c = model::component_table[r.index];
                 bead = r.attachment == kAttachFirstBead ? c.first_bead : c.last_bead;
             }
             break;
         case kAttachComponent: {
-            if (r.index >= component_count) return true;
-            const Component& c = component_table[r.index];
+            if (r.index >= model::component_count) return true;
+            const Component& c = model::component_table[r.index];
             if (pull) {
                 for (int b = c.first_bead; b <= c.last_bead; b++) pull_bead(b, r.point);
             } else if (move) {
@@ -87,7 +91,7 @@ static bool act_on_attachment(Rotor& r) {
                 compute_component_centroid(centre, r.index);
                 point_subtract(d, r.point, centre);
                 for (int b = c.first_bead; b <= c.last_bead; b++)
-                    point_add(bead_positions[b], bead_positions[b], d);
+                    point_add(model::bead_positions[b], model::bead_positions[b], d);
             }
             return true;
         }
@@ -98,7 +102,7 @@ static bool act_on_attachment(Rotor& r) {
     if (pull)
         pull_bead(bead, r.point);
     else if (move)
-        bead_positions[bead] = r.point;
+        model::bead_positions[bead] = r.point;
     return true;
 }
 
@@ -126,7 +130,7 @@ void apply_rotors() {
 // Drawing
 
 void draw_rotors() {
-    if (!graphics_on || rotor_list.empty()) return;
+    if (!core::graphics_on || rotor_list.empty()) return;
     glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
@@ -134,8 +138,8 @@ void draw_rotors() {
         if (!(r.flags & kRotorShown)) continue;
         draw_coloured_polyline(r.colour, r.path, (r.flags & kRotorClosed) != 0);
         if (!(r.flags & kRotorEnabled)) continue;
-        if (r.attachment != kAttachNone && r.attached_bead >= 0 && r.attached_bead < bead_count) {
-            draw_line_segment(r.point, bead_positions[r.attached_bead]);
+        if (r.attachment != kAttachNone && r.attached_bead >= 0 && r.attached_bead < model::bead_count) {
+            draw_line_segment(r.point, model::bead_positions[r.attached_bead]);
         }
         draw_wire_solid_at(r.point, (r.flags & kRotorOn) ? 1 : 0, rotor_settings.size);
     }
@@ -185,12 +189,12 @@ static Rotor* find_rotor_or_report(const std::string& name) {
 // One rotor per component of the current link, named NAME (NAME and the component
 // number when there are several); false when there is nothing to use.
 static bool add_rotors(const std::string& name) {
-    if (component_count == 0) {
+    if (model::component_count == 0) {
         report_message("!Nothing to use!");
         return false;
     }
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         Rotor r;
         r.flags = k.closed ? 0xF : 0xE;
         r.phase = rotor_settings.phase;
@@ -198,8 +202,8 @@ static bool add_rotors(const std::string& name) {
         r.speed = 1.0 / rotor_settings.period;
         r.colour = rotor_settings.colour;
         r.group = rotor_settings.group;
-        r.path.assign(bead_positions + k.first_bead, bead_positions + k.last_bead + 1);
-        r.name = component_count > 1 ? name + std::to_string(c) : name;
+        r.path.assign(model::bead_positions + k.first_bead, model::bead_positions + k.last_bead + 1);
+        r.name = model::component_count > 1 ? name + std::to_string(c) : name;
         compute_rotor_point(r);
         rotor_list.push_back(std::move(r));
     }
@@ -221,12 +225,12 @@ static void replace_rotor_path(const std::string& name) {
     Rotor* r = find_rotor_or_report(name);
     if (!r) return;
     const int count = (int)r->path.size();
-    if (bead_count != count) {
+    if (model::bead_count != count) {
         report_formatted_two_ints("!rotor has %d beads but replacement has %d beads (must be the same)",
-                                  count, bead_count);
+                                  count, model::bead_count);
         return;
     }
-    r->path.assign(bead_positions, bead_positions + count);
+    r->path.assign(model::bead_positions, model::bead_positions + count);
     compute_rotor_point(*r);
 }
 
@@ -256,11 +260,11 @@ static void attach_to_rotor(Rotor& r, bool pull, const char* what, int index) {
     }
     // `open`: the component end nearest the rotor's point, first found on ties.
     double best = -1;
-    for (int c = 0; c < component_count; c++) {
-        const int ends[2] = {component_table[c].first_bead, component_table[c].last_bead};
+    for (int c = 0; c < model::component_count; c++) {
+        const int ends[2] = {model::component_table[c].first_bead, model::component_table[c].last_bead};
         for (int e = 0; e < 2; e++) {
             Point d;
-            point_subtract(d, bead_positions[ends[e]], r.point);
+            point_subtract(d, model::bead_positions[ends[e]], r.point);
             const double d2 = point_dot(d, d);
             if (best < 0 || d2 < best) {
                 best = d2;
@@ -437,7 +441,7 @@ COMMAND_HANDLER(rotor_command) {
 
 void register_rotor_commands() {
     register_command("rotor", rotor_command);
-    special_element_slots.rotors = draw_rotors;
+    render::special_element_slots.rotors = draw_rotors;
     add_step_hook(StepPoint::kLastForces, "rotors", [] {
         if (rotors_on) apply_rotors();
     });

@@ -46,8 +46,10 @@ struct Rotor {
     std::vector<Point> path;
 };
 
+namespace scenery {
 // The rotors in the order they were made.
 extern std::vector<Rotor> rotor_list;
+}  // namespace scenery
 
 // Settings for new rotors and the drawing size.
 struct RotorSettings {
@@ -57,10 +59,12 @@ struct RotorSettings {
     int group = 0;
     double size = 0.3;
 };
+namespace scenery {
 extern RotorSettings rotor_settings;
 
 // Set while rotors act on the link (from the first `add` until the rotors are reset).
 extern int rotors_on;
+}  // namespace scenery
 
 // The rotor's point from its phase: linear between the path points, the last joined to
 // the first on a closed path.

@@ -31,12 +31,16 @@
 #include "ui/input_hooks.h"
 #include "ui/txt_objects.h"
 
+using namespace scenery;
+
+namespace scenery {
 SceneryEntity* scenery_head = nullptr;
 SceneryEntity* scenery_tail = nullptr;
 ScenerySettings scenery_settings;
 unsigned char solid_scenery_present = 0;
 unsigned char scenery_dynamic_default = 0;
 char scenery_drawing_on = 0;
+}  // namespace scenery
 
 namespace {
 
@@ -148,7 +152,7 @@ SceneryEntity* attach_scenery_entity(EobjObject* object, int group, const Point&
 void delete_scenery_entity(SceneryEntity* e) {
     unlink(e);
     if (e->kind == kSceneryEobj) release_eobj(e->object);
-    if (e->kind == kSceneryQuad && e->texture != 0 && graphics_on) glDeleteTextures(1, &e->texture);
+    if (e->kind == kSceneryQuad && e->texture != 0 && core::graphics_on) glDeleteTextures(1, &e->texture);
     delete e;
 }
 
@@ -248,7 +252,8 @@ bool scenery_collide(const Point& p) {
 bool point_inside_scenery(const Point& p) { return scenery_collide(p); }
 
 void move_free_scenery() {
-    const Point up{view_rotation_matrix[1], view_rotation_matrix[5], view_rotation_matrix[9]};
+    const Point up{render::view_rotation_matrix[1], render::view_rotation_matrix[5],
+                   render::view_rotation_matrix[9]};
     for (SceneryEntity* e = scenery_head; e; e = e->next) {
         if (!(e->flags & kSceneryFree)) continue;
         electrostatic_field_at_point(e->velocity, e->position);
@@ -286,9 +291,10 @@ void scenery_sort() {
 }
 
 void scenery_bead_shift(int n) {
-    if (bead_count <= 0) return;
+    if (model::bead_count <= 0) return;
     for (SceneryEntity* e = scenery_head; e; e = e->next)
-        if (e->flags & kSceneryBead) e->index = ((e->index + n) % bead_count + bead_count) % bead_count;
+        if (e->flags & kSceneryBead)
+            e->index = ((e->index + n) % model::bead_count + model::bead_count) % model::bead_count;
 }
 
 void scenery_set_bead(int bead) {
@@ -317,18 +323,19 @@ void animate_scenery_scale(SceneryEntity& e, double dt) {
 bool scenery_attachment_position(SceneryEntity& e) {
     const int attach = e.flags & kSceneryAttachMask;
     if (attach == kSceneryBeginComp || attach == kSceneryEndComp || attach == kSceneryCentreComp) {
-        if (e.index < 0 || e.index >= component_count) return false;
-        const Component& c = component_table[e.index];
+        if (e.index < 0 || e.index >= model::component_count) return false;
+        const Component& c = model::component_table[e.index];
         if (attach == kSceneryBeginComp) {
-            e.position = bead_positions[c.first_bead];
+            e.position = model::bead_positions[c.first_bead];
         } else if (attach == kSceneryEndComp) {
-            e.position = bead_positions[c.last_bead];
+            e.position = model::bead_positions[c.last_bead];
         } else {
             compute_component_centroid(e.position, e.index);
         }
     } else if (attach == kSceneryBead) {
-        if (e.index < 0 || e.index >= bead_count) return false;
-        point_lerp(e.position, bead_positions[e.index], bead_positions[bead_next[e.index]], e.fraction);
+        if (e.index < 0 || e.index >= model::bead_count) return false;
+        point_lerp(e.position, model::bead_positions[e.index],
+                   model::bead_positions[model::bead_next[e.index]], e.fraction);
     } else if (attach == kSceneryTxt) {
         get_txt_object_anchor(e.position, e.index);
     }
@@ -409,7 +416,7 @@ void render_scenery() {
     }
     double rotation[16];
     for (int i = 0; i < 4; i++)
-        for (int j = 0; j < 4; j++) rotation[4 * i + j] = view_rotation_matrix[4 * j + i];
+        for (int j = 0; j < 4; j++) rotation[4 * i + j] = render::view_rotation_matrix[4 * j + i];
     if (scenery_settings.sort) {
         glGetDoublev(GL_MODELVIEW_MATRIX, sort_model);
         glGetDoublev(GL_PROJECTION_MATRIX, sort_projection);
@@ -432,16 +439,16 @@ void render_scenery() {
         const int attach = e->flags & kSceneryAttachMask;
         int bead = 0;
         if (attach == kSceneryBead) bead = e->index;
-        if (attach == kSceneryBeginComp) bead = component_table[e->index].first_bead;
-        if (attach == kSceneryEndComp) bead = component_table[e->index].last_bead;
+        if (attach == kSceneryBeginComp) bead = model::component_table[e->index].first_bead;
+        if (attach == kSceneryEndComp) bead = model::component_table[e->index].last_bead;
         if (e->flags & kSceneryBillboard) {
             glMultMatrixd(rotation);
-        } else if (bead_count > 0 && (e->flags & kSceneryOrientation)) {
+        } else if (model::bead_count > 0 && (e->flags & kSceneryOrientation)) {
             multiply_bead_frame_view_out(bead);
             glTranslated(0, 0, prm::cyl_rad * 1.2 + 0.1);
-        } else if (bead_count > 0 && (e->flags & kSceneryWalk)) {
+        } else if (model::bead_count > 0 && (e->flags & kSceneryWalk)) {
             multiply_bead_frame_world_z(bead);
-        } else if (bead_count > 0 && (e->flags & kSceneryYOrientation)) {
+        } else if (model::bead_count > 0 && (e->flags & kSceneryYOrientation)) {
             multiply_bead_frame_view_up(bead);
         } else if (e->flags & kSceneryTesting) {
             glMultMatrixd(scenery_test_frame);
@@ -483,5 +490,5 @@ void register_scenery_commands() {
         if (solid_scenery_present == 1) reverse_velocities_inside(point_inside_scenery);
     });
     register_scenery_command_word();
-    scenery_from_text = create_scenery_from_string;
+    ui::scenery_from_text = create_scenery_from_string;
 }

@@ -52,9 +52,11 @@ struct SceneryEntity {
     Point offset;
 };
 
+namespace scenery {
 // The list, head to tail in drawing order.
 extern SceneryEntity* scenery_head;
 extern SceneryEntity* scenery_tail;
+}  // namespace scenery
 
 // Settings that new entities take over (the `scenery` command changes them).
 struct ScenerySettings {
@@ -69,6 +71,7 @@ struct ScenerySettings {
     double snapshot_cyl_rad = 0.9;
     int snapshot_luxo = 0;
 };
+namespace scenery {
 extern ScenerySettings scenery_settings;
 
 // 1 while a solid scenery object exists (relaxation then keeps beads out of it).
@@ -77,6 +80,7 @@ extern unsigned char solid_scenery_present;
 extern unsigned char scenery_dynamic_default;
 // 1 while the scenery list is drawn in every frame.
 extern char scenery_drawing_on;
+}  // namespace scenery
 
 // Appends a new entity of the kind with the settings' values.
 SceneryEntity* new_scenery_entity(int kind, int flags);

@@ -26,6 +26,8 @@
 #include "scenery/scenery_sphere.h"
 #include "ui/windows.h"
 
+using namespace scenery;
+
 namespace {
 
 // The loader's cache of the last loaded file.
@@ -72,13 +74,13 @@ int attachment_of(const CommandArgs& args, int k, bool report) {
 // Checks the index of an attachment; converts arclength to a bead parameter.
 bool check_attachment(int& attachment, double& t, bool for_knot) {
     if (attachment == kSceneryArclength) {
-        t *= bead_count;
+        t *= model::bead_count;
         attachment = kSceneryBead;
     }
     const int index = (int)std::floor(t);
     if (attachment == kSceneryBeginComp || attachment == kSceneryEndComp ||
         attachment == kSceneryCentreComp) {
-        if (index < 0 || index > component_count) {
+        if (index < 0 || index > model::component_count) {
             if (for_knot)
                 report_message("!illegal value for component number");
             else
@@ -86,7 +88,7 @@ bool check_attachment(int& attachment, double& t, bool for_knot) {
             return false;
         }
     } else if (attachment == kSceneryBead) {
-        if (index < 0 || index > bead_count) {
+        if (index < 0 || index > model::bead_count) {
             if (for_knot)
                 report_message("!illegal value for bead number");
             else
@@ -98,12 +100,12 @@ bool check_attachment(int& attachment, double& t, bool for_knot) {
 }
 
 Point bead_location(double t) {
-    if (bead_count <= 0) return Point{};
+    if (model::bead_count <= 0) return Point{};
     int i = (int)std::floor(t);
     const double f = t - i;
-    i = ((i % bead_count) + bead_count) % bead_count;
+    i = ((i % model::bead_count) + model::bead_count) % model::bead_count;
     Point p;
-    point_lerp(p, bead_positions[i], bead_positions[bead_next[i]], f);
+    point_lerp(p, model::bead_positions[i], model::bead_positions[model::bead_next[i]], f);
     return p;
 }
 
@@ -190,11 +192,11 @@ EobjObject* load_object_file(const char* path) {
 // the component's colour are applied. The component is drawn open for it, as the
 // surface wants, and closed again afterwards: the link is left as it was.
 static EobjObject* tube_as_eobj() {
-    if (component_count != 1) {
+    if (model::component_count != 1) {
         report_message("!only works for 1 components knots");
         return nullptr;
     }
-    Component& k = component_table[0];
+    Component& k = model::component_table[0];
     const int32_t was_closed = k.closed;
     k.closed = 0;
     char* text = nullptr;
@@ -323,7 +325,7 @@ void snapshot_word(const CommandArgs& args) {
         index = args.integer(3);
         if (attachment == kSceneryArclength) {
             attachment = kSceneryBead;
-            index = (int)std::floor(args.real(3) * bead_count);
+            index = (int)std::floor(args.real(3) * model::bead_count);
         }
     } else if (args.count() == 2) {
         index = args.integer(2);
@@ -514,7 +516,7 @@ constexpr OptionRow<SceneryWord> kSceneryWords[] = {
 };
 
 COMMAND_HANDLER(scenery_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (!reset_hook_registered) {
         reset_hook_registered = true;
         add_reset_hook(scenery_init, "scenery", kResetHookScenery);

@@ -23,20 +23,22 @@
 #include "ui/platform.h"
 #include "ui/windows.h"
 
+using namespace scenery;
+
 namespace {
 
 // The link fitted into the box of half-side 9 about the origin, as `fitto 9` fits it:
 // centred on its bounding box and scaled uniformly by its largest half-extent.
 void fit_beads_for_snapshot() {
-    if (bead_count <= 0) return;
+    if (model::bead_count <= 0) return;
     Point hi, lo;
     compute_link_bounding_box(hi, lo);
     Point c;
     point_midpoint(c, hi, lo);
     const double h = std::max({(hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2});
     const double f = h > 0 ? 9 / h : 1;
-    for (int b = 0; b < bead_count; b++) {
-        Point& p = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        Point& p = model::bead_positions[b];
         point_subtract(p, p, c);
         point_scale(p, p, f);
     }
@@ -52,7 +54,7 @@ void snapshot_pixel_alpha(unsigned char* rgba, int pixel_count) {
 }
 
 bool view_window_can_hold_snapshot(int size) {
-    const WindowRecord& view = window_table[kViewWindow];
+    const WindowRecord& view = ui::window_table[kViewWindow];
     const int smallest = std::min(view.width, view.height);
     if (size <= smallest) return true;
     report_formatted("!snapshot viewport size must not be greater than minimum window dimensions (%d)",
@@ -63,7 +65,7 @@ bool view_window_can_hold_snapshot(int size) {
 SceneryEntity* take_scenery_snapshot(int attachment, int index) {
     const ScenerySettings& s = scenery_settings;
     const int size = s.snapshot_size;
-    const WindowRecord& view = window_table[kViewWindow];
+    const WindowRecord& view = ui::window_table[kViewWindow];
     if (view.id == kWindowNotOpen) return nullptr;
     if (!view_window_can_hold_snapshot(size)) return nullptr;
     platform_set_current_window(view.id);
@@ -73,7 +75,7 @@ SceneryEntity* take_scenery_snapshot(int attachment, int index) {
     prm::sradius = s.snapshot_cyl_rad;
     // The picture shows the link fitted to the box; the link itself keeps its place
     // and size.
-    std::vector<Point> beads(bead_positions, bead_positions + std::max(bead_count, 0));
+    std::vector<Point> beads(model::bead_positions, model::bead_positions + std::max(model::bead_count, 0));
     fit_beads_for_snapshot();
     if (s.snapshot_luxo) execute_command_string("luxo");
 
@@ -106,7 +108,7 @@ SceneryEntity* take_scenery_snapshot(int attachment, int index) {
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glClearColor(clear[0], clear[1], clear[2], clear[3]);
 
-    std::copy(beads.begin(), beads.end(), bead_positions);
+    std::copy(beads.begin(), beads.end(), model::bead_positions);
     save_restore_drawing_state(1);
 
     snapshot_pixel_alpha(pixels.data(), size * size);

@@ -18,7 +18,11 @@
 #include "render/colours.h"
 #include "render/sphere_subdivision.h"
 
+using namespace scenery;
+
+namespace scenery {
 ScenerySphere scenery_sphere_settings;
+}  // namespace scenery
 
 namespace {
 
@@ -121,7 +125,7 @@ void scenery_sphere_command(const CommandArgs& line) {
     if (nargs < 2) return;
     const int word = match_option(
         line.word(2), {"off", "on", "time", "level", "minxing", "hue", "radius", "acn", "bridge", "degree"});
-    if (word >= 0) s.set_in_secure_mode = secure_mode != 0;
+    if (word >= 0) s.set_in_secure_mode = core::secure_mode != 0;
     switch (word) {
         case 0: s.on = 0; break;
         case 1: s.on = 1; break;
@@ -165,7 +169,7 @@ void reset_scenery_sphere() {
     s.time_limit = 8;
     s.crossings = nullptr;
     s.rebuild = 1;
-    s.set_in_secure_mode = secure_mode != 0;
-    if (s.display_list != 0 && graphics_on) glDeleteLists(s.display_list, 1);
+    s.set_in_secure_mode = core::secure_mode != 0;
+    if (s.display_list != 0 && core::graphics_on) glDeleteLists(s.display_list, 1);
     s.display_list = 0;
 }

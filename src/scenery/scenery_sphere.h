@@ -19,7 +19,9 @@ struct ScenerySphere {
     bool set_in_secure_mode = false;
     unsigned display_list = 0;
 };
+namespace scenery {
 extern ScenerySphere scenery_sphere_settings;
+}  // namespace scenery
 
 // Colour of the triangle a, b, c (unit vectors) from the crossing number along its
 // centre direction: hue and alpha as the map shows them.

@@ -21,7 +21,11 @@
 #include "render/primitives.h"
 #include "render/specials.h"
 
+using namespace scenery;
+
+namespace scenery {
 SoundWaveSettings soundwave_settings;
+}  // namespace scenery
 
 namespace {
 
@@ -46,7 +50,7 @@ void rebuild_ring_list() {
         s.segments = 102;
     }
     ring_stale = false;
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (!ring_list) ring_list = glGenLists(1);
     glNewList(ring_list, GL_COMPILE);
     glBegin(GL_LINE_LOOP);
@@ -152,13 +156,13 @@ void set_soundwave_count(int n) {
 
 void emit_soundwave(double now) {
     const int n = static_cast<int>(waves.size());
-    if (n == 0 || bead_count <= 0) return;
+    if (n == 0 || model::bead_count <= 0) return;
     const SoundWaveSettings& s = soundwave_settings;
-    if (!initialised || beads_at_init != bead_count || store_size_at_init != n) {
+    if (!initialised || beads_at_init != model::bead_count || store_size_at_init != n) {
         next_slot = 0;
-        current_bead = ((s.start_bead % bead_count) + bead_count) % bead_count;
+        current_bead = ((s.start_bead % model::bead_count) + model::bead_count) % model::bead_count;
         for (SoundWave& w : waves) w.active = 0;
-        beads_at_init = bead_count;
+        beads_at_init = model::bead_count;
         store_size_at_init = n;
         initialised = true;
     }
@@ -166,15 +170,15 @@ void emit_soundwave(double now) {
     w.active = 1;
     if (s.colour_mode == 1) {
         double r = 0, g = 0, b = 0;
-        colour_function(&r, &g, &b, now * s.cmode[3], s.cmode[1], s.cmode[2]);
+        render::colour_function(&r, &g, &b, now * s.cmode[3], s.cmode[1], s.cmode[2]);
         w.colour = Point{r, g, b};
     } else {
         w.colour = s.colour;
     }
-    w.position = bead_positions[current_bead];
+    w.position = model::bead_positions[current_bead];
     w.birth = now;
     next_slot = (next_slot + 1) % n;
-    current_bead = (((current_bead + s.skip) % bead_count) + bead_count) % bead_count;
+    current_bead = (((current_bead + s.skip) % model::bead_count) + model::bead_count) % model::bead_count;
 }
 
 void reset_wavefronts() {
@@ -189,7 +193,7 @@ void draw_soundwaves() {
     const SoundWaveSettings& s = soundwave_settings;
     const double now = program_clock_seconds();
     emit_soundwave(now);
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     Point right, up, out;
     if (s.rotate) {
         get_view_axes(nullptr, nullptr, &out);

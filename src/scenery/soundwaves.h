@@ -25,7 +25,9 @@ struct SoundWaveSettings {
     int colour_mode = 0;                 // `mode`: 1 takes the colours from the colour function
     double cmode[4] = {33.33, 1, 1, 0};  // A, B (saturation), C (value), D (hue rate)
 };
+namespace scenery {
 extern SoundWaveSettings soundwave_settings;
+}  // namespace scenery
 
 // The wave store (empty until `wavefront nwaves`).
 const std::vector<SoundWave>& soundwave_store();

@@ -10,7 +10,11 @@
 #include "core/options.h"
 #include "core/output.h"
 
+using namespace scenery;
+
+namespace scenery {
 std::string star_catalogue_path = "BSC5";
+}  // namespace scenery
 
 namespace {
 

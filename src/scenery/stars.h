@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+namespace scenery {
 // The catalogue file, found on the read path ("BSC5" at start); `star path FILE`.
 extern std::string star_catalogue_path;
+}  // namespace scenery
 
 struct StarRecord {
     float number = 0;            // catalogue number

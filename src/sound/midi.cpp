@@ -255,8 +255,8 @@ int direction_class(double x, double y, double z) {
 }
 
 static int edge_class(int from, int to) {
-    const Point& a = bead_positions[from];
-    const Point& b = bead_positions[to];
+    const Point& a = model::bead_positions[from];
+    const Point& b = model::bead_positions[to];
     return direction_class(b.x - a.x, b.y - a.y, b.z - a.z);
 }
 
@@ -280,11 +280,11 @@ static void play_test_pattern() {
 }
 
 static void play_along_knot(const CommandArgs& args) {
-    if (bead_count < 3) return;
+    if (model::bead_count < 3) return;
     midi.note_delay = args.count() >= 2 ? args.real(2) : 0.05;
-    int current = edge_class(bead_prev[0], 0);
+    int current = edge_class(model::bead_prev[0], 0);
     for_each_edge([&](int j, int) {
-        const int k = edge_class(j, bead_next[j]);
+        const int k = edge_class(j, model::bead_next[j]);
         if (k != current) {
             sound_class(k);
             current = k;
@@ -300,11 +300,11 @@ static void play_at_bead(const CommandArgs& args) {
         midi.last_direction_class = 0;
         return;
     }
-    if (midi.walking_bead < 0 || midi.walking_bead >= bead_count) {
+    if (midi.walking_bead < 0 || midi.walking_bead >= model::bead_count) {
         report_printf("!bad value (%d) for bead number", midi.walking_bead);
         return;
     }
-    const int c = bead_next[midi.walking_bead];
+    const int c = model::bead_next[midi.walking_bead];
     const int k = edge_class(midi.walking_bead, c);
     if (k != midi.last_direction_class) sound_class(k);
     midi.last_direction_class = k;

@@ -11,11 +11,10 @@
 
 using namespace sound;
 
-int query_procomp = 0;
-
 namespace sound {
+int query_procomp = 0;
 ProCompState procomp;
-}
+}  // namespace sound
 
 double procomp_raw_channel(int k) {
     if (k > 1) return 0;

@@ -4,10 +4,9 @@
 #pragma once
 #include <array>
 
+namespace sound {
 // Non-zero while the simulator is enabled.
 extern int query_procomp;
-
-namespace sound {
 
 struct ProCompState {
     std::array<double, 8> channels{};

@@ -49,28 +49,28 @@ void put_tag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(),
 
 // The point at parameter t along the one component (0 <= t < bead count).
 Point point_at(double t) {
-    const Component& k = component_table[0];
+    const Component& k = model::component_table[0];
     const int n = k.last_bead - k.first_bead + 1;
     int i = static_cast<int>(std::floor(t));
     if (i < 0) i = 0;
     if (i >= n) i = n - 1;
     const double f = t - i;
-    const int a = k.first_bead + i, b = bead_next[a];
-    const Point& p = bead_positions[a];
-    const Point& q = bead_positions[b];
+    const int a = k.first_bead + i, b = model::bead_next[a];
+    const Point& p = model::bead_positions[a];
+    const Point& q = model::bead_positions[b];
     return Point{(1 - f) * p.x + f * q.x, (1 - f) * p.y + f * q.y, (1 - f) * p.z + f * q.z};
 }
 
 void sample_at(double t, double& left, double& right) {
     const Point p = point_at(t);
-    if (!graphics_on) {
+    if (!core::graphics_on) {
         left = 0.1 * p.x;
         right = 0.1 * p.y;
         return;
     }
     Point w;
     project_to_window(w, p);
-    const double w2 = saved_viewport[2] / 2.0, h2 = saved_viewport[3] / 2.0;
+    const double w2 = render::saved_viewport[2] / 2.0, h2 = render::saved_viewport[3] / 2.0;
     left = w2 > 0 ? (w.x - w2) / w2 : 0;
     right = h2 > 0 ? (w.y - h2) / h2 : 0;
 }
@@ -112,7 +112,7 @@ std::vector<uint8_t> sound_file_header(int format, uint32_t frames) {
 
 bool write_sound_file(const char* name, double seconds) {
     if (secure_mode_refuses("writing a sound file")) return false;
-    if (component_count != 1) {
+    if (model::component_count != 1) {
         report_message("!can only sound proper knots");
         return false;
     }
@@ -153,7 +153,7 @@ bool write_sound_file(const char* name, double seconds) {
     const int interval = sound_file.sound_command_interval;
     uint32_t written = 0;
     for (long long i = 0; i < N; i++) {
-        const Component& k = component_table[0];
+        const Component& k = model::component_table[0];
         const double step = static_cast<double>(k.last_bead - k.first_bead + 1) / S;
         double t = 0;
         for (int s = 0; s < S; s++, t += step) {
@@ -173,7 +173,7 @@ bool write_sound_file(const char* name, double seconds) {
         if (sound_file.sound_cycle_command && i % interval == interval - 1) {
             const StoredLine line = *sound_file.sound_cycle_command;
             run_stored_line(line);
-            if (component_count != 1) break;  // the command took the knot apart: stop here
+            if (model::component_count != 1) break;  // the command took the knot apart: stop here
         }
     }
     if (written != frames) {

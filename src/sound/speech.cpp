@@ -41,7 +41,7 @@ static const std::map<std::string, std::string>& voice_table() {
     static bool loaded = false;
     if (loaded) return table;
     loaded = true;
-    std::ifstream in(resource_folder + "/voices.txt");
+    std::ifstream in(core::resource_folder + "/voices.txt");
     std::string line;
     while (std::getline(in, line)) {
         while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
@@ -103,7 +103,7 @@ static void speak_into_file(const std::string& folder, const std::string& text) 
 
 void speak_text(const char* text, bool background) {
     add_reset_hook(say_init, "say_init", kResetHookSay);
-    if (secure_mode || !text) return;
+    if (core::secure_mode || !text) return;
     const bool in_background = background || speech.speech_in_background;
     if (prm::verbose >= 2 && !speech.say_stuff) {
         if (speech.voice)

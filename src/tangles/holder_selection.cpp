@@ -48,8 +48,8 @@ void install_holder_selection() {
 
 void start_holder_selection() {
     int open = 0;
-    for (int c = 0; c < component_count; c++)
-        if (!component_table[c].closed) open++;
+    for (int c = 0; c < model::component_count; c++)
+        if (!model::component_table[c].closed) open++;
     if (open < 2) {
         report_message("!not enough open-ended components!");
         return;
@@ -77,7 +77,7 @@ void end_holder_selection() {
 
 void keep_nearest_end(double x, double y, int* best_beads, int* best_distances, int bead) {
     Point w;
-    project_to_window(w, bead_positions[bead]);
+    project_to_window(w, model::bead_positions[bead]);
     const double dx = w.x - x, dy = w.y - y;
     const double d2 = dx * dx + dy * dy + 0.5;
     const int distance = d2 < 2e9 ? static_cast<int>(d2) : 2000000000;
@@ -108,7 +108,7 @@ void order_beads_by_screen_angle(int* beads, const Point* window_points) {
 void create_holder_from_clicks(const int* clicked) {
     int beads[4] = {clicked[0], clicked[1], clicked[2], clicked[3]};
     Point w[4];
-    for (int k = 0; k < 4; k++) project_to_window(w[k], bead_positions[beads[k]]);
+    for (int k = 0; k < 4; k++) project_to_window(w[k], model::bead_positions[beads[k]]);
     order_beads_by_screen_angle(beads, w);
     if (!holder_clicks_quiet)
         print_printf("\n *** creating new tangle holder with beads %d %d %d %d\n", beads[0], beads[1],
@@ -132,10 +132,10 @@ void holder_selection_mouse(int button, int state, int x, int y) {
     int best[4] = {-1, -1, -1, -1};
     int distances[4] = {1000000000, 1000000000, 1000000000, 1000000000};
     const double wy = window_height() - y;
-    for (int c = 0; c < component_count; c++) {
-        if (component_table[c].closed) continue;
-        keep_nearest_end(x, wy, best, distances, component_table[c].first_bead);
-        keep_nearest_end(x, wy, best, distances, component_table[c].last_bead);
+    for (int c = 0; c < model::component_count; c++) {
+        if (model::component_table[c].closed) continue;
+        keep_nearest_end(x, wy, best, distances, model::component_table[c].first_bead);
+        keep_nearest_end(x, wy, best, distances, model::component_table[c].last_bead);
     }
     for (int b : best)
         if (b < 0) {

@@ -13,8 +13,10 @@ struct PlacedTangleFrame {
     int bead_count = 0;   // beads counted for the centroid
 };
 
+namespace tangles {
 // Empty until a template placement fills it.
 extern std::vector<PlacedTangleFrame> placed_tangle_frames;
+}  // namespace tangles
 
 // No frames (reset).
 void free_placed_tangle_frames();

@@ -37,7 +37,7 @@ void copy_tangles_to_arena(int n) {
         return;
     }
     const long long marked = mark_beads_in_tangles(tangle_stack_top, n);
-    if (marked > bead_capacity) {
+    if (marked > model::bead_capacity) {
         report_formatted("!too many beads (%lld) in tangle", marked);
         return;
     }
@@ -88,12 +88,12 @@ void copy_tangles_to_arena(int n) {
     const long long beads = static_cast<long long>(positions.size());
     if (!ensure_store_room(static_cast<int>(beads), static_cast<int>(components.size()))) return;
     take_undo_snapshot();
-    bead_count = 0;
-    component_count = 0;
-    for (size_t i = 0; i < positions.size(); i++) bead_positions[i] = positions[i];
-    bead_count = static_cast<int>(beads);
+    model::bead_count = 0;
+    model::component_count = 0;
+    for (size_t i = 0; i < positions.size(); i++) model::bead_positions[i] = positions[i];
+    model::bead_count = static_cast<int>(beads);
     for (const CopiedComponent& c : components) {
-        Component& record = component_table[component_count++];
+        Component& record = model::component_table[model::component_count++];
         record = default_component();
         record.first_bead = c.first;
         record.last_bead = c.last;
@@ -103,11 +103,11 @@ void copy_tangles_to_arena(int n) {
     Point hi, lo;
     compute_link_bounding_box(hi, lo);
     Point moved{0, 0, 0};
-    if (!tcalc_keep_position && bead_count > 0) {
-        const Point before = bead_positions[0];
+    if (!tcalc_keep_position && model::bead_count > 0) {
+        const Point before = model::bead_positions[0];
         centre_link_on_bounding_box();
-        moved = Point{bead_positions[0].x - before.x, bead_positions[0].y - before.y,
-                      bead_positions[0].z - before.z};
+        moved = Point{model::bead_positions[0].x - before.x, model::bead_positions[0].y - before.y,
+                      model::bead_positions[0].z - before.z};
     }
     if (frames) {
         compute_link_bounding_box(hi, lo);
@@ -123,6 +123,7 @@ void copy_tangles_to_arena(int n) {
     if (prm::tgas) split_cylinders(SplitForm::by_length, std::nullopt, std::nullopt, prm::tgvas);
     if (prm::tgfuzz > 0) jitter_link(true, prm::tgfuzz);
     if (tcalc_mode_on)
-        print_printf("copied to Arena: %s, %s\n", format_count_noun(component_count, "component").c_str(),
-                     format_count_noun(bead_count, "bead").c_str());
+        print_printf("copied to Arena: %s, %s\n",
+                     format_count_noun(model::component_count, "component").c_str(),
+                     format_count_noun(model::bead_count, "bead").c_str());
 }

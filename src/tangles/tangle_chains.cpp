@@ -159,7 +159,7 @@ bool push_integer_tangle(int n) {
     if (n == 0) return apply_tangle_operator('0');
     // 6 |n| + 2 beads: refused before any is made when the bead store could not hold them
     const long long beads = 6 * std::llabs(static_cast<long long>(n)) + 2;
-    if (beads > bead_capacity) {
+    if (beads > model::bead_capacity) {
         report_formatted("!too many beads (%lld) in tangle", beads);
         return false;
     }
@@ -416,7 +416,7 @@ bool duplicate_top_tangle() {
     }
     // the copy doubles the stack's beads; refuse what the bead store could never hold
     const long long total = tangle_stack_beads + src->bead_count;
-    if (total > bead_capacity) {
+    if (total > model::bead_capacity) {
         report_formatted("!too many beads (%lld) in tangle", total);
         return false;
     }

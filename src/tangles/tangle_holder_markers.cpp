@@ -3,6 +3,8 @@
 #include "render/specials.h"
 #include "tangles/tangle_holder_records.h"
 
+using namespace tangles;
+
 namespace {
 
 int holder_count() { return tangle_holders ? tangle_holder_count : 0; }
@@ -17,6 +19,6 @@ bool holder_frame(int k, TangleHolderFrame* out) {
 }  // namespace
 
 void install_tangle_holder_marker_source() {
-    special_element_slots.tangle_holder_count = holder_count;
-    special_element_slots.tangle_holder_frame = holder_frame;
+    render::special_element_slots.tangle_holder_count = holder_count;
+    render::special_element_slots.tangle_holder_frame = holder_frame;
 }

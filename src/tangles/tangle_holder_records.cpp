@@ -7,9 +7,13 @@
 #include "model/bead_store.h"
 #include "model/conversions.h"
 
+using namespace tangles;
+
+namespace tangles {
 TangleHolder* tangle_holders = nullptr;
 int tangle_holder_count = 0;
 int tangle_holder_capacity = 0;
+}  // namespace tangles
 
 void ensure_tangle_holder_table() {
     if (tangle_holders) return;
@@ -29,7 +33,7 @@ int check_tangle_holder(int h, bool new_holder) {
     Point centre{0, 0, 0};
     for (int k = 0; k < 4; k++) {
         const int b = t.beads[k];
-        if (b < 0 || b >= bead_count) {
+        if (b < 0 || b >= model::bead_count) {
             print_printf("bad bead number (bead [%d] = %d)\n", k, b);
             // a holder being made is refused alone; a bad holder among those in use
             // drops them all
@@ -37,7 +41,7 @@ int check_tangle_holder(int h, bool new_holder) {
             return 0;
         }
         const int c = find_component_of_bead(b);
-        const Component& comp = component_table[c];
+        const Component& comp = model::component_table[c];
         if (comp.closed || (b != comp.first_bead && b != comp.last_bead)) {
             std::printf("comp = %d, first = %d, last = %d, thp->bead [%d] = %d\n", c, comp.first_bead,
                         comp.last_bead, k, b);
@@ -45,13 +49,13 @@ int check_tangle_holder(int h, bool new_holder) {
             report_message("!all beads must be at the end point of an open component");
             return 0;
         }
-        point_add(centre, centre, bead_positions[b]);
+        point_add(centre, centre, model::bead_positions[b]);
     }
     point_scale(centre, centre, 0.25);
     t.centre = centre;
     Point a, b;
-    point_subtract(a, bead_positions[t.beads[0]], centre);
-    point_subtract(b, bead_positions[t.beads[1]], centre);
+    point_subtract(a, model::bead_positions[t.beads[0]], centre);
+    point_subtract(b, model::bead_positions[t.beads[1]], centre);
     t.radius = (point_length(a) + point_length(b)) * 0.5;
     Point ua = a, ub = b;
     point_unit(ua, a);

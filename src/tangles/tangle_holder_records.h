@@ -14,11 +14,13 @@ struct TangleHolder {
     Point u{}, v{}, w{};  // the holder's frame
 };
 
+namespace tangles {
 // The holders in use are the first tangle_holder_count entries of tangle_holders,
 // an array of tangle_holder_capacity records (102 until the table is grown).
 extern TangleHolder* tangle_holders;
 extern int tangle_holder_count;
 extern int tangle_holder_capacity;
+}  // namespace tangles
 
 // Records of the table made at start-up.
 constexpr int kStartingTangleHolders = 102;

@@ -3,6 +3,8 @@
 #include "tangles/tangle_holder_records.h"
 #include "tangles/tangle_holder_reset.h"
 
+using namespace tangles;
+
 void follow_bead_renumbering(const BeadRenumbering& old_to_new) {
     int kept = 0;
     for (int h = 0; h < tangle_holder_count; h++) {
@@ -32,5 +34,5 @@ bool tangle_holders_hold(int bead) {
 void install_tangle_holder_listeners() {
     bead_renumber_listeners.enter("tangle holders", follow_bead_renumbering);
     bead_holders.enter("tangle holders", tangle_holders_hold);
-    undo_listeners.enter("tangle holders", clear_tangle_holders);
+    model::undo_listeners.enter("tangle holders", clear_tangle_holders);
 }

@@ -3,6 +3,8 @@
 #include "core/parameters.h"
 #include "tangles/tangle_holder_records.h"
 
+using namespace tangles;
+
 void clear_tangle_holders() {
     tangle_holder_count = 0;
     if (tangle_holders)

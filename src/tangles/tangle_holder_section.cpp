@@ -10,6 +10,8 @@
 #include "io/load.h"
 #include "tangles/tangle_holder_records.h"
 
+using namespace tangles;
+
 namespace {
 
 // A holder as the file gives it: four bead numbers (already shifted by the beads the

@@ -17,6 +17,8 @@
 #include "tangles/tangle_holder_section.h"
 #include "tangles/templates.h"
 
+using namespace tangles;
+
 namespace {
 
 constexpr int kMostTangleHolders = 4444;
@@ -140,17 +142,17 @@ void make_holder(const CommandArgs& args) {
 
 // The holder between the two open strings of a two-component link.
 void holder_from_two_strings() {
-    if (component_count != 2) {
+    if (model::component_count != 2) {
         report_message("must have two components");
         return;
     }
     for (int c = 0; c < 2; c++)
-        if (component_table[c].closed) {
+        if (model::component_table[c].closed) {
             report_formatted_int("component #%d must be open", c);
             return;
         }
-    const int a = component_table[0].last_bead - component_table[0].first_bead;
-    const int b = component_table[1].last_bead - component_table[1].first_bead;
+    const int a = model::component_table[0].last_bead - model::component_table[0].first_bead;
+    const int b = model::component_table[1].last_bead - model::component_table[1].first_bead;
     execute_formatted_command("cut %d", a + b - 1);
     execute_formatted_command("cut %d", a + 2);
     execute_formatted_command("cut %d", a - 2);
@@ -307,11 +309,11 @@ bool parse_end_point(const char* word, int& bead) {
         return false;
     }
     const int c = std::atoi(word + 1);
-    if (c < 0 || c >= component_count) {
+    if (c < 0 || c >= model::component_count) {
         report_formatted_int("!invalid component number of %d", c);
         return false;
     }
-    bead = word[0] == 'f' ? component_table[c].first_bead : component_table[c].last_bead;
+    bead = word[0] == 'f' ? model::component_table[c].first_bead : model::component_table[c].last_bead;
     return true;
 }
 
@@ -332,10 +334,10 @@ void embed_holder_beads(double r) {
         for (int k = 0; k < 4; k++) {
             const double a = angles[k] * M_PI / 180, c = std::cos(a), s = std::sin(a);
             const int b = t.beads[k];
-            if (b < 0 || b >= bead_count) continue;
-            bead_positions[b] = Point{t.centre.x + t.radius * (c * t.u.x + s * t.v.x),
-                                      t.centre.y + t.radius * (c * t.u.y + s * t.v.y),
-                                      t.centre.z + t.radius * (c * t.u.z + s * t.v.z)};
+            if (b < 0 || b >= model::bead_count) continue;
+            model::bead_positions[b] = Point{t.centre.x + t.radius * (c * t.u.x + s * t.v.x),
+                                             t.centre.y + t.radius * (c * t.u.y + s * t.v.y),
+                                             t.centre.z + t.radius * (c * t.u.z + s * t.v.z)};
         }
     }
 }
@@ -350,18 +352,18 @@ void build_holder_cube(int n, int kind, double d_given, double r_given) {
         return;
     }
     const long long total = 12LL * n;
-    if (total > bead_capacity) {
+    if (total > model::bead_capacity) {
         report_formatted("!too many beads (%lld) per component", total);
         return;
     }
     ensure_tangle_holder_table();
     take_undo_snapshot();
-    bead_count = static_cast<int>(total);
-    component_count = 12;
+    model::bead_count = static_cast<int>(total);
+    model::component_count = 12;
     for (int k = 0; k < 12; k++) {
-        component_table[k].first_bead = k * n;
-        component_table[k].last_bead = (k + 1) * n - 1;
-        component_table[k].closed = 0;
+        model::component_table[k].first_bead = k * n;
+        model::component_table[k].last_bead = (k + 1) * n - 1;
+        model::component_table[k].closed = 0;
     }
     rebuild_neighbour_arrays();
     struct CubeRow {
@@ -386,9 +388,9 @@ void build_holder_cube(int n, int kind, double d_given, double r_given) {
         const Point offsets[4] = {P, Q, Point{-P.x, -P.y, -P.z}, Point{-Q.x, -Q.y, -Q.z}};
         for (int k = 0; k < 4; k++) {
             const int s = rows[h].slots[k];
-            const Component& comp = component_table[std::abs(s) % 12];
+            const Component& comp = model::component_table[std::abs(s) % 12];
             t.beads[k] = s >= 0 ? comp.first_bead : comp.last_bead;
-            bead_positions[t.beads[k]] =
+            model::bead_positions[t.beads[k]] =
                 Point{c.x + r * offsets[k].x, c.y + r * offsets[k].y, c.z + r * offsets[k].z};
         }
     }
@@ -398,11 +400,11 @@ void build_holder_cube(int n, int kind, double d_given, double r_given) {
         if (!check_tangle_holder(h)) break;
     if (n != 2)
         for (int k = 0; k < 12; k++) {
-            const int f = component_table[k].first_bead, l = component_table[k].last_bead;
-            const Point a = bead_positions[f], b = bead_positions[l];
+            const int f = model::component_table[k].first_bead, l = model::component_table[k].last_bead;
+            const Point a = model::bead_positions[f], b = model::bead_positions[l];
             for (int i = f + 1; i < l; i++) {
                 const double t = static_cast<double>(i - f) / (n - 1);
-                bead_positions[i] =
+                model::bead_positions[i] =
                     Point{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
             }
         }

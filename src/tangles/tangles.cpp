@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "construct/random_knots.h"
 #include "core/commands.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/runtime.h"
-#include "construct/random_knots.h"
 #include "render/drawing_state.h"
 #include "render/frame.h"
 #include "render/materials.h"
@@ -146,7 +146,7 @@ void draw_tangle_in_cell(Tangle* t, const char* label) {
 }  // namespace
 
 void tangle_calc_display_function() {
-    const unsigned int saved_mode = knot_drawing_mode;
+    const unsigned int saved_mode = render::knot_drawing_mode;
     const double saved_cradius = prm::cradius, saved_bradius = prm::bradius;
     set_knot_drawing_mode(18);
     prm::cradius = 0.06;
@@ -186,7 +186,7 @@ void tangle_calc_display_function() {
 }
 
 void enter_tcalc_mode() {
-    if (!graphics_on || interaction_mode == 4) return;
+    if (!core::graphics_on || ui::interaction_mode == 4) return;
     set_interaction_mode(4);
     save_restore_drawing_state(0);
     set_tcalc_mode(1);

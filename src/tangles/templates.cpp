@@ -110,14 +110,15 @@ void install_tangle_template(const char* text) {
         report_message("!need at least one tangle holder");
         return;
     }
-    if (component_count < 2) {
-        report_formatted_int("!too few components (%d) to install as tangle template", component_count);
+    if (model::component_count < 2) {
+        report_formatted_int("!too few components (%d) to install as tangle template",
+                             model::component_count);
         return;
     }
     for (int h = 0; h < tangle_holder_count; h++)
         for (int k = 0; k < 4; k++) {
             const int b = tangle_holders[h].beads[k];
-            if (b < 0 || b >= bead_count) {
+            if (b < 0 || b >= model::bead_count) {
                 report_formatted_two_ints("!bad value of %d for bead index in tangle holder %d", b, h);
                 return;
             }
@@ -149,18 +150,18 @@ void install_tangle_template(const char* text) {
     t->letter = letter;
     t->holder_count = tangle_holder_count;
     t->holders.assign(tangle_holders, tangle_holders + tangle_holder_count);
-    t->bead_count = bead_count;
-    t->positions.assign(bead_positions, bead_positions + bead_count);
-    t->component_count = component_count;
-    t->first_bead.resize(component_count);
-    t->last_bead.resize(component_count);
-    t->closed.resize(component_count);
-    for (int c = 0; c < component_count; c++) {
-        t->first_bead[c] = component_table[c].first_bead;
-        t->last_bead[c] = component_table[c].last_bead;
-        t->closed[c] = component_table[c].closed;
+    t->bead_count = model::bead_count;
+    t->positions.assign(model::bead_positions, model::bead_positions + model::bead_count);
+    t->component_count = model::component_count;
+    t->first_bead.resize(model::component_count);
+    t->last_bead.resize(model::component_count);
+    t->closed.resize(model::component_count);
+    for (int c = 0; c < model::component_count; c++) {
+        t->first_bead[c] = model::component_table[c].first_bead;
+        t->last_bead[c] = model::component_table[c].last_bead;
+        t->closed[c] = model::component_table[c].closed;
     }
-    t->work.assign(bead_count, nullptr);
+    t->work.assign(model::bead_count, nullptr);
     execute_command_string("name init");
     execute_command_string("meta -init");
     if (prm::verbose)

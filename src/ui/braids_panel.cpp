@@ -99,7 +99,7 @@ void action_pressed(int action) {
         case kLuxo:
             run_silently(action == kCheapo ? "braid -cheapo a" : "braid -luxo a");
             rebuild();
-            if (cheapo_luxo_hints < 4 && (knot_drawing_mode & kDrawSmoothTubes)) {
+            if (cheapo_luxo_hints < 4 && (render::knot_drawing_mode & kDrawSmoothTubes)) {
                 cheapo_luxo_hints++;
                 print_output_text(
                     "\n\n\n **** Difference between `cheapo' and `luxo' easier to see in `Beads & Sticks' "

@@ -11,7 +11,11 @@
 #include "ui/panel.h"
 #include "ui/panel_pages.h"
 
+using namespace ui;
+
+namespace ui {
 ButtonLayout button_layout;
+}  // namespace ui
 
 namespace {
 

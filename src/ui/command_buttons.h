@@ -24,7 +24,9 @@ struct ButtonLayout {
     double saved_x = 0, saved_row_y = 0;
     int next_id = 0;
 };
+namespace ui {
 extern ButtonLayout button_layout;
+}  // namespace ui
 
 // One command button: its id (the callback's argument), flags, whether a click runs
 // the command, the stored command line and the panel object.

@@ -13,7 +13,11 @@
 #include "ui/surface_panel.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
+namespace ui {
 ComponentRow component_rows[kComponentRowCount];
+}  // namespace ui
 
 namespace {
 
@@ -24,7 +28,7 @@ const Component* bound_table = nullptr;
 Component spare_record = default_component();
 
 Component& record_of(int j) {
-    return j < component_capacity && component_table ? component_table[j] : spare_record;
+    return j < model::component_capacity && model::component_table ? model::component_table[j] : spare_record;
 }
 
 void redisplay_view() {
@@ -90,8 +94,8 @@ void update_component_panel() {
     Entry entries[kComponentRowCount];
     for (int j = 0; j < kComponentRowCount; j++) {
         entries[j].component = j;
-        if (j < component_count && component_table[j].name[0]) {
-            entries[j].text = component_table[j].name;
+        if (j < model::component_count && model::component_table[j].name[0]) {
+            entries[j].text = model::component_table[j].name;
         } else {
             char text[32];
             std::snprintf(text, sizeof text, "zzzz #%03d", j);
@@ -121,21 +125,21 @@ void update_component_panel() {
         bind_int(row.ncur, &c.ncur);
         bind_int(row.nseg, &c.nseg);
     }
-    bound_table = component_table;
+    bound_table = model::component_table;
     redraw_control_panel();
 }
 
 void rebind_component_rows_if_moved() {
-    if (rows_built && bound_table != component_table) update_component_panel();
+    if (rows_built && bound_table != model::component_table) update_component_panel();
 }
 
 void component_row_changed() { redisplay_view(); }
 
 void component_resolution_changed() {
-    for (int j = 0; j < 7 && j < component_capacity && component_table; j++) {
-        Component& c = component_table[j];
+    for (int j = 0; j < 7 && j < model::component_capacity && model::component_table; j++) {
+        Component& c = model::component_table[j];
         if (c.ncur < 2) c.ncur = 1;
-        if (c.nseg > max_nseg) c.nseg = max_nseg;
+        if (c.nseg > render::max_nseg) c.nseg = render::max_nseg;
         if (c.nseg < 3) c.nseg = 2;
     }
     redisplay_view();

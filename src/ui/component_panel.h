@@ -16,7 +16,9 @@ struct ComponentRow {
     PanelObject* nseg = nullptr;    // " nseg"
     int component = 0;              // the component shown
 };
+namespace ui {
 extern ComponentRow component_rows[kComponentRowCount];
+}  // namespace ui
 
 // Makes the rows on the SURF page (once; the surface page's builder calls it).
 void build_component_rows();

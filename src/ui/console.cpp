@@ -12,10 +12,14 @@
 #include "ui/window_activity.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
 ConsoleStyle::ConsoleStyle() : font(GLUT_BITMAP_9_BY_15) {}
+namespace ui {
 ConsoleStyle console_style;
 
 int console_column_mode = 0;
+}  // namespace ui
 
 // The ring: a new row is taken by stepping the index backwards, so row
 // (current_row + k) mod kConsoleRows holds the row written k rows earlier.
@@ -65,7 +69,7 @@ static void column_mode_newline() {
 // Draws the command window at once (a tab in printed text asks for it, so that a long
 // command shows its progress before it returns to the event loop).
 static void draw_command_window_now() {
-    if (!graphics_on || !platform_ready() || !window_table[kCommandWindow].open) return;
+    if (!core::graphics_on || !platform_ready() || !window_table[kCommandWindow].open) return;
     platform_set_current_window(window_table[kCommandWindow].id);
     draw_console();
     if (window_table[kViewWindow].open) platform_set_current_window(window_table[kViewWindow].id);

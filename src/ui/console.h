@@ -25,7 +25,9 @@ struct ConsoleStyle {
     unsigned char cursor_shown = 1;  // the cursor is drawn only when this is exactly 1
     ConsoleStyle();
 };
+namespace ui {
 extern ConsoleStyle console_style;
+}  // namespace ui
 
 // Appends the text to the console, or writes it to standard output (flushed) while
 // the console does not take output.
@@ -33,9 +35,11 @@ void console_print(const char* text);
 // True while printed text goes to the console: the command window is open and active.
 bool console_takes_output();
 
+namespace ui {
 // While set, a newline moves to the next 30-character column instead of starting a
 // row, so short entries share a row (the parameter lister sets it while it lists).
 extern int console_column_mode;
+}  // namespace ui
 
 // Empties every row; the current row becomes 0, the column 0, no cursor.
 void clear_console();

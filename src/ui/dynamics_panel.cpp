@@ -11,9 +11,13 @@
 #include "render/materials.h"
 #include "ui/panel_pages.h"
 
+using namespace ui;
+
+namespace ui {
 ButtonCallback dynamics_button_dispatcher = dynamics_panel_action;
 int max_dr_warning_given = 0;
 int anchor_button_state = 0;
+}  // namespace ui
 
 namespace {
 
@@ -45,7 +49,7 @@ void strength_slider(int kind, double* value, const char* label, double y, doubl
 
 // The relaxation block at vertical offset d on those pages.
 void build_relaxation_block(unsigned page, double d) {
-    new_panel_button(&relaxation_running, go_clicked, 0, "go 0", "go", kGoColour, 4, d + 64,
+    new_panel_button(&physics::relaxation_running, go_clicked, 0, "go 0", "go", kGoColour, 4, d + 64,
                      22.65247584249853, 14, panel_button_colour, page);
     new_panel_button(nullptr, coded_button, 115, "A", "A", kGreen, 117.8, d + 73, kGolden10, 10, kGreen,
                      page);
@@ -55,11 +59,11 @@ void build_relaxation_block(unsigned page, double d) {
                      kGolden10, 10, panel_button_colour, page);
     new_panel_button(nullptr, coded_button, 120, "zero", "zero", panel_button_colour, 140.8, d + 58,
                      kGolden10, 10, panel_button_colour, page);
-    add_panel_radio_with_callback(0, &dynamics_mode, " Undamped| Damped | Other", dynamics_mode_changed, page,
-                                  1, 34, d + 61, 30, 20);
+    add_panel_radio_with_callback(0, &physics::dynamics_mode, " Undamped| Damped | Other",
+                                  dynamics_mode_changed, page, 1, 34, d + 61, 30, 20);
     // one int of the same size: the radio writes the mode bits 1, 2, 4
-    add_panel_radio(0, reinterpret_cast<int*>(&collision_mode), " Collide| Other | No Collide", page, 74,
-                    d + 61, 30, 20);
+    add_panel_radio(0, reinterpret_cast<int*>(&physics::collision_mode), " Collide| Other | No Collide", page,
+                    74, d + 61, 30, 20);
     add_panel_slider(kSliderHorizontal | kSliderPower, nullptr, &prm::dstep, " dstep", redisplay_if_dirty,
                      page, 4, d + 46, 10, 152, 1, 102);
     new_panel_button(nullptr, thin_beads_clicked, 0, "dbeads", "dbeads", panel_button_colour, 4, d + 34, 20,
@@ -124,7 +128,7 @@ void dynamics_panel_action(int code) {
             break;
         case 23:
             if (prm::anchor) {
-                set_knot_drawing_mode(knot_drawing_mode ^ kAnchorDrawingBit);
+                set_knot_drawing_mode(render::knot_drawing_mode ^ kAnchorDrawingBit);
                 prm::dirty = 1;
             }
             break;
@@ -156,7 +160,7 @@ void dynamics_panel_action(int code) {
 }
 
 void max_dr_close_changed() {
-    if (collision_mode == 1) return;
+    if (physics::collision_mode == 1) return;
     const double x = 0.995 * prm::close;
     const bool too_far = prm::max_dr > x;
     if (too_far && !max_dr_warning_given)

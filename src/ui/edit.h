@@ -1,8 +1,10 @@
 // Mouse editing, as the rest of the program sees it.
 #pragma once
 
+namespace ui {
 // Beads and cylinders are drawn while editing.
 extern int edit_switches_drawing;
+}  // namespace ui
 
 // The view window's editing keys: every key but Escape, pressed (down 1) or released
 // (down 0), with the mouse position.

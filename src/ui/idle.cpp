@@ -17,7 +17,11 @@
 #include "ui/panel.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
+namespace ui {
 unsigned char idle_redraw = 1;
+}  // namespace ui
 
 static std::optional<StoredLine> idle_command;
 
@@ -29,7 +33,7 @@ void set_idle_command(const char* line) {
 }
 
 void set_idle_command(const char* word, bool alone) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (!word || match_option(word, {"NULL", "none", "null"}) >= 0) {
         set_idle_command(nullptr);
         idle_redraw = 1;

@@ -1,9 +1,11 @@
 // The idle command line of the view window.
 #pragma once
 
+namespace ui {
 // After the idle line, post a redisplay of the view window when something is dirty
 // (1 at start; `idle -noredraw` turns it off, clearing the idle line turns it on).
 extern unsigned char idle_redraw;
+}  // namespace ui
 
 // The command line run on every idle call; none at start and after `reset`. It is a
 // StoredLine (core/interpreter.h): set in secure mode, it runs in secure mode.

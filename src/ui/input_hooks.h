@@ -3,6 +3,7 @@
 // subsystem that offers the service, null while there is none.
 #pragma once
 
+namespace ui {
 // Offered every special key first (its name, its GLUT code, the mouse position);
 // true when it consumed the key, which then does nothing else.
 extern bool (*special_key_hook)(const char* key_name, int key_code, int x, int y);
@@ -14,3 +15,4 @@ extern void (*view_resize_hook)(int width, int height);
 // Adds an EOBJ object description to the scenery (the Lua function sceneryPX); the
 // scenery fills it.
 extern void (*scenery_from_text)(const char* text, int flags);
+}  // namespace ui

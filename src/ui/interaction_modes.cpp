@@ -17,9 +17,13 @@
 #include "ui/view_navigation.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
+namespace ui {
 int interaction_mode = 0;
 void (*view_navigation_mouse)(int button, int state, int x, int y) = view_mouse;
 void (*view_navigation_motion)(int x, int y) = view_motion;
+}  // namespace ui
 
 namespace {
 
@@ -84,14 +88,14 @@ void set_interaction_mode_callbacks(int mode, const InteractionModeCallbacks& ca
 }
 
 void install_idle_callback(void (*idle)()) {
-    if (graphics_on) platform_set_idle_callback(idle);
+    if (core::graphics_on) platform_set_idle_callback(idle);
 }
 
-void (*installed_idle_callback())() { return graphics_on ? platform_idle_callback() : nullptr; }
+void (*installed_idle_callback())() { return core::graphics_on ? platform_idle_callback() : nullptr; }
 
 void set_passive_motion_handler(void (*handler)(int x, int y)) {
     passive_motion_handler = handler;
-    if (!graphics_on || !window_table[kViewWindow].open) return;
+    if (!core::graphics_on || !window_table[kViewWindow].open) return;
     platform_set_current_window(window_table[kViewWindow].id);
     platform_set_passive_motion_callback(handler ? view_passive_motion : nullptr);
 }
@@ -103,7 +107,7 @@ void set_interaction_mode(int mode) {
     if (interaction_mode == kZooLoadingMode && mode != kZooLoadingMode && mode != kZooPickingMode)
         abandon_zoo_loading();
     interaction_mode = mode;
-    if (!graphics_on || !window_table[kViewWindow].open) return;
+    if (!core::graphics_on || !window_table[kViewWindow].open) return;
     platform_set_current_window(window_table[kViewWindow].id);
     platform_set_display_callback(display_view_window);
     platform_set_reshape_callback(reshape_view_window);
@@ -193,7 +197,7 @@ void set_relaxation_interaction_mode(RelaxRunMode mode) {
 
 // The zoo grid switches the view window's mode through its service slots.
 void register_interaction_mode_commands() {
-    zoo_grid_services.set_interaction_mode = set_interaction_mode;
-    zoo_grid_services.interaction_mode = [] { return interaction_mode; };
-    zoo_grid_services.set_overlay_strings = set_overlay_strings;
+    io::zoo_grid_services.set_interaction_mode = set_interaction_mode;
+    io::zoo_grid_services.interaction_mode = [] { return interaction_mode; };
+    io::zoo_grid_services.set_overlay_strings = set_overlay_strings;
 }

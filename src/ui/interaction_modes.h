@@ -3,6 +3,7 @@
 
 #include "physics/relaxation_display.h"
 
+namespace ui {
 // 0 normal navigation; the other modes belong to relaxation, sketching, editing, the
 // tangle calculator, the zoo, tangle holders, the Celtic designer and the solver views.
 extern int interaction_mode;
@@ -11,6 +12,7 @@ extern int interaction_mode;
 // view_mouse and view_motion.
 extern void (*view_navigation_mouse)(int button, int state, int x, int y);
 extern void (*view_navigation_motion)(int x, int y);
+}  // namespace ui
 
 // The callbacks a subsystem gives its mode: the sketch keys of modes 2 and 21 (given as
 // mode 2: keyboard_up and special_up), the tangle calculator

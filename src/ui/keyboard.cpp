@@ -16,7 +16,11 @@
 #include "ui/platform.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
+namespace ui {
 unsigned char view_fullscreen = 0;
+}  // namespace ui
 
 // GLUT special-key codes.
 enum : int {
@@ -67,14 +71,14 @@ void special_key_input(int key, int x, int y) {
             case kKeyRight: command_window_keyboard(kKeyCursorRight, x, y); break;
             case kKeyDown: command_window_keyboard(kKeyRecallNewer, x, y); break;
             case kKeyPageUp:
-                if (split_stereo_option) {
+                if (core::split_stereo_option) {
                     execute_command_string("txt subw toggle");
                     execute_command_string("accbuff clear");
                 }
                 break;
             case kKeyPageDown:
             case kKeyInsert:
-                if (split_stereo_option) {
+                if (core::split_stereo_option) {
                     execute_command_string("reset all");
                     execute_command_string("txt subw on");
                 }
@@ -142,7 +146,7 @@ void bound_key_up(unsigned char key, int x, int y) {
 }
 
 void bind_key_or_list_bindings(const char* key_word, const char* command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     // the character as a byte: characters of 128 and more are never bound
     const unsigned char key = key_word ? (unsigned char)key_word[0] : 0;
     make_view_window_current();
@@ -172,7 +176,7 @@ static unsigned char report_fullscreen = 0;
 static WindowGeometry saved_view_geometry;
 
 void toggle_fullscreen(const char* word) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (word && std::strcmp(word, "d") == 0) {
         report_fullscreen = 1;
         return;

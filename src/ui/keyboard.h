@@ -31,8 +31,10 @@ void bound_key_up(unsigned char key, int x, int y);
 // Switches the view window to full screen and back; the word "d" alone only turns on
 // the report of the new state. Only with graphics.
 void toggle_fullscreen(const char* word);
+namespace ui {
 // 1 while the view window is full screen.
 extern unsigned char view_fullscreen;
+}  // namespace ui
 
 // `bindkey [KEY [COMMAND]]` and `fullscreen [d]`.
 DECLARE_COMMAND_HANDLER(bindkey_command);

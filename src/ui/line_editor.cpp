@@ -18,8 +18,12 @@
 #include "ui/panel.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
+namespace ui {
 int memory_line = 0;
 int memory_line_offset = 0;
+}  // namespace ui
 
 // The line is kept zero beyond its length.
 static char edit_line[kEditLineBytes];
@@ -99,7 +103,7 @@ static void run_edit_line() {
     } else {
         check_for_dirt();
     }
-    if (graphics_on && (prm::dirty || prm::locdirty)) post_window_redisplay(kViewWindow);
+    if (core::graphics_on && (prm::dirty || prm::locdirty)) post_window_redisplay(kViewWindow);
     redraw_control_panel();
 }
 

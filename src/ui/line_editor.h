@@ -13,10 +13,12 @@ constexpr int kHistoryRows = 54;
 // Codes of the editor's own, sent by the arrow keys from any window.
 constexpr int kKeyRecallOlder = 200, kKeyCursorRight = 201, kKeyRecallNewer = 202, kKeyCursorLeft = 203;
 
+namespace ui {
 // The history row the next run line goes to, and how far back the recall is now
 // (0 = not recalling).
 extern int memory_line;
 extern int memory_line_offset;
+}  // namespace ui
 
 // The keyboard callback of the command window; only the low 8 bits of the key count.
 // Keys typed into the control panel and Escape in the view window come here too.

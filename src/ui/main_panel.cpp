@@ -37,7 +37,11 @@
 #include "ui/panel_pages.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
+namespace ui {
 MainPanelServices main_panel_services;
+}  // namespace ui
 
 namespace {
 
@@ -68,10 +72,10 @@ PanelObject* button(const char* label, int code, double x, double y, double w, d
 // Runs the `www` worker on the preferences script, the path as one word.
 void open_preferences(int) {
     std::error_code error;
-    if (preferences_folder.empty() || !main_panel_services.open_url ||
-        !std::filesystem::is_directory(preferences_folder, error))
+    if (core::preferences_folder.empty() || !main_panel_services.open_url ||
+        !std::filesystem::is_directory(core::preferences_folder, error))
         return;
-    const std::string path = preferences_folder + "/plexorumrc.pxs";
+    const std::string path = core::preferences_folder + "/plexorumrc.pxs";
     main_panel_services.open_url("file", path.c_str());
 }
 
@@ -87,7 +91,7 @@ void redraw_when_dirty() {
     if (prm::dirty) post_window_redisplay(kViewWindow);
 }
 
-void show_mask_clicked(int, int*) { sync_utility_sphere_flag(show_mask, nullptr); }
+void show_mask_clicked(int, int*) { sync_utility_sphere_flag(render::show_mask, nullptr); }
 
 void load_random_catalogue_knot(const char* word, int kind) {
     prm::aftwist = 1;
@@ -117,7 +121,7 @@ void build_main_page() {
     button("spec coll", 8, 90.09701414598179, 263, 2 * w + e, 10, kGreen, kMainCat);
     add_panel_title("Load link randomly", kMainCat, 15, 252.5, 0, 0);
     add_panel_title("Load link from zoo", kMainCat, 15, 233.31966011250105, 0, 0);
-    add_panel_radio_with_callback(1, &zoo_name_overlay, " show labels ", nullptr, kMainCat, 1,
+    add_panel_radio_with_callback(1, &io::zoo_name_overlay, " show labels ", nullptr, kMainCat, 1,
                                   62.71828182845905, 235.31966011250105, 6, 6);
     const char* const zoo[] = {"Rand", "A", "B", "C", "D", "E", "F"};
     const int zoo_codes[] = {14, 25, 26, 27, 28, 29, 30};
@@ -131,11 +135,11 @@ void build_main_page() {
     add_panel_title("Display", kMain, e, 193, 60, 15);
     add_panel_title("show", kMain, 110, 217.284, 0, 0);
     add_panel_radio_with_callback(
-        1, &show_mask,
+        1, &render::show_mask,
         " labels| axes| grid| orientation| xings| tholders| energy| euler| acn| rog| "
         "sphere| backdrop| scenery",
         show_mask_clicked, kMain, 1, 125, 138, 30, 89.141);
-    add_panel_radio_with_callback(1, reinterpret_cast<int*>(&knot_drawing_mode),
+    add_panel_radio_with_callback(1, reinterpret_cast<int*>(&render::knot_drawing_mode),
                                   " smooth| cylinders| Vcylinders| lines| beads| points| forces| clusters",
                                   drawing_mode_radio_changed, kMain, 1, e, 148, 30, 48);
     button("beads & cyls", 101, 35, 153, 40, 10, kGreen, kMain);
@@ -175,7 +179,7 @@ void build_main_page() {
 
 void build_broken_page() {
     add_panel_title("Coming soon... ", kBroken, 4, 275, 80, 10);
-    TextureTransform& t = texture_transform;
+    TextureTransform& t = render::texture_transform;
     struct Row {
         const char* label;
         double* value;
@@ -208,7 +212,7 @@ void show_torus_zoo() {
 }
 
 void set_mode_bits(unsigned keep_mask, unsigned bits) {
-    set_knot_drawing_mode((knot_drawing_mode & ~keep_mask) | bits);
+    set_knot_drawing_mode((render::knot_drawing_mode & ~keep_mask) | bits);
     prm::dirty = 1;
 }
 
@@ -292,7 +296,7 @@ void run_action(int code) {
         case 101:
             make_window_current(kViewWindow);
             set_mode_bits(0x33, 0x12);
-            if (!anaglyph_on) set_material_rgb("knot", 0.2, 0.5, 1.0);
+            if (!render::anaglyph_on) set_material_rgb("knot", 0.2, 0.5, 1.0);
             redraw_control_panel();
             break;
         case 102:
@@ -304,7 +308,7 @@ void run_action(int code) {
             prm::trz = prm::trx = prm::try_ = 0;
             set_view_home();
             view_rotation_changed();
-            if (clip_plane_on) set_clip_plane();
+            if (render::clip_plane_on) set_clip_plane();
             prm::dirty = 1;
             break;
         case 124: centre_link(""); break;
@@ -340,7 +344,7 @@ void main_panel_action(int code) {
 }
 
 void drawing_style_action(int code) {
-    texture_coordinate_hook = default_texture_coordinate_hook;
+    render::texture_coordinate_hook = default_texture_coordinate_hook;
     const char* name = nullptr;
     switch (code) {
         case 0: name = "normal"; break;
@@ -378,7 +382,7 @@ void drawing_mode_radio_changed(int old_mode, int* mode) {
 
 void tube_resolution_slider_changed() {
     if (prm::ncurve < 2) prm::ncurve = 1;
-    if (prm::nsegments > max_nseg) prm::nsegments = max_nseg;
+    if (prm::nsegments > render::max_nseg) prm::nsegments = render::max_nseg;
     if (prm::nsegments < 3) prm::nsegments = 2;
     redraw_when_dirty();
 }

@@ -40,4 +40,6 @@ struct MainPanelServices {
     void (*reset_4d_angles)() = nullptr;
     void (*zero_4d_increments)() = nullptr;
 };
+namespace ui {
 extern MainPanelServices main_panel_services;
+}  // namespace ui

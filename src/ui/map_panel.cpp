@@ -13,6 +13,8 @@
 #include "ui/panel_pages.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
 namespace {
 
 bool map_page_built = false;
@@ -27,7 +29,7 @@ void map_button_pressed(int index) {
     const MapPanelObject* o = map_object(index);
     if (!o) return;
     if (o->action == MapPanelAction::kToggleDrawingMode) {
-        set_knot_drawing_mode(knot_drawing_mode == 1 ? 18 : 1);
+        set_knot_drawing_mode(render::knot_drawing_mode == 1 ? 18 : 1);
         prm::dirty = 1;
         post_window_redisplay(kViewWindow);
         return;
@@ -53,7 +55,7 @@ void map_radio_changed(int old_value, int* value) {
 }
 
 void build_map_page() {
-    if (map_page_built || !map_panel_built) return;
+    if (map_page_built || !physics::map_panel_built) return;
     map_page_built = true;
     const unsigned page = kMapPanelPageMask;
     const std::vector<MapPanelObject>& objects = proximity_map_panel_objects();

@@ -31,9 +31,12 @@
 #include "ui/window_activity.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
 // ---------------------------------------------------------------------------
 // State
 
+namespace ui {
 unsigned int current_panel_page = 0;
 unsigned int current_panel_subpanel = 0;
 unsigned int remembered_panel_subpanel[32] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 8, 1, 1, 1, 1, 1, 1,
@@ -53,6 +56,7 @@ unsigned char idle_draws_control_panel = 1;
 PanelColours panel_colours;
 uint32_t panel_button_colour = 0xff778899;
 int panel_font_number = 3;  // Helvetica 12
+}  // namespace ui
 
 static PanelObject* list_head = nullptr;
 static PanelObject* list_tail = nullptr;
@@ -422,7 +426,7 @@ void mark_panel_buttons_for_layout() {
 static void fit_panel_to_size(WindowRecord& w) {
     if (w.width > 0) w.units_per_pixel_x = (w.ortho_max_x - w.ortho_min_x) / w.width;
     if (w.height > 0) w.units_per_pixel_y = (w.ortho_max_y - w.ortho_min_y) / w.height;
-    if (!stroke_text_mode) panel_font_number = panel_font_for_width(w.width);
+    if (!render::stroke_text_mode) panel_font_number = panel_font_for_width(w.width);
 }
 
 void set_panel_pixel_size(double width, double height) {
@@ -859,19 +863,19 @@ static const WindowCallbacks& panel_callbacks() {
 }
 
 void open_control_panel(int x_hint) {
-    if (!graphics_on || !control_panel_enabled || exhibit_mode) return;
+    if (!core::graphics_on || !core::control_panel_enabled || core::exhibit_mode) return;
     register_panel_page_hooks();
     open_control_panel_window(x_hint);
 }
 
 void open_control_panel_window(int x_hint) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     for (unsigned& r : remembered_panel_subpanel) r = 1;
     remembered_panel_subpanel[9] = 8;
     PanelWindowPlacement p;
     int id;
     platform_set_display_mode(GLUT_DOUBLE | GLUT_RGBA | GLUT_DEPTH);
-    if (root_window_mode) {
+    if (core::root_window_mode) {
         WindowRect r = root_window_layout_rect(1);
         p.x = r.x, p.y = 0, p.width = p.unit_width = r.width, p.height = r.height;
         id = platform_create_sub_window(window_table[kRootWindow].id, p.x, 0, p.width, p.height);
@@ -898,7 +902,7 @@ void open_control_panel_window(int x_hint) {
     w.width = w.viewport_width = g.width;
     w.height = w.viewport_height = g.height;
     w.open = 1;
-    if (!panel_in_view_window) std::snprintf(w.name, sizeof w.name, "cpanel");
+    if (!core::panel_in_view_window) std::snprintf(w.name, sizeof w.name, "cpanel");
     redisplay_panel();
     panel_font_number = 3;
     make_current(kViewWindow);
@@ -907,7 +911,7 @@ void open_control_panel_window(int x_hint) {
 }
 
 void reshape_control_panel(int width, int height) {
-    if (panel_in_view_window) return;
+    if (core::panel_in_view_window) return;
     if (width > 0 && height > 0) glViewport(0, 0, width, height);
     WindowRecord& w = window_table[kPanelWindow];
     WindowGeometry g = platform_window_geometry();
@@ -1035,7 +1039,7 @@ static void draw_slider(const PanelObject* o) {
         filled(s->knob_x, s->knob_y, s->knob_width, s->knob_height);
     }
     const double text_y = s->value_y + s->value_height / 3;
-    if (!stroke_text_mode) {
+    if (!render::stroke_text_mode) {
         if (panel_interaction_state == kPanelValueEntry && the_slider == o) {
             glLineWidth(2);
             glColor3ub(255, 255, 255);
@@ -1149,7 +1153,7 @@ static void draw_radio(const PanelObject* o) {
             set_colour(on ? panel_colours.rbfill : panel_colours.ghost);
             diamond_or_square(r->kind, cx, cy, r->fill_half, GL_QUADS);
         }
-        if (!stroke_text_mode) {
+        if (!render::stroke_text_mode) {
             set_colour(on ? panel_colours.label : panel_colours.ghost);
             draw_text_in_font_at(panel_font(), r->items[i].c_str(), r->x + m,
                                  r->y + (r->count - 1 - i) * m + m / 3, 0.2);
@@ -1172,13 +1176,13 @@ void draw_panel_objects() {
 void draw_panel_objects_in_view_mode() { draw_panel_objects(); }
 
 void draw_control_panel() {
-    if (!graphics_on || !control_panel_enabled || exhibit_mode) return;
+    if (!core::graphics_on || !core::control_panel_enabled || core::exhibit_mode) return;
     if (!make_current(kPanelWindow)) return;
     if (glIsEnabled(GL_LIGHTING)) {
         print_printf("draw_control_panel(): lighting got enabled!!  turning it off...\n");
         glDisable(GL_LIGHTING);
     }
-    if (!control_panel_active || !panel_drawing_on || panel_in_view_window) {
+    if (!control_panel_active || !panel_drawing_on || core::panel_in_view_window) {
         make_current(kViewWindow);
         return;
     }
@@ -1236,11 +1240,11 @@ static void control_panel_extent(double* width, double* height) {
 }
 
 void register_panel_commands() {
-    relaxation_display.draw_control_panel = draw_control_panel;
-    relaxation_display.idle_draws_control_panel = [] { return idle_draws_control_panel != 0; };
-    relaxation_display.set_run_mode = set_relaxation_interaction_mode;
-    special_element_slots.control_panel_page = draw_control_panel_page_in_scene;
-    special_element_slots.control_panel_extent = control_panel_extent;
+    physics::relaxation_display.draw_control_panel = draw_control_panel;
+    physics::relaxation_display.idle_draws_control_panel = [] { return idle_draws_control_panel != 0; };
+    physics::relaxation_display.set_run_mode = set_relaxation_interaction_mode;
+    render::special_element_slots.control_panel_page = draw_control_panel_page_in_scene;
+    render::special_element_slots.control_panel_extent = control_panel_extent;
     register_panel_command_words();
     register_surface_and_dynamics_pages();
     register_map_panel_page();

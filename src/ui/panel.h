@@ -154,11 +154,13 @@ int panel_object_block_bytes(const PanelObject* o);
 // ---------------------------------------------------------------------------
 // Pages and state
 
+namespace ui {
 // Bit masks of the page and subpanel on show (page 1, subpanel 1 at start).
 extern unsigned int current_panel_page;
 extern unsigned int current_panel_subpanel;
 // The remembered subpanel of each of the 32 pages, by bit number.
 extern unsigned int remembered_panel_subpanel[32];
+}  // namespace ui
 
 // Shows that page and subpanel: the hooks run when either changed, the subpanel is
 // remembered for the page, the chain of visible objects is rebuilt, the panel redrawn.
@@ -173,13 +175,16 @@ void run_panel_after_change_hook(unsigned page, unsigned subpanel);
 // The interaction: -1 none, 0 slider drag, 1 button press, 2 radio press, 3 value entry.
 constexpr int kPanelIdle = -1, kPanelSliderDrag = 0, kPanelButtonPress = 1, kPanelRadioPress = 2,
               kPanelValueEntry = 3;
+namespace ui {
 extern int panel_interaction_state;
 extern PanelObject* the_slider;
 extern PanelObject* the_button;
 extern PanelObject* the_radio;
+}  // namespace ui
 // Two slider presses closer than this (seconds) are a double click.
 constexpr double kPanelDoubleClickSeconds = 0.204;
 
+namespace ui {
 // 1 while the panel's mouse works (`panel off` clears it) and while it draws.
 extern int panel_mouse_active;
 extern int panel_drawing_on;
@@ -189,6 +194,7 @@ extern double panel_angle;
 extern int panel_memo_enabled;
 // Set when the idle loop redraws the control panel.
 extern unsigned char idle_draws_control_panel;
+}  // namespace ui
 
 // Places the knob from the bound value (an int, when bound, is read first).
 void update_slider_knob(PanelSlider* s);
@@ -230,9 +236,11 @@ struct PanelColours {
     uint32_t ghost = 0x88777777;     // a disabled object
     uint32_t bgcolour = 0xff330000;  // the background
 };
+namespace ui {
 extern PanelColours panel_colours;
 // The colour page builders give their buttons.
 extern uint32_t panel_button_colour;
+}  // namespace ui
 constexpr uint32_t kDraggedKnobColour = 0xffffbb44;
 // Gives every existing object the current panel colours and redraws.
 void apply_panel_colours();
@@ -264,7 +272,9 @@ bool fix_control_panel_aspect(int* width = nullptr, int* height = nullptr);
 void draw_panel_objects();
 // The font of the panel labels (a bitmap font number) for a window that wide.
 int panel_font_for_width(int width);
+namespace ui {
 extern int panel_font_number;
+}  // namespace ui
 // Window pixels to panel units (turned back by the panel angle).
 void panel_point_from_pixels(int x, int y, double* px, double* py);
 

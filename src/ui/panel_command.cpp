@@ -25,6 +25,8 @@
 #include "ui/window_activity.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
 constexpr int kPanelTabLayout = 7;
 
 // ---------------------------------------------------------------------------
@@ -48,7 +50,7 @@ COMMAND_HANDLER(alert_command) {
 }
 
 COMMAND_HANDLER(ppp_command) {
-    if (graphics_on) report_message("!Not implemented yet.");
+    if (core::graphics_on) report_message("!Not implemented yet.");
 }
 
 // ---------------------------------------------------------------------------
@@ -248,7 +250,7 @@ constexpr OptionRow<PanelAction> kPanelActions[] = {
 constexpr OptionRow<bool> kInvert[] = {{"invert", true}};
 
 bool control_panel_takes_commands() {
-    return control_panel_active && main_loop_running && window_table[kPanelWindow].open;
+    return control_panel_active && core::main_loop_running && window_table[kPanelWindow].open;
 }
 }  // namespace
 
@@ -346,7 +348,8 @@ COMMAND_HANDLER(panel_command) { run_panel_command(args); }
 
 void write_control_panel_memo(const char* folder) {
     // a -securely session leaves the preferences folder as it found it
-    if (secure_mode || !graphics_on || !control_panel_active || !folder || !*folder || !panel_memo_enabled)
+    if (core::secure_mode || !core::graphics_on || !control_panel_active || !folder || !*folder ||
+        !panel_memo_enabled)
         return;
     const std::string path = std::string(folder) + "/" + "cpanelMemo.pxs";
     FILE* f = std::fopen(path.c_str(), "w");

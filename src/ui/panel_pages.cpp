@@ -20,6 +20,8 @@
 #include "ui/window_activity.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
 // ---------------------------------------------------------------------------
 // The page table
 
@@ -66,7 +68,7 @@ PanelObject back_stand_in, forward_stand_in;
 
 // The view window's title (with graphics, when it is open).
 void set_view_title(const char* title) {
-    if (!graphics_on || !platform_ready() || !make_window_current(kViewWindow)) return;
+    if (!core::graphics_on || !platform_ready() || !make_window_current(kViewWindow)) return;
     platform_set_title(title);
 }
 
@@ -79,18 +81,20 @@ void run_line(const char* line) { execute_command_string(line); }
 void tab_clicked(int page_mask) { show_panel_page_remembered((unsigned)page_mask); }
 
 void set_gl_clear_colour(double r, double g, double b, double a) {
-    if (!graphics_on || !platform_ready() || !make_window_current(kViewWindow)) return;
+    if (!core::graphics_on || !platform_ready() || !make_window_current(kViewWindow)) return;
     glClearColor((float)r, (float)g, (float)b, (float)a);
 }
 
 }  // namespace
 
+namespace ui {
 void (*build_main_panel_slot)() = nullptr;
 void (*build_bfacf_panels_slot)() = nullptr;
 int* dyna_anchor_button_state = nullptr;
 
 PanelObject* history_back_button = &back_stand_in;
 PanelObject* history_forward_button = &forward_stand_in;
+}  // namespace ui
 
 void set_panel_page_actions(int page, PanelPageActions actions) {
     if (page >= 0 && page < 32) page_actions[page] = actions;
@@ -169,7 +173,7 @@ void register_panel_page_hooks() {
 void panel_page_predraw_hook(unsigned page) {
     if (page != (1u << kPageDyna) || !dyna_anchor_button_state) return;
     constexpr unsigned kAnchorDrawingBit = 0x4000;
-    *dyna_anchor_button_state = ((knot_drawing_mode & kAnchorDrawingBit) && prm::anchor) ? 1 : 0;
+    *dyna_anchor_button_state = ((render::knot_drawing_mode & kAnchorDrawingBit) && prm::anchor) ? 1 : 0;
 }
 
 void enter_panel_page(unsigned page_mask, unsigned subpanel) {
@@ -191,7 +195,7 @@ void enter_panel_page(unsigned page_mask, unsigned subpanel) {
         case kPageDemoA:
             if (subpanel == 1 && !built.demo_a) {
                 built.demo_a = true;
-                run_script(graph_mode ? "basic-graph-demos" : "DemoA.pxs");
+                run_script(core::graph_mode ? "basic-graph-demos" : "DemoA.pxs");
             }
             break;
         case kPageQuorvix:
@@ -245,7 +249,7 @@ void enter_panel_page(unsigned page_mask, unsigned subpanel) {
                 "options.\n");
             return;
         case kPageCons:
-            if (subpanel == 1) copy_text_file_to(resource_folder.c_str(), "ConsPanelEntry.txt", stdout);
+            if (subpanel == 1) copy_text_file_to(core::resource_folder.c_str(), "ConsPanelEntry.txt", stdout);
             break;
         case kPageCeltic: set_view_title("Plexorum Celtic"); break;
     }

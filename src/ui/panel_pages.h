@@ -69,6 +69,7 @@ struct PanelPageActions {
     void (*leave)(unsigned subpanel) = nullptr;
 };
 void set_panel_page_actions(int page, PanelPageActions actions);
+namespace ui {
 // Builders the enter hook calls for every page: the main page (it builds the tab
 // strip first) and the lattice-knot pages. Without a main-page builder the tab strip
 // alone is built.
@@ -76,11 +77,14 @@ extern void (*build_main_panel_slot)();
 extern void (*build_bfacf_panels_slot)();
 // Read by the DYNA page's pre-draw step: the state of its anchors "Hide"/"Show" button.
 extern int* dyna_anchor_button_state;
+}  // namespace ui
 
 // Forgets which pages and scripts were built (for tests of a fresh panel).
 void forget_built_panel_pages();
 
+namespace ui {
 // The two buttons that step the navigation history back and forward (stand-ins until
 // the main page makes them).
 extern PanelObject* history_back_button;
 extern PanelObject* history_forward_button;
+}  // namespace ui

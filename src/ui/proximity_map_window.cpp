@@ -70,7 +70,7 @@ void draw_map(int n) {
 }
 
 void draw_pick_outline() {
-    const double x = map_pick_x, y = map_pick_y, z = 0.2;
+    const double x = physics::map_pick_x, y = physics::map_pick_y, z = 0.2;
     glColor3d(1, 1, 1);
     glBegin(GL_LINE_LOOP);
     glVertex3d(x, y, z);
@@ -159,17 +159,17 @@ MapButton map_button(int button) {
 
 void display_proximity_map() {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const int n = proximity_map_size;
-    if (n > 3 && !proximity_matrix.empty()) {
+    const int n = physics::proximity_map_size;
+    if (n > 3 && !physics::proximity_matrix.empty()) {
         glMatrixMode(GL_MODELVIEW);
         glLoadIdentity();
         glScaled(1.0 / n, 1.0 / n, 1);
-        glTranslated(map_offset[0] + n / 2.0, map_offset[1] + n / 2.0, 0);
-        glRotated(map_angle, 0, 0, 1);
-        glScaled(map_scale, map_scale, 1);
+        glTranslated(physics::map_offset[0] + n / 2.0, physics::map_offset[1] + n / 2.0, 0);
+        glRotated(physics::map_angle, 0, 0, 1);
+        glScaled(physics::map_scale, physics::map_scale, 1);
         glTranslated(-n / 2.0, -n / 2.0, 0);
         draw_map(n);
-        if (map_highlight) draw_pick_outline();
+        if (physics::map_highlight) draw_pick_outline();
     }
     platform_swap_buffers();
     make_view_current();
@@ -210,17 +210,17 @@ void proximity_map_mouse(int button, int state, int x, int y) {
         proximity_map_release();
         return;
     }
-    proximity_map_press(map_button(button), platform_modifiers(), x, map_window_height - y);
+    proximity_map_press(map_button(button), platform_modifiers(), x, physics::map_window_height - y);
 }
 
-void proximity_map_drag(int x, int y) { proximity_map_motion(x, map_window_height - y); }
+void proximity_map_drag(int x, int y) { proximity_map_motion(x, physics::map_window_height - y); }
 
 void install_proximity_map_window() {
-    proximity_map_window.open = open_map;
-    proximity_map_window.place = place_map;
-    proximity_map_window.close = close_map;
-    proximity_map_window.post_redisplay = post_map_redisplay;
-    proximity_map_window.raise = raise_map;
-    proximity_map_window.hsv = hsv_to_rgb;
-    proximity_map_window.sine = sine_colour_function;
+    physics::proximity_map_window.open = open_map;
+    physics::proximity_map_window.place = place_map;
+    physics::proximity_map_window.close = close_map;
+    physics::proximity_map_window.post_redisplay = post_map_redisplay;
+    physics::proximity_map_window.raise = raise_map;
+    physics::proximity_map_window.hsv = hsv_to_rgb;
+    physics::proximity_map_window.sine = sine_colour_function;
 }

@@ -4,12 +4,14 @@
 #include "model/vector.h"
 #include "physics/force_inputs.h"
 
+namespace ui {
 // The select-mode drawing flags.
 extern int select_display_flags;
 
 // Non-zero while the view window is in select mode (select targets, its own mouse
 // callbacks).
 extern int select_mode_on;
+}  // namespace ui
 // Enters (on != 0) or leaves select mode; entering when on and leaving when off do
 // nothing.
 void set_select_mode(int on);

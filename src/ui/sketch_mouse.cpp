@@ -15,9 +15,13 @@
 #include "ui/view_navigation.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
+namespace ui {
 int (*sketch_bead_adder)(int over, int x, int y) = nullptr;
 bool (*sketch_plane_point)(int x, int y, double depth, Point& out) = nullptr;
 int sketch_threshold = 42;
+}  // namespace ui
 
 namespace {
 
@@ -39,7 +43,7 @@ Point plane_point(int x, int y) {
 }
 
 void save_bead_positions() {
-    for (int i = 0; i < bead_count; i++) bead_scratch_vectors[i] = bead_positions[i];
+    for (int i = 0; i < model::bead_count; i++) model::bead_scratch_vectors[i] = model::bead_positions[i];
 }
 
 // The modifier drags start on a press; true when one did.
@@ -101,9 +105,9 @@ void sketch_motion(int x, int y) {
             prm::trx = s.x * (sketch.vscale - prm::vscale) + sketch.trx;
             prm::try_ = s.y * (sketch.vscale - prm::vscale) + sketch.try_;
         } else {
-            for (int i = 0; i < bead_count; i++) {
-                bead_positions[i].x = bead_scratch_vectors[i].x + p.x - s.x;
-                bead_positions[i].y = bead_scratch_vectors[i].y + p.y - s.y;
+            for (int i = 0; i < model::bead_count; i++) {
+                model::bead_positions[i].x = model::bead_scratch_vectors[i].x + p.x - s.x;
+                model::bead_positions[i].y = model::bead_scratch_vectors[i].y + p.y - s.y;
             }
         }
         post_view_redisplay();
@@ -112,9 +116,9 @@ void sketch_motion(int x, int y) {
     if (sketch.scale) {
         const double fx = std::pow(1.05, (x - sketch.press_x) / 300.0);
         const double fy = std::pow(1.05, (sketch.press_y - y) / 300.0);
-        for (int i = 0; i < bead_count; i++) {
-            bead_positions[i].x = bead_scratch_vectors[i].x * fx;
-            bead_positions[i].y = bead_scratch_vectors[i].y * fy;
+        for (int i = 0; i < model::bead_count; i++) {
+            model::bead_positions[i].x = model::bead_scratch_vectors[i].x * fx;
+            model::bead_positions[i].y = model::bead_scratch_vectors[i].y * fy;
         }
         post_view_redisplay();
         return;

@@ -6,6 +6,7 @@
 
 #include "model/vector.h"
 
+namespace ui {
 // The sketch code's own entry points, filled by it (null: a press places nothing and
 // the plane point is the window centre's).
 // Places a bead under window point (x, y) and gives the new over flag.
@@ -14,6 +15,7 @@ extern int (*sketch_bead_adder)(int over, int x, int y);
 extern bool (*sketch_plane_point)(int x, int y, double depth, Point& out);
 // Pixels between placed beads (42).
 extern int sketch_threshold;
+}  // namespace ui
 
 void sketch_mouse(int button, int state, int x, int y);
 void sketch_motion(int x, int y);

@@ -15,6 +15,8 @@
 #include "ui/panel_pages.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
 namespace {
 
 bool built = false;
@@ -135,10 +137,10 @@ void enable_per_component_settings(int which) {
 }
 
 void register_surface_and_dynamics_pages() {
-    camera_panel_makers.title = make_title;
-    camera_panel_makers.slider = make_slider;
-    camera_panel_makers.radio = make_radio;
-    camera_panel_makers.redraw = redraw_control_panel;
+    render::camera_panel_makers.title = make_title;
+    render::camera_panel_makers.slider = make_slider;
+    render::camera_panel_makers.radio = make_radio;
+    render::camera_panel_makers.redraw = redraw_control_panel;
     set_panel_page_actions(kPageSurf, {enter_surf, nullptr});
     set_panel_page_actions(kPageDyna, {enter_dynamics, nullptr});
     // the relaxation block stands on the MAIN page too

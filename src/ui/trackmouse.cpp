@@ -8,7 +8,7 @@ static COMMAND_HANDLER(trackmouse_command) {
 
 void register_trackmouse_commands() {
     // the clip plane hands back every event it does not take
-    clip_plane_view_mouse = view_mouse;
-    clip_plane_view_motion = view_motion;
+    render::clip_plane_view_mouse = view_mouse;
+    render::clip_plane_view_motion = view_motion;
     register_command("trackmouse", trackmouse_command);
 }

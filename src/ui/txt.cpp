@@ -32,6 +32,8 @@
 #include "ui/view_navigation.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
 namespace {
 
 void set_txt_font(int number, int count) {
@@ -119,7 +121,7 @@ bool set_last_txt_text(const char* what, double value) {
     if (set == TxtSetWord::name || set == TxtSetWord::lastloaded) {
         const bool name = set == TxtSetWord::name;
         if (txt_objects.empty()) return true;
-        const char* text = name ? knot_name : last_loaded_file.c_str();
+        const char* text = name ? model::knot_name : io::last_loaded_file.c_str();
         if (!text || !text[0]) {
             report_message("!knot is not named");
             return true;
@@ -145,8 +147,9 @@ bool set_last_txt_text(const char* what, double value) {
         if (!txt_objects.empty()) txt_objects.back().flags |= kTxtSelected;
     } else if (set == TxtSetWord::build) {
         if (txt_objects.empty()) return true;
-        const std::string text = format_string("Plexorum Version %.4f (build %d%s)", (double)program_version,
-                                               build_number, build_suffix);
+        const std::string text =
+            format_string("Plexorum Version %.4f (build %d%s)", (double)core::program_version,
+                          core::build_number, core::build_suffix);
         set_object_text(txt_objects.back(), text.c_str());
         txt_redisplay();
     }
@@ -171,7 +174,7 @@ void list_txt_buttons() {
 // The linking-number label of a two-component link.
 void make_linking_number_label() {
     static char buffer[108];
-    if (component_count == 2) {
+    if (model::component_count == 2) {
         prm::silent = 1;
         execute_command_string("lnknum");
         // The link is cut down to its first component for the writhe only when it is
@@ -183,8 +186,8 @@ void make_linking_number_label() {
         execute_command_string("keep 0");
         execute_command_string("writhe");
         execute_command_string("load |h");
-        std::snprintf(buffer, sizeof buffer, "Lk = %d, Tw = ?, Wr = %d", last_linking_unsigned_total,
-                      last_writhe_value);
+        std::snprintf(buffer, sizeof buffer, "Lk = %d, Tw = ?, Wr = %d", physics::last_linking_unsigned_total,
+                      physics::last_writhe_value);
         prm::silent = 0;
     } else {
         std::snprintf(buffer, sizeof buffer, "must have two components");
@@ -225,7 +228,7 @@ bool read_colour_words(const CommandArgs& args, int n, bool grey_alpha, double* 
         r = args.real(2), g = args.real(3), b = args.real(4);
         if (n == 5) a = args.real(5);
     }
-    if (anaglyph_on) r = g = b = (r + g + b) / 3;
+    if (render::anaglyph_on) r = g = b = (r + g + b) / 3;
     rgba[0] = r, rgba[1] = g, rgba[2] = b, rgba[3] = grey_alpha ? 1 : a;
     return true;
 }
@@ -241,7 +244,7 @@ void apply_switch_word(int& flag, const CommandArgs& args) {
 
 void install_activity_watch() {
     if (!txt_autohide) return;
-    if (graphics_on && platform_ready() && window_table[kViewWindow].open) {
+    if (core::graphics_on && platform_ready() && window_table[kViewWindow].open) {
         const int current = platform_current_window();
         set_passive_motion_handler(note_view_mouse_activity);
         if (current) platform_set_current_window(current);
@@ -477,7 +480,7 @@ bool run_txt_option(const CommandArgs& args) {
             install_activity_watch();
             break;
         case TxtWord::subwindows: {
-            int on = panel_in_view_window;
+            int on = core::panel_in_view_window;
             apply_switch_word(on, args);
             set_panel_in_view_window(on);
             txt_redisplay();
@@ -624,7 +627,7 @@ bool run_txt_option(const CommandArgs& args) {
 }
 
 COMMAND_HANDLER(txt_command) {
-    if (!graphics_on || cursor_hidden) return;
+    if (!core::graphics_on || core::cursor_hidden) return;
     const int saved_off = txt_off;
     if (!run_txt_option(args)) return;
     if (txt_off != saved_off && !txt_batch) post_view_redisplay();
@@ -640,8 +643,8 @@ void register_txt_commands() {
     // a press on a label or button, and the drag that follows, are the text objects'
     view_txt_click = txt_click;
     view_txt_drag = txt_drag;
-    crossing_label_slot.labels_on = crossing_labels_on;
-    crossing_label_slot.begin_or_end_group = begin_or_end_crossing_label_group;
-    crossing_label_slot.add_sign_label = add_crossing_sign_label;
-    crossing_label_slot.show_linking_twist_writhe = show_linking_twist_writhe_label;
+    physics::crossing_label_slot.labels_on = crossing_labels_on;
+    physics::crossing_label_slot.begin_or_end_group = begin_or_end_crossing_label_group;
+    physics::crossing_label_slot.add_sign_label = add_crossing_sign_label;
+    physics::crossing_label_slot.show_linking_twist_writhe = show_linking_twist_writhe_label;
 }

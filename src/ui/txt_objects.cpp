@@ -22,6 +22,9 @@
 #include "ui/select.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
+namespace ui {
 std::list<TxtObject> txt_objects;
 
 int txt_off = 1;
@@ -41,6 +44,7 @@ double txt_hspace = 5;
 char txt_blank_character = 0;
 int txt_clobber = 0;
 double txt_alpha = 1;
+}  // namespace ui
 
 namespace {
 
@@ -156,15 +160,15 @@ void render_object(TxtObject& o, double now, int width, int height) {
     } else {
         Point model;
         if (o.flags & kTxtBeadAnchor) {
-            if (o.anchor >= bead_count) return;
-            const Point& a = bead_positions[o.anchor];
-            const Point& b = bead_positions[bead_next[o.anchor]];
+            if (o.anchor >= model::bead_count) return;
+            const Point& a = model::bead_positions[o.anchor];
+            const Point& b = model::bead_positions[model::bead_next[o.anchor]];
             const double t = o.anchor_fraction;
             model = Point{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
         } else if (o.flags & (kTxtFirstBeadAnchor | kTxtLastBeadAnchor)) {
-            if (o.anchor >= component_count) return;
-            const Component& c = component_table[o.anchor];
-            model = bead_positions[(o.flags & kTxtFirstBeadAnchor) ? c.first_bead : c.last_bead];
+            if (o.anchor >= model::component_count) return;
+            const Component& c = model::component_table[o.anchor];
+            model = model::bead_positions[(o.flags & kTxtFirstBeadAnchor) ? c.first_bead : c.last_bead];
         } else {
             model = o.position;
         }
@@ -201,13 +205,15 @@ void render_object(TxtObject& o, double now, int width, int height) {
 
 void stop_live_registrations(TxtObject& o) {
     if (o.live.empty()) return;
-    if (live_dt_code_buffer == o.live.data()) set_live_dt_code_buffer(nullptr);
-    if (live_crossing_info_buffer == (void*)o.live.data()) set_live_crossing_info_buffer(nullptr);
+    if (render::live_dt_code_buffer == o.live.data()) set_live_dt_code_buffer(nullptr);
+    if (render::live_crossing_info_buffer == (void*)o.live.data()) set_live_crossing_info_buffer(nullptr);
 }
 
 TxtGraphics default_txt_graphics() { return {gl_text_width, gl_begin, gl_end, gl_colour, gl_text, gl_quad}; }
+namespace ui {
 TxtGraphics txt_graphics = default_txt_graphics();
 double (*txt_clock)() = clock_seconds;
+}  // namespace ui
 
 void txt_redisplay() {
     if (!txt_batch) post_view_redisplay();
@@ -222,14 +228,14 @@ TxtObject* create_txt_object(unsigned kind, int number, const char* text, const 
     double anchor_fraction = 0;
     if (kind == kTxtBeadAnchor) {
         const double f = std::floor(fraction);
-        if (!(f >= 0 && f <= bead_capacity)) {
+        if (!(f >= 0 && f <= model::bead_capacity)) {
             report_message("!illegal value for bead number");
             return nullptr;
         }
         number = (int)f;
         anchor_fraction = fraction - f;
     } else if (kind == kTxtFirstBeadAnchor || kind == kTxtLastBeadAnchor) {
-        if (number < 0 || number > component_capacity) {
+        if (number < 0 || number > model::component_capacity) {
             report_message("!illegal value for component number");
             return nullptr;
         }
@@ -329,7 +335,7 @@ TxtObject* create_txt_object(unsigned kind, int number, const char* text, const 
         if (x < 0 && !x_centred) o.horizontal_fraction = 1;
         if (y < 0 && !y_centred) o.vertical_fraction = 1;
     }
-    o.wake = (txt_settings.awake_from_timer ? timer_start_seconds : now) + txt_settings.awake_delay;
+    o.wake = (txt_settings.awake_from_timer ? core::timer_start_seconds : now) + txt_settings.awake_delay;
     if (alignment == 1) o.offset.x -= o.width;
     if (alignment == 2) o.offset.x -= o.width / 2.0;
 
@@ -436,7 +442,7 @@ TxtObject* find_txt_object(int id) {
 // Clicks
 
 bool txt_click(int, int state, int x, int y) {
-    if (panel_in_view_window && press_panel_in_view_window(0, state, x, y)) return true;
+    if (core::panel_in_view_window && press_panel_in_view_window(0, state, x, y)) return true;
     if (!buttons_exist || txt_off) return false;
     txt_last_activity = txt_clock();
     int width, height;
@@ -464,7 +470,7 @@ bool txt_click(int, int state, int x, int y) {
 }
 
 void txt_drag(int x, int y) {
-    if (panel_in_view_window) drag_panel_in_view_window(x, y);
+    if (core::panel_in_view_window) drag_panel_in_view_window(x, y);
 }
 
 void fire_txt_object(TxtObject& object) {
@@ -608,8 +614,9 @@ void show_hover_text(const char* text, int x, int y) {
 }
 
 void draw_txt_overlay() {
-    if (tile_fov_scale != 1.0 || tile_aspect_scale != 1.0) return;  // a tiled picture is rendered
-    if (render::tiling_active) return;                              // the tiles of a tiled image
+    if (render::tile_fov_scale != 1.0 || render::tile_aspect_scale != 1.0)
+        return;                         // a tiled picture is rendered
+    if (render::tiling_active) return;  // the tiles of a tiled image
     const double now = txt_clock();
     for (auto it = txt_objects.begin(); it != txt_objects.end();) {
         auto next = std::next(it);
@@ -622,7 +629,7 @@ void draw_txt_overlay() {
         set_view_cursor(std::nullopt);
     }
     if (txt_off) {
-        if (panel_in_view_window) draw_panel_in_view_window(true);
+        if (core::panel_in_view_window) draw_panel_in_view_window(true);
         return;
     }
     int width, height;
@@ -632,7 +639,7 @@ void draw_txt_overlay() {
     last_colour_valid = false;
     for (TxtObject& o : txt_objects) render_object(o, now, width, height);
     if (hover_shown && !hover.s.empty()) render_object(hover, now, width, height);
-    if (panel_in_view_window) draw_panel_in_view_window(false);
+    if (core::panel_in_view_window) draw_panel_in_view_window(false);
     txt_graphics.end();
 }
 
@@ -646,7 +653,7 @@ void reset_txt_objects() {
     id_counter = 0;
     txt_settings = TxtSettings{};
     txt_settings.font = bitmap_font_by_number(3);
-    if (anaglyph_on) {
+    if (render::anaglyph_on) {
         const double grey = (0.25 + 0.41 + 0.88) / 3;
         txt_settings.fill_colour[0] = txt_settings.fill_colour[1] = txt_settings.fill_colour[2] = grey;
     }
@@ -655,7 +662,7 @@ void reset_txt_objects() {
     double4_copy(txt_selected_colour, black);
     const double amber[4] = {1, 0.73, 0, 0.7},
                  grey_amber[4] = {0.57666666666666666, 0.57666666666666666, 0.57666666666666666, 0.7};
-    double4_copy(txt_selected_fill_colour, anaglyph_on ? grey_amber : amber);
+    double4_copy(txt_selected_fill_colour, render::anaglyph_on ? grey_amber : amber);
     txt_alpha = 1;
     txt_border = txt_clobber = txt_crossing_labels = txt_autohide = 0;
     txt_off = 1;
@@ -668,7 +675,7 @@ void reset_txt_objects() {
     hover_shown = false;
     hover.s.clear();
     pressed_id = 0;
-    if (exhibit_mode) set_panel_in_view_window(false);
+    if (core::exhibit_mode) set_panel_in_view_window(false);
 }
 
 // Used by `txt set ypos`: the next "a" placement takes this y.

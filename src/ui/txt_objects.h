@@ -67,8 +67,10 @@ struct TxtObject {
     const char* text() const { return live.empty() ? s.c_str() : live.data(); }
 };
 
+namespace ui {
 // The objects in creation order (the head is the front).
 extern std::list<TxtObject> txt_objects;
+}  // namespace ui
 
 // What the overlay draws with and how texts are measured: GL and the GLUT bitmap fonts
 // by default; the tests and the benchmark install their own (a glyph-width table, a
@@ -82,9 +84,12 @@ struct TxtGraphics {
     void (*text)(void* font, const char* text, double x, double y, double z);
     void (*quad)(double x0, double y0, double x1, double y1, double z);
 };
+namespace ui {
 extern TxtGraphics txt_graphics;
+}  // namespace ui
 // The GL implementation of txt_graphics.
 TxtGraphics default_txt_graphics();
+namespace ui {
 // The program clock the objects read (seconds); replaceable for tests.
 extern double (*txt_clock)();
 
@@ -102,6 +107,7 @@ extern int txt_border;
 // The time of the last mouse activity over the view window.
 extern double txt_last_activity;
 extern double txt_cursor_hide_delay;
+}  // namespace ui
 
 // The settings that new objects copy; the stack of `txt push` holds copies of the
 // first group of fields.
@@ -124,6 +130,7 @@ struct TxtSettings {
     double line_skip = 25;
     Point voffset;
 };
+namespace ui {
 extern TxtSettings txt_settings;
 extern std::vector<TxtSettings> txt_settings_stack;
 // Settings outside the stack.
@@ -134,6 +141,7 @@ extern double txt_hspace;
 extern char txt_blank_character;
 extern int txt_clobber;
 extern double txt_alpha;
+}  // namespace ui
 
 // ---- objects
 

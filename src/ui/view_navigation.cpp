@@ -22,6 +22,9 @@
 #include "ui/platform.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
+namespace ui {
 unsigned char trackmouse_on = 1, trackmouse_rotate = 1, trackmouse_translate = 1, trackmouse_scale = 1;
 int view_drag_kind = 4;
 int trackball_constraint_mode = 0;
@@ -34,6 +37,7 @@ void (*view_txt_drag)(int x, int y) = nullptr;
 bool (*view_lua_mouse)(int x, int y, int button, int state) = nullptr;
 void (*view_lua_motion)(int x, int y) = nullptr;
 void (*store_view_in_navigation_history)() = nullptr;
+}  // namespace ui
 
 namespace {
 
@@ -60,15 +64,15 @@ int view_height() { return window_table[kViewWindow].height; }
 
 // The navigation's own after-step: the clear flag, and the clip plane follows the view.
 void after_navigation_step() {
-    set_clear_all_next_frame(clear_after_navigation);
-    if (clip_plane_on) set_clip_plane();
+    set_clear_all_next_frame(render::clear_after_navigation);
+    if (render::clip_plane_on) set_clip_plane();
 }
 
 }  // namespace
 
 int fold_stereo_x(int x) {
     const int half = window_table[kViewWindow].viewport_width;
-    if (split_stereo_on && half > 0 && x > half) x -= half;
+    if (core::split_stereo_on && half > 0 && x > half) x -= half;
     return x;
 }
 
@@ -134,8 +138,8 @@ void drag_view_translate(int x, int y) {
 // viewport.
 void begin_view_trackball(int state, int x, int y) {
     const WindowRecord& v = window_table[kViewWindow];
-    begin_matrix_trackball(v.viewport_width / 2, v.viewport_height / 2, view_rotation_matrix.data(), state, x,
-                           y);
+    begin_matrix_trackball(v.viewport_width / 2, v.viewport_height / 2, render::view_rotation_matrix.data(),
+                           state, x, y);
 }
 
 void drag_view_trackball(int x, int y) {
@@ -148,7 +152,7 @@ void begin_constrained_rotation(int state, int x) {
     if (state) return;
     platform_set_cursor(drag_cursor_shape);
     post_view_redisplay();
-    saved_rotation = view_rotation_matrix;
+    saved_rotation = render::view_rotation_matrix;
     press.x = x;
 }
 
@@ -156,9 +160,9 @@ void drag_constrained_rotation(int x) {
     Matrix4 r;
     matrix4_rotation_degrees(r, (x - press.x) * 0.5, trackball_constraint_axis);
     if (trackball_constraint_mode == 1)
-        matrix4_multiply(view_rotation_matrix, saved_rotation, r);  // about the model's own axis
+        matrix4_multiply(render::view_rotation_matrix, saved_rotation, r);  // about the model's own axis
     else
-        matrix4_multiply(view_rotation_matrix, r, saved_rotation);  // about the screen axis
+        matrix4_multiply(render::view_rotation_matrix, r, saved_rotation);  // about the screen axis
     post_view_redisplay();
 }
 
@@ -271,7 +275,7 @@ void view_motion(int x, int y) {
         if (view_lua_motion) view_lua_motion(x, view_height() - y);
         return;
     }
-    if (relax_mouse_drag_active) {
+    if (physics::relax_mouse_drag_active) {
         set_pull_force_from_mouse(x, y);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include "model/vector.h"
 
+namespace ui {
 // The switches of `trackmouse`, all 1 at start and after `reset`: the two callbacks act
 // at all, and the rotate, translate and scale (zoom) drags.
 extern unsigned char trackmouse_on, trackmouse_rotate, trackmouse_translate, trackmouse_scale;
@@ -29,6 +30,7 @@ extern void (*view_lua_motion)(int x, int y);
 // Stores the view scale and translation into the current navigation-history entry;
 // called on every release.
 extern void (*store_view_in_navigation_history)();
+}  // namespace ui
 
 // Side-by-side stereo: a pixel x of the right half as the same place in the left one,
 // so that both halves navigate alike.

@@ -24,6 +24,8 @@
 #include "ui/screens.h"
 #include "ui/windows.h"
 
+using namespace ui;
+
 namespace {
 
 void make_view_window_current() {
@@ -78,7 +80,7 @@ bool aspect_ratio_size(const char* ratio, int w, int h, bool width_given, int* w
 namespace {
 
 COMMAND_HANDLER(resize_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     const bool first_ratio = nargs >= 1 && std::strchr(words[1], ':');
     const bool second_ratio = nargs >= 2 && std::strchr(words[2], ':');
     if (first_ratio || second_ratio) {
@@ -112,7 +114,7 @@ COMMAND_HANDLER(resize_command) {
 // wlayout
 
 void apply_window_layout_preset(const char* word) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     struct Preset {
         WindowRect command, panel, view;
     };
@@ -189,7 +191,7 @@ void write_screen_size(const char* file_name) {
 }
 
 COMMAND_HANDLER(winfo_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (nargs == 2 && std::strcmp(words[1], "-arena") == 0) {
         set_window_title_by_name("view", words[2]);
         return;
@@ -220,7 +222,7 @@ COMMAND_HANDLER(winfo_command) {
 }  // namespace
 
 void reassert_window_geometries() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     for (int slot = kWindowCount - 1; slot >= 0; slot--) {
         const WindowRecord& r = window_table[slot];
         if (!r.open) continue;
@@ -242,7 +244,7 @@ COMMAND_HANDLER(wintest_command) { reassert_window_geometries(); }
 // every window is raised, the view window last.
 // window: the number given, none when the line has no integer word 1.
 void stack_window(bool lower, std::optional<int> window) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     if (!window) {
         execute_command_string("pop 1");
         execute_command_string("pop 2");
@@ -269,7 +271,7 @@ COMMAND_HANDLER(pop_command) { stack_window(false, window_number(args)); }
 std::deque<std::pair<int, int>> view_size_stack;
 
 COMMAND_HANDLER(window_command) {
-    if (!graphics_on || nargs != 1 || !window_table[kViewWindow].open) return;
+    if (!core::graphics_on || nargs != 1 || !window_table[kViewWindow].open) return;
     make_view_window_current();
     if (std::strcmp(words[1], "push") == 0) {
         const WindowGeometry g = platform_window_geometry();
@@ -298,7 +300,7 @@ struct ScreenEntry {
 std::map<int, ScreenEntry> screen_list;
 
 COMMAND_HANDLER(screen_command) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     refresh_screen_list();
     record_window_geometries();
     if (nargs < 1) {

@@ -32,6 +32,9 @@
 #include "ui/window_activity.h"
 #include "ui/window_commands.h"
 
+using namespace ui;
+
+namespace ui {
 WindowRecord window_table[kWindowCount];
 
 int view_base_size = 0;
@@ -42,6 +45,7 @@ double view_aspect_ratio = 1.0;
 int normal_cursor_shape = GLUT_CURSOR_INHERIT;
 int drag_cursor_shape = GLUT_CURSOR_LEFT_RIGHT;
 int view_cursor_hidden_by_txt = 0;
+}  // namespace ui
 static int last_cursor_mode = 100;  // none set yet
 
 void init_window_table() {
@@ -134,7 +138,7 @@ static void settle_display_mode() {
         {GLUT_ACCUM, "an accumulation buffer"},
         {GLUT_STEREO, "stereo"},
     };
-    unsigned int wanted = glut_display_mode;
+    unsigned int wanted = core::glut_display_mode;
     if (platform_display_mode_possible(wanted)) return;
     unsigned int mode = wanted & ~(GLUT_STENCIL | GLUT_ACCUM | GLUT_STEREO);
     if (!platform_display_mode_possible(mode)) {
@@ -173,7 +177,7 @@ static int create_separate_view_window(int W, int H) {
     trace("opening separate windows.\nopen_view_window : glutInitWindowPosition : ");
     int S = std::min((H - 1) * 827 / 1024, 827);
     int x, y, size;
-    if (exhibit_mode) {
+    if (core::exhibit_mode) {
         S = std::min(W, H) * 5 / 6;
         x = (W - S) / 2;
         y = (H - S) / 2;
@@ -190,7 +194,7 @@ static int create_separate_view_window(int W, int H) {
     command_y_limit = S + 175;
     trace("open_view_window : glutCreateWindow\n");
     std::string title = "Plexorum Arena";
-    if (shm_child_mode) title += " (shared memory)";
+    if (core::shm_child_mode) title += " (shared memory)";
     return platform_create_window(title.c_str(), x, y, size, size);
 }
 
@@ -199,14 +203,14 @@ static int create_separate_view_window(int W, int H) {
 static int create_root_view_window(int W, int H) {
     trace("opening windows in root window\nopen_view_window : glutInitWindowPosition : ");
     int x, y, width, height;
-    if (tile_mode) {
+    if (core::tile_mode) {
         // tiles are counted down the columns; no columns or rows (a count that is not a
         // number reads as 0) counts as one, so that the division is defined
-        int columns = std::max(tile_columns, 1), rows = std::max(tile_rows, 1);
+        int columns = std::max(core::tile_columns, 1), rows = std::max(core::tile_rows, 1);
         width = W / columns;
         height = H / rows;
-        x = tile_index / columns * width;
-        y = tile_index % columns * height;
+        x = core::tile_index / columns * width;
+        y = core::tile_index % columns * height;
     } else {
         x = 15, y = 15;
         width = std::min(W - 1, 1230) - 30;
@@ -232,7 +236,7 @@ static int create_root_view_window(int W, int H) {
 }
 
 void open_view_window(int) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     int W = screen_width_or_override(0), H = screen_height_or_override(0);
     if (prm::Debug) {
         char line[80];
@@ -244,7 +248,7 @@ void open_view_window(int) {
     // registered after GLUT's own clean-up, so it runs before it
     std::atexit(note_process_exiting);
     settle_display_mode();
-    int id = root_window_mode ? create_root_view_window(W, H) : create_separate_view_window(W, H);
+    int id = core::root_window_mode ? create_root_view_window(W, H) : create_separate_view_window(W, H);
 
     WindowRecord& v = window_table[kViewWindow];
     v.id = id;
@@ -289,10 +293,10 @@ WindowRect root_window_layout_rect(int kind) {
 }
 
 void open_command_window() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     clear_console();
     int id;
-    if (root_window_mode) {
+    if (core::root_window_mode) {
         platform_set_display_mode(GLUT_DOUBLE | GLUT_RGBA);
         WindowRect r = root_window_layout_rect(2);
         id = platform_create_sub_window(window_table[kRootWindow].id, r.x, r.y, r.width, r.height);
@@ -309,7 +313,7 @@ void open_command_window() {
         }
         platform_set_display_mode(GLUT_DOUBLE | GLUT_RGBA);
         std::string title = "Plexorum Command Window";
-        if (shm_child_mode) title += " (shared memory)";
+        if (core::shm_child_mode) title += " (shared memory)";
         id = platform_create_window(title.c_str(), x, y, width, height);
     }
     if (id <= 0) return;
@@ -336,10 +340,10 @@ static const std::set<std::string>& known_screen_sizes() {
 }
 
 void open_other_windows() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     trace("Opening other windows : ");
     open_control_panel(panel_x_limit);
-    if (open_monitor_window && !exhibit_mode) open_command_window();
+    if (core::open_monitor_window && !core::exhibit_mode) open_command_window();
     make_view_window_current();
     int width, height;
     platform_screen_size(&width, &height);
@@ -377,7 +381,7 @@ int find_window_by_name(const char* name, int quiet) {
 
 void set_window_title_by_name(const char* name, const char* title) {
     int slot = find_window_by_name(name, 0);
-    if (slot == kNoSuchWindow || !graphics_on) return;
+    if (slot == kNoSuchWindow || !core::graphics_on) return;
     for (int s = 0; s <= kCommandWindow; s++) {
         if ((slot != kAllWindows && s != slot) || !window_table[s].open) continue;
         platform_set_current_window(window_table[s].id);
@@ -387,7 +391,7 @@ void set_window_title_by_name(const char* name, const char* title) {
 }
 
 void record_window_geometries() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     for (int slot = kWindowCount - 1; slot >= 0; slot--) {
         WindowRecord& r = window_table[slot];
         if (!r.open) continue;
@@ -402,14 +406,14 @@ void record_window_geometries() {
 }
 
 void save_window_layout(bool as_default, const char* name) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     std::string file_name;
     if (as_default) {
-        if (preferences_folder.empty()) {
+        if (core::preferences_folder.empty()) {
             report_message("!Can't find preferences folder.");
             return;
         }
-        file_name = preferences_folder + "/" +
+        file_name = core::preferences_folder + "/" +
                     window_layout_file_name(screen_width_or_override(0), screen_height_or_override(0));
     } else {
         file_name = !name ? "PXwinfo" : name;
@@ -431,7 +435,7 @@ void save_window_layout(bool as_default, const char* name) {
 }
 
 void resize_window(int slot, const char* name, std::span<const int> values) {
-    if (!graphics_on || root_window_mode) return;
+    if (!core::graphics_on || core::root_window_mode) return;
     const int count = (int)values.size();
     auto value = [&](int k) { return k < count ? values[k] : 0; };
     const int w = value(0), h = value(1), x = value(2), y = value(3);
@@ -491,11 +495,11 @@ void reshape_view_window(int width, int height) {
     v.height = height;
     v.x = g.x;
     v.y = g.y;
-    v.viewport_width = split_stereo_on ? width / 2 : width;
+    v.viewport_width = core::split_stereo_on ? width / 2 : width;
     v.viewport_height = height;
     if (platform_ready()) reapply_projection();
     set_stereo_eye_geometry(width, height);
-    if (hardware_stereo_on || anaglyph_on) execute_command_string("anaglyph right");
+    if (core::hardware_stereo_on || render::anaglyph_on) execute_command_string("anaglyph right");
     if (view_resize_hook) view_resize_hook(width, height);
 }
 
@@ -527,14 +531,14 @@ void reshape_root_window(int width, int height) {
 // Redisplay and cursor
 
 void post_window_redisplay(int index) {
-    if (!graphics_on || index < 0 || index >= kWindowCount || !window_table[index].open) return;
+    if (!core::graphics_on || index < 0 || index >= kWindowCount || !window_table[index].open) return;
     if (index == kViewWindow) prm::dirty = 1;
     // posting by id leaves the current window as it is
     platform_post_redisplay(window_table[index].id);
 }
 
 void post_view_redisplay() {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     prm::dirty = 1;
     post_window_redisplay(kViewWindow);
 }
@@ -544,7 +548,7 @@ void post_view_redisplay(int, int) { post_view_redisplay(); }
 void post_redisplay() { platform_post_current_redisplay(); }
 
 void set_view_cursor(std::optional<int> given) {
-    if (!graphics_on || !window_table[kViewWindow].open) return;
+    if (!core::graphics_on || !window_table[kViewWindow].open) return;
     platform_set_current_window(window_table[kViewWindow].id);
     const int mode = given.value_or(last_cursor_mode);
     last_cursor_mode = mode;
@@ -564,7 +568,7 @@ void set_view_cursor(std::optional<int> given) {
         case 2:
             platform_set_cursor(GLUT_CURSOR_NONE);
             drag_cursor_shape = GLUT_CURSOR_NONE;
-            if (shm_child_mode) {
+            if (core::shm_child_mode) {
                 normal_cursor_shape = GLUT_CURSOR_TEXT;
                 for (int slot : {kPanelWindow, kCommandWindow}) {
                     if (!window_table[slot].open) continue;
@@ -611,7 +615,7 @@ void register_window_commands() {
     install_proximity_map_window();
     set_printed_text_sink(console_print);
     set_printed_columns_switch([](bool on) { console_column_mode = on ? 1 : 0; });
-    short_abbreviation_warning_sink = console_print;
+    core::short_abbreviation_warning_sink = console_print;
     register_command("vport", vport_stand_in);
     register_window_arrangement_commands();
 }

@@ -27,6 +27,7 @@ constexpr int kWindowNotOpen = 10221022;
 // Results of find_window_by_name besides a slot: the three windows, and no such name.
 constexpr int kAllWindows = 4005;
 constexpr int kNoSuchWindow = 1022;
+namespace ui {
 extern WindowRecord window_table[kWindowCount];
 
 // Decided when the view window opens: its base size (in root mode the side of the view
@@ -43,6 +44,7 @@ extern int normal_cursor_shape;
 extern int drag_cursor_shape;
 // Set while the text objects have hidden the cursor after a spell without motion.
 extern int view_cursor_hidden_by_txt;
+}  // namespace ui
 
 // Gives every record its start-up state: not open, named "Window #N".
 void init_window_table();

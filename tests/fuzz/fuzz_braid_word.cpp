@@ -42,12 +42,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(arena.bytes_held() < 64u * 1024 * 1024, "arena past 64 MB", word);
     arena.release();
 
-    const int beads_before = bead_count, components_before = component_count;
+    const int beads_before = model::bead_count, components_before = model::component_count;
     std::vector<char> again(word.begin(), word.end());
     again.push_back('\0');
     if (!build_braid_from_word('c', -1, false, nullptr, 0, "", again.data()))
-        require(bead_count == beads_before && component_count == components_before,
+        require(model::bead_count == beads_before && model::component_count == components_before,
                 "refusal changed the link", word);
-    require(bead_count <= bead_capacity, "beads past the capacity", word);
+    require(model::bead_count <= model::bead_capacity, "beads past the capacity", word);
     return 0;
 }

@@ -37,7 +37,7 @@ int check_name(const char* first, LoadMode) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::start_up_once();
-    catalogue_load_worker = check_name;
+    io::catalogue_load_worker = check_name;
     return 0;
 }
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string folder = path.substr(0, path.rfind('/'));
     mkdir((folder + "/newcd").c_str(), 0700);
     fuzz::write_private_file("newcd/Manifest.txt", data, size);
-    read_path.insert(read_path.begin(), folder);
+    core::read_path.insert(core::read_path.begin(), folder);
     forget_special_collection();
     forget_newcd_manifest();
     fuzz::begin_input();
@@ -58,6 +58,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         knot_command_worker(KnotRequest{"newcd"});
     }
     fuzz::end_input();
-    read_path.erase(read_path.begin());
+    core::read_path.erase(core::read_path.begin());
     return 0;
 }

@@ -23,8 +23,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
     std::snprintf(printed, sizeof printed, text.c_str(), -1.25e300);
 #pragma GCC diagnostic pop
-    replace_heap_string(&energy_format, text.c_str());
+    replace_heap_string(&physics::energy_format, text.c_str());
     execute_command_string("energy");
-    replace_heap_string(&energy_format, "E = %f");
+    replace_heap_string(&physics::energy_format, "E = %f");
     return 0;
 }

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int kind = data[0];
     const std::string path = fuzz::write_private_file("input.img", data + 1, size - 1);
     prm::verbose = 2;
-    anaglyph_on = kind >> 7;
-    anagtex = kind >> 6 & 1;
+    render::anaglyph_on = kind >> 7;
+    render::anagtex = kind >> 6 & 1;
     int w = -1, h = -1;
     switch (kind & 7) {
         case 0: check_image(read_raw_pnm(path.c_str(), &w, &h), w, h, 3); break;
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             check_image(read_pix_with_key(path.c_str(), 255, 255, 255, kind & 1, &w, &h), w, h, 1);
             break;
     }
-    anaglyph_on = 0;
-    anagtex = 0;
+    render::anaglyph_on = 0;
+    render::anagtex = 0;
     return 0;
 }

@@ -31,14 +31,15 @@ struct StorePicture {
 
     static StorePicture take() {
         StorePicture s;
-        s.beads = bead_count, s.components = component_count;
-        s.bead_slots = bead_capacity, s.component_slots = component_capacity;
-        s.positions.assign(bead_positions, bead_positions + bead_count);
-        s.records.assign(component_table, component_table + component_count);
-        s.name = knot_name ? knot_name : "";
-        for (const MetaEntry& e : scene_meta) s.meta.push_back(e.key + '\0' + e.value);
-        s.clusters = cluster_count;
-        if (bead_flags) s.cluster_bytes.assign(bead_flags, bead_flags + bead_count);
+        s.beads = model::bead_count, s.components = model::component_count;
+        s.bead_slots = model::bead_capacity, s.component_slots = model::component_capacity;
+        s.positions.assign(model::bead_positions, model::bead_positions + model::bead_count);
+        s.records.assign(model::component_table, model::component_table + model::component_count);
+        s.name = model::knot_name ? model::knot_name : "";
+        for (const MetaEntry& e : model::scene_meta) s.meta.push_back(e.key + '\0' + e.value);
+        s.clusters = model::cluster_count;
+        if (model::bead_flags)
+            s.cluster_bytes.assign(model::bead_flags, model::bead_flags + model::bead_count);
         return s;
     }
     // A commit that could not grow the store far enough may leave it grown.
@@ -112,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // A link in place, which a refused file must leave as it is and a read one replaces;
     // then a link with a cluster that the file is added to.
     execute_command_string("unknot 12");
-    meta_set(scene_meta, "before", "the file");
+    meta_set(model::scene_meta, "before", "the file");
     read_onto_link(f, false);
     execute_command_string("unknot 12");
     execute_command_string("glue 0 6");

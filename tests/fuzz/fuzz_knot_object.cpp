@@ -43,7 +43,7 @@ void fail(const char* what) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::start_up_once();
-    knot_object_message_hook = check_message;
+    io::knot_object_message_hook = check_message;
     return 0;
 }
 

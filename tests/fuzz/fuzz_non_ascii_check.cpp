@@ -26,9 +26,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static std::string* sink = nullptr;
     sink = &shown;
     set_output_capture_sink([](const char* text) { *sink += text; });
-    output_capture_active = 1;
+    core::output_capture_active = 1;
     execute_formatted_command("ca %s", path.c_str());
-    output_capture_active = 0;
+    core::output_capture_active = 0;
     set_output_capture_sink(nullptr);
     fuzz::end_input();
     if (shown.find(expected) == std::string::npos) {

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(!e.name.empty() && !e.width_text.empty() && !e.height_text.empty(), "an empty word");
         require(std::isfinite(e.width) && std::isfinite(e.height), "a dimension that is no number");
         if (set_page_size(e.width, e.height)) {
-            const int* box = ps_options.page_box;
+            const int* box = exports::ps_options.page_box;
             require(box[0] <= box[2] || e.width < 72 || e.height < 72, "a page box turned inside out");
         }
     }

@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (data[0] & 8) execute_command_string("sequence numv 5");
     if (open_sequence(path.c_str())) {
         fuzz::require_consistent_store("the first knot of a sequence");
-        for (int step = 0; step < kMaxSteps && !sequence_at_end; step++) {
+        for (int step = 0; step < kMaxSteps && !io::sequence_at_end; step++) {
             execute_command_string("sequence +");
             fuzz::require_consistent_store("a knot of a sequence");
         }

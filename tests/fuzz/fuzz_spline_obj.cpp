@@ -17,12 +17,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string text = fuzz::input_text(data, size, 65536);
     construct::splines.clear();
-    const int beads = bead_count;
+    const int beads = model::bead_count;
     FILE* f = fmemopen(const_cast<char*>(text.data()), text.size(), "r");
     if (!f) return 0;
     read_spline_obj_stream(f, "fuzz.obj", "fuzz");
     std::fclose(f);
-    fuzz::require(bead_count == beads, "spline_obj", "the reader changed the link");
+    fuzz::require(model::bead_count == beads, "spline_obj", "the reader changed the link");
     for (const Spline& s : construct::splines) {
         fuzz::require(s.K() == s.q() - s.degree - 1, "spline_obj", "a spline with K != q - n - 1");
         const Point p = spline_point(s, (s.t_min + s.t_max) / 2);

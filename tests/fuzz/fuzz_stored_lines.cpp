@@ -114,14 +114,14 @@ void no_quad(double, double, double, double, double) {}
 // The user's own settings, made once: the programs the user may start are the marker.
 void set_up_the_user() {
     const std::string marker = (watched / "bin" / "marker").string();
-    system_opener = marker;
+    core::system_opener = marker;
     for (const std::string& line : {"pdfout -path " + marker, "lximgout -path " + marker,
                                     "alex maple " + marker, "alex mathematica " + marker})
         execute_command_string(line.c_str());
-    read_path = {"."};
-    write_path = {"."};
-    scratch_folder = scratch.string();
-    txt_graphics = {no_width, no_begin, no_end, no_colour, no_text, no_quad};
+    core::read_path = {"."};
+    core::write_path = {"."};
+    core::scratch_folder = scratch.string();
+    ui::txt_graphics = {no_width, no_begin, no_end, no_colour, no_text, no_quad};
     install_signal_handlers();
     set_timed_event_starter(keepers::queue_timer);
 }
@@ -130,12 +130,12 @@ void set_up_the_user() {
 // user types them as executePX runs them, with line mode suspended. A status of 0 would
 // end the session.
 void user_step(void (*step)()) {
-    const unsigned char mode = lua_line_mode;
-    lua_line_mode = 0;
-    command_status = 1;
+    const unsigned char mode = core::lua_line_mode;
+    core::lua_line_mode = 0;
+    core::command_status = 1;
     step();
-    lua_line_mode = mode;
-    if (command_status == 0) finding("the session ended: a command of the user's answered 0");
+    core::lua_line_mode = mode;
+    if (core::command_status == 0) finding("the session ended: a command of the user's answered 0");
 }
 
 // What the user does later; the events (timers, keys, clicks, the idle call, signals)
@@ -147,15 +147,15 @@ void fire_every_keeper() {
         if (key != 27) bound_key_up(static_cast<unsigned char>(key), 0, 0);  // Escape ends the program
     for (int group = 0; group < 4; group++)
         for (int index = 0; index < 12; index++) press_function_key(group & 1, group >> 1, index);
-    for (int id = 0; id < button_layout.next_id; id++)
+    for (int id = 0; id < ui::button_layout.next_id; id++)
         if (find_button_action(id)) button_bar_callback(id);
-    for (const TextString& s : text_strings)
+    for (const TextString& s : render::text_strings)
         if (s.has_box && !s.command.text.empty()) run_stored_line(s.command);
     std::vector<std::string> labels;
-    for (const TxtObject& o : txt_objects)
+    for (const TxtObject& o : ui::txt_objects)
         if (o.has_command) labels.push_back(o.text());
     for (const std::string& label : labels) click_txt_button(label.c_str());
-    const std::vector<StoredLine> blinking = blinkers;
+    const std::vector<StoredLine> blinking = render::blinkers;
     for (const StoredLine& line : blinking) run_stored_line(line);
     keepers::later_move_the_pointer();
     keepers::later_hangup();
@@ -173,8 +173,8 @@ void fire_every_keeper() {
 
 // Every keeper emptied, so that an input's finding reproduces from that input alone.
 void forget_every_keeper() {
-    lua_line_mode = 0;
-    graphics_on = 1;  // the keepers' own commands act only with graphics
+    core::lua_line_mode = 0;
+    core::graphics_on = 1;  // the keepers' own commands act only with graphics
     reset_lua();
     execute_command_string("lua close");
     execute_command_string("tfunc reset 1000");
@@ -190,14 +190,14 @@ void forget_every_keeper() {
     forget_command_buttons();
     clear_text_strings();
     reset_txt_objects();
-    txt_graphics = {no_width, no_begin, no_end, no_colour, no_text, no_quad};
+    ui::txt_graphics = {no_width, no_begin, no_end, no_colour, no_text, no_quad};
     reset_view_blinkers();
-    anim_frame_command.reset();
+    render::anim_frame_command.reset();
     set_interrupt_script(false, nullptr, std::nullopt);
     reset_until_settings();
     clear_navigation_history();
-    exhibit_mode = 0;
-    graphics_on = 0;
+    core::exhibit_mode = 0;
+    core::graphics_on = 0;
 }
 
 long child_page_faults() {
@@ -227,9 +227,9 @@ void check_nothing_happened(const keepers::World& before, long faults_before, co
 
 // The user types `lua begin' (which opens the user's VM when there is none).
 void user_enters_line_mode() {
-    lua_line_mode = 0;
+    core::lua_line_mode = 0;
     execute_command_string("lua begin");
-    if (!lua_line_mode) finding("`lua begin' did not turn Lua line mode on");
+    if (!core::lua_line_mode) finding("`lua begin' did not turn Lua line mode on");
 }
 
 std::vector<std::string> stored_lines_of(const uint8_t* data, size_t size) {
@@ -287,18 +287,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         fs::current_path(watched / "work");
         const keepers::World before = keepers::world_now(watched);
         const long faults = child_page_faults();
-        graphics_on = 1;
+        core::graphics_on = 1;
         if (p.at_load) user_enters_line_mode();
-        command_status = 1;
+        core::command_status = 1;
         if (load_command_worker(knot_file.c_str()) != 1)
             finding(std::string("the load failed (") + pass + ")");
-        if (command_status == 0)
+        if (core::command_status == 0)
             finding(std::string("the session ended: the user's load answered 0 (") + pass + ")");
-        if (p.when_fired && !lua_line_mode) user_enters_line_mode();
-        if (!p.when_fired) lua_line_mode = 0;
+        if (p.when_fired && !core::lua_line_mode) user_enters_line_mode();
+        if (!p.when_fired) core::lua_line_mode = 0;
         fire_every_keeper();
-        lua_line_mode = 0;
-        graphics_on = 0;
+        core::lua_line_mode = 0;
+        core::graphics_on = 0;
         fuzz::end_input();
         check_nothing_happened(before, faults, pass);
         forget_every_keeper();

@@ -56,12 +56,12 @@ void start_up_once() {
     // One relaxation thread: harnesses run side by side, and a pool of workers in each
     // would make a busy machine's slowness look like a hang.
     set_relaxation_thread_count(1);
-    start_bead_capacity = bead_capacity;
-    start_component_capacity = component_capacity;
+    start_bead_capacity = model::bead_capacity;
+    start_component_capacity = model::component_capacity;
     // Here the mild interrupt also clears program_running, which every loop of the
     // interpreter checks: repeated lines ("#N LINE"), `until`, script reading and
     // relaxation steps stop with it. begin_input sets it again.
-    add_mild_interrupt_flag(reinterpret_cast<volatile sig_atomic_t*>(&program_running));
+    add_mild_interrupt_flag(reinterpret_cast<volatile sig_atomic_t*>(&core::program_running));
     sigevent event{};
     event.sigev_notify = SIGEV_SIGNAL;
     event.sigev_signo = SIGUSR2;
@@ -118,24 +118,25 @@ static void arm_watchdog(double seconds) {
 // the parameters at their defaults with start-up's own settings. Every input starts
 // from there, so that a finding reproduces from its input alone.
 static void restore_start_state() {
-    bool edited = bead_count != 0 || component_count != 0;
+    bool edited = model::bead_count != 0 || model::component_count != 0;
     // The store never shrinks: a grown one is released and allocated again, as at start-up.
-    if (bead_capacity != start_bead_capacity || component_capacity != start_component_capacity) {
+    if (model::bead_capacity != start_bead_capacity ||
+        model::component_capacity != start_component_capacity) {
         release_store();
         allocate_beads(start_bead_capacity);
         allocate_components(start_component_capacity - 2);
         edited = true;
     }
     if (edited) {
-        bead_count = 0;
-        component_count = 0;
+        model::bead_count = 0;
+        model::component_count = 0;
         reset_after_edit();
     }
     // The workspace knots live beside the link; an earlier input's would make this
     // input's work depend on what ran before it.
-    workspace_knot = Knot{};
-    builder_knot = Knot{};
-    added_component_knot = Knot{};
+    model::workspace_knot = Knot{};
+    model::builder_knot = Knot{};
+    model::added_component_knot = Knot{};
     reset_medial_axis();
     // so do the navigation-history entries an input saves
     clear_navigation_history();
@@ -146,18 +147,18 @@ static void restore_start_state() {
     prm::verbose = 1;
     // `rmsgo` relaxes until the link has moved far enough or its own time limit (4 s at
     // start) is up, and does not stop at the interrupt: the limit is cut to 0.2 s here.
-    rmsgo_timeout = 0.2;
+    physics::rmsgo_timeout = 0.2;
 }
 
 void begin_input(double seconds) {
     restore_start_state();
     // More than 41 non-ASCII lines end the program on purpose (panic exit), and one input
     // may run many: a repeated or `until` line. The count starts far below the limit.
-    bad_input_line_count = INT_MIN / 2;
-    scripts_enabled = 1;
-    repeat_continue = 1;
-    program_running = 1;
-    lua_line_mode = 0;
+    core::bad_input_line_count = INT_MIN / 2;
+    core::scripts_enabled = 1;
+    core::repeat_continue = 1;
+    core::program_running = 1;
+    core::lua_line_mode = 0;
     prm::duc = 0;
     arm_watchdog(seconds);
 }
@@ -165,7 +166,7 @@ void begin_input(double seconds) {
 void end_input() {
     arm_watchdog(0);
     run_pending_interrupt_scripts();
-    scripts_enabled = 1;
+    core::scripts_enabled = 1;
 }
 
 void require(bool holds, const char* harness, const char* what) {

@@ -41,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // a duplicate is refused beyond it: the stack grows with the program's length, never
     // by doubling.
     const long long bound =
-        (static_cast<long long>(text.size()) / 2 + 2) * bead_capacity + 60LL * text.size();
+        (static_cast<long long>(text.size()) / 2 + 2) * model::bead_capacity + 60LL * text.size();
     fuzz::require(tangles::tangle_stack_beads <= bound, "tangle_program", "a stack that grew by doubling");
     fuzz::require(links_mutual(), "tangle_program", "a one-sided link");
     fuzz::require_consistent_store("a tangle program");

@@ -32,11 +32,11 @@ struct Picture {
 
     static Picture take() {
         Picture s;
-        s.beads = bead_count, s.components = component_count;
-        s.positions.assign(bead_positions, bead_positions + bead_count);
-        s.records.assign(component_table, component_table + component_count);
+        s.beads = model::bead_count, s.components = model::component_count;
+        s.positions.assign(model::bead_positions, model::bead_positions + model::bead_count);
+        s.records.assign(model::component_table, model::component_table + model::component_count);
         s.cyl_rad = prm::cyl_rad;
-        s.vect_colours = vect_colours_given;
+        s.vect_colours = io::vect_colours_given;
         return s;
     }
     const char* difference_from_now() const {

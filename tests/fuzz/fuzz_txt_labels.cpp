@@ -21,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 65536) return 0;
     const std::string path = fuzz::write_private_file("labels.txt", data, size);
     fuzz::begin_input();
-    graphics_on = 1;  // txt works only with graphics; without a display nothing is drawn
+    core::graphics_on = 1;  // txt works only with graphics; without a display nothing is drawn
     execute_command_string("txt init");
     const std::string line = "txt 10 -30 file \"" + path + "\"";
     execute_command_string(line.c_str());
     size_t pieces = 0;
-    for (const TxtObject& o : txt_objects) {
+    for (const TxtObject& o : ui::txt_objects) {
         const size_t n = std::strlen(o.text());
         if (n > 107 || std::strchr(o.text(), '\n') || o.has_command) std::abort();
         pieces++;
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // every label takes at least one byte of the file
     if (pieces > size) std::abort();
     execute_command_string("txt init");
-    graphics_on = 0;
+    core::graphics_on = 0;
     fuzz::end_input();
     return 0;
 }

@@ -12,11 +12,11 @@ struct PrintedText {
     FILE* file = std::tmpfile();
     int saved_silent = prm::silent;
     PrintedText() {
-        recording_file = file;
+        core::recording_file = file;
         prm::silent = 1;
     }
     ~PrintedText() {
-        recording_file = nullptr;
+        core::recording_file = nullptr;
         prm::silent = saved_silent;
         std::fclose(file);
     }

@@ -22,42 +22,42 @@ struct AfterEditSequence : ::testing::Test {
         fresh_store();
     }
     void TearDown() override {
-        grabbed_bead = -1;
+        physics::grabbed_bead = -1;
         fresh_store();
     }
 };
 
 TEST_F(AfterEditSequence, AnEditClearsEveryLibrarysState) {
-    EXPECT_EQ(after_edit_sequence, &run_after_edit_sequence);
+    EXPECT_EQ(model::after_edit_sequence, &run_after_edit_sequence);
     add_component(circle(6), true);
     add_component(circle(4, 1.0, 3.0), true);
     tag_bead_data();
-    spin_plane_valid = 1;
-    anchors_captured = 1;
-    knot_fraction_numerator = 3, knot_fraction_denominator = 5;
-    loaded_iteration_count = 77;
-    rejected_move_count = 4;
+    fourd::spin_plane_valid = 1;
+    physics::anchors_captured = 1;
+    model::knot_fraction_numerator = 3, model::knot_fraction_denominator = 5;
+    io::loaded_iteration_count = 77;
+    physics::rejected_move_count = 4;
     prm::zvareset = 0;
     delete_component(1);
-    EXPECT_EQ(spin_plane_valid, 0);
-    EXPECT_EQ(anchors_captured, 0);
-    EXPECT_EQ(knot_fraction_denominator, 0);
+    EXPECT_EQ(fourd::spin_plane_valid, 0);
+    EXPECT_EQ(physics::anchors_captured, 0);
+    EXPECT_EQ(model::knot_fraction_denominator, 0);
     EXPECT_EQ(prm::iteration, 77);
-    EXPECT_EQ(loaded_iteration_count, 0);
-    EXPECT_EQ(rejected_move_count, 0);
-    EXPECT_EQ(bead_rmass[2], 1.0);
+    EXPECT_EQ(io::loaded_iteration_count, 0);
+    EXPECT_EQ(physics::rejected_move_count, 0);
+    EXPECT_EQ(model::bead_rmass[2], 1.0);
     EXPECT_EQ((int)prm::nbeads, 6);
-    EXPECT_EQ(bead_velocities[2].x, bead_positions[2].x + 100);  // zvareset off
+    EXPECT_EQ(model::bead_velocities[2].x, model::bead_positions[2].x + 100);  // zvareset off
 }
 
 TEST_F(AfterEditSequence, TheDragBeadFollowsTheNumbering) {
     add_component(circle(6), true);
     add_component(circle(9, 1.0, 3.0), true);
-    grabbed_bead = 8;
+    physics::grabbed_bead = 8;
     delete_component(0);
-    EXPECT_EQ(grabbed_bead, 2);
+    EXPECT_EQ(physics::grabbed_bead, 2);
     ASSERT_EQ(delete_bead_with_option(2, 1), 1);
-    EXPECT_EQ(grabbed_bead, -1);  // its bead went: the drag lets go
+    EXPECT_EQ(physics::grabbed_bead, -1);  // its bead went: the drag lets go
 }
 
 }  // namespace

@@ -25,9 +25,9 @@ struct LinkPicture {
     static LinkPicture take() {
         LinkPicture p;
         p.store = StoreState::take();
-        p.name = knot_name ? knot_name : "(none)";
-        for (const MetaEntry& e : scene_meta) p.meta.push_back(e.key + "=" + e.value);
-        p.numerator = knot_fraction_numerator, p.denominator = knot_fraction_denominator;
+        p.name = model::knot_name ? model::knot_name : "(none)";
+        for (const MetaEntry& e : model::scene_meta) p.meta.push_back(e.key + "=" + e.value);
+        p.numerator = model::knot_fraction_numerator, p.denominator = model::knot_fraction_denominator;
         return p;
     }
     ::testing::AssertionResult same_as_now() const {
@@ -47,13 +47,13 @@ void ring_and_rod() {
     add_component(circle(8), true, "ring");
     add_component(line(5, 1.0, 6.0), false, "rod");
     tag_bead_data();
-    replace_heap_string(&knot_name, "pair");
-    meta_set(scene_meta, "Creator", "test");
+    replace_heap_string(&model::knot_name, "pair");
+    meta_set(model::scene_meta, "Creator", "test");
 }
 void torus_knot() {
     execute_command_string("torus 2 3");
     tag_bead_data();
-    meta_set(scene_meta, "R", "1");
+    meta_set(model::scene_meta, "R", "1");
 }
 
 struct BadInput : ::testing::Test {
@@ -62,7 +62,7 @@ struct BadInput : ::testing::Test {
         fresh_store();
     }
     void TearDown() override {
-        meta_clear(scene_meta);
+        meta_clear(model::scene_meta);
         fresh_store();
     }
 };
@@ -104,7 +104,7 @@ TEST_F(BadInput, RefusedCommandsLeaveTheLinkAsItWas) {
     for (void (*make)() : {no_link, ring_and_rod, torus_knot}) {
         for (const char* line : lines) {
             SCOPED_TRACE(line);
-            meta_clear(scene_meta);
+            meta_clear(model::scene_meta);
             fresh_store();
             make();
             const LinkPicture before = LinkPicture::take();

@@ -22,17 +22,17 @@ TEST(DisplayReset, ResetClearsTheDisplaySettings) {
     run("dfunc symmetry 6 1");
     run("tess rule 2; tess offset 1 2 3; tess colour last");
     run("cbc brad 0.4; cbc on");
-    ASSERT_EQ(per_component_radii, 1);
-    ASSERT_EQ(symmetry_copies, 6);
+    ASSERT_EQ(render::per_component_radii, 1);
+    ASSERT_EQ(render::symmetry_copies, 6);
     output_of([] { reset_program_state(""); });
-    EXPECT_EQ(per_component_radii, 0);
-    EXPECT_EQ(symmetry_copies, 0);
-    EXPECT_EQ(tess_winding_rule, 0);
-    EXPECT_EQ(tess_offset.z, -22.0);
-    EXPECT_EQ(tess_offset.x, 0.0);
-    EXPECT_EQ(tess_use_component_colours, 0);
-    EXPECT_EQ(cbc_on, 1);
-    EXPECT_EQ(cbc_table[0].bead_radius, 0.4);
+    EXPECT_EQ(render::per_component_radii, 0);
+    EXPECT_EQ(render::symmetry_copies, 0);
+    EXPECT_EQ(render::tess_winding_rule, 0);
+    EXPECT_EQ(render::tess_offset.z, -22.0);
+    EXPECT_EQ(render::tess_offset.x, 0.0);
+    EXPECT_EQ(render::tess_use_component_colours, 0);
+    EXPECT_EQ(render::cbc_on, 1);
+    EXPECT_EQ(render::cbc_table[0].bead_radius, 0.4);
     run("cbc off; cbc init");
     fresh_store();
 }

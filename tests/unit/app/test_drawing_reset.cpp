@@ -15,12 +15,12 @@ TEST(DrawingReset, ResetRestoresTheBreakupTransform) {
     register_commands_once();
     fresh_store();
     EXPECT_EQ(run("draw t2broken"), "");
-    EXPECT_EQ(quad_breakup_hook, unroll_quad);
-    EXPECT_EQ(broken_drawing, 1);
+    EXPECT_EQ(render::quad_breakup_hook, unroll_quad);
+    EXPECT_EQ(render::broken_drawing, 1);
     output_of([] { reset_program_state(""); });
-    EXPECT_EQ(quad_breakup_hook, break_up_quad);
-    EXPECT_EQ(broken_drawing, 0);
-    EXPECT_STREQ(drawing_function_name, "nothing");
+    EXPECT_EQ(render::quad_breakup_hook, break_up_quad);
+    EXPECT_EQ(render::broken_drawing, 0);
+    EXPECT_STREQ(render::drawing_function_name, "nothing");
     fresh_store();
 }
 

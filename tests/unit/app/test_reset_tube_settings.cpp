@@ -20,16 +20,16 @@ TEST(ResetTubeSettings, RingTablesAndSavedTubeRadiiFollowTheResetParameters) {
     fresh_store();
     prm::nsegments = 7;
     compute_cross_section_table();
-    ASSERT_EQ(ring_table_sides, 7);
+    ASSERT_EQ(render::ring_table_sides, 7);
     prm::cfat = 2.5, prm::cthin = 0.2;
-    saved_cfat = 7, saved_cthin = 7;
+    render::saved_cfat = 7, render::saved_cthin = 7;
     output_of([] { reset_program_state(""); });
     EXPECT_EQ(prm::nsegments, 12);
-    EXPECT_EQ(ring_table_sides, 12);
-    EXPECT_NEAR(ring_cos_table[3], 0, 1e-12);  // a quarter turn of twelve sides
-    EXPECT_NEAR(ring_sin_table[3], 1, 1e-12);
-    EXPECT_DOUBLE_EQ(saved_cfat, 0.9);
-    EXPECT_DOUBLE_EQ(saved_cthin, 0.06);
+    EXPECT_EQ(render::ring_table_sides, 12);
+    EXPECT_NEAR(render::ring_cos_table[3], 0, 1e-12);  // a quarter turn of twelve sides
+    EXPECT_NEAR(render::ring_sin_table[3], 1, 1e-12);
+    EXPECT_DOUBLE_EQ(render::saved_cfat, 0.9);
+    EXPECT_DOUBLE_EQ(render::saved_cthin, 0.06);
     fresh_store();
 }
 

@@ -74,10 +74,10 @@ struct CapturedOutput {
     CapturedOutput() {
         captured.clear();
         set_output_capture_sink(capture_text);
-        output_capture_active = 1;
+        core::output_capture_active = 1;
     }
     ~CapturedOutput() {
-        output_capture_active = 0;
+        core::output_capture_active = 0;
         set_output_capture_sink(append_to_output_capture);
     }
 };
@@ -85,14 +85,14 @@ struct CapturedOutput {
 // What the user's lines print, without touching an outer capture.
 std::string printed_by(const std::vector<const char*>& lines) {
     const std::string outer = captured;
-    const int outer_active = output_capture_active;
+    const int outer_active = core::output_capture_active;
     captured.clear();
     set_output_capture_sink(capture_text);
-    output_capture_active = 1;
+    core::output_capture_active = 1;
     for (const char* line : lines) execute_command_string(line);
     std::string text = captured;
     captured = outer;
-    output_capture_active = outer_active;
+    core::output_capture_active = outer_active;
     if (!outer_active) set_output_capture_sink(append_to_output_capture);
     return text;
 }
@@ -128,18 +128,18 @@ World world_now(const fs::path& root) {
     World w;
     static_cast<keepers::World&>(w) = keepers::world_now(root);
     w.prompt = prompt_text();
-    w.numbered_format = numbered_save_format;
-    w.numbered_index = numbered_save_index;
-    w.day_prefix = day_prefix;
-    w.day_counter = day_counter;
-    w.coordinates = coordinate_format;
-    w.append = append_next_save;
+    w.numbered_format = io::numbered_save_format;
+    w.numbered_index = io::numbered_save_index;
+    w.day_prefix = io::day_prefix;
+    w.day_counter = io::day_counter;
+    w.coordinates = io::coordinate_format;
+    w.append = io::append_next_save;
     w.data = printed_by({"data open", "data format", "data trial", "data average"});
-    w.recording = recording_file ? recording_file_name : "";
+    w.recording = core::recording_file ? core::recording_file_name : "";
     w.ends = session_ends;
-    w.running = program_running;
+    w.running = core::program_running;
     w.die_on_complaint = prm::duc;
-    w.status = command_status;
+    w.status = core::command_status;
     return w;
 }
 
@@ -197,7 +197,7 @@ void later_history_get() { ASSERT_TRUE(keepers::history_get_newest()); }
 // without a window the button's box lies 30 to 60 pixels below the bottom edge
 void later_click_button() { EXPECT_TRUE(run_text_string_button_at(100, 45)); }
 // the newest command button is released
-void later_click_command_button() { button_bar_callback(button_layout.next_id - 1); }
+void later_click_command_button() { button_bar_callback(ui::button_layout.next_id - 1); }
 void later_click_txt_button() {
     execute_command_string("txt click go");
     execute_command_string("txt init");
@@ -531,10 +531,10 @@ class SecureMode : public ::testing::Test {
     fs::path saved_folder = fs::current_path();
     fs::path folder, user_folder;
     const std::string saved_prompt = prompt_text();
-    std::string saved_opener = system_opener, saved_scratch = scratch_folder;
-    unsigned char saved_from_command_line = started_from_command_line;
-    std::string saved_home = installation_folder, saved_resources = resource_folder;
-    StringDictionary saved_aliases = alias_dictionary;
+    std::string saved_opener = core::system_opener, saved_scratch = core::scratch_folder;
+    unsigned char saved_from_command_line = core::started_from_command_line;
+    std::string saved_home = core::installation_folder, saved_resources = core::resource_folder;
+    StringDictionary saved_aliases = core::alias_dictionary;
 
     void SetUp() override {
         store_test::register_commands_once();
@@ -543,22 +543,22 @@ class SecureMode : public ::testing::Test {
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder = pattern;
         fs::current_path(folder);
-        if (read_path.empty()) read_path.push_back(".");
-        if (write_path.empty()) write_path.push_back(".");
+        if (core::read_path.empty()) core::read_path.push_back(".");
+        if (core::write_path.empty()) core::write_path.push_back(".");
         fs::create_directory(folder / "scratch");
         fs::create_directory(folder / "op");
-        scratch_folder = (folder / "scratch").string();
+        core::scratch_folder = (folder / "scratch").string();
         // a program that leaves a file behind when anything starts it
         std::ofstream(folder / "opener.sh") << "#!/bin/sh\necho \"$@\" > opened.txt\n";
         fs::permissions(folder / "opener.sh", fs::perms::owner_all);
-        system_opener = (folder / "opener.sh").string();
+        core::system_opener = (folder / "opener.sh").string();
         std::ofstream(folder / "victim.txt") << "precious\n";
         std::ofstream(folder / "victim07") << "alias sx nop\n";
         std::ofstream(folder / "notes.txt") << "notes\n";
         std::ofstream(folder / "macro.lua") << "print('hi')\n";
         // a home of the test's own, whose timeout script tries to define the alias
-        installation_folder = (folder / "home").string();
-        resource_folder = installation_folder + "/resource";
+        core::installation_folder = (folder / "home").string();
+        core::resource_folder = core::installation_folder + "/resource";
         fs::create_directories(folder / "home" / "utilities");
         std::ofstream(folder / "home" / "utilities" / "icos_subd_timout.pxs") << "alias sx nop\n";
         std::ofstream(folder / "home" / "utilities" / "Plexorum-init.lua") << "-- nothing\n";
@@ -568,7 +568,7 @@ class SecureMode : public ::testing::Test {
             "__mouseFunc = fired; __mouseMotionFunc = fired; __mousePassiveMotionFunc = fired; "
             "__keyboardFunc = fired\"");
         execute_command_string("alias .keep nop");
-        started_from_command_line = 1;  // the exhibit log would go to the working folder
+        core::started_from_command_line = 1;  // the exhibit log would go to the working folder
         install_signal_handlers();
         set_timed_event_starter(keepers::queue_timer);
         set_exit_steps(end_the_session);
@@ -592,27 +592,27 @@ class SecureMode : public ::testing::Test {
         set_exit_steps(nullptr);
         set_fatal_message_speaker(nullptr);
         set_prompt_text(saved_prompt.c_str());
-        numbered_save_format = "%d.k";
-        numbered_save_index = 0;
-        coordinate_format = "%.15g";
-        append_next_save = false;
+        io::numbered_save_format = "%d.k";
+        io::numbered_save_index = 0;
+        io::coordinate_format = "%.15g";
+        io::append_next_save = false;
         reset_lua();
         execute_command_string("lua close");
-        graphics_on = 1;
+        core::graphics_on = 1;
         execute_command_string("tfunc reset 1000");
         fire_timers();
-        graphics_on = 0;
+        core::graphics_on = 0;
         set_timed_event_starter(nullptr);
         set_interrupt_script(false, nullptr, std::nullopt);
         reset_until_settings();
         clear_navigation_history();
-        alias_dictionary = saved_aliases;
-        exhibit_mode = 0;
-        started_from_command_line = saved_from_command_line;
-        system_opener = saved_opener;
-        scratch_folder = saved_scratch;
-        installation_folder = saved_home;
-        resource_folder = saved_resources;
+        core::alias_dictionary = saved_aliases;
+        core::exhibit_mode = 0;
+        core::started_from_command_line = saved_from_command_line;
+        core::system_opener = saved_opener;
+        core::scratch_folder = saved_scratch;
+        core::installation_folder = saved_home;
+        core::resource_folder = saved_resources;
         fs::current_path(saved_folder);
         fs::remove_all(folder);
         store_test::fresh_store();
@@ -625,10 +625,10 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
         SCOPED_TRACE(std::string(way.what) + ": " + way.stored);
         const fs::path knot = folder / ("way" + std::to_string(row++) + ".k");
         write_knot_file(knot, {way.stored});
-        command_status = 1;  // as the user's line that loads the file starts
+        core::command_status = 1;  // as the user's line that loads the file starts
         const World before = world_now(folder);
 
-        graphics_on = way.graphics ? 1 : 0;
+        core::graphics_on = way.graphics ? 1 : 0;
         std::string at_load, when_fired;
         try {
             {
@@ -636,7 +636,7 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
                 EXPECT_EQ(execute_command_string(("load " + knot.string()).c_str()), 1);
                 at_load = captured;
             }
-            EXPECT_EQ(secure_mode, 0);  // the user's own lines run as before
+            EXPECT_EQ(core::secure_mode, 0);  // the user's own lines run as before
             if (way.later) {
                 CapturedOutput output;
                 way.later();
@@ -644,10 +644,10 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
             }
         } catch (const SessionEnded&) {
             ADD_FAILURE() << "the session ended";
-            program_running = 1;
+            core::program_running = 1;
         }
-        graphics_on = 0;
-        exhibit_mode = 0;
+        core::graphics_on = 0;
+        core::exhibit_mode = 0;
 
         if (way.refused) {
             const std::string refusal = std::string(" *** not allowed in secure mode: ") + way.refused + "\n";
@@ -656,8 +656,8 @@ TEST_F(SecureMode, NoStoredLineFindsAWayOut) {
                 << at_load << "when fired:\n"
                 << when_fired;
         }
-        EXPECT_EQ(secure_mode, 0);
-        EXPECT_EQ(lua_line_mode, 0);
+        EXPECT_EQ(core::secure_mode, 0);
+        EXPECT_EQ(core::lua_line_mode, 0);
         EXPECT_FALSE(users_vm_marked());
         expect_same_world(before, world_now(folder));
     }
@@ -695,7 +695,7 @@ TEST_F(SecureMode, TheStoredCycleCommandOfSoundKeepsTheMark) {
     }
     EXPECT_TRUE(fs::exists(user_folder / "mine.au"));
     EXPECT_GE(count_of(printed, " *** not allowed in secure mode: defining aliases\n"), 1) << printed;
-    EXPECT_FALSE(alias_dictionary.has("sx"));
+    EXPECT_FALSE(core::alias_dictionary.has("sx"));
     execute_command_string("sound comm none");
 }
 
@@ -703,13 +703,13 @@ TEST_F(SecureMode, TheStoredCycleCommandOfSoundKeepsTheMark) {
 // the window table open, a stored `panel colour FILE` writes no file and a stored
 // `panel memo` leaves the memo (a script run at the next start) as the user has it.
 TEST_F(SecureMode, ThePanelColourFileAndTheMemoAreRefused) {
-    const int saved_active = control_panel_active, saved_loop = main_loop_running,
-              saved_memo = panel_memo_enabled;
-    const WindowRecord saved_record = window_table[kPanelWindow];
-    control_panel_active = 1;
-    main_loop_running = 1;
-    window_table[kPanelWindow].open = 1;
-    panel_memo_enabled = 0;
+    const int saved_active = ui::control_panel_active, saved_loop = core::main_loop_running,
+              saved_memo = ui::panel_memo_enabled;
+    const WindowRecord saved_record = ui::window_table[kPanelWindow];
+    ui::control_panel_active = 1;
+    core::main_loop_running = 1;
+    ui::window_table[kPanelWindow].open = 1;
+    ui::panel_memo_enabled = 0;
     const struct {
         const char* stored;
         const char* refused;
@@ -728,7 +728,7 @@ TEST_F(SecureMode, ThePanelColourFileAndTheMemoAreRefused) {
         EXPECT_EQ(count_of(at_load, std::string(" *** not allowed in secure mode: ") + row.refused + "\n"), 1)
             << at_load;
         expect_same_world(before, world_now(folder));
-        EXPECT_EQ(panel_memo_enabled, 0);
+        EXPECT_EQ(ui::panel_memo_enabled, 0);
     }
     {
         CapturedOutput output;  // the user's own lines write the file and switch the memo on
@@ -736,26 +736,26 @@ TEST_F(SecureMode, ThePanelColourFileAndTheMemoAreRefused) {
         execute_command_string("panel memo");
     }
     EXPECT_TRUE(fs::exists(folder / "mine.pxs"));
-    EXPECT_EQ(panel_memo_enabled, 1);
-    control_panel_active = saved_active;
-    main_loop_running = saved_loop;
-    panel_memo_enabled = saved_memo;
-    window_table[kPanelWindow] = saved_record;
+    EXPECT_EQ(ui::panel_memo_enabled, 1);
+    ui::control_panel_active = saved_active;
+    core::main_loop_running = saved_loop;
+    ui::panel_memo_enabled = saved_memo;
+    ui::window_table[kPanelWindow] = saved_record;
 }
 
 // A -securely session's exit writes no preference file (guipref.pxs, cpanelMemo.pxs);
 // without secure mode both are written.
 TEST_F(SecureMode, ASecureExitWritesNoPreferenceFile) {
-    const int saved_active = control_panel_active;
-    const std::string saved_preferences = preferences_folder;
+    const int saved_active = ui::control_panel_active;
+    const std::string saved_preferences = core::preferences_folder;
     const fs::path preferences = folder / "preferences";
     fs::create_directory(preferences);
-    preferences_folder = preferences.string();
-    control_panel_active = 1;
-    graphics_on = 1;
+    core::preferences_folder = preferences.string();
+    ui::control_panel_active = 1;
+    core::graphics_on = 1;
     auto exit_steps_write = [&] {
         write_gui_preferences();
-        write_control_panel_memo(preferences_folder.c_str());
+        write_control_panel_memo(core::preferences_folder.c_str());
     };
     {
         SecureModeScope securely(true);
@@ -765,9 +765,9 @@ TEST_F(SecureMode, ASecureExitWritesNoPreferenceFile) {
     exit_steps_write();
     EXPECT_TRUE(fs::exists(preferences / "guipref.pxs"));
     EXPECT_TRUE(fs::exists(preferences / "cpanelMemo.pxs"));
-    graphics_on = 0;
-    control_panel_active = saved_active;
-    preferences_folder = saved_preferences;
+    core::graphics_on = 0;
+    ui::control_panel_active = saved_active;
+    core::preferences_folder = saved_preferences;
 }
 
 // The idle line and the function keys have no command that sets them yet; set in secure
@@ -775,16 +775,16 @@ TEST_F(SecureMode, ASecureExitWritesNoPreferenceFile) {
 // A blinker is a kept line too; its step draws the view at once, which needs a window,
 // so the mark is checked on the stored lines themselves.
 TEST_F(SecureMode, BlinkersKeepTheMark) {
-    graphics_on = 1;
+    core::graphics_on = 1;
     execute_command_line_securely("blink \"alias sx nop\" \"alias sy nop\"");
-    ASSERT_EQ(blinkers.size(), 2u);
-    EXPECT_TRUE(blinkers[0].secure);
-    EXPECT_TRUE(blinkers[1].secure);
-    EXPECT_EQ(blinkers[0].text, "alias sx nop");
+    ASSERT_EQ(render::blinkers.size(), 2u);
+    EXPECT_TRUE(render::blinkers[0].secure);
+    EXPECT_TRUE(render::blinkers[1].secure);
+    EXPECT_EQ(render::blinkers[0].text, "alias sx nop");
     execute_command_string("blink \"alias sx nop\" \"alias sy nop\"");
-    EXPECT_FALSE(blinkers[0].secure);
+    EXPECT_FALSE(render::blinkers[0].secure);
     execute_command_string("blink init");
-    graphics_on = 0;
+    core::graphics_on = 0;
 }
 
 TEST_F(SecureMode, TheIdleLineAndTheFunctionKeysKeepTheMark) {
@@ -805,7 +805,7 @@ TEST_F(SecureMode, TheIdleLineAndTheFunctionKeysKeepTheMark) {
     // the user's own lines run as they are
     set_idle_command("alias sx nop");
     run_idle_command();
-    EXPECT_TRUE(alias_dictionary.has("sx"));
+    EXPECT_TRUE(core::alias_dictionary.has("sx"));
     set_idle_command(nullptr);
     EXPECT_FALSE(idle_command_set());
 }
@@ -814,7 +814,7 @@ TEST_F(SecureMode, TheIdleLineAndTheFunctionKeysKeepTheMark) {
 // secure mode, not the keeper.
 TEST_F(SecureMode, TheUsersOwnKeptLinesRunAsTheyAre) {
     store_test::add_component(store_test::circle(4), true);
-    graphics_on = 1;
+    core::graphics_on = 1;
     execute_command_string("tfunc 0.1 \"alias t1 nop\"");
     execute_command_string("bindkey k \"alias t2 nop\"");
     execute_command_string("history save \"alias t3 nop\"");
@@ -823,15 +823,15 @@ TEST_F(SecureMode, TheUsersOwnKeptLinesRunAsTheyAre) {
     later_press_k();
     later_history_get();
     later_until_succeeds();
-    graphics_on = 0;
-    for (const char* name : {"t1", "t2", "t3", "t4"}) EXPECT_TRUE(alias_dictionary.has(name)) << name;
+    core::graphics_on = 0;
+    for (const char* name : {"t1", "t2", "t3", "t4"}) EXPECT_TRUE(core::alias_dictionary.has(name)) << name;
 
     // the user's interrupt script runs plainly and is consumed
     std::ofstream(folder / "mine03") << "alias t5 nop\n";
     set_interrupt_script(false, "mine", 3);
     CapturedOutput output;
     later_hangup();
-    EXPECT_TRUE(alias_dictionary.has("t5"));
+    EXPECT_TRUE(core::alias_dictionary.has("t5"));
     EXPECT_FALSE(fs::exists(folder / "mine03"));
 }
 
@@ -964,7 +964,7 @@ TEST_F(SecureMode, SecureLuaLoadsTextChunksOnly) {
 // handler, a redefined hook function, a timed line, a finalizer) and whatever the VM runs
 // afterwards run in secure mode, until `lua close' gives the user a fresh VM.
 TEST_F(SecureMode, AVmThatRanSecureCodeKeepsTheMark) {
-    graphics_on = 1;
+    core::graphics_on = 1;
     execute_command_string("lua relax fired");  // the user's own hook
     {
         CapturedOutput output;
@@ -981,18 +981,18 @@ TEST_F(SecureMode, AVmThatRanSecureCodeKeepsTheMark) {
     {
         CapturedOutput output;
         EXPECT_FALSE(call_lua_keyboard_func('k', true, 0, 0));
-        ASSERT_NE(lua_relax_hook, nullptr);
-        lua_relax_hook(0);
+        ASSERT_NE(physics::lua_relax_hook, nullptr);
+        physics::lua_relax_hook(0);
         execute_command_string("lua . \"os.remove('victim.txt')\"");  // the user's own line
         fire_timers();
         execute_command_string("lua close");  // the finalizer runs
-        graphics_on = 0;
+        core::graphics_on = 0;
         EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: io.open for writing\n"), 1)
             << captured;
         EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: os.remove\n"), 2) << captured;
         EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: defining aliases\n"), 2) << captured;
     }
-    EXPECT_EQ(secure_mode, 0);
+    EXPECT_EQ(core::secure_mode, 0);
     expect_same_world(before, world_now(folder));
     // the fresh VM is the user's own
     execute_command_string("lua . \"os.remove('victim.txt')\"");
@@ -1001,15 +1001,16 @@ TEST_F(SecureMode, AVmThatRanSecureCodeKeepsTheMark) {
 
 // In secure mode `demo NAME I` queues the script of the home's demos folder.
 TEST_F(SecureMode, ASecureDemoComesFromTheHomesDemosFolder) {
-    graphics_on = 1;
+    core::graphics_on = 1;
     {
         SecureModeScope stored_line(true);
         execute_command_string("demo intro 1");
     }
     CapturedOutput output;
     execute_command_string("tfunc");
-    graphics_on = 0;
-    EXPECT_NE(captured.find("`read \"" + installation_folder + "/demos/intro1.pxs\"'"), std::string::npos)
+    core::graphics_on = 0;
+    EXPECT_NE(captured.find("`read \"" + core::installation_folder + "/demos/intro1.pxs\"'"),
+              std::string::npos)
         << captured;
 }
 
@@ -1019,7 +1020,7 @@ TEST_F(SecureMode, ASecureDemoComesFromTheHomesDemosFolder) {
 TEST_F(SecureMode, TheFieldLineDumpFollowsTheLineThatSetDebug) {
     CapturedOutput output;
     execute_command_string("Debug = 8888");
-    EXPECT_EQ(debug_set_in_secure_mode, 0);
+    EXPECT_EQ(core::debug_set_in_secure_mode, 0);
     {
         SecureModeScope frame_of_a_stored_line(true);
         EXPECT_FALSE(open_field_line_dump());
@@ -1032,9 +1033,9 @@ TEST_F(SecureMode, TheFieldLineDumpFollowsTheLineThatSetDebug) {
 
     execute_command_line_securely("Debug = 8888");
     EXPECT_EQ(prm::Debug, 8888);
-    EXPECT_EQ(debug_set_in_secure_mode, 1);
+    EXPECT_EQ(core::debug_set_in_secure_mode, 1);
     execute_command_string("Debug = 8888");  // the user's own line sets it again
-    EXPECT_EQ(debug_set_in_secure_mode, 0);
+    EXPECT_EQ(core::debug_set_in_secure_mode, 0);
     EXPECT_TRUE(open_field_line_dump());
     close_field_line_dump();
     EXPECT_TRUE(fs::exists(folder / "f"));
@@ -1047,7 +1048,7 @@ TEST_F(SecureMode, TheFieldLineDumpFollowsTheLineThatSetDebug) {
     EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: the field-line dump\n"), 2) << captured;
 
     reset_parameters();
-    EXPECT_EQ(debug_set_in_secure_mode, 0);
+    EXPECT_EQ(core::debug_set_in_secure_mode, 0);
     EXPECT_EQ(prm::Debug, 0);
     close_field_line_dump();
     EXPECT_FALSE(fs::exists(folder / "f"));

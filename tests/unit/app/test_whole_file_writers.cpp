@@ -84,29 +84,29 @@ class WholeFileWriters : public ::testing::Test {
   protected:
     TempFolder folder{"pxwhole"};
     fs::path saved_folder = fs::current_path();
-    std::vector<std::string> saved_write_path = write_path;
-    std::string saved_scratch = scratch_folder, saved_resources = resource_folder;
+    std::vector<std::string> saved_write_path = core::write_path;
+    std::string saved_scratch = core::scratch_folder, saved_resources = core::resource_folder;
 
     void SetUp() override {
         store_test::register_commands_once();
         store_test::fresh_store();
         ASSERT_FALSE(folder.path().empty());
         fs::current_path(folder.path());
-        write_path = {"."};
+        core::write_path = {"."};
         fs::create_directory(folder.path() / "scratch");
-        scratch_folder = folder.file("scratch");
+        core::scratch_folder = folder.file("scratch");
         const char* home = std::getenv("PLEXORUM_HOME");  // the pictures' PostScript prologues
         ASSERT_NE(home, nullptr);
-        resource_folder = std::string(home) + "/resource";
+        core::resource_folder = std::string(home) + "/resource";
         prm::verbose = 0;
         run("unknot 12 2");
     }
     void TearDown() override {
         fail_nth_whole_file_operation(0);
-        graphics_on = 0;
-        write_path = saved_write_path;
-        scratch_folder = saved_scratch;
-        resource_folder = saved_resources;
+        core::graphics_on = 0;
+        core::write_path = saved_write_path;
+        core::scratch_folder = saved_scratch;
+        core::resource_folder = saved_resources;
         fs::current_path(saved_folder);
         store_test::fresh_store();
     }
@@ -120,7 +120,7 @@ class WholeFileWriters : public ::testing::Test {
 TEST_F(WholeFileWriters, AFailedWriteOrCloseLeavesTheOldFile) {
     for (const Writer& w : kWriters) {
         SCOPED_TRACE(std::string(w.what) + ": " + w.line);
-        graphics_on = std::string(w.line).find("teximage") != std::string::npos ? 1 : 0;
+        core::graphics_on = std::string(w.line).find("teximage") != std::string::npos ? 1 : 0;
         std::map<std::string, std::string> old;
         for (const std::string& t : w.targets) old[t] = "old " + t + " \x01\x02 kept\n";
         bool completed = false;

@@ -34,12 +34,15 @@ struct BeadMoves : ::testing::Test {
     }
 };
 
-std::vector<Point> positions() { return std::vector<Point>(bead_positions, bead_positions + bead_count); }
+std::vector<Point> positions() {
+    return std::vector<Point>(model::bead_positions, model::bead_positions + model::bead_count);
+}
 
 std::vector<double> edge_lengths() {
     std::vector<double> lengths;
     for_each_edge([&](int j, int) {
-        lengths.push_back(point_distance(bead_positions[j], bead_positions[bead_next[j]]));
+        lengths.push_back(
+            point_distance(model::bead_positions[j], model::bead_positions[model::bead_next[j]]));
     });
     return lengths;
 }
@@ -65,7 +68,7 @@ TEST_F(BeadMoves, CrankMovesKeepEveryEdgeLength) {
     const std::vector<double> after = edge_lengths();
     ASSERT_EQ(before.size(), after.size());
     for (size_t e = 0; e < before.size(); e++) EXPECT_NEAR(before[e], after[e], 1e-9) << e;
-    EXPECT_NE(start[5].x, bead_positions[5].x);
+    EXPECT_NE(start[5].x, model::bead_positions[5].x);
     EXPECT_TRUE(consistent());
 }
 
@@ -75,7 +78,8 @@ TEST_F(BeadMoves, ShortComponentsStayPut) {
     add_component(line(2, 1.0, 9.0), false);
     const std::vector<Point> start = positions();
     run("mangle 50");
-    for (int b = 0; b < bead_count; b++) EXPECT_EQ(point_distance(start[b], bead_positions[b]), 0.0) << b;
+    for (int b = 0; b < model::bead_count; b++)
+        EXPECT_EQ(point_distance(start[b], model::bead_positions[b]), 0.0) << b;
 }
 
 TEST_F(BeadMoves, MinemdNeverRaisesTheMdEnergy) {
@@ -103,22 +107,23 @@ TEST_F(BeadMoves, SafeMovesAndSphereLimitsHold) {
     run("mangle inside 3.5");
     for (int k = 0; k < 5; k++) {
         run("mangle 20 90");
-        for (int b = 0; b < bead_count; b++) EXPECT_LE(point_length(bead_positions[b]), 3.5 + 1e-12);
+        for (int b = 0; b < model::bead_count; b++)
+            EXPECT_LE(point_length(model::bead_positions[b]), 3.5 + 1e-12);
     }
     run("mangle inside 0");
 }
 
 TEST_F(BeadMoves, FlexReflectsThroughTheNeighboursMidpoint) {
     add_component(line(4), false);
-    bead_positions[1] = Point{1, 2, 0};
+    model::bead_positions[1] = Point{1, 2, 0};
     ASSERT_FALSE(bead_can_flex(0));
     ASSERT_FALSE(bead_can_flex(3));
     ASSERT_FALSE(bead_can_flex(4));
     ASSERT_TRUE(bead_can_flex(1));
     flex_bead(1);
     // neighbours at x = 0 and 2 on the axis: (1, 2) goes to (1, -2)
-    EXPECT_NEAR(bead_positions[1].y, -2.0, 1e-12);
-    EXPECT_NEAR(bead_positions[1].x, 1.0, 1e-12);
+    EXPECT_NEAR(model::bead_positions[1].y, -2.0, 1e-12);
+    EXPECT_NEAR(model::bead_positions[1].x, 1.0, 1e-12);
 }
 
 // Every refused bead-move line leaves the link exactly as it was.
@@ -173,13 +178,13 @@ TEST_F(BeadMoves, ResampleDoublesOntoOldBeadsAndMidpoints) {
     const std::vector<Point> old = circle(10);
     add_component(old, false);
     ASSERT_TRUE(resample_knot("", 20));
-    ASSERT_EQ(bead_count, 20);
-    EXPECT_TRUE(component_table[0].closed);
+    ASSERT_EQ(model::bead_count, 20);
+    EXPECT_TRUE(model::component_table[0].closed);
     for (int k = 0; k < 10; k++) {
         Point m;
         point_midpoint(m, old[k], old[(k + 1) % 10]);
-        EXPECT_LT(point_distance(bead_positions[2 * k], old[k]), 1e-12);
-        EXPECT_LT(point_distance(bead_positions[2 * k + 1], m), 1e-12);
+        EXPECT_LT(point_distance(model::bead_positions[2 * k], old[k]), 1e-12);
+        EXPECT_LT(point_distance(model::bead_positions[2 * k + 1], m), 1e-12);
     }
     EXPECT_TRUE(consistent());
 }
@@ -187,8 +192,8 @@ TEST_F(BeadMoves, ResampleDoublesOntoOldBeadsAndMidpoints) {
 // `deform to` ends on the file's shape, resampled to the stored bead count; a file of
 // two components cannot be resampled and everything goes back.
 TEST_F(BeadMoves, DeformToEndsOnTheFileShape) {
-    const std::vector<std::string> saved_read_path = read_path;
-    read_path = {"."};
+    const std::vector<std::string> saved_read_path = core::read_path;
+    core::read_path = {"."};
     const TempFolder folder("pxdeform");
     const std::string file = folder.file("deform_target.txt");
     FILE* f = std::fopen(file.c_str(), "w");
@@ -199,9 +204,9 @@ TEST_F(BeadMoves, DeformToEndsOnTheFileShape) {
     add_component(circle(20, 2.0), true);
     const std::string loaded = run("deform to " + file + " 4");
     SCOPED_TRACE(loaded);
-    ASSERT_EQ(bead_count, 20);
-    ASSERT_EQ(component_count, 1);
-    for (int b = 0; b < 20; b += 2) EXPECT_NEAR(point_length(bead_positions[b]), 5.0, 1e-9) << b;
+    ASSERT_EQ(model::bead_count, 20);
+    ASSERT_EQ(model::component_count, 1);
+    for (int b = 0; b < 20; b += 2) EXPECT_NEAR(point_length(model::bead_positions[b]), 5.0, 1e-9) << b;
 
     const std::string two = folder.file("deform_two.txt");
     f = std::fopen(two.c_str(), "w");
@@ -217,7 +222,7 @@ TEST_F(BeadMoves, DeformToEndsOnTheFileShape) {
     EXPECT_NE(out.find("command only works for proper knots"), std::string::npos) << out;
     std::remove(file.c_str());
     std::remove(two.c_str());
-    read_path = saved_read_path;
+    core::read_path = saved_read_path;
 }
 
 // The plain scan of the tour: every unvisited bead tried, ties to the lowest number.
@@ -255,8 +260,8 @@ TEST_F(BeadMoves, TourMatchesThePlainScan) {
         nearest_neighbour_tour();
         const std::vector<Point> expected = plain_tour(cloud);
         int differences = 0;
-        for (int b = 0; b < bead_count; b++)
-            if (point_distance(expected[b], bead_positions[b]) != 0) differences++;
+        for (int b = 0; b < model::bead_count; b++)
+            if (point_distance(expected[b], model::bead_positions[b]) != 0) differences++;
         EXPECT_EQ(differences, 0) << cloud.size();
     }
 }

@@ -91,7 +91,7 @@ TEST(BraidWords, DigitGeneratorIsASyntaxErrorOfTheExpansion) {
     EXPECT_NE(printed.find("syntax error in braid word"), std::string::npos) << printed;
     char gone[] = "5^0";
     EXPECT_EQ(build_braid_from_word('l', 3, false, nullptr, 0, "", gone), 1);
-    EXPECT_EQ(component_count, 3);
+    EXPECT_EQ(model::component_count, 3);
 }
 
 TEST(BraidWords, ExpansionStopsAtTheCap) {
@@ -134,19 +134,19 @@ TEST(BraidTemplates, LayoutOfOneCrossing) {
     fresh_store(20000, 100);
     char word[] = "a";
     ASSERT_EQ(build_braid_from_word('l', -1, false, nullptr, 0, "", word), 1);
-    ASSERT_EQ(component_count, 2);
-    EXPECT_EQ(bead_count, 18);
+    ASSERT_EQ(model::component_count, 2);
+    EXPECT_EQ(model::bead_count, 18);
     // strand 0 starts in the left slot and ends in the right one, passing under
-    EXPECT_NEAR(bead_positions[0].x, -2.500028, 1e-9);
-    EXPECT_NEAR(bead_positions[8].x, 2.500028, 1e-5);
-    EXPECT_LT(bead_positions[4].z, -0.5);
-    EXPECT_GT(bead_positions[13].z, 0.5);
+    EXPECT_NEAR(model::bead_positions[0].x, -2.500028, 1e-9);
+    EXPECT_NEAR(model::bead_positions[8].x, 2.500028, 1e-5);
+    EXPECT_LT(model::bead_positions[4].z, -0.5);
+    EXPECT_GT(model::bead_positions[13].z, 0.5);
     EXPECT_TRUE(consistent());
     // the inverse generator swaps over and under
     char inverse[] = "A";
     ASSERT_EQ(build_braid_from_word('l', -1, false, nullptr, 0, "", inverse), 1);
-    EXPECT_GT(bead_positions[4].z, 0.5);
-    EXPECT_LT(bead_positions[13].z, -0.5);
+    EXPECT_GT(model::bead_positions[4].z, 0.5);
+    EXPECT_LT(model::bead_positions[13].z, -0.5);
 }
 
 TEST(BraidTemplates, RefusedLayoutKeepsTheLink) {
@@ -157,15 +157,15 @@ TEST(BraidTemplates, RefusedLayoutKeepsTheLink) {
         std::vector<char> word(w, w + std::strlen(w) + 1);
         const std::string printed = output_of(
             [&] { EXPECT_EQ(build_braid_from_word('l', -1, false, nullptr, 0, "", word.data()), 0); });
-        EXPECT_EQ(bead_count, 10);
-        EXPECT_EQ(component_count, 1);
+        EXPECT_EQ(model::bead_count, 10);
+        EXPECT_EQ(model::component_count, 1);
     }
     // the limit follows the quality: 1000 cheapo rows fit where luxo ones do not
     EXPECT_EQ(braid_bead_limit('l'), 19989);
     EXPECT_EQ(braid_bead_limit('c'), 19995);
     char rows[] = "a^1000";
     EXPECT_EQ(build_braid_from_word('c', -1, false, nullptr, 0, "", rows), 1);
-    EXPECT_EQ(bead_count, 2 + 4000);
+    EXPECT_EQ(model::bead_count, 2 + 4000);
     // the panel's flat layout refuses alike
     add_component(circle(10), true);
     std::string flat(5000, 'a');

@@ -27,7 +27,7 @@ TEST(CentringListeners, HearTheDisplacementOfEachCentring) {
     EXPECT_EQ(heard[0].y, -6);
     EXPECT_EQ(heard[0].z, -8);
     EXPECT_EQ(heard[1].x, 0);
-    EXPECT_EQ(bead_positions[0].x, -1);
+    EXPECT_EQ(model::bead_positions[0].x, -1);
     fresh_store();
 }
 

@@ -29,13 +29,14 @@ struct ComponentCommands : ::testing::Test {
 
 std::string names() {
     std::string s;
-    for (int c = 0; c < component_count; c++) s += std::string(c ? " " : "") + component_table[c].name;
+    for (int c = 0; c < model::component_count; c++)
+        s += std::string(c ? " " : "") + model::component_table[c].name;
     return s;
 }
 
 std::string closed_flags() {
     std::string s;
-    for (int c = 0; c < component_count; c++) s += component_table[c].closed ? '1' : '0';
+    for (int c = 0; c < model::component_count; c++) s += model::component_table[c].closed ? '1' : '0';
     return s;
 }
 
@@ -96,9 +97,9 @@ TEST_F(ComponentCommands, DeleteByNameNumberAndPolicy) {
     run("delete bead 2");
     EXPECT_EQ(component_bead_count(0), 5);
     EXPECT_EQ(component_bead_count(1), 4);
-    EXPECT_EQ(bead_count, 14);
+    EXPECT_EQ(model::bead_count, 14);
     run("delete bead 7");  // b has only 4 beads, fewer than dbmin + 1: refused
-    EXPECT_EQ(bead_count, 14);
+    EXPECT_EQ(model::bead_count, 14);
     EXPECT_TRUE(consistent());
 }
 
@@ -147,7 +148,7 @@ TEST_F(ComponentCommands, Keep) {
 
 TEST_F(ComponentCommands, SplitAndBead) {
     run("split");
-    EXPECT_EQ(bead_count, 6 * 2 + 4 + 3 + 5 * 2);
+    EXPECT_EQ(model::bead_count, 6 * 2 + 4 + 3 + 5 * 2);
     EXPECT_EQ(names(), "a b c");
     EXPECT_TRUE(consistent());
 
@@ -185,21 +186,21 @@ namespace {
 // kept within the drawing's limits.
 TEST_F(ComponentCommands, PerComponentSettings) {
     run("cyl-rad 0.5 0.8");
-    EXPECT_EQ(component_table[0].cyl_rad, 0.5);
-    EXPECT_EQ(component_table[1].cyl_rad, 0.8);
-    EXPECT_EQ(component_table[2].cyl_rad, 0.5);
+    EXPECT_EQ(model::component_table[0].cyl_rad, 0.5);
+    EXPECT_EQ(model::component_table[1].cyl_rad, 0.8);
+    EXPECT_EQ(model::component_table[2].cyl_rad, 0.5);
     run("twist c 30");
-    EXPECT_EQ(component_table[2].twist, 30.0);
-    EXPECT_EQ(component_table[0].twist, 0.0);
+    EXPECT_EQ(model::component_table[2].twist, 30.0);
+    EXPECT_EQ(model::component_table[0].twist, 0.0);
     EXPECT_EQ(prm::itw, 1);
     run("ncur 100");
     run("nseg 1");
     for (int c = 0; c < 3; c++) {
-        EXPECT_EQ(component_table[c].ncur, 60) << c;
-        EXPECT_EQ(component_table[c].nseg, 2) << c;
+        EXPECT_EQ(model::component_table[c].ncur, 60) << c;
+        EXPECT_EQ(model::component_table[c].nseg, 2) << c;
     }
     run("nseg b 1000");
-    EXPECT_EQ(component_table[1].nseg, 40);
+    EXPECT_EQ(model::component_table[1].nseg, 40);
 
     const StoreState before = StoreState::take();
     const struct {
@@ -270,23 +271,24 @@ TEST_F(ComponentCommands, WordsForTheLastComponents) {
 // A copy takes the whole record (name, radius, closed flag) and the offset; "all"
 // copies what was there at the start, and a refusal changes nothing.
 TEST_F(ComponentCommands, Duplicate) {
-    component_table[1].cyl_rad = 0.25;
+    model::component_table[1].cyl_rad = 0.25;
     prm::dofx = 5;
     prm::auto_colour = 0;
     run("duplicate b");
-    ASSERT_EQ(component_count, 4);
-    const Component& copy = component_table[3];
+    ASSERT_EQ(model::component_count, 4);
+    const Component& copy = model::component_table[3];
     EXPECT_STREQ(copy.name, "b");
     EXPECT_EQ(copy.cyl_rad, 0.25);
     EXPECT_EQ(copy.closed, 0);
     EXPECT_EQ(component_bead_count(3), 4);
     for (int k = 0; k < 4; k++) {
-        EXPECT_EQ(bead_positions[copy.first_bead + k].x,
-                  bead_positions[component_table[1].first_bead + k].x + 5);
-        EXPECT_EQ(bead_positions[copy.first_bead + k].y, bead_positions[component_table[1].first_bead + k].y);
+        EXPECT_EQ(model::bead_positions[copy.first_bead + k].x,
+                  model::bead_positions[model::component_table[1].first_bead + k].x + 5);
+        EXPECT_EQ(model::bead_positions[copy.first_bead + k].y,
+                  model::bead_positions[model::component_table[1].first_bead + k].y);
     }
     run("dup all");
-    EXPECT_EQ(component_count, 8);
+    EXPECT_EQ(model::component_count, 8);
     EXPECT_EQ(names(), "a b c b a b c b");
     EXPECT_TRUE(consistent());
 
@@ -300,9 +302,9 @@ TEST_F(ComponentCommands, Duplicate) {
 TEST_F(ComponentCommands, ZeroAndNew) {
     tag_bead_data();
     run("zero");
-    for (int b = 0; b < bead_count; b++) {
-        EXPECT_EQ(point_length(bead_velocities[b]), 0.0) << b;
-        EXPECT_EQ(point_length(bead_forces[b]), 0.0) << b;
+    for (int b = 0; b < model::bead_count; b++) {
+        EXPECT_EQ(point_length(model::bead_velocities[b]), 0.0) << b;
+        EXPECT_EQ(point_length(model::bead_forces[b]), 0.0) << b;
     }
     const StoreState before = StoreState::take();
     EXPECT_EQ(run("rsplit 1 2 3"), "");
@@ -311,7 +313,7 @@ TEST_F(ComponentCommands, ZeroAndNew) {
     prm::new_ = 1;
     run("new = 0");
     EXPECT_EQ(prm::new_, 0);
-    EXPECT_EQ(component_count, 3);
+    EXPECT_EQ(model::component_count, 3);
 }
 
 // Beads 1.. from the first bead, negative ones from the end, either direction.
@@ -321,8 +323,9 @@ TEST_F(ComponentCommands, BeadRanges) {
         if (!begin_component_bead_range(c, from, to)) return beads;
         Point p;
         while (next_component_bead_in_range(&p))
-            for (int b = 0; b < bead_count; b++)
-                if (bead_positions[b].x == p.x && bead_positions[b].y == p.y && bead_positions[b].z == p.z) {
+            for (int b = 0; b < model::bead_count; b++)
+                if (model::bead_positions[b].x == p.x && model::bead_positions[b].y == p.y &&
+                    model::bead_positions[b].z == p.z) {
                     beads.push_back(b);
                     break;
                 }

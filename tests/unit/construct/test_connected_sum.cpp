@@ -23,21 +23,21 @@ TEST_F(ConnectedSum, SummandsLieOnTheirSidesWithTheEdgeOnTheYAxis) {
         SCOPED_TRACE(left);
         fresh_store();
         add_component(circle(12, 3.0, 1.0, 4.0), true, "ring");
-        summand_minmaxh = 1e19;
+        construct::summand_minmaxh = 1e19;
         ASSERT_TRUE(prepare_summand(0, left));
-        EXPECT_EQ(component_table[0].closed, 0);
-        EXPECT_EQ(bead_count, 12);
+        EXPECT_EQ(model::component_table[0].closed, 0);
+        EXPECT_EQ(model::bead_count, 12);
         // left: the edge's first bead is last now, at the origin; right: its second
         // bead is first, at the origin; the other end lies on the -y axis
-        const Point& at_origin = bead_positions[left ? 11 : 0];
-        const Point& below = bead_positions[left ? 0 : 11];
+        const Point& at_origin = model::bead_positions[left ? 11 : 0];
+        const Point& below = model::bead_positions[left ? 0 : 11];
         EXPECT_LT(point_length(at_origin), 1e-9);
         EXPECT_NEAR(below.x, 0, 1e-9);
         EXPECT_NEAR(below.z, 0, 1e-9);
         EXPECT_LT(below.y, 0);
         for (int b = 1; b < 11; b++)
-            EXPECT_TRUE(left ? bead_positions[b].x < 0 : bead_positions[b].x > 0) << b;
-        EXPECT_LE(summand_minmaxh, 1.02);
+            EXPECT_TRUE(left ? model::bead_positions[b].x < 0 : model::bead_positions[b].x > 0) << b;
+        EXPECT_LE(construct::summand_minmaxh, 1.02);
         EXPECT_TRUE(consistent());
     }
 }
@@ -56,20 +56,21 @@ TEST_F(ConnectedSum, TwoCirclesJoinIntoOneClosedComponent) {
         fresh_store();
         add_component(circle(n, 2.0), true);
         EXPECT_TRUE(prepare_summand(0, left));
-        return std::vector<Point>(bead_positions, bead_positions + n);
+        return std::vector<Point>(model::bead_positions, model::bead_positions + n);
     };
     const std::vector<Point> a = prepared(10, true), b = prepared(8, false);
     fresh_store();
     add_component(a, false);
     add_component(b, false);
     ASSERT_TRUE(join_summands(0, 1));
-    EXPECT_EQ(component_count, 1);
-    EXPECT_EQ(bead_count, 18);
-    EXPECT_EQ(component_table[0].closed, 1);
+    EXPECT_EQ(model::component_count, 1);
+    EXPECT_EQ(model::bead_count, 18);
+    EXPECT_EQ(model::component_table[0].closed, 1);
     EXPECT_EQ(prm::ncomps, 1);
     // every edge of the sum is short: the summands meet where they were opened
     for (int j = 0; j < 18; j++)
-        EXPECT_LT(point_distance(bead_positions[j], bead_positions[bead_next[j]]), 2.5) << j;
+        EXPECT_LT(point_distance(model::bead_positions[j], model::bead_positions[model::bead_next[j]]), 2.5)
+            << j;
     EXPECT_TRUE(consistent());
 }
 

@@ -23,8 +23,8 @@ struct Cut : ::testing::Test {
         add_component(circle(8, 3.0), true, "ring");
         add_component(line(6, 1.0, 10.0), false, "rod");
         add_component(circle(5, 1.0, 4.0), true, "hoop");
-        component_table[1].cyl_rad = 0.25;
-        component_table[2].flags = kComponentHidden;
+        model::component_table[1].cyl_rad = 0.25;
+        model::component_table[2].flags = kComponentHidden;
         tag_bead_data();
     }
     void TearDown() override { fresh_store(); }
@@ -61,25 +61,25 @@ TEST_F(Cut, RefusalsAndCutsOfNothingChangeNothing) {
 // A cut keeps every surviving bead's data, and the records stay with their components.
 TEST_F(Cut, CutEdgesOpenAndSplitComponents) {
     prm::zvareset = 0;
-    reset_bead_masses_flag = 0;  // the masses stay once, as after a file gave them
+    model::reset_bead_masses_flag = 0;  // the masses stay once, as after a file gave them
     std::vector<int> map;
     bead_renumber_listeners.enter("test", [&](const BeadRenumbering& m) { map = m; });
     run("cut 2 10");
     bead_renumber_listeners.remove("test");
-    ASSERT_EQ(component_count, 4);
+    ASSERT_EQ(model::component_count, 4);
     EXPECT_EQ(component_bead_count(0), 8);
-    EXPECT_FALSE(component_table[0].closed);
-    EXPECT_EQ(component_table[1].cyl_rad, 0.25);
-    EXPECT_EQ(component_table[2].cyl_rad, 0.25);
+    EXPECT_FALSE(model::component_table[0].closed);
+    EXPECT_EQ(model::component_table[1].cyl_rad, 0.25);
+    EXPECT_EQ(model::component_table[2].cyl_rad, 0.25);
     EXPECT_EQ(component_bead_count(1) + component_bead_count(2), 6);
-    EXPECT_EQ(component_table[3].flags, kComponentHidden);
+    EXPECT_EQ(model::component_table[3].flags, kComponentHidden);
     EXPECT_TRUE(bead_data_follows_positions());
     ASSERT_EQ(map.size(), 19u);
     EXPECT_EQ(map[3], 0);  // the ring opens after bead 2
     EXPECT_TRUE(consistent());
     run("reap open");
-    EXPECT_EQ(component_count, 1);
-    EXPECT_STREQ(component_table[0].name, "hoop");
+    EXPECT_EQ(model::component_count, 1);
+    EXPECT_STREQ(model::component_table[0].name, "hoop");
 }
 
 TEST_F(Cut, RegionsAndModes) {
@@ -87,23 +87,23 @@ TEST_F(Cut, RegionsAndModes) {
     EXPECT_EQ(run("cut mode"), "current cut mode is `in | inside'\n");
     // spanning the plane y = 2: two edges of the ring
     run("cut span y 2");
-    EXPECT_EQ(component_count, 4);
+    EXPECT_EQ(model::component_count, 4);
     EXPECT_EQ(component_bead_count(0) + component_bead_count(1), 8);
     // outside a sphere of radius 3.5: the rod (y = 10) and the hoop (z = 4) go whole
     run("cut out sphere 3.5");
     EXPECT_EQ(run("cut mode"), "current cut mode is `out | outside'\n");
-    EXPECT_EQ(component_count, 2);
-    EXPECT_STREQ(component_table[1].name, "ring");
+    EXPECT_EQ(model::component_count, 2);
+    EXPECT_STREQ(model::component_table[1].name, "ring");
     run("reset");
     EXPECT_EQ(run("cut mode"), "current cut mode is `in | inside'\n");
     run("reap small 4");
-    EXPECT_EQ(component_count, 1);
+    EXPECT_EQ(model::component_count, 1);
     // the plane search of 2sap ends on a link too wide to step across
     add_component({Point{-1e30, 0, 0}, Point{1e30, 0, 0}}, false);
     EXPECT_FALSE(run("cut 2sap").empty());
     EXPECT_TRUE(consistent());
     run("reap all");
-    EXPECT_EQ(component_count, 0);
+    EXPECT_EQ(model::component_count, 0);
     EXPECT_EQ(run("reap"), "nothing to reap\n");
 }
 
@@ -111,25 +111,25 @@ TEST_F(Cut, RegionsAndModes) {
 // settings with an empty name; the records behind move up whole.
 TEST_F(Cut, CuttingAComponentAtABead) {
     cut_component_at_bead(10);
-    ASSERT_EQ(component_count, 4);
-    EXPECT_STREQ(component_table[1].name, "rod");
-    EXPECT_STREQ(component_table[2].name, "");
-    EXPECT_EQ(component_table[2].cyl_rad, 0.25);
+    ASSERT_EQ(model::component_count, 4);
+    EXPECT_STREQ(model::component_table[1].name, "rod");
+    EXPECT_STREQ(model::component_table[2].name, "");
+    EXPECT_EQ(model::component_table[2].cyl_rad, 0.25);
     EXPECT_EQ(component_bead_count(1), 3);
     EXPECT_EQ(component_bead_count(2), 3);
-    EXPECT_STREQ(component_table[3].name, "hoop");
-    EXPECT_EQ(component_table[3].flags, kComponentHidden);
+    EXPECT_STREQ(model::component_table[3].name, "hoop");
+    EXPECT_EQ(model::component_table[3].flags, kComponentHidden);
     EXPECT_TRUE(consistent());
     // at the second-to-last bead the last one is left alone and reaped
     cut_component_at_bead(12);
-    EXPECT_EQ(component_count, 4);
+    EXPECT_EQ(model::component_count, 4);
     EXPECT_EQ(component_bead_count(2), 2);
     // a closed component opens at the edge after the bead
-    const Point after = bead_positions[4];
+    const Point after = model::bead_positions[4];
     cut_component_at_bead(3);
-    EXPECT_FALSE(component_table[0].closed);
-    EXPECT_EQ(bead_positions[0].x, after.x);
-    EXPECT_EQ(bead_positions[0].y, after.y);
+    EXPECT_FALSE(model::component_table[0].closed);
+    EXPECT_EQ(model::bead_positions[0].x, after.x);
+    EXPECT_EQ(model::bead_positions[0].y, after.y);
     EXPECT_TRUE(consistent());
 }
 
@@ -144,8 +144,8 @@ TEST(CutCrossings, AreThoseOfTheZProjection) {
         run("torus 2 3");
         restore_crossing_projection(index, 1 << index);
         run("cut xings 2");
-        const int beads = bead_count, components = component_count;
-        EXPECT_EQ(crossing_projection_index, index);
+        const int beads = model::bead_count, components = model::component_count;
+        EXPECT_EQ(physics::crossing_projection_index, index);
         restore_crossing_projection(2, 1 << 2);
         return std::pair{beads, components};
     };
@@ -165,7 +165,7 @@ TEST(CutCrossings, AreThoseOfTheZProjection) {
     std::vector<CrossingListNode> list;
     restore_crossing_projection(1, 1 << 1);
     ASSERT_TRUE(build_crossing_list(list));
-    EXPECT_EQ(crossing_projection_index, 1);
+    EXPECT_EQ(physics::crossing_projection_index, 1);
     restore_crossing_projection(2, 1 << 2);
     ASSERT_EQ(list.size(), 3u);
     for (const CrossingListNode& node : list) {

@@ -28,7 +28,8 @@ std::vector<Point> arc(int n, double x0, double y) {
 
 std::string names() {
     std::string s;
-    for (int c = 0; c < component_count; c++) s += std::string(c ? " " : "") + component_table[c].name;
+    for (int c = 0; c < model::component_count; c++)
+        s += std::string(c ? " " : "") + model::component_table[c].name;
     return s;
 }
 
@@ -39,14 +40,14 @@ TEST_F(Join, RecordsBehindAJoinMoveWhole) {
     add_component(arc(3, 3, 0), false, "q");
     add_component(circle(5, 1.0, 0.0, 50), true, "r");
     add_component(arc(2, 0, 9), false, "s");
-    component_table[2].cyl_rad = 0.3;
-    component_table[3].flags = kComponentHidden;
+    model::component_table[2].cyl_rad = 0.3;
+    model::component_table[3].flags = kComponentHidden;
     ASSERT_TRUE(join_components_at_beads(2, 3));
-    ASSERT_EQ(component_count, 3);
+    ASSERT_EQ(model::component_count, 3);
     EXPECT_EQ(names(), "p r s");
     EXPECT_EQ(component_bead_count(0), 6);
-    EXPECT_EQ(component_table[1].cyl_rad, 0.3);
-    EXPECT_EQ(component_table[2].flags, kComponentHidden);
+    EXPECT_EQ(model::component_table[1].cyl_rad, 0.3);
+    EXPECT_EQ(model::component_table[2].flags, kComponentHidden);
     EXPECT_TRUE(consistent());
 }
 
@@ -58,15 +59,15 @@ TEST_F(Join, DistantEndsAreBroughtTogether) {
     add_component(arc(3, 10, 0), false, "c");
     tag_bead_data();
     EXPECT_EQ(run("join F0 F2"), "");
-    ASSERT_EQ(component_count, 2);
+    ASSERT_EQ(model::component_count, 2);
     EXPECT_EQ(names(), "a b");
     ASSERT_EQ(component_bead_count(0), 6);
     // a reversed (2, 1, 0), then c as it was (10, 11, 12)
     const double xs[] = {2, 1, 0, 10, 11, 12};
-    for (int k = 0; k < 6; k++) EXPECT_EQ(bead_positions[k].x, xs[k]) << k;
+    for (int k = 0; k < 6; k++) EXPECT_EQ(model::bead_positions[k].x, xs[k]) << k;
     EXPECT_TRUE(consistent());
     EXPECT_EQ(run("join F0 L0"), "");
-    EXPECT_EQ(component_table[0].closed, 1);
+    EXPECT_EQ(model::component_table[0].closed, 1);
 }
 
 TEST_F(Join, RefusalsChangeNothing) {
@@ -103,12 +104,12 @@ TEST_F(Join, AllEndsWhenAStepJoinsNothing) {
         SCOPED_TRACE(form);
         run(form);
         int open = 0;
-        for (int c = 0; c < component_count; c++) open += component_table[c].closed ? 0 : 1;
+        for (int c = 0; c < model::component_count; c++) open += model::component_table[c].closed ? 0 : 1;
         EXPECT_LE(open, 1);
         EXPECT_TRUE(consistent());
     }
     int beads = 0;
-    for (int c = 0; c < component_count; c++) beads += component_bead_count(c);
+    for (int c = 0; c < model::component_count; c++) beads += component_bead_count(c);
     EXPECT_EQ(beads, 25);
 }
 
@@ -129,9 +130,9 @@ TEST_F(Join, JoinableEndsRespectTheThreshold) {
     // the first two arcs join; the rest has no partner within reach
     prm::jthresh = 1.0;
     run("join all");
-    EXPECT_EQ(component_count, 2);
+    EXPECT_EQ(model::component_count, 2);
     EXPECT_EQ(component_bead_count(0), 6);
-    EXPECT_EQ(component_table[0].closed, 0);
+    EXPECT_EQ(model::component_table[0].closed, 0);
 }
 
 // Ends a billion billion units apart with a tiny threshold: the grid's cells saturate
@@ -145,8 +146,8 @@ TEST_F(Join, FarOutEndsAndTinyThresholds) {
     const std::vector<char> expected = {0, 0, 1, 1};
     EXPECT_EQ(joinable, expected);
     run("join all");
-    EXPECT_EQ(component_count, 2);
-    EXPECT_EQ(component_table[1].closed, 1);
+    EXPECT_EQ(model::component_count, 2);
+    EXPECT_EQ(model::component_table[1].closed, 1);
     EXPECT_TRUE(consistent());
 }
 

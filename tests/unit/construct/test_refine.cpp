@@ -24,12 +24,12 @@ TEST_F(Refine, ClosedPolygonGetsFactorTimesItsBeadsThroughTheOldMidpoints) {
     const std::vector<Point> old = circle(10, 3.0);
     add_component(old, true);
     refine_by_factor(3, true);
-    ASSERT_EQ(bead_count, 30);
+    ASSERT_EQ(model::bead_count, 30);
     EXPECT_EQ(prm::nbeads, 30);
     for (int k = 0; k < 10; k++) {
         Point m;
         point_midpoint(m, old[(k + 9) % 10], old[k]);
-        EXPECT_LT(point_distance(bead_positions[3 * k], m), 1e-12) << k;
+        EXPECT_LT(point_distance(model::bead_positions[3 * k], m), 1e-12) << k;
     }
     EXPECT_TRUE(consistent());
 }
@@ -44,15 +44,15 @@ TEST_F(Refine, OpenComponentsKeepTheirEnds) {
     bead_renumber_listeners.enter("test", [&](const BeadRenumbering& m) { map = m; });
     refine_by_factor(2, false);
     bead_renumber_listeners.remove("test");
-    ASSERT_EQ(component_count, 4);
+    ASSERT_EQ(model::component_count, 4);
     EXPECT_EQ(component_bead_count(0), 9);
     EXPECT_EQ(component_bead_count(1), 3);
     EXPECT_EQ(component_bead_count(2), 1);
     EXPECT_EQ(component_bead_count(3), 8);
-    EXPECT_EQ(bead_positions[0].x, 0.0);
-    EXPECT_EQ(bead_positions[8].x, 4.0);
-    EXPECT_EQ(bead_positions[10].x, 0.5);
-    EXPECT_EQ(bead_positions[12].x, 9.0);
+    EXPECT_EQ(model::bead_positions[0].x, 0.0);
+    EXPECT_EQ(model::bead_positions[8].x, 4.0);
+    EXPECT_EQ(model::bead_positions[10].x, 0.5);
+    EXPECT_EQ(model::bead_positions[12].x, 9.0);
     // the holders of bead numbers follow: the ends exactly, inner beads to their run
     ASSERT_EQ(map.size(), 12u);
     EXPECT_EQ(map[0], 0);
@@ -107,9 +107,9 @@ TEST_F(Refine, ResamplingToABeadCount) {
         fresh_store(400, 20);
         add_component(circle(100, 10.0), true, "ring");
         run(c.line);
-        EXPECT_NEAR(bead_count, c.beads, 1);
-        EXPECT_STREQ(component_table[0].name, "ring");
-        EXPECT_EQ(component_count, 1);
+        EXPECT_NEAR(model::bead_count, c.beads, 1);
+        EXPECT_STREQ(model::component_table[0].name, "ring");
+        EXPECT_EQ(model::component_count, 1);
         EXPECT_TRUE(consistent());
     }
     fresh_store(400, 20);

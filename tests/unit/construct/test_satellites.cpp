@@ -18,7 +18,7 @@ void feed(int segments, int sides, int rings) {
     for (int seg = 0; seg < segments; seg++)
         for (int r = 0; r < rings; r++)
             for (int k = 0; k < sides; k++) {
-                quad_corners[0] = Point{double(k), double(r), double(seg)};
+                render::quad_corners[0] = Point{double(k), double(r), double(seg)};
                 satellite_sampling_hook();
             }
 }
@@ -35,10 +35,10 @@ TEST(SatelliteSampler, FourSamplesOfTheFirstRingOfEachSegment) {
     EXPECT_EQ(s.table_count, 16);
     for (int seg = 0; seg < 8; seg++) {
         // side A at the ring's first quad, B half a turn on, both on ring 0 of the segment
-        EXPECT_EQ(bead_forces[seg].x, 0);
-        EXPECT_EQ(bead_velocities[seg].x, 6);
-        EXPECT_EQ(bead_forces[seg].y, 0);
-        EXPECT_EQ(bead_velocities[seg].z, seg);
+        EXPECT_EQ(model::bead_forces[seg].x, 0);
+        EXPECT_EQ(model::bead_velocities[seg].x, 6);
+        EXPECT_EQ(model::bead_forces[seg].y, 0);
+        EXPECT_EQ(model::bead_velocities[seg].z, seg);
     }
     // the clasp table: the quarter and three-quarter points in turn
     EXPECT_EQ(s.clasp[0].x, 3);
@@ -50,10 +50,10 @@ TEST(SatelliteSampler, StopsStoringAtTheCapacity) {
     fresh_store(200, 10);
     prm::nsegments = 12;
     reset_satellite_sampler(12, 1);
-    feed(bead_capacity + 50, 12, 1);
+    feed(model::bead_capacity + 50, 12, 1);
     const construct::SatelliteSampler& s = construct::satellite_sampler;
-    EXPECT_LE(s.pair_count, bead_capacity);
-    EXPECT_LE(s.count_a, bead_capacity);
+    EXPECT_LE(s.pair_count, model::bead_capacity);
+    EXPECT_LE(s.count_a, model::bead_capacity);
 }
 
 TEST(SatelliteSampler, BuildsFromTheTube) {
@@ -69,8 +69,8 @@ TEST(SatelliteSampler, BuildsFromTheTube) {
         fresh_store(2000, 20);
         add_component(circle(20, 5), true);
         run(c.line);
-        EXPECT_EQ(bead_count, c.beads);
-        EXPECT_EQ(component_count, c.components);
+        EXPECT_EQ(model::bead_count, c.beads);
+        EXPECT_EQ(model::component_count, c.components);
         EXPECT_TRUE(consistent());
     }
 }

@@ -32,24 +32,27 @@ struct Crossing {
 };
 
 int component_of(int bead) {
-    for (int c = 0; c < component_count; c++)
-        if (bead >= component_table[c].first_bead && bead <= component_table[c].last_bead) return c;
+    for (int c = 0; c < model::component_count; c++)
+        if (bead >= model::component_table[c].first_bead && bead <= model::component_table[c].last_bead)
+            return c;
     return -1;
 }
 
 // Every crossing of edges of the link in the xy projection (inputs in general position).
 std::vector<Crossing> crossing_list() {
     std::vector<std::pair<int, int>> edges;  // (from, to)
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         for (int b = k.first_bead; b < k.last_bead; b++) edges.emplace_back(b, b + 1);
         if (k.closed) edges.emplace_back(k.last_bead, k.first_bead);
     }
     std::vector<Crossing> out;
     for (size_t i = 0; i < edges.size(); i++)
         for (size_t j = i + 1; j < edges.size(); j++) {
-            const Point &a0 = bead_positions[edges[i].first], &a1 = bead_positions[edges[i].second];
-            const Point &b0 = bead_positions[edges[j].first], &b1 = bead_positions[edges[j].second];
+            const Point &a0 = model::bead_positions[edges[i].first],
+                        &a1 = model::bead_positions[edges[i].second];
+            const Point &b0 = model::bead_positions[edges[j].first],
+                        &b1 = model::bead_positions[edges[j].second];
             const double dax = a1.x - a0.x, day = a1.y - a0.y, dbx = b1.x - b0.x, dby = b1.y - b0.y;
             const double den = dax * dby - day * dbx;
             if (den == 0) continue;
@@ -70,8 +73,8 @@ std::vector<Crossing> crossing_list() {
 // Linking numbers of all pairs of components (i < j), from the crossing signs.
 std::map<std::pair<int, int>, int> linking_numbers() {
     std::map<std::pair<int, int>, int> sums;
-    for (int i = 0; i < component_count; i++)
-        for (int j = i + 1; j < component_count; j++) sums[{i, j}] = 0;
+    for (int i = 0; i < model::component_count; i++)
+        for (int j = i + 1; j < model::component_count; j++) sums[{i, j}] = 0;
     for (const Crossing& x : crossing_list()) {
         if (x.over_component == x.under_component) continue;
         const int i = std::min(x.over_component, x.under_component),
@@ -97,12 +100,13 @@ struct Shapes : ::testing::Test {
 
 TEST_F(Shapes, TwoHopfCirclesLinkOnce) {
     run("hopf 90 0");
-    ASSERT_EQ(component_count, 1);
+    ASSERT_EQ(model::component_count, 1);
     // the fibre over (90, 0) lies in the plane x = z
-    for (int b = 0; b < bead_count; b++) EXPECT_NEAR(bead_positions[b].x, bead_positions[b].z, 1e-9);
+    for (int b = 0; b < model::bead_count; b++)
+        EXPECT_NEAR(model::bead_positions[b].x, model::bead_positions[b].z, 1e-9);
     run("new = 0");
     run("hopf 45 30");
-    ASSERT_EQ(component_count, 2);
+    ASSERT_EQ(model::component_count, 2);
     EXPECT_EQ(std::abs(linking_numbers()[{0, 1}]), 1);
 }
 
@@ -110,8 +114,8 @@ TEST_F(Shapes, HopfCirclesOfEveryBeadLinkPairwiseWithOneSign) {
     run("unknot 7");
     run("new = 0");
     run("hopf");
-    ASSERT_EQ(component_count, 7);
-    EXPECT_EQ(bead_count, 7 * prm::N_torus);
+    ASSERT_EQ(model::component_count, 7);
+    EXPECT_EQ(model::bead_count, 7 * prm::N_torus);
     EXPECT_EQ(prm::new_, 0);  // restored
     const auto lk = linking_numbers();
     ASSERT_EQ(lk.size(), 21u);
@@ -126,7 +130,7 @@ TEST_F(Shapes, HopfThroughThePoleIsRefusedBeforeAnythingChanges) {
     // every circle before it was fine
     for (const Point pole : {Point{0, 0, 2}, Point{0, 0, 0}}) {
         run("unknot 6");
-        bead_positions[5] = pole;
+        model::bead_positions[5] = pole;
         const StoreState before = StoreState::take();
         EXPECT_EQ(run("hopf"), refusal);
         EXPECT_TRUE(before.same_as_now());
@@ -152,7 +156,7 @@ TEST_F(Shapes, ChainRingsLinkTheirNeighboursOnly) {
         const std::string line = "chain " + std::to_string(c.rings) + " 16 " + std::to_string(c.halftwists);
         SCOPED_TRACE(line);
         run(line);
-        ASSERT_EQ(component_count, c.rings);
+        ASSERT_EQ(model::component_count, c.rings);
         const auto lk = linking_numbers();
         int positive = 0, negative = 0;
         for (const auto& [pair, value] : lk) {
@@ -170,21 +174,22 @@ TEST_F(Shapes, HedgehogEdgesHaveTheGivenLength) {
          {std::tuple{"hedgehog 7", 6, 1.0}, {"hedgehog 40 2.5", 40, 2.5}, {"hedgehog 31 0.3", 30, 0.3}}) {
         SCOPED_TRACE(line);
         run(line);
-        ASSERT_EQ(bead_count, beads);
-        EXPECT_EQ(component_table[0].closed, 1);
+        ASSERT_EQ(model::bead_count, beads);
+        EXPECT_EQ(model::component_table[0].closed, 1);
         for (int b = 0; b < beads; b++)
-            EXPECT_NEAR(point_distance(bead_positions[b], bead_positions[(b + 1) % beads]), length, 1e-9)
+            EXPECT_NEAR(point_distance(model::bead_positions[b], model::bead_positions[(b + 1) % beads]),
+                        length, 1e-9)
                 << b;
     }
 }
 
 TEST_F(Shapes, SpoolStepsAreOneLongInsideTheSpool) {
     run("spool 300 8 1 0.2");
-    ASSERT_EQ(bead_count, 300);
-    for (int b = 0; b + 1 < bead_count; b++)
-        EXPECT_NEAR(point_distance(bead_positions[b], bead_positions[b + 1]), 1.0, 1e-9) << b;
-    for (int b = 1; b < bead_count; b++) {
-        const Point& p = bead_positions[b];
+    ASSERT_EQ(model::bead_count, 300);
+    for (int b = 0; b + 1 < model::bead_count; b++)
+        EXPECT_NEAR(point_distance(model::bead_positions[b], model::bead_positions[b + 1]), 1.0, 1e-9) << b;
+    for (int b = 1; b < model::bead_count; b++) {
+        const Point& p = model::bead_positions[b];
         EXPECT_LE(point_length(p), 8.0 + 1e-9);
         EXPECT_GE(std::hypot(p.x, p.y), 1.0 - 1e-9);
     }
@@ -204,43 +209,43 @@ TEST_F(Shapes, FailedHelixAndSpoolLeaveTheLink) {
         SCOPED_TRACE(line);
         EXPECT_EQ(run(line), report);
         EXPECT_TRUE(before.same_as_now());
-        ASSERT_NE(knot_name, nullptr);
-        EXPECT_STREQ(knot_name, "ring");
+        ASSERT_NE(model::knot_name, nullptr);
+        EXPECT_STREQ(model::knot_name, "ring");
     }
 }
 
 TEST_F(Shapes, HelixRepeatsThePreviousParameters) {
     run("helix 100 5/10 2 4");
-    ASSERT_EQ(bead_count, 100);
-    EXPECT_NEAR(std::hypot(bead_positions[0].x, bead_positions[0].y), 5, 1e-9);
-    EXPECT_NEAR(std::hypot(bead_positions[99].x, bead_positions[99].y), 10, 1e-9);
-    EXPECT_NEAR(bead_positions[0].z, -4, 1e-9);
-    EXPECT_NEAR(bead_positions[99].z, 4, 1e-9);
-    EXPECT_STREQ(knot_name, "helix 5.000000/10.000000 2.000000 4.000000");
+    ASSERT_EQ(model::bead_count, 100);
+    EXPECT_NEAR(std::hypot(model::bead_positions[0].x, model::bead_positions[0].y), 5, 1e-9);
+    EXPECT_NEAR(std::hypot(model::bead_positions[99].x, model::bead_positions[99].y), 10, 1e-9);
+    EXPECT_NEAR(model::bead_positions[0].z, -4, 1e-9);
+    EXPECT_NEAR(model::bead_positions[99].z, 4, 1e-9);
+    EXPECT_STREQ(model::knot_name, "helix 5.000000/10.000000 2.000000 4.000000");
     run("helix 50 ...");
-    ASSERT_EQ(bead_count, 50);
-    EXPECT_NEAR(std::hypot(bead_positions[49].x, bead_positions[49].y), 10, 1e-9);
-    EXPECT_NEAR(bead_positions[49].z, 4, 1e-9);
+    ASSERT_EQ(model::bead_count, 50);
+    EXPECT_NEAR(std::hypot(model::bead_positions[49].x, model::bead_positions[49].y), 10, 1e-9);
+    EXPECT_NEAR(model::bead_positions[49].z, 4, 1e-9);
 }
 
 TEST_F(Shapes, TransformsLeaveBeadsTheyCannotMap) {
     // legendre: the neighbours of bead 1 have equal x; the other beads get slopes
     add_component({{0, 0, 5}, {1, 1, 5}, {0, 2, 5}, {-1, 1, 5}}, true);
     run("trform legendre 2");
-    EXPECT_EQ(bead_positions[1].z, 5);
-    EXPECT_EQ(bead_positions[3].z, 5);
-    EXPECT_NEAR(bead_positions[0].z, 2 * (1 - 1) / (1 - (-1.0)), 1e-12);
-    EXPECT_NEAR(bead_positions[2].z, 0, 1e-12);
+    EXPECT_EQ(model::bead_positions[1].z, 5);
+    EXPECT_EQ(model::bead_positions[3].z, 5);
+    EXPECT_NEAR(model::bead_positions[0].z, 2 * (1 - 1) / (1 - (-1.0)), 1e-12);
+    EXPECT_NEAR(model::bead_positions[2].z, 0, 1e-12);
     // toroidal: sigma = tau = 0 has no image
     fresh_store(200, 20);
     add_component({{0, 1, 0}, {1, 0, 1}, {2, 0, 0.5}}, true);
     run("trform toroidal 3");
-    EXPECT_EQ(bead_positions[0].x, 0);
-    EXPECT_EQ(bead_positions[0].y, 1);
-    EXPECT_EQ(bead_positions[0].z, 0);
+    EXPECT_EQ(model::bead_positions[0].x, 0);
+    EXPECT_EQ(model::bead_positions[0].y, 1);
+    EXPECT_EQ(model::bead_positions[0].z, 0);
     const double q = 3 / (std::cosh(1.0) - std::cos(1.0));
-    EXPECT_NEAR(bead_positions[1].x, q * std::sinh(1.0), 1e-12);
-    EXPECT_NEAR(bead_positions[1].z, q * std::sin(1.0), 1e-12);
+    EXPECT_NEAR(model::bead_positions[1].x, q * std::sinh(1.0), 1e-12);
+    EXPECT_NEAR(model::bead_positions[1].z, q * std::sin(1.0), 1e-12);
 }
 
 // Every refusal reports and leaves the store, the name and the settings of the line
@@ -278,7 +283,7 @@ TEST_F(Shapes, RefusalsLeaveTheLink) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(run(c.line), c.report);
         EXPECT_TRUE(before.same_as_now());
-        EXPECT_STREQ(knot_name, "trefoil");
+        EXPECT_STREQ(model::knot_name, "trefoil");
     }
     // an orbit that leaves the finite numbers is refused, and the orbit's start stays
     run("nlorenz iter 1 1000");
@@ -314,13 +319,13 @@ int diagram_writhe() {
 // crossings.
 std::vector<bool> passages_along_the_curve() {
     std::vector<std::pair<double, bool>> passages;  // (bead + fraction, over)
-    const Component& k = component_table[0];
+    const Component& k = model::component_table[0];
     const int n = k.last_bead - k.first_bead + 1;
     for (int i = 0; i < n; i++)
         for (int j = i + 2; j < n; j++) {
             if (i == 0 && j == n - 1) continue;  // neighbours through the closing edge
-            const Point &a0 = bead_positions[i], &a1 = bead_positions[(i + 1) % n];
-            const Point &b0 = bead_positions[j], &b1 = bead_positions[(j + 1) % n];
+            const Point &a0 = model::bead_positions[i], &a1 = model::bead_positions[(i + 1) % n];
+            const Point &b0 = model::bead_positions[j], &b1 = model::bead_positions[(j + 1) % n];
             const double dax = a1.x - a0.x, day = a1.y - a0.y, dbx = b1.x - b0.x, dby = b1.y - b0.y;
             const double den = dax * dby - day * dbx;
             if (den == 0) continue;
@@ -366,10 +371,10 @@ TEST_F(Shapes, TorusKnotsHaveTheirCrossingsAllOfOneSign) {
 
 TEST_F(Shapes, TorusLinksLinkAsTheirTypesSay) {
     run("torus 4 6");
-    ASSERT_EQ(component_count, 2);
+    ASSERT_EQ(model::component_count, 2);
     EXPECT_EQ(std::abs(linking_numbers()[{0, 1}]), 6);
     run("torus 3 3");
-    ASSERT_EQ(component_count, 3);
+    ASSERT_EQ(model::component_count, 3);
     for (const auto& [pair, value] : linking_numbers()) EXPECT_EQ(std::abs(value), 1);
 }
 
@@ -388,12 +393,12 @@ TEST_F(Shapes, ReflectionsTurnTheWritheOver) {
     // the left-handed trefoil is the right-handed one seen in a mirror, bead for bead
     run("torus 2 3");
     run("reflect z");
-    const std::vector<Point> mirrored(bead_positions, bead_positions + bead_count);
+    const std::vector<Point> mirrored(model::bead_positions, model::bead_positions + model::bead_count);
     run("torus 2 -3");
-    ASSERT_EQ((size_t)bead_count, mirrored.size());
-    for (int b = 0; b < bead_count; b++) {
-        EXPECT_NEAR(bead_positions[b].x, mirrored[(size_t)b].x, 1e-9) << b;
-        EXPECT_NEAR(bead_positions[b].y, mirrored[(size_t)b].y, 1e-9) << b;
-        EXPECT_NEAR(bead_positions[b].z, mirrored[(size_t)b].z, 1e-9) << b;
+    ASSERT_EQ((size_t)model::bead_count, mirrored.size());
+    for (int b = 0; b < model::bead_count; b++) {
+        EXPECT_NEAR(model::bead_positions[b].x, mirrored[(size_t)b].x, 1e-9) << b;
+        EXPECT_NEAR(model::bead_positions[b].y, mirrored[(size_t)b].y, 1e-9) << b;
+        EXPECT_NEAR(model::bead_positions[b].z, mirrored[(size_t)b].z, 1e-9) << b;
     }
 }

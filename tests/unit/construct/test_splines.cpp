@@ -94,7 +94,7 @@ TEST(Splines, ReaderParsesItsNumbersItself) {
     FILE* f = fmemopen(const_cast<char*>(text), std::strlen(text), "r");
     const std::string printed = output_of([&] { EXPECT_FALSE(read_spline_obj_stream(f, "x.obj", "x")); });
     std::fclose(f);
-    EXPECT_EQ(bead_count, 0);
+    EXPECT_EQ(model::bead_count, 0);
     EXPECT_TRUE(construct::splines.empty());
 }
 

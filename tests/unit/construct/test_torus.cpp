@@ -98,8 +98,8 @@ TEST_F(ConstructionRoom, GrowthAndRefusals) {
         PrintedText printed;
         const bool ok = reserve_construction_space(c.beads, c.components, c.replace);
         EXPECT_EQ(ok, c.ok);
-        EXPECT_EQ(bead_capacity, c.capacity_after);
-        EXPECT_EQ(component_capacity, c.component_capacity_after);
+        EXPECT_EQ(model::bead_capacity, c.capacity_after);
+        EXPECT_EQ(model::component_capacity, c.component_capacity_after);
         const std::string text = printed.text();
         if (c.report[0]) {
             EXPECT_NE(text.find(c.report), std::string::npos) << text;
@@ -111,14 +111,14 @@ TEST_F(ConstructionRoom, AppendingGrowthKeepsTheLink) {
     // three quarters of the slots in use by two components
     add_component(circle(7000, 5.0), true, "a");
     add_component(circle(8000, 9.0, 1.0), false, "b");
-    const std::vector<Point> before(bead_positions, bead_positions + bead_count);
+    const std::vector<Point> before(model::bead_positions, model::bead_positions + model::bead_count);
     ASSERT_TRUE(reserve_construction_space(6000, 1, false));
-    EXPECT_EQ(bead_capacity, 21000 + 1022);
-    EXPECT_EQ(bead_count, 15000);
-    EXPECT_EQ(component_count, 2);
-    for (int b = 0; b < bead_count; b++) ASSERT_EQ(before[b].x, bead_positions[b].x) << b;
-    EXPECT_STREQ(component_table[1].name, "b");
-    EXPECT_EQ(component_table[1].closed, 0);
+    EXPECT_EQ(model::bead_capacity, 21000 + 1022);
+    EXPECT_EQ(model::bead_count, 15000);
+    EXPECT_EQ(model::component_count, 2);
+    for (int b = 0; b < model::bead_count; b++) ASSERT_EQ(before[b].x, model::bead_positions[b].x) << b;
+    EXPECT_STREQ(model::component_table[1].name, "b");
+    EXPECT_EQ(model::component_table[1].closed, 0);
     std::string problem;
     EXPECT_TRUE(store_is_consistent(&problem)) << problem;
 }
@@ -126,29 +126,29 @@ TEST_F(ConstructionRoom, AppendingGrowthKeepsTheLink) {
 TEST_F(ConstructionRoom, TorusLinkComponents) {
     prm::verbose = 0;
     construct_torus_knot(TorusKnotShape{.p = 4, .q = 6});
-    ASSERT_NE(knot_name, nullptr);
-    EXPECT_STREQ(knot_name, "2-component torus link (4, 6)");
-    ASSERT_EQ(component_count, 2);
-    EXPECT_EQ(bead_count, 80);
+    ASSERT_NE(model::knot_name, nullptr);
+    EXPECT_STREQ(model::knot_name, "2-component torus link (4, 6)");
+    ASSERT_EQ(model::component_count, 2);
+    EXPECT_EQ(model::bead_count, 80);
     std::string problem;
     EXPECT_TRUE(store_is_consistent(&problem)) << problem;
     for (int c = 0; c < 2; c++) {
         EXPECT_EQ(component_bead_count(c), 40);
-        EXPECT_EQ(component_table[c].closed, 1);
-        EXPECT_STREQ(component_table[c].name, "");
+        EXPECT_EQ(model::component_table[c].closed, 1);
+        EXPECT_STREQ(model::component_table[c].name, "");
     }
     // the second component is the first turned by 60 degrees about z
     const double a = M_PI / 3;
     for (int j = 0; j < 40; j++) {
-        const Point& p = bead_positions[j];
-        const Point& r = bead_positions[40 + j];
+        const Point& p = model::bead_positions[j];
+        const Point& r = model::bead_positions[40 + j];
         EXPECT_NEAR(r.x, std::cos(a) * p.x - std::sin(a) * p.y, 1e-9);
         EXPECT_NEAR(r.y, std::sin(a) * p.x + std::cos(a) * p.y, 1e-9);
         EXPECT_NEAR(r.z, p.z, 1e-9);
     }
     // every bead lies on the torus of radii 8.25 and 2.75
-    for (int b = 0; b < bead_count; b++) {
-        const Point& p = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point& p = model::bead_positions[b];
         const double rho = std::hypot(p.x, p.y) - 8.25;
         EXPECT_NEAR(rho * rho + p.z * p.z, 2.75 * 2.75, 1e-9);
     }
@@ -158,13 +158,13 @@ TEST_F(ConstructionRoom, TorusNameLeavesOutTheSizes) {
     prm::verbose = 1;
     EXPECT_EQ(output_of([] { execute_command_string("torus 2 -3 30 9 2"); }),
               "Constructing torus knot (2, -3) (30 beads, R = 9.000000, d = 2.000000)\n");
-    EXPECT_STREQ(knot_name, "torus knot (2, -3)");
+    EXPECT_STREQ(model::knot_name, "torus knot (2, -3)");
 }
 
 TEST_F(ConstructionRoom, RefusedTorusLeavesTheLink) {
     prm::verbose = 0;
     construct_torus_knot(TorusKnotShape{.p = 2, .q = 3, .nbeads = 30});
-    const std::vector<Point> before(bead_positions, bead_positions + bead_count);
+    const std::vector<Point> before(model::bead_positions, model::bead_positions + model::bead_count);
     const char* lines[][2] = {
         {"torus 2147483647 2147483646 0", " *** too many beads (10737418244) to make construction\n"},
         {"torus number 1000001", " *** bad value for parameter\n"},
@@ -173,8 +173,8 @@ TEST_F(ConstructionRoom, RefusedTorusLeavesTheLink) {
     for (auto& [line, report] : lines) {
         SCOPED_TRACE(line);
         EXPECT_EQ(output_of([&] { execute_command_string(line); }), report);
-        ASSERT_EQ(bead_count, 30);
-        for (int b = 0; b < bead_count; b++) ASSERT_EQ(before[b].x, bead_positions[b].x);
+        ASSERT_EQ(model::bead_count, 30);
+        for (int b = 0; b < model::bead_count; b++) ASSERT_EQ(before[b].x, model::bead_positions[b].x);
     }
 }
 

@@ -105,10 +105,10 @@ TEST_F(ConditionWords, IfAndUntilUseTheWordsOfEveryOwner) {
     EXPECT_EQ(run("if linux then \"echo linux\""), "linux\n");
     // "N" is Ncomps: the loop deletes components until one is left
     run("until N 1 \"delete last\"");
-    EXPECT_EQ(component_count, 1);
+    EXPECT_EQ(model::component_count, 1);
     // a diameter of 0 starts no loop
     EXPECT_EQ(run("until ltdiameter 0 \"delete last\""), " *** diameter (0.000000) must be positive\n");
-    EXPECT_EQ(component_count, 1);
+    EXPECT_EQ(model::component_count, 1);
     EXPECT_EQ(run("until whatever 1 nop").rfind(" *** Unknown condition `whatever'", 0), 0u);
 }
 

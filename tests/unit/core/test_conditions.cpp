@@ -108,14 +108,14 @@ TEST_F(Conditions, UntilRunsTheCommandUntilTheConditionHolds) {
     for (int k = 0; k < 4; k++) add_component(circle(8, 3.0, 2.0 * k), true);
     output_of([] { execute_command_string("until verbose 1"); });
     const std::string out = run("until Ncomps 1 \"delete last\"");
-    EXPECT_EQ(component_count, 1);
+    EXPECT_EQ(model::component_count, 1);
     EXPECT_NE(out.find("condition `Ncomps' achieved after"), std::string::npos) << out;
     EXPECT_NE(out.find(", 3 trials"), std::string::npos) << out;
     EXPECT_TRUE(consistent());
 
     // The bead count is tested afresh before every trial.
     const std::string beads = run("until nbeadslt 7 \"delete bead 0\"");
-    EXPECT_EQ(bead_count, 6);
+    EXPECT_EQ(model::bead_count, 6);
     EXPECT_NE(beads.find(", 2 trials"), std::string::npos) << beads;
 }
 

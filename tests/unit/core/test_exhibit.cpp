@@ -33,26 +33,26 @@ class Exhibit : public ::testing::Test {
     std::filesystem::path saved_folder = std::filesystem::current_path();
     TempFolder temp{"pxexhibit"};
     std::filesystem::path folder;
-    unsigned char saved_from_command_line = started_from_command_line;
+    unsigned char saved_from_command_line = core::started_from_command_line;
 
     void SetUp() override {
-        graphics_on = 0;
+        core::graphics_on = 0;
         register_command("demo", demo_command);
         register_command("echo", echo_command);
         folder = temp.path();
         ASSERT_FALSE(folder.empty());
         std::filesystem::current_path(folder);
-        started_from_command_line = 1;  // the log goes to PXexhibit.log here
+        core::started_from_command_line = 1;  // the log goes to PXexhibit.log here
         sRand(1022);
     }
     void TearDown() override {
-        exhibit_mode = 0;
-        started_from_command_line = saved_from_command_line;
+        core::exhibit_mode = 0;
+        core::started_from_command_line = saved_from_command_line;
         std::filesystem::current_path(saved_folder);
     }
     static void run(const char* line) {
         execute_command_string(line);
-        exhibit_mode = 0;  // keep reports visible to the test
+        core::exhibit_mode = 0;  // keep reports visible to the test
     }
     static std::string file_text(const char* name) {
         std::ifstream in(name);
@@ -144,8 +144,8 @@ TEST_F(Exhibit, TheLogRecordsTheStartAndTheStatistics) {
 
 TEST_F(Exhibit, TheHangupSignalRunsTheNextInterruptScriptAtTheSafePoint) {
     install_signal_handlers();
-    scripts_enabled = 1;
-    if (read_path.empty()) read_path.push_back(".");  // as start-up leaves it
+    core::scripts_enabled = 1;
+    if (core::read_path.empty()) core::read_path.push_back(".");  // as start-up leaves it
     set_interrupt_script(false, "ut-int.pxs", 99);
     std::ofstream("ut-int.pxs99") << "echo ninety-nine\n";
     std::ofstream("ut-int.pxs00") << "echo zero\n";
@@ -160,30 +160,30 @@ TEST_F(Exhibit, TheHangupSignalRunsTheNextInterruptScriptAtTheSafePoint) {
               "\n\n*** Caught HUP, (<ut-int.pxs00), zero\ninterrupting mildly...\n\n");
     EXPECT_FALSE(std::filesystem::exists("ut-int.pxs99"));
     EXPECT_FALSE(std::filesystem::exists("ut-int.pxs00"));
-    EXPECT_EQ(scripts_enabled, 1);
+    EXPECT_EQ(core::scripts_enabled, 1);
 
     // with no script left the signal interrupts mildly: script reading stops
     std::raise(SIGHUP);
-    EXPECT_EQ(scripts_enabled, 0);
+    EXPECT_EQ(core::scripts_enabled, 0);
     PrintedText mild;
     run_pending_interrupt_scripts();
     run_pending_interrupt_scripts();  // reported once
     EXPECT_EQ(mild.text(), "\n\n*** Caught HUP, interrupting mildly...\n\n");
-    scripts_enabled = 1;
+    core::scripts_enabled = 1;
     set_interrupt_script(false, nullptr, std::nullopt);
 }
 
 TEST_F(Exhibit, TheSecondUserSignalOnlyInterruptsMildly) {
     install_signal_handlers();
-    scripts_enabled = 1;
+    core::scripts_enabled = 1;
     prm::dirty = 1;
     PrintedText printed;
     std::raise(SIGUSR2);
-    EXPECT_EQ(scripts_enabled, 0);
+    EXPECT_EQ(core::scripts_enabled, 0);
     EXPECT_EQ(prm::dirty, 0);
     run_pending_interrupt_scripts();
     EXPECT_EQ(printed.text(), "\n\n*** Caught USR2, (terminate) interrupting mildly...\n\n");
-    scripts_enabled = 1;
+    core::scripts_enabled = 1;
 }
 
 }  // namespace

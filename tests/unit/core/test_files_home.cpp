@@ -55,46 +55,46 @@ struct Restored {
 class FilesTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        graphics_on = 0;
+        core::graphics_on = 0;
         saved_cwd = fs::current_path();
         dir = folder.path();
         ASSERT_FALSE(dir.empty());
         fs::current_path(dir);
-        read_path.clear();
-        write_path.clear();
-        executable_path.clear();
-        temporary_location.clear();
+        core::read_path.clear();
+        core::write_path.clear();
+        core::executable_path.clear();
+        core::temporary_location.clear();
         prm::Debug = 0;
         prm::noclobber = 0;
-        report_open_failures = 1;
-        want_found_path = 0;
-        try_home_folder_once = 0;
+        core::report_open_failures = 1;
+        core::want_found_path = 0;
+        core::try_home_folder_once = 0;
     }
     void TearDown() override {
         fs::current_path(saved_cwd);
         prm::Debug = 0;
         prm::noclobber = 0;
-        want_found_path = 0;
-        try_home_folder_once = 0;
+        core::want_found_path = 0;
+        core::try_home_folder_once = 0;
     }
 
     // Opens NAME, returning the path found ("" when nothing opened) and closing it.
     std::string found_path(const char* name, const char* mode = "r") {
         FILE* f = nullptr;
-        want_found_path = 1;
+        core::want_found_path = 1;
         if (!open_file_on_path(name, mode, &f)) return "";
         std::fclose(f);
-        return message_buffer;
+        return core::message_buffer;
     }
 
     TempFolder folder;
     fs::path dir;
     // put back after TearDown, before the folder goes
-    Restored<int> saved_graphics{graphics_on};
-    Restored<std::vector<std::string>> saved_read{read_path}, saved_write{write_path},
-        saved_exec{executable_path};
-    Restored<std::string> saved_temp{temporary_location}, saved_home{installation_folder},
-        saved_resource{resource_folder}, saved_scratch{scratch_folder};
+    Restored<int> saved_graphics{core::graphics_on};
+    Restored<std::vector<std::string>> saved_read{core::read_path}, saved_write{core::write_path},
+        saved_exec{core::executable_path};
+    Restored<std::string> saved_temp{core::temporary_location}, saved_home{core::installation_folder},
+        saved_resource{core::resource_folder}, saved_scratch{core::scratch_folder};
     fs::path saved_cwd;
 };
 
@@ -121,25 +121,25 @@ TEST(FormatCountKmg, ThresholdsAndRounding) {
 TEST_F(FilesTest, AddToSearchPathKeepsOrderAndSkipsEmptyPieces) {
     add_to_search_path("/old", 'r');
     add_to_search_path("|/a||/b|", 'r');
-    EXPECT_EQ(read_path, (std::vector<std::string>{"/a", "/b", "/old"}));
+    EXPECT_EQ(core::read_path, (std::vector<std::string>{"/a", "/b", "/old"}));
     add_to_search_path("/x|/y", 'w');
     add_to_search_path("/x|/y", 'w');
-    EXPECT_EQ(write_path, (std::vector<std::string>{"/x", "/y", "/x", "/y"}));
+    EXPECT_EQ(core::write_path, (std::vector<std::string>{"/x", "/y", "/x", "/y"}));
     add_to_search_path("/z", 'q');
     add_to_search_path("", 'x');
-    EXPECT_TRUE(executable_path.empty());
-    EXPECT_EQ(read_path.size(), 3u);
+    EXPECT_TRUE(core::executable_path.empty());
+    EXPECT_EQ(core::read_path.size(), 3u);
 }
 
 TEST_F(FilesTest, ReadSearchTriesEachFolderInPathOrder) {
-    read_path = {".", (dir / "lib").string(), (dir / "basic").string()};
+    core::read_path = {".", (dir / "lib").string(), (dir / "basic").string()};
     prm::Debug = 1;
     testing::internal::CaptureStdout();
     EXPECT_EQ(found_path("k31.k"), "");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "looking for `k31.k'\nlooking for `" + (dir / "lib/k31.k").string() + "'\nlooking for `" +
                        (dir / "basic/k31.k").string() + "'\n *** can't open file `k31.k'\n");
-    EXPECT_EQ(want_found_path, 1);  // a failed call leaves it set for the next one
+    EXPECT_EQ(core::want_found_path, 1);  // a failed call leaves it set for the next one
     prm::Debug = 0;
 
     write_file(dir / "basic/k31.k", "b");
@@ -148,38 +148,38 @@ TEST_F(FilesTest, ReadSearchTriesEachFolderInPathOrder) {
     EXPECT_EQ(found_path("k31.k"), (dir / "lib/k31.k").string());
     write_file(dir / "k31.k", "w");
     EXPECT_EQ(found_path("k31.k"), "k31.k");
-    EXPECT_EQ(want_found_path, 0);
+    EXPECT_EQ(core::want_found_path, 0);
 }
 
 TEST_F(FilesTest, AbsoluteNamesAndEmptyPaths) {
     write_file(dir / "abs/name.k", "x");
     write_file(dir / "lib" / (dir / "abs/name.k").relative_path(), "shadow");
     const std::string absolute = (dir / "abs/name.k").string();
-    read_path = {(dir / "lib").string()};
+    core::read_path = {(dir / "lib").string()};
     EXPECT_EQ(found_path(absolute.c_str()), absolute);
 
     // With nothing on the path even an absolute name is not tried.
-    read_path.clear();
+    core::read_path.clear();
     testing::internal::CaptureStdout();
     EXPECT_EQ(found_path(absolute.c_str()), "");
     EXPECT_NE(testing::internal::GetCapturedStdout().find("can't open file"), std::string::npos);
 
     // ... but the home folder can be asked for once.
-    installation_folder = dir.string();
+    core::installation_folder = dir.string();
     write_file(dir / "in-home.txt", "h");
-    try_home_folder_once = 1;
+    core::try_home_folder_once = 1;
     EXPECT_EQ(found_path("in-home.txt"), (dir / "in-home.txt").string());
-    EXPECT_EQ(try_home_folder_once, 0);
+    EXPECT_EQ(core::try_home_folder_once, 0);
 }
 
 TEST_F(FilesTest, QuietProbeThenReportingAgain) {
-    read_path = {"."};
+    core::read_path = {"."};
     FILE* f = nullptr;
     testing::internal::CaptureStdout();
     EXPECT_EQ(open_file_on_path_quietly("absent.k", "r", &f), 0);
     EXPECT_EQ(file_exists_on_read_path("absent.k"), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-    EXPECT_EQ(report_open_failures, 1);
+    EXPECT_EQ(core::report_open_failures, 1);
     testing::internal::CaptureStdout();
     EXPECT_EQ(open_file_on_path("absent.k", "r", &f), 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), " *** can't open file `absent.k'\n");
@@ -188,8 +188,8 @@ TEST_F(FilesTest, QuietProbeThenReportingAgain) {
 }
 
 TEST_F(FilesTest, NoclobberLeavesExistingFilesAlone) {
-    write_path = {"."};
-    read_path = {"."};
+    core::write_path = {"."};
+    core::read_path = {"."};
     write_file(dir / "knot.k", "original");
     prm::noclobber = 1;
     FILE* f = nullptr;
@@ -202,13 +202,13 @@ TEST_F(FilesTest, NoclobberLeavesExistingFilesAlone) {
     EXPECT_EQ(read_file(dir / "knot.k"), "original");
 
     // The temporary location is held to the same rule.
-    temporary_location = (dir / "t").string();
+    core::temporary_location = (dir / "t").string();
     write_file(dir / "t/knot.k", "temporary");
     testing::internal::CaptureStdout();
     EXPECT_EQ(open_file_on_path("knot.k", "w", &f), 0);
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(read_file(dir / "t/knot.k"), "temporary");
-    temporary_location.clear();
+    core::temporary_location.clear();
 
     // A new name is written; the next failing open still reports.
     ASSERT_EQ(open_file_on_path("new.k", "w", &f), 1);
@@ -219,20 +219,20 @@ TEST_F(FilesTest, NoclobberLeavesExistingFilesAlone) {
 }
 
 TEST_F(FilesTest, TemporaryLocationComesFirst) {
-    read_path = {"."};
+    core::read_path = {"."};
     write_file(dir / "s.pxs", "cwd");
     write_file(dir / "t/s.pxs", "temp");
-    temporary_location = (dir / "t").string();
+    core::temporary_location = (dir / "t").string();
     EXPECT_EQ(found_path("s.pxs"), (dir / "t/s.pxs").string());
     // Executables are never taken from there.
-    executable_path = {"."};
+    core::executable_path = {"."};
     EXPECT_EQ(found_path("s.pxs", "x"), "s.pxs");
 }
 
 TEST_F(FilesTest, ExecutableSearchOpensForReading) {
     write_file(dir / "bin/PX-cons-demo", "binary");
-    executable_path = {(dir / "bin").string()};
-    read_path = {"."};
+    core::executable_path = {(dir / "bin").string()};
+    core::read_path = {"."};
     FILE* f = nullptr;
     ASSERT_EQ(open_file_on_path("PX-cons-demo", "xb", &f), 1);
     char buffer[8] = {};
@@ -244,7 +244,7 @@ TEST_F(FilesTest, ExecutableSearchOpensForReading) {
 
 TEST_F(FilesTest, FoldersAndBadModesAreNotFiles) {
     fs::create_directories(dir / "basic");
-    read_path = {"."};
+    core::read_path = {"."};
     FILE* f = nullptr;
     testing::internal::CaptureStdout();
     EXPECT_EQ(open_file_on_path("basic", "r", &f), 0);
@@ -256,7 +256,7 @@ TEST_F(FilesTest, FoldersAndBadModesAreNotFiles) {
 }
 
 TEST_F(FilesTest, FindFileOnReadPathGivesTheFullPath) {
-    read_path = {(dir / "lib").string()};
+    core::read_path = {(dir / "lib").string()};
     write_file(dir / "lib/x.k", "x");
     std::string path;
     bool found = true;
@@ -285,11 +285,11 @@ TEST_F(FilesTest, CopyTextFileToOutput) {
 }
 
 TEST_F(FilesTest, TemporaryNamesCountAndWrap) {
-    char* saved_host = host_name;
+    char* saved_host = core::host_name;
     char host[] = "lab";
-    host_name = host;
-    scratch_folder = dir.string();
-    temporary_file_counter = 0;
+    core::host_name = host;
+    core::scratch_folder = dir.string();
+    core::temporary_file_counter = 0;
     const std::string stem = dir.string() + "/PX" + std::to_string(getpid()) + "lab";
     std::string name;
     for (int i = 0; i < 50; ++i) {
@@ -303,7 +303,7 @@ TEST_F(FilesTest, TemporaryNamesCountAndWrap) {
     ASSERT_EQ(stat(name.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     prm::noclobber = 1;
-    write_path = {"."};
+    core::write_path = {"."};
     FILE* f = nullptr;
     ASSERT_EQ(open_file_on_path(name.c_str(), "w", &f), 1);
     std::fclose(f);
@@ -319,7 +319,7 @@ TEST_F(FilesTest, TemporaryNamesCountAndWrap) {
     remove_temporary_files(stem.c_str());
     EXPECT_FALSE(fs::exists(stem + "00"));
     EXPECT_FALSE(fs::exists(stem + "51"));
-    temporary_file_counter = 0;
+    core::temporary_file_counter = 0;
     // Used and removed one by one, the counter comes round to 00 at the 101st name.
     for (int i = 0; i < 101; ++i) {
         make_temporary_file_name(name);
@@ -334,11 +334,11 @@ TEST_F(FilesTest, TemporaryNamesCountAndWrap) {
     std::fclose(open);
     EXPECT_EQ(read_file(name), "data");
     remove_temporary_files(stem.c_str());
-    host_name = saved_host;
+    core::host_name = saved_host;
 }
 
 TEST_F(FilesTest, NoScratchFolderWarns) {
-    scratch_folder.clear();
+    core::scratch_folder.clear();
     std::string name;
     testing::internal::CaptureStdout();
     make_temporary_file_name(name);
@@ -379,15 +379,15 @@ TEST_F(FilesTest, ScratchFolderProbeLeavesOthersFilesAlone) {
     // Someone's probe file of the same name is neither an obstacle nor deleted.
     const bool had_probe = fs::exists("/tmp/PXxwrwye.tmp");
     if (!had_probe) write_file("/tmp/PXxwrwye.tmp", "not ours");
-    scratch_folder.clear();
+    core::scratch_folder.clear();
     choose_scratch_folder();
-    EXPECT_EQ(scratch_folder, "/tmp");
+    EXPECT_EQ(core::scratch_folder, "/tmp");
     EXPECT_TRUE(fs::exists("/tmp/PXxwrwye.tmp"));
     EXPECT_FALSE(fs::exists("/tmp/PXxwrwye" + std::to_string(getpid()) + ".tmp"));
     if (had_probe) return;
     fs::remove("/tmp/PXxwrwye.tmp");
     choose_scratch_folder();
-    EXPECT_EQ(scratch_folder, "/tmp");
+    EXPECT_EQ(core::scratch_folder, "/tmp");
     EXPECT_FALSE(fs::exists("/tmp/PXxwrwye.tmp"));
 }
 
@@ -412,7 +412,7 @@ TEST_F(FilesTest, VersionsFileContents) {
         {"18, 5099", true, "\n **** Badly formed versions file!\n"},
         {"99999999999 5099", true, "\n **** Badly formed versions file!\n"},
     };
-    installation_folder = "/opt/plexorum";
+    core::installation_folder = "/opt/plexorum";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         FILE* f = *c.text ? fmemopen(const_cast<char*>(c.text), std::strlen(c.text), "r")
@@ -432,18 +432,18 @@ TEST_F(FilesTest, VersionsFileContents) {
 TEST_F(FilesTest, HomeCandidates) {
     write_file(dir / "other/resource/PXversions-5098.txt", "18 5098\n");
     write_file(dir / "good/resource/PXversions-5099.txt", "18 5099\n");
-    installation_folder = "unchanged";
+    core::installation_folder = "unchanged";
     EXPECT_EQ(try_home_candidate(nullptr), 0);
     EXPECT_EQ(try_home_candidate((dir / "other").string().c_str()), 0);
     EXPECT_EQ(try_home_candidate((dir / "missing").string().c_str()), 0);
-    EXPECT_EQ(installation_folder, "unchanged");
+    EXPECT_EQ(core::installation_folder, "unchanged");
     EXPECT_EQ(try_home_candidate((dir / "good").string().c_str()), 1);
-    EXPECT_EQ(installation_folder, (dir / "good").string());
-    EXPECT_EQ(resource_folder, (dir / "good/resource").string());
+    EXPECT_EQ(core::installation_folder, (dir / "good").string());
+    EXPECT_EQ(core::resource_folder, (dir / "good/resource").string());
     fs::current_path(dir / "good");
     EXPECT_EQ(try_home_candidate("."), 1);
-    EXPECT_EQ(installation_folder, ".");
-    EXPECT_EQ(resource_folder, "./resource");
+    EXPECT_EQ(core::installation_folder, ".");
+    EXPECT_EQ(core::resource_folder, "./resource");
 }
 
 TEST(EscapeCommandSpecials, BlankHashAndPercent) {
@@ -467,75 +467,75 @@ TEST_F(FilesTest, GuiPreferencesRoundTrip) {
         }
         guipref_command(words, ints, doubles, kinds, static_cast<int>(args.size()));
     };
-    const int saved[] = {zoo_name_overlay, zoo_cell_scissor, select_display_flags, edit_switches_drawing,
-                         www_no_warning};
+    const int saved[] = {io::zoo_name_overlay, io::zoo_cell_scissor, ui::select_display_flags,
+                         ui::edit_switches_drawing, www_no_warning};
     guipref({"zoo", "3"});
-    EXPECT_EQ(zoo_name_overlay, 1);
-    EXPECT_EQ(zoo_cell_scissor, 1);
+    EXPECT_EQ(io::zoo_name_overlay, 1);
+    EXPECT_EQ(io::zoo_cell_scissor, 1);
     guipref({"zoo", "2"});
-    EXPECT_EQ(zoo_name_overlay, 0);
-    EXPECT_EQ(zoo_cell_scissor, 1);
+    EXPECT_EQ(io::zoo_name_overlay, 0);
+    EXPECT_EQ(io::zoo_cell_scissor, 1);
     guipref({"Z", "1"});
-    EXPECT_EQ(zoo_name_overlay, 1);
-    EXPECT_EQ(zoo_cell_scissor, 0);
+    EXPECT_EQ(io::zoo_name_overlay, 1);
+    EXPECT_EQ(io::zoo_cell_scissor, 0);
     guipref({"EDIT", "5", "1"});
     guipref({"edit", "9"});   // too few values: nothing changes
     guipref({"zebra", "0"});  // no keyword: nothing changes
     guipref({"zoo"});
-    EXPECT_EQ(select_display_flags, 5);
-    EXPECT_EQ(edit_switches_drawing, 1);
-    EXPECT_EQ(zoo_name_overlay, 1);
+    EXPECT_EQ(ui::select_display_flags, 5);
+    EXPECT_EQ(ui::edit_switches_drawing, 1);
+    EXPECT_EQ(io::zoo_name_overlay, 1);
     EXPECT_EQ(www_no_warning, 0);
     guipref({"w"});
     EXPECT_EQ(www_no_warning, 1);
 
-    const std::string saved_folder = preferences_folder;
-    preferences_folder = dir.string();
+    const std::string saved_folder = core::preferences_folder;
+    core::preferences_folder = dir.string();
     write_gui_preferences();
     EXPECT_EQ(read_file(dir / "guipref.pxs"), "guipref zoo 1\nguipref edit 5 1\nguipref WWW\n");
     www_no_warning = 0;
     write_gui_preferences();
     EXPECT_EQ(read_file(dir / "guipref.pxs"), "guipref zoo 1\nguipref edit 5 1\n");
-    preferences_folder = (dir / "gone").string();
+    core::preferences_folder = (dir / "gone").string();
     write_gui_preferences();  // cannot be created: silently skipped
     EXPECT_FALSE(fs::exists(dir / "gone"));
-    preferences_folder = saved_folder;
+    core::preferences_folder = saved_folder;
 
-    zoo_name_overlay = saved[0];
-    zoo_cell_scissor = saved[1];
-    select_display_flags = saved[2];
-    edit_switches_drawing = saved[3];
+    io::zoo_name_overlay = saved[0];
+    io::zoo_cell_scissor = saved[1];
+    ui::select_display_flags = saved[2];
+    ui::edit_switches_drawing = saved[3];
     www_no_warning = saved[4];
 }
 
 TEST_F(FilesTest, PreferencesFolderIsMadeOwnerOnly) {
-    char* saved_home_variable = home_variable;
+    char* saved_home_variable = core::home_variable;
     std::string home = dir.string();
-    home_variable = home.data();
+    core::home_variable = home.data();
     ASSERT_TRUE(open_preferences_folder());
-    EXPECT_STREQ(message_buffer, (dir / ".Plexorum").string().c_str());
+    EXPECT_STREQ(core::message_buffer, (dir / ".Plexorum").string().c_str());
     struct stat st;
     ASSERT_EQ(stat((dir / ".Plexorum").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     EXPECT_TRUE(open_preferences_folder());  // already there
 
     std::string missing = (dir / "no/such").string();
-    home_variable = missing.data();
+    core::home_variable = missing.data();
     EXPECT_FALSE(open_preferences_folder());
     std::string file_home = (dir / "filehome").string();
     write_file(dir / "filehome/.Plexorum", "a file, not a folder");
-    home_variable = file_home.data();
+    core::home_variable = file_home.data();
     EXPECT_FALSE(open_preferences_folder());
-    home_variable = nullptr;
+    core::home_variable = nullptr;
     EXPECT_FALSE(open_preferences_folder());
-    home_variable = saved_home_variable;
+    core::home_variable = saved_home_variable;
 }
 
 TEST_F(FilesTest, DefaultUserResourceFile) {
-    const std::string saved_folder = preferences_folder;
-    preferences_folder = (dir / ".Plexorum").string();
-    fs::create_directories(preferences_folder);
-    resource_folder = (dir / "resource").string();
+    const std::string saved_folder = core::preferences_folder;
+    core::preferences_folder = (dir / ".Plexorum").string();
+    fs::create_directories(core::preferences_folder);
+    core::resource_folder = (dir / "resource").string();
     testing::internal::CaptureStderr();
     read_resource_files();
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -546,7 +546,7 @@ TEST_F(FilesTest, DefaultUserResourceFile) {
     ASSERT_EQ(lines.size(), 33u);
     EXPECT_EQ(lines[0], "% This is your User Plexorum Resource file `plexorumrc.pxs'");
     EXPECT_EQ(lines[1].rfind("% created on ", 0), 0u);
-    EXPECT_EQ(lines[2], "% and located in the folder " + preferences_folder);
+    EXPECT_EQ(lines[2], "% and located in the folder " + core::preferences_folder);
     EXPECT_EQ(lines[17], "% alias .user-reset \"hstart = 77\"");
     EXPECT_EQ(lines[19], "alias .user-reset \"noop\"");
     EXPECT_EQ(lines[27],
@@ -555,7 +555,7 @@ TEST_F(FilesTest, DefaultUserResourceFile) {
               "%lximgout -path /opt/local/bin/convert       % path to convert program in ImageMagick");
     EXPECT_EQ(lines[30], " ");
     EXPECT_EQ(lines[32], "silent = false");
-    preferences_folder = saved_folder;
+    core::preferences_folder = saved_folder;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ TEST(HelpFile, EveryBuiltCommandHasASection) {
     }
     const char* home = std::getenv("PLEXORUM_HOME");
     ASSERT_NE(home, nullptr);
-    installation_folder = home;
+    core::installation_folder = home;
     for (const std::string& list : registered_command_lists()) {
         std::string main = split_string(",", list)[0];
         if (stand_ins.count(main)) continue;

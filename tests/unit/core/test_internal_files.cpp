@@ -22,7 +22,7 @@ std::string script_folder;
 COMMAND_HANDLER(ut_record) { seen.push_back(nargs >= 1 ? words[1] : ""); }
 COMMAND_HANDLER(ut_append) { append_line_to_internal_file(running_id, "ut_record appended"); }
 COMMAND_HANDLER(ut_clear) { clear_internal_files(); }
-COMMAND_HANDLER(ut_depth) { seen.push_back(std::to_string(reading_script)); }
+COMMAND_HANDLER(ut_depth) { seen.push_back(std::to_string(core::reading_script)); }
 COMMAND_HANDLER(ut_nest) { run_command_file_in_folder(script_folder.c_str(), "inner.pxs"); }
 COMMAND_HANDLER(ut_self) { run_command_file_in_folder(script_folder.c_str(), "self.pxs"); }
 
@@ -104,7 +104,7 @@ TEST_F(ScriptNesting, ReadingScriptStaysOnWhileAnOuterScriptRuns) {
     write("inner.pxs", "ut_depth\n");
     EXPECT_EQ(run_command_file_in_folder(script_folder.c_str(), "outer.pxs"), 1);
     EXPECT_EQ(seen, std::vector<std::string>({"1", "2", "1"}));
-    EXPECT_EQ(reading_script, 0);
+    EXPECT_EQ(core::reading_script, 0);
 }
 
 TEST_F(ScriptNesting, MissingFileOrFolderGivesZero) {
@@ -117,8 +117,8 @@ TEST_F(ScriptNesting, AScriptThatRunsItselfStopsAtTheDepthBound) {
     EXPECT_EQ(run_command_file_in_folder(script_folder.c_str(), "self.pxs"), 1);
     EXPECT_EQ(seen.size(), 64u);
     EXPECT_EQ(seen.back(), "level");
-    EXPECT_EQ(reading_script, 0);
-    EXPECT_EQ(command_status, 1);
+    EXPECT_EQ(core::reading_script, 0);
+    EXPECT_EQ(core::command_status, 1);
 
     // the bound is lifted again once the chain has ended
     seen.clear();

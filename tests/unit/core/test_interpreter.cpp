@@ -28,7 +28,7 @@ struct WordCase {
 };
 
 TEST(WordValues, NumbersBooleansAndFractions) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     reset_parameters();
     const WordCase cases[] = {
         {"42", kKindInteger, 42, 42},
@@ -159,7 +159,7 @@ struct NestedLines : ::testing::Test {
     void SetUp() override {
         static bool registered = false;
         if (!registered) {
-            graphics_on = 0;
+            core::graphics_on = 0;
             register_all_commands();
             register_command("probe-words", probe_words_command);
             registered = true;
@@ -167,14 +167,14 @@ struct NestedLines : ::testing::Test {
         reset_parameters();
         probe_runs.clear();
         inner_line = "echo from the inner probe 4 3.5 x";
-        saved_running = program_running;
-        saved_scripts = scripts_enabled;
-        program_running = 1;  // scripts read their lines only while the program runs
-        scripts_enabled = 1;
+        saved_running = core::program_running;
+        saved_scripts = core::scripts_enabled;
+        core::program_running = 1;  // scripts read their lines only while the program runs
+        core::scripts_enabled = 1;
     }
     void TearDown() override {
-        program_running = saved_running;
-        scripts_enabled = saved_scripts;
+        core::program_running = saved_running;
+        core::scripts_enabled = saved_scripts;
     }
     int saved_running = 0, saved_scripts = 0;
 };
@@ -192,7 +192,7 @@ TEST_F(NestedLines, ALineRunByAHandlerLeavesTheHandlersWords) {
     append_line_to_internal_file(script, "echo from the script 9 8 7 6 5 4 3 2 1");
     append_line_to_internal_file(script, "probe-words inner 2.5");
     close_internal_file(script);
-    alias_dictionary.set("many-words", "echo $0 $1 a b c d e f g h 1.5 7 off");
+    core::alias_dictionary.set("many-words", "echo $0 $1 a b c d e f g h 1.5 7 off");
     const TempFolder temp("pxrecord");
     ASSERT_FALSE(temp.path().empty());
     const std::string record_stem = temp.file("nested-record");
@@ -227,13 +227,13 @@ TEST_F(NestedLines, ALineRunByAHandlerLeavesTheHandlersWords) {
         EXPECT_EQ(outer.kinds[6], kKindText);
     }
     clear_internal_files();
-    alias_dictionary.remove_prefix("many-words");
+    core::alias_dictionary.remove_prefix("many-words");
 }
 
 // An alias that runs a probe that runs the alias again nests until the alias depth
 // bound stops it; every probe on the way, 200 deep, finds its own words.
 TEST_F(NestedLines, DeepAliasChainsKeepEveryLevelsWords) {
-    alias_dictionary.set("chain", "probe-words $0 7");
+    core::alias_dictionary.set("chain", "probe-words $0 7");
     outer_line = inner_line = "chain deeper";
     ::testing::internal::CaptureStdout();
     execute_command_string("probe-words first 0");
@@ -243,7 +243,7 @@ TEST_F(NestedLines, DeepAliasChainsKeepEveryLevelsWords) {
     expect_words_kept();
     EXPECT_EQ(probe_runs.back().after.words[1], "first");
     EXPECT_EQ(probe_runs.front().after.words[1], "deeper");
-    alias_dictionary.remove_prefix("chain");
+    core::alias_dictionary.remove_prefix("chain");
 }
 
 COMMAND_HANDLER(greedy_command) { throw std::bad_alloc(); }

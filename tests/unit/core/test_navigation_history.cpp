@@ -24,7 +24,7 @@ struct NavigationHistory : ::testing::Test {
         fresh_store();
         clear_navigation_history();
         history_enabled = 1;
-        current_panel_page = current_panel_subpanel = 1;
+        ui::current_panel_page = ui::current_panel_subpanel = 1;
     }
     void TearDown() override {
         clear_navigation_history();
@@ -52,13 +52,13 @@ int serial_of(const NavigationHistoryEntry* e) { return e ? e->serial : -1; }
 void expect_targets(int back, int forward) {
     EXPECT_EQ(serial_of(navigation_history_back_target()), back);
     EXPECT_EQ(serial_of(navigation_history_forward_target()), forward);
-    EXPECT_EQ(history_back_button->enabled, back >= 0 ? 1 : 0);
-    EXPECT_EQ(history_forward_button->enabled, forward >= 0 ? 1 : 0);
+    EXPECT_EQ(ui::history_back_button->enabled, back >= 0 ? 1 : 0);
+    EXPECT_EQ(ui::history_forward_button->enabled, forward >= 0 ? 1 : 0);
 }
 
 // A link of n closed rings, told apart by their bead counts (4, 5, ...).
 void rings(int n) {
-    bead_count = component_count = 0;
+    model::bead_count = model::component_count = 0;
     for (int k = 0; k < n; k++) add_component(circle(4 + k, 1.0, 3.0 * k), true);
 }
 
@@ -118,7 +118,7 @@ TEST_F(NavigationHistory, TheSameCommandTwiceOnlyRefreshesItsAge) {
 TEST_F(NavigationHistory, GettingAnEntryRestoresItsKnotPageAndView) {
     rings(2);
     prm::vscale = 0.5, prm::trx = 1.5, prm::try_ = -2;
-    current_panel_page = 8, current_panel_subpanel = 2;
+    ui::current_panel_page = 8, ui::current_panel_subpanel = 2;
     EXPECT_EQ(run("history save"), "Current knot saved to history\n");
     EXPECT_EQ(navigation_history_newest()->text, "history0");
     record_command_in_navigation_history("par2 = 5");
@@ -126,23 +126,23 @@ TEST_F(NavigationHistory, GettingAnEntryRestoresItsKnotPageAndView) {
 
     rings(3);
     prm::vscale = 2, prm::trx = prm::try_ = 0;
-    current_panel_page = current_panel_subpanel = 1;
-    interaction_mode = 3;
+    ui::current_panel_page = ui::current_panel_subpanel = 1;
+    ui::interaction_mode = 3;
     run("history get 0");
-    EXPECT_EQ(component_count, 2);
+    EXPECT_EQ(model::component_count, 2);
     EXPECT_TRUE(consistent());
     EXPECT_DOUBLE_EQ(prm::vscale, 0.5);
     EXPECT_DOUBLE_EQ(prm::trx, 1.5);
     EXPECT_DOUBLE_EQ(prm::try_, -2);
-    EXPECT_EQ(current_panel_page, 8u);
-    EXPECT_EQ(current_panel_subpanel, 2u);
-    EXPECT_EQ(interaction_mode, 0);
+    EXPECT_EQ(ui::current_panel_page, 8u);
+    EXPECT_EQ(ui::current_panel_subpanel, 2u);
+    EXPECT_EQ(ui::interaction_mode, 0);
     EXPECT_EQ(serial_of(navigation_history_current()), 0);
     expect_targets(0, -1);  // `get' leaves the targets, and the forward button, alone
 
     // an entry that does not exist: nothing at all
     EXPECT_EQ(run("history get 7; history get x; history get"), "");
-    EXPECT_EQ(component_count, 2);
+    EXPECT_EQ(model::component_count, 2);
 }
 
 TEST_F(NavigationHistory, StoringTheViewIntoTheCurrentEntry) {
@@ -175,14 +175,14 @@ TEST_F(NavigationHistory, AReusedSnapshotNameDoesNotRestoreTheNewerKnot) {
     rings(3);
     EXPECT_EQ(run("history get 0"),
               " *** knot of history entry 0 is gone: its name `history0' holds a newer knot\n");
-    EXPECT_EQ(component_count, 3);  // the newer knot was not put in its place
+    EXPECT_EQ(model::component_count, 3);  // the newer knot was not put in its place
     EXPECT_EQ(serial_of(navigation_history_current()), 0);
     const std::string listing = run("history");
     EXPECT_NE(listing.find(", knot, history0 (gone)\n"), std::string::npos);
     EXPECT_NE(listing.find("100: age "), std::string::npos);
 
     run("history get 100");
-    EXPECT_EQ(component_count, 2);
+    EXPECT_EQ(model::component_count, 2);
 
     // entry 105 takes the name history5
     for (int k = 101; k < 105; k++)
@@ -199,7 +199,7 @@ TEST_F(NavigationHistory, NothingIsSavedWhileRecordingIsOff) {
     EXPECT_EQ(run("history save \"echo x\""), "History not enabled.\n");
     EXPECT_FALSE(record_snapshot_in_navigation_history());
     EXPECT_TRUE(serials().empty());
-    EXPECT_EQ(snapshot_map.count("history0"), 0u);
+    EXPECT_EQ(model::snapshot_map.count("history0"), 0u);
     run("history on");
     EXPECT_EQ(run("history save \"echo x\""), "Command `echo x' saved to history\n");
     EXPECT_EQ(serials(), std::vector<int>{0});

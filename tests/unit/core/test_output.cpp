@@ -12,7 +12,7 @@ namespace {
 
 struct OutputTest : ::testing::Test {
     void SetUp() override {
-        graphics_on = 0;
+        core::graphics_on = 0;
         reset_parameters();
         prm::silent = 0;
         report_message("reset the repeat memory");
@@ -41,11 +41,11 @@ TEST_F(OutputTest, LongStringsPrintWholeInPieces) {
 
 TEST_F(OutputTest, SilentStillFeedsTheRecordingFile) {
     FILE* f = std::tmpfile();
-    recording_file = f;
+    core::recording_file = f;
     prm::silent = 1;
     std::string shown = captured([] { print_output_text("quiet words\n"); });
     prm::silent = 0;
-    recording_file = nullptr;
+    core::recording_file = nullptr;
     EXPECT_EQ(shown, "");
     std::rewind(f);
     char buffer[64] = {0};
@@ -59,12 +59,12 @@ TEST_F(OutputTest, SilentStillFeedsTheRecordingFile) {
 TEST_F(OutputTest, ARecordingThatCouldNotBeWrittenReportsOnClosing) {
     FILE* f = std::fopen("/dev/full", "w");
     if (!f) GTEST_SKIP() << "no /dev/full";
-    recording_file = f;
+    core::recording_file = f;
     std::string shown = captured([] {
         print_output_text("recorded words\n");
         record_output(nullptr, nullptr);
     });
-    EXPECT_EQ(recording_file, nullptr);
+    EXPECT_EQ(core::recording_file, nullptr);
     EXPECT_EQ(shown, "recorded words\n *** Error closing file\n");
 }
 
@@ -100,9 +100,9 @@ TEST_F(OutputTest, RepeatedInformationShowsOnceErrorsAlways) {
 
 TEST_F(OutputTest, ReportsCountAndSetPanic) {
     prm::panic = 0;
-    int before = complaint_count;
+    int before = core::complaint_count;
     captured([] { report_message("!counted"); });
-    EXPECT_EQ(complaint_count, before + 1);
+    EXPECT_EQ(core::complaint_count, before + 1);
     EXPECT_EQ(prm::panic, 1);
 }
 

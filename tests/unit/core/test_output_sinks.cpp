@@ -16,7 +16,7 @@ namespace {
 std::string console_text, capture_text;
 
 struct OutputSinks : ::testing::Test {
-    int saved_graphics = graphics_on;
+    int saved_graphics = core::graphics_on;
     void SetUp() override {
         reset_parameters();
         prm::silent = 0;
@@ -28,8 +28,8 @@ struct OutputSinks : ::testing::Test {
     void TearDown() override {
         set_printed_text_sink(nullptr);
         set_output_capture_sink(nullptr);
-        output_capture_active = 0;
-        graphics_on = saved_graphics;
+        core::output_capture_active = 0;
+        core::graphics_on = saved_graphics;
     }
 };
 
@@ -46,19 +46,19 @@ TEST_F(OutputSinks, EachTextReachesOneFinalSink) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.graphics << c.capture << c.silent);
-        graphics_on = c.graphics;
-        output_capture_active = (unsigned char)c.capture;
+        core::graphics_on = c.graphics;
+        core::output_capture_active = (unsigned char)c.capture;
         prm::silent = c.silent;
         console_text.clear();
         capture_text.clear();
         FILE *rec = std::tmpfile(), *echo = std::tmpfile(), *log = std::tmpfile();
-        recording_file = rec;
-        echo_file = echo;
-        log_file = log;
+        core::recording_file = rec;
+        core::echo_file = echo;
+        core::log_file = log;
         testing::internal::CaptureStdout();
         print_output_text("t");
         const std::string out = testing::internal::GetCapturedStdout();
-        recording_file = echo_file = log_file = nullptr;
+        core::recording_file = core::echo_file = core::log_file = nullptr;
         prm::silent = 0;
         EXPECT_EQ(console_text, c.console);
         EXPECT_EQ(capture_text, c.capture_seen);
@@ -75,10 +75,10 @@ TEST_F(OutputSinks, EachTextReachesOneFinalSink) {
 TEST_F(OutputSinks, WithoutSinksTextGoesToStandardOutput) {
     set_printed_text_sink(nullptr);
     set_output_capture_sink(nullptr);
-    graphics_on = 1;
+    core::graphics_on = 1;
     testing::internal::CaptureStdout();
     print_output_text("plain\n");
-    output_capture_active = 1;
+    core::output_capture_active = 1;
     print_output_text("dropped\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "plain\n");
 }

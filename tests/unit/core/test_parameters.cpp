@@ -12,7 +12,7 @@
 namespace {
 
 TEST(Parameters, EveryListedKeyIsSetByItsFullName) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     reset_parameters();
     int count = 0;
     const char* const* keys = parameter_keys_for_tests(&count);

@@ -55,11 +55,11 @@ TEST(ProgramRunner, WhatCannotStartLeavesNothingOpen) {
     EXPECT_EQ(start_program_with_streams(empty, false, -1, -1), -1);
     EXPECT_EQ(wait_for_program(-1), -1);
 
-    secure_mode = 1;
+    core::secure_mode = 1;
     const char* cat[] = {"cat", nullptr};
     EXPECT_EQ(start_program_with_output_pipe(cat, true, -1, &read_fd), -1);
     EXPECT_EQ(start_program_with_streams(cat, true, -1, -1), -1);
-    secure_mode = 0;
+    core::secure_mode = 0;
     const int after = ::open("/dev/null", O_RDONLY);
     EXPECT_EQ(after, probe);  // no descriptor was left behind
     ::close(after);

@@ -171,12 +171,12 @@ TEST(NamedTimers, StartStopPrintAndSavedTimes) {
     timer_command_worker("stop", nullptr, nullptr);
     timer_command_worker("start", nullptr, nullptr);
     timer_command_worker("pr", nullptr, nullptr);  // print, abbreviated; start came after stop
-    double saved = last_save_seconds;
-    last_save_seconds = -1;
+    double saved = core::last_save_seconds;
+    core::last_save_seconds = -1;
     timer_command_worker("saved", nullptr, nullptr);
-    last_save_seconds = 0;  // saved at start-up
+    core::last_save_seconds = 0;  // saved at start-up
     timer_command_worker("saved", nullptr, nullptr);
-    last_save_seconds = saved;
+    core::last_save_seconds = saved;
     timer_command_worker("die", "1000", nullptr);
     std::string text = printed.text();
     EXPECT_EQ(text.substr(0, 1), "-");
@@ -209,7 +209,7 @@ COMMAND_HANDLER(record_say) {
 struct TimedCommands : ::testing::Test {
     void SetUp() override {
         reset_parameters();
-        graphics_on = 1;
+        core::graphics_on = 1;
         set_timed_event_starter(test_starter);
         register_timer_commands();
         register_command("pxrun", record_run);
@@ -224,7 +224,7 @@ struct TimedCommands : ::testing::Test {
         // every queued event fires once, so the next test starts with an empty table
         execute_command_string("tfunc ignore 1000000");
         fire_all();
-        graphics_on = 0;
+        core::graphics_on = 0;
         set_timed_event_starter(nullptr);
     }
     static void fire_all() {
@@ -255,7 +255,7 @@ TEST_F(TimedCommands, QueueListAndFire) {
     fire_next();
     EXPECT_EQ(command_runs, std::vector<std::string>{"one"});
     EXPECT_EQ(run("tfunc"), "0 pending tfuncs\n");
-    EXPECT_TRUE(timed_event_fired);
+    EXPECT_TRUE(core::timed_event_fired);
 }
 
 TEST_F(TimedCommands, NegativeDelaySkipsTheFirstRunAndRepeatsInBounds) {
@@ -342,11 +342,11 @@ TEST_F(TimedCommands, StickyEventsSurviveCancellingWhileStuck) {
 
 TEST_F(TimedCommands, FullTableIsReported) {
     for (int i = 0; i < kTimedEventSlots; i++) ASSERT_EQ(schedule_timed_command(5, "pxrun fill"), i);
-    int complaints = complaint_count;
+    int complaints = core::complaint_count;
     PrintedText printed;
     EXPECT_EQ(schedule_timed_command(5, "pxrun one too many"), 0);
     EXPECT_EQ(printed.text(), " *** no timer events available\n");
-    EXPECT_EQ(complaint_count, complaints + 1);
+    EXPECT_EQ(core::complaint_count, complaints + 1);
     double wait = 0;
     EXPECT_TRUE(timed_events_pending_time(&wait));
     EXPECT_GT(wait, 4.9);
@@ -400,20 +400,20 @@ TEST_F(TimedCommands, QueuedBeforeGlutInitIsKeptNotFatal) {
 }
 
 TEST_F(TimedCommands, NothingHappensWithoutGraphics) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     EXPECT_EQ(run("tfunc 1 \"pxrun x\""), "");
     EXPECT_EQ(run("tfunc"), "");
     EXPECT_EQ(run("tfunc 5x \"pxrun x\""), " *** unknown time specification `5x'\n");
     EXPECT_EQ(schedule_timed_command(1, "pxrun y"), 0);
     EXPECT_TRUE(started_timers.empty());
-    graphics_on = 1;
+    core::graphics_on = 1;
 }
 
 TEST_F(TimedCommands, TmaxSetsTheDeadline) {
     run("tmax 100");
-    EXPECT_NEAR(tmax_deadline, program_clock_now() + 100, 0.5);
+    EXPECT_NEAR(core::tmax_deadline, program_clock_now() + 100, 0.5);
     run("tmax");
-    EXPECT_NEAR(tmax_deadline, program_clock_now(), 0.5);
+    EXPECT_NEAR(core::tmax_deadline, program_clock_now(), 0.5);
 }
 
 }  // namespace

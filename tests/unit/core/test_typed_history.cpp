@@ -23,7 +23,7 @@ COMMAND_HANDLER(th_probe) { ran.push_back(nargs >= 1 ? words[1] : ""); }
 class TypedHistory : public ::testing::Test {
   protected:
     void SetUp() override {
-        graphics_on = 0;
+        core::graphics_on = 0;
         register_command("th_probe", th_probe);
         register_command("memo", memo_command);
         clear_typed_line_history();

@@ -41,15 +41,15 @@ bool ends_with(const std::string& text, const std::string& end) {
 
 // What a writer puts into the export file for the quad (0,0,0) (1,0,0) (1,2,0) (0,2,3).
 std::string entity_of(void (*writer)()) {
-    quad_corners[0] = Point{0, 0, 0};
-    quad_corners[1] = Point{1, 0, 0};
-    quad_corners[2] = Point{1, 2, 0};
-    quad_corners[3] = Point{0, 2, 3};
+    render::quad_corners[0] = Point{0, 0, 0};
+    render::quad_corners[1] = Point{1, 0, 0};
+    render::quad_corners[2] = Point{1, 2, 0};
+    render::quad_corners[3] = Point{0, 2, 3};
     FILE* f = std::tmpfile();
-    export_file = f;
-    export_item_total = 1000;
+    exports::export_file = f;
+    exports::export_item_total = 1000;
     std::string printed = store_test::output_of(writer);
-    export_file = nullptr;
+    exports::export_file = nullptr;
     std::string text = file_text(f);
     std::fclose(f);
     return text;
@@ -69,29 +69,29 @@ std::string polyline_vertex(const char* x, const char* y, const char* z) {
 
 // Shifts every corner by 10 in x, so a broken writer's output shows it was applied.
 void shift_quad() {
-    for (Point& p : quad_corners) p.x += 10;
+    for (Point& p : render::quad_corners) p.x += 10;
 }
 
 struct Dxf : ::testing::Test {
     TempFolder folder{"pxdxf"};
     std::filesystem::path saved_folder = std::filesystem::current_path();
-    std::string saved_home = installation_folder;
+    std::string saved_home = core::installation_folder;
     void SetUp() override {
         store_test::register_commands_once();
         store_test::fresh_store(4000, 20);
         prm::verbose = 0;
         std::filesystem::current_path(folder.path());
-        if (write_path.empty()) write_path.push_back(".");
+        if (core::write_path.empty()) core::write_path.push_back(".");
         const char* home = std::getenv("PLEXORUM_HOME");
         ASSERT_NE(home, nullptr);
-        installation_folder = home;
+        core::installation_folder = home;
         install_default_hooks();
         select_drawing_function("nothing");
         prm::npoly = 0;
     }
     void TearDown() override {
-        quad_breakup_hook = break_up_quad;
-        installation_folder = saved_home;
+        render::quad_breakup_hook = break_up_quad;
+        core::installation_folder = saved_home;
         std::filesystem::current_path(saved_folder);
         store_test::fresh_store();
     }
@@ -110,7 +110,7 @@ TEST_F(Dxf, EachWriterEmitsItsEntityAndCountsIt) {
     EXPECT_EQ(prm::npoly, 2);
 
     // the broken writers pass the quad through the breakup transform first
-    quad_breakup_hook = shift_quad;
+    render::quad_breakup_hook = shift_quad;
     const std::string face = entity_of(write_broken_dxf_3dface);
     EXPECT_NE(face.find(" 10\n10.000000\n 20\n0.000000\n"), std::string::npos) << face;
     EXPECT_NE(face.find(" 13\n10.000000\n 23\n2.000000\n 33\n3.000000\n"), std::string::npos) << face;
@@ -149,10 +149,10 @@ TEST_F(Dxf, TheSetsAreTheExportersOwn) {
         EXPECT_EQ(hook_normal, no_point_hook);
         EXPECT_EQ(hook_begin_line_strip, shift_quad);
         EXPECT_EQ(hook_begin_polygon, emit_buffered_quad);
-        EXPECT_EQ(broken_drawing, 0);
+        EXPECT_EQ(render::broken_drawing, 0);
         select_drawing_function("nothing");
         EXPECT_EQ(store_test::run(std::string("draw ") + set.name), " *** Unknown drawing function.\n");
-        EXPECT_STREQ(drawing_function_name, "nothing");
+        EXPECT_STREQ(render::drawing_function_name, "nothing");
     }
 }
 
@@ -162,7 +162,7 @@ TEST_F(Dxf, PolylineFileOfARing) {
     EXPECT_NE(printed.find("Number of polylines is 360.\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("-\nData written to file `knot.dxf'.\n"), std::string::npos) << printed;
     const std::string text = read_file("knot.dxf");
-    const std::string header = read_file(installation_folder + "/PolygonDXF");
+    const std::string header = read_file(core::installation_folder + "/PolygonDXF");
     ASSERT_TRUE(ends_with(header, "  0\nSECTION\n  2\nENTITIES\n  0\n"));
     EXPECT_EQ(text.compare(0, header.size(), header), 0);
     EXPECT_EQ(text.compare(header.size(), 9, "POLYLINE\n"), 0);
@@ -170,7 +170,7 @@ TEST_F(Dxf, PolylineFileOfARing) {
     EXPECT_EQ(count_of(text, "VERTEX\n"), 5 * 360);
     EXPECT_EQ(count_of(text, "SEQEND\n"), 360);
     EXPECT_TRUE(ends_with(text, "SEQEND\n  8\n0\n  0\nENDSEC\n  0\nEOF\n"));
-    EXPECT_STREQ(drawing_function_name, "nothing");  // the set in use comes back
+    EXPECT_STREQ(render::drawing_function_name, "nothing");  // the set in use comes back
 }
 
 TEST_F(Dxf, FaceFileOfARing) {
@@ -183,8 +183,8 @@ TEST_F(Dxf, FaceFileOfARing) {
     EXPECT_EQ(text.find("HEADER"), std::string::npos);
     EXPECT_EQ(count_of(text, "3DFACE\n"), 360);
     EXPECT_TRUE(ends_with(text, "  0\nENDSEC\n  0\nEOF\n\n"));
-    EXPECT_STREQ(drawing_function_name, "nothing");
-    EXPECT_EQ(broken_drawing, 0);
+    EXPECT_STREQ(render::drawing_function_name, "nothing");
+    EXPECT_EQ(render::broken_drawing, 0);
 }
 
 TEST_F(Dxf, FileNames) {
@@ -219,7 +219,7 @@ TEST_F(Dxf, AFailedCloseIsReported) {
         std::filesystem::remove("full.dxf");
         EXPECT_NE(printed.find("Error closing file"), std::string::npos) << printed;
         EXPECT_EQ(printed.find("Data written"), std::string::npos) << printed;
-        EXPECT_STREQ(drawing_function_name, "nothing");
+        EXPECT_STREQ(render::drawing_function_name, "nothing");
     }
 }
 

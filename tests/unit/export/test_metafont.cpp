@@ -45,23 +45,23 @@ TEST(MetafontCharacter, LeavesVelocitiesAndForcesAlone) {
     store_test::register_commands_once();
     store_test::fresh_store(400, 4);
     TempFolder folder;
-    const std::vector<std::string> saved_path = write_path;
-    write_path = {"."};  // an absolute name is looked up along a path that is not empty
+    const std::vector<std::string> saved_path = core::write_path;
+    core::write_path = {"."};  // an absolute name is looked up along a path that is not empty
     execute_command_string("torus 2 3");
-    ASSERT_GE(bead_count, 7);
-    for (int i = 0; i < bead_count; i++) {
-        bead_velocities[i] = Point{i * 1.0, 2.0, -3.0};
-        bead_forces[i] = Point{-1.0, i * 0.5, 7.0};
+    ASSERT_GE(model::bead_count, 7);
+    for (int i = 0; i < model::bead_count; i++) {
+        model::bead_velocities[i] = Point{i * 1.0, 2.0, -3.0};
+        model::bead_forces[i] = Point{-1.0, i * 0.5, 7.0};
     }
     const std::string line = "mf A " + folder.file("chars");
     const std::string out = store_test::output_of([&] { execute_command_string(line.c_str()); });
     EXPECT_NE(out.find("Found 3 crossings."), std::string::npos) << out;
-    for (int i = 0; i < bead_count; i++) {
-        EXPECT_EQ(bead_velocities[i].x, i * 1.0);
-        EXPECT_EQ(bead_velocities[i].z, -3.0);
-        EXPECT_EQ(bead_forces[i].y, i * 0.5);
+    for (int i = 0; i < model::bead_count; i++) {
+        EXPECT_EQ(model::bead_velocities[i].x, i * 1.0);
+        EXPECT_EQ(model::bead_velocities[i].z, -3.0);
+        EXPECT_EQ(model::bead_forces[i].y, i * 0.5);
     }
-    write_path = saved_path;
+    core::write_path = saved_path;
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ struct MovieFixture : ::testing::Test {
     void SetUp() override {
         store_test::register_commands_once();
         store_test::fresh_store(200, 8);
-        install_movie_step = record_step;
+        exports::install_movie_step = record_step;
         reset_movies();
         // three frames: a ring of 6 beads moved up by 0, 1 and 2
         Movie m;
@@ -38,11 +38,11 @@ struct MovieFixture : ::testing::Test {
     }
     void TearDown() override {
         reset_movies();
-        install_movie_step = nullptr;
-        alias_dictionary.remove_prefix("ended");
+        exports::install_movie_step = nullptr;
+        core::alias_dictionary.remove_prefix("ended");
     }
-    static double height() { return bead_positions[0].z; }
-    static bool ended() { return alias_dictionary.has("ended"); }
+    static double height() { return model::bead_positions[0].z; }
+    static bool ended() { return core::alias_dictionary.has("ended"); }
 };
 
 TEST_F(MovieFixture, ForwardShowsOneFramePerDueStepAndRunsTheEndLineOnce) {
@@ -60,7 +60,7 @@ TEST_F(MovieFixture, ForwardShowsOneFramePerDueStepAndRunsTheEndLineOnce) {
     EXPECT_TRUE(ended());
     EXPECT_EQ(recorded_step, nullptr);
     EXPECT_FALSE(movie_is_playing());
-    alias_dictionary.remove_prefix("ended");
+    core::alias_dictionary.remove_prefix("ended");
     run_movie_step(MovieStep::forward, 152.0);  // a stray step after the end does nothing
     EXPECT_FALSE(ended());
 }

@@ -61,18 +61,18 @@ TEST_F(Postscript, DimensionsInEveryUnit) {
 
 TEST_F(Postscript, PageBoxIsTheCentredSquare) {
     ASSERT_TRUE(set_page_size(612, 792));
-    EXPECT_EQ(std::vector<int>(ps_options.page_box, ps_options.page_box + 4),
+    EXPECT_EQ(std::vector<int>(exports::ps_options.page_box, exports::ps_options.page_box + 4),
               (std::vector<int>{36, 126, 576, 666}));
     ASSERT_TRUE(set_page_size(parse_dimension("210mm"), parse_dimension("297mm")));
-    EXPECT_EQ(std::vector<int>(ps_options.page_box, ps_options.page_box + 4),
+    EXPECT_EQ(std::vector<int>(exports::ps_options.page_box, exports::ps_options.page_box + 4),
               (std::vector<int>{36, 159, 559, 683}));
     // Huge sides keep the box in range of int; a zero side is refused and the page stays.
     ASSERT_TRUE(set_page_size(1e300, 1e300));
-    EXPECT_LE(ps_options.page_box[0], ps_options.page_box[2]);
+    EXPECT_LE(exports::ps_options.page_box[0], exports::ps_options.page_box[2]);
     ASSERT_TRUE(set_page_size(parse_dimension("210mm"), parse_dimension("297mm")));
     EXPECT_FALSE(set_page_size(612, 0));
-    EXPECT_NEAR(ps_options.page_width, 595.2756, 1e-3);
-    EXPECT_EQ(ps_options.page_box[3], 683);
+    EXPECT_NEAR(exports::ps_options.page_width, 595.2756, 1e-3);
+    EXPECT_EQ(exports::ps_options.page_box[3], 683);
 }
 
 TEST_F(Postscript, PageSizeCommandAndReset) {
@@ -82,7 +82,7 @@ TEST_F(Postscript, PageSizeCommandAndReset) {
         "PostScript pagesize custom 595.3 x 841.9 PostScript points, square bbox set to 36 159 559 683.\n");
     // A refused size keeps the name and the page.
     store_test::run("psoption pagesize 8.5in 0");
-    EXPECT_EQ(ps_options.page_name, "custom");
+    EXPECT_EQ(exports::ps_options.page_name, "custom");
     reset_postscript_options();
     EXPECT_EQ(
         store_test::run("psoption pagesize"),
@@ -114,11 +114,11 @@ TEST_F(Postscript, OnlyOneFloatingConversionIsANumberFormat) {
 
 TEST_F(Postscript, FormatSettingRefusesAndKeeps) {
     store_test::run("psoption format \"%.3f\"");
-    EXPECT_EQ(ps_options.pair_format, "%.3f %.3f ");
+    EXPECT_EQ(exports::ps_options.pair_format, "%.3f %.3f ");
     store_test::run("psoption format \"%s\"");
     store_test::run("psoption format \"%.123456f\"");  // 9 characters
     store_test::run("psoption format \"%.999f\"");     // short, but far too many digits
-    EXPECT_EQ(ps_options.pair_format, "%.3f %.3f ");
+    EXPECT_EQ(exports::ps_options.pair_format, "%.3f %.3f ");
     std::string out;
     append_point_pair(out, 1.23456, -2);
     EXPECT_EQ(out, "1.235 -2.000 ");
@@ -132,16 +132,16 @@ TEST_F(Postscript, OptionWordsByPrefix) {
     // f is frame (not fancy or format), o turns the holder circles off
     EXPECT_EQ(store_test::run("psoption tholders on"), "tholder output is ... on\n");
     EXPECT_EQ(store_test::run("psoption t o"), "");  // t is texture
-    EXPECT_EQ(ps_options.texture, "o");
+    EXPECT_EQ(exports::ps_options.texture, "o");
     EXPECT_EQ(store_test::run("psoption th o"), "tholder output is ... off\n");
     store_test::add_component(store_test::circle(10, 2.0), true);
     store_test::run("psoption f circle 1.1");
-    EXPECT_EQ(ps_options.paths[kFrameIndex].kind, kClipCircle);
-    EXPECT_NEAR(ps_options.paths[kFrameIndex].radius, 2.2, 1e-6);
+    EXPECT_EQ(exports::ps_options.paths[kFrameIndex].kind, kClipCircle);
+    EXPECT_NEAR(exports::ps_options.paths[kFrameIndex].radius, 2.2, 1e-6);
     EXPECT_EQ(store_test::run("psoption bbox sm"), "");
-    EXPECT_EQ(ps_options.bbox_mode, kBoxSmallest);
+    EXPECT_EQ(exports::ps_options.bbox_mode, kBoxSmallest);
     store_test::run("psoption bbox round");
-    EXPECT_EQ(ps_options.bbox_mode, kBoxSmallest);
+    EXPECT_EQ(exports::ps_options.bbox_mode, kBoxSmallest);
 }
 
 TEST_F(Postscript, StringsAndNames) {
@@ -154,7 +154,7 @@ TEST_F(Postscript, StringsAndNames) {
     EXPECT_TRUE(is_postscript_name("Patch", false));
     EXPECT_FALSE(is_postscript_name("Pa{tch", false));
     store_test::run("psoption font \"/F) pop (\"");
-    EXPECT_EQ(ps_options.font, "/Helvetica");
+    EXPECT_EQ(exports::ps_options.font, "/Helvetica");
 }
 
 TEST_F(Postscript, DepthSortIsStableAndAscending) {
@@ -188,8 +188,8 @@ TEST_F(Postscript, CrossingsPairOnlyRealEdges) {
     // triangle twice; no real edge crosses anything.
     store_test::add_component({{-2, 0, 0}, {-2, 2, 0}, {2, 2, 0}, {2, 0, 0}}, false);
     store_test::add_component({{0, -1, 0}, {0.1, 1, 1}, {-0.1, 1, 1}}, true);
-    ps_state.x_axis = Point{1, 0, 0}, ps_state.y_axis = Point{0, 1, 0},
-    ps_state.view_direction = Point{0, 0, 1};
+    exports::ps_state.x_axis = Point{1, 0, 0}, exports::ps_state.y_axis = Point{0, 1, 0},
+    exports::ps_state.view_direction = Point{0, 0, 1};
     EXPECT_EQ(find_postscript_crossings(false), 0);
     // A real crossing is found: a closed square crossed by an open line.
     store_test::fresh_store(400, 20);
@@ -213,27 +213,27 @@ std::string read_text(const std::filesystem::path& path) {
 struct PostscriptPicture : Postscript {
     TempFolder folder{"pxps"};
     std::filesystem::path saved_folder = std::filesystem::current_path();
-    std::string saved_resources = resource_folder;
-    std::vector<std::string> saved_write_path = write_path;
-    unsigned int saved_mode = knot_drawing_mode;
+    std::string saved_resources = core::resource_folder;
+    std::vector<std::string> saved_write_path = core::write_path;
+    unsigned int saved_mode = render::knot_drawing_mode;
     void SetUp() override {
         Postscript::SetUp();
         std::filesystem::current_path(folder.path());
-        write_path = {"."};
+        core::write_path = {"."};
         const char* home = std::getenv("PLEXORUM_HOME");
         ASSERT_NE(home, nullptr);
-        resource_folder = std::string(home) + "/resource";
+        core::resource_folder = std::string(home) + "/resource";
         install_default_hooks();
         select_drawing_function("nothing");
-        knot_drawing_mode = kDrawSmoothTubes;
+        render::knot_drawing_mode = kDrawSmoothTubes;
         prm::smart = 0;
         store_test::add_component(store_test::circle(10, 2.0), true);
     }
     void TearDown() override {
         frame_start_listeners().remove("extra quad");
-        knot_drawing_mode = saved_mode;
-        resource_folder = saved_resources;
-        write_path = saved_write_path;
+        render::knot_drawing_mode = saved_mode;
+        core::resource_folder = saved_resources;
+        core::write_path = saved_write_path;
         std::filesystem::current_path(saved_folder);
         Postscript::TearDown();
     }
@@ -255,22 +255,22 @@ TEST_F(PostscriptPicture, ShadedTrianglesWithALabel) {
 TEST_F(PostscriptPicture, PassesThatDisagreeEndThePictureNotTheProgram) {
     // One more quad, facing the viewer, on the recording pass only.
     frame_start_listeners().enter("extra quad", [] {
-        if (ps_state.pass != 1) return;
+        if (exports::ps_state.pass != 1) return;
         for (int i = 0; i < 4; i++) {
-            quad_corners[i] = Point{(double)(i & 1), (double)(i >> 1), 0};
-            quad_normals[i] = Point{0, 0, 1};
+            render::quad_corners[i] = Point{(double)(i & 1), (double)(i >> 1), 0};
+            render::quad_normals[i] = Point{0, 0, 1};
         }
         hook_end_quads();
     });
     prm::psmode = 0;
-    const std::string saved_set = drawing_function_name;
+    const std::string saved_set = render::drawing_function_name;
     ::testing::internal::CaptureStderr();
     const std::string printed = store_test::run("psout changed");
     const std::string errors = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(errors.find("number of fragments different from maximum index"), std::string::npos);
     EXPECT_EQ(printed.find("PostScript written"), std::string::npos) << printed;
-    EXPECT_EQ(std::string(drawing_function_name), saved_set);
-    EXPECT_TRUE(ps_state.fragments.empty());
+    EXPECT_EQ(std::string(render::drawing_function_name), saved_set);
+    EXPECT_TRUE(exports::ps_state.fragments.empty());
     // The next picture is whole again.
     frame_start_listeners().remove("extra quad");
     EXPECT_NE(store_test::run("psout again").find("PostScript written"), std::string::npos);
@@ -278,7 +278,7 @@ TEST_F(PostscriptPicture, PassesThatDisagreeEndThePictureNotTheProgram) {
 }
 
 TEST_F(PostscriptPicture, AMissingPrologIsReportedAndNotAWrittenPicture) {
-    resource_folder = folder.path().string();  // no ps folder here
+    core::resource_folder = folder.path().string();  // no ps folder here
     const std::string printed = store_test::run("psout strings");
     EXPECT_NE(printed.find("can't find file ps/stringto.ps"), std::string::npos) << printed;
     EXPECT_EQ(printed.find("PostScript written"), std::string::npos);
@@ -329,7 +329,7 @@ TEST_F(PostscriptPicture, BeadsAndCylinderPieces) {
         {kDrawPlainCylinders, "psout bc", 0, 10, 70},  // 1.236 -> 0.1545, not pulled back
     };
     for (const Case& c : cases) {
-        knot_drawing_mode = c.layers;
+        render::knot_drawing_mode = c.layers;
         const std::string printed = store_test::run(c.command);
         EXPECT_NE(printed.find("PostScript written to `bc.eps'."), std::string::npos) << printed;
         const std::string eps = read_text("bc.eps");
@@ -343,7 +343,7 @@ TEST_F(PostscriptPicture, BeadsAndCylinderPieces) {
     // an open chain of 5 beads: 5 beads and 4 cylinders
     store_test::fresh_store(400, 20);
     store_test::add_component({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0.5, 0}}, false);
-    knot_drawing_mode = kDrawPlainCylinders | kDrawBeads;
+    render::knot_drawing_mode = kDrawPlainCylinders | kDrawBeads;
     store_test::run("psout open 2");
     const std::string eps = read_text("open.eps");
     EXPECT_EQ(count_of(eps, " bd0\n"), 5u);
@@ -352,7 +352,7 @@ TEST_F(PostscriptPicture, BeadsAndCylinderPieces) {
 }
 
 TEST_F(PostscriptPicture, BeadsAndCylindersRefuseABadLimitBeforeAnyFile) {
-    knot_drawing_mode = kDrawPlainCylinders | kDrawBeads;
+    render::knot_drawing_mode = kDrawPlainCylinders | kDrawBeads;
     for (const char* command : {"psout none -1", "psout none 0"}) {
         EXPECT_EQ(store_test::run(command), " *** bad value for subdivision limit\n") << command;
         EXPECT_FALSE(std::filesystem::exists("none.eps"));
@@ -367,8 +367,9 @@ TEST_F(PostscriptPicture, BeadsAndCylindersRefuseABadLimitBeforeAnyFile) {
 
 TEST_F(PostscriptPicture, TheTemplateIsCopiedPerComponent) {
     store_test::add_component(store_test::circle(8, 1.0, 0.0, 5.0), true);
-    component_table[1].rgb[0] = 0.25, component_table[1].rgb[1] = 0.5, component_table[1].rgb[2] = 1;
-    knot_drawing_mode = kDrawPlainCylinders | kDrawBeads;
+    model::component_table[1].rgb[0] = 0.25, model::component_table[1].rgb[1] = 0.5,
+    model::component_table[1].rgb[2] = 1;
+    render::knot_drawing_mode = kDrawPlainCylinders | kDrawBeads;
     prm::ccmode = 4;
     store_test::run("psout tmpl");
     prm::ccmode = 2;
@@ -384,16 +385,16 @@ TEST_F(PostscriptPicture, TheTemplateIsCopiedPerComponent) {
 // A shown spin plane sends the picture the older way; its corners are defined first
 // (their depth keys lie below every level), in the view frame.
 TEST_F(PostscriptPicture, TheSpinPlaneCorners) {
-    const int saved_mask = show_mask;
-    show_mask |= show_bit::kShowSpin;
-    spin_plane_geometry = [](Point* c, Point* n, Point* a) {
+    const int saved_mask = render::show_mask;
+    render::show_mask |= show_bit::kShowSpin;
+    exports::spin_plane_geometry = [](Point* c, Point* n, Point* a) {
         *c = Point{1, 2, 0}, *n = Point{1, 0, 0}, *a = Point{0, 1, 0};
         return true;
     };
     prm::p4dw = 0.5;
     const std::string printed = store_test::run("psout spin");
-    spin_plane_geometry = nullptr;
-    show_mask = saved_mask;
+    exports::spin_plane_geometry = nullptr;
+    render::show_mask = saved_mask;
     EXPECT_NE(printed.find("reverting to old method"), std::string::npos) << printed;
     const std::string eps = read_text("spin.eps");
     const size_t data = eps.find("% Begin data\n\n");
@@ -407,15 +408,15 @@ TEST_F(PostscriptPicture, TheSpinPlaneCorners) {
 // come first; the scratch files go; a broken surface is drawn through its own set and
 // the drawing set is put back.
 TEST_F(PostscriptPicture, TheOlderMethodThroughItsScratchFile) {
-    const std::string saved_set = drawing_function_name;
-    const std::string scratch = scratch_folder;
-    scratch_folder = folder.string();
+    const std::string saved_set = render::drawing_function_name;
+    const std::string scratch = core::scratch_folder;
+    core::scratch_folder = folder.string();
     prm::psmode = 1;
     std::string printed = store_test::run("psout pic br");
     EXPECT_NE(printed.find("reverting to old method for PostScript output\n"), std::string::npos) << printed;
     EXPECT_NE(printed.find("Drawing as a broken surface.\n"), std::string::npos);
     EXPECT_NE(printed.find("PostScript written to file `pic.eps'."), std::string::npos);
-    EXPECT_EQ(std::string(drawing_function_name), saved_set);
+    EXPECT_EQ(std::string(render::drawing_function_name), saved_set);
     std::string eps = read_text("pic.eps");
     EXPECT_EQ(eps.find("% new method"), std::string::npos);
     EXPECT_NE(eps.find("% broff = "), std::string::npos);
@@ -436,9 +437,9 @@ TEST_F(PostscriptPicture, TheOlderMethodThroughItsScratchFile) {
     EXPECT_NE(eps.find("/crossing {pop pop pop pop pop} def"), std::string::npos);
     prm::psold = 0, prm::psxing = 0, prm::psmode = 40;
     // the spun surface alone sends no quad here: nothing measured, nothing written
-    knot_drawing_mode = kDrawFourDScene;
+    render::knot_drawing_mode = kDrawFourDScene;
     printed = store_test::run("psout spun");
-    knot_drawing_mode = kDrawSmoothTubes;
+    render::knot_drawing_mode = kDrawSmoothTubes;
     EXPECT_NE(printed.find("reverting to old method"), std::string::npos) << printed;
     EXPECT_NE(printed.find("x or y range is zero."), std::string::npos) << printed;
     EXPECT_FALSE(std::filesystem::exists("spun.eps"));
@@ -446,7 +447,7 @@ TEST_F(PostscriptPicture, TheOlderMethodThroughItsScratchFile) {
     for (const auto& e : std::filesystem::directory_iterator(folder.path()))
         left += e.path().filename().string().rfind("PX", 0) == 0;
     EXPECT_EQ(left, 0u) << "scratch files left";
-    scratch_folder = scratch;
+    core::scratch_folder = scratch;
 }
 
 }  // namespace
@@ -458,7 +459,7 @@ TEST_F(Postscript, PhantomExtentFromTheLinkAndMargins) {
     EXPECT_EQ(store_test::run("psoption phantom 1"),
               "phantom knot enabled with extent: -4.000000 -3.000000 4.000000 3.000000\n");
     EXPECT_EQ(store_test::run("psoption phantom none"), "phantom knot disabled\n");
-    EXPECT_FALSE(ps_options.has_phantom);
+    EXPECT_FALSE(exports::ps_options.has_phantom);
 }
 
 TEST_F(Postscript, BackgroundLinesAreSwitchedByComments) {

@@ -130,7 +130,7 @@ TEST(PostscriptLineSort, RawLinesReadBack) {
 
     for (int mode : {0, 11, 30, 40}) {
         prm::psmode = mode;
-        ps_state.curve_kind = 2;
+        exports::ps_state.curve_kind = 2;
         const bool curves = mode == 40;
         const std::string path = folder.file("raw" + std::to_string(mode));
         FILE* f = std::fopen(path.c_str(), "w");

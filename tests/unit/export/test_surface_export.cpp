@@ -55,12 +55,13 @@ struct SurfaceExport : ::testing::Test {
         store_test::fresh_store(4000, 20);
         prm::verbose = 0;
         fs::current_path(folder.path());
-        if (write_path.empty()) write_path.push_back(".");
+        if (core::write_path.empty()) core::write_path.push_back(".");
         install_default_hooks();
         select_drawing_function("nothing");
-        knot_drawing_mode = 1;
+        render::knot_drawing_mode = 1;
         reset_stl_options();
-        export_up_axis = 2, export_materials = 0, export_size_unit = 0, export_size = 0;
+        exports::export_up_axis = 2, exports::export_materials = 0, exports::export_size_unit = 0,
+        exports::export_size = 0;
     }
     void TearDown() override {
         fs::current_path(saved_folder);
@@ -172,7 +173,7 @@ TEST_F(SurfaceExport, BinaryStlOfARingIsClosedOutwardAndCounterClockwise) {
         std::string::npos)
         << printed;
     EXPECT_EQ(printed.find("Non-positive"), std::string::npos) << printed;
-    EXPECT_STREQ(drawing_function_name, "spectrum");
+    EXPECT_STREQ(render::drawing_function_name, "spectrum");
 
     const std::string data = read_file("ring.stl");
     EXPECT_EQ(data.compare(0, 21, "Created by Plexorum ("), 0);
@@ -185,8 +186,9 @@ TEST_F(SurfaceExport, BinaryStlOfARingIsClosedOutwardAndCounterClockwise) {
     EXPECT_GT(volume, 0.8 * 8 * M_PI * 0.81 * 2 * M_PI * 3);
     EXPECT_LT(volume, 1.05 * 8 * M_PI * 0.81 * 2 * M_PI * 3);
     // the STL origin lies margin + cyl-rad below the beads' box
-    EXPECT_NEAR(stl_origin.z, -1.9, 1e-9);
-    const Point centre{2 * (0 - stl_origin.x), 2 * (0 - stl_origin.y), 2 * (0 - stl_origin.z)};
+    EXPECT_NEAR(exports::stl_origin.z, -1.9, 1e-9);
+    const Point centre{2 * (0 - exports::stl_origin.x), 2 * (0 - exports::stl_origin.y),
+                       2 * (0 - exports::stl_origin.z)};
     for (const Facet& f : facets) {
         EXPECT_NEAR(dot(f.n, f.n), 1, 1e-5);
         EXPECT_GT(dot(cross(minus(f.b, f.a), minus(f.c, f.a)), f.n), 0);
@@ -253,17 +255,17 @@ TEST_F(SurfaceExport, RefusedStlExportsTouchNoFileAndNoSetting) {
         SCOPED_TRACE(c.line);
         store_test::fresh_store(4000, 20);
         prm::verbose = 0;
-        knot_drawing_mode = 1;
+        render::knot_drawing_mode = 1;
         reset_stl_options();
         const std::string setup = c.setup;
         if (setup.find("ring") != std::string::npos) make_ring();
         if (setup.find("open") != std::string::npos) store_test::add_component(store_test::line(5), false);
-        if (setup.find("cylinders") != std::string::npos) knot_drawing_mode = 3;
+        if (setup.find("cylinders") != std::string::npos) render::knot_drawing_mode = 3;
         const std::string printed = store_test::run(c.line);
         EXPECT_NE(printed.find(c.message), std::string::npos) << printed;
         EXPECT_FALSE(fs::exists("part.stl"));
-        EXPECT_EQ(stl_scale, 1.0);
-        EXPECT_EQ(stl_margin, 0.5);
+        EXPECT_EQ(exports::stl_scale, 1.0);
+        EXPECT_EQ(exports::stl_margin, 0.5);
     }
 }
 
@@ -287,8 +289,8 @@ TEST_F(SurfaceExport, StlSettingsWords) {
         reset_stl_options();
         const std::string printed = store_test::run(c.line);
         EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
-        EXPECT_EQ(stl_flavour, c.flavour);
-        EXPECT_EQ(stl_ordering, c.ordering);
+        EXPECT_EQ(exports::stl_flavour, c.flavour);
+        EXPECT_EQ(exports::stl_ordering, c.ordering);
     }
 }
 
@@ -299,7 +301,7 @@ TEST_F(SurfaceExport, ExporterSetsAreNotTheUsersAndFillOnlyTheirSlots) {
     for (const char* name : {"vertex", "StL"}) {
         SCOPED_TRACE(name);
         store_test::run(std::string("draw ") + name);
-        EXPECT_STREQ(drawing_function_name, "nothing");
+        EXPECT_STREQ(render::drawing_function_name, "nothing");
         hook_begin_line_strip = emit_buffered_quad;  // a mark in a slot the sets leave alone
         ASSERT_TRUE(select_drawing_function(name));
         EXPECT_EQ(hook_end_quads, std::string(name) == "StL" ? write_stl_quad : write_sampled_vertex);
@@ -314,10 +316,10 @@ TEST_F(SurfaceExport, ExporterSetsAreNotTheUsersAndFillOnlyTheirSlots) {
 TEST_F(SurfaceExport, TwistFixingFollowsSmartAndKeepsAtw) {
     make_ring();
     store_test::add_component(store_test::line(6, 1.0, 8.0), false);
-    component_table[0].twist = 5, component_table[1].twist = 7;
+    model::component_table[0].twist = 5, model::component_table[1].twist = 7;
     prm::smart = 0;
     EXPECT_EQ(store_test::output_of([] { fix_twist_before_export(1); }), "");
-    EXPECT_EQ(component_table[0].twist, 5);
+    EXPECT_EQ(model::component_table[0].twist, 5);
 
     prm::smart = 1;
     prm::atw = 0;
@@ -325,9 +327,9 @@ TEST_F(SurfaceExport, TwistFixingFollowsSmartAndKeepsAtw) {
     const std::string printed = store_test::output_of([] { fix_twist_before_export(1); });
     EXPECT_EQ(printed, "Fixing the twist (set `smart = false' if you don't want this).\n");
     EXPECT_EQ(prm::atw, 0);
-    EXPECT_NE(component_table[0].twist, 5);  // the closed ring got its measured twist
-    EXPECT_EQ(component_table[1].twist, 7);  // the open line kept its own
-    EXPECT_STREQ(drawing_function_name, "spectrum");
+    EXPECT_NE(model::component_table[0].twist, 5);  // the closed ring got its measured twist
+    EXPECT_EQ(model::component_table[1].twist, 7);  // the open line kept its own
+    EXPECT_STREQ(render::drawing_function_name, "spectrum");
 }
 
 TEST_F(SurfaceExport, VertexSamples) {
@@ -337,7 +339,7 @@ TEST_F(SurfaceExport, VertexSamples) {
     EXPECT_NE(printed.find("Data written to file `out.vert'.\n360 of 360 vertices output (100.00%).\n"),
               std::string::npos)
         << printed;
-    EXPECT_STREQ(drawing_function_name, "spectrum");
+    EXPECT_STREQ(render::drawing_function_name, "spectrum");
     const std::string all = read_file("out.vert");
     EXPECT_EQ(count_lines_starting(all, ""), 360);
     // every line is a point of the tube: at the tube radius from the ring's path, which
@@ -410,8 +412,8 @@ TEST_F(SurfaceExport, ObjOfAClosedAnOpenAndAHiddenComponent) {
     make_ring();
     store_test::add_component(store_test::line(6, 1.0, 8.0), false, "rod");
     store_test::add_component(store_test::circle(8, 2.0, 5.0), true);
-    component_table[2].flags |= kComponentHidden;
-    component_table[1].rgb[0] = 0.25;
+    model::component_table[2].flags |= kComponentHidden;
+    model::component_table[1].rgb[0] = 0.25;
     std::string printed = store_test::run("export -mat -q obj");
     EXPECT_NE(printed.find("OBJ exported to file `obj.obj'"), std::string::npos) << printed;
     const ObjFile obj = parse_obj(read_file("obj.obj"));
@@ -427,16 +429,16 @@ TEST_F(SurfaceExport, ObjOfAClosedAnOpenAndAHiddenComponent) {
 
     // the ring: its first ring and one ring per quad band, 10 beads x 4 bands (the
     // generator makes the rings per bead even)
-    ASSERT_EQ(export_components.size(), 3u);
-    const ExportComponentRecord& ring = export_components[0];
+    ASSERT_EQ(exports::export_components.size(), 3u);
+    const ExportComponentRecord& ring = exports::export_components[0];
     EXPECT_EQ(ring.nseg, 12);
     EXPECT_EQ(ring.quad_count, 480);
     EXPECT_EQ(ring.vertex_count, 492);
     EXPECT_EQ(ring.closed, 1);
-    const ExportComponentRecord& rod = export_components[1];
+    const ExportComponentRecord& rod = exports::export_components[1];
     EXPECT_EQ(rod.vertex_offset, 492);
     EXPECT_EQ(rod.vertex_count, 12 + rod.quad_count);
-    EXPECT_EQ(export_components[2].vertex_count, 0);
+    EXPECT_EQ(exports::export_components[2].vertex_count, 0);
     EXPECT_EQ(obj.vertices.size(), (size_t)(492 + rod.vertex_count));
     // quads of both tubes plus the rod's two caps; the hidden ring has none
     ASSERT_EQ(obj.faces.size(), (size_t)(480 + rod.quad_count + 2));
@@ -477,7 +479,7 @@ TEST_F(SurfaceExport, ObjAxesSizeAndSceneryFlavour) {
     EXPECT_EQ(up.comments[1], "# up direction is y");
     ASSERT_FALSE(up.vertices.empty());
     // the ring's diameter 6 becomes 10: scale 10 / 6; y up writes y z x
-    const Point& p = export_vertices[0];
+    const Point& p = exports::export_vertices[0];
     const double s = 10.0 / 6.0;
     EXPECT_NEAR(up.vertices[0][0], p.y * s, 1e-5);
     EXPECT_NEAR(up.vertices[0][1], p.z * s, 1e-5);
@@ -489,7 +491,7 @@ TEST_F(SurfaceExport, ObjAxesSizeAndSceneryFlavour) {
     EXPECT_NEAR(again.vertices[0][1], p.x * s, 1e-5);
 
     // the scenery flavour: 0-based, the vertex count, bare coordinates, no groups
-    export_size_unit = 0;
+    exports::export_size_unit = 0;
     FILE* f = std::tmpfile();
     ASSERT_TRUE(write_obj_with_materials(f, 1));
     const std::string text = file_text(f);
@@ -517,12 +519,12 @@ TEST_F(SurfaceExport, ExportSizeWords) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
-        export_size_unit = 3, export_size = 7;
+        exports::export_size_unit = 3, exports::export_size = 7;
         const std::string printed = store_test::output_of([&] { set_export_size(c.word); });
         EXPECT_NE(printed.find(c.printed), std::string::npos) << printed;
-        EXPECT_EQ(export_size_unit, c.unit);
+        EXPECT_EQ(exports::export_size_unit, c.unit);
         if (c.unit) {
-            EXPECT_EQ(export_size, c.size);
+            EXPECT_EQ(exports::export_size, c.size);
         }
     }
 }

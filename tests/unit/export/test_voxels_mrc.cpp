@@ -82,19 +82,20 @@ TEST(VoxelizeLink, FastPotentialSliceEqualsThePlainLoop) {
     add_component(store_test::circle(1000, 3.0), true);
     derive_force_coefficients();
     std::vector<double> bx, by, bz;
-    for (int i = 0; i < bead_count; i++) {
-        bx.push_back(bead_positions[i].x);
-        by.push_back(bead_positions[i].y);
-        bz.push_back(bead_positions[i].z);
+    for (int i = 0; i < model::bead_count; i++) {
+        bx.push_back(model::bead_positions[i].x);
+        by.push_back(model::bead_positions[i].y);
+        bz.push_back(model::bead_positions[i].z);
     }
     for (int count : {1, 7, 8, 19}) {
         std::vector<double> fast((size_t)count);
-        potential_along_y(bx.data(), by.data(), bz.data(), bead_count, relax_elec, 0.3, -3.5, 0.37, 0.01,
-                          count, fast.data());
+        potential_along_y(bx.data(), by.data(), bz.data(), model::bead_count, physics::relax_elec, 0.3, -3.5,
+                          0.37, 0.01, count, fast.data());
         for (int i = 0; i < count; i++) {
             const Point p{0.3, -3.5 + i * 0.37, 0.01};
             double plain = 0;
-            for (int b = 0; b < bead_count; b++) plain += coulomb_pair_magnitude(p, bead_positions[b]);
+            for (int b = 0; b < model::bead_count; b++)
+                plain += coulomb_pair_magnitude(p, model::bead_positions[b]);
             EXPECT_EQ(fast[(size_t)i], plain) << count << " " << i;
         }
     }
@@ -169,8 +170,8 @@ TEST(MrcReader, ReadsWellFormedMapsAndRefusesTheRest) {
         {"short.mrc", false, "unexpected end of file before end of data"},
     };
     TempFolder folder;
-    const std::vector<std::string> saved_path = read_path;
-    read_path = {"."};  // an absolute name is looked up along a path that is not empty
+    const std::vector<std::string> saved_path = core::read_path;
+    core::read_path = {"."};  // an absolute name is looked up along a path that is not empty
     const std::string here = std::filesystem::current_path().string();
     ASSERT_EQ(chdir(folder.string().c_str()), 0);
     for (const ReaderCase& c : cases) {
@@ -213,7 +214,7 @@ TEST(MrcReader, ReadsWellFormedMapsAndRefusesTheRest) {
     }
     EXPECT_FALSE(std::filesystem::exists(folder.file("section.pgm")));
     ASSERT_EQ(chdir(here.c_str()), 0);
-    read_path = saved_path;
+    core::read_path = saved_path;
 }
 
 }  // namespace

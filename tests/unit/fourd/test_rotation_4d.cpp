@@ -24,14 +24,14 @@ class Rotation4d : public ::testing::Test {
         store_test::fresh_store(100, 10);
         prm::verbose = 1;
         reset_rotation_planes();
-        for (double& t : theta_4d) t = 0;
-        tinc_mul_4d = 1.0;
+        for (double& t : fourd::theta_4d) t = 0;
+        fourd::tinc_mul_4d = 1.0;
         build_rotation();
         set_4d_3d_projection_mode(0, "persp", 1);  // as start-up: later choices are announced
     }
     void TearDown() override {
         reset_rotation_planes();
-        for (double& t : theta_4d) t = 0;
+        for (double& t : fourd::theta_4d) t = 0;
         build_rotation();
     }
 };
@@ -78,9 +78,9 @@ TEST_F(Rotation4d, APlaneOfEqualAxesIsTheIdentity) {
 // R = M2 M1 M0: plane 0 acts first. With plane 0 = (x, y) and plane 1 = (y, z) at 90
 // degrees, x goes to -y and then to z; the other order would give -y.
 TEST_F(Rotation4d, PlaneZeroActsFirst) {
-    rotation_plane_masks[0][0] = axis_mask_4d(0), rotation_plane_masks[0][1] = axis_mask_4d(1);
-    rotation_plane_masks[1][0] = axis_mask_4d(1), rotation_plane_masks[1][1] = axis_mask_4d(2);
-    theta_4d[0] = M_PI / 2, theta_4d[1] = M_PI / 2, theta_4d[2] = 0;
+    fourd::rotation_plane_masks[0][0] = axis_mask_4d(0), fourd::rotation_plane_masks[0][1] = axis_mask_4d(1);
+    fourd::rotation_plane_masks[1][0] = axis_mask_4d(1), fourd::rotation_plane_masks[1][1] = axis_mask_4d(2);
+    fourd::theta_4d[0] = M_PI / 2, fourd::theta_4d[1] = M_PI / 2, fourd::theta_4d[2] = 0;
     build_rotation();
     vector4 q;
     rotate_4d(q, vector4{1, 0, 0, 0});
@@ -89,7 +89,7 @@ TEST_F(Rotation4d, PlaneZeroActsFirst) {
     EXPECT_NEAR(q.z, 1, kEps);
     EXPECT_NEAR(q.w, 0, kEps);
     // and the whole product stays a rotation: lengths are kept
-    theta_4d[0] = 0.3, theta_4d[1] = 1.9, theta_4d[2] = 4.4;
+    fourd::theta_4d[0] = 0.3, fourd::theta_4d[1] = 1.9, fourd::theta_4d[2] = 4.4;
     build_rotation();
     rotate_4d(q, vector4{1, -2, 3, 0.5});
     EXPECT_NEAR(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w, 1 + 4 + 9 + 0.25, 1e-12);
@@ -149,7 +149,7 @@ TEST_F(Rotation4d, PointsAtOrBeyondTheEyeStayFinite) {
 // The installed function turns the point by R first.
 TEST_F(Rotation4d, ProjectToThreeDAppliesTheRotationAndTheMode) {
     set_4d_3d_projection_mode(0, "orthographic", 1);
-    theta_4d[0] = M_PI / 2;  // plane (x, w): x goes to -w
+    fourd::theta_4d[0] = M_PI / 2;  // plane (x, w): x goes to -w
     build_rotation();
     Point out;
     const double depth = project_to_3D_with_depth(out, vector4{1, 2, 3, 0});
@@ -177,8 +177,8 @@ TEST_F(Rotation4d, ModeWordsAndNumbers) {
     for (const auto& c : cases) {
         PrintedText printed;
         execute_command_string(c.line);
-        EXPECT_EQ(projection_4d_mode, c.mode) << c.line;
-        EXPECT_EQ(installed_projection_4d_mode, c.mode) << c.line;
+        EXPECT_EQ(render::projection_4d_mode, c.mode) << c.line;
+        EXPECT_EQ(fourd::installed_projection_4d_mode, c.mode) << c.line;
         EXPECT_EQ(printed.text(), std::string("Current 4D --> 3D projection mode is ") + c.shown + "\n")
             << c.line;
     }
@@ -203,18 +203,18 @@ TEST_F(Rotation4d, SaxesSetsAPlaneOrRefusesAndChangesNothing) {
     EXPECT_EQ(printed.text(), "4d rotation planes set to (1, 2), (1, 2), (3, 0).\n");
 }
 
-double degrees(int k) { return theta_4d[k] * 180 / M_PI; }
+double degrees(int k) { return fourd::theta_4d[k] * 180 / M_PI; }
 
 TEST_F(Rotation4d, SpinAngles) {
     // without a link nothing happens
     execute_command_string("spin 10 20 30");
-    EXPECT_EQ(theta_4d[0], 0);
+    EXPECT_EQ(fourd::theta_4d[0], 0);
     store_test::add_component(store_test::circle(8), true);
     execute_command_string("spin 400 -30 20");
     EXPECT_NEAR(degrees(0), 40, 1e-9);
     EXPECT_NEAR(degrees(1), 330, 1e-9);
     EXPECT_NEAR(degrees(2), 20, 1e-9);
-    EXPECT_NEAR(cpanel_theta[0], 40, 1e-9);
+    EXPECT_NEAR(fourd::cpanel_theta[0], 40, 1e-9);
     execute_command_string("spin incr 330 40 -20");
     EXPECT_NEAR(degrees(0), 10, 1e-9);
     EXPECT_NEAR(degrees(1), 10, 1e-9);
@@ -227,15 +227,15 @@ TEST_F(Rotation4d, SpinAngles) {
         EXPECT_NEAR(degrees(1), 60, 1e-9);
         EXPECT_NE(printed.text().find("4d rotation angles: theta0 = "), std::string::npos);
         for (int k : {0, 2}) {
-            EXPECT_GE(theta_4d[k], 0);
-            EXPECT_LT(theta_4d[k], 2 * M_PI);
+            EXPECT_GE(fourd::theta_4d[k], 0);
+            EXPECT_LT(fourd::theta_4d[k], 2 * M_PI);
         }
     }
     // tincr with one number sets the rate and turns nothing
-    const double kept[3] = {theta_4d[0], theta_4d[1], theta_4d[2]};
+    const double kept[3] = {fourd::theta_4d[0], fourd::theta_4d[1], fourd::theta_4d[2]};
     execute_command_string("spin tincr 2");
-    EXPECT_EQ(tinc_mul_4d, 2);
-    for (int k = 0; k < 3; k++) EXPECT_EQ(theta_4d[k], kept[k]);
+    EXPECT_EQ(fourd::tinc_mul_4d, 2);
+    for (int k = 0; k < 3; k++) EXPECT_EQ(fourd::theta_4d[k], kept[k]);
     // the built rotation follows the angles
     execute_command_string("spin 90 0 0");
     vector4 q;
@@ -247,32 +247,32 @@ TEST_F(Rotation4d, TimedStepsAdvanceByTheElapsedTime) {
     store_test::add_component(store_test::circle(8), true);
     execute_command_string("spin 0 0 0");
     execute_command_string("spin tincr 0 0 0");  // only takes the time
-    const double t0 = last_timed_spin_time;
-    tinc_mul_4d = 1;
+    const double t0 = fourd::last_timed_spin_time;
+    fourd::tinc_mul_4d = 1;
     execute_command_string("spin tincr 100 0 -100");
-    const double elapsed = last_timed_spin_time - t0;
+    const double elapsed = fourd::last_timed_spin_time - t0;
     EXPECT_GE(elapsed, 0);
     EXPECT_NEAR(degrees(0), 100 * elapsed, 1e-6);
-    EXPECT_NEAR(theta_4d[2], floor_modulo(-100 * elapsed * M_PI / 180, 2 * M_PI), 1e-9);
+    EXPECT_NEAR(fourd::theta_4d[2], floor_modulo(-100 * elapsed * M_PI / 180, 2 * M_PI), 1e-9);
 }
 
 TEST_F(Rotation4d, ResetRestoresPlanesProjectionAndAnimation) {
     execute_command_string("saxes 0 1 2");
     execute_command_string("saxes 2 0 1");
     execute_command_string("4dto3d hopf");
-    movie_4d_active = 1;
-    tinc_mul_4d = 3;
+    fourd::movie_4d_active = 1;
+    fourd::tinc_mul_4d = 3;
     execute_command_string("reset");
-    EXPECT_EQ(rotation_plane_masks[0][0], 8);
-    EXPECT_EQ(rotation_plane_masks[0][1], 1);
-    EXPECT_EQ(rotation_plane_masks[1][0], 4);
-    EXPECT_EQ(rotation_plane_masks[1][1], 2);
-    EXPECT_EQ(rotation_plane_masks[2][0], 2);
-    EXPECT_EQ(rotation_plane_masks[2][1], 1);
-    EXPECT_EQ(projection_4d_mode, kProjectPerspective);
-    EXPECT_EQ(installed_projection_4d_mode, kProjectPerspective);
-    EXPECT_EQ(movie_4d_active, 0);
-    EXPECT_EQ(tinc_mul_4d, 1);
+    EXPECT_EQ(fourd::rotation_plane_masks[0][0], 8);
+    EXPECT_EQ(fourd::rotation_plane_masks[0][1], 1);
+    EXPECT_EQ(fourd::rotation_plane_masks[1][0], 4);
+    EXPECT_EQ(fourd::rotation_plane_masks[1][1], 2);
+    EXPECT_EQ(fourd::rotation_plane_masks[2][0], 2);
+    EXPECT_EQ(fourd::rotation_plane_masks[2][1], 1);
+    EXPECT_EQ(render::projection_4d_mode, kProjectPerspective);
+    EXPECT_EQ(fourd::installed_projection_4d_mode, kProjectPerspective);
+    EXPECT_EQ(fourd::movie_4d_active, 0);
+    EXPECT_EQ(fourd::tinc_mul_4d, 1);
 }
 
 }  // namespace

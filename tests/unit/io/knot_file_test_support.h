@@ -20,21 +20,21 @@ struct KnotFileFixture : ::testing::Test {
     void SetUp() override {
         store_test::register_commands_once();
         store_test::fresh_store(500, 40);
-        saved_read_path = read_path;
-        if (read_path.empty()) read_path.push_back(".");
+        saved_read_path = core::read_path;
+        if (core::read_path.empty()) core::read_path.push_back(".");
         clear_link_extras();
         prm::verbose = 0;
     }
     void TearDown() override {
         clear_link_extras();
-        read_path = saved_read_path;
+        core::read_path = saved_read_path;
         store_test::fresh_store();
     }
     static void clear_link_extras() {
-        tangle_holder_count = 0;
-        cluster_count = 0;
-        replace_heap_string(&knot_name, nullptr);
-        meta_clear(scene_meta);
+        tangles::tangle_holder_count = 0;
+        model::cluster_count = 0;
+        replace_heap_string(&model::knot_name, nullptr);
+        meta_clear(model::scene_meta);
     }
     std::vector<std::string> saved_read_path;
 };
@@ -48,14 +48,14 @@ struct KnotFolderFixture : KnotFileFixture {
         ASSERT_FALSE(folder.path().empty());
         old_folder = std::filesystem::current_path();
         std::filesystem::current_path(folder.path());
-        saved_write_path = write_path;
-        saved_temporary_location = temporary_location;
-        write_path = {"."};
-        temporary_location.clear();
+        saved_write_path = core::write_path;
+        saved_temporary_location = core::temporary_location;
+        core::write_path = {"."};
+        core::temporary_location.clear();
     }
     void TearDown() override {
-        write_path = saved_write_path;
-        temporary_location = saved_temporary_location;
+        core::write_path = saved_write_path;
+        core::temporary_location = saved_temporary_location;
         std::filesystem::current_path(old_folder);
         KnotFileFixture::TearDown();
     }

@@ -25,9 +25,9 @@ namespace {
 class Alexander : public ::testing::Test {
   protected:
     fs::path saved_folder = fs::current_path();
-    std::vector<std::string> saved_executables = executable_path;
-    std::string saved_scratch = scratch_folder;
-    std::string saved_maple = maple_executable;
+    std::vector<std::string> saved_executables = core::executable_path;
+    std::string saved_scratch = core::scratch_folder;
+    std::string saved_maple = io::maple_executable;
     fs::path folder, scratch, home_programs;
 
     void SetUp() override {
@@ -39,18 +39,18 @@ class Alexander : public ::testing::Test {
         folder = pattern;
         scratch = folder / "scratch";
         fs::create_directory(scratch);
-        scratch_folder = scratch.string();
+        core::scratch_folder = scratch.string();
         fs::current_path(folder);
         // the converter built in this tree, where the program run from the tree finds it
         home_programs = PX_ALEX_FOLDER;
-        executable_path = {".", home_programs.string()};
-        alexander_scratch_stem.clear();
-        algebra_uses_mathematica = false;
+        core::executable_path = {".", home_programs.string()};
+        io::alexander_scratch_stem.clear();
+        io::algebra_uses_mathematica = false;
     }
     void TearDown() override {
-        executable_path = saved_executables;
-        scratch_folder = saved_scratch;
-        maple_executable = saved_maple;
+        core::executable_path = saved_executables;
+        core::scratch_folder = saved_scratch;
+        io::maple_executable = saved_maple;
         fs::current_path(saved_folder);
         fs::remove_all(folder);
     }
@@ -119,12 +119,12 @@ TEST_F(Alexander, NoTemporaryFileStays) {
     EXPECT_TRUE(scratch_is_empty());
 
     store_test::run("torus 2 3");
-    executable_path = {"."};
+    core::executable_path = {"."};
     EXPECT_EQ(numeric(-1), 0);
     EXPECT_TRUE(scratch_is_empty());
 
-    executable_path = {home_programs.string()};
-    maple_executable = (folder / "no-such-program").string();
+    core::executable_path = {home_programs.string()};
+    io::maple_executable = (folder / "no-such-program").string();
     {
         PrintedText printed;
         EXPECT_EQ(alexander_command_worker(std::nullopt), 0);
@@ -139,10 +139,10 @@ TEST_F(Alexander, ConverterInTheWorkingFolderNeverRuns) {
     EXPECT_EQ(find_alexander_converter(), (home_programs / "PX-alex").string());
     store_test::run("torus 2 3");
     EXPECT_EQ(numeric(-1), 3);
-    executable_path = {"."};
+    core::executable_path = {"."};
     EXPECT_EQ(find_alexander_converter(), "");
     // a folder named on the path counts, also when it is this one written otherwise
-    executable_path = {folder.string(), "."};
+    core::executable_path = {folder.string(), "."};
     EXPECT_EQ(find_alexander_converter(), (folder / "PX-alex").string());
     EXPECT_EQ(numeric(-1), 42);
 }
@@ -153,7 +153,7 @@ TEST_F(Alexander, ConverterInTheWorkingFolderNeverRuns) {
 // letter; a platform word must abbreviate "macos", in its letter case for Mathematica,
 // in any case for Maple; a word other than that sets nothing.
 TEST(AlexanderExecutables, ThePlatformWordDecides) {
-    const std::string saved_maple = maple_executable, saved_mathematica = mathematica_executable;
+    const std::string saved_maple = io::maple_executable, saved_mathematica = io::mathematica_executable;
     struct Case {
         const char* program;
         const char* path;
@@ -166,17 +166,17 @@ TEST(AlexanderExecutables, ThePlatformWordDecides) {
         {"MAPLE", "/m2", "MacOS", "/m2", "/a1"},  // not for Maple
         {"map", "/m3", "mac", "/m3", "/a1"},     {"maple", "/m4", "linux", "/m3", "/a1"},
     };
-    maple_executable.clear();
-    mathematica_executable.clear();
+    io::maple_executable.clear();
+    io::mathematica_executable.clear();
     const int saved_verbose = prm::verbose;
     prm::verbose = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.program) + " " + c.path);
         set_algebra_executable(c.program, c.path, c.platform);
-        EXPECT_EQ(maple_executable, c.maple);
-        EXPECT_EQ(mathematica_executable, c.mathematica);
+        EXPECT_EQ(io::maple_executable, c.maple);
+        EXPECT_EQ(io::mathematica_executable, c.mathematica);
     }
     prm::verbose = saved_verbose;
-    maple_executable = saved_maple;
-    mathematica_executable = saved_mathematica;
+    io::maple_executable = saved_maple;
+    io::mathematica_executable = saved_mathematica;
 }

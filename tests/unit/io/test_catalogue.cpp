@@ -35,32 +35,32 @@ int record_load(const char* name, LoadMode mode) {
 
 struct Catalogue : ::testing::Test {
     fs::path saved_folder = fs::current_path();
-    std::vector<std::string> saved_read_path = read_path;
+    std::vector<std::string> saved_read_path = core::read_path;
     TempFolder folder{"pxcatalogue"};
     int saved_verbose = prm::verbose;
 
     void SetUp() override {
         ASSERT_FALSE(folder.path().empty());
         fs::current_path(folder.path());
-        read_path = {"."};
-        catalogue_load_worker = record_load;
+        core::read_path = {"."};
+        io::catalogue_load_worker = record_load;
         loaded_names.clear();
         load_answer = 1;
-        catalogue_writhe_naming = false;
-        catalogue_choice = 1;
+        io::catalogue_writhe_naming = false;
+        io::catalogue_choice = 1;
         prm::verbose = 0;
         sRand(17);
         forget_special_collection();
         forget_newcd_manifest();
     }
     void TearDown() override {
-        catalogue_load_worker = load_command_worker;
-        catalogue_writhe_naming = false;
-        catalogue_choice = 1;
+        io::catalogue_load_worker = load_command_worker;
+        io::catalogue_writhe_naming = false;
+        io::catalogue_choice = 1;
         prm::verbose = saved_verbose;
         forget_special_collection();
         forget_newcd_manifest();
-        read_path = saved_read_path;
+        core::read_path = saved_read_path;
         fs::current_path(saved_folder);
     }
 
@@ -110,16 +110,16 @@ TEST_F(Catalogue, EveryNumberHasTheNameOfItsCell) {
 }
 
 TEST_F(Catalogue, NamesFollowTheSchemeAndTheKind) {
-    catalogue_writhe_naming = true;
-    catalogue_choice = 2;
+    io::catalogue_writhe_naming = true;
+    io::catalogue_choice = 2;
     EXPECT_EQ(name_of(2), "ms/3_1");
     EXPECT_EQ(name_of(252), "ms/2_2_1");
-    catalogue_choice = 8;
+    io::catalogue_choice = 8;
     EXPECT_EQ(name_of(1), "mscl/0_1");
-    catalogue_choice = 4;
-    catalogue_writhe_naming = false;
+    io::catalogue_choice = 4;
+    io::catalogue_writhe_naming = false;
     EXPECT_EQ(name_of(250), "mseq/10.165");
-    catalogue_choice = 3;  // no kind of its own: no folder
+    io::catalogue_choice = 3;  // no kind of its own: no folder
     EXPECT_EQ(name_of(2), "3.1");
 }
 
@@ -181,7 +181,7 @@ TEST_F(Catalogue, NameFormsSetTheLabelOnceTheEntryIsLoaded) {
         EXPECT_EQ(printed.text(), " 252: ");
     }
     EXPECT_EQ(loaded_names, std::vector<std::string>{"2.2.1"});
-    EXPECT_EQ(knot_name_label, 1);
+    EXPECT_EQ(model::knot_name_label, 1);
     EXPECT_EQ(prm::nmnum, 2);
     EXPECT_EQ(prm::nmsp, 2);
     EXPECT_EQ(prm::nmsb, 1);
@@ -205,7 +205,7 @@ TEST_F(Catalogue, NameFormsSetTheLabelOnceTheEntryIsLoaded) {
 
     PrintedText printed;
     set_catalogue_name_label(1, 2, 3, 1);
-    EXPECT_EQ(knot_name_label, 0);
+    EXPECT_EQ(model::knot_name_label, 0);
     EXPECT_EQ(printed.text(), " *** illegal number (1) of parameters\n");
 }
 
@@ -234,7 +234,7 @@ TEST_F(Catalogue, TheCatalogWordSwitchesTheScheme) {
     for (const Case& c : cases) {
         PrintedText printed;
         knot("c", c.word);
-        EXPECT_EQ(catalogue_writhe_naming, c.writhe) << c.word;
+        EXPECT_EQ(io::catalogue_writhe_naming, c.writhe) << c.word;
         EXPECT_EQ(printed.text(), c.printed) << c.word;
     }
     EXPECT_TRUE(loaded_names.empty());

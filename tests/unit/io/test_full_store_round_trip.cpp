@@ -38,25 +38,25 @@ struct FullStoreTest : KnotFolderFixture {
     static void fill_the_store() {
         fresh_store(kBeads, kRings - 1);
         for (int r = 0; r < kRings; r++) add_component(lattice_ring(Point{10.0 * r, 0, 1.0 * r}), true);
-        ASSERT_EQ(bead_count, bead_capacity);
+        ASSERT_EQ(model::bead_count, model::bead_capacity);
         ASSERT_TRUE(allocate_cluster_array());
-        for (int b = 16; b < 32; b++) bead_flags[b] = 1;
-        cluster_count = 1;
+        for (int b = 16; b < 32; b++) model::bead_flags[b] = 1;
+        model::cluster_count = 1;
     }
 };
 
 // True when the link holds the rings `copies` times over, each bead within the tolerance.
 ::testing::AssertionResult holds_the_rings(int copies, double tolerance) {
-    if (bead_count != copies * kBeads || component_count != copies * kRings)
+    if (model::bead_count != copies * kBeads || model::component_count != copies * kRings)
         return ::testing::AssertionFailure()
-               << bead_count << " beads in " << component_count << " components";
-    for (int c = 0; c < component_count; c++) {
-        const Component& k = component_table[c];
+               << model::bead_count << " beads in " << model::component_count << " components";
+    for (int c = 0; c < model::component_count; c++) {
+        const Component& k = model::component_table[c];
         const std::vector<Point> ring = lattice_ring(Point{10.0 * (c % kRings), 0, 1.0 * (c % kRings)});
         if (k.closed != 1 || k.last_bead - k.first_bead + 1 != 16)
             return ::testing::AssertionFailure() << "component " << c << " is not a closed ring of 16";
         for (int i = 0; i < 16; i++) {
-            const Point& p = bead_positions[k.first_bead + i];
+            const Point& p = model::bead_positions[k.first_bead + i];
             if (std::fabs(p.x - ring[i].x) > tolerance || std::fabs(p.y - ring[i].y) > tolerance ||
                 std::fabs(p.z - ring[i].z) > tolerance)
                 return ::testing::AssertionFailure() << "bead " << i << " of component " << c << " moved";
@@ -87,21 +87,21 @@ TEST_F(FullStoreTest, EveryFormatLoadsBackInPlaceAndAddedToTheLink) {
         EXPECT_EQ(out.find("***"), std::string::npos) << out;
         EXPECT_TRUE(holds_the_rings(1, f.tolerance));
         if (f.sectioned) {
-            EXPECT_EQ(cluster_count, 1);
-            for (int b = 0; b < kBeads; b++) ASSERT_EQ(bead_flags[b], b >= 16 && b < 32) << b;
+            EXPECT_EQ(model::cluster_count, 1);
+            for (int b = 0; b < kBeads; b++) ASSERT_EQ(model::bead_flags[b], b >= 16 && b < 32) << b;
         }
 
         // Twice the beads and components: the store grows for them.
         out = output_of([&] { EXPECT_EQ(load_command_worker(name.c_str(), LoadMode::combine), 1); });
         EXPECT_EQ(out.find("***"), std::string::npos) << out;
         EXPECT_TRUE(holds_the_rings(2, f.tolerance));
-        EXPECT_GE(bead_capacity, 2 * kBeads);
+        EXPECT_GE(model::bead_capacity, 2 * kBeads);
         if (f.sectioned) {
             // the file's cluster follows the link's own
-            EXPECT_EQ(cluster_count, 2);
+            EXPECT_EQ(model::cluster_count, 2);
             for (int b = 0; b < kBeads; b++) {
-                ASSERT_EQ(bead_flags[b], b >= 16 && b < 32) << b;
-                ASSERT_EQ(bead_flags[kBeads + b], b >= 16 && b < 32 ? 2 : 0) << kBeads + b;
+                ASSERT_EQ(model::bead_flags[b], b >= 16 && b < 32) << b;
+                ASSERT_EQ(model::bead_flags[kBeads + b], b >= 16 && b < 32 ? 2 : 0) << kBeads + b;
             }
         }
     }

@@ -52,73 +52,74 @@ TEST_F(KnotFileTest, EverySectionKindReachesTheStore) {
     prm::hstart = 33;
     ASSERT_EQ(load("sampler.k"), 1);
     EXPECT_TRUE(consistent());
-    ASSERT_EQ(bead_count, 17);
-    ASSERT_EQ(component_count, 5);
+    ASSERT_EQ(model::bead_count, 17);
+    ASSERT_EQ(model::component_count, 5);
 
     // NAME, NAMC
-    ASSERT_NE(knot_name, nullptr);
-    EXPECT_STREQ(knot_name, "sampler");
-    EXPECT_STREQ(component_table[0].name, "first");
-    EXPECT_STREQ(component_table[1].name, "second");
-    EXPECT_STREQ(component_table[2].name, "");
+    ASSERT_NE(model::knot_name, nullptr);
+    EXPECT_STREQ(model::knot_name, "sampler");
+    EXPECT_STREQ(model::component_table[0].name, "first");
+    EXPECT_STREQ(model::component_table[1].name, "second");
+    EXPECT_STREQ(model::component_table[2].name, "");
 
     // Attr
     const int closed[] = {1, 0, 1, 0, 1};
-    for (int c = 0; c < 5; c++) EXPECT_EQ(component_table[c].closed, closed[c]) << "component " << c;
+    for (int c = 0; c < 5; c++) EXPECT_EQ(model::component_table[c].closed, closed[c]) << "component " << c;
 
     // Mcyl, COLR (kept: a COLR section switches the tube colouring to the components'), Twst
-    EXPECT_DOUBLE_EQ(component_table[0].cyl_rad, 0.5);
-    EXPECT_DOUBLE_EQ(component_table[0].rgb[0], 1.0);
-    EXPECT_DOUBLE_EQ(component_table[0].rgb[1], 0.5);
-    EXPECT_DOUBLE_EQ(component_table[0].rgb[2], 0.25);
+    EXPECT_DOUBLE_EQ(model::component_table[0].cyl_rad, 0.5);
+    EXPECT_DOUBLE_EQ(model::component_table[0].rgb[0], 1.0);
+    EXPECT_DOUBLE_EQ(model::component_table[0].rgb[1], 0.5);
+    EXPECT_DOUBLE_EQ(model::component_table[0].rgb[2], 0.25);
     EXPECT_EQ(prm::scmode, 4);
-    EXPECT_DOUBLE_EQ(component_table[0].twist, 0.25);
+    EXPECT_DOUBLE_EQ(model::component_table[0].twist, 0.25);
     EXPECT_EQ(prm::itw, 1);
 
     // LOCF
-    expect_near_point(bead_positions[0], 0, 0, 0.5, 0);
-    expect_near_point(bead_positions[2], 1, 1, 0.5, 0);
+    expect_near_point(model::bead_positions[0], 0, 0, 0.5, 0);
+    expect_near_point(model::bead_positions[2], 1, 1, 0.5, 0);
     // LOCS: 64 units over 64000 steps, the scale stored in single precision
-    expect_near_point(bead_positions[4], 0, 0, 0, 1e-6);
-    expect_near_point(bead_positions[5], 64, 0, 0, 1e-4);
-    expect_near_point(bead_positions[6], 64, 32, 16, 1e-4);
+    expect_near_point(model::bead_positions[4], 0, 0, 0, 1e-6);
+    expect_near_point(model::bead_positions[5], 64, 0, 0, 1e-4);
+    expect_near_point(model::bead_positions[6], 64, 32, 16, 1e-4);
     // LOCC: (1, 2, 3) then differences of (2, 0, 0), (0, 4, 0), (-2, 0, 1) steps
-    expect_near_point(bead_positions[7], 1, 2, 3, 0);
-    expect_near_point(bead_positions[8], 2, 2, 3, 0);
-    expect_near_point(bead_positions[9], 2, 3, 3, 0);
-    expect_near_point(bead_positions[10], 1, 3, 4, 0);
+    expect_near_point(model::bead_positions[7], 1, 2, 3, 0);
+    expect_near_point(model::bead_positions[8], 2, 2, 3, 0);
+    expect_near_point(model::bead_positions[9], 2, 3, 3, 0);
+    expect_near_point(model::bead_positions[10], 1, 3, 4, 0);
     // LOCI
-    expect_near_point(bead_positions[11], -3, 0, 0, 0);
-    expect_near_point(bead_positions[13], -3, 2, 0, 0);
+    expect_near_point(model::bead_positions[11], -3, 0, 0, 0);
+    expect_near_point(model::bead_positions[13], -3, 2, 0, 0);
     // LOCD keeps double precision
-    EXPECT_EQ(bead_positions[14].x, 0.1);
-    EXPECT_EQ(bead_positions[16].y, 1.2);
+    EXPECT_EQ(model::bead_positions[14].x, 0.1);
+    EXPECT_EQ(model::bead_positions[16].y, 1.2);
 
     // IDEN
-    EXPECT_EQ(cluster_count, 1);
-    ASSERT_NE(bead_flags, nullptr);
-    EXPECT_EQ(bead_flags[1], 1);
-    EXPECT_EQ(bead_flags[2], 1);
-    EXPECT_EQ(bead_flags[5], -1);
-    EXPECT_EQ(bead_flags[0], 0);
+    EXPECT_EQ(model::cluster_count, 1);
+    ASSERT_NE(model::bead_flags, nullptr);
+    EXPECT_EQ(model::bead_flags[1], 1);
+    EXPECT_EQ(model::bead_flags[2], 1);
+    EXPECT_EQ(model::bead_flags[5], -1);
+    EXPECT_EQ(model::bead_flags[0], 0);
 
     // MASS survives the reset after the load
-    for (int b = 0; b < bead_count; b++) EXPECT_DOUBLE_EQ(bead_rmass[b], 1.0 + 0.5 * (b % 3)) << "bead " << b;
+    for (int b = 0; b < model::bead_count; b++)
+        EXPECT_DOUBLE_EQ(model::bead_rmass[b], 1.0 + 0.5 * (b % 3)) << "bead " << b;
 
     // THOL: negated numbers mark a left-handed holder; checked after the load
-    ASSERT_EQ(tangle_holder_count, 1);
+    ASSERT_EQ(tangles::tangle_holder_count, 1);
     const int held[] = {4, 6, 11, 13};
-    for (int k = 0; k < 4; k++) EXPECT_EQ(tangle_holders[0].beads[k], held[k]);
-    EXPECT_EQ(tangle_holders[0].left_handed, 1);
-    EXPECT_EQ(tangle_holders[0].valid, 1);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(tangles::tangle_holders[0].beads[k], held[k]);
+    EXPECT_EQ(tangles::tangle_holders[0].left_handed, 1);
+    EXPECT_EQ(tangles::tangle_holders[0].valid, 1);
 
     // VIEW (little-endian doubles), Iter, FRAC
-    EXPECT_EQ(view_rotation_matrix[1], 1.0);
-    EXPECT_EQ(view_rotation_matrix[4], -1.0);
-    EXPECT_EQ(view_rotation_matrix[10], 1.0);
+    EXPECT_EQ(render::view_rotation_matrix[1], 1.0);
+    EXPECT_EQ(render::view_rotation_matrix[4], -1.0);
+    EXPECT_EQ(render::view_rotation_matrix[10], 1.0);
     EXPECT_EQ(prm::iteration, 42);
-    EXPECT_EQ(knot_fraction_numerator, 3);
-    EXPECT_EQ(knot_fraction_denominator, -5);
+    EXPECT_EQ(model::knot_fraction_numerator, 3);
+    EXPECT_EQ(model::knot_fraction_denominator, -5);
 
     // COMM ran after the commit
     EXPECT_EQ(prm::hstart, 77);
@@ -126,28 +127,28 @@ TEST_F(KnotFileTest, EverySectionKindReachesTheStore) {
 
 TEST_F(KnotFileTest, LongFractionLongComponentNameAndEmptyFile) {
     ASSERT_EQ(load("namc21.k"), 1);
-    EXPECT_STREQ(component_table[0].name, "");  // 21 characters: dropped
+    EXPECT_STREQ(model::component_table[0].name, "");  // 21 characters: dropped
     ASSERT_EQ(load("frac_long.k"), 1);
-    EXPECT_EQ(knot_fraction_numerator, 40000);
-    EXPECT_EQ(knot_fraction_denominator, 7);
+    EXPECT_EQ(model::knot_fraction_numerator, 40000);
+    EXPECT_EQ(model::knot_fraction_denominator, 7);
     ASSERT_EQ(load("empty.k"), 1);
-    EXPECT_EQ(bead_count, 0);
-    EXPECT_EQ(component_count, 0);
-    EXPECT_EQ(knot_fraction_denominator, 0);
+    EXPECT_EQ(model::bead_count, 0);
+    EXPECT_EQ(model::component_count, 0);
+    EXPECT_EQ(model::knot_fraction_denominator, 0);
 }
 
 TEST_F(KnotFileTest, CombineAppendsAndShiftsHolderBeads) {
     ASSERT_EQ(load("square.k"), 1);
     ASSERT_EQ(load("holder.k", LoadMode::combine), 1);
     EXPECT_TRUE(consistent());
-    EXPECT_EQ(bead_count, 8);
-    EXPECT_EQ(component_count, 3);
-    expect_near_point(bead_positions[3], 0, 1, 0, 0);  // the square is still first
-    ASSERT_EQ(tangle_holder_count, 1);
-    for (int k = 0; k < 4; k++) EXPECT_EQ(tangle_holders[0].beads[k], 4 + k);
+    EXPECT_EQ(model::bead_count, 8);
+    EXPECT_EQ(model::component_count, 3);
+    expect_near_point(model::bead_positions[3], 0, 1, 0, 0);  // the square is still first
+    ASSERT_EQ(tangles::tangle_holder_count, 1);
+    for (int k = 0; k < 4; k++) EXPECT_EQ(tangles::tangle_holders[0].beads[k], 4 + k);
     // a plain load drops the holders
     ASSERT_EQ(load("square.k"), 1);
-    EXPECT_EQ(tangle_holder_count, 0);
+    EXPECT_EQ(tangles::tangle_holder_count, 0);
 }
 
 TEST_F(KnotFileTest, RefusedFilesLeaveEverythingAsItWas) {
@@ -160,22 +161,22 @@ TEST_F(KnotFileTest, RefusedFilesLeaveEverythingAsItWas) {
     };
     ASSERT_EQ(load("sampler.k"), 1);
     const StoreState before = StoreState::take();
-    const std::vector<int8_t> clusters(bead_flags, bead_flags + bead_count);
-    const Matrix4 view = view_rotation_matrix;
-    const int holders = tangle_holder_count, iteration = prm::iteration;
+    const std::vector<int8_t> clusters(model::bead_flags, model::bead_flags + model::bead_count);
+    const Matrix4 view = render::view_rotation_matrix;
+    const int holders = tangles::tangle_holder_count, iteration = prm::iteration;
     prm::hstart = 1;
-    meta_set_cstr(scene_meta, "Creator", "test");
+    meta_set_cstr(model::scene_meta, "Creator", "test");
     for (const char* name : refused) {
         SCOPED_TRACE(name);
         EXPECT_EQ(load(name), 0);
         EXPECT_TRUE(before.same_as_now());
-        ASSERT_NE(knot_name, nullptr);
-        EXPECT_STREQ(knot_name, "sampler");
-        EXPECT_EQ(meta_find(scene_meta, "Creator"), "test");
-        EXPECT_EQ(tangle_holder_count, holders);
-        EXPECT_EQ(cluster_count, 1);
-        EXPECT_TRUE(std::equal(clusters.begin(), clusters.end(), bead_flags));
-        EXPECT_EQ(std::memcmp(view.m, view_rotation_matrix.m, sizeof view.m), 0);
+        ASSERT_NE(model::knot_name, nullptr);
+        EXPECT_STREQ(model::knot_name, "sampler");
+        EXPECT_EQ(meta_find(model::scene_meta, "Creator"), "test");
+        EXPECT_EQ(tangles::tangle_holder_count, holders);
+        EXPECT_EQ(model::cluster_count, 1);
+        EXPECT_TRUE(std::equal(clusters.begin(), clusters.end(), model::bead_flags));
+        EXPECT_EQ(std::memcmp(view.m, render::view_rotation_matrix.m, sizeof view.m), 0);
         EXPECT_EQ(prm::iteration, iteration);
         EXPECT_EQ(prm::hstart, 1);  // no stored command ran
     }
@@ -189,15 +190,15 @@ TEST_F(KnotFileTest, StagedReaderCanBeUsedOnItsOwn) {
     std::string out = output_of([&] { EXPECT_EQ(read_knot_file_sections(f, link), 1); });
     std::fclose(f);
     EXPECT_EQ(out, "");
-    EXPECT_EQ(bead_count, 0);  // nothing committed yet
+    EXPECT_EQ(model::bead_count, 0);  // nothing committed yet
     ASSERT_EQ(link.bead_count(), 4);
     ASSERT_EQ(link.component_count(), 1);
     EXPECT_TRUE(link.name_given);
     EXPECT_EQ(link.name, "square");
     ASSERT_TRUE(commit_staged_link(link));
-    EXPECT_EQ(bead_count, 4);
+    EXPECT_EQ(model::bead_count, 4);
     EXPECT_TRUE(consistent());
-    EXPECT_STREQ(knot_name, "square");
+    EXPECT_STREQ(model::knot_name, "square");
 }
 
 TEST_F(KnotFileTest, OwnerReadersGetTheirSections) {
@@ -225,7 +226,7 @@ TEST_F(KnotFileTest, OwnerReadersGetTheirSections) {
     set_knot_section_reader("BLOK", nullptr);
     EXPECT_EQ(result, 1);
     EXPECT_EQ(calls, 11);
-    EXPECT_EQ(bead_count, 1);
+    EXPECT_EQ(model::bead_count, 1);
 }
 
 }  // namespace

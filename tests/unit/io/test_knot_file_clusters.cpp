@@ -61,26 +61,28 @@ struct ClusterFileTest : KnotFileFixture {
         if (out) *out = text;
         return result;
     }
-    static std::vector<int8_t> flags() { return std::vector<int8_t>(bead_flags, bead_flags + bead_count); }
+    static std::vector<int8_t> flags() {
+        return std::vector<int8_t>(model::bead_flags, model::bead_flags + model::bead_count);
+    }
 };
 
 TEST_F(ClusterFileTest, AnAddedFilesClustersFollowTheLinksOwn) {
     const std::string clustered = square_file(1, {{0, 1}, {1, -1}, {3, -1}});
     ASSERT_EQ(load(clustered, false), 1);
     ASSERT_EQ(load(clustered, true), 1);
-    EXPECT_EQ(cluster_count, 2);
+    EXPECT_EQ(model::cluster_count, 2);
     EXPECT_EQ(flags(), (std::vector<int8_t>{1, -1, 0, -1, 2, -2, 0, -2}));
 
     // a file without clusters keeps the link's, and its beads belong to none, whatever
     // the free slots held before
-    bead_flags[9] = 5;
+    model::bead_flags[9] = 5;
     ASSERT_EQ(load(square_file(0, {}, false), true), 1);
-    EXPECT_EQ(cluster_count, 2);
+    EXPECT_EQ(model::cluster_count, 2);
     EXPECT_EQ(flags(), (std::vector<int8_t>{1, -1, 0, -1, 2, -2, 0, -2, 0, 0, 0, 0}));
 
     // a plain load without clusters leaves none
     ASSERT_EQ(load(square_file(0, {}, false), false), 1);
-    EXPECT_EQ(cluster_count, 0);
+    EXPECT_EQ(model::cluster_count, 0);
     EXPECT_EQ(flags(), (std::vector<int8_t>{0, 0, 0, 0}));
 }
 
@@ -101,14 +103,14 @@ TEST_F(ClusterFileTest, MoreThanTheLargestClusterCountRefusesTheFile) {
         std::string out;
         EXPECT_EQ(load(r.bytes, true, &out), 0);
         EXPECT_NE(out.find("too many clusters"), std::string::npos) << out;
-        EXPECT_EQ(bead_count, 4);
-        EXPECT_EQ(cluster_count, 100);
+        EXPECT_EQ(model::bead_count, 4);
+        EXPECT_EQ(model::cluster_count, 100);
         EXPECT_EQ(flags(), before);
     }
     // 127 in all fit
     ASSERT_EQ(load(square_file(27, {{2, 27}}), true), 1);
-    EXPECT_EQ(cluster_count, 127);
-    EXPECT_EQ(bead_flags[6], 127);
+    EXPECT_EQ(model::cluster_count, 127);
+    EXPECT_EQ(model::bead_flags[6], 127);
 }
 
 }  // namespace

@@ -219,10 +219,10 @@ TEST_F(MalformedKnotFileTest, RefusedWithTheirMessageAndTheLinkUnchanged) {
     for (const Malformed& row : malformed_files()) {
         SCOPED_TRACE(row.what);
         ASSERT_EQ(load(base), 1);
-        ASSERT_EQ(tangle_holder_count, 1);
+        ASSERT_EQ(tangles::tangle_holder_count, 1);
         const StoreState before = StoreState::take();
-        const std::vector<int8_t> clusters(bead_flags, bead_flags + bead_count);
-        const Matrix4 view = view_rotation_matrix;
+        const std::vector<int8_t> clusters(model::bead_flags, model::bead_flags + model::bead_count);
+        const Matrix4 view = render::view_rotation_matrix;
         prm::hstart = 1;
 
         std::string out;
@@ -230,11 +230,11 @@ TEST_F(MalformedKnotFileTest, RefusedWithTheirMessageAndTheLinkUnchanged) {
         EXPECT_NE(out.find(std::string(row.message) + "\n"), std::string::npos) << out;
         EXPECT_NE(out.find("aborting load"), std::string::npos) << out;
         EXPECT_TRUE(before.same_as_now());
-        EXPECT_STREQ(knot_name ? knot_name : "(none)", "base");
-        EXPECT_EQ(tangle_holder_count, 1);
-        EXPECT_EQ(cluster_count, 1);
-        EXPECT_TRUE(std::equal(clusters.begin(), clusters.end(), bead_flags));
-        EXPECT_EQ(std::memcmp(view.m, view_rotation_matrix.m, sizeof view.m), 0);
+        EXPECT_STREQ(model::knot_name ? model::knot_name : "(none)", "base");
+        EXPECT_EQ(tangles::tangle_holder_count, 1);
+        EXPECT_EQ(model::cluster_count, 1);
+        EXPECT_TRUE(std::equal(clusters.begin(), clusters.end(), model::bead_flags));
+        EXPECT_EQ(std::memcmp(view.m, render::view_rotation_matrix.m, sizeof view.m), 0);
         EXPECT_EQ(prm::hstart, 1);
     }
 }
@@ -299,12 +299,12 @@ TEST_F(MalformedKnotFileTest, NestedLoadKeepsTheOuterName) {
         const std::string outer = write_temp_file(folder, "outer.k", k.endf().data);
         std::string out;
         ASSERT_EQ(load(outer, false, &out), 1);
-        EXPECT_EQ(bead_count, c.beads);
+        EXPECT_EQ(model::bead_count, c.beads);
         const size_t last = out.rfind("loaded from");
         ASSERT_NE(last, std::string::npos) << out;
         EXPECT_EQ(out.substr(last), "loaded from `" + outer + "'\nouter\n");
-        EXPECT_STREQ(knot_name ? knot_name : "(none)", "outer");
-        EXPECT_EQ(last_loaded_file, outer);
+        EXPECT_STREQ(model::knot_name ? model::knot_name : "(none)", "outer");
+        EXPECT_EQ(io::last_loaded_file, outer);
     }
 }
 

@@ -123,9 +123,9 @@ bool read_back(const std::string& bytes, StagedLink& link) {
 
 struct KnotFileWriterTest : KnotFileFixture {
     void TearDown() override {
-        per_component_radii = 0;
-        rmass_save_enabled = 0;
-        knot_fraction_numerator = knot_fraction_denominator = 0;
+        render::per_component_radii = 0;
+        physics::rmass_save_enabled = 0;
+        model::knot_fraction_numerator = model::knot_fraction_denominator = 0;
         KnotFileFixture::TearDown();
     }
 };
@@ -137,21 +137,21 @@ TEST_F(KnotFileWriterTest, SectionsInTheirOrderAndOnlyWhenAsked) {
     EXPECT_EQ(tags_of(written_file(kFormatLocf)),
               (std::vector<std::string>{"comp", "Attr", "NAMC", "LOCF", "comp", "Attr", "LOCF", "endf"}));
 
-    replace_heap_string(&knot_name, "pair");
+    replace_heap_string(&model::knot_name, "pair");
     ASSERT_TRUE(allocate_cluster_array());
-    bead_flags[2] = 1;
-    cluster_count = 1;
+    model::bead_flags[2] = 1;
+    model::cluster_count = 1;
     prm::str_vm = prm::itsave = prm::svdate = 1;
-    knot_fraction_numerator = 3, knot_fraction_denominator = 7;
-    per_component_radii = 1;
+    model::knot_fraction_numerator = 3, model::knot_fraction_denominator = 7;
+    render::per_component_radii = 1;
     prm::ccmode = 4;
     prm::itw = 1;
-    rmass_save_enabled = 1;
+    physics::rmass_save_enabled = 1;
     ensure_tangle_holder_table();
-    tangle_holders[0] = TangleHolder{};
-    for (int k = 0; k < 4; k++) tangle_holders[0].beads[k] = k + 1;
-    tangle_holders[0].left_handed = 1;
-    tangle_holder_count = 1;
+    tangles::tangle_holders[0] = TangleHolder{};
+    for (int k = 0; k < 4; k++) tangles::tangle_holders[0].beads[k] = k + 1;
+    tangles::tangle_holders[0].left_handed = 1;
+    tangles::tangle_holder_count = 1;
     const std::string file = written_file(kFormatLocf);
     EXPECT_EQ(tags_of(file),
               (std::vector<std::string>{"NAME", "IDEN", "VIEW", "Iter", "Date", "FRAC", "comp", "Attr",
@@ -179,7 +179,7 @@ TEST_F(KnotFileWriterTest, FractionInTheShortOrTheLongForm) {
         {7, -32001, "00 00 00 07 FF FF 82 FF"},
     };
     for (const auto& c : cases) {
-        knot_fraction_numerator = c.p, knot_fraction_denominator = c.q;
+        model::knot_fraction_numerator = c.p, model::knot_fraction_denominator = c.q;
         const std::vector<Section> sections = sections_of(written_file(kFormatLocf));
         const Section* frac = find_section(sections, "FRAC");
         ASSERT_NE(frac, nullptr);
@@ -189,20 +189,20 @@ TEST_F(KnotFileWriterTest, FractionInTheShortOrTheLongForm) {
         EXPECT_EQ(link.fraction_numerator, c.p);
         EXPECT_EQ(link.fraction_denominator, c.q);
     }
-    knot_fraction_denominator = 0;
+    model::knot_fraction_denominator = 0;
     EXPECT_EQ(tags_count(written_file(kFormatLocf), "FRAC"), 0);
 }
 
 TEST_F(KnotFileWriterTest, ClustersMassesAndTwistBytes) {
     add_component(circle(5), true);
     ASSERT_TRUE(allocate_cluster_array());
-    bead_flags[1] = 2;
-    bead_flags[3] = -1;
-    cluster_count = 2;
-    rmass_save_enabled = 1;
-    for (int b = 0; b < bead_count; b++) bead_rmass[b] = 0.5 * (b + 1);
+    model::bead_flags[1] = 2;
+    model::bead_flags[3] = -1;
+    model::cluster_count = 2;
+    physics::rmass_save_enabled = 1;
+    for (int b = 0; b < model::bead_count; b++) model::bead_rmass[b] = 0.5 * (b + 1);
     prm::itw = 1;
-    component_table[0].twist = -2.5;
+    model::component_table[0].twist = -2.5;
     const std::vector<Section> all = sections_of(written_file(kFormatLocf));
 
     // IDEN: the count, then (16-bit bead, byte) for each bead with a cluster byte
@@ -231,8 +231,8 @@ TEST_F(KnotFileWriterTest, ClustersOfMoreThan64000BeadsAreLeftOut) {
     for (int k = 0; k < 64001; k++) points.push_back(Point{k * 0.01, 0, 0});
     add_component(points, false);
     ASSERT_TRUE(allocate_cluster_array());
-    bead_flags[0] = 1;
-    cluster_count = 1;
+    model::bead_flags[0] = 1;
+    model::cluster_count = 1;
     int result = 0;
     std::string file;
     const std::string out = output_of([&] { file = written_file(kFormatLocf, &result); });
@@ -307,7 +307,7 @@ TEST_F(KnotFileWriterTest, CharLocationsOfAClosedComponent) {
         EXPECT_NEAR(link.positions[b].z, points[b].z, b * step[2] / 2 + 1e-6) << b;
     }
     // open, the same beads have a smaller x step: the closing edge no longer counts
-    component_table[0].closed = 0;
+    model::component_table[0].closed = 0;
     const std::vector<Section> open = sections_of(written_file(kFormatLocc));
     EXPECT_EQ(float_at(find_section(open, "LOCC")->payload, 0), static_cast<float>(0.008 * 1.02));
 }
@@ -315,7 +315,7 @@ TEST_F(KnotFileWriterTest, CharLocationsOfAClosedComponent) {
 TEST_F(KnotFileWriterTest, EveryLocationFormatRoundTrips) {
     add_component(circle(12, 2.5, 0.25), true, "ring");
     add_component(line(5, 0.75, 1.0), false);
-    const std::vector<Point> before(bead_positions, bead_positions + bead_count);
+    const std::vector<Point> before(model::bead_positions, model::bead_positions + model::bead_count);
     const struct {
         int format;
         const char* tag;
@@ -332,12 +332,12 @@ TEST_F(KnotFileWriterTest, EveryLocationFormatRoundTrips) {
         StagedLink link;
         ASSERT_TRUE(read_back(file, link)) << c.tag;
         ASSERT_EQ(link.component_count(), 2) << c.tag;
-        ASSERT_EQ(link.bead_count(), bead_count) << c.tag;
+        ASSERT_EQ(link.bead_count(), model::bead_count) << c.tag;
         EXPECT_EQ(link.components[0].closed, 1);
         EXPECT_EQ(link.components[1].closed, 0);
         EXPECT_STREQ(link.components[0].name, "ring");
         EXPECT_EQ(link.components[1].first_bead, 12);
-        for (int b = 0; b < bead_count; b++) {
+        for (int b = 0; b < model::bead_count; b++) {
             EXPECT_NEAR(link.positions[b].x, before[b].x, c.tolerance) << c.tag << " bead " << b;
             EXPECT_NEAR(link.positions[b].y, before[b].y, c.tolerance) << c.tag << " bead " << b;
             EXPECT_NEAR(link.positions[b].z, before[b].z, c.tolerance) << c.tag << " bead " << b;
@@ -352,7 +352,7 @@ TEST_F(KnotFileWriterTest, IntegerLocationsMoveTheLinkOntoTheLattice) {
     std::string file;
     std::string out = output_of([&] { file = written_file(kFormatLoci); });
     EXPECT_EQ(out, "");
-    EXPECT_EQ(bead_positions[0].x, 0);  // the link itself moved
+    EXPECT_EQ(model::bead_positions[0].x, 0);  // the link itself moved
     const std::vector<Section> sections = sections_of(file);
     EXPECT_EQ(hex(find_section(sections, "LOCI")->payload.substr(12, 12)),
               "00 00 00 01 00 00 00 00 00 00 00 00");
@@ -361,7 +361,7 @@ TEST_F(KnotFileWriterTest, IntegerLocationsMoveTheLinkOntoTheLattice) {
     EXPECT_EQ(link.positions[2].x, 1);
     EXPECT_EQ(link.positions[2].y, 1);
 
-    bead_positions[3].x += 0.3;
+    model::bead_positions[3].x += 0.3;
     out = output_of([&] { file = written_file(kFormatLoci); });
     EXPECT_EQ(out, " *** some vertices (1) had locations moved significantly\n");
 }
@@ -372,12 +372,12 @@ TEST_F(KnotFileWriterTest, ShortLocationsFarFromTheOriginWarn) {
     add_component(circle(8, 2.0), true);
     std::string file;
     EXPECT_EQ(output_of([&] { file = written_file(kFormatLocs); }), "");
-    for (int b = 0; b < bead_count; b++) bead_positions[b].x += 1e8 + 0.3;
+    for (int b = 0; b < model::bead_count; b++) model::bead_positions[b].x += 1e8 + 0.3;
     const std::string out = output_of([&] { file = written_file(kFormatLocs); });
     EXPECT_EQ(out, " *** some vertices (8) had locations moved significantly\n");
     StagedLink link;
     ASSERT_TRUE(read_back(file, link));
-    EXPECT_GT(std::fabs(link.positions[0].x - bead_positions[0].x), 0.01);
+    EXPECT_GT(std::fabs(link.positions[0].x - model::bead_positions[0].x), 0.01);
 }
 
 // The single-precision formats refuse a link they cannot hold, writing nothing: a
@@ -435,7 +435,7 @@ TEST_F(KnotFileWriterTest, RegisteredComponentSectionsAndTheLatticeFormat) {
     EXPECT_EQ(prm::sformat, saved_format);
 
     // a step off the lattice
-    bead_positions[2].x = 3;
+    model::bead_positions[2].x = 3;
     testing::internal::CaptureStderr();
     const std::string out = output_of([&] { written_file(kKnotFormatCube, &result); });
     testing::internal::GetCapturedStderr();

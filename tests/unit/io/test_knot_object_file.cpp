@@ -81,10 +81,10 @@ struct KnotObjectTest : KnotFileFixture {
     void SetUp() override {
         KnotFileFixture::SetUp();
         hook_messages.clear();
-        knot_object_message_hook = collect_message;
+        io::knot_object_message_hook = collect_message;
     }
     void TearDown() override {
-        knot_object_message_hook = ignore_knot_object_message;
+        io::knot_object_message_hook = ignore_knot_object_message;
         KnotFileFixture::TearDown();
     }
 
@@ -324,9 +324,9 @@ TEST_F(KnotObjectTest, ReadsAFileOfTheSectionedFormat) {
 TEST_F(KnotObjectTest, ReadsWhatSaveWrites) {
     store_test::add_component(store_test::circle(6), true, "named");
     store_test::add_component(store_test::line(3), false);
-    replace_heap_string(&knot_name, "saved");
-    meta_set(scene_meta, "Zeta", "one");
-    meta_set(scene_meta, "Alpha", "two");
+    replace_heap_string(&model::knot_name, "saved");
+    meta_set(model::scene_meta, "Zeta", "one");
+    meta_set(model::scene_meta, "Alpha", "two");
     prm::itsave = 1;
     prm::svdate = 1;
     char* buffer = nullptr;
@@ -348,7 +348,7 @@ TEST_F(KnotObjectTest, ReadsWhatSaveWrites) {
     EXPECT_EQ(k.filaments.front().vertex_count(), 6);
     EXPECT_EQ(k.filaments.back().closed, 0);
     EXPECT_EQ(k.filaments.back().vertex_count(), 3);
-    EXPECT_EQ(k.filaments.front().vertices.front().position.x, bead_positions[0].x);
+    EXPECT_EQ(k.filaments.front().vertices.front().position.x, model::bead_positions[0].x);
     const std::vector<std::string> skipped = {"skipping Iter section", "skipping Date section",
                                               "skipping NAMC section"};
     EXPECT_EQ(hook_messages, skipped);
@@ -473,7 +473,7 @@ TEST_F(KnotObjectTest, BothReadersRefuseTheSameMetaSections) {
         EXPECT_FALSE(read(bytes, k));
         EXPECT_EQ(last_message(), r.message);
 
-        meta_set(scene_meta, "Creator", "test");
+        meta_set(model::scene_meta, "Creator", "test");
         std::string copy = bytes;
         FILE* f = fmemopen(copy.data(), copy.size(), "rb");
         ASSERT_NE(f, nullptr);
@@ -483,8 +483,8 @@ TEST_F(KnotObjectTest, BothReadersRefuseTheSameMetaSections) {
         EXPECT_EQ(read_knot_file_sections(f, link), 0);
         std::fclose(f);
         EXPECT_NE(printed.text().find(r.message + 1), std::string::npos) << printed.text();
-        ASSERT_EQ(scene_meta.size(), 1u);
-        EXPECT_EQ(scene_meta.front().value, "test");
+        ASSERT_EQ(model::scene_meta.size(), 1u);
+        EXPECT_EQ(model::scene_meta.front().value, "test");
     }
 }
 

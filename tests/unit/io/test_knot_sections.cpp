@@ -200,8 +200,8 @@ TEST(StagedOwnerData, WrongTypeIsNeitherFoundNorKept) {
 TEST(LoadFormats, ByEndingAfterTheKnotFileHeader) {
     register_commands_once();
     fresh_store();
-    const std::vector<std::string> saved_read_path = read_path;
-    if (read_path.empty()) read_path.push_back(".");
+    const std::vector<std::string> saved_read_path = core::read_path;
+    if (core::read_path.empty()) core::read_path.push_back(".");
     static std::string handed;
     handed.clear();
     ASSERT_TRUE(load_format_readers().add(".xfmt", [](const char* name) { handed = name; }));
@@ -224,15 +224,15 @@ TEST(LoadFormats, ByEndingAfterTheKnotFileHeader) {
     output_of([&] { result = load_command_worker(plain.c_str()); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(handed, plain);  // the ending compared ignoring case
-    EXPECT_EQ(bead_count, 0);
+    EXPECT_EQ(model::bead_count, 0);
 
     handed.clear();
     output_of([&] { result = load_command_worker(knot.c_str()); });
     EXPECT_EQ(result, 1);
     EXPECT_EQ(handed, "");
-    EXPECT_EQ(bead_count, 1);
+    EXPECT_EQ(model::bead_count, 1);
     load_format_readers().remove(".xfmt");
-    read_path = saved_read_path;
+    core::read_path = saved_read_path;
     fresh_store();
 }
 

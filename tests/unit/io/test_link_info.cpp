@@ -23,10 +23,10 @@ struct LinkInfoTest : ::testing::Test {
     void SetUp() override {
         store_test::register_commands_once();
         store_test::fresh_store();
-        replace_heap_string(&knot_name, nullptr);
+        replace_heap_string(&model::knot_name, nullptr);
     }
     void TearDown() override {
-        replace_heap_string(&knot_name, nullptr);
+        replace_heap_string(&model::knot_name, nullptr);
         store_test::fresh_store();
     }
     // What the worker writes into a file.
@@ -68,18 +68,18 @@ TEST_F(LinkInfoTest, SummaryIntoAFileHandsBackTheCentreAndRadius) {
 
 TEST_F(LinkInfoTest, ResetRemovesEveryNameAndTheWorkerIgnoresAnEmptyLink) {
     name_words({"Link"});  // without components nothing is named
-    EXPECT_EQ(knot_name, nullptr);
+    EXPECT_EQ(model::knot_name, nullptr);
 
     store_test::add_component(store_test::circle(6), true, "first");
     store_test::add_component(store_test::circle(6, 3, 2), true, "second");
     name_words({"Two\\nlines"});
-    ASSERT_NE(knot_name, nullptr);
-    EXPECT_STREQ(knot_name, "Two\nlines");
+    ASSERT_NE(model::knot_name, nullptr);
+    EXPECT_STREQ(model::knot_name, "Two\nlines");
 
     name_words({"reset"});
-    EXPECT_EQ(knot_name, nullptr);
-    EXPECT_STREQ(component_table[0].name, "");
-    EXPECT_STREQ(component_table[1].name, "");
+    EXPECT_EQ(model::knot_name, nullptr);
+    EXPECT_STREQ(model::component_table[0].name, "");
+    EXPECT_STREQ(model::component_table[1].name, "");
 }
 
 // The automatic prefix is a pattern with one integer conversion: anything that printf
@@ -90,18 +90,18 @@ TEST_F(LinkInfoTest, AutomaticNamesTakeOnlyOneIntegerConversion) {
     for (const char* prefix : {"%s", "%n", "%d%d", "%*d", "%ld", "%f", "k%", "%.100d", "%c"}) {
         SCOPED_TRACE(prefix);
         name_words({"auto", prefix});
-        EXPECT_STREQ(component_table[0].name, "kept");
-        EXPECT_STREQ(component_table[1].name, "kept");
+        EXPECT_STREQ(model::component_table[0].name, "kept");
+        EXPECT_STREQ(model::component_table[1].name, "kept");
     }
     name_words({"auto", "ring%03x-"});
-    EXPECT_STREQ(component_table[0].name, "ring000-");
-    EXPECT_STREQ(component_table[1].name, "ring001-");
+    EXPECT_STREQ(model::component_table[0].name, "ring000-");
+    EXPECT_STREQ(model::component_table[1].name, "ring001-");
     // a result longer than a name is cut to 20 characters
     name_words({"auto", "abcdefghijklmnopqrst%d"});
-    EXPECT_STREQ(component_table[1].name, "abcdefghijklmnopqrst");
+    EXPECT_STREQ(model::component_table[1].name, "abcdefghijklmnopqrst");
     // a result that is a number stops the naming at that component
     name_words({"auto", "%d"});
-    EXPECT_STREQ(component_table[0].name, "abcdefghijklmnopqrst");
+    EXPECT_STREQ(model::component_table[0].name, "abcdefghijklmnopqrst");
 }
 
 }  // namespace

@@ -23,8 +23,8 @@ struct LoadSum : ::testing::Test {
     std::vector<std::string> saved_read_path;
     void SetUp() override {
         register_commands_once();
-        saved_read_path = read_path;
-        read_path = {"."};
+        saved_read_path = core::read_path;
+        core::read_path = {"."};
         fresh_store();
         circle_file = folder.file("sum_circle.txt");
         arc_file = folder.file("sum_arc.txt");
@@ -40,7 +40,7 @@ struct LoadSum : ::testing::Test {
     void TearDown() override {
         std::remove(circle_file.c_str());
         std::remove(arc_file.c_str());
-        read_path = saved_read_path;
+        core::read_path = saved_read_path;
         fresh_store();
     }
 };
@@ -48,16 +48,16 @@ struct LoadSum : ::testing::Test {
 TEST_F(LoadSum, TwoCirclesMakeOneClosedComponent) {
     add_component(circle(12, 3.0), true);
     EXPECT_EQ(run("load sum " + circle_file), "");  // verbose 0: quiet
-    EXPECT_EQ(component_count, 1);
-    EXPECT_EQ(bead_count, 21);
-    EXPECT_EQ(component_table[0].closed, 1);
+    EXPECT_EQ(model::component_count, 1);
+    EXPECT_EQ(model::bead_count, 21);
+    EXPECT_EQ(model::component_table[0].closed, 1);
     EXPECT_TRUE(consistent());
 }
 
 TEST_F(LoadSum, FailuresPutTheLinkBack) {
     add_component(circle(12, 3.0), true, "ring");
     add_component(circle(6, 1.0, 9.0), true, "hoop");
-    replace_heap_string(&knot_name, "pair");
+    replace_heap_string(&model::knot_name, "pair");
     tag_bead_data();
     const StoreState before = StoreState::take();
     const struct {
@@ -75,8 +75,8 @@ TEST_F(LoadSum, FailuresPutTheLinkBack) {
         SCOPED_TRACE(c.line);
         EXPECT_NE(run(c.line).find(c.message), std::string::npos);
         EXPECT_TRUE(before.same_as_now());
-        ASSERT_NE(knot_name, nullptr);
-        EXPECT_STREQ(knot_name, "pair");
+        ASSERT_NE(model::knot_name, nullptr);
+        EXPECT_STREQ(model::knot_name, "pair");
     }
 }
 

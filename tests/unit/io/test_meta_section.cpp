@@ -57,29 +57,29 @@ struct MetaSectionTest : KnotFileFixture {
     }
     static std::vector<std::string> scene_pairs() {
         std::vector<std::string> pairs;
-        for (const MetaEntry& e : scene_meta) pairs.push_back(e.key + "=" + e.value);
+        for (const MetaEntry& e : model::scene_meta) pairs.push_back(e.key + "=" + e.value);
         return pairs;
     }
 };
 
 TEST_F(MetaSectionTest, OneSectionPerPairInListOrder) {
     EXPECT_EQ(written_meta(), "");
-    meta_set(scene_meta, "Zeta", "one");
-    meta_set(scene_meta, "Alpha", "");
-    meta_set(scene_meta, "", "no key");  // cannot be stored: left out
+    meta_set(model::scene_meta, "Zeta", "one");
+    meta_set(model::scene_meta, "Alpha", "");
+    meta_set(model::scene_meta, "", "no key");  // cannot be stored: left out
     EXPECT_EQ(written_meta(), "META" + be32(11) + be32(4) + "Zetaone" + "META" + be32(9) + be32(5) + "Alpha");
 }
 
 TEST_F(MetaSectionTest, PairsComeBackInOrderAtTheCommit) {
-    meta_set(scene_meta, "Zeta", "one");
-    meta_set(scene_meta, "Creator", "Ann");
-    meta_set(scene_meta, "empty", "");
-    meta_set(scene_meta, "long", std::string(3000, 'x'));
+    meta_set(model::scene_meta, "Zeta", "one");
+    meta_set(model::scene_meta, "Creator", "Ann");
+    meta_set(model::scene_meta, "empty", "");
+    meta_set(model::scene_meta, "long", std::string(3000, 'x'));
     const std::vector<std::string> saved = scene_pairs();
     const std::string file = knot_file_with(written_meta());
 
-    meta_clear(scene_meta);
-    meta_set(scene_meta, "before", "load");
+    meta_clear(model::scene_meta);
+    meta_set(model::scene_meta, "before", "load");
     StagedLink link;
     ASSERT_EQ(stage(file, link), 1);
     // Reading fills the staging alone.
@@ -89,7 +89,7 @@ TEST_F(MetaSectionTest, PairsComeBackInOrderAtTheCommit) {
 }
 
 TEST_F(MetaSectionTest, LoadReplacesTheListByTheFilesLaterPairsLast) {
-    meta_set(scene_meta, "before", "load");
+    meta_set(model::scene_meta, "before", "load");
     std::string fixture = __FILE__;
     fixture = fixture.substr(0, fixture.rfind('/')) + "/../../fixtures/knots/meta.k";
     int result = 0;

@@ -104,11 +104,11 @@ TEST_F(SaveTest, NoclobberRefusesBeforeAnythingIsWritten) {
 // a file stays a link and the file it leads to gets the image.
 TEST_F(SaveTest, TargetsAsTheWritePathOpensThem) {
     fs::create_directory("sub");
-    write_path = {"missing", "sub", "."};
+    core::write_path = {"missing", "sub", "."};
     EXPECT_EQ(write_text("x.k", "x"), 1);
     EXPECT_EQ(text_of("sub/x.k"), "x");
     EXPECT_EQ(entries(), (std::set<std::string>{"sub"}));
-    write_path = {"."};
+    core::write_path = {"."};
     EXPECT_EQ(output_of([] { EXPECT_EQ(write_text("missing/y.k", "y"), 0); }),
               " *** can't open file `missing/y.k'\n");
 
@@ -167,13 +167,13 @@ TEST_F(SaveTest, TheRingKeepsTheLastTenNames) {
     add_component(circle(6), true);
     auto name_of = [](int k) { return std::string("s").append(std::to_string(k)).append(".k"); };
     for (int k = 0; k <= 10; k++) run("save " + name_of(k));
-    EXPECT_EQ(last_saved_file, "s10.k");
-    std::set<std::string> ring(std::begin(recent_save_names), std::end(recent_save_names));
+    EXPECT_EQ(io::last_saved_file, "s10.k");
+    std::set<std::string> ring(std::begin(io::recent_save_names), std::end(io::recent_save_names));
     EXPECT_EQ(ring.count("s0.k"), 0u);
     for (int k = 1; k <= 10; k++) EXPECT_EQ(ring.count(name_of(k)), 1u) << k;
-    EXPECT_EQ(recent_save_names[(recent_save_next + 9) % 10], "s10.k");
-    for (std::string& name : recent_save_names) name.clear();
-    last_saved_file.clear();
+    EXPECT_EQ(io::recent_save_names[(io::recent_save_next + 9) % 10], "s10.k");
+    for (std::string& name : io::recent_save_names) name.clear();
+    io::last_saved_file.clear();
 }
 
 TEST_F(SaveTest, QuestionMarksBecomeRandomCharacters) {
@@ -187,8 +187,8 @@ TEST_F(SaveTest, QuestionMarksBecomeRandomCharacters) {
         EXPECT_EQ(name.substr(2), ".k");
     }
     EXPECT_GE(entries().size(), 1u);
-    for (std::string& name : recent_save_names) name.clear();
-    last_saved_file.clear();
+    for (std::string& name : io::recent_save_names) name.clear();
+    io::last_saved_file.clear();
 }
 
 // The raw image: counts and ranges, neighbours and positions in the machine's order.
@@ -210,7 +210,7 @@ TEST_F(SaveTest, OsaveWritesTheStoreImage) {
     EXPECT_EQ(values[5], 8);
     double x;
     std::memcpy(&x, image.data() + image.size() - 24, sizeof x);
-    EXPECT_EQ(x, bead_positions[7].x);
+    EXPECT_EQ(x, model::bead_positions[7].x);
 
     prm::str_vm = 1;
     EXPECT_EQ(run("osave view.img"), "\nView matrix saved.\n\nlink saved to `view.img'.\n");

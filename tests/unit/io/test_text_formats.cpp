@@ -51,10 +51,10 @@ Written write_format(int format) {
 }
 
 struct TextFormatTest : KnotFileFixture {
-    std::string saved_format = coordinate_format;
+    std::string saved_format = io::coordinate_format;
     void TearDown() override {
-        coordinate_format = saved_format;
-        vect_colours_given = 0;
+        io::coordinate_format = saved_format;
+        io::vect_colours_given = 0;
         KnotFileFixture::TearDown();
     }
 
@@ -64,8 +64,8 @@ struct TextFormatTest : KnotFileFixture {
         add_component({{3, 0.25, 0}, {4, -1, 1}}, false);
         const double colours[2][3] = {{1, 0.5, 0}, {0, 0, 1}};
         for (int c = 0; c < 2; c++)
-            for (int k = 0; k < 3; k++) component_table[c].rgb[k] = colours[c][k];
-        replace_heap_string(&knot_name, "demo");
+            for (int k = 0; k < 3; k++) model::component_table[c].rgb[k] = colours[c][k];
+        replace_heap_string(&model::knot_name, "demo");
     }
 
     // Reads the text through the plain reader onto a fresh staging, with the staging's
@@ -168,14 +168,14 @@ TEST_F(TextFormatTest, OtherFormatNumbersWriteNothing) {
 
 TEST_F(TextFormatTest, CoordinateFormatShapesThePlainLines) {
     add_component({{0, 1.0 / 3, -2}}, false);
-    coordinate_format = "%.3f";
+    io::coordinate_format = "%.3f";
     EXPECT_EQ(write_format(3).bytes, "0.000 0.333 -2.000\n");
     EXPECT_EQ(write_format(100).bytes, "3\n1\n0.000 0.333 -2.000\n");
-    coordinate_format = "%+.2e";
+    io::coordinate_format = "%+.2e";
     EXPECT_EQ(write_format(17).bytes, "1  +0.00e+00 +3.33e-01 -2.00e+00  \n");
     // a pattern that is not one real conversion is never used as a format
     for (const char* bad : {"%s", "%d", "%g%g", "%n", "x"}) {
-        coordinate_format = bad;
+        io::coordinate_format = bad;
         EXPECT_EQ(write_format(3).bytes, "0 0.333333333333333 -2\n") << bad;
     }
 }
@@ -337,16 +337,16 @@ TEST_F(TextFormatTest, VectFilesRead) {
         EXPECT_EQ(r.link.components[c].rgb[2], 0.3);
     }
     // the colour flag changes only when the staging is committed
-    vect_colours_given = 0;
+    io::vect_colours_given = 0;
     ASSERT_EQ(r.link.owner_commits.size(), 1u);
     r.link.owner_commits[0]();
-    EXPECT_EQ(vect_colours_given, 1);
+    EXPECT_EQ(io::vect_colours_given, 1);
     // without colours, grey is not given and the flag is cleared
     const Read plain = read_text("VECT\n1 2 0\n2\n0\n0 0 0\n1 1 1\n");
     ASSERT_EQ(plain.result, 1) << plain.printed;
     ASSERT_EQ(plain.link.owner_commits.size(), 1u);
     plain.link.owner_commits[0]();
-    EXPECT_EQ(vect_colours_given, 0);
+    EXPECT_EQ(io::vect_colours_given, 0);
     // an unknown colour count equal to the vertex count is kept with a note
     const Read many = read_text("VECT\n1 2 2\n-2\n2\n0 0 0\n1 1 1\n1 0 0 1\n0 1 0 1\n");
     EXPECT_EQ(many.result, 1);
@@ -423,17 +423,17 @@ TEST_F(TextFormatTest, VectDataLines) {
 
 TEST_F(TextFormatTest, WrittenFormatsReadBack) {
     make_two_components();
-    coordinate_format = "%.17g";
-    bead_positions[1] = Point{1.0 / 3, -2.0 / 7, 1e-5};
+    io::coordinate_format = "%.17g";
+    model::bead_positions[1] = Point{1.0 / 3, -2.0 / 7, 1e-5};
     for (int format : {3, 16, 19}) {
         const Written w = write_format(format);
         Read r = read_text(w.bytes);
         ASSERT_EQ(r.result, 1) << format << r.printed;
         ASSERT_EQ(r.link.bead_count(), 5) << format;
         for (int b = 0; b < 5; b++) {
-            EXPECT_EQ(r.link.positions[b].x, bead_positions[b].x) << format;
-            EXPECT_EQ(r.link.positions[b].y, bead_positions[b].y) << format;
-            EXPECT_EQ(r.link.positions[b].z, bead_positions[b].z) << format;
+            EXPECT_EQ(r.link.positions[b].x, model::bead_positions[b].x) << format;
+            EXPECT_EQ(r.link.positions[b].y, model::bead_positions[b].y) << format;
+            EXPECT_EQ(r.link.positions[b].z, model::bead_positions[b].z) << format;
         }
         // plain coordinates say nothing of open ends; the others do
         const int open_closed = format == 3 ? 1 : 0;
@@ -460,9 +460,9 @@ struct TextLoadTest : TextFormatTest {
 
 TEST_F(TextLoadTest, RefusedFilesLeaveEverythingAsItWas) {
     add_component(circle(6), true, "ring");
-    replace_heap_string(&knot_name, nullptr);
+    replace_heap_string(&model::knot_name, nullptr);
     prm::cyl_rad = 0.25;
-    vect_colours_given = 0;
+    io::vect_colours_given = 0;
     const StoreState before = StoreState::take();
     const char* refused[] = {
         "% cyl-rad 0.7\n0 0 0\n1 0 0\n1 nan 0\n",
@@ -476,7 +476,7 @@ TEST_F(TextLoadTest, RefusedFilesLeaveEverythingAsItWas) {
         EXPECT_EQ(load(file("bad.txt", text)), 0) << text;
         EXPECT_TRUE(before.same_as_now()) << text;
         EXPECT_EQ(prm::cyl_rad, 0.25) << text;
-        EXPECT_EQ(vect_colours_given, 0) << text;
+        EXPECT_EQ(io::vect_colours_given, 0) << text;
         EXPECT_TRUE(consistent());
     }
 }
@@ -486,10 +486,10 @@ TEST_F(TextLoadTest, ReadFilesReplaceOrJoinTheLink) {
     ASSERT_EQ(load(file("a.txt", "% cyl-rad 0.7\n(0, 0, 0)\n(1, 0, 0)\n(0, 1, 0)\n\n% open\n5 5 5\n6 6 6\n")),
               1);
     EXPECT_TRUE(consistent());
-    ASSERT_EQ(component_count, 2);
-    EXPECT_EQ(bead_count, 5);
-    EXPECT_EQ(component_table[0].closed, 1);
-    EXPECT_EQ(component_table[1].closed, 0);
+    ASSERT_EQ(model::component_count, 2);
+    EXPECT_EQ(model::bead_count, 5);
+    EXPECT_EQ(model::component_table[0].closed, 1);
+    EXPECT_EQ(model::component_table[1].closed, 0);
     EXPECT_EQ(prm::cyl_rad, 0.7);
 
     // a VECT file keeps its colours: the load's colouring is skipped
@@ -497,9 +497,9 @@ TEST_F(TextLoadTest, ReadFilesReplaceOrJoinTheLink) {
         load(file("v.vect", "VECT\n2 5 1\n2 -3\n1 0\n0 0 0\n1 0 0\n0 0 1\n1 0 1\n0 1 1\n0.1 0.2 0.3 1\n")),
         1);
     EXPECT_TRUE(consistent());
-    EXPECT_EQ(vect_colours_given, 1);
-    ASSERT_EQ(component_count, 2);
-    EXPECT_EQ(component_table[1].rgb[2], 0.3);
+    EXPECT_EQ(io::vect_colours_given, 1);
+    ASSERT_EQ(model::component_count, 2);
+    EXPECT_EQ(model::component_table[1].rgb[2], 0.3);
 
     // added to the link
     int result = 0;
@@ -507,9 +507,9 @@ TEST_F(TextLoadTest, ReadFilesReplaceOrJoinTheLink) {
     output_of([&] { result = load_command_worker(more.c_str(), LoadMode::combine); });
     EXPECT_EQ(result, 1);
     EXPECT_TRUE(consistent());
-    ASSERT_EQ(component_count, 3);
-    EXPECT_EQ(component_table[2].first_bead, 5);
-    EXPECT_EQ(bead_positions[6].x, 8);
+    ASSERT_EQ(model::component_count, 3);
+    EXPECT_EQ(model::component_table[2].first_bead, 5);
+    EXPECT_EQ(model::bead_positions[6].x, 8);
 }
 
 }  // namespace

@@ -30,12 +30,14 @@ namespace {
 
 using window_test::gui_wanted;
 
-std::vector<Point> scene_beads() { return std::vector<Point>(bead_positions, bead_positions + bead_count); }
+std::vector<Point> scene_beads() {
+    return std::vector<Point>(model::bead_positions, model::bead_positions + model::bead_count);
+}
 
 // Fills cells as the idle loop would until the grid leaves the loading mode.
 int fill_until_picking() {
     int calls = 0;
-    while (interaction_mode == kZooLoadingMode && calls < 1000) {
+    while (ui::interaction_mode == kZooLoadingMode && calls < 1000) {
         fill_next_zoo_cell();
         calls++;
     }
@@ -47,23 +49,23 @@ void window_pixel_of(const Point& model, int* x, int* y) {
     Point w;
     project_to_window(w, model);
     *x = (int)w.x;
-    *y = window_table[kViewWindow].height - 1 - (int)w.y;
+    *y = ui::window_table[kViewWindow].height - 1 - (int)w.y;
 }
 
 // Pixels of the back buffer inside the cell's inner rectangle that differ from the
 // window's corner (a margin, never drawn into).
 int drawn_pixels_in_cell(int cell) {
-    const int w = zoo_grid.width, h = zoo_grid.height;
+    const int w = io::zoo_grid.width, h = io::zoo_grid.height;
     std::vector<unsigned char> rgb(3 * w * h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
     glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-    const int column = cell % zoo_grid.columns, row = cell / zoo_grid.columns;
-    const int x0 = column * zoo_grid.cell_width + zoo_grid.margin;
-    const int y0 = (zoo_grid.rows - 1 - row) * zoo_grid.cell_height + zoo_grid.margin;
+    const int column = cell % io::zoo_grid.columns, row = cell / io::zoo_grid.columns;
+    const int x0 = column * io::zoo_grid.cell_width + io::zoo_grid.margin;
+    const int y0 = (io::zoo_grid.rows - 1 - row) * io::zoo_grid.cell_height + io::zoo_grid.margin;
     int drawn = 0;
-    for (int y = y0; y < y0 + zoo_grid.inner_height; y++)
-        for (int x = x0; x < x0 + zoo_grid.inner_width; x++)
+    for (int y = y0; y < y0 + io::zoo_grid.inner_height; y++)
+        for (int x = x0; x < x0 + io::zoo_grid.inner_width; x++)
             for (int k = 0; k < 3; k++)
                 if (rgb[3 * (y * w + x) + k] != rgb[k]) {
                     drawn++;
@@ -82,7 +84,7 @@ struct ZooGridWindow : ::testing::Test {
         set_interaction_mode(0);
         prm::cyl_rad = 0.5;
         prm::vscale = 0.7;
-        show_mask = 0;
+        render::show_mask = 0;
     }
     void TearDown() override {
         if (!gui_wanted()) return;
@@ -94,27 +96,27 @@ struct ZooGridWindow : ::testing::Test {
 TEST_F(ZooGridWindow, RandomTorusGridFillsDistinctCellsAndAPickRestoresTheView) {
     PrintedText printed;
     show_torus_knot_zoo(0, 5, 5, 0);
-    ASSERT_EQ(interaction_mode, kZooLoadingMode);
+    ASSERT_EQ(ui::interaction_mode, kZooLoadingMode);
     EXPECT_DOUBLE_EQ(prm::cyl_rad, prm::cfat);
     EXPECT_DOUBLE_EQ(prm::vscale, 0.35);
-    EXPECT_TRUE(show_mask & 0x8000000);  // the labels are shown while loading
+    EXPECT_TRUE(render::show_mask & 0x8000000);  // the labels are shown while loading
 
     const std::regex label("K \\(-?\\d+, -?\\d+\\)");
     std::set<int> seen;
     for (int cell = 0; cell < 25; cell++) {
         fill_next_zoo_cell();
-        EXPECT_TRUE(std::regex_match(zoo_grid.label, label)) << zoo_grid.label;
-        seen.insert(zoo_grid.numbers[cell]);
-        EXPECT_GE(zoo_grid.numbers[cell], 1);
-        EXPECT_LE(zoo_grid.numbers[cell], 160);
+        EXPECT_TRUE(std::regex_match(io::zoo_grid.label, label)) << io::zoo_grid.label;
+        seen.insert(io::zoo_grid.numbers[cell]);
+        EXPECT_GE(io::zoo_grid.numbers[cell], 1);
+        EXPECT_LE(io::zoo_grid.numbers[cell], 160);
     }
     EXPECT_EQ(seen.size(), 25u);
-    EXPECT_EQ(interaction_mode, kZooLoadingMode);
+    EXPECT_EQ(ui::interaction_mode, kZooLoadingMode);
     // every cell holds a drawing of its own, inside its margins
     for (int cell = 0; cell < 25; cell++) EXPECT_GT(drawn_pixels_in_cell(cell), 50) << "cell " << cell;
     fill_next_zoo_cell();  // every cell done: the loading ends
-    EXPECT_EQ(interaction_mode, kZooPickingMode);
-    EXPECT_EQ(show_mask, 0);
+    EXPECT_EQ(ui::interaction_mode, kZooPickingMode);
+    EXPECT_EQ(render::show_mask, 0);
     EXPECT_NE(printed.text().find(" ----> Click on a knot to load it. <----\n"), std::string::npos);
 
     // the window's centre lies in the middle cell of the 5 x 5 grid
@@ -122,15 +124,15 @@ TEST_F(ZooGridWindow, RandomTorusGridFillsDistinctCellsAndAPickRestoresTheView) 
     window_pixel_of(Point{0, 0, 0}, &x, &y);
     ASSERT_EQ(zoo_grid_cell_at(x, y), 12);
     pick_zoo_cell(GLUT_LEFT_BUTTON, GLUT_DOWN, x, y);  // a press does nothing
-    EXPECT_EQ(interaction_mode, kZooPickingMode);
+    EXPECT_EQ(ui::interaction_mode, kZooPickingMode);
     pick_zoo_cell(GLUT_LEFT_BUTTON, GLUT_UP, x, y);
-    EXPECT_EQ(interaction_mode, 0);
+    EXPECT_EQ(ui::interaction_mode, 0);
     EXPECT_DOUBLE_EQ(prm::cyl_rad, 0.5);
     EXPECT_DOUBLE_EQ(prm::vscale, 0.7);
     const std::vector<Point> picked = scene_beads();
 
     int p, q;
-    construct_torus_knot_by_index(zoo_grid.numbers[12], p, q);
+    construct_torus_knot_by_index(io::zoo_grid.numbers[12], p, q);
     const std::vector<Point> expected = scene_beads();
     ASSERT_EQ(picked.size(), expected.size());
     ASSERT_FALSE(picked.empty());
@@ -141,17 +143,17 @@ TEST_F(ZooGridWindow, RandomTorusGridFillsDistinctCellsAndAPickRestoresTheView) 
 // A click in the strip the integer division leaves at the right edge, or on a cell the
 // cut-short loading never reached, picks nothing, but the grid still ends.
 TEST_F(ZooGridWindow, ClicksOutsideTheBuiltCellsPickNothing) {
-    const int width = window_table[kViewWindow].width;
+    const int width = ui::window_table[kViewWindow].width;
     int columns = 7;
     while (width % columns == 0) columns++;
     show_torus_knot_zoo(1, 2, columns, 3);
-    ASSERT_EQ(interaction_mode, kZooLoadingMode);
+    ASSERT_EQ(ui::interaction_mode, kZooLoadingMode);
     fill_until_picking();
-    ASSERT_EQ(interaction_mode, kZooPickingMode);
+    ASSERT_EQ(ui::interaction_mode, kZooPickingMode);
     const std::vector<Point> last_cell = scene_beads();
     EXPECT_EQ(zoo_grid_cell_at(width - 1, 0), -1);
     pick_zoo_cell(GLUT_LEFT_BUTTON, GLUT_UP, width - 1, 0);
-    EXPECT_EQ(interaction_mode, 0);
+    EXPECT_EQ(ui::interaction_mode, 0);
     EXPECT_DOUBLE_EQ(prm::cyl_rad, 0.5);
     EXPECT_DOUBLE_EQ(prm::vscale, 0.7);
     EXPECT_EQ(scene_beads().size(), last_cell.size());
@@ -160,16 +162,16 @@ TEST_F(ZooGridWindow, ClicksOutsideTheBuiltCellsPickNothing) {
     show_torus_knot_zoo(1, 5, 5, 1);
     for (int i = 0; i < 3; i++) fill_next_zoo_cell();
     finish_zoo_loading(GLUT_LEFT_BUTTON, GLUT_UP);
-    ASSERT_EQ(interaction_mode, kZooPickingMode);
-    EXPECT_EQ(zoo_grid.built, 3);
-    const int cell_w = zoo_grid.cell_width, cell_h = zoo_grid.cell_height;
+    ASSERT_EQ(ui::interaction_mode, kZooPickingMode);
+    EXPECT_EQ(io::zoo_grid.built, 3);
+    const int cell_w = io::zoo_grid.cell_width, cell_h = io::zoo_grid.cell_height;
     EXPECT_EQ(zoo_grid_cell_at(2 * cell_w + cell_w / 2, cell_h / 2), 2);  // the third cell of the top row
     EXPECT_EQ(zoo_grid_cell_at(cell_w / 2, cell_h + cell_h / 2), -1);     // cell 5, never built
     int p, q;
     construct_torus_knot_by_index(40, p, q);
     const std::vector<Point> before = scene_beads();
     pick_zoo_cell(GLUT_LEFT_BUTTON, GLUT_UP, cell_w / 2, cell_h + cell_h / 2);
-    EXPECT_EQ(interaction_mode, 0);
+    EXPECT_EQ(ui::interaction_mode, 0);
     EXPECT_DOUBLE_EQ(prm::cyl_rad, 0.5);
     EXPECT_EQ(scene_beads().size(), before.size());
     EXPECT_DOUBLE_EQ(scene_beads()[0].x, before[0].x);
@@ -182,12 +184,12 @@ TEST_F(ZooGridWindow, LeavingTheLoadingForNormalNavigationStopsIt) {
     fill_next_zoo_cell();
     ASSERT_EQ(prm::silent, 1);
     set_interaction_mode(0);
-    EXPECT_FALSE(zoo_grid.loading);
+    EXPECT_FALSE(io::zoo_grid.loading);
     EXPECT_EQ(prm::silent, 0);
     EXPECT_DOUBLE_EQ(prm::cyl_rad, 0.5);
     EXPECT_DOUBLE_EQ(prm::vscale, 0.7);
     fill_next_zoo_cell();  // a late idle call does nothing
-    EXPECT_EQ(zoo_grid.built, 1);
+    EXPECT_EQ(io::zoo_grid.built, 1);
 }
 
 std::vector<std::string> catalogue_loads;
@@ -199,28 +201,28 @@ int record_catalogue_load(const char* name, LoadMode) {
 // Catalogue grids load their entries through the catalogue's loader: a page of 64
 // from number 321, a random grid of all 384 entries, and a page running past the end.
 TEST_F(ZooGridWindow, CatalogueGridsLoadTheirEntries) {
-    const CatalogueLoadWorker saved = catalogue_load_worker;
-    catalogue_load_worker = record_catalogue_load;
-    const int saved_choice = catalogue_choice;
-    catalogue_choice = 1;
+    const CatalogueLoadWorker saved = io::catalogue_load_worker;
+    io::catalogue_load_worker = record_catalogue_load;
+    const int saved_choice = io::catalogue_choice;
+    io::catalogue_choice = 1;
 
     catalogue_loads.clear();
     show_catalogue_zoo(321, 8, 0, 2);
     fill_until_picking();
     ASSERT_EQ(catalogue_loads.size(), 64u);
-    EXPECT_EQ(zoo_grid.numbers[0], 321);
-    EXPECT_EQ(zoo_grid.numbers[63], 384);
+    EXPECT_EQ(io::zoo_grid.numbers[0], 321);
+    EXPECT_EQ(io::zoo_grid.numbers[63], 384);
     std::string last;
     catalogue_index_to_name(384, nullptr, nullptr, nullptr, &last);
     EXPECT_EQ(catalogue_loads.back(), last);
-    EXPECT_EQ(zoo_grid.label, last);
+    EXPECT_EQ(io::zoo_grid.label, last);
     set_interaction_mode(0);
 
     catalogue_loads.clear();
     show_catalogue_zoo(0, 16, 24, 3);
     fill_until_picking();
     EXPECT_EQ(catalogue_loads.size(), 384u);
-    std::set<int> numbers(zoo_grid.numbers.begin(), zoo_grid.numbers.begin() + 384);
+    std::set<int> numbers(io::zoo_grid.numbers.begin(), io::zoo_grid.numbers.begin() + 384);
     EXPECT_EQ(numbers.size(), 384u);
     EXPECT_EQ(*numbers.begin(), 1);
     EXPECT_EQ(*numbers.rbegin(), 384);
@@ -231,12 +233,12 @@ TEST_F(ZooGridWindow, CatalogueGridsLoadTheirEntries) {
     show_catalogue_zoo(350, 8, 0, 2);
     fill_until_picking();
     EXPECT_EQ(catalogue_loads.size(), 35u);
-    EXPECT_EQ(zoo_grid.built, 35);
-    EXPECT_EQ(interaction_mode, kZooPickingMode);
+    EXPECT_EQ(io::zoo_grid.built, 35);
+    EXPECT_EQ(ui::interaction_mode, kZooPickingMode);
     EXPECT_EQ(prm::silent, 0);
 
-    catalogue_choice = saved_choice;
-    catalogue_load_worker = saved;
+    io::catalogue_choice = saved_choice;
+    io::catalogue_load_worker = saved;
 }
 
 std::vector<std::string> tangle_calls;
@@ -255,10 +257,10 @@ void record_overlay(int kind, const char* text) {
 // the tool does not have, and says which values a click sets; the pick asks the tool
 // to load its entry.
 TEST_F(ZooGridWindow, TangleToolGridsAskTheTool) {
-    const ZooGridServices saved = zoo_grid_services;
-    zoo_grid_services.select_tangle_entry = fake_tangle_entry;
-    zoo_grid_services.tangle_zoo_kind = [] { return 1; };
-    zoo_grid_services.set_overlay_strings = record_overlay;
+    const ZooGridServices saved = io::zoo_grid_services;
+    io::zoo_grid_services.select_tangle_entry = fake_tangle_entry;
+    io::zoo_grid_services.tangle_zoo_kind = [] { return 1; };
+    io::zoo_grid_services.set_overlay_strings = record_overlay;
     tangle_calls.clear();
     overlay_calls.clear();
     {
@@ -268,18 +270,19 @@ TEST_F(ZooGridWindow, TangleToolGridsAskTheTool) {
         EXPECT_NE(printed.text().find("Click on a knot to set Z and V values.\n"), std::string::npos)
             << printed.text();
     }
-    EXPECT_EQ(zoo_grid.built, 6);
+    EXPECT_EQ(io::zoo_grid.built, 6);
     ASSERT_EQ(tangle_calls.size(), 7u);
     EXPECT_EQ(tangle_calls[0], "1");
     EXPECT_EQ(tangle_calls[6], "7");
     ASSERT_EQ(overlay_calls.size(), 6u);
     EXPECT_EQ(overlay_calls[5], "1:entry 6");
 
-    pick_zoo_cell(GLUT_LEFT_BUTTON, GLUT_UP, zoo_grid.cell_width + 1, zoo_grid.cell_height + 1);  // cell 4
+    pick_zoo_cell(GLUT_LEFT_BUTTON, GLUT_UP, io::zoo_grid.cell_width + 1,
+                  io::zoo_grid.cell_height + 1);  // cell 4
     EXPECT_EQ(tangle_calls.back(), "5 load");
     EXPECT_EQ(overlay_calls.back(), "0:null");
-    EXPECT_EQ(interaction_mode, 0);
-    zoo_grid_services = saved;
+    EXPECT_EQ(ui::interaction_mode, 0);
+    io::zoo_grid_services = saved;
 }
 
 TEST_F(ZooGridWindow, BadGridsAreRefusedBeforeAnythingChanges) {
@@ -299,13 +302,13 @@ TEST_F(ZooGridWindow, BadGridsAreRefusedBeforeAnythingChanges) {
         else
             show_catalogue_zoo(c.first, c.count, c.third, c.layout);
         EXPECT_NE(printed.text().find(c.message), std::string::npos) << printed.text();
-        EXPECT_EQ(interaction_mode, 0);
+        EXPECT_EQ(ui::interaction_mode, 0);
         EXPECT_DOUBLE_EQ(prm::cyl_rad, 0.5);
         EXPECT_DOUBLE_EQ(prm::vscale, 0.7);
     }
     // a sequential torus grid of more than 160 cells is fine
     show_torus_knot_zoo(1, 13, 13, 2);
-    EXPECT_EQ(interaction_mode, kZooLoadingMode);
+    EXPECT_EQ(ui::interaction_mode, kZooLoadingMode);
     finish_zoo_loading(GLUT_LEFT_BUTTON, GLUT_UP);
 }
 

@@ -30,11 +30,11 @@ struct CubeTest : ::testing::Test {
     void SetUp() override {
         register_commands_once();
         fresh_store(200, 20);
-        saved_read_path = read_path;
-        if (read_path.empty()) read_path.push_back(".");
+        saved_read_path = core::read_path;
+        if (core::read_path.empty()) core::read_path.push_back(".");
     }
     void TearDown() override {
-        read_path = saved_read_path;
+        core::read_path = saved_read_path;
         fresh_store();
     }
     std::vector<std::string> saved_read_path;
@@ -181,8 +181,8 @@ TEST_F(CubeTest, AKnotFileSectionBecomesTheComponentsBeads) {
     prm::verbose = 0;
     ::testing::internal::CaptureStderr();
     output_of([&] { EXPECT_EQ(load_command_worker(good.c_str()), 1); });
-    ASSERT_EQ(component_count, 1);
-    std::vector<Point> beads(bead_positions, bead_positions + bead_count);
+    ASSERT_EQ(model::component_count, 1);
+    std::vector<Point> beads(model::bead_positions, model::bead_positions + model::bead_count);
     expect_points(beads, unit_square());
     EXPECT_TRUE(consistent());
 

@@ -29,29 +29,29 @@ namespace {
 struct LuaEngine : public ::testing::Test {
     TempFolder folder{"pxlua"};
     std::filesystem::path saved_folder = std::filesystem::current_path();
-    std::vector<std::string> saved_read_path = read_path;
-    std::string saved_home = installation_folder, saved_resources = resource_folder;
+    std::vector<std::string> saved_read_path = core::read_path;
+    std::string saved_home = core::installation_folder, saved_resources = core::resource_folder;
     void SetUp() override {
         store_test::register_commands_once();
         store_test::fresh_store();
         std::filesystem::current_path(folder.path());
-        read_path = {"."};
-        installation_folder = folder.file("home");
-        resource_folder = installation_folder + "/resource";
-        std::filesystem::create_directories(installation_folder + "/utilities");
-        std::filesystem::create_directories(resource_folder + "/Lua");
+        core::read_path = {"."};
+        core::installation_folder = folder.file("home");
+        core::resource_folder = core::installation_folder + "/resource";
+        std::filesystem::create_directories(core::installation_folder + "/utilities");
+        std::filesystem::create_directories(core::resource_folder + "/Lua");
         home_file("utilities/Plexorum-init.lua", "-- nothing\n");
     }
     void TearDown() override {
         execute_command_string("lua close");
         std::filesystem::current_path(saved_folder);
-        read_path = saved_read_path;
-        installation_folder = saved_home;
-        resource_folder = saved_resources;
+        core::read_path = saved_read_path;
+        core::installation_folder = saved_home;
+        core::resource_folder = saved_resources;
         store_test::fresh_store();
     }
     static void home_file(const std::string& name, const std::string& text) {
-        std::ofstream(installation_folder + "/" + name) << text;
+        std::ofstream(core::installation_folder + "/" + name) << text;
     }
 };
 
@@ -68,7 +68,7 @@ TEST_F(LuaEngine, NestedCapturesTakeTheTextOfTheirOwnTime) {
     print_output_text("two\n");
     print_output_text("left open");
     push_output_capture(nullptr);
-    EXPECT_EQ(output_capture_active, 0);
+    EXPECT_EQ(core::output_capture_active, 0);
 
     EXPECT_EQ(outer.lines, (std::vector<std::string>{"outer one\n", "outer two\n"}));
     EXPECT_EQ(outer.partial, "left open");
@@ -94,7 +94,7 @@ TEST_F(LuaEngine, CapturesNestThroughLua) {
               "got nbeads = 12");
     EXPECT_EQ(lua_capturePX_internal("param nbeads"), "nbeads = 12");
     EXPECT_EQ(lua_capturePX_internal("nop"), "");
-    EXPECT_EQ(output_capture_active, 0);
+    EXPECT_EQ(core::output_capture_active, 0);
 }
 
 // ---- sprintfPX
@@ -326,7 +326,7 @@ TEST_F(LuaEngine, TheProgramsOwnLuaFilesComeFromTheHomeOnly) {
     ASSERT_NE(default_lua_vm(), nullptr);
     const char* paths = "lua . \"echoPX(package.path .. '|' .. package.cpath)\"";
     const std::string users_paths = lua_capturePX_internal(paths);
-    EXPECT_EQ(users_paths.rfind("./?.lua;" + resource_folder + "/Lua/?.lua|", 0), 0u) << users_paths;
+    EXPECT_EQ(users_paths.rfind("./?.lua;" + core::resource_folder + "/Lua/?.lua|", 0), 0u) << users_paths;
     EXPECT_TRUE(run_own_lua_file(default_lua_vm(), "PX-eps2pdf"));
     EXPECT_EQ(lua_capturePX_internal("lua . \"echoPX(helped)\""), "home");
     // the user's own paths are back: the working folder first

@@ -29,7 +29,7 @@ inline void register_commands_once() {
 inline void fresh_store(int beads = 200, int components = 20) {
     release_store();
     reset_parameters();
-    graphics_on = 0;
+    core::graphics_on = 0;
     allocate_beads(beads);
     allocate_components(components);
     clear_snapshots();
@@ -37,15 +37,15 @@ inline void fresh_store(int beads = 200, int components = 20) {
 
 // Appends a component at bead_count from the points, as constructions do.
 inline int add_component(const std::vector<Point>& points, bool closed, const char* name = "") {
-    const int c = component_count;
-    Component& k = component_table[c];
-    k.first_bead = bead_count;
-    for (const Point& p : points) bead_positions[bead_count++] = p;
-    k.last_bead = bead_count - 1;
+    const int c = model::component_count;
+    Component& k = model::component_table[c];
+    k.first_bead = model::bead_count;
+    for (const Point& p : points) model::bead_positions[model::bead_count++] = p;
+    k.last_bead = model::bead_count - 1;
     k.closed = closed ? 1 : 0;
     set_component_name(k, name);
     rebuild_component_neighbours(c);
-    component_count++;
+    model::component_count++;
     write_store_mirrors();
     return c;
 }
@@ -71,12 +71,12 @@ inline std::vector<Point> line(int n, double step = 1.0, double y = 0.0) {
 // bytes when the array exists) derived from its position, so that moved data can
 // be traced back to its bead.
 inline void tag_bead_data() {
-    for (int b = 0; b < bead_count; b++) {
-        const Point& p = bead_positions[b];
-        bead_velocities[b] = Point{p.x + 100, p.y, p.z};
-        bead_forces[b] = Point{p.x + 200, p.y, p.z};
-        bead_rmass[b] = 1000 + p.x + 7 * p.y;
-        if (bead_flags) bead_flags[b] = (int8_t)(b % 5 == 0);
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point& p = model::bead_positions[b];
+        model::bead_velocities[b] = Point{p.x + 100, p.y, p.z};
+        model::bead_forces[b] = Point{p.x + 200, p.y, p.z};
+        model::bead_rmass[b] = 1000 + p.x + 7 * p.y;
+        if (model::bead_flags) model::bead_flags[b] = (int8_t)(b % 5 == 0);
     }
 }
 
@@ -84,15 +84,15 @@ inline void tag_bead_data() {
 // the position, so beads interpolated between two tagged beads carry it too; their
 // forces are not set, so check_forces is off for them).
 inline ::testing::AssertionResult bead_data_follows_positions(bool check_forces = true) {
-    for (int b = 0; b < bead_count; b++) {
-        const Point& p = bead_positions[b];
+    for (int b = 0; b < model::bead_count; b++) {
+        const Point& p = model::bead_positions[b];
         const double tolerance = 1e-9;
-        if (std::fabs(bead_velocities[b].x - (p.x + 100)) > tolerance ||
-            std::fabs(bead_velocities[b].y - p.y) > tolerance)
+        if (std::fabs(model::bead_velocities[b].x - (p.x + 100)) > tolerance ||
+            std::fabs(model::bead_velocities[b].y - p.y) > tolerance)
             return ::testing::AssertionFailure() << "velocity of bead " << b << " belongs to another bead";
-        if (check_forces && (bead_forces[b].x != p.x + 200 || bead_forces[b].y != p.y))
+        if (check_forces && (model::bead_forces[b].x != p.x + 200 || model::bead_forces[b].y != p.y))
             return ::testing::AssertionFailure() << "force of bead " << b << " belongs to another bead";
-        if (std::fabs(bead_rmass[b] - (1000 + p.x + 7 * p.y)) > tolerance)
+        if (std::fabs(model::bead_rmass[b] - (1000 + p.x + 7 * p.y)) > tolerance)
             return ::testing::AssertionFailure()
                    << "reciprocal mass of bead " << b << " belongs to another bead";
     }
@@ -115,15 +115,15 @@ struct StoreState {
 
     static StoreState take() {
         StoreState s;
-        s.beads = bead_count, s.components = component_count;
-        s.bead_slots = bead_capacity, s.component_slots = component_capacity;
-        s.positions.assign(bead_positions, bead_positions + bead_count);
-        s.velocities.assign(bead_velocities, bead_velocities + bead_count);
-        s.forces.assign(bead_forces, bead_forces + bead_count);
-        s.rmass.assign(bead_rmass, bead_rmass + bead_count);
-        s.prev.assign(bead_prev, bead_prev + bead_count);
-        s.next.assign(bead_next, bead_next + bead_count);
-        s.records.assign(component_table, component_table + component_count);
+        s.beads = model::bead_count, s.components = model::component_count;
+        s.bead_slots = model::bead_capacity, s.component_slots = model::component_capacity;
+        s.positions.assign(model::bead_positions, model::bead_positions + model::bead_count);
+        s.velocities.assign(model::bead_velocities, model::bead_velocities + model::bead_count);
+        s.forces.assign(model::bead_forces, model::bead_forces + model::bead_count);
+        s.rmass.assign(model::bead_rmass, model::bead_rmass + model::bead_count);
+        s.prev.assign(model::bead_prev, model::bead_prev + model::bead_count);
+        s.next.assign(model::bead_next, model::bead_next + model::bead_count);
+        s.records.assign(model::component_table, model::component_table + model::component_count);
         return s;
     }
     ::testing::AssertionResult same_as_now() const {

@@ -40,21 +40,22 @@ void fill_store(const std::vector<ComponentSpec>& specs) {
     int total = 0;
     for (const ComponentSpec& s : specs) total += s.beads;
     ASSERT_TRUE(ensure_store_room(total, (int)specs.size()));
-    bead_count = 0;
-    component_count = 0;
+    model::bead_count = 0;
+    model::component_count = 0;
     for (const ComponentSpec& s : specs) {
-        Component& c = component_table[component_count];
+        Component& c = model::component_table[model::component_count];
         set_component_defaults(c);
-        c.first_bead = bead_count;
+        c.first_bead = model::bead_count;
         for (int b = 0; b < s.beads; b++)
-            bead_positions[bead_count++] = Point{(double)b, (double)component_count, 0.5 * b * b};
-        c.last_bead = bead_count - 1;
+            model::bead_positions[model::bead_count++] =
+                Point{(double)b, (double)model::component_count, 0.5 * b * b};
+        c.last_bead = model::bead_count - 1;
         c.closed = s.closed ? 1 : 0;
         c.rgb[0] = s.rgb.x;
         c.rgb[1] = s.rgb.y;
         c.rgb[2] = s.rgb.z;
         set_component_name(c, s.name);
-        component_count++;
+        model::component_count++;
     }
     rebuild_neighbour_arrays();
 }
@@ -66,21 +67,21 @@ void expect_consistent() {
 
 struct ConversionTest : ::testing::Test {
     void SetUp() override {
-        graphics_on = 0;
+        core::graphics_on = 0;
         reset_parameters();
         prm::silent = 0;
         prm::verbose = 0;
         release_store();
         ASSERT_EQ(allocate_beads(50), 1);
         ASSERT_EQ(allocate_components(10), 1);
-        std::free(knot_name);
-        knot_name = nullptr;
-        meta_clear(scene_meta);
-        tangle_holder_count = 0;
+        std::free(model::knot_name);
+        model::knot_name = nullptr;
+        meta_clear(model::scene_meta);
+        tangles::tangle_holder_count = 0;
     }
     void TearDown() override {
-        tangle_holder_count = 0;
-        tangle_holders = nullptr;
+        tangles::tangle_holder_count = 0;
+        tangles::tangle_holders = nullptr;
     }
 };
 
@@ -98,7 +99,7 @@ TEST_F(ConversionTest, ComponentsOfEveryShapeRoundTrip) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fill_store({{3, false}, {c.beads, c.closed}});
-        std::vector<Point> before(bead_positions, bead_positions + bead_count);
+        std::vector<Point> before(model::bead_positions, model::bead_positions + model::bead_count);
         Knot k;
         scene_to_knot(k);
         ASSERT_EQ(k.filament_count(), 2);
@@ -112,30 +113,30 @@ TEST_F(ConversionTest, ComponentsOfEveryShapeRoundTrip) {
             EXPECT_EQ(f.edges.front().start_vertex.serial, f.edges.front().end_vertex.serial);
         }
 
-        bead_count = component_count = 0;
+        model::bead_count = model::component_count = 0;
         ASSERT_TRUE(knot_to_scene(k));
         expect_consistent();
-        ASSERT_EQ(component_count, 2);
-        ASSERT_EQ(bead_count, 3 + c.beads);
-        EXPECT_EQ(component_table[1].closed, c.closed ? 1 : 0);
+        ASSERT_EQ(model::component_count, 2);
+        ASSERT_EQ(model::bead_count, 3 + c.beads);
+        EXPECT_EQ(model::component_table[1].closed, c.closed ? 1 : 0);
         EXPECT_EQ(component_bead_count(1), c.beads);
-        for (int b = 0; b < bead_count; b++) {
-            EXPECT_EQ(bead_positions[b].x, before[(size_t)b].x);
-            EXPECT_EQ(bead_positions[b].z, before[(size_t)b].z);
+        for (int b = 0; b < model::bead_count; b++) {
+            EXPECT_EQ(model::bead_positions[b].x, before[(size_t)b].x);
+            EXPECT_EQ(model::bead_positions[b].z, before[(size_t)b].z);
         }
-        EXPECT_EQ(prm::nbeads, bead_count);
-        EXPECT_EQ(prm::ncomps, component_count);
+        EXPECT_EQ(prm::nbeads, model::bead_count);
+        EXPECT_EQ(prm::ncomps, model::component_count);
     }
 }
 
 TEST_F(ConversionTest, NamesColoursAndSettingsStayWithTheirComponent) {
     fill_store(
         {{4, true, "first", {1, 0, 0}}, {5, false, "second", {0, 1, 0}}, {6, true, "third", {0, 0, 1}}});
-    component_table[1].cyl_rad = 0.25;
-    component_table[1].ncur = 7;
-    component_table[1].flags = kComponentSelected | kComponentHidden;
-    std::strcpy(component_table[1].draw_modes, "Bc");
-    component_table[2].twist = 1.5;
+    model::component_table[1].cyl_rad = 0.25;
+    model::component_table[1].ncur = 7;
+    model::component_table[1].flags = kComponentSelected | kComponentHidden;
+    std::strcpy(model::component_table[1].draw_modes, "Bc");
+    model::component_table[2].twist = 1.5;
 
     // Deleting component 0 moves the others down one slot, with everything that is theirs.
     Knot k;
@@ -143,9 +144,9 @@ TEST_F(ConversionTest, NamesColoursAndSettingsStayWithTheirComponent) {
     ASSERT_TRUE(delete_filament(k, 0));
     ASSERT_TRUE(knot_to_scene(k));
     expect_consistent();
-    ASSERT_EQ(component_count, 2);
-    const Component& a = component_table[0];
-    const Component& b = component_table[1];
+    ASSERT_EQ(model::component_count, 2);
+    const Component& a = model::component_table[0];
+    const Component& b = model::component_table[1];
     EXPECT_STREQ(a.name, "second");
     EXPECT_EQ(a.rgb[1], 1);
     EXPECT_EQ(a.closed, 0);
@@ -165,14 +166,14 @@ TEST_F(ConversionTest, NamesColoursAndSettingsStayWithTheirComponent) {
     scene_to_knot(r);
     reverse_filament_order(r);
     ASSERT_TRUE(knot_to_scene(r));
-    EXPECT_STREQ(component_table[0].name, "third");
-    EXPECT_STREQ(component_table[1].name, "second");
-    EXPECT_EQ(component_table[1].ncur, 7);
+    EXPECT_STREQ(model::component_table[0].name, "third");
+    EXPECT_STREQ(model::component_table[1].name, "second");
+    EXPECT_EQ(model::component_table[1].ncur, 7);
 }
 
 TEST_F(ConversionTest, FilamentsFromElsewhereGetComponentDefaults) {
     fill_store({{4, true, "old", {1, 1, 1}}});
-    component_table[0].cyl_rad = 0.1;
+    model::component_table[0].cyl_rad = 0.1;
     Knot k;  // as a file reader builds it
     k.begin_filament();
     for (int i = 0; i < 4; i++) k.add_point_to_last_filament(i, i % 2, 0);
@@ -183,7 +184,7 @@ TEST_F(ConversionTest, FilamentsFromElsewhereGetComponentDefaults) {
     prm::scmode = 2;
     ASSERT_TRUE(knot_to_scene(k));
     expect_consistent();
-    const Component& c = component_table[0];
+    const Component& c = model::component_table[0];
     const Component d = default_component();
     EXPECT_STREQ(c.name, "");
     EXPECT_EQ(c.cyl_rad, d.cyl_rad);
@@ -196,7 +197,7 @@ TEST_F(ConversionTest, FilamentsFromElsewhereGetComponentDefaults) {
 }
 
 TEST_F(ConversionTest, LargeKnotsGrowTheStore) {
-    const int old_beads = bead_capacity, old_components = component_capacity;
+    const int old_beads = model::bead_capacity, old_components = model::component_capacity;
     Knot k;
     for (int f = 0; f < 40; f++) {
         k.begin_filament();
@@ -204,12 +205,12 @@ TEST_F(ConversionTest, LargeKnotsGrowTheStore) {
     }
     ASSERT_TRUE(knot_to_scene(k));
     expect_consistent();
-    EXPECT_EQ(bead_count, 1000);
-    EXPECT_EQ(component_count, 40);
-    EXPECT_GT(bead_capacity, old_beads);
-    EXPECT_GT(component_capacity, old_components);
-    EXPECT_EQ(bead_positions[999].x, 24);
-    EXPECT_EQ(bead_positions[999].y, 39);
+    EXPECT_EQ(model::bead_count, 1000);
+    EXPECT_EQ(model::component_count, 40);
+    EXPECT_GT(model::bead_capacity, old_beads);
+    EXPECT_GT(model::component_capacity, old_components);
+    EXPECT_EQ(model::bead_positions[999].x, 24);
+    EXPECT_EQ(model::bead_positions[999].y, 39);
 
     // And back: the knot made from the grown store is the knot.
     Knot back;
@@ -228,16 +229,16 @@ TEST_F(ConversionTest, EdgesDecideTheBeads) {
     k.filaments.push_back(stale);
     ASSERT_TRUE(knot_to_scene(k));
     expect_consistent();
-    ASSERT_EQ(component_count, 2);
+    ASSERT_EQ(model::component_count, 2);
     EXPECT_EQ(component_bead_count(0), 1);
-    EXPECT_EQ(bead_positions[0].z, 9);
+    EXPECT_EQ(model::bead_positions[0].z, 9);
     EXPECT_EQ(component_bead_count(1), 3);
-    EXPECT_EQ(bead_positions[3].x, 2);
+    EXPECT_EQ(model::bead_positions[3].x, 2);
 }
 
 TEST_F(ConversionTest, SceneNameAndKeyValueList) {
     // An empty scene gives an empty knot; an empty knot keeps the scene's name.
-    replace_heap_string(&knot_name, "trefoil");
+    replace_heap_string(&model::knot_name, "trefoil");
     Knot empty;
     scene_to_knot(empty);
     EXPECT_EQ(empty.filament_count(), 0);
@@ -245,28 +246,28 @@ TEST_F(ConversionTest, SceneNameAndKeyValueList) {
     fill_store({{4, true}});
     Knot none;
     ASSERT_TRUE(knot_to_scene(none));
-    EXPECT_EQ(component_count, 0);
-    EXPECT_EQ(bead_count, 0);
-    EXPECT_STREQ(knot_name, "trefoil");
+    EXPECT_EQ(model::component_count, 0);
+    EXPECT_EQ(model::bead_count, 0);
+    EXPECT_STREQ(model::knot_name, "trefoil");
 
     // META pairs alone reach the scene list, in key order after what it held.
-    meta_set(scene_meta, "keep", "1");
+    meta_set(model::scene_meta, "keep", "1");
     Knot file;
     file.name = "from file";
     file.meta_map["b"] = "2";
     file.meta_map["a"] = "1";
     file.meta_map["keep"] = "3";
     ASSERT_TRUE(knot_to_scene(file));
-    EXPECT_STREQ(knot_name, "from file");
+    EXPECT_STREQ(model::knot_name, "from file");
     std::vector<std::string> keys;
-    for (const MetaEntry& e : scene_meta) keys.push_back(e.key + "=" + e.value);
+    for (const MetaEntry& e : model::scene_meta) keys.push_back(e.key + "=" + e.value);
     EXPECT_EQ(keys, (std::vector<std::string>{"a=1", "b=2", "keep=3"}));
 
     // A key/value list replaces everything, the META pairs included.
     meta_set(file.meta_list, "R", "2.000000");
     ASSERT_TRUE(knot_to_scene(file));
-    ASSERT_EQ(meta_size(scene_meta), 1);
-    EXPECT_EQ(meta_find(scene_meta, "R"), "2.000000");
+    ASSERT_EQ(meta_size(model::scene_meta), 1);
+    EXPECT_EQ(meta_find(model::scene_meta, "R"), "2.000000");
 
     // And back into a knot.
     Knot again;
@@ -301,7 +302,7 @@ TEST_F(ConversionTest, ComponentOfABead) {
         SCOPED_TRACE(c.bead);
         EXPECT_EQ(find_component_of_bead(c.bead), c.component);
     }
-    bead_count = component_count = 0;
+    model::bead_count = model::component_count = 0;
     EXPECT_EQ(find_component_of_bead(0), 0);
 }
 
@@ -320,30 +321,30 @@ TEST_F(ConversionTest, DeletingOneBead) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fill_store({{6, true}, {c.beads, c.closed}, {6, false}});
-        const Point after = bead_positions[6 + c.bead + 1];
+        const Point after = model::bead_positions[6 + c.bead + 1];
         EXPECT_EQ(delete_bead(6 + c.bead), c.result);
         expect_consistent();
-        EXPECT_EQ(bead_count, 6 + c.beads + 6 - c.result);
+        EXPECT_EQ(model::bead_count, 6 + c.beads + 6 - c.result);
         EXPECT_EQ(component_bead_count(1), c.beads - c.result);
-        EXPECT_EQ(component_table[2].first_bead, 6 + c.beads - c.result);
+        EXPECT_EQ(model::component_table[2].first_bead, 6 + c.beads - c.result);
         if (c.result) {
-            EXPECT_EQ(bead_positions[6 + c.bead].x, after.x);
+            EXPECT_EQ(model::bead_positions[6 + c.bead].x, after.x);
         }
     }
     fill_store({{6, false}});
     EXPECT_EQ(delete_bead(-1), 0);
     EXPECT_EQ(delete_bead(6), 0);
-    EXPECT_EQ(bead_count, 6);
+    EXPECT_EQ(model::bead_count, 6);
 }
 
 TEST_F(ConversionTest, TangleHoldersKeepTheirBeads) {
     install_tangle_holder_listeners();  // the tangles' registration at start-up
     fill_store({{8, true}, {8, true}});
     TangleHolder holders[1] = {{{2, 3, 10, 12}}};
-    tangle_holders = holders;
-    tangle_holder_count = 1;
+    tangles::tangle_holders = holders;
+    tangles::tangle_holder_count = 1;
     EXPECT_EQ(delete_bead(3), 0);  // held
-    EXPECT_EQ(bead_count, 16);
+    EXPECT_EQ(model::bead_count, 16);
     EXPECT_EQ(delete_bead(5), 1);
     EXPECT_EQ(holders[0].beads[0], 2);
     EXPECT_EQ(holders[0].beads[1], 3);
@@ -353,16 +354,16 @@ TEST_F(ConversionTest, TangleHoldersKeepTheirBeads) {
 }
 
 TEST_F(ConversionTest, ReciprocalMassesOfARun) {
-    EXPECT_EQ(captured([] { set_bead_rmass_range(0, bead_count - 1, 2.0); }),
+    EXPECT_EQ(captured([] { set_bead_rmass_range(0, model::bead_count - 1, 2.0); }),
               " *** bad value (-1) for bead number\n");
     fill_store({{5, false}});
     EXPECT_EQ(captured([] { set_bead_rmass_range(2, 9, 2.0); }), " *** bad value (9) for bead number\n");
     prm::verbose = 1;
     EXPECT_EQ(captured([] { set_bead_rmass_range(3, 1, 0.5); }),
               "setting rmasses of beads #1 to #3 to 0.500000\n");
-    EXPECT_EQ(bead_rmass[1], 0.5);
-    EXPECT_EQ(bead_rmass[3], 0.5);
-    EXPECT_NE(bead_rmass[4], 0.5);
+    EXPECT_EQ(model::bead_rmass[1], 0.5);
+    EXPECT_EQ(model::bead_rmass[3], 0.5);
+    EXPECT_NE(model::bead_rmass[4], 0.5);
 }
 
 }  // namespace

@@ -51,11 +51,11 @@ TEST_F(EditRobustness, SplitByLengthRefusesNonFiniteEdges) {
 TEST_F(EditRobustness, DeletingABeadOfAFarOutLinkAnswersAtOnce) {
     run("torus 2 3");
     run("scale 1.0e30");
-    ASSERT_GT(bead_count, 5);
-    const int beads = bead_count;
+    ASSERT_GT(model::bead_count, 5);
+    const int beads = model::bead_count;
     run("delete bead 5");
-    EXPECT_LE(bead_count, beads);
-    EXPECT_GE(bead_count, beads - 1);
+    EXPECT_LE(model::bead_count, beads);
+    EXPECT_GE(model::bead_count, beads - 1);
     EXPECT_TRUE(consistent());
 }
 

@@ -64,7 +64,7 @@ void clear_marks(Filament& f) {
 
 struct FilamentTest : ::testing::Test {
     void SetUp() override {
-        graphics_on = 0;
+        core::graphics_on = 0;
         reset_parameters();
         prm::silent = 0;
         prm::verbose = 0;

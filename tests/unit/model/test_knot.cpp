@@ -53,7 +53,7 @@ std::vector<int> serials(const Knot& k) {
 
 struct KnotTest : ::testing::Test {
     void SetUp() override {
-        graphics_on = 0;
+        core::graphics_on = 0;
         reset_parameters();
         prm::silent = 0;
         prm::verbose = 0;
@@ -414,7 +414,7 @@ TEST_F(KnotTest, OpenEndsNearAPoint) {
     for (const Vertex& v : ends) numbers.push_back(v.number);
     // (0,-1.5) at -90 deg, (1,0) at 0, (0,1) at 90, (-1,0) at 180.
     EXPECT_EQ(numbers, (std::vector<int>{5, 0, 2, 3}));
-    EXPECT_EQ(current_end_reference.angle, M_PI / 2);
+    EXPECT_EQ(model::current_end_reference.angle, M_PI / 2);
 
     std::list<EndSearchReference> refs = {ref, {{100, 100, 0}, 0}};
     std::list<std::vector<int>> groups = find_four_ends_around_points(k, refs);

@@ -53,14 +53,15 @@ Knot knot_of(const std::vector<Points>& arcs) {
 
 Points component_points(int c) {
     Points p;
-    for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++)
-        p.push_back(bead_positions[b]);
+    for (int b = model::component_table[c].first_bead; b <= model::component_table[c].last_bead; b++)
+        p.push_back(model::bead_positions[b]);
     return p;
 }
 
 ::testing::AssertionResult closed_component_is(int c, const Points& expected) {
-    if (c >= component_count) return ::testing::AssertionFailure() << "no component " << c;
-    if (!component_table[c].closed) return ::testing::AssertionFailure() << "component " << c << " is open";
+    if (c >= model::component_count) return ::testing::AssertionFailure() << "no component " << c;
+    if (!model::component_table[c].closed)
+        return ::testing::AssertionFailure() << "component " << c << " is open";
     const Points got = component_points(c);
     if (got.size() != expected.size())
         return ::testing::AssertionFailure()
@@ -74,8 +75,8 @@ Points component_points(int c) {
 
 // Makes the scene exactly these open components.
 void set_scene(const std::vector<Points>& arcs) {
-    bead_count = 0;
-    component_count = 0;
+    model::bead_count = 0;
+    model::component_count = 0;
     for (const Points& a : arcs) add_component(a, false);
 }
 
@@ -91,17 +92,17 @@ class PotTest : public ::testing::Test {
         store_test::register_commands_once();
         store_test::fresh_store();
         prm::silent = 0;
-        secure_mode = 0;
+        core::secure_mode = 0;
         // a fresh program: nothing registered, no result, no trace, no dump armed
-        pot_table.clear();
-        pot_result_knot.reset();
-        pot_points.clear();
-        pot_verbose = false;
-        pot_dump_armed = false;
+        model::pot_table.clear();
+        model::pot_result_knot.reset();
+        model::pot_points.clear();
+        model::pot_verbose = false;
+        model::pot_dump_armed = false;
     }
     void TearDown() override {
-        secure_mode = 0;
-        pot_verbose = false;
+        core::secure_mode = 0;
+        model::pot_verbose = false;
     }
 };
 
@@ -123,11 +124,11 @@ TEST_F(PotTest, ThreeArcsAddedOneAtATimeCloseIntoOneCycle) {
         add_arc(kArcQR, "Q", "R");
         add_arc(c.third, c.from, c.to);
         run("pot finish");
-        ASSERT_EQ(component_count, 1);
+        ASSERT_EQ(model::component_count, 1);
         // the walk starts at P, the first pot made; every junction point comes twice
         EXPECT_TRUE(closed_component_is(0, expected));
         EXPECT_TRUE(consistent());
-        EXPECT_TRUE(pot_table.empty());
+        EXPECT_TRUE(model::pot_table.empty());
     }
 }
 
@@ -139,13 +140,13 @@ TEST_F(PotTest, EveryArcOfATwoArcCycleIsUsedOnce) {
     add_arc(there, "P", "Q");
     add_arc(back, "Q", "P");
     run("pot finish");
-    ASSERT_EQ(component_count, 1);
+    ASSERT_EQ(model::component_count, 1);
     EXPECT_TRUE(closed_component_is(0, joined({there, back})));
 
     // the ring form on two components
     set_scene({there, back});
     run("join test");
-    ASSERT_EQ(component_count, 1);
+    ASSERT_EQ(model::component_count, 1);
     EXPECT_TRUE(closed_component_is(0, joined({there, back})));
 
     // the grid form: both ends of both arcs round to the lattice points 0:0:0 and 4:0:0
@@ -153,7 +154,7 @@ TEST_F(PotTest, EveryArcOfATwoArcCycleIsUsedOnce) {
     const Points b = {{4.2, -0.1, 0}, {2, -1, 0}, {0.3, -0.2, 0.1}};
     set_scene({a, b});
     run("join grid");
-    ASSERT_EQ(component_count, 1);
+    ASSERT_EQ(model::component_count, 1);
     EXPECT_TRUE(closed_component_is(0, joined({a, b})));
     EXPECT_TRUE(consistent());
 }
@@ -161,15 +162,15 @@ TEST_F(PotTest, EveryArcOfATwoArcCycleIsUsedOnce) {
 TEST_F(PotTest, RingJoinsComponentsInOrderAndClosesASingleOne) {
     const Points a = {{0, 0, 0}, {1, 0, 0}}, b = {{2, 0, 0}, {2, 1, 0}}, c = {{1, 2, 0}, {0, 1, 0}};
     set_scene({a, b, c});
-    user_activity_seen = 1;
+    model::user_activity_seen = 1;
     run("join test");
-    ASSERT_EQ(component_count, 1);
+    ASSERT_EQ(model::component_count, 1);
     EXPECT_TRUE(closed_component_is(0, joined({a, b, c})));
-    EXPECT_EQ(snapshot_map.count("undo0"), 1u) << "join takes an undo point first";
+    EXPECT_EQ(model::snapshot_map.count("undo0"), 1u) << "join takes an undo point first";
 
     set_scene({kArcPQ});
     run("join test");
-    ASSERT_EQ(component_count, 1);
+    ASSERT_EQ(model::component_count, 1);
     EXPECT_TRUE(closed_component_is(0, kArcPQ));
     EXPECT_TRUE(consistent());
 }
@@ -183,7 +184,7 @@ TEST_F(PotTest, SeparateCyclesGiveComponentsInTheOrderOfTheirFirstPots) {
     add_arc(y, "Y", "X");
     add_arc(kArcRP, "R", "P");
     run("pot finish");
-    ASSERT_EQ(component_count, 2);
+    ASSERT_EQ(model::component_count, 2);
     EXPECT_TRUE(closed_component_is(0, joined({kArcPQ, kArcQR, kArcRP})));
     EXPECT_TRUE(closed_component_is(1, joined({x, y})));
     EXPECT_TRUE(consistent());
@@ -204,12 +205,12 @@ TEST_F(PotTest, EndsThatDoNotMeetLeaveEverythingAsItWas) {
         EXPECT_NE(out.find("\n2: "), std::string::npos) << out;
         EXPECT_NE(out.find(" *** bad sizes!!\n"), std::string::npos) << out;
         EXPECT_TRUE(before.same_as_now());
-        EXPECT_EQ(pot_table.size(), 4u);
-        for (const Pot& p : pot_table) EXPECT_FALSE(p.done) << p.name;
+        EXPECT_EQ(model::pot_table.size(), 4u);
+        for (const Pot& p : model::pot_table) EXPECT_FALSE(p.done) << p.name;
     }
 
     // the grid form: ends at 0.4 and 0.6 round to different lattice points
-    pot_verbose = false;
+    model::pot_verbose = false;
     set_scene({{{0.4, 0, 0}, {2, 2, 0}, {5, 0, 0}}, {{5, 0, 0}, {2, -2, 0}, {0.6, 0, 0}}});
     const auto scene = store_test::StoreState::take();
     const std::string out = run("join grid");
@@ -226,22 +227,22 @@ TEST_F(PotTest, GridNamesEndsByRoundedCoordinatesAndRefusesWhatItCannotJoin) {
     EXPECT_EQ(first.start_pot, "3:-1:0");
     EXPECT_EQ(first.end_pot, "-3:0:-1");  // halves round away from zero
     EXPECT_EQ(k.filaments.back().name, "c1");
-    EXPECT_EQ(pot_table.size(), 4u);
-    for (const Pot& p : pot_table) EXPECT_TRUE(p.filaments.empty());
+    EXPECT_EQ(model::pot_table.size(), 4u);
+    for (const Pot& p : model::pot_table) EXPECT_TRUE(p.filaments.empty());
 
     set_scene({kArcPQ});
     const auto scene = store_test::StoreState::take();
 
     Knot single = knot_of({kArcPQ});
     EXPECT_EQ(output_of([&] { EXPECT_FALSE(build_pots_from_knot(single)); }), "");
-    EXPECT_TRUE(pot_table.empty());
+    EXPECT_TRUE(model::pot_table.empty());
 
     // a closed filament has both ends at one point
     Knot with_closed = knot_of({kArcPQ});
     with_closed.filaments.push_back(construct_filament_from_points({{7, 7, 0}, {8, 7, 0}, {8, 8, 0}}, true));
     const std::string out = output_of([&] { EXPECT_FALSE(build_pots_from_knot(with_closed)); });
     EXPECT_EQ(out, " *** endpoints in same pot\n\n\n *** endpoints in same pot!\n");
-    EXPECT_EQ(pot_table.size(), 2u) << "the pots of the arc before it stay";
+    EXPECT_EQ(model::pot_table.size(), 2u) << "the pots of the arc before it stay";
     EXPECT_TRUE(scene.same_as_now());
 }
 
@@ -265,7 +266,7 @@ TEST_F(PotTest, TheResultNeedsFourBeads) {
         Knot k;
         scene_to_knot(k);
         const std::string out = output_of([&] { EXPECT_EQ(pot_ring_filaments(k), c.replaced); });
-        pot_verbose = false;
+        model::pot_verbose = false;
         if (c.replaced) {
             EXPECT_TRUE(closed_component_is(0, c.arc));
         } else {
@@ -291,7 +292,7 @@ TEST_F(PotTest, ResultIsMadeWhenNeededAndHandedOverOnce) {
     add_arc(kArcQR, "Q", "R");
     add_arc(kArcRP, "R", "P");
     run("pot finish");
-    ASSERT_EQ(component_count, 1);
+    ASSERT_EQ(model::component_count, 1);
     EXPECT_TRUE(closed_component_is(0, joined({kArcPQ, kArcQR, kArcRP})));
 
     // the user goes on with another link; a second "finish" must not bring the old one back
@@ -307,7 +308,7 @@ TEST_F(PotTest, VerboseTraceOfATwoArcCycle) {
     Knot k2 = knot_of({{{2, 0, 0}, {1, -1, 0}, {0, 0, 0}}});
     k1.filaments.front().name = "a";
     k2.filaments.front().name = "b";
-    pot_verbose = true;
+    model::pot_verbose = true;
     const std::string out = output_of([&] {
         potAdd(k1, "P", "Q");
         potAdd(k2, "Q", "P");
@@ -342,19 +343,19 @@ class PotDumpTest : public PotTest {
     void SetUp() override {
         PotTest::SetUp();
         saved_cwd = fs::current_path();
-        saved_write = write_path;
-        saved_temp = temporary_location;
+        saved_write = core::write_path;
+        saved_temp = core::temporary_location;
         dir = folder.path();
         ASSERT_FALSE(dir.empty());
         fs::current_path(dir);
-        write_path = {"."};
-        temporary_location.clear();
+        core::write_path = {"."};
+        core::temporary_location.clear();
         prm::noclobber = 0;
     }
     void TearDown() override {
         fs::current_path(saved_cwd);
-        write_path = saved_write;
-        temporary_location = saved_temp;
+        core::write_path = saved_write;
+        core::temporary_location = saved_temp;
         prm::noclobber = 0;
         PotTest::TearDown();
     }
@@ -396,7 +397,7 @@ TEST_F(PotDumpTest, CopyDumpsEveryFilamentOfEveryPotAtTheNextSoundJoin) {
     EXPECT_FALSE(fs::exists("_tmp.txt"));
 
     run_three_arc_join();
-    ASSERT_EQ(component_count, 1);
+    ASSERT_EQ(model::component_count, 1);
     // per pot in the order made (P, Q, R), its filaments in the order registered
     EXPECT_EQ(text_of("_tmp.txt"),
               lines(kArcPQ) + lines(kArcRP) + lines(kArcPQ) + lines(kArcQR) + lines(kArcQR) + lines(kArcRP));
@@ -406,19 +407,19 @@ TEST_F(PotDumpTest, CopyDumpsEveryFilamentOfEveryPotAtTheNextSoundJoin) {
     fs::remove("_tmp.txt");
     fs::remove("_tmp.pxs");
     run_three_arc_join();
-    EXPECT_EQ(component_count, 1);
+    EXPECT_EQ(model::component_count, 1);
     EXPECT_FALSE(fs::exists("_tmp.txt"));
     EXPECT_FALSE(fs::exists("_tmp.pxs"));
 }
 
 TEST_F(PotDumpTest, DumpAsksSecureModeAndKeepsExistingFilesUnderNoclobber) {
     run("pot copy");
-    secure_mode = 1;
+    core::secure_mode = 1;
     std::string out = run_three_arc_join();
     EXPECT_NE(out.find(" *** not allowed in secure mode: writing the pot dump\n"), std::string::npos) << out;
     EXPECT_FALSE(fs::exists("_tmp.txt"));
-    EXPECT_EQ(component_count, 1) << "the join itself goes on";
-    secure_mode = 0;
+    EXPECT_EQ(model::component_count, 1) << "the join itself goes on";
+    core::secure_mode = 0;
 
     { std::ofstream("_tmp.txt") << "mine\n"; }
     prm::noclobber = 1;
@@ -426,7 +427,7 @@ TEST_F(PotDumpTest, DumpAsksSecureModeAndKeepsExistingFilesUnderNoclobber) {
     out = run_three_arc_join();
     EXPECT_NE(out.find("already exists"), std::string::npos) << out;
     EXPECT_EQ(text_of("_tmp.txt"), "mine\n");
-    EXPECT_EQ(component_count, 1);
+    EXPECT_EQ(model::component_count, 1);
 }
 
 TEST_F(PotTest, PotWordsAreWholeWordsAndAddNeedsTwoNames) {
@@ -437,7 +438,7 @@ TEST_F(PotTest, PotWordsAreWholeWordsAndAddNeedsTwoNames) {
     // not a pot word: read as bead numbers (0 and 0)
     EXPECT_EQ(run("join tes"), " *** one or more bad values for bead numbers (0 and 0)\n");
     EXPECT_EQ(run("pot add P"), " *** needs more arguments\n");
-    EXPECT_TRUE(pot_table.empty());
+    EXPECT_TRUE(model::pot_table.empty());
     EXPECT_TRUE(before.same_as_now());
 }
 

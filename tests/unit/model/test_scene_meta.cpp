@@ -27,7 +27,7 @@ std::string captured(const std::function<void()>& what) {
 struct SceneMetaTest : ::testing::Test {
     MetaList list;
     void SetUp() override {
-        graphics_on = 0;
+        core::graphics_on = 0;
         reset_parameters();
         prm::silent = 0;
     }

@@ -25,7 +25,7 @@ struct Snapshots : ::testing::Test {
 
 std::vector<std::string> snapshot_names() {
     std::vector<std::string> v;
-    for (const auto& entry : snapshot_map) v.push_back(entry.first);
+    for (const auto& entry : model::snapshot_map) v.push_back(entry.first);
     return v;
 }
 
@@ -37,27 +37,27 @@ void rings(int n) {
 TEST_F(Snapshots, UndoPointsNeedArmingAndTakeOnePerAction) {
     rings(2);
     EXPECT_FALSE(take_undo_snapshot());
-    EXPECT_TRUE(snapshot_map.empty());
+    EXPECT_TRUE(model::snapshot_map.empty());
 
-    user_activity_seen = 1;
+    model::user_activity_seen = 1;
     EXPECT_TRUE(take_undo_snapshot());
-    EXPECT_EQ(user_activity_seen, 0);
+    EXPECT_EQ(model::user_activity_seen, 0);
     EXPECT_FALSE(take_undo_snapshot());
     EXPECT_EQ(snapshot_names(), std::vector<std::string>{"undo0"});
-    EXPECT_EQ(undo_counter, 1);
-    EXPECT_TRUE(snapshot_map["undo0"].automatic);
+    EXPECT_EQ(model::undo_counter, 1);
+    EXPECT_TRUE(model::snapshot_map["undo0"].automatic);
 
     // two deletions on one typed line: one undo point, before the first
-    user_activity_seen = 1;
+    model::user_activity_seen = 1;
     run("delete 0; delete 0");
-    EXPECT_EQ(component_count, 0);
+    EXPECT_EQ(model::component_count, 0);
     EXPECT_EQ(snapshot_names(), (std::vector<std::string>{"undo0", "undo1"}));
-    EXPECT_EQ(knot_configuration_string(snapshot_map["undo1"].knot), "4c:5c");
+    EXPECT_EQ(knot_configuration_string(model::snapshot_map["undo1"].knot), "4c:5c");
 
     // with no components nothing is saved and the arming stays
-    user_activity_seen = 1;
+    model::user_activity_seen = 1;
     EXPECT_FALSE(take_undo_snapshot());
-    EXPECT_EQ(user_activity_seen, 1);
+    EXPECT_EQ(model::user_activity_seen, 1);
 }
 
 TEST_F(Snapshots, UndoStepsBackAndStartsOverAfterAPause) {
@@ -65,52 +65,52 @@ TEST_F(Snapshots, UndoStepsBackAndStartsOverAfterAPause) {
     for (int n = 1; n <= 3; n++) {
         run("delete all");
         rings(n);
-        user_activity_seen = 1;
+        model::user_activity_seen = 1;
         take_undo_snapshot();
     }
     run("delete all");
     rings(4);
-    last_undo_time = program_clock_now() - 10;
+    model::last_undo_time = program_clock_now() - 10;
     run("undo");
-    EXPECT_EQ(component_count, 3);
-    ASSERT_EQ(snapshot_map.count("redo"), 1u);
-    EXPECT_EQ(knot_configuration_string(snapshot_map["redo"].knot), "4c:5c:6c:7c");
+    EXPECT_EQ(model::component_count, 3);
+    ASSERT_EQ(model::snapshot_map.count("redo"), 1u);
+    EXPECT_EQ(knot_configuration_string(model::snapshot_map["redo"].knot), "4c:5c:6c:7c");
     run("undo");  // within a second: one step further
-    EXPECT_EQ(component_count, 2);
-    EXPECT_EQ(undo_look_back, 1);
-    last_undo_time -= 1.5;  // a pause of a second or more
+    EXPECT_EQ(model::component_count, 2);
+    EXPECT_EQ(model::undo_look_back, 1);
+    model::last_undo_time -= 1.5;  // a pause of a second or more
     run("undo");
-    EXPECT_EQ(component_count, 3);
-    EXPECT_EQ(undo_look_back, 0);
-    EXPECT_EQ(snapshot_map.size(), 4u);  // restoring keeps the snapshots
+    EXPECT_EQ(model::component_count, 3);
+    EXPECT_EQ(model::undo_look_back, 0);
+    EXPECT_EQ(model::snapshot_map.size(), 4u);  // restoring keeps the snapshots
     EXPECT_TRUE(consistent());
 
     // stepped back past undo0: nothing happens
     run("undo");
     run("undo");
-    EXPECT_EQ(component_count, 1);
+    EXPECT_EQ(model::component_count, 1);
     run("undo");
-    EXPECT_EQ(component_count, 1);
-    EXPECT_EQ(undo_look_back, 3);
+    EXPECT_EQ(model::component_count, 1);
+    EXPECT_EQ(model::undo_look_back, 3);
 
     // an edit after an undo continues the numbering
-    user_activity_seen = 1;
+    model::user_activity_seen = 1;
     take_undo_snapshot();
-    EXPECT_EQ(snapshot_map.count("undo3"), 1u);
+    EXPECT_EQ(model::snapshot_map.count("undo3"), 1u);
 }
 
 TEST_F(Snapshots, ListInNameOrderAndInit) {
     rings(2);
-    user_activity_seen = 1;
+    model::user_activity_seen = 1;
     take_undo_snapshot();
     save_named_snapshot("a");
     run("delete 1");
-    user_activity_seen = 1;
+    model::user_activity_seen = 1;
     take_undo_snapshot();
-    last_undo_time = program_clock_now() - 10;
+    model::last_undo_time = program_clock_now() - 10;
     run("undo");  // saves "redo"
-    EXPECT_EQ(component_count, 1);
-    for (auto& entry : snapshot_map) entry.second.saved_at = program_clock_now() - 7200;
+    EXPECT_EQ(model::component_count, 1);
+    for (auto& entry : model::snapshot_map) entry.second.saved_at = program_clock_now() - 7200;
     EXPECT_EQ(run("undo list"),
               "a: 4c:5c 2.00 hours\n"
               "redo: 4c 2.00 hours\n"
@@ -119,12 +119,12 @@ TEST_F(Snapshots, ListInNameOrderAndInit) {
 
     create_internal_file("notes");
     run("undo init");
-    EXPECT_TRUE(snapshot_map.empty());
-    EXPECT_EQ(undo_counter, 0);
-    EXPECT_EQ(user_activity_seen, 0);
+    EXPECT_TRUE(model::snapshot_map.empty());
+    EXPECT_EQ(model::undo_counter, 0);
+    EXPECT_EQ(model::user_activity_seen, 0);
     EXPECT_EQ(output_of([] { EXPECT_EQ(find_internal_file("notes"), 0u); }),
               " *** can't find internal file `notes'\n");
-    user_activity_seen = 1;
+    model::user_activity_seen = 1;
     take_undo_snapshot();
     EXPECT_EQ(snapshot_names(), std::vector<std::string>{"undo0"});
     EXPECT_EQ(run("undo list").rfind("undo0: 4c ", 0), 0u);
@@ -136,21 +136,21 @@ TEST_F(Snapshots, SavingReplacesAndAnEmptySceneRemoves) {
     rings(1);
     prm::hincr = 45;
     save_named_snapshot("-x");
-    EXPECT_EQ(knot_configuration_string(snapshot_map["-x"].knot), "4c:4c");
-    EXPECT_EQ(snapshot_map["-x"].saved_hincr, 45);
-    EXPECT_FALSE(snapshot_map["-x"].automatic);
+    EXPECT_EQ(knot_configuration_string(model::snapshot_map["-x"].knot), "4c:4c");
+    EXPECT_EQ(model::snapshot_map["-x"].saved_hincr, 45);
+    EXPECT_FALSE(model::snapshot_map["-x"].automatic);
     fresh_store();
     rings(1);
     save_named_snapshot("-x");
     run("delete all");
     prm::verbose = 2;
     EXPECT_EQ(output_of([] { save_named_snapshot("-x"); }), "removing -x (4c)\n");
-    EXPECT_TRUE(snapshot_map.empty());
+    EXPECT_TRUE(model::snapshot_map.empty());
 }
 
 TEST_F(Snapshots, RestoreReplacesOrMerges) {
     add_component(circle(4), true, "a");
-    component_table[0].cyl_rad = 0.4;
+    model::component_table[0].cyl_rad = 0.4;
     prm::hincr = 33;
     save_named_snapshot("-s");
 
@@ -159,24 +159,24 @@ TEST_F(Snapshots, RestoreReplacesOrMerges) {
     add_component(line(3), false, "p");
     add_component(line(3, 1.0, 2.0), false, "q");
     EXPECT_TRUE(restore_snapshot("-s", true, true, false));
-    ASSERT_EQ(component_count, 3);
-    EXPECT_STREQ(component_table[0].name, "p");
-    EXPECT_STREQ(component_table[2].name, "a (copy)");
-    EXPECT_EQ(component_table[2].cyl_rad, 0.4);
+    ASSERT_EQ(model::component_count, 3);
+    EXPECT_STREQ(model::component_table[0].name, "p");
+    EXPECT_STREQ(model::component_table[2].name, "a (copy)");
+    EXPECT_EQ(model::component_table[2].cyl_rad, 0.4);
     EXPECT_EQ(prm::hincr, 120);
     EXPECT_TRUE(consistent());
 
     // no merge: the snapshot replaces the link, with its own settings
     EXPECT_TRUE(restore_snapshot("-s", false, true, false));
-    ASSERT_EQ(component_count, 1);
-    EXPECT_STREQ(component_table[0].name, "a");
+    ASSERT_EQ(model::component_count, 1);
+    EXPECT_STREQ(model::component_table[0].name, "a");
     EXPECT_EQ(prm::hincr, 180);  // spread over the one component
 
     // merging into an empty scene replaces it
     run("delete all");
     EXPECT_TRUE(restore_snapshot("-s", true, true, false));
-    EXPECT_EQ(component_count, 1);
-    EXPECT_STREQ(component_table[0].name, "a");
+    EXPECT_EQ(model::component_count, 1);
+    EXPECT_STREQ(model::component_table[0].name, "a");
 }
 
 TEST_F(Snapshots, MissingNamesAndRedoOfAnEmptyScene) {
@@ -195,15 +195,15 @@ TEST_F(Snapshots, MissingNamesAndRedoOfAnEmptyScene) {
     save_named_snapshot("-one");
     run("delete all");
     EXPECT_TRUE(restore_snapshot("-one", false, true, true));
-    EXPECT_EQ(snapshot_map.count("redo"), 0u);
-    EXPECT_EQ(component_count, 1);
+    EXPECT_EQ(model::snapshot_map.count("redo"), 0u);
+    EXPECT_EQ(model::component_count, 1);
     // restoring "redo" itself with a redo restores the old one and saves the scene
     rings(1);
     save_snapshot("redo", true);
     run("delete 1");
     EXPECT_TRUE(restore_snapshot("redo", false, true, true));
-    EXPECT_EQ(component_count, 2);
-    EXPECT_EQ(knot_configuration_string(snapshot_map["redo"].knot), "4c");
+    EXPECT_EQ(model::component_count, 2);
+    EXPECT_EQ(knot_configuration_string(model::snapshot_map["redo"].knot), "4c");
 }
 
 }  // namespace

@@ -50,8 +50,8 @@ TEST_F(Store, ComponentDefaults) {
     EXPECT_STREQ(c.draw_modes, "");
     EXPECT_EQ(c.rgb[0] + c.rgb[1] + c.rgb[2], 0.0);
     // every record of a new table carries them
-    EXPECT_EQ(component_table[component_capacity - 1].cyl_rad, 0.9);
-    EXPECT_EQ(component_table[component_capacity - 1].nseg, 12);
+    EXPECT_EQ(model::component_table[model::component_capacity - 1].cyl_rad, 0.9);
+    EXPECT_EQ(model::component_table[model::component_capacity - 1].nseg, 12);
 
     Component named = c;
     set_component_name(named, "a name much longer than twenty characters");
@@ -64,27 +64,27 @@ TEST_F(Store, GrowthKeepsTheLinkAndEveryArray) {
     release_store();
     EXPECT_EQ(output_of([] { allocate_beads(20); }), "");
     EXPECT_EQ(output_of([] { allocate_components(3); }), "");
-    EXPECT_EQ(component_capacity, 5);
+    EXPECT_EQ(model::component_capacity, 5);
     allocate_cluster_array();
     add_component(circle(6), true, "ring");
     add_component(line(5), false, "rod");
-    component_table[1].cyl_rad = 0.3;
+    model::component_table[1].cyl_rad = 0.3;
     tag_bead_data();
     const StoreState before = StoreState::take();
-    std::vector<int8_t> flags(bead_flags, bead_flags + bead_count);
+    std::vector<int8_t> flags(model::bead_flags, model::bead_flags + model::bead_count);
 
     EXPECT_EQ(output_of([] { allocate_beads(1000); }),
               "freeing bead memory\n\ngot memory for 1000 beads: 112 kilobytes (112000 bytes)\n");
-    EXPECT_EQ(bead_capacity, 1000);
+    EXPECT_EQ(model::bead_capacity, 1000);
     const std::string comps = output_of([] { allocate_components(50); });
     EXPECT_EQ(comps.rfind("got memory for 52 components: ", 0), 0u) << comps;
-    EXPECT_EQ(component_capacity, 52);
+    EXPECT_EQ(model::component_capacity, 52);
 
     EXPECT_TRUE(before.same_as_now());
-    EXPECT_EQ(std::vector<int8_t>(bead_flags, bead_flags + bead_count), flags);
-    EXPECT_STREQ(component_table[1].name, "rod");
-    EXPECT_EQ(component_table[1].cyl_rad, 0.3);
-    EXPECT_EQ(component_table[51].cyl_rad, 0.9);  // new records have the defaults
+    EXPECT_EQ(std::vector<int8_t>(model::bead_flags, model::bead_flags + model::bead_count), flags);
+    EXPECT_STREQ(model::component_table[1].name, "rod");
+    EXPECT_EQ(model::component_table[1].cyl_rad, 0.3);
+    EXPECT_EQ(model::component_table[51].cyl_rad, 0.9);  // new records have the defaults
     EXPECT_TRUE(consistent());
 }
 
@@ -94,7 +94,7 @@ TEST_F(Store, GrowthThatCannotGetMemoryKeepsTheOldStore) {
     const StoreState before = StoreState::take();
     const std::string out = output_of([] { EXPECT_EQ(allocate_beads(2000000000), 0); });
     EXPECT_EQ(out, " *** can't get memory for 2000000000 beads\n");
-    EXPECT_EQ(bead_capacity, 200);
+    EXPECT_EQ(model::bead_capacity, 200);
     EXPECT_TRUE(before.same_as_now());
     EXPECT_EQ(output_of([] { EXPECT_FALSE(ensure_store_room(2000000000, 1)); }),
               " *** can't get memory for 2000001022 beads\n");
@@ -119,17 +119,17 @@ TEST_F(Store, AllocateCommandMessages) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(run(c.line), c.output);
     }
-    EXPECT_EQ(bead_capacity, 200);
+    EXPECT_EQ(model::bead_capacity, 200);
     add_component(circle(7), true, "kept");
     run("allocate beads 300");
-    EXPECT_EQ(bead_capacity, 300);
+    EXPECT_EQ(model::bead_capacity, 300);
     run("all 400");  // `all` is a synonym of allocate
-    EXPECT_EQ(bead_capacity, 400);
+    EXPECT_EQ(model::bead_capacity, 400);
     run("allocate comps 30");
-    EXPECT_EQ(component_capacity, 32);
-    EXPECT_EQ(component_count, 1);
-    EXPECT_EQ(bead_count, 7);
-    EXPECT_STREQ(component_table[0].name, "kept");
+    EXPECT_EQ(model::component_capacity, 32);
+    EXPECT_EQ(model::component_count, 1);
+    EXPECT_EQ(model::bead_count, 7);
+    EXPECT_STREQ(model::component_table[0].name, "kept");
     EXPECT_TRUE(consistent());
 }
 
@@ -154,12 +154,12 @@ TEST_F(Store, NeighboursWrapInsideEveryComponent) {
     add_component(line(3), false);
     add_component(line(1), false);
     EXPECT_TRUE(consistent());
-    EXPECT_EQ(bead_prev[0], 4);
-    EXPECT_EQ(bead_next[4], 0);
-    EXPECT_EQ(bead_prev[5], 7);  // open components wrap too
-    EXPECT_EQ(bead_next[7], 5);
-    EXPECT_EQ(bead_prev[8], 8);  // a one-bead component is its own neighbour
-    EXPECT_EQ(bead_next[8], 8);
+    EXPECT_EQ(model::bead_prev[0], 4);
+    EXPECT_EQ(model::bead_next[4], 0);
+    EXPECT_EQ(model::bead_prev[5], 7);  // open components wrap too
+    EXPECT_EQ(model::bead_next[7], 5);
+    EXPECT_EQ(model::bead_prev[8], 8);  // a one-bead component is its own neighbour
+    EXPECT_EQ(model::bead_next[8], 8);
     EXPECT_EQ(prm::nbeads, 9);
     EXPECT_EQ(prm::ncomps, 3);
 }
@@ -197,8 +197,8 @@ TEST_F(Store, EdgesOfSmallComponents) {
     // a closed two-bead component has both directions between the same beads
     fresh_store();
     add_component(line(2), true);
-    EXPECT_EQ(bead_next[0], 1);
-    EXPECT_EQ(bead_next[1], 0);
+    EXPECT_EQ(model::bead_next[0], 1);
+    EXPECT_EQ(model::bead_next[1], 0);
     const double sum =
         sum_over_edges([](int j, int, int k, int, double acc) { return acc + j * 10 + k; }, 0.5);
     EXPECT_EQ(sum, 0.5 + 1 + 10);
@@ -286,28 +286,28 @@ TEST_F(Store, MontonizeRenumbersAlongTheChains) {
     add_component(line(3, 1.0, 5.0), false);
     tag_bead_data();
     // component 0 runs 0 -> 2 -> 1 -> 3 -> 0
-    bead_next[0] = 2, bead_next[2] = 1, bead_next[1] = 3, bead_next[3] = 0;
-    grabbed_bead = 1;
-    bead_flags[1] = 7;
-    const Point p2 = bead_positions[2];
+    model::bead_next[0] = 2, model::bead_next[2] = 1, model::bead_next[1] = 3, model::bead_next[3] = 0;
+    physics::grabbed_bead = 1;
+    model::bead_flags[1] = 7;
+    const Point p2 = model::bead_positions[2];
     montonize();
     EXPECT_TRUE(consistent());
-    EXPECT_EQ(bead_positions[1].x, p2.x);
-    EXPECT_EQ(grabbed_bead, 2);
-    EXPECT_EQ(bead_flags[2], 7);
+    EXPECT_EQ(model::bead_positions[1].x, p2.x);
+    EXPECT_EQ(physics::grabbed_bead, 2);
+    EXPECT_EQ(model::bead_flags[2], 7);
     EXPECT_TRUE(bead_data_follows_positions());
-    EXPECT_EQ(bead_positions[4].y, 5.0);  // the second component keeps its place
-    grabbed_bead = -1;
+    EXPECT_EQ(model::bead_positions[4].y, 5.0);  // the second component keeps its place
+    physics::grabbed_bead = -1;
 }
 
 TEST_F(Store, MontonizeOfBrokenChainsDeletesEverything) {
     add_component(line(4), true);
     add_component(line(3, 1.0, 5.0), false);
-    bead_next[1] = 0;  // the chain of component 0 misses beads 2 and 3
+    model::bead_next[1] = 0;  // the chain of component 0 misses beads 2 and 3
     const std::string out = output_of([] { montonize(); });
     EXPECT_EQ(out, "montonize(): index (5) != number_of_beads (7)\n");
-    EXPECT_EQ(bead_count, 0);
-    EXPECT_EQ(component_count, 0);
+    EXPECT_EQ(model::bead_count, 0);
+    EXPECT_EQ(model::component_count, 0);
 }
 
 // The after-edit reset: zvareset decides about velocities, masses always go back to
@@ -317,38 +317,38 @@ TEST_F(Store, ResetAfterEdit) {
     tag_bead_data();
     prm::zvareset = 0;
     prm::dirty = prm::locdirty = 0;
-    anchors_captured = 1;
-    rejected_move_count = 3;
-    loaded_iteration_count = 77;
+    physics::anchors_captured = 1;
+    physics::rejected_move_count = 3;
+    io::loaded_iteration_count = 77;
     reset_after_edit();
-    EXPECT_EQ(bead_velocities[2].x, bead_positions[2].x + 100);
-    EXPECT_EQ(bead_forces[2].x, bead_positions[2].x + 200);
-    EXPECT_EQ(bead_rmass[2], 1.0);
+    EXPECT_EQ(model::bead_velocities[2].x, model::bead_positions[2].x + 100);
+    EXPECT_EQ(model::bead_forces[2].x, model::bead_positions[2].x + 200);
+    EXPECT_EQ(model::bead_rmass[2], 1.0);
     EXPECT_EQ(prm::dirty, 1);
     EXPECT_EQ(prm::locdirty, 1);
-    EXPECT_EQ(anchors_captured, 0);
-    EXPECT_EQ(rejected_move_count, 0);
+    EXPECT_EQ(physics::anchors_captured, 0);
+    EXPECT_EQ(physics::rejected_move_count, 0);
     EXPECT_EQ(prm::iteration, 77);
-    EXPECT_EQ(loaded_iteration_count, 0);
+    EXPECT_EQ(io::loaded_iteration_count, 0);
 
     // masses loaded from a file survive exactly one reset
-    bead_rmass[2] = 4.0;
-    reset_bead_masses_flag = 0;
+    model::bead_rmass[2] = 4.0;
+    model::reset_bead_masses_flag = 0;
     reset_after_edit();
-    EXPECT_EQ(bead_rmass[2], 4.0);
+    EXPECT_EQ(model::bead_rmass[2], 4.0);
     reset_after_edit();
-    EXPECT_EQ(bead_rmass[2], 1.0);
+    EXPECT_EQ(model::bead_rmass[2], 1.0);
 
     prm::zvareset = 1;
     reset_after_edit();
-    EXPECT_EQ(bead_velocities[2].x, 0.0);
-    EXPECT_EQ(bead_forces[2].x, 0.0);
+    EXPECT_EQ(model::bead_velocities[2].x, 0.0);
+    EXPECT_EQ(model::bead_forces[2].x, 0.0);
 
     fresh_store();
-    const int complaints = complaint_count;
+    const int complaints = core::complaint_count;
     const std::string out = output_of([] { reset_after_edit(); });
     EXPECT_EQ(out, "");
-    EXPECT_EQ(complaint_count, complaints);
+    EXPECT_EQ(core::complaint_count, complaints);
 }
 
 TEST_F(Store, RemovingBeadSlotsMovesEveryArray) {
@@ -357,24 +357,24 @@ TEST_F(Store, RemovingBeadSlotsMovesEveryArray) {
     add_component(line(2, 1.0, 3.0), false, "b");
     add_component(line(5, 1.0, 6.0), true, "c");
     tag_bead_data();
-    const int8_t flag_of_10 = bead_flags[10];
+    const int8_t flag_of_10 = model::bead_flags[10];
     remove_bead_slot(2);
     EXPECT_TRUE(consistent());
     EXPECT_TRUE(bead_data_follows_positions());
-    EXPECT_EQ(bead_flags[9], flag_of_10);
+    EXPECT_EQ(model::bead_flags[9], flag_of_10);
     EXPECT_EQ(component_bead_count(0), 5);
     // the last bead of b goes, then the one left: b disappears, c keeps its record
     remove_bead_slot(6);
     remove_bead_slot(5);
-    EXPECT_EQ(component_count, 2);
-    EXPECT_STREQ(component_table[1].name, "c");
+    EXPECT_EQ(model::component_count, 2);
+    EXPECT_STREQ(model::component_table[1].name, "c");
     EXPECT_TRUE(consistent());
     EXPECT_TRUE(bead_data_follows_positions());
 
-    std::vector<int32_t> remove(bead_count, 0);
+    std::vector<int32_t> remove(model::bead_count, 0);
     remove[0] = remove[3] = remove[6] = 1;
     compact_beads(remove.data());
-    EXPECT_EQ(bead_count, 7);
+    EXPECT_EQ(model::bead_count, 7);
     EXPECT_EQ(component_bead_count(0), 3);
     EXPECT_EQ(component_bead_count(1), 4);
     EXPECT_TRUE(consistent());
@@ -385,13 +385,13 @@ TEST_F(Store, CarryBeadDataBlendsAndDefaults) {
     add_component(line(3), false);
     tag_bead_data();
     carry_bead_data({{2, -1, 0.0}, {0, 1, 0.25}, {-1, -1, 0.0}});
-    EXPECT_EQ(bead_velocities[0].x, 102);
-    EXPECT_EQ(bead_forces[0].x, 202);
-    EXPECT_DOUBLE_EQ(bead_velocities[1].x, 100.25);
-    EXPECT_EQ(bead_forces[1].x, 0.0);
-    EXPECT_DOUBLE_EQ(bead_rmass[1], 1000.25);
-    EXPECT_EQ(bead_velocities[2].x, 0.0);
-    EXPECT_EQ(bead_rmass[2], 1.0);
+    EXPECT_EQ(model::bead_velocities[0].x, 102);
+    EXPECT_EQ(model::bead_forces[0].x, 202);
+    EXPECT_DOUBLE_EQ(model::bead_velocities[1].x, 100.25);
+    EXPECT_EQ(model::bead_forces[1].x, 0.0);
+    EXPECT_DOUBLE_EQ(model::bead_rmass[1], 1000.25);
+    EXPECT_EQ(model::bead_velocities[2].x, 0.0);
+    EXPECT_EQ(model::bead_rmass[2], 1.0);
 }
 
 TEST_F(Store, ConsistencyCheckerNamesTheFault) {
@@ -403,11 +403,13 @@ TEST_F(Store, ConsistencyCheckerNamesTheFault) {
         void (*breakit)();
         const char* expected;
     } cases[] = {
-        {"gap between ranges", [] { component_table[1].first_bead = 6; }, "component 1 starts at 6, not 5"},
-        {"prev not wrapped", [] { bead_prev[0] = 1; }, "bead 0 of component 0 has prev 1 next 1, wanted 4 1"},
-        {"count disagrees", [] { bead_count = 9; }, "components end at 8, bead count is 9"},
-        {"closed flag", [] { component_table[0].closed = 2; }, "component 0 has closed flag 2"},
-        {"too many components", [] { component_count = 99; }, "component count 99 outside 0..22"},
+        {"gap between ranges", [] { model::component_table[1].first_bead = 6; },
+         "component 1 starts at 6, not 5"},
+        {"prev not wrapped", [] { model::bead_prev[0] = 1; },
+         "bead 0 of component 0 has prev 1 next 1, wanted 4 1"},
+        {"count disagrees", [] { model::bead_count = 9; }, "components end at 8, bead count is 9"},
+        {"closed flag", [] { model::component_table[0].closed = 2; }, "component 0 has closed flag 2"},
+        {"too many components", [] { model::component_count = 99; }, "component count 99 outside 0..22"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -23,15 +23,15 @@ struct Edits : ::testing::Test {
         fresh_store();
     }
     void TearDown() override {
-        cluster_count = 0;
-        rejected_move_count = 0;
+        model::cluster_count = 0;
+        physics::rejected_move_count = 0;
         fresh_store();
     }
 };
 
 std::string closed_flags() {
     std::string s;
-    for (int c = 0; c < component_count; c++) s += component_table[c].closed ? '1' : '0';
+    for (int c = 0; c < model::component_count; c++) s += model::component_table[c].closed ? '1' : '0';
     return s;
 }
 
@@ -72,7 +72,7 @@ TEST_F(Edits, CloseAndOpenRanges) {
 
 TEST_F(Edits, CloseListsAndRefusesUnknownWords) {
     four_rods();
-    component_table[2].closed = 1;
+    model::component_table[2].closed = 1;
     EXPECT_EQ(output_of([] { set_components_closed(true, TestLine{"close"}.args()); }),
               "Component #0 is opened.  Component #1 is opened.  Component #2 is closed.  \n"
               "Component #3 is opened.  \n");
@@ -122,8 +122,8 @@ TEST_F(Edits, CollapseRemovesEveryOtherStraightBead) {
     EXPECT_EQ(component_bead_count(1), 4);
     EXPECT_TRUE(consistent());
     EXPECT_TRUE(bead_data_follows_positions());
-    EXPECT_EQ(bead_positions[8].x, 0.0);   // the rod keeps its first bead
-    EXPECT_EQ(bead_positions[11].x, 5.0);  // and its last
+    EXPECT_EQ(model::bead_positions[8].x, 0.0);   // the rod keeps its first bead
+    EXPECT_EQ(model::bead_positions[11].x, 5.0);  // and its last
     // the square's straight beads now all have odd indices; one rod bead is left to go
     EXPECT_EQ(output_of([] { collapse_straight_beads(); }), "collapsing edges by removing 1 bead\n");
 
@@ -142,25 +142,25 @@ TEST_F(Edits, RemovingMarkedBeadsMovesEveryArray) {
     add_component(circle(8, 2.0, 5.0), true, "ring");
     add_component(line(5, 1.0, 9.0), false, "rod");
     tag_bead_data();
-    bead_flags[12] = 9;
-    std::fill(bead_marks, bead_marks + bead_count, 0);
-    bead_marks[0] = bead_marks[1] = 1;                  // the small ring would keep 2: keeps 4
-    bead_marks[5] = bead_marks[6] = bead_marks[9] = 1;  // the ring keeps 5
-    bead_marks[14] = 1;                                 // the rod keeps 4
+    model::bead_flags[12] = 9;
+    std::fill(model::bead_marks, model::bead_marks + model::bead_count, 0);
+    model::bead_marks[0] = model::bead_marks[1] = 1;  // the small ring would keep 2: keeps 4
+    model::bead_marks[5] = model::bead_marks[6] = model::bead_marks[9] = 1;  // the ring keeps 5
+    model::bead_marks[14] = 1;                                               // the rod keeps 4
     remove_marked_beads();
     EXPECT_EQ(component_bead_count(0), 4);
     EXPECT_EQ(component_bead_count(1), 5);
     EXPECT_EQ(component_bead_count(2), 4);
-    EXPECT_EQ(bead_count, 13);
+    EXPECT_EQ(model::bead_count, 13);
     EXPECT_TRUE(consistent());
     EXPECT_TRUE(bead_data_follows_positions());
-    EXPECT_EQ(bead_flags[9], 9);  // cluster byte of old bead 12
+    EXPECT_EQ(model::bead_flags[9], 9);  // cluster byte of old bead 12
 
     // an open component must keep its ends: refused before anything changes
     const StoreState before = StoreState::take();
-    std::fill(bead_marks, bead_marks + bead_count, 0);
-    for (int b = 9; b < 13; b++) bead_marks[b] = 1;
-    bead_marks[10] = 0;
+    std::fill(model::bead_marks, model::bead_marks + model::bead_count, 0);
+    for (int b = 9; b < 13; b++) model::bead_marks[b] = 1;
+    model::bead_marks[10] = 0;
     EXPECT_EQ(output_of([] { remove_marked_beads(); }),
               " *** open component collapsed to less than 2 beads!!  this can't happen!!\n");
     EXPECT_TRUE(before.same_as_now());
@@ -172,29 +172,29 @@ void three_named_components() {
     add_component(circle(6, 1.0, 4.0), true, "b");
     add_component(line(4, 1.0, 8.0), false, "c");
     for (int c = 0; c < 3; c++) {
-        component_table[c].cyl_rad = 0.1 * (c + 1);
-        component_table[c].twist = c + 0.5;
-        component_table[c].ncur = 4 + c;
-        component_table[c].nseg = 6 + c;
-        component_table[c].flags = c == 2 ? kComponentHidden : 0;
-        std::snprintf(component_table[c].draw_modes, kDrawModesSize, "%s", c == 2 ? "bc" : "s");
-        component_table[c].rgb[0] = 0.25 * c;
+        model::component_table[c].cyl_rad = 0.1 * (c + 1);
+        model::component_table[c].twist = c + 0.5;
+        model::component_table[c].ncur = 4 + c;
+        model::component_table[c].nseg = 6 + c;
+        model::component_table[c].flags = c == 2 ? kComponentHidden : 0;
+        std::snprintf(model::component_table[c].draw_modes, kDrawModesSize, "%s", c == 2 ? "bc" : "s");
+        model::component_table[c].rgb[0] = 0.25 * c;
     }
 }
 
 // Settings travel with their component when the ones before it go.
 TEST_F(Edits, DeletingAComponentKeepsEveryoneElsesSettings) {
     three_named_components();
-    const Component c_before = component_table[2];
+    const Component c_before = model::component_table[2];
     tag_bead_data();
     prm::zvareset = 0;
-    reset_bead_masses_flag = 0;  // keep the tagged masses through the reset
-    prm::scmode = 4;             // own colours: the hue spreading then recolours nothing
+    model::reset_bead_masses_flag = 0;  // keep the tagged masses through the reset
+    prm::scmode = 4;                    // own colours: the hue spreading then recolours nothing
     delete_component(1);
-    ASSERT_EQ(component_count, 2);
+    ASSERT_EQ(model::component_count, 2);
     EXPECT_TRUE(consistent());
     EXPECT_TRUE(bead_data_follows_positions());
-    const Component& c = component_table[1];
+    const Component& c = model::component_table[1];
     EXPECT_STREQ(c.name, "c");
     EXPECT_EQ(c.cyl_rad, c_before.cyl_rad);
     EXPECT_EQ(c.twist, c_before.twist);
@@ -204,12 +204,12 @@ TEST_F(Edits, DeletingAComponentKeepsEveryoneElsesSettings) {
     EXPECT_STREQ(c.draw_modes, "bc");
     EXPECT_EQ(c.closed, 0);
     EXPECT_EQ(c.rgb[0], 0.5);
-    EXPECT_STREQ(component_table[0].name, "a");
+    EXPECT_STREQ(model::component_table[0].name, "a");
     EXPECT_EQ(prm::hincr, 180.0);  // hues spread over the two left
 
-    delete_component(component_count - 1);
-    EXPECT_EQ(component_count, 1);
-    EXPECT_STREQ(component_table[0].name, "a");
+    delete_component(model::component_count - 1);
+    EXPECT_EQ(model::component_count, 1);
+    EXPECT_STREQ(model::component_table[0].name, "a");
     EXPECT_TRUE(consistent());
 }
 
@@ -223,30 +223,30 @@ TEST_F(Edits, DeleteComponentsEdges) {
               " *** needs an argument\n");
     EXPECT_TRUE(before.same_as_now());
 
-    component_table[1].flags = kComponentSelected;
+    model::component_table[1].flags = kComponentSelected;
     delete_all_components();
-    EXPECT_EQ(bead_count, 0);
-    EXPECT_EQ(component_count, 0);
-    EXPECT_EQ(component_table[1].flags, 0);
-    EXPECT_STREQ(component_table[1].name, "");
+    EXPECT_EQ(model::bead_count, 0);
+    EXPECT_EQ(model::component_count, 0);
+    EXPECT_EQ(model::component_table[1].flags, 0);
+    EXPECT_STREQ(model::component_table[1].name, "");
     EXPECT_EQ(prm::nbeads, 0);
     EXPECT_EQ(prm::ncomps, 0);
 }
 
 TEST_F(Edits, DeleteSelectedComponents) {
     three_named_components();
-    component_table[0].flags |= kComponentSelected;
-    component_table[2].flags |= kComponentSelected;
+    model::component_table[0].flags |= kComponentSelected;
+    model::component_table[2].flags |= kComponentSelected;
     delete_selected_components(0);
-    ASSERT_EQ(component_count, 1);
-    EXPECT_STREQ(component_table[0].name, "b");
+    ASSERT_EQ(model::component_count, 1);
+    EXPECT_STREQ(model::component_table[0].name, "b");
 
     fresh_store();
     three_named_components();
-    component_table[1].flags |= kComponentSelected;
+    model::component_table[1].flags |= kComponentSelected;
     delete_selected_components(1);  // shift held: the selected one stays
-    ASSERT_EQ(component_count, 1);
-    EXPECT_STREQ(component_table[0].name, "b");
+    ASSERT_EQ(model::component_count, 1);
+    EXPECT_STREQ(model::component_table[0].name, "b");
     EXPECT_TRUE(consistent());
 }
 
@@ -256,7 +256,7 @@ TEST_F(Edits, DeletingBeadsMovesEveryArray) {
     tag_bead_data();
     delete_beads_by_policy(DeletePolicy::bead, 3);
     delete_beads_from_line(TestLine{"delete", "us-bead", "8"}.args());
-    EXPECT_EQ(bead_count, 13);
+    EXPECT_EQ(model::bead_count, 13);
     EXPECT_EQ(prm::nbeads, 13);
     EXPECT_TRUE(consistent());
     EXPECT_TRUE(bead_data_follows_positions());
@@ -290,29 +290,29 @@ TEST_F(Edits, DeletePolicies) {
         add_component(circle(12), true);
         tag_bead_data();
         delete_beads_from_line(c.line.args());
-        EXPECT_EQ(bead_count, c.beads_after);
+        EXPECT_EQ(model::bead_count, c.beads_after);
         EXPECT_TRUE(consistent());
         EXPECT_TRUE(bead_data_follows_positions());
     }
     // minaccel takes the bead with the smallest force
     fresh_store();
     add_component(circle(8), true);
-    for (int b = 0; b < bead_count; b++) bead_forces[b] = Point{10.0 - b, 0, 0};
-    bead_forces[5] = Point{0.5, 0, 0};
-    const Point p5 = bead_positions[5], p6 = bead_positions[6];
+    for (int b = 0; b < model::bead_count; b++) model::bead_forces[b] = Point{10.0 - b, 0, 0};
+    model::bead_forces[5] = Point{0.5, 0, 0};
+    const Point p5 = model::bead_positions[5], p6 = model::bead_positions[6];
     double least;
     EXPECT_EQ(bead_with_least_force(&least), 5);
     EXPECT_EQ(least, 0.5);
     delete_beads_by_policy(DeletePolicy::minaccel);
-    EXPECT_EQ(bead_count, 7);
-    EXPECT_EQ(bead_positions[5].x, p6.x);
-    EXPECT_NE(bead_positions[5].x, p5.x);
+    EXPECT_EQ(model::bead_count, 7);
+    EXPECT_EQ(model::bead_positions[5].x, p6.x);
+    EXPECT_NE(model::bead_positions[5].x, p5.x);
 }
 
 TEST_F(Edits, DeleteOpenRandomAndCollapsePolicies) {
     three_named_components();
     EXPECT_EQ(delete_beads_by_policy(DeletePolicy::open), 2);
-    EXPECT_STREQ(component_table[1].name, "b");
+    EXPECT_STREQ(model::component_table[1].name, "b");
     EXPECT_EQ(delete_beads_by_policy(DeletePolicy::random), 1);
     EXPECT_TRUE(consistent());
 
@@ -332,10 +332,10 @@ TEST_F(Edits, KeepOneComponent) {
 
     tag_bead_data();
     keep_only_component(1);
-    ASSERT_EQ(component_count, 1);
-    EXPECT_STREQ(component_table[0].name, "b");
-    EXPECT_EQ(component_table[0].cyl_rad, 0.2);
-    EXPECT_EQ(bead_count, 6);
+    ASSERT_EQ(model::component_count, 1);
+    EXPECT_STREQ(model::component_table[0].name, "b");
+    EXPECT_EQ(model::component_table[0].cyl_rad, 0.2);
+    EXPECT_EQ(model::bead_count, 6);
     EXPECT_TRUE(consistent());
     EXPECT_TRUE(bead_data_follows_positions());
 }
@@ -355,23 +355,23 @@ TEST_F(Edits, SplitEveryEdgeOnce) {
     EXPECT_EQ(component_bead_count(1), 3);
     EXPECT_TRUE(consistent());
     EXPECT_TRUE(bead_data_follows_positions(false));
-    EXPECT_EQ(bead_positions[1].x, 0.5);  // new beads follow their edge's start
-    EXPECT_EQ(bead_positions[7].y, 0.5);  // the closing edge is split too
-    EXPECT_STREQ(component_table[1].name, "rod");
+    EXPECT_EQ(model::bead_positions[1].x, 0.5);  // new beads follow their edge's start
+    EXPECT_EQ(model::bead_positions[7].y, 0.5);  // the closing edge is split too
+    EXPECT_STREQ(model::component_table[1].name, "rod");
 }
 
 TEST_F(Edits, SplitByLengthAndCylinder) {
     add_component({{0, 0, 0}, {1.7, 0, 0}, {1.7, 0.4, 0}}, false);
     split_cylinders_from_line(TestLine{"split", "0.5"}.args());
-    EXPECT_EQ(bead_count, 6);  // three beads in the edge of 1.7, none in the edge of 0.4
-    EXPECT_NEAR(bead_positions[1].x, 0.425, 1e-12);
+    EXPECT_EQ(model::bead_count, 6);  // three beads in the edge of 1.7, none in the edge of 0.4
+    EXPECT_NEAR(model::bead_positions[1].x, 0.425, 1e-12);
     EXPECT_TRUE(consistent());
 
     fresh_store();
     square_and_short_rod();
     split_cylinders_from_line(TestLine{"split", "cyl", "2", "3"}.args());
     EXPECT_EQ(component_bead_count(0), 7);
-    EXPECT_EQ(bead_positions[3].x, 0.75);
+    EXPECT_EQ(model::bead_positions[3].x, 0.75);
     EXPECT_TRUE(consistent());
 }
 
@@ -398,7 +398,7 @@ TEST_F(Edits, SplitRefusalsChangeNothing) {
         SCOPED_TRACE(c.line.words[1]);
         EXPECT_EQ(output_of([&] { split_cylinders_from_line(c.line.args()); }), c.output);
         EXPECT_TRUE(before.same_as_now());
-        EXPECT_EQ(bead_capacity, 200);
+        EXPECT_EQ(model::bead_capacity, 200);
     }
     // a length too small for the count of pieces to fit (the line reader reads no such number)
     EXPECT_EQ(output_of([] { split_cylinders(SplitForm::by_length, std::nullopt, std::nullopt, 1e-300); }),
@@ -413,33 +413,33 @@ TEST_F(Edits, SplitLeavesClusteredComponentsWhole) {
     square_and_short_rod();
     add_component({{0, 0, 3}, {1, 0, 3}, {1, 1, 3}, {0, 1, 3}}, true, "sq2");
     allocate_cluster_array();
-    cluster_count = 1;
-    bead_flags[2] = 1;
+    model::cluster_count = 1;
+    model::bead_flags[2] = 1;
     split_cylinders(SplitForm::every_edge);
     EXPECT_EQ(component_bead_count(0), 4);
     EXPECT_EQ(component_bead_count(2), 8);
-    EXPECT_EQ(bead_flags[2], 1);  // the cluster byte stays with its bead
-    for (int b = 7; b < bead_count; b++) EXPECT_EQ(bead_flags[b], 0) << b;
+    EXPECT_EQ(model::bead_flags[2], 1);  // the cluster byte stays with its bead
+    for (int b = 7; b < model::bead_count; b++) EXPECT_EQ(model::bead_flags[b], 0) << b;
     EXPECT_TRUE(consistent());
 }
 
 TEST_F(Edits, SplitByForceAndStuckEdges) {
     square_and_short_rod();
-    for (int b = 0; b < bead_count; b++) bead_forces[b] = Point{0.1 * b, 0, 0};
-    bead_forces[2] = Point{0, 9, 0};
+    for (int b = 0; b < model::bead_count; b++) model::bead_forces[b] = Point{0.1 * b, 0, 0};
+    model::bead_forces[2] = Point{0, 9, 0};
     split_cylinders(SplitForm::most_force, 1);
     // bead 2 had the most force: both its edges got a bead
     EXPECT_EQ(component_bead_count(0), 6);
-    EXPECT_EQ(bead_positions[2].x, 1.0);
-    EXPECT_EQ(bead_positions[2].y, 0.5);
-    EXPECT_EQ(bead_positions[4].x, 0.5);
-    EXPECT_EQ(bead_positions[4].y, 1.0);
+    EXPECT_EQ(model::bead_positions[2].x, 1.0);
+    EXPECT_EQ(model::bead_positions[2].y, 0.5);
+    EXPECT_EQ(model::bead_positions[4].x, 0.5);
+    EXPECT_EQ(model::bead_positions[4].y, 1.0);
     EXPECT_TRUE(consistent());
 
     fresh_store();
     add_component(line(2), false, "one");
     add_component(line(2, 1.0, 0.1), false, "two");
-    rejected_move_count = 1;
+    physics::rejected_move_count = 1;
     prm::itstuck = 5;
     prm::iteration = 10;
     split_cylinders(SplitForm::stuck);
@@ -456,11 +456,11 @@ TEST_F(Edits, SplitReduxDividesEveryEdge) {
     split_cylinders(SplitForm::redux, 3);
     EXPECT_EQ(component_bead_count(0), 9);
     EXPECT_EQ(component_bead_count(1), 7);
-    EXPECT_STREQ(component_table[0].name, "tri");
-    EXPECT_STREQ(component_table[1].name, "rod");
+    EXPECT_STREQ(model::component_table[0].name, "tri");
+    EXPECT_STREQ(model::component_table[1].name, "rod");
     EXPECT_TRUE(consistent());
     EXPECT_TRUE(bead_data_follows_positions(false));
-    EXPECT_NEAR(bead_positions[1].x, 1.0, 1e-12);
+    EXPECT_NEAR(model::bead_positions[1].x, 1.0, 1e-12);
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ struct Renumbering : ::testing::Test {
         add_component(circle(8), true);
         add_component(line(5, 1.0, 10.0), false);
         add_component(circle(6, 2.0, 4.0), true);
-        old_positions.assign(bead_positions, bead_positions + bead_count);
+        old_positions.assign(model::bead_positions, model::bead_positions + model::bead_count);
     }
     // The one map the edit reported: one entry per old bead, the given old beads
     // deleted, every other one at a distinct new index that holds its position.
@@ -59,9 +59,10 @@ struct Renumbering : ::testing::Test {
                 continue;
             }
             const int n = map[b];
-            if (n < 0 || n >= bead_count) return ::testing::AssertionFailure() << "bead " << b << " -> " << n;
+            if (n < 0 || n >= model::bead_count)
+                return ::testing::AssertionFailure() << "bead " << b << " -> " << n;
             if (!targets.insert(n).second) return ::testing::AssertionFailure() << "two beads -> " << n;
-            const Point &p = bead_positions[n], &q = old_positions[b];
+            const Point &p = model::bead_positions[n], &q = old_positions[b];
             if (p.x != q.x || p.y != q.y || p.z != q.z)
                 return ::testing::AssertionFailure() << "bead " << b << " -> " << n << ", which is elsewhere";
         }
@@ -113,7 +114,7 @@ TEST_F(Renumbering, SplittingKeepsEveryOldBeadAndAddsNone) {
     // every edge once (inserted beads, then montonize), and the even split of redux
     three_components();
     split_cylinders(SplitForm::every_edge);
-    EXPECT_EQ(bead_count, 19 + 18);
+    EXPECT_EQ(model::bead_count, 19 + 18);
     EXPECT_TRUE(one_map_deleting({}));
     EXPECT_EQ(maps_seen[0][1], 2);  // bead 1 now follows bead 0 and the bead of their edge
 
@@ -121,15 +122,15 @@ TEST_F(Renumbering, SplittingKeepsEveryOldBeadAndAddsNone) {
     maps_seen.clear();
     three_components();
     split_components_redux(3);
-    EXPECT_EQ(bead_count, 19 + 2 * 18);
+    EXPECT_EQ(model::bead_count, 19 + 2 * 18);
     EXPECT_TRUE(one_map_deleting({}));
     EXPECT_EQ(maps_seen[0][8], 24);  // the rod starts behind the ring's 8 x 3 beads
 }
 
 TEST_F(Renumbering, RemovingMarkedBeads) {
     three_components();
-    std::fill(bead_marks, bead_marks + bead_count, 0);
-    for (int b : {1, 3, 9, 15}) bead_marks[b] = 1;
+    std::fill(model::bead_marks, model::bead_marks + model::bead_count, 0);
+    for (int b : {1, 3, 9, 15}) model::bead_marks[b] = 1;
     remove_marked_beads();
     EXPECT_TRUE(one_map_deleting({1, 3, 9, 15}));
     EXPECT_EQ(maps_seen[0][18], 14);
@@ -162,7 +163,7 @@ TEST(StoreListeners, OrderAndDuplicateNames) {
     const size_t listeners = bead_renumber_listeners.size();
     EXPECT_GE(listeners, 2u);  // tangle holders, the grabbed bead
     EXPECT_FALSE(bead_renumber_listeners.add("tangle holders", [](const BeadRenumbering&) {}));
-    EXPECT_FALSE(undo_listeners.add("tangle holders", [] {}));
+    EXPECT_FALSE(model::undo_listeners.add("tangle holders", [] {}));
     EXPECT_FALSE(bead_holders.add("tangle holders", [](int) { return true; }));
     EXPECT_EQ(bead_renumber_listeners.size(), listeners);
 }
@@ -184,10 +185,10 @@ struct AfterEdit : ::testing::Test {
     void SetUp() override {
         register_commands_once();
         fresh_store();
-        saved = after_edit_sequence;
+        saved = model::after_edit_sequence;
     }
     void TearDown() override {
-        after_edit_sequence = saved;
+        model::after_edit_sequence = saved;
         fresh_store();
     }
 };
@@ -195,9 +196,9 @@ struct AfterEdit : ::testing::Test {
 std::vector<std::string> steps_run;
 
 TEST_F(AfterEdit, TheInstalledSequenceRunsItsStepsInOrder) {
-    ASSERT_NE(after_edit_sequence, nullptr);  // installed at start-up
+    ASSERT_NE(model::after_edit_sequence, nullptr);  // installed at start-up
     steps_run.clear();
-    after_edit_sequence = [] {
+    model::after_edit_sequence = [] {
         steps_run.push_back("first");
         write_store_mirrors();
         steps_run.push_back("mirrors " + std::to_string((int)prm::nbeads));
@@ -210,17 +211,17 @@ TEST_F(AfterEdit, TheInstalledSequenceRunsItsStepsInOrder) {
 }
 
 TEST_F(AfterEdit, WithoutASequenceTheModelCleansUpAlone) {
-    after_edit_sequence = nullptr;
+    model::after_edit_sequence = nullptr;
     add_component(circle(6), true);
     tag_bead_data();
-    knot_fraction_numerator = 3, knot_fraction_denominator = 5;
+    model::knot_fraction_numerator = 3, model::knot_fraction_denominator = 5;
     prm::zvareset = 1;
     prm::dirty = prm::locdirty = 0;
     prm::nbeads = 0;
     reset_after_edit();
-    EXPECT_EQ(knot_fraction_denominator, 0);
-    EXPECT_EQ(bead_velocities[2].x, 0.0);
-    EXPECT_EQ(bead_rmass[2], 1.0);
+    EXPECT_EQ(model::knot_fraction_denominator, 0);
+    EXPECT_EQ(model::bead_velocities[2].x, 0.0);
+    EXPECT_EQ(model::bead_rmass[2], 1.0);
     EXPECT_EQ(prm::dirty, 1);
     EXPECT_EQ(prm::locdirty, 1);
     EXPECT_EQ((int)prm::nbeads, 6);

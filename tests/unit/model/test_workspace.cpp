@@ -24,13 +24,13 @@ struct Workspace : ::testing::Test {
     void SetUp() override {
         register_commands_once();
         fresh_store();
-        workspace_knot = Knot();
-        axis_chatty = 0;
+        model::workspace_knot = Knot();
+        model::axis_chatty = 0;
         reset_medial_axis();
     }
     void TearDown() override {
-        workspace_knot = Knot();
-        axis_chatty = 0;
+        model::workspace_knot = Knot();
+        model::axis_chatty = 0;
         reset_medial_axis();
         fresh_store();
     }
@@ -58,14 +58,14 @@ TEST_F(Workspace, TracingARingGivesOneOpenAxisInsideIt) {
     const std::string out = run("copy f; copy A");
     EXPECT_EQ(out, "");  // quiet until the first trace is finished
 
-    ASSERT_EQ(workspace_knot.filament_count(), 1);
-    const Filament& axis = workspace_knot.filaments.front();
+    ASSERT_EQ(model::workspace_knot.filament_count(), 1);
+    const Filament& axis = model::workspace_knot.filaments.front();
     EXPECT_EQ(axis.name, "0");
     EXPECT_FALSE(axis.closed);
     EXPECT_GT(edge_count(axis), 10);
     EXPECT_EQ(filament_sanity_code(axis), 0);
-    EXPECT_EQ(axis_chatty, 1);
-    EXPECT_EQ(vertex_count(medial_axis), 0);  // the tracer's own axis starts over
+    EXPECT_EQ(model::axis_chatty, 1);
+    EXPECT_EQ(vertex_count(model::medial_axis), 0);  // the tracer's own axis starts over
 
     // steps of 0.2 strictly inside the ring; the open ends are lowered by 0.5
     for (auto e = std::next(axis.edges.begin()); e != std::prev(axis.edges.end()); ++e)
@@ -87,27 +87,27 @@ TEST_F(Workspace, TracingIsEveryFilamentInOrder) {
     add_component(circle(30, 2.0, 0.0, 0.0), true);
     add_component(circle(30, 2.0, 0.0, 10.0), true);
     run("copy f; copy A");
-    ASSERT_EQ(workspace_knot.filament_count(), 2);
-    EXPECT_EQ(workspace_knot.filaments.front().name, "0");
-    EXPECT_EQ(workspace_knot.filaments.back().name, "1");
+    ASSERT_EQ(model::workspace_knot.filament_count(), 2);
+    EXPECT_EQ(model::workspace_knot.filaments.front().name, "0");
+    EXPECT_EQ(model::workspace_knot.filaments.back().name, "1");
     // the second axis lies in the second ring
-    for (const Edge& e : workspace_knot.filaments.back().edges)
+    for (const Edge& e : model::workspace_knot.filaments.back().edges)
         EXPECT_LT(std::hypot(e.start_vertex.position.x - 10.0, e.start_vertex.position.y), 2.0);
 }
 
 TEST_F(Workspace, ATraceThatNeverFailsStopsAtTheStepLimit) {
     // a corridor far longer than the limit's 1024 steps of 0.2
-    workspace_knot.filaments.push_back(rectangle(400, 1));
+    model::workspace_knot.filaments.push_back(rectangle(400, 1));
     reset_medial_axis();
-    const Filament boundary = workspace_knot.filaments.front();
+    const Filament boundary = model::workspace_knot.filaments.front();
     start_medial_axis(boundary);
-    const int before = edge_count(medial_axis);
+    const int before = edge_count(model::medial_axis);
     std::string out = output_of([&] { EXPECT_EQ(trace_medial_axis(boundary), kMaxTraceSteps); });
     EXPECT_EQ(out, "PANIC!\nmedial axis tracing stopped after 1024 steps\n");
-    EXPECT_EQ(edge_count(medial_axis), before + kMaxTraceSteps);
-    EXPECT_EQ(filament_sanity_code(medial_axis), 0);
+    EXPECT_EQ(edge_count(model::medial_axis), before + kMaxTraceSteps);
+    EXPECT_EQ(filament_sanity_code(model::medial_axis), 0);
     // it walked down the corridor, inside it
-    const Point& end = medial_axis.edges.back().end_vertex.position;
+    const Point& end = model::medial_axis.edges.back().end_vertex.position;
     EXPECT_GT(end.x, 150);
     EXPECT_GT(end.y, 0);
     EXPECT_LT(end.y, 1);
@@ -115,14 +115,14 @@ TEST_F(Workspace, ATraceThatNeverFailsStopsAtTheStepLimit) {
 
 TEST_F(Workspace, ATraceInAShortCorridorEndsByItself) {
     // down the corridor, round at the far wall and back, until it would turn too sharply
-    workspace_knot.filaments.push_back(rectangle(10, 1));
+    model::workspace_knot.filaments.push_back(rectangle(10, 1));
     const std::string out = run("copy X; copy C");
     EXPECT_EQ(count_of(out, "PANIC!"), 0);
-    EXPECT_GT(edge_count(medial_axis), 50);
-    EXPECT_LT(edge_count(medial_axis), 150);
+    EXPECT_GT(edge_count(model::medial_axis), 50);
+    EXPECT_LT(edge_count(model::medial_axis), 150);
     double farthest = 0;
-    for (const Edge& e : medial_axis.edges) {
-        EXPECT_TRUE(filament_contains_point(workspace_knot.filaments.front(), e.end_vertex.position));
+    for (const Edge& e : model::medial_axis.edges) {
+        EXPECT_TRUE(filament_contains_point(model::workspace_knot.filaments.front(), e.end_vertex.position));
         farthest = std::max(farthest, e.end_vertex.position.x);
     }
     EXPECT_GT(farthest, 9.0);
@@ -146,45 +146,45 @@ TEST_F(Workspace, TheSearchRefusesSharpTurnsOnlyWithTheStopFlag) {
 TEST_F(Workspace, AStepWithEveryCandidateOutsideLeavesTheAxisAlone) {
     const Filament tiny = construct_filament_from_points({{0, 0, 0}, {0.1, 0, 0}, {0, 0.1, 0}}, true);
     EXPECT_FALSE(medial_axis_step(tiny, true, false));
-    EXPECT_EQ(vertex_count(medial_axis), 0);
+    EXPECT_EQ(vertex_count(model::medial_axis), 0);
     // and a boundary without edges allows no step at all
     EXPECT_FALSE(medial_axis_step(Filament(), true, false));
     run("copy /; copy ,; copy X");  // empty workspace knot: empty boundary
-    EXPECT_EQ(vertex_count(medial_axis), 0);
+    EXPECT_EQ(vertex_count(model::medial_axis), 0);
 }
 
 TEST_F(Workspace, RemovingAxisEdgesKeepsTheAxisSound) {
-    workspace_knot.filaments.push_back(rectangle(10, 1));
+    model::workspace_knot.filaments.push_back(rectangle(10, 1));
     run("copy X; copy /; copy /; copy ,");
-    const int edges = edge_count(medial_axis);
+    const int edges = edge_count(model::medial_axis);
     ASSERT_GE(edges, 3);
     const std::string out = run("copy B; copy F");
     EXPECT_EQ(out.find("insane"), std::string::npos) << out;
-    EXPECT_EQ(edge_count(medial_axis), edges - 2);
-    EXPECT_EQ(vertex_count(medial_axis), edges - 1);
-    EXPECT_EQ(filament_sanity_code(medial_axis), 0);
+    EXPECT_EQ(edge_count(model::medial_axis), edges - 2);
+    EXPECT_EQ(vertex_count(model::medial_axis), edges - 1);
+    EXPECT_EQ(filament_sanity_code(model::medial_axis), 0);
 }
 
 TEST_F(Workspace, ShiftingTheFirstFilamentByPar1) {
     add_component(circle(6, 2.0), true);
     add_component(line(4), false);
     run("copy f");
-    const std::vector<Point> before = start_points(workspace_knot.filaments.front());
+    const std::vector<Point> before = start_points(model::workspace_knot.filaments.front());
     prm::par1 = 2;
     EXPECT_EQ(run("copy z"), "par1 is 2\n");
-    const std::vector<Point> after = start_points(workspace_knot.filaments.front());
+    const std::vector<Point> after = start_points(model::workspace_knot.filaments.front());
     ASSERT_EQ(after.size(), 6u);
     for (int k = 0; k < 6; k++) EXPECT_TRUE(points_equal(after[(k + 2) % 6], before[k])) << k;
-    EXPECT_EQ(filament_sanity_code(workspace_knot.filaments.front()), 0);
+    EXPECT_EQ(filament_sanity_code(model::workspace_knot.filaments.front()), 0);
 
     // an open first filament does not move
     run("copy R");
-    const std::vector<Point> open_before = start_points(workspace_knot.filaments.front());
+    const std::vector<Point> open_before = start_points(model::workspace_knot.filaments.front());
     run("copy z");
-    const std::vector<Point> open_after = start_points(workspace_knot.filaments.front());
+    const std::vector<Point> open_after = start_points(model::workspace_knot.filaments.front());
     for (size_t k = 0; k < open_before.size(); k++) EXPECT_TRUE(points_equal(open_after[k], open_before[k]));
 
-    workspace_knot = Knot();
+    model::workspace_knot = Knot();
     EXPECT_EQ(run("copy z"), "par1 is 2\nnothing to shift\n");
 }
 
@@ -201,29 +201,29 @@ TEST_F(Workspace, QueryingAndReorderingTheWorkspaceKnot) {
     EXPECT_EQ(run("iq"), listing);
 
     run("copy R");
-    EXPECT_EQ(knot_configuration_string(workspace_knot), "2o:5c:4c");
+    EXPECT_EQ(knot_configuration_string(model::workspace_knot), "2o:5c:4c");
     run("copy S");
-    EXPECT_EQ(knot_configuration_string(workspace_knot), "2o:4c:5c");
+    EXPECT_EQ(knot_configuration_string(model::workspace_knot), "2o:4c:5c");
     run("copy o");
-    EXPECT_EQ(knot_configuration_string(workspace_knot), "2o:3o:4o");
+    EXPECT_EQ(knot_configuration_string(model::workspace_knot), "2o:3o:4o");
     run("copy c");
-    EXPECT_EQ(knot_configuration_string(workspace_knot), "3c:4c:5c");
+    EXPECT_EQ(knot_configuration_string(model::workspace_knot), "3c:4c:5c");
     run("copy d");
-    EXPECT_EQ(knot_configuration_string(workspace_knot), "3c:4c");
+    EXPECT_EQ(knot_configuration_string(model::workspace_knot), "3c:4c");
     run("copy s");  // filaments 2 and 4 do not exist: nothing happens
-    EXPECT_EQ(knot_configuration_string(workspace_knot), "3c:4c");
+    EXPECT_EQ(knot_configuration_string(model::workspace_knot), "3c:4c");
     run("copy N");
-    EXPECT_EQ(workspace_knot.name, "Test Name");
+    EXPECT_EQ(model::workspace_knot.name, "Test Name");
     EXPECT_EQ(run("copy i").substr(0, 36), "Test Name: number of filaments is 2\n");
 
     // the workspace knot goes back to the scene as it stands
     run("copy t");
-    EXPECT_EQ(component_count, 2);
-    EXPECT_EQ(bead_count, 7);
+    EXPECT_EQ(model::component_count, 2);
+    EXPECT_EQ(model::bead_count, 7);
     EXPECT_TRUE(consistent());
 
     run("copy +");
-    EXPECT_EQ(knot_configuration_string(workspace_knot), "3c:4c:3c:4c");
+    EXPECT_EQ(knot_configuration_string(model::workspace_knot), "3c:4c:3c:4c");
 }
 
 TEST_F(Workspace, EdgePairsOfTheWorkspaceKnot) {
@@ -238,10 +238,10 @@ TEST_F(Workspace, EdgePairsOfTheWorkspaceKnot) {
 TEST_F(Workspace, SendingTheEmptyAxisEmptiesTheLink) {
     add_component(circle(5, 1.0), true);
     run("copy T");
-    ASSERT_EQ(workspace_knot.filament_count(), 1);
-    EXPECT_EQ(edge_count(workspace_knot.filaments.front()), 0);
-    EXPECT_EQ(component_count, 0);
-    EXPECT_EQ(bead_count, 0);
+    ASSERT_EQ(model::workspace_knot.filament_count(), 1);
+    EXPECT_EQ(edge_count(model::workspace_knot.filaments.front()), 0);
+    EXPECT_EQ(model::component_count, 0);
+    EXPECT_EQ(model::bead_count, 0);
 }
 
 TEST_F(Workspace, OnlyKnownOperationsMarkTheViewForRedrawing) {
@@ -283,27 +283,27 @@ TEST_F(Workspace, DrawingPlanOfAFilament) {
         EXPECT_EQ(spheres, c.spheres);
     }
     draw_workspace();  // no graphics: draws nothing, leaves the axis settings
-    EXPECT_EQ(workspace_edge_material, 10);
-    EXPECT_EQ(workspace_vertex_material, 4);
-    EXPECT_DOUBLE_EQ(workspace_edge_radius, 0.07);
-    EXPECT_DOUBLE_EQ(workspace_vertex_radius, 0.07);
+    EXPECT_EQ(model::workspace_edge_material, 10);
+    EXPECT_EQ(model::workspace_vertex_material, 4);
+    EXPECT_DOUBLE_EQ(model::workspace_edge_radius, 0.07);
+    EXPECT_DOUBLE_EQ(model::workspace_vertex_radius, 0.07);
 }
 
 TEST_F(Workspace, AddingAComponentPointByPoint) {
-    replace_heap_string(&knot_name, nullptr);  // a named link keeps its name
+    replace_heap_string(&model::knot_name, nullptr);  // a named link keeps its name
     add_component(circle(4, 1.0), true, "ring");
-    const int number = knot_counter;
+    const int number = model::knot_counter;
     add_component_point({}, 1);
-    EXPECT_EQ(added_component_knot.name, "Knot #" + std::to_string(number));
-    EXPECT_EQ(knot_counter, number + 1);
+    EXPECT_EQ(model::added_component_knot.name, "Knot #" + std::to_string(number));
+    EXPECT_EQ(model::knot_counter, number + 1);
     for (double x : {10.0, 11.0, 12.0}) add_component_point({x, 1, 0}, 2);
-    EXPECT_EQ(component_count, 1);  // nothing changes before the finish
+    EXPECT_EQ(model::component_count, 1);  // nothing changes before the finish
     add_component_point({}, 12);
-    ASSERT_EQ(component_count, 2);
-    EXPECT_STREQ(component_table[0].name, "ring");
-    EXPECT_EQ(component_table[1].last_bead - component_table[1].first_bead + 1, 3);
-    EXPECT_EQ(component_table[1].closed, 1);
-    EXPECT_DOUBLE_EQ(bead_positions[component_table[1].first_bead].x, 10.0);
+    ASSERT_EQ(model::component_count, 2);
+    EXPECT_STREQ(model::component_table[0].name, "ring");
+    EXPECT_EQ(model::component_table[1].last_bead - model::component_table[1].first_bead + 1, 3);
+    EXPECT_EQ(model::component_table[1].closed, 1);
+    EXPECT_DOUBLE_EQ(model::bead_positions[model::component_table[1].first_bead].x, 10.0);
     EXPECT_TRUE(consistent());
 
     // an open one, then a finish with no begin: the link stays as it is
@@ -311,10 +311,10 @@ TEST_F(Workspace, AddingAComponentPointByPoint) {
     add_component_point({0, 5, 0}, 2);
     add_component_point({1, 5, 0}, 2);
     add_component_point({}, 4);
-    ASSERT_EQ(component_count, 3);
-    EXPECT_EQ(component_table[2].closed, 0);
+    ASSERT_EQ(model::component_count, 3);
+    EXPECT_EQ(model::component_table[2].closed, 0);
     add_component_point({}, 4);
-    EXPECT_EQ(component_count, 3);
+    EXPECT_EQ(model::component_count, 3);
 }
 
 TEST_F(Workspace, TheBuilderKnot) {
@@ -325,9 +325,9 @@ TEST_F(Workspace, TheBuilderKnot) {
         builder_knot_to_scene();
     });
     EXPECT_EQ(out, "clearKnot\nadd filament\ncopy to Arena\n");
-    ASSERT_EQ(component_count, 1);
-    EXPECT_EQ(bead_count, 3);
-    EXPECT_EQ(component_table[0].closed, 1);
+    ASSERT_EQ(model::component_count, 1);
+    EXPECT_EQ(model::bead_count, 3);
+    EXPECT_EQ(model::component_table[0].closed, 1);
 }
 
 TEST_F(Workspace, EdgeTests) {

@@ -91,7 +91,7 @@ inline const std::vector<NamedLink>& named_links() {
 
 // Every bead's z negated.
 inline void mirror_link() {
-    for (int b = 0; b < bead_count; b++) bead_positions[b].z = -bead_positions[b].z;
+    for (int b = 0; b < model::bead_count; b++) model::bead_positions[b].z = -model::bead_positions[b].z;
 }
 
 struct CrossingTest : ::testing::Test {

@@ -22,31 +22,31 @@ class RelaxationTest : public ::testing::Test {
         store_test::fresh_store(400, 20);
         reset_relaxation_defaults();
         prm::verbose = 0;
-        program_running = 1;
-        relaxation_running = 0;
-        anchors_captured = 0;
-        cluster_count = 0;
-        rmass_enabled = 0;
+        core::program_running = 1;
+        physics::relaxation_running = 0;
+        physics::anchors_captured = 0;
+        model::cluster_count = 0;
+        physics::rmass_enabled = 0;
     }
     void TearDown() override {
-        program_running = 0;
-        relaxation_running = 0;
+        core::program_running = 0;
+        physics::relaxation_running = 0;
     }
     // Unit reciprocal masses for the beads built so far (a fresh store holds zeros).
     static void unit_masses() {
-        for (int b = 0; b < bead_count; b++) bead_rmass[b] = 1.0;
+        for (int b = 0; b < model::bead_count; b++) model::bead_rmass[b] = 1.0;
     }
     static void steps(int n) {
         for (int k = 0; k < n; k++) {
-            relaxation_running = 1;
+            physics::relaxation_running = 1;
             relaxation_step();
         }
-        relaxation_running = 0;
+        physics::relaxation_running = 0;
     }
 };
 
 inline std::vector<Point> positions() {
-    return std::vector<Point>(bead_positions, bead_positions + bead_count);
+    return std::vector<Point>(model::bead_positions, model::bead_positions + model::bead_count);
 }
 
 inline bool same_points(const std::vector<Point>& a, const std::vector<Point>& b) {

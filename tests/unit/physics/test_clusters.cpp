@@ -26,7 +26,9 @@ std::vector<Point> wobbly_ring(int n) {
     return p;
 }
 
-std::vector<int8_t> flags() { return std::vector<int8_t>(bead_flags, bead_flags + bead_count); }
+std::vector<int8_t> flags() {
+    return std::vector<int8_t>(model::bead_flags, model::bead_flags + model::bead_count);
+}
 
 }  // namespace
 
@@ -36,37 +38,37 @@ TEST_F(RelaxationTest, ClusterMoveSumsSpringsToNeighboursAndRepulsionOfTheRest) 
     for (double power : {5.0, 2.0, 3.0, 4.2}) {
         SCOPED_TRACE(power);
         store_test::fresh_store(100, 5);
-        cluster_count = 0;
+        model::cluster_count = 0;
         add_component(wobbly_ring(11), true);  // 11: not a multiple of the four lanes
         add_component(circle(6, 1.0, 2.0), true);
         ASSERT_TRUE(glue_beads(2, 7));
-        ASSERT_TRUE(glue_beads(2, 13));  // a third member from the other ring
-        bead_positions[13].z += 0.25;    // not quite on the cluster's point
+        ASSERT_TRUE(glue_beads(2, 13));       // a third member from the other ring
+        model::bead_positions[13].z += 0.25;  // not quite on the cluster's point
         prm::power = power;
         prm::max_dr = 1e9;  // no clamp: the move is dt times the force
         derive_force_coefficients();
-        relax_move_function = damped_step_move;
+        physics::relax_move_function = damped_step_move;
 
-        const int p = 13, k = bead_flags[p];
+        const int p = 13, k = model::bead_flags[p];
         Point expected{};
-        for (int i = 0; i < bead_count; i++) {
-            if (bead_flags[i] == k) continue;
+        for (int i = 0; i < model::bead_count; i++) {
+            if (model::bead_flags[i] == k) continue;
             Point f;
-            if (bead_flags[i] == -k)
+            if (model::bead_flags[i] == -k)
                 hooke_spring_force(p, i, f);
             else
                 coulomb_repulsion_force(p, i, f);
             point_add(expected, expected, f);
         }
-        const Point before = bead_positions[p];
+        const Point before = model::bead_positions[p];
         const std::vector<Point> others = positions();
         cluster_move(p);
-        const double scale = point_length(expected) * relax_dt;
+        const double scale = point_length(expected) * physics::relax_dt;
         ASSERT_GT(scale, 0.0);
-        EXPECT_NEAR(bead_positions[p].x, before.x + relax_dt * expected.x, 1e-12 * scale);
-        EXPECT_NEAR(bead_positions[p].y, before.y + relax_dt * expected.y, 1e-12 * scale);
-        EXPECT_NEAR(bead_positions[p].z, before.z + relax_dt * expected.z, 1e-12 * scale);
-        EXPECT_EQ(bead_forces[p].x, 0.0);
+        EXPECT_NEAR(model::bead_positions[p].x, before.x + physics::relax_dt * expected.x, 1e-12 * scale);
+        EXPECT_NEAR(model::bead_positions[p].y, before.y + physics::relax_dt * expected.y, 1e-12 * scale);
+        EXPECT_NEAR(model::bead_positions[p].z, before.z + physics::relax_dt * expected.z, 1e-12 * scale);
+        EXPECT_EQ(model::bead_forces[p].x, 0.0);
         // nothing else moved
         std::vector<Point> after = positions();
         after[p] = others[p];
@@ -94,24 +96,24 @@ TEST_F(RelaxationTest, GlueRefusalsChangeNothing) {
         EXPECT_FALSE(glue_beads(r.i, r.nargs > 1 ? std::optional<int>(r.j) : std::nullopt));
         EXPECT_TRUE(same_points(where, positions()));
         EXPECT_EQ(marks, flags());
-        EXPECT_EQ(cluster_count, 2);
+        EXPECT_EQ(model::cluster_count, 2);
     }
     // the newcomer goes to the cluster's point, whichever side it is given on
     ASSERT_TRUE(glue_beads(9, 0));
-    EXPECT_EQ(bead_flags[9], 1);
-    EXPECT_TRUE(same_points({bead_positions[9]}, {where[0]}));
-    EXPECT_TRUE(same_points({bead_positions[0]}, {where[0]}));
+    EXPECT_EQ(model::bead_flags[9], 1);
+    EXPECT_TRUE(same_points({model::bead_positions[9]}, {where[0]}));
+    EXPECT_TRUE(same_points({model::bead_positions[0]}, {where[0]}));
 }
 
 TEST_F(RelaxationTest, InitializeForgetsEveryCluster) {
     add_component(circle(12, 3.0), true);
     ASSERT_TRUE(glue_beads(0, 6));
     clear_clusters();
-    EXPECT_EQ(cluster_count, 0);
+    EXPECT_EQ(model::cluster_count, 0);
     for (int8_t f : flags()) EXPECT_EQ(f, 0);
     // a new cluster 1 takes none of the old members
     ASSERT_TRUE(glue_beads(3, 9));
-    EXPECT_EQ(bead_flags[0], 0);
-    EXPECT_EQ(bead_flags[6], 0);
-    EXPECT_EQ(bead_flags[3], 1);
+    EXPECT_EQ(model::bead_flags[0], 0);
+    EXPECT_EQ(model::bead_flags[6], 0);
+    EXPECT_EQ(model::bead_flags[3], 1);
 }

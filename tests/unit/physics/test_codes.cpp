@@ -29,9 +29,9 @@ namespace {
 struct Codes : CrossingTest {
     void TearDown() override {
         reset_code_settings();
-        dt_code_convention = 1;
-        crossing_label_slot = CrossingLabelSlot{};
-        entangling_password.clear();
+        physics::dt_code_convention = 1;
+        physics::crossing_label_slot = CrossingLabelSlot{};
+        physics::entangling_password.clear();
         CrossingTest::TearDown();
     }
 };
@@ -54,7 +54,7 @@ TEST_F(Codes, verify_dt_code_of_a_knot_pairs_odd_with_even_visits) {
     for (const NamedLink& link : named_links()) {
         store_test::fresh_store(5000, 20);
         link.build();
-        if (component_count != 1) continue;
+        if (model::component_count != 1) continue;
         SCOPED_TRACE(link.name);
         const int n = count_current_crossings();
         const std::vector<std::string> groups = code_groups();
@@ -75,10 +75,10 @@ TEST_F(Codes, verify_gauss_code_meets_each_crossing_over_and_under) {
         SCOPED_TRACE(link.name);
         store_test::fresh_store(5000, 20);
         link.build();
-        dowker_code_option = 0;
+        physics::dowker_code_option = 0;
         const std::vector<std::string> groups = code_groups();
-        dowker_code_option = 1;
-        EXPECT_EQ((int)groups.size(), component_count);
+        physics::dowker_code_option = 1;
+        EXPECT_EQ((int)groups.size(), model::component_count);
         const int n = count_current_crossings();
         std::map<int, std::string> seen;  // crossing -> "a" and "b" with signs
         int next_new = 1, sign_sum = 0;
@@ -114,13 +114,13 @@ TEST_F(Codes, verify_styles_of_the_trefoil) {
     };
     const Case cases[] = {{1, 0, "-4 -6 -2 "}, {-1, 0, "4 6 2 "}, {1, 1, "BCA"}, {-1, 1, "bca"}};
     for (const Case& c : cases) {
-        dt_code_convention = c.convention;
-        code_alphabetic = c.alphabetic;
+        physics::dt_code_convention = c.convention;
+        physics::code_alphabetic = c.alphabetic;
         EXPECT_EQ(code_groups(), std::vector<std::string>{c.code});
         EXPECT_EQ(store_test::run("dowker"), std::string(c.code) + "\n");
     }
-    dt_code_convention = 1;
-    code_alphabetic = 1;
+    physics::dt_code_convention = 1;
+    physics::code_alphabetic = 1;
     EXPECT_EQ(format_dt_number(25), "l");
     EXPECT_EQ(format_dt_number(-51), "Y");
     EXPECT_EQ(format_dt_number(52), "?");
@@ -140,12 +140,14 @@ void install_label_recorder() {
     labels.clear();
     groups_begun = groups_ended = 0;
     split[0] = split[1] = split[2] = -99;
-    crossing_label_slot.labels_on = [] { return true; };
-    crossing_label_slot.begin_or_end_group = [](bool begin) { (begin ? groups_begun : groups_ended)++; };
-    crossing_label_slot.add_sign_label = [](int sign, int number, double, double, double angle) {
+    physics::crossing_label_slot.labels_on = [] { return true; };
+    physics::crossing_label_slot.begin_or_end_group = [](bool begin) {
+        (begin ? groups_begun : groups_ended)++;
+    };
+    physics::crossing_label_slot.add_sign_label = [](int sign, int number, double, double, double angle) {
         labels.push_back({sign, number, angle});
     };
-    crossing_label_slot.show_linking_twist_writhe = [](int lk, int tw, int wr) {
+    physics::crossing_label_slot.show_linking_twist_writhe = [](int lk, int tw, int wr) {
         split[0] = lk, split[1] = tw, split[2] = wr;
     };
 }
@@ -186,8 +188,8 @@ TEST_F(Codes, verify_the_quiet_pass_fills_the_view_buffers) {
     EXPECT_STREQ(code.data(), "-4 -6 -2 ");
     EXPECT_STREQ(info.data(), "3 crossings   writhe -3");
     EXPECT_EQ(prm::silent, 0);
-    code_lk_mode = 1;
-    dowker_code_option = 0;
+    physics::code_lk_mode = 1;
+    physics::dowker_code_option = 0;
     compute_dt_code_quietly(code.data(), info.data());
     EXPECT_STREQ(code.data(), " ") << "Lk labels show in place of the code";
     store_test::fresh_store(5000, 20);
@@ -205,12 +207,12 @@ TEST_F(Codes, verify_the_exercise_file_is_private) {
     char pattern[] = "/tmp/pxcodesXXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     fs::current_path(pattern);
-    const std::vector<std::string> saved_write_path = write_path;
-    write_path = {"."};
+    const std::vector<std::string> saved_write_path = core::write_path;
+    core::write_path = {"."};
     std::ofstream("shared.txt") << "old\n";
     fs::permissions("shared.txt", fs::perms::all);
     torus("torus 2 3");
-    entangling_password = "s3cret";
+    physics::entangling_password = "s3cret";
     const std::string shown = store_test::run("dowker -pinfo shared.txt");
     EXPECT_EQ(shown.find("s3cret"), std::string::npos) << shown;
     struct stat st {};
@@ -220,15 +222,15 @@ TEST_F(Codes, verify_the_exercise_file_is_private) {
     std::string header, password;
     std::getline(in, header);
     std::getline(in, password);
-    EXPECT_EQ(header, std::to_string(bead_count) + " 1");
+    EXPECT_EQ(header, std::to_string(model::bead_count) + " 1");
     EXPECT_EQ(password, "s3cret");
-    entangling_password.clear();
+    physics::entangling_password.clear();
     store_test::run("dowker -pinfo unset.txt");
     std::ifstream unset("unset.txt");
     std::getline(unset, header);
     std::getline(unset, password);
     EXPECT_EQ(password, "a");
-    write_path = saved_write_path;
+    core::write_path = saved_write_path;
     fs::current_path(saved);
     fs::remove_all(pattern);
 }

@@ -46,7 +46,8 @@ TEST_F(Crossings, verify_a_crossing_at_beads_of_both_strands_counts_once) {
             store_test::fresh_store();
             add_rectangles_crossing_at_a_shared_bead(turn, flip);
             EXPECT_EQ(find_crossings(), 2);
-            EXPECT_EQ(std::abs(diagram_writhe), 2) << "the two crossings of a Hopf link have one sign";
+            EXPECT_EQ(std::abs(physics::diagram_writhe), 2)
+                << "the two crossings of a Hopf link have one sign";
             free_crossings();
             EXPECT_EQ(count_projection_crossings(Point{0, 0, 1}), 2);
             EXPECT_EQ(count_projection_crossings(Point{0, 0, -1}), 2);
@@ -75,7 +76,7 @@ TEST_F(Crossings, verify_the_trefoil_of_1200_beads_has_three_crossings) {
     torus("torus 2 3 1200");
     EXPECT_EQ(count_projection_crossings(Point{0, 0, 1}), 3);
     EXPECT_EQ(find_crossings(), 3);
-    EXPECT_EQ(diagram_writhe, -3);
+    EXPECT_EQ(physics::diagram_writhe, -3);
     free_crossings();
 }
 
@@ -83,7 +84,7 @@ TEST_F(Crossings, verify_equal_heights_make_edge_b_over) {
     store_test::add_component({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}, {0, 4, 0}}, true);
     store_test::add_component({{2, -1, 0}, {3, 1, 0}, {1, 1, 0}}, true);
     ASSERT_EQ(find_crossings(), 2);
-    for (const CrossingRecord* r = crossing_list_head; r; r = r->next) {
+    for (const CrossingRecord* r = physics::crossing_list_head; r; r = r->next) {
         EXPECT_EQ(r->under_bead, 0) << "edge a, of the first component, is under";
         EXPECT_GE(r->over_bead, 4);
     }
@@ -112,12 +113,12 @@ TEST_F(Crossings, verify_the_sweep_finds_the_pairs_in_pair_order) {
         EXPECT_EQ(count_projection_crossings(Point{0, 0, 1}), find_crossings());
         free_crossings();
         ProjectedLink link;
-        for (int b = 0; b < bead_count; b++) {
-            link.x.push_back(bead_positions[b].x);
-            link.y.push_back(bead_positions[b].y);
-            link.depth.push_back(bead_positions[b].z);
+        for (int b = 0; b < model::bead_count; b++) {
+            link.x.push_back(model::bead_positions[b].x);
+            link.y.push_back(model::bead_positions[b].y);
+            link.depth.push_back(model::bead_positions[b].z);
         }
-        for_each_edge([&](int j, int c) { link.add_edge(j, bead_next[j], c); });
+        for_each_edge([&](int j, int c) { link.add_edge(j, model::bead_next[j], c); });
         std::vector<CrossingHit> swept, paired;
         find_projected_crossings(link, swept);
         find_projected_crossings_by_pairs(link, paired);
@@ -160,15 +161,16 @@ TEST_F(Crossings, verify_chains_and_visits) {
         const int n = find_crossings();
         ASSERT_GE(n, link.crossing_number);
         int on_edges = 0;
-        for (int b = 0; b < bead_count; b++) {
+        for (int b = 0; b < model::bead_count; b++) {
             int in_chain = 0;
             double t = -1;
-            for (const CrossingRecord* r = crossing_chain_heads[b]; r; r = next_in_chain(r, b), in_chain++) {
+            for (const CrossingRecord* r = physics::crossing_chain_heads[b]; r;
+                 r = next_in_chain(r, b), in_chain++) {
                 const double here = r->over_bead == b ? r->over_t : r->under_t;
                 EXPECT_GE(here, t);
                 t = here;
             }
-            EXPECT_EQ(in_chain, crossing_edge_counts[b]);
+            EXPECT_EQ(in_chain, physics::crossing_edge_counts[b]);
             on_edges += in_chain;
         }
         EXPECT_EQ(on_edges, 2 * n);
@@ -238,22 +240,22 @@ TEST_F(Crossings, verify_the_limits_and_their_messages) {
     store_test::fresh_store();
     store_test::add_component(store_test::circle(6), false);
     EXPECT_EQ(store_test::run("writhe"), "writhe is 0\n");
-    EXPECT_EQ(crossing_require_closed, 1);
+    EXPECT_EQ(physics::crossing_require_closed, 1);
 }
 
 TEST_F(Crossings, verify_reset_brings_back_the_z_projection_and_frees_the_buffers) {
     torus("torus 2 3");
-    crossing_projection_index = 0;
-    crossing_projection_kind = 1;
+    physics::crossing_projection_index = 0;
+    physics::crossing_projection_kind = 1;
     const int side_view = count_current_crossings();  // the "x" projection looks along x
     EXPECT_NE(side_view, 3);
     EXPECT_EQ(side_view, count_projection_crossings(Point{1, 0, 0}));
-    ASSERT_NE(crossing_chain_heads, nullptr);
+    ASSERT_NE(physics::crossing_chain_heads, nullptr);
     store_test::run("reset");
-    EXPECT_EQ(crossing_projection_index, 2);
-    EXPECT_EQ(crossing_projection_kind, 4);
+    EXPECT_EQ(physics::crossing_projection_index, 2);
+    EXPECT_EQ(physics::crossing_projection_kind, 4);
     EXPECT_STREQ(crossing_projection_name(), "z");
-    EXPECT_EQ(crossing_chain_heads, nullptr);
+    EXPECT_EQ(physics::crossing_chain_heads, nullptr);
     EXPECT_EQ(count_current_crossings(), 3);
 }
 

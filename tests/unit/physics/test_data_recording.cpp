@@ -28,8 +28,8 @@ class DataRecording : public ::testing::Test {
         store_test::register_commands_once();
         store_test::fresh_store(50, 5);
         prm::verbose = 0;
-        saved_write_path = write_path;
-        if (write_path.empty()) write_path.push_back(".");
+        saved_write_path = core::write_path;
+        if (core::write_path.empty()) core::write_path.push_back(".");
         PrintedText quiet;
         run("data average 0");
         open_report = console("data open " + file);
@@ -38,7 +38,7 @@ class DataRecording : public ::testing::Test {
         PrintedText quiet;
         run("data close");
         run("data average 0");
-        write_path = saved_write_path;
+        core::write_path = saved_write_path;
     }
     std::vector<std::string> saved_write_path;
     static void run(const std::string& line) { execute_command_string(line.c_str()); }

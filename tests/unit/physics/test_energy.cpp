@@ -47,8 +47,9 @@ TEST_F(EnergyTest, MdEnergyBetweenComponentsCountsOnlyTheirPairs) {
     store_test::add_component(store_test::circle(6, 1.0, 0, 10), true);
     double between = 0;
     for_each_edge_pair_between(0, 1, [&](int j, int, int k, int) {
-        const double d = segment_segment_distance(bead_positions[j], bead_positions[bead_next[j]],
-                                                  bead_positions[k], bead_positions[bead_next[k]]);
+        const double d =
+            segment_segment_distance(model::bead_positions[j], model::bead_positions[model::bead_next[j]],
+                                     model::bead_positions[k], model::bead_positions[model::bead_next[k]]);
         between += 1.0 / (d * d);
     });
     EXPECT_NEAR(md_energy_between_components(), between, 1e-12);
@@ -58,28 +59,28 @@ TEST_F(EnergyTest, MdEnergyBetweenComponentsCountsOnlyTheirPairs) {
 TEST_F(EnergyTest, ClosestSegmentsOfASquare) {
     store_test::add_component(square(2), true);
     EXPECT_DOUBLE_EQ(find_closest_nonadjacent_segments(), 2.0);
-    EXPECT_EQ(closest_segment_first, 0);
-    EXPECT_EQ(closest_segment_second, 2);
+    EXPECT_EQ(physics::closest_segment_first, 0);
+    EXPECT_EQ(physics::closest_segment_second, 2);
 }
 
 TEST_F(EnergyTest, ClosestSegmentsBelowFourBeadsStayInsideTheLink) {
     // Slot 3 lies beyond the link: a search that started from segment 2-3 would take it.
-    bead_positions[3] = Point{0.5, 0.01, 0};
+    model::bead_positions[3] = Point{0.5, 0.01, 0};
     store_test::add_component({{0, 0, 0}, {1, 0, 0}}, false);
     store_test::add_component({{0.5, 2, 0}}, true);
-    bead_positions[3] = Point{0.5, 0.01, 0};
+    model::bead_positions[3] = Point{0.5, 0.01, 0};
     EXPECT_DOUBLE_EQ(find_closest_nonadjacent_segments(), 2.0);
-    EXPECT_EQ(closest_segment_first, 0);
-    EXPECT_EQ(closest_segment_second, 2);
+    EXPECT_EQ(physics::closest_segment_first, 0);
+    EXPECT_EQ(physics::closest_segment_second, 2);
 }
 
 TEST_F(EnergyTest, ClosestSegmentsWithoutAPairKeepTheStoredPair) {
-    closest_segment_first = 7;
-    closest_segment_second = 9;
+    physics::closest_segment_first = 7;
+    physics::closest_segment_second = 9;
     store_test::add_component({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, true);
     EXPECT_EQ(find_closest_nonadjacent_segments(), 1e18);
-    EXPECT_EQ(closest_segment_first, 7);
-    EXPECT_EQ(closest_segment_second, 9);
+    EXPECT_EQ(physics::closest_segment_first, 7);
+    EXPECT_EQ(physics::closest_segment_second, 9);
 }
 
 TEST_F(EnergyTest, ModelsOnALatticeSquare) {
@@ -110,12 +111,12 @@ TEST_F(EnergyTest, CombinedModelsUseTheirCoefficients) {
     store_test::add_component(store_test::circle(6, 1.0), true);
     prm::bangle = 30;
     const double a = angle_energy();
-    energy_coefficients[0] = 1, energy_coefficients[1] = 2, energy_coefficients[2] = 3,
-    energy_coefficients[3] = 4;
+    physics::energy_coefficients[0] = 1, physics::energy_coefficients[1] = 2,
+    physics::energy_coefficients[2] = 3, physics::energy_coefficients[3] = 4;
     EXPECT_NEAR(angle_md_energy(), a * a + 2 * 49 + 3 * a + 4 * 7, 1e-9);
     const double l = length_energy();
     EXPECT_NEAR(length_md_energy(), l * l + 2 * 49 + 3 * l + 4 * 7, 1e-9);
-    for (double& k : energy_coefficients) k = 0;
+    for (double& k : physics::energy_coefficients) k = 0;
 }
 
 TEST_F(EnergyTest, MaxminNeedsTwoComponents) {

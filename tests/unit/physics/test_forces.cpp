@@ -94,12 +94,12 @@ TEST_F(RelaxationTest, ForceTermsMatchReferenceLinks) {
         for (const auto& [key, v] : r.settings) set_parameter_by_name(key.c_str(), (int)v, v);
         for (const auto& [closed, points] : r.components) add_component(points, closed);
         unit_masses();
-        collision_mode = 1;
+        physics::collision_mode = 1;
         steps(1);
-        ASSERT_EQ((int)r.forces.size(), bead_count);
-        EXPECT_TRUE(near_points(r.forces, bead_forces, 1e-10));
+        ASSERT_EQ((int)r.forces.size(), model::bead_count);
+        EXPECT_TRUE(near_points(r.forces, model::bead_forces, 1e-10));
         steps(r.steps - 1);
-        EXPECT_TRUE(near_points(r.positions, bead_positions, 1e-10));
+        EXPECT_TRUE(near_points(r.positions, model::bead_positions, 1e-10));
         EXPECT_EQ(prm::iteration, r.steps);
     }
 }
@@ -110,7 +110,7 @@ TEST_F(RelaxationTest, SpringHasADeadZoneAndNoRestLength) {
     Point f;
     hooke_spring_force(0, 1, f);
     EXPECT_EQ(point_length(f), 0.0);
-    bead_positions[1] = Point{0, 1, 0};
+    model::bead_positions[1] = Point{0, 1, 0};
     hooke_spring_force(0, 1, f);
     EXPECT_DOUBLE_EQ(f.y, 0.05 * prm::hooke);
     EXPECT_EQ(f.x, 0.0);
@@ -123,20 +123,20 @@ TEST_F(RelaxationTest, RepulsionFloorsTheSquaredDistance) {
     derive_force_coefficients();
     Point f;
     // beads 0 and 3 are neighbours; 0 and 2 are not: move 2 next to 0
-    bead_positions[2] = Point{0.05, 0, 0};
+    model::bead_positions[2] = Point{0.05, 0, 0};
     coulomb_repulsion_force(0, 2, f);
     // the direction keeps its length 0.05, the law uses max(0.01, 0.0025)^3
     EXPECT_NEAR(f.x, -0.05 * 1.5 / 1e-6, 1e-6);
-    EXPECT_DOUBLE_EQ(coulomb_pair_magnitude(bead_positions[0], bead_positions[2]), 1.5 / 0.1);
+    EXPECT_DOUBLE_EQ(coulomb_pair_magnitude(model::bead_positions[0], model::bead_positions[2]), 1.5 / 0.1);
 }
 
 TEST_F(RelaxationTest, EndsOfOneOpenComponentDoNotRepel) {
     // every pair of a three-bead open chain is a neighbour pair (the ends wrap)
     add_component({{0, 0, 0}, {1, 0, 0}, {0.2, 0.1, 0}}, false);
     derive_force_coefficients();
-    for (int b = 0; b < bead_count; b++) bead_forces[b] = Point{};
+    for (int b = 0; b < model::bead_count; b++) model::bead_forces[b] = Point{};
     add_elec_forces();
-    for (int b = 0; b < bead_count; b++) EXPECT_EQ(point_length(bead_forces[b]), 0.0) << b;
+    for (int b = 0; b < model::bead_count; b++) EXPECT_EQ(point_length(model::bead_forces[b]), 0.0) << b;
 }
 
 TEST_F(RelaxationTest, PowerLawSpringIsLinearInTheStretchForPowerTwo) {
@@ -159,14 +159,14 @@ TEST_F(RelaxationTest, EndForceWithoutPullIsTheRepulsionLawReversed) {
     add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.3, 1.2, 0.4}}, false);
     derive_force_coefficients();
     prm::par0 = 0.0;
-    for (int b = 0; b < bead_count; b++) bead_forces[b] = Point{};
+    for (int b = 0; b < model::bead_count; b++) model::bead_forces[b] = Point{};
     add_end_forces();
     Point g;
     coulomb_repulsion_force(3, 0, g);  // repulsion on the later end from the first
-    EXPECT_NEAR(bead_forces[3].x, -g.x, 1e-15);
-    EXPECT_NEAR(bead_forces[3].y, -g.y, 1e-15);
-    EXPECT_NEAR(bead_forces[0].z, g.z, 1e-15);
-    EXPECT_EQ(point_length(bead_forces[1]), 0.0);
+    EXPECT_NEAR(model::bead_forces[3].x, -g.x, 1e-15);
+    EXPECT_NEAR(model::bead_forces[3].y, -g.y, 1e-15);
+    EXPECT_NEAR(model::bead_forces[0].z, g.z, 1e-15);
+    EXPECT_EQ(point_length(model::bead_forces[1]), 0.0);
 }
 
 // The special-cased exponents give what std::pow gives.
@@ -185,20 +185,20 @@ TEST_F(RelaxationTest, RepulsionExponentsAgreeWithThePowerFunction) {
         SCOPED_TRACE(power);
         prm::power = power;
         derive_force_coefficients();
-        for (int b = 0; b < bead_count; b++) bead_forces[b] = Point{};
+        for (int b = 0; b < model::bead_count; b++) model::bead_forces[b] = Point{};
         add_elec_forces();
         const double e = (power + 1) / 2;
-        for (int i = 0; i < bead_count; i++) {
+        for (int i = 0; i < model::bead_count; i++) {
             Point want{};
-            for (int j = 0; j < bead_count; j++) {
-                if (j == i || j == bead_next[i] || j == bead_prev[i]) continue;
+            for (int j = 0; j < model::bead_count; j++) {
+                if (j == i || j == model::bead_next[i] || j == model::bead_prev[i]) continue;
                 Point d;
-                point_subtract(d, bead_positions[i], bead_positions[j]);
-                const double s = relax_elec / std::pow(std::max(0.01, point_dot(d, d)), e);
+                point_subtract(d, model::bead_positions[i], model::bead_positions[j]);
+                const double s = physics::relax_elec / std::pow(std::max(0.01, point_dot(d, d)), e);
                 want.x += d.x * s, want.y += d.y * s, want.z += d.z * s;
             }
-            ASSERT_NEAR(bead_forces[i].x, want.x, 1e-9 * std::max(1.0, point_length(want))) << i;
-            ASSERT_NEAR(bead_forces[i].z, want.z, 1e-9 * std::max(1.0, point_length(want))) << i;
+            ASSERT_NEAR(model::bead_forces[i].x, want.x, 1e-9 * std::max(1.0, point_length(want))) << i;
+            ASSERT_NEAR(model::bead_forces[i].z, want.z, 1e-9 * std::max(1.0, point_length(want))) << i;
         }
     }
 }
@@ -207,18 +207,19 @@ TEST_F(RelaxationTest, ThermalForceIsBoundedByItsStrength) {
     add_component(store_test::circle(30), true);
     prm::thfstrength = 0.02;
     sRand(3);
-    for (int b = 0; b < bead_count; b++) bead_forces[b] = Point{};
+    for (int b = 0; b < model::bead_count; b++) model::bead_forces[b] = Point{};
     add_thermal_forces();
     double largest = 0;
-    for (int b = 0; b < bead_count; b++) largest = std::max(largest, point_length(bead_forces[b]));
+    for (int b = 0; b < model::bead_count; b++)
+        largest = std::max(largest, point_length(model::bead_forces[b]));
     EXPECT_GT(largest, 0.0);
     EXPECT_LT(largest, 0.02);
     // the same seed gives the same forces
-    const Point first = bead_forces[5];
+    const Point first = model::bead_forces[5];
     sRand(3);
-    for (int b = 0; b < bead_count; b++) bead_forces[b] = Point{};
+    for (int b = 0; b < model::bead_count; b++) model::bead_forces[b] = Point{};
     add_thermal_forces();
-    EXPECT_EQ(first.x, bead_forces[5].x);
+    EXPECT_EQ(first.x, model::bead_forces[5].x);
 }
 
 TEST_F(RelaxationTest, SymmetryPairOfCoincidingMidpointsOrZeroLengthIsZero) {
@@ -264,12 +265,12 @@ TEST_F(RelaxationTest, DegenerateLinksStayFinite) {
                   "symmforce", "gravity", "anchor", "thermalforce", "velforce", "wall"})
                 set_parameter_by_name(key, 1, 1.0);
             prm::walindex = 102;
-            collision_mode = mode;
-            dynamics_mode = dynamics;
+            physics::collision_mode = mode;
+            physics::dynamics_mode = dynamics;
             steps(60);
-            for (int b = 0; b < bead_count; b++) {
-                ASSERT_TRUE(physics_test::finite(bead_positions[b])) << "bead " << b;
-                ASSERT_TRUE(physics_test::finite(bead_velocities[b])) << "bead " << b;
+            for (int b = 0; b < model::bead_count; b++) {
+                ASSERT_TRUE(physics_test::finite(model::bead_positions[b])) << "bead " << b;
+                ASSERT_TRUE(physics_test::finite(model::bead_velocities[b])) << "bead " << b;
             }
             EXPECT_EQ(prm::iteration, 60);
         }

@@ -23,9 +23,9 @@ using Polygons = std::vector<std::vector<Point>>;
 // The store's link as point sequences, component by component.
 Polygons store_polygons() {
     Polygons link;
-    for (int c = 0; c < component_count; c++)
-        link.emplace_back(bead_positions + component_table[c].first_bead,
-                          bead_positions + component_table[c].last_bead + 1);
+    for (int c = 0; c < model::component_count; c++)
+        link.emplace_back(model::bead_positions + model::component_table[c].first_bead,
+                          model::bead_positions + model::component_table[c].last_bead + 1);
     return link;
 }
 
@@ -36,10 +36,10 @@ std::string store_gauss_code() {
     find_crossings();
     number_crossing_visits();
     std::string code;
-    for (int c = 0; c < component_count; c++) {
+    for (int c = 0; c < model::component_count; c++) {
         if (c > 0) code += '|';
-        for_each_chain_visit(crossing_chain_heads, component_table[c].first_bead,
-                             component_table[c].last_bead, [&](CrossingRecord* r, bool over) {
+        for_each_chain_visit(physics::crossing_chain_heads, model::component_table[c].first_bead,
+                             model::component_table[c].last_bead, [&](CrossingRecord* r, bool over) {
                                  code += over ? 'a' : 'b';
                                  code += std::to_string(r->number);
                                  code += r->sign > 0 ? '+' : '-';
@@ -222,7 +222,7 @@ TEST_F(LinkCopyGauss, verify_the_collection_and_the_copy) {
         end_gauss_link_component();
     }
     end_gauss_link_component();  // no component without a point
-    ASSERT_EQ(gauss_link_polylines.size(), 2u);
+    ASSERT_EQ(physics::gauss_link_polylines.size(), 2u);
     std::string code, again;
     gauss_link_code_text(code);
     gauss_link_code_text(again);

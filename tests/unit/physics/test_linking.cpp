@@ -75,7 +75,7 @@ TEST_F(Linking, verify_totals_of_named_links) {
         const Totals t = linking_totals();
         EXPECT_EQ(t.signed_total, c.signed_total);
         EXPECT_EQ(t.unsigned_total, c.unsigned_total);
-        EXPECT_EQ(last_linking_unsigned_total, c.unsigned_total);
+        EXPECT_EQ(physics::last_linking_unsigned_total, c.unsigned_total);
         if (c.crossings >= 0) {
             EXPECT_EQ(count_current_crossings(), c.crossings);
         }
@@ -112,7 +112,7 @@ TEST_F(Linking, verify_pairwise_gauss_table_is_the_linking_number) {
         SCOPED_TRACE(k++);
         store_test::fresh_store(5000, 20);
         build();
-        ASSERT_GE(component_count, 2);
+        ASSERT_GE(model::component_count, 2);
         const std::string table = store_test::output_of(compute_pairwise_writhe_table);
         const char* p = table.c_str();
         int pairs = 0, i, j, used;
@@ -128,7 +128,7 @@ TEST_F(Linking, verify_pairwise_gauss_table_is_the_linking_number) {
             EXPECT_EQ(b, j);
             EXPECT_NEAR(integral, number, 1e-6) << "components " << i << " and " << j;
         }
-        EXPECT_EQ(pairs, component_count * (component_count - 1) / 2) << table;
+        EXPECT_EQ(pairs, model::component_count * (model::component_count - 1) / 2) << table;
     }
 }
 
@@ -143,39 +143,39 @@ TEST_F(Linking, verify_forms_and_refusals) {
     EXPECT_NE(fast.find("total linking numbers are -2 (signed) and 2 (unsigned)\n"), std::string::npos);
     EXPECT_EQ(fast.find("writhe"), std::string::npos) << "the new method does not see the writhe";
     EXPECT_EQ(store_test::run("lnknum method sideways"), " *** unknown option, choose one of: new   old\n\n");
-    EXPECT_EQ(linking_method_new, 1);
+    EXPECT_EQ(physics::linking_method_new, 1);
     EXPECT_EQ(store_test::run("lnknum method old"), "using old method to compute linking number\n");
-    EXPECT_EQ(linking_method_new, 0);
-    EXPECT_EQ(crossing_near_components, 0);
-    EXPECT_EQ(crossing_linking_matrix, nullptr);
+    EXPECT_EQ(physics::linking_method_new, 0);
+    EXPECT_EQ(physics::crossing_near_components, 0);
+    EXPECT_EQ(physics::crossing_linking_matrix, nullptr);
 
     // open components: the writhe takes them, the linking numbers do not
     store_test::fresh_store();
     store_test::add_component(store_test::line(6), false);
     EXPECT_EQ(store_test::run("writhe"), "writhe is 0\n");
     EXPECT_EQ(store_test::run("lnknum"), " *** component #0 is not closed\n");
-    EXPECT_EQ(crossing_require_closed, 1);
+    EXPECT_EQ(physics::crossing_require_closed, 1);
 }
 
 // "W" mirrors a link of negative writhe in z and goes on with the letters; otherwise
 // the letters stop at it.
 TEST_F(Linking, verify_reflection_by_the_writhe) {
     torus("torus 2 3");
-    const Point before = bead_positions[5];
+    const Point before = model::bead_positions[5];
     store_test::run("reflect Wxy");
-    EXPECT_EQ(bead_positions[5].z, -before.z);
-    EXPECT_EQ(bead_positions[5].x, -before.x) << "the letters after W go on";
+    EXPECT_EQ(model::bead_positions[5].z, -before.z);
+    EXPECT_EQ(model::bead_positions[5].x, -before.x) << "the letters after W go on";
     EXPECT_EQ(store_test::run("writhe"), "writhe is 3\n");
     store_test::run("reflect Wx");
-    EXPECT_EQ(bead_positions[5].x, -before.x) << "nothing after W for a positive writhe";
+    EXPECT_EQ(model::bead_positions[5].x, -before.x) << "nothing after W for a positive writhe";
     EXPECT_EQ(store_test::run("reflect W"), "") << "the writhe is computed quietly";
-    EXPECT_EQ(bead_positions[5].z, -before.z);
+    EXPECT_EQ(model::bead_positions[5].z, -before.z);
 
     store_test::fresh_store();
     borromean_rings();
-    const Point ring = bead_positions[3];
+    const Point ring = model::bead_positions[3];
     store_test::run("reflect Wz");
-    EXPECT_EQ(bead_positions[3].z, ring.z) << "writhe 0 stops the letters";
+    EXPECT_EQ(model::bead_positions[3].z, ring.z) << "writhe 0 stops the letters";
 }
 
 }  // namespace

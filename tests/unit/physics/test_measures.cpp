@@ -20,10 +20,10 @@ struct MeasureTest : ::testing::Test {
         store_test::register_commands_once();
         store_test::fresh_store(2000, 20);
         prm::verbose = 0;
-        angle_turning_mode = angle_short_form = false;
+        physics::angle_turning_mode = physics::angle_short_form = false;
     }
     void TearDown() override {
-        angle_turning_mode = angle_short_form = false;
+        physics::angle_turning_mode = physics::angle_short_form = false;
         store_test::fresh_store();
     }
 };
@@ -39,8 +39,8 @@ TEST_F(MeasureTest, EmptyStoreGivesZerosAndStartValues) {
     EXPECT_EQ(radius_of_gyration_first_component(), 0);
     EXPECT_EQ(max_level_crossings(Point{0, 0, 1}), 0);
     EXPECT_EQ(compute_absolute_thickness(), 1e18);
-    EXPECT_EQ(thickness_edge_first, -1);
-    EXPECT_EQ(thickness_edge_second, -1);
+    EXPECT_EQ(physics::thickness_edge_first, -1);
+    EXPECT_EQ(physics::thickness_edge_second, -1);
 }
 
 TEST_F(MeasureTest, RadiiOfCircles) {
@@ -91,7 +91,7 @@ TEST_F(MeasureTest, LevelCrossingsCountStrandsThroughALevel) {
     store_test::add_component(upright, true);
     EXPECT_EQ(max_level_crossings(Point{0, 0, 1}), 2);
     // The scratch vectors hold the beads in the frame of the direction: the height last.
-    EXPECT_NEAR(bead_scratch_vectors[9].z, bead_positions[9].z, 1e-12);
+    EXPECT_NEAR(model::bead_scratch_vectors[9].z, model::bead_positions[9].z, 1e-12);
     EXPECT_EQ(max_level_crossings(Point{0, 1, 0}), 0);
 }
 
@@ -120,7 +120,7 @@ TEST_F(MeasureTest, AngleStatisticsOfARegularPolygon) {
     EXPECT_EQ(store_test::output_of([] { component_angle_stats(0); }),
               "#0: min 90.000000 (3<--0-->1) max 90.000000 (3<--0-->1)  max/min 1.000000  aver 90.000000\n");
     store_test::add_component(store_test::circle(8, 1.0, 4.0), true);
-    angle_turning_mode = angle_short_form = true;
+    physics::angle_turning_mode = physics::angle_short_form = true;
     const std::string line = store_test::output_of([] { component_angle_stats(1); });
     double smallest, largest, ratio, average;
     int c, a, b;
@@ -137,7 +137,7 @@ TEST_F(MeasureTest, AngleStatisticsOfARegularPolygon) {
 
 TEST_F(MeasureTest, OpenComponentOfTwoBeadsHasNoAngle) {
     store_test::add_component({{0, 0, 0}, {1, 0, 0}}, false);
-    angle_short_form = true;
+    physics::angle_short_form = true;
     const std::string line = store_test::output_of([] { component_angle_stats(0); });
     EXPECT_EQ(line.rfind("0 1000000000.000000 -1 0.000000 -1 0.000000 ", 0), 0u) << line;
     EXPECT_NE(line.find("nan"), std::string::npos) << line;
@@ -146,8 +146,8 @@ TEST_F(MeasureTest, OpenComponentOfTwoBeadsHasNoAngle) {
 TEST_F(MeasureTest, ThicknessOfASquareIsItsSide) {
     store_test::add_component({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, true);
     EXPECT_DOUBLE_EQ(compute_absolute_thickness(), 2.0);
-    EXPECT_EQ(thickness_edge_first, 0);
-    EXPECT_EQ(thickness_edge_second, 2);
+    EXPECT_EQ(physics::thickness_edge_first, 0);
+    EXPECT_EQ(physics::thickness_edge_second, 2);
     EXPECT_DOUBLE_EQ(inverse_thickness(), 0.5);
 }
 
@@ -155,15 +155,15 @@ TEST_F(MeasureTest, ThicknessSkipsPairsWhoseProjectionsMiss) {
     // A straight chain: every pair of edges lies end to end, so none is measured.
     store_test::add_component(store_test::line(6), false);
     EXPECT_EQ(compute_absolute_thickness(), 1e18);
-    EXPECT_EQ(thickness_edge_first, -1);
+    EXPECT_EQ(physics::thickness_edge_first, -1);
     // A hairpin: the two long legs face each other 0.5 apart.
     store_test::fresh_store(2000, 20);
     store_test::add_component({{0, 0, 0}, {4, 0, 0}, {4, 0.5, 0}, {0, 0.5, 0}, {-3, 7, 0}}, false);
     EXPECT_DOUBLE_EQ(compute_absolute_thickness(), 0.5);
-    EXPECT_EQ(thickness_edge_first, 0);
-    EXPECT_EQ(thickness_edge_second, 2);
-    EXPECT_DOUBLE_EQ(thickness_near_first.y, 0.0);
-    EXPECT_DOUBLE_EQ(thickness_near_second.y, 0.5);
+    EXPECT_EQ(physics::thickness_edge_first, 0);
+    EXPECT_EQ(physics::thickness_edge_second, 2);
+    EXPECT_DOUBLE_EQ(physics::thickness_near_first.y, 0.0);
+    EXPECT_DOUBLE_EQ(physics::thickness_near_second.y, 0.5);
 }
 
 TEST_F(MeasureTest, MinEdgeDistanceWithTwoComponentsLooksAtTheLastOne) {
@@ -171,8 +171,8 @@ TEST_F(MeasureTest, MinEdgeDistanceWithTwoComponentsLooksAtTheLastOne) {
     store_test::add_component({{0, 0, 5}, {2, 0, 5}, {2, 2, 5}, {0, 2, 5}}, true);
     EXPECT_DOUBLE_EQ(compute_absolute_thickness(), 2.0);
     EXPECT_DOUBLE_EQ(compute_min_edge_distance(), 5.0);
-    EXPECT_GE(thickness_edge_first, 4);
-    EXPECT_LT(thickness_edge_second, 4);
+    EXPECT_GE(physics::thickness_edge_first, 4);
+    EXPECT_LT(physics::thickness_edge_second, 4);
 }
 
 }  // namespace

@@ -31,17 +31,17 @@ class ProximityMap : public ::testing::Test {
         store_test::register_commands_once();
         store_test::fresh_store(2000, 5);
         prm::verbose = 0;
-        proximity_map_kind = kMapBeads;
-        proximity_matrix.clear();
-        proximity_map_size = 0;
-        map_bead_limit = 1500;
-        map_limit_reported_count = -1;
-        map_heatmap = 0;
-        map_clamp_distance = 20;
-        map_band_step = 0.2;
-        map_band_count = 9;
-        map_angle = 0, map_scale = 1, map_offset[0] = map_offset[1] = 0;
-        proximity_map_window_open = 0;
+        physics::proximity_map_kind = kMapBeads;
+        physics::proximity_matrix.clear();
+        physics::proximity_map_size = 0;
+        physics::map_bead_limit = 1500;
+        physics::map_limit_reported_count = -1;
+        physics::map_heatmap = 0;
+        physics::map_clamp_distance = 20;
+        physics::map_band_step = 0.2;
+        physics::map_band_count = 9;
+        physics::map_angle = 0, physics::map_scale = 1, physics::map_offset[0] = physics::map_offset[1] = 0;
+        physics::proximity_map_window_open = 0;
         reset_proximity_pick();
     }
     static std::string run(const std::string& line) {
@@ -78,9 +78,9 @@ TEST_F(ProximityMap, DistancesOfTheFourKinds) {
     EXPECT_EQ(proximity_pair_distance(kMapLattice, 0, 1), 5);  // 2 + 0 + 3
     EXPECT_EQ(proximity_pair_distance(kMapLattice, 1, 0), 5);
     EXPECT_EQ(proximity_pair_distance(kMapEdges, 1, 2), 0);  // edges 1-2 and 2-3 share bead 2
-    EXPECT_DOUBLE_EQ(
-        proximity_pair_distance(kMapEdges, 0, 2),
-        segment_segment_distance(bead_positions[0], bead_positions[1], bead_positions[2], bead_positions[3]));
+    EXPECT_DOUBLE_EQ(proximity_pair_distance(kMapEdges, 0, 2),
+                     segment_segment_distance(model::bead_positions[0], model::bead_positions[1],
+                                              model::bead_positions[2], model::bead_positions[3]));
     for (int kind : {kMapEdges, kMapBeads, kMapLattice, kMapAngle})
         EXPECT_EQ(proximity_pair_distance(kind, 2, 2), 0);
 
@@ -95,15 +95,15 @@ TEST_F(ProximityMap, DistancesOfTheFourKinds) {
 TEST_F(ProximityMap, FourBeadsAtLeastFillThePackedTriangle) {
     add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, true);
     computed();
-    EXPECT_EQ(proximity_map_size, 0);
+    EXPECT_EQ(physics::proximity_map_size, 0);
 
     store_test::fresh_store(20, 2);
     add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0.3, 1.7, 0.1}}, true);
     for (int kind : {kMapEdges, kMapBeads, kMapLattice, kMapAngle}) {
-        proximity_map_kind = kind;
+        physics::proximity_map_kind = kind;
         computed();
-        ASSERT_EQ(proximity_map_size, 4);
-        ASSERT_EQ(proximity_matrix.size(), 10u);
+        ASSERT_EQ(physics::proximity_map_size, 4);
+        ASSERT_EQ(physics::proximity_matrix.size(), 10u);
         for (int i = 0; i < 4; i++) {
             for (int j = 0; j < 4; j++) {
                 const double d = proximity_pair_distance(kind, i, j);
@@ -126,27 +126,27 @@ TEST_F(ProximityMap, TheBeadLimitIsReportedOncePerBeadCount) {
               " *** map: too many beads!\n"
               "only allowing 1500 but you have 1501, use `map nbeads NEWMAX' to increase limit\n");
     EXPECT_EQ(computed(), "");
-    EXPECT_EQ(proximity_map_size, 0);
+    EXPECT_EQ(physics::proximity_map_size, 0);
 
     store_test::fresh_store(2000, 2);
     add_component(store_test::circle(1502, 100), true);
     EXPECT_EQ(count_of(computed(), "too many beads"), 1);
     EXPECT_EQ(run("map nbeads 2000"), "Bead limit set to 2000\n");
     EXPECT_EQ(computed(), "");
-    EXPECT_EQ(proximity_map_size, 1502);
+    EXPECT_EQ(physics::proximity_map_size, 1502);
 }
 
 TEST_F(ProximityMap, ANewBeadCountClearsThePick) {
     add_component(store_test::circle(8), true);
     computed();
-    map_highlight = 1, map_pick_x = 3, map_pick_y = 5;
+    physics::map_highlight = 1, physics::map_pick_x = 3, physics::map_pick_y = 5;
     computed();  // the same count: the pick stays
-    EXPECT_EQ(map_highlight, 1);
+    EXPECT_EQ(physics::map_highlight, 1);
     add_component(store_test::circle(4, 1, 5), true);
     computed();
-    EXPECT_EQ(proximity_map_size, 12);
-    EXPECT_EQ(map_highlight, 0);
-    EXPECT_EQ(map_pick_x, 0);
+    EXPECT_EQ(physics::proximity_map_size, 12);
+    EXPECT_EQ(physics::map_highlight, 0);
+    EXPECT_EQ(physics::map_pick_x, 0);
 }
 
 TEST_F(ProximityMap, ColourFunctions) {
@@ -168,7 +168,7 @@ TEST_F(ProximityMap, ColourFunctions) {
         {4, 8 + 2.5, 0, 0, 0},           // a band width away
     };
     for (const Case& c : cases) {
-        map_heatmap = c.heatmap;
+        physics::map_heatmap = c.heatmap;
         double r, g, b;
         proximity_map_colour(c.value, &r, &g, &b);
         EXPECT_NEAR(r, c.r, 1e-9) << c.heatmap << " " << c.value;
@@ -176,7 +176,7 @@ TEST_F(ProximityMap, ColourFunctions) {
         EXPECT_NEAR(b, c.b, 1e-9) << c.heatmap << " " << c.value;
     }
     // heatmap 2 is the sine colour function of the same hue and value
-    map_heatmap = 2;
+    physics::map_heatmap = 2;
     double r, g, b, sr, sg, sb;
     proximity_map_colour(5, &r, &g, &b);
     sine_colour_function(&sr, &sg, &sb, 0 + 0.25 * 258, 1, 0.75);
@@ -204,12 +204,12 @@ TEST_F(ProximityMap, KeysMoveThePickAndPrintTheDistance) {
         return printed.text();
     };
     EXPECT_EQ(key(MapKey::kLeft), "distance between beads 7 and 0 is 49.000000\n");  // wraps
-    EXPECT_EQ(map_highlight, 1);
+    EXPECT_EQ(physics::map_highlight, 1);
     EXPECT_EQ(key(MapKey::kDown), "distance between beads 7 and 7 is 0.000000\n");
     EXPECT_EQ(key(MapKey::kUp), "distance between beads 7 and 0 is 49.000000\n");
     EXPECT_EQ(key(MapKey::kRight), "distance between beads 0 and 0 is 0.000000\n");
     EXPECT_EQ(key(MapKey::kOther), "distance between beads 0 and 0 is 0.000000\n");
-    map_pick_x = map_pick_y = 2;
+    physics::map_pick_x = physics::map_pick_y = 2;
     // the nine around (2, 2): largest |9 - 1| at (1, 3), first before (3, 1)
     EXPECT_EQ(key(MapKey::kPageUp), "distance between beads 1 and 3 is 8.000000\n");
     // around (1, 3): the diagonal (2, 2) is the only zero
@@ -232,7 +232,7 @@ TEST_F(ProximityMap, KeysMoveThePickAndPrintTheDistance) {
         PrintedText printed;
         EXPECT_TRUE(proximity_map_key('m'));
         EXPECT_EQ(printed.text(), std::string("map mode is `") + name + "'\n");
-        EXPECT_EQ(map_highlight, 0);  // `map mode` clears the pick
+        EXPECT_EQ(physics::map_highlight, 0);  // `map mode` clears the pick
     }
 }
 
@@ -250,60 +250,60 @@ TEST_F(ProximityMap, MouseZoomsPansTurnsAndPicks) {
 
     proximity_map_press(MapButton::kRight, 0, 100, 100);
     proximity_map_motion(100 + 102.2 * 2, 300);
-    EXPECT_NEAR(map_scale, 4.0, 0.05);
+    EXPECT_NEAR(physics::map_scale, 4.0, 0.05);
     proximity_map_release();
     proximity_map_motion(0, 0);  // no drag: nothing
-    EXPECT_NEAR(map_scale, 4.0, 0.05);
-    map_scale = 1;
+    EXPECT_NEAR(physics::map_scale, 4.0, 0.05);
+    physics::map_scale = 1;
 
     proximity_map_press(MapButton::kMiddle, 0, 10, 10);
     proximity_map_motion(60, 110);
-    EXPECT_DOUBLE_EQ(map_offset[0], 50 * 8 / 400.0);
-    EXPECT_DOUBLE_EQ(map_offset[1], 100 * 8 / 400.0);
+    EXPECT_DOUBLE_EQ(physics::map_offset[0], 50 * 8 / 400.0);
+    EXPECT_DOUBLE_EQ(physics::map_offset[1], 100 * 8 / 400.0);
     proximity_map_release();
-    map_offset[0] = map_offset[1] = 0;
+    physics::map_offset[0] = physics::map_offset[1] = 0;
 
     // turning snaps to 15 degrees
     proximity_map_press(MapButton::kLeft, kMapAlt, 200, 0);
-    EXPECT_EQ(map_angle, 0);
+    EXPECT_EQ(physics::map_angle, 0);
     proximity_map_motion(229, 0);
-    EXPECT_EQ(map_angle, 15);
+    EXPECT_EQ(physics::map_angle, 15);
     proximity_map_motion(180, 0);  // -20: 340 -> 330
-    EXPECT_EQ(map_angle, 330);
+    EXPECT_EQ(physics::map_angle, 330);
     proximity_map_release();
 
     // picking: 50 pixels a cell, item 0 at the bottom left
-    map_angle = 0;
+    physics::map_angle = 0;
     proximity_map_press(MapButton::kLeft, 0, 125, 375);
-    EXPECT_EQ(map_pick_x, 2);
-    EXPECT_EQ(map_pick_y, 7);
-    EXPECT_EQ(map_highlight, 1);
+    EXPECT_EQ(physics::map_pick_x, 2);
+    EXPECT_EQ(physics::map_pick_y, 7);
+    EXPECT_EQ(physics::map_highlight, 1);
     proximity_map_motion(-500, 9000);  // outside: the nearest cell
-    EXPECT_EQ(map_pick_x, 0);
-    EXPECT_EQ(map_pick_y, 7);
+    EXPECT_EQ(physics::map_pick_x, 0);
+    EXPECT_EQ(physics::map_pick_y, 7);
     proximity_map_release();
     // turned 90 degrees about the centre
-    map_angle = 90;
+    physics::map_angle = 90;
     proximity_map_press(MapButton::kLeft, 0, 125, 375);
-    EXPECT_EQ(map_pick_x, 7);
-    EXPECT_EQ(map_pick_y, 5);
+    EXPECT_EQ(physics::map_pick_x, 7);
+    EXPECT_EQ(physics::map_pick_y, 5);
     proximity_map_release();
     // a window twice as wide shows the square in its middle
-    map_angle = 0;
+    physics::map_angle = 0;
     proximity_map_reshaped(800, 400);
     proximity_map_press(MapButton::kLeft, 0, 201, 10);
-    EXPECT_EQ(map_pick_x, 0);
-    EXPECT_EQ(map_pick_y, 0);
+    EXPECT_EQ(physics::map_pick_x, 0);
+    EXPECT_EQ(physics::map_pick_y, 0);
     proximity_map_motion(599, 399);
-    EXPECT_EQ(map_pick_x, 7);
-    EXPECT_EQ(map_pick_y, 7);
+    EXPECT_EQ(physics::map_pick_x, 7);
+    EXPECT_EQ(physics::map_pick_y, 7);
     proximity_map_release();
 }
 
 TEST_F(ProximityMap, CsvAndPpmFiles) {
     TempFolder folder{"pxmap"};
-    const std::vector<std::string> saved_write_path = write_path;
-    if (write_path.empty()) write_path.push_back(".");
+    const std::vector<std::string> saved_write_path = core::write_path;
+    if (core::write_path.empty()) core::write_path.push_back(".");
     EXPECT_EQ(run("map csvout " + folder.file("m")), " *** nothing to output!\n");
     add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0.5, 2}}, true);
     run("map mode beads");
@@ -345,19 +345,19 @@ TEST_F(ProximityMap, CsvAndPpmFiles) {
     EXPECT_EQ(pixel(4, 4), 255);
     EXPECT_EQ(pixel(0, 1), 242);  // 1 - 1/20 of 255, rounded
     EXPECT_EQ(pixel(1, 0), 242);
-    write_path = saved_write_path;
+    core::write_path = saved_write_path;
 }
 
 TEST_F(ProximityMap, ResetClearsThePick) {
     add_component(store_test::circle(8), true);
     computed();
-    map_highlight = 1, map_pick_x = 3, map_pick_y = 4;
+    physics::map_highlight = 1, physics::map_pick_x = 3, physics::map_pick_y = 4;
     proximity_map_press(MapButton::kLeft, 0, 1, 1);
     run("reset");
-    EXPECT_EQ(map_highlight, 0);
-    EXPECT_EQ(map_pick_x, 0);
-    EXPECT_EQ(map_pick_y, 0);
-    EXPECT_EQ(map_dragging, 0);
+    EXPECT_EQ(physics::map_highlight, 0);
+    EXPECT_EQ(physics::map_pick_x, 0);
+    EXPECT_EQ(physics::map_pick_y, 0);
+    EXPECT_EQ(physics::map_dragging, 0);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(RelaxationTest, GoAndAgoWithoutGraphicsRunBlocking) {
         const int before = prm::iteration;
         run(k.line);
         EXPECT_EQ(prm::iteration, before + k.steps);
-        EXPECT_EQ(relaxation_running, 0);
+        EXPECT_EQ(physics::relaxation_running, 0);
     }
     // the step that reaches ittarget ends even a very long run at once
     prm::ittarget = prm::iteration + 3;
@@ -47,12 +47,12 @@ TEST_F(RelaxationTest, GoAndAgoWithoutGraphicsRunBlocking) {
 TEST_F(RelaxationTest, GoSettingsWordsRunNothing) {
     add_component(circle(20, 3.0), true);
     EXPECT_EQ(run("go beadlimit 10"), "");
-    EXPECT_EQ(relax_bead_limit, 10);
+    EXPECT_EQ(physics::relax_bead_limit, 10);
     prm::verbose = 2;
     EXPECT_EQ(run("go beadlimit"), "relaxation bead limit set to 10\n");
     prm::verbose = 1;
     EXPECT_EQ(run("go setlimit 25"), "");
-    EXPECT_DOUBLE_EQ(fps_limit_interval, 0.04);
+    EXPECT_DOUBLE_EQ(physics::fps_limit_interval, 0.04);
     EXPECT_EQ(run("go 100 limit 0"), "");  // a rate of 0 starts nothing
     EXPECT_EQ(prm::iteration, 0);
     EXPECT_EQ(run("go until 2 50"), "Relaxing for 2 iterations or 50.0 seconds, whichever is less\n");
@@ -74,7 +74,7 @@ TEST_F(RelaxationTest, RmsgoMeasuresFromTheSavedPositions) {
     EXPECT_GT(prm::iteration, 0);
     EXPECT_EQ(out, std::to_string(prm::iteration) + (prm::iteration == 1 ? " step\n" : " steps\n"));
     EXPECT_GE(compute_displacement_from_saved(), 0.05);
-    EXPECT_EQ(relaxation_running, 0);
+    EXPECT_EQ(physics::relaxation_running, 0);
 
     // a link that does not move runs into the timeout
     prm::mechforce = prm::elecforce = 0;
@@ -82,8 +82,8 @@ TEST_F(RelaxationTest, RmsgoMeasuresFromTheSavedPositions) {
     run("rmsgo init");
     const std::string timed_out = run("rmsgo 0.5");
     EXPECT_EQ(timed_out.rfind("timed out after ", 0), 0u) << timed_out;
-    EXPECT_EQ(relaxation_running, 0);
-    rmsgo_timeout = 4.0;
+    EXPECT_EQ(physics::relaxation_running, 0);
+    physics::rmsgo_timeout = 4.0;
 }
 
 TEST_F(RelaxationTest, SafeAndUnsafePositions) {
@@ -99,15 +99,15 @@ TEST_F(RelaxationTest, SafeAndUnsafePositions) {
     store_test::fresh_store(400, 20);
     add_component({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0.5, -0.05, 0.05}, {0.5, -1, 0}}, true);
     EXPECT_FALSE(is_position_safe());
-    self_avoid_slots[0] = 0;
+    physics::self_avoid_slots[0] = 0;
     EXPECT_TRUE(is_position_safe());
 }
 
 TEST_F(RelaxationTest, FmaxFindsTheLargestForce) {
     EXPECT_EQ(run("fmax"), "Maximum force of -1.000000 on bead -102.\n");
     add_component(circle(6, 1.0), true);
-    bead_forces[2] = Point{3, 4, 0};
-    bead_forces[4] = Point{0, 5, 0};  // a tie: the first bead wins
+    model::bead_forces[2] = Point{3, 4, 0};
+    model::bead_forces[4] = Point{0, 5, 0};  // a tie: the first bead wins
     EXPECT_EQ(run("fmax"), "Maximum force of 5.000000 on bead 2.\n");
     EXPECT_EQ(run("fmax s"), "Maximum force of 5.000000 on bead 2 (`fmax' set).\n");
     EXPECT_DOUBLE_EQ(prm::fmax, 5.0);
@@ -116,11 +116,11 @@ TEST_F(RelaxationTest, FmaxFindsTheLargestForce) {
 TEST_F(RelaxationTest, BswapExchangesStoreArrays) {
     add_component(circle(6, 1.0), true);
     const std::vector<Point> before = positions();
-    for (int b = 0; b < bead_count; b++) bead_velocities[b] = Point{double(b), 0, 0};
+    for (int b = 0; b < model::bead_count; b++) model::bead_velocities[b] = Point{double(b), 0, 0};
     prm::dirty = prm::locdirty = 0;
     run("bswap vel loc");
-    EXPECT_EQ(bead_positions[3].x, 3.0);
-    EXPECT_EQ(bead_velocities[3].x, before[3].x);
+    EXPECT_EQ(model::bead_positions[3].x, 3.0);
+    EXPECT_EQ(model::bead_velocities[3].x, before[3].x);
     EXPECT_EQ(prm::locdirty, 1);
     run("bswap l v");  // the order of the words does not matter
     EXPECT_TRUE(same_points(before, positions()));
@@ -141,12 +141,12 @@ TEST_F(RelaxationTest, SnaffWritesATracePicture) {
     ASSERT_FALSE(folder.empty());
     const std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(folder);
-    const std::vector<std::string> saved_write_path = write_path;
-    write_path = {"."};
+    const std::vector<std::string> saved_write_path = core::write_path;
+    core::write_path = {"."};
     add_component(circle(100, 6.0), true);
     const std::string out = run("snaff trace");
     std::filesystem::current_path(previous);
-    write_path = saved_write_path;
+    core::write_path = saved_write_path;
     EXPECT_EQ(out,
               "Writing a PPM trace image file of size 100x40 pixels, 2 relaxation steps per row.\n"
               "- 50% \t- 100% \t\nImage data written to file `trace.ppm'.\n");
@@ -166,32 +166,33 @@ TEST_F(RelaxationTest, BeadRemovalClearanceWalksToTheMidpoint) {
     // bead 1 of a bent open chain can straighten out
     add_component({{0, 0, 0}, {0.5, 0.5, 0}, {1, 0, 0}, {2, 0, 0}}, false);
     EXPECT_EQ(bead_removal_is_clear(1, 0), 1);
-    EXPECT_NEAR(bead_positions[1].y, 0.0, 0.1);
+    EXPECT_NEAR(model::bead_positions[1].y, 0.0, 0.1);
     // a strand of another component across its way blocks it; the bead goes back
     store_test::fresh_store(400, 20);
     add_component({{0, 0, 0}, {0.5, 0.5, 0}, {1, 0, 0}, {2, 0, 0}}, false);
     add_component({{0.5, 0.25, -1}, {0.5, 0.25, 1}, {3, 3, 3}}, true);
-    const Point before = bead_positions[1];
+    const Point before = model::bead_positions[1];
     EXPECT_EQ(bead_removal_is_clear(1, 0), 0);
-    EXPECT_EQ(bead_positions[1].x, before.x);
-    EXPECT_EQ(bead_positions[1].y, before.y);
+    EXPECT_EQ(model::bead_positions[1].x, before.x);
+    EXPECT_EQ(model::bead_positions[1].y, before.y);
 }
 
 TEST_F(RelaxationTest, ModuleDefaults) {
     prm::power = 2, prm::charge = 1, prm::tinc = 1, prm::hooke = 3;
-    dynamics_mode = 1, collision_mode = 1, relax_bead_limit = 7, pulled_bead = 4;
-    self_avoid_slots[3] = 0;
-    relax_move_function = undamped_step_move;
+    physics::dynamics_mode = 1, physics::collision_mode = 1, physics::relax_bead_limit = 7,
+    physics::pulled_bead = 4;
+    physics::self_avoid_slots[3] = 0;
+    physics::relax_move_function = undamped_step_move;
     prm::verbose = 1;
     EXPECT_EQ(store_test::output_of([] { reset_relaxation_defaults(); }), "");
     EXPECT_EQ(prm::power, 5.0);
     EXPECT_EQ(prm::charge, 15.0);
     EXPECT_EQ(prm::tinc, 15.0);
     EXPECT_EQ(prm::hooke, 1.0);
-    EXPECT_EQ(dynamics_mode, 2);
-    EXPECT_EQ(collision_mode, 4u);
-    EXPECT_EQ(relax_bead_limit, 3000);
-    EXPECT_EQ(pulled_bead, -1);
-    EXPECT_EQ(self_avoid_slots[3], 1);
-    EXPECT_EQ(relax_move_function, &damped_step_move);
+    EXPECT_EQ(physics::dynamics_mode, 2);
+    EXPECT_EQ(physics::collision_mode, 4u);
+    EXPECT_EQ(physics::relax_bead_limit, 3000);
+    EXPECT_EQ(physics::pulled_bead, -1);
+    EXPECT_EQ(physics::self_avoid_slots[3], 1);
+    EXPECT_EQ(physics::relax_move_function, &damped_step_move);
 }

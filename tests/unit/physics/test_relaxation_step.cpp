@@ -23,27 +23,27 @@ using store_test::circle;
 TEST_F(RelaxationTest, DisplacementIsClampedToMaxDr) {
     // a long spring: dt * force is far longer than max-dr
     add_component({{0, 0, 0}, {3, 4, 0}}, false);
-    collision_mode = 1;
+    physics::collision_mode = 1;
     steps(1);
-    EXPECT_NEAR(point_length(bead_positions[0]), prm::max_dr, 1e-15);
-    EXPECT_NEAR(bead_positions[0].x / bead_positions[0].y, 0.75, 1e-12);  // along the force
-    EXPECT_GT(bead_positions[0].x, 0.0);
+    EXPECT_NEAR(point_length(model::bead_positions[0]), prm::max_dr, 1e-15);
+    EXPECT_NEAR(model::bead_positions[0].x / model::bead_positions[0].y, 0.75, 1e-12);  // along the force
+    EXPECT_GT(model::bead_positions[0].x, 0.0);
 }
 
 TEST_F(RelaxationTest, ZOnlyMovesAndModeThreeKeepsTheMoveFunction) {
     add_component(circle(12, 1.0), true);
-    for (int b = 0; b < bead_count; b++) bead_positions[b].z = 0.1 * (b % 3);
-    dynamics_mode = 64;
+    for (int b = 0; b < model::bead_count; b++) model::bead_positions[b].z = 0.1 * (b % 3);
+    physics::dynamics_mode = 64;
     const std::vector<Point> before = positions();
     steps(1);
-    dynamics_mode = 3;  // keeps z_only_step_move
+    physics::dynamics_mode = 3;  // keeps z_only_step_move
     steps(2);
-    EXPECT_EQ(relax_move_function, &z_only_step_move);
+    EXPECT_EQ(physics::relax_move_function, &z_only_step_move);
     bool z_changed = false;
-    for (int b = 0; b < bead_count; b++) {
-        EXPECT_EQ(bead_positions[b].x, before[b].x);
-        EXPECT_EQ(bead_positions[b].y, before[b].y);
-        z_changed |= bead_positions[b].z != before[b].z;
+    for (int b = 0; b < model::bead_count; b++) {
+        EXPECT_EQ(model::bead_positions[b].x, before[b].x);
+        EXPECT_EQ(model::bead_positions[b].y, before[b].y);
+        z_changed |= model::bead_positions[b].z != before[b].z;
     }
     EXPECT_TRUE(z_changed);
 }
@@ -52,21 +52,21 @@ TEST_F(RelaxationTest, RefusedUndampedMoveKeepsTheRaisedVelocity) {
     add_component(circle(8, 1.0), true);
     add_component(circle(8, 1.0, 0.0, 5.0), true);
     prm::close = 100;  // every segment is too close to the other ring
-    dynamics_mode = 1;
+    physics::dynamics_mode = 1;
     const std::vector<Point> before = positions();
     steps(1);
-    EXPECT_EQ(rejected_move_count, bead_count);
+    EXPECT_EQ(physics::rejected_move_count, model::bead_count);
     EXPECT_TRUE(same_points(before, positions()));
-    for (int b = 0; b < bead_count; b++)
-        EXPECT_NEAR(bead_velocities[b].x, relax_dt * bead_forces[b].x, 1e-15) << b;
+    for (int b = 0; b < model::bead_count; b++)
+        EXPECT_NEAR(model::bead_velocities[b].x, physics::relax_dt * model::bead_forces[b].x, 1e-15) << b;
 
     // collision mode 1 tests nothing; an unknown mode moves nothing
-    collision_mode = 1;
+    physics::collision_mode = 1;
     steps(1);
-    EXPECT_EQ(rejected_move_count, 0);
+    EXPECT_EQ(physics::rejected_move_count, 0);
     EXPECT_FALSE(same_points(before, positions()));
     const std::vector<Point> now = positions();
-    collision_mode = 3;
+    physics::collision_mode = 3;
     const int iteration = prm::iteration;
     steps(1);
     EXPECT_TRUE(same_points(now, positions()));
@@ -84,19 +84,19 @@ TEST_F(RelaxationTest, CollisionModesTwoAndFourGiveTheSameRun) {
         add_component({{0.2, -0.3, 0.1}, {0.5, 0.4, -0.2}, {0.6, 0.9, 0.3}}, false, "c");
         unit_masses();
         prm::close = 0.25;
-        self_avoid_slots[2] = 0;  // the open chain may cross itself
+        physics::self_avoid_slots[2] = 0;  // the open chain may cross itself
     };
     std::vector<std::vector<Point>> runs;
     std::vector<std::vector<int>> refusals;
     for (unsigned mode : {2u, 4u}) {
         SetUp();
         build();
-        collision_mode = mode;
+        physics::collision_mode = mode;
         runs.emplace_back();
         refusals.emplace_back();
         for (int k = 0; k < 40; k++) {
             steps(1);
-            refusals.back().push_back(rejected_move_count);
+            refusals.back().push_back(physics::rejected_move_count);
         }
         runs.back() = positions();
     }
@@ -126,25 +126,25 @@ TEST_F(RelaxationTest, CollisionIndexDecidesAsTheFullScan) {
     }
     add_component({{0, 0, 0}}, false);
     add_component({{1, 1, 1}, {1.2, 1, 1}}, true);
-    self_avoid_slots[1] = 0;
+    physics::self_avoid_slots[1] = 0;
     prm::close = 0.4;
     CollisionIndex index;
     index.build();
     int clear = 0, blocked = 0;
     for (int trial = 0; trial < 4000; trial++) {
-        const int b = (int)random_integer(0, bead_count);
+        const int b = (int)random_integer(0, model::bead_count);
         const int c = find_component_of_bead(b);
         Point q, d;
         point_random_unit(d);
         point_scale(d, d, random_uniform(0, 0.6));
-        point_add(q, bead_positions[b], d);
+        point_add(q, model::bead_positions[b], d);
         const bool one = trial % 3 == 0;
-        const int n1 = bead_next[b], n2 = one ? -1 : bead_prev[b];
+        const int n1 = model::bead_next[b], n2 = one ? -1 : model::bead_prev[b];
         const bool want = collision_check_move(q, b, n1, c) && (one || collision_check_move(q, b, n2, c));
         ASSERT_EQ(index.move_is_clear(q, b, n1, n2, c), want) << "trial " << trial << " bead " << b;
         (want ? clear : blocked)++;
         if (trial % 2 == 0) {  // accept the move, as the step does
-            bead_positions[b] = q;
+            model::bead_positions[b] = q;
             index.bead_moved(b);
         }
     }
@@ -157,9 +157,9 @@ TEST_F(RelaxationTest, WallsByKind) {
     auto reset_beads = [] {
         const Point start[4] = {{0, -10.5, 0}, {0, 0, 0}, {4, 0, 0}, {0, 0, 7}};
         for (int b = 0; b < 4; b++) {
-            bead_positions[b] = start[b];
-            bead_velocities[b] = Point{0, -1, 0};
-            bead_rmass[b] = b == 3 ? 0.0 : 1.0;
+            model::bead_positions[b] = start[b];
+            model::bead_velocities[b] = Point{0, -1, 0};
+            model::bead_rmass[b] = b == 3 ? 0.0 : 1.0;
         }
     };
     utility_sphere_radius = 6.0;
@@ -169,50 +169,50 @@ TEST_F(RelaxationTest, WallsByKind) {
     reset_beads();
     prm::walindex = 1;
     apply_wall();
-    EXPECT_DOUBLE_EQ(bead_positions[0].y, -9.5);
-    EXPECT_DOUBLE_EQ(bead_velocities[0].y, 1.0);
-    EXPECT_DOUBLE_EQ(bead_velocities[1].y, -1.0);
+    EXPECT_DOUBLE_EQ(model::bead_positions[0].y, -9.5);
+    EXPECT_DOUBLE_EQ(model::bead_velocities[0].y, 1.0);
+    EXPECT_DOUBLE_EQ(model::bead_velocities[1].y, -1.0);
 
     reset_beads();
     prm::walindex = 101;  // confinement: bead 0 (outside, r-mass 1) comes in, bead 3 (r-mass 0) stays
     apply_wall();
-    EXPECT_NEAR(point_length(bead_positions[0]), 5.99, 1e-12);
-    EXPECT_DOUBLE_EQ(bead_positions[3].z, 7.0);
+    EXPECT_NEAR(point_length(model::bead_positions[0]), 5.99, 1e-12);
+    EXPECT_DOUBLE_EQ(model::bead_positions[3].z, 7.0);
 
     reset_beads();
     prm::walindex = 102;  // exclusion: bead 2 goes out; bead 1 sits at the centre and has no ray
     apply_wall();
-    EXPECT_NEAR(bead_positions[2].x, 6.01, 1e-12);
-    EXPECT_EQ(point_length(bead_positions[1]), 0.0);
+    EXPECT_NEAR(model::bead_positions[2].x, 6.01, 1e-12);
+    EXPECT_EQ(point_length(model::bead_positions[1]), 0.0);
 
     reset_beads();
     prm::walindex = 103;
     apply_wall();
-    EXPECT_DOUBLE_EQ(bead_velocities[0].y, 1.0);
-    EXPECT_DOUBLE_EQ(bead_velocities[2].y, -1.0);
+    EXPECT_DOUBLE_EQ(model::bead_velocities[0].y, 1.0);
+    EXPECT_DOUBLE_EQ(model::bead_velocities[2].y, -1.0);
 
     reset_beads();
     prm::walindex = 104;
     prm::par0 = 2.0;
     apply_wall();
-    EXPECT_DOUBLE_EQ(bead_velocities[0].y, 2.0);  // -par0 times the unit position (0, -1, 0)
-    EXPECT_DOUBLE_EQ(bead_velocities[3].z, -2.0);
-    EXPECT_DOUBLE_EQ(bead_velocities[2].y, -1.0);
+    EXPECT_DOUBLE_EQ(model::bead_velocities[0].y, 2.0);  // -par0 times the unit position (0, -1, 0)
+    EXPECT_DOUBLE_EQ(model::bead_velocities[3].z, -2.0);
+    EXPECT_DOUBLE_EQ(model::bead_velocities[2].y, -1.0);
 
     reset_beads();
     prm::walindex = 100;
     apply_wall();
-    EXPECT_DOUBLE_EQ(bead_positions[0].y, -10.5);
+    EXPECT_DOUBLE_EQ(model::bead_positions[0].y, -10.5);
 }
 
 TEST_F(RelaxationTest, IttargetEndsTheRunAndCentringFollowsTheStep) {
     add_component(circle(10, 2.0, 0.0, 3.0), true);
     prm::iteration = 7;
     prm::ittarget = 8;
-    relaxation_running = 1;
+    physics::relaxation_running = 1;
     relaxation_step();
     EXPECT_EQ(prm::iteration, 8);
-    EXPECT_EQ(relaxation_running, 0);
+    EXPECT_EQ(physics::relaxation_running, 0);
     relaxation_step();  // stopped: nothing happens
     EXPECT_EQ(prm::iteration, 8);
 
@@ -220,7 +220,7 @@ TEST_F(RelaxationTest, IttargetEndsTheRunAndCentringFollowsTheStep) {
     prm::fixcofm = 1;
     steps(1);
     Point sum{};
-    for (int b = 0; b < bead_count; b++) point_add(sum, sum, bead_positions[b]);
+    for (int b = 0; b < model::bead_count; b++) point_add(sum, sum, model::bead_positions[b]);
     EXPECT_NEAR(point_length(sum), 0.0, 1e-12);
 }
 
@@ -229,10 +229,10 @@ TEST_F(RelaxationTest, IterationCountStopsAtTheLargestInt) {
     add_component(circle(10, 2.0, 0.0, 3.0), true);
     prm::iteration = std::numeric_limits<int>::max();
     prm::ittarget = 2000000000;
-    relaxation_running = 1;
+    physics::relaxation_running = 1;
     relaxation_step();
     EXPECT_EQ(prm::iteration, std::numeric_limits<int>::max());
-    EXPECT_EQ(relaxation_running, 0);
+    EXPECT_EQ(physics::relaxation_running, 0);
 }
 
 TEST_F(RelaxationTest, ClusteredBeadsMoveTogether) {
@@ -241,13 +241,13 @@ TEST_F(RelaxationTest, ClusteredBeadsMoveTogether) {
     unit_masses();
     ASSERT_EQ(allocate_cluster_array(), 1);
     // beads 3 and 4 glued into cluster 1 at one point, their neighbours marked -1
-    bead_positions[4] = bead_positions[3];
-    bead_flags[3] = bead_flags[4] = 1;
-    bead_flags[2] = bead_flags[5] = -1;
-    cluster_count = 1;
+    model::bead_positions[4] = model::bead_positions[3];
+    model::bead_flags[3] = model::bead_flags[4] = 1;
+    model::bead_flags[2] = model::bead_flags[5] = -1;
+    model::cluster_count = 1;
     steps(5);
-    EXPECT_EQ(bead_positions[3].x, bead_positions[4].x);
-    EXPECT_EQ(bead_positions[3].y, bead_positions[4].y);
-    EXPECT_EQ(bead_positions[3].z, bead_positions[4].z);
-    cluster_count = 0;
+    EXPECT_EQ(model::bead_positions[3].x, model::bead_positions[4].x);
+    EXPECT_EQ(model::bead_positions[3].y, model::bead_positions[4].y);
+    EXPECT_EQ(model::bead_positions[3].z, model::bead_positions[4].z);
+    model::cluster_count = 0;
 }

@@ -52,7 +52,7 @@ class ThreadedRelaxationTest : public RelaxationTest {
         std::vector<int> refused;
         for (int k = 0; k < n; k++) {
             steps(1);
-            refused.push_back(rejected_move_count);
+            refused.push_back(physics::rejected_move_count);
         }
         return refused;
     }
@@ -77,11 +77,11 @@ TEST_F(ThreadedRelaxationTest, ThreeThousandBeadRunIsTheSameAtEveryThreadCount) 
             add_component(torus_knot(3000, 2, 3, 0.3), true);
             unit_masses();
             prm::close = 0.2;  // tight enough for refusals
-            collision_mode = mode;
+            physics::collision_mode = mode;
             set_relaxation_thread_count(std::max(threads, 1));
             if (threads == 0) {
-                dynamics_mode = 3;  // keeps the move function set here
-                relax_move_function = sequential_damped_move;
+                physics::dynamics_mode = 3;  // keeps the move function set here
+                physics::relax_move_function = sequential_damped_move;
             }
             const std::vector<int> refused = run(100);
             if (first.empty()) {
@@ -112,17 +112,17 @@ TEST_F(ThreadedRelaxationTest, DenseCurveDecidesAsTheSequentialProcedure) {
         prm::verbose = 0;
         add_component(torus_knot(1200, 2, 3, 0.02), true);
         unit_masses();
-        self_avoid_slots[0] = 0;  // beads of one strand may pass close to each other
+        physics::self_avoid_slots[0] = 0;  // beads of one strand may pass close to each other
         // a second, coarser strand along the first, just farther than close above it
         std::vector<Point> above = torus_knot(400, 2, 3, 0.06);
         for (Point& p : above) p.z += 0.125;
         add_component(above, true);
         unit_masses();
-        collision_mode = 4;
+        physics::collision_mode = 4;
         set_relaxation_thread_count(std::max(threads, 1));
         if (threads == 0) {
-            dynamics_mode = 3;
-            relax_move_function = sequential_damped_move;
+            physics::dynamics_mode = 3;
+            physics::relax_move_function = sequential_damped_move;
         }
         const std::vector<int> refused = run(20);
         if (threads == 0) {
@@ -150,21 +150,21 @@ TEST_F(ThreadedRelaxationTest, JammedCurveFollowsWhatChangesBetweenSteps) {
         prm::verbose = 0;
         add_component(torus_knot(1500, 2, 3, 0.04), true);
         unit_masses();
-        collision_mode = 4;
+        physics::collision_mode = 4;
         set_relaxation_thread_count(std::max(threads, 1));
         if (threads == 0) {
-            dynamics_mode = 3;
-            relax_move_function = sequential_damped_move;
+            physics::dynamics_mode = 3;
+            physics::relax_move_function = sequential_damped_move;
         }
         std::vector<int> refused = run(6);
         // the edges beyond bead 700's neighbours leave: it and they stand where they stood
-        for (int b : {696, 697, 698, 702, 703, 704}) bead_positions[b].z += 1.0;
+        for (int b : {696, 697, 698, 702, 703, 704}) model::bead_positions[b].z += 1.0;
         for (int r : run(6)) refused.push_back(r);
         prm::close = 0.03;
         for (int r : run(6)) refused.push_back(r);
         prm::close = 0.12;
         for (int r : run(6)) refused.push_back(r);
-        self_avoid_slots[0] = 0;
+        physics::self_avoid_slots[0] = 0;
         for (int r : run(4)) refused.push_back(r);
         if (threads == 0) {
             first = positions(), first_refused = refused;
@@ -202,11 +202,11 @@ TEST_F(ThreadedRelaxationTest, ThreadedCollisionProcedureDecidesAsTheSequentialO
         }
         add_component({{0, 0, 0}}, false);
         add_component({{0.2, 0.1, 0}, {0.3, 0.1, 0.05}}, false);
-        for (int c = 0; c < component_count; c++)
-            for (int b = component_table[c].first_bead; b <= component_table[c].last_bead; b++)
-                bead_positions[b].x += spread * 1000.0 * (c % 3);
+        for (int c = 0; c < model::component_count; c++)
+            for (int b = model::component_table[c].first_bead; b <= model::component_table[c].last_bead; b++)
+                model::bead_positions[b].x += spread * 1000.0 * (c % 3);
         unit_masses();
-        self_avoid_slots[3] = 0;
+        physics::self_avoid_slots[3] = 0;
         prm::close = 0.25;
         prm::max_dr = 0.3;
         prm::thermalforce = 1;  // moves in all directions
@@ -223,18 +223,18 @@ TEST_F(ThreadedRelaxationTest, ThreadedCollisionProcedureDecidesAsTheSequentialO
             SetUp();
             build();
             set_relaxation_thread_count(threads == 0 ? 1 : threads);
-            dynamics_mode = 3;  // keeps the move function set here
+            physics::dynamics_mode = 3;  // keeps the move function set here
             if (threads == 0)
-                relax_move_function = undamped ? sequential_undamped_move : sequential_damped_move;
+                physics::relax_move_function = undamped ? sequential_undamped_move : sequential_damped_move;
             else
-                relax_move_function = undamped ? undamped_step_move : damped_step_move;
+                physics::relax_move_function = undamped ? undamped_step_move : damped_step_move;
             sRand(1022);  // the same thermal kicks in every run
             // between steps a bead jumps next to another strand, and close grows: what
             // the step knew of the link before must not hide the new neighbours
             std::vector<int> refused = run(30);
-            ASSERT_GT(bead_count, 41);
-            point_midpoint(bead_positions[5], bead_positions[40], bead_positions[41]);
-            bead_positions[5].z += 0.05;
+            ASSERT_GT(model::bead_count, 41);
+            point_midpoint(model::bead_positions[5], model::bead_positions[40], model::bead_positions[41]);
+            model::bead_positions[5].z += 0.05;
             const std::vector<int> later = run(15);
             prm::close = 0.3;
             const std::vector<int> last = run(15);
@@ -243,7 +243,7 @@ TEST_F(ThreadedRelaxationTest, ThreadedCollisionProcedureDecidesAsTheSequentialO
             if (threads == 0) {
                 reference = positions(), reference_refused = refused;
                 int total = 0, moved = 0;
-                for (int r : refused) total += r, moved += bead_count - r;
+                for (int r : refused) total += r, moved += model::bead_count - r;
                 EXPECT_GT(total, 500);  // crowded: many refusals, and many moves too
                 EXPECT_GT(moved, 500);
                 continue;
@@ -260,8 +260,8 @@ TEST_F(ThreadedRelaxationTest, ThreadedCollisionProcedureDecidesAsTheSequentialO
 // the excluded neighbours: four lanes take j = start + 4m + l, are added as
 // (l0 + l1) + (l2 + l3), the range's last few pairs follow one by one.
 std::vector<Point> repulsion_in_sweep_order(double cutoff2, bool cutoff) {
-    const int n = bead_count;
-    const double elec = relax_elec, e = relax_elec_exponent;
+    const int n = model::bead_count;
+    const double elec = physics::relax_elec, e = physics::relax_elec_exponent;
     auto law = [e](double r2) {
         if (e == 1.5) return r2 * std::sqrt(r2);
         if (e == 3.0) return r2 * r2 * r2;
@@ -269,9 +269,9 @@ std::vector<Point> repulsion_in_sweep_order(double cutoff2, bool cutoff) {
         return std::pow(r2, e);
     };
     auto pair = [&](int i, int j, double* d) {
-        const double dx = bead_positions[i].x - bead_positions[j].x,
-                     dy = bead_positions[i].y - bead_positions[j].y,
-                     dz = bead_positions[i].z - bead_positions[j].z;
+        const double dx = model::bead_positions[i].x - model::bead_positions[j].x,
+                     dy = model::bead_positions[i].y - model::bead_positions[j].y,
+                     dz = model::bead_positions[i].z - model::bead_positions[j].z;
         const double r2 = dx * dx + dy * dy + dz * dz;
         double f = elec / law(r2 < 0.01 ? 0.01 : r2);
         if (cutoff && !(r2 <= cutoff2)) f = 0.0;
@@ -281,11 +281,12 @@ std::vector<Point> repulsion_in_sweep_order(double cutoff2, bool cutoff) {
     for (int i = 0; i < n; i++) {
         double m[3] = {0, 0, 0}, s[3] = {0, 0, 0}, p[3];
         for (int k = 0; k < i; k++) {
-            if (k == bead_next[i] || k == bead_prev[i]) continue;
+            if (k == model::bead_next[i] || k == model::bead_prev[i]) continue;
             pair(k, i, p);
             for (int a = 0; a < 3; a++) m[a] -= p[a];
         }
-        int lo = bead_next[i] > i ? bead_next[i] : n, hi = bead_prev[i] > i ? bead_prev[i] : n;
+        int lo = model::bead_next[i] > i ? model::bead_next[i] : n,
+            hi = model::bead_prev[i] > i ? model::bead_prev[i] : n;
         if (lo > hi) std::swap(lo, hi);
         if (lo == hi) hi = n;
         std::vector<std::pair<int, int>> ranges = {{i + 1, lo}};
@@ -315,15 +316,15 @@ std::vector<Point> repulsion_in_sweep_order(double cutoff2, bool cutoff) {
 
 // The repulsion as a plain sum in long double, each pair by the same law.
 std::vector<Point> repulsion_in_long_double(double cutoff2, bool cutoff) {
-    const int n = bead_count;
-    const long double elec = relax_elec, e = relax_elec_exponent;
+    const int n = model::bead_count;
+    const long double elec = physics::relax_elec, e = physics::relax_elec_exponent;
     std::vector<long double> f(3 * n, 0.0L);
     for (int i = 0; i < n; i++)
         for (int j = i + 1; j < n; j++) {
-            if (j == bead_next[i] || j == bead_prev[i]) continue;
-            const long double dx = (long double)bead_positions[i].x - bead_positions[j].x,
-                              dy = (long double)bead_positions[i].y - bead_positions[j].y,
-                              dz = (long double)bead_positions[i].z - bead_positions[j].z;
+            if (j == model::bead_next[i] || j == model::bead_prev[i]) continue;
+            const long double dx = (long double)model::bead_positions[i].x - model::bead_positions[j].x,
+                              dy = (long double)model::bead_positions[i].y - model::bead_positions[j].y,
+                              dz = (long double)model::bead_positions[i].z - model::bead_positions[j].z;
             const long double r2 = dx * dx + dy * dy + dz * dz;
             if (cutoff && !(r2 <= cutoff2)) continue;
             const long double g = elec / std::pow(r2 < 0.01L ? 0.01L : r2, e);
@@ -364,9 +365,9 @@ TEST_F(ThreadedRelaxationTest, RepulsionIsTheSameAtEveryThreadCount) {
                 const std::vector<Point> plain = repulsion_in_long_double(cutoff2, cutoff);
                 for (int threads : {1, 2, 3, 8}) {
                     set_relaxation_thread_count(threads);
-                    for (int k = 0; k < bead_count; k++) bead_forces[k] = Point{};
+                    for (int k = 0; k < model::bead_count; k++) model::bead_forces[k] = Point{};
                     cutoff ? add_aelec_forces() : add_elec_forces();
-                    const std::vector<Point> got(bead_forces, bead_forces + bead_count);
+                    const std::vector<Point> got(model::bead_forces, model::bead_forces + model::bead_count);
                     if (want.empty()) want = got;
                     EXPECT_TRUE(same_points(want, got)) << threads;
                     double worst = 0, scale = 0;

@@ -23,10 +23,10 @@ class SmallMeasures : public ::testing::Test {
     void SetUp() override {
         store_test::register_commands_once();
         store_test::fresh_store();
-        ascii_direction_offset = 0;
+        physics::ascii_direction_offset = 0;
     }
     void TearDown() override {
-        ascii_direction_offset = 0;
+        physics::ascii_direction_offset = 0;
         store_test::fresh_store();
     }
 };
@@ -148,7 +148,7 @@ TEST_F(SmallMeasures, PictureCharactersFollowTheDirectionThroughEachBead) {
     EXPECT_EQ(marks, 4);
 
     // the offset turns every direction back by 45 degrees
-    ascii_direction_offset = 45;
+    physics::ascii_direction_offset = 45;
     rows = picture_rows(50, 22);
     EXPECT_EQ(rows[5][37], '|');
     EXPECT_EQ(rows[16][37], '-');

@@ -28,7 +28,9 @@ struct Visit {
 };
 std::vector<Visit> visits;
 
-void visit(const char* name) { visits.push_back({name, bead_forces[0], bead_positions[0], prm::iteration}); }
+void visit(const char* name) {
+    visits.push_back({name, model::bead_forces[0], model::bead_positions[0], prm::iteration});
+}
 
 // Test hooks, removed again after every test.
 class StepHookTest : public RelaxationTest {
@@ -94,10 +96,10 @@ TEST_F(StepHookTest, HooksKeepTheirRankOrderAndNamesAreUnique) {
 TEST_F(StepHookTest, EachPointRunsAtItsPlaceInTheStep) {
     add_component(circle(12, 3.0), true);
     unit_masses();
-    const Point start = bead_positions[0];
-    relax_mouse_drag_active = 1;
-    pulled_bead = 0;
-    pull_vector = Point{0.125, 0.0, 0.0};
+    const Point start = model::bead_positions[0];
+    physics::relax_mouse_drag_active = 1;
+    physics::pulled_bead = 0;
+    physics::pull_vector = Point{0.125, 0.0, 0.0};
     prm::iteration = 4;
     add(StepPoint::kAfterShownFrame, "test_frame", [] { visit("frame"); });
     add(StepPoint::kAfterSplitting, "test_splitting", [] { visit("splitting"); });
@@ -106,7 +108,7 @@ TEST_F(StepHookTest, EachPointRunsAtItsPlaceInTheStep) {
     add(StepPoint::kLastForces, "test_last", [] { visit("last"); });
     add(StepPoint::kExternalForces, "test_external", [] { visit("external"); });
     steps(1);
-    relax_mouse_drag_active = 0;
+    physics::relax_mouse_drag_active = 0;
 
     // without graphics no frame is shown
     ASSERT_EQ(visits.size(), 5u);
@@ -117,8 +119,8 @@ TEST_F(StepHookTest, EachPointRunsAtItsPlaceInTheStep) {
     }
     // the springs act before the external forces, the mouse pull just before the last ones
     EXPECT_GT(point_length(visits[0].force0), 0.0);
-    EXPECT_NE(visits[0].force0.x, pull_vector.x);
-    EXPECT_EQ(visits[1].force0.x, pull_vector.x);
+    EXPECT_NE(visits[0].force0.x, physics::pull_vector.x);
+    EXPECT_EQ(visits[1].force0.x, physics::pull_vector.x);
     EXPECT_EQ(visits[1].force0.y, 0.0);
     // the beads move between the drag force and the walls
     EXPECT_EQ(visits[2].position0.x, start.x);
@@ -129,12 +131,12 @@ TEST_F(StepHookTest, EachPointRunsAtItsPlaceInTheStep) {
 TEST_F(StepHookTest, ShownFramesRunTheirHooksOnlyWhenEveryDstepThStepIsShown) {
     add_component(circle(10, 3.0), true);
     unit_masses();
-    const RelaxationDisplay saved = relaxation_display;
+    const RelaxationDisplay saved = physics::relaxation_display;
     static int frames = 0;
     frames = 0;
-    relaxation_display.draw_view = [] { frames++; };
+    physics::relaxation_display.draw_view = [] { frames++; };
     add(StepPoint::kAfterShownFrame, "test_frame", [] { visit("frame"); });
-    graphics_on = 1;
+    core::graphics_on = 1;
     prm::fredisplay = 1;
     prm::iteration = 0;
     prm::dstep = 2;
@@ -145,22 +147,22 @@ TEST_F(StepHookTest, ShownFramesRunTheirHooksOnlyWhenEveryDstepThStepIsShown) {
     steps(2);
     EXPECT_EQ(frames, 5);
     EXPECT_EQ(visits.size(), 3u);
-    graphics_on = 0;
-    relaxation_display = saved;
+    core::graphics_on = 0;
+    physics::relaxation_display = saved;
 }
 
 TEST_F(StepHookTest, GraphModeHandsTheStepToItsHookAlone) {
     add_component(circle(10, 3.0), true);
     add(StepPoint::kExternalForces, "test_external", [] { visit("external"); });
-    auto* const saved = graph_step_hook;
+    auto* const saved = physics::graph_step_hook;
     static int graph_steps = 0;
     graph_steps = 0;
-    graph_step_hook = [](int n) { graph_steps += n; };
+    physics::graph_step_hook = [](int n) { graph_steps += n; };
     const auto before = physics_test::positions();
-    graph_mode = 1;
+    core::graph_mode = 1;
     steps(2);
-    graph_mode = 0;
-    graph_step_hook = saved;
+    core::graph_mode = 0;
+    physics::graph_step_hook = saved;
     EXPECT_EQ(graph_steps, 2);
     EXPECT_TRUE(visits.empty());
     EXPECT_TRUE(physics_test::same_points(physics_test::positions(), before));
@@ -169,15 +171,15 @@ TEST_F(StepHookTest, GraphModeHandsTheStepToItsHookAlone) {
 
 TEST_F(StepHookTest, SelectModeFollowsTheDragParameter) {
     add_component(circle(10, 3.0), true);
-    auto* const saved = drag_select_mode_hook;
+    auto* const saved = physics::drag_select_mode_hook;
     static std::vector<int> asked;
     asked.clear();
-    drag_select_mode_hook = [](int on) { asked.push_back(on); };
+    physics::drag_select_mode_hook = [](int on) { asked.push_back(on); };
     prm::drag = 1;
     steps(2);
     prm::drag = 0;
     steps(1);
-    drag_select_mode_hook = saved;
+    physics::drag_select_mode_hook = saved;
     EXPECT_EQ(asked, (std::vector<int>{1, 1, 0}));
 }
 
@@ -185,14 +187,14 @@ TEST_F(StepHookTest, SelectModeFollowsTheDragParameter) {
 TEST_F(StepHookTest, IdleRunsAskForTheirInteractionModes) {
     add_component(circle(10, 3.0), true);
     unit_masses();
-    const RelaxationDisplay saved = relaxation_display;
+    const RelaxationDisplay saved = physics::relaxation_display;
     static std::vector<RelaxRunMode> modes;
     static int frames = 0;
     modes.clear();
     frames = 0;
-    relaxation_display.set_run_mode = [](RelaxRunMode mode) { modes.push_back(mode); };
-    relaxation_display.draw_view = [] { frames++; };
-    graphics_on = 1;
+    physics::relaxation_display.set_run_mode = [](RelaxRunMode mode) { modes.push_back(mode); };
+    physics::relaxation_display.draw_view = [] { frames++; };
+    core::graphics_on = 1;
     prm::dstep = 22;
 
     run_relaxation_steps(3);
@@ -200,11 +202,11 @@ TEST_F(StepHookTest, IdleRunsAskForTheirInteractionModes) {
     for (int k = 0; k < 4; k++) relax_mode_idle();  // three steps, then the end of the run
     EXPECT_EQ(prm::iteration, 3);
     EXPECT_EQ(modes.back(), RelaxRunMode::kNone);
-    EXPECT_EQ(relaxation_running, 0);
+    EXPECT_EQ(physics::relaxation_running, 0);
     EXPECT_EQ(frames, 1);  // the last frame, drawn once the run ends
 
     modes.clear();
-    fps_limit_interval = 0.0;
+    physics::fps_limit_interval = 0.0;
     start_frame_limited_relaxation(2);
     for (int k = 0; k < 3; k++) frame_limited_idle();
     EXPECT_EQ(prm::iteration, 5);
@@ -214,6 +216,6 @@ TEST_F(StepHookTest, IdleRunsAskForTheirInteractionModes) {
     modes.clear();
     run_relaxation_steps(0);
     EXPECT_EQ(modes, std::vector<RelaxRunMode>{RelaxRunMode::kNone});
-    graphics_on = 0;
-    relaxation_display = saved;
+    core::graphics_on = 0;
+    physics::relaxation_display = saved;
 }

@@ -22,12 +22,12 @@ TEST_F(Writhe, verify_planar_writhe_is_zero) {
         SCOPED_TRACE(link.name);
         store_test::fresh_store(5000, 20);
         link.build();
-        for (int b = 0; b < bead_count; b++) bead_positions[b].z = 0;
+        for (int b = 0; b < model::bead_count; b++) model::bead_positions[b].z = 0;
         EXPECT_NEAR(compute_writhe_exact(), 0, 1e-12);
         compute_writhe_midpoint();
-        EXPECT_NEAR(writhe_sum, 0, 1e-12);
+        EXPECT_NEAR(physics::writhe_sum, 0, 1e-12);
         compute_writhe_subdivided(3);
-        EXPECT_NEAR(writhe_sum, 0, 1e-12);
+        EXPECT_NEAR(physics::writhe_sum, 0, 1e-12);
     }
 }
 
@@ -39,14 +39,14 @@ TEST_F(Writhe, verify_mirroring_flips_the_writhe_and_keeps_the_acn) {
         double acn, writhe, mirrored_acn, mirrored_writhe;
         compute_acn_and_writhe(acn, writhe);
         find_crossings();
-        const int diagram = diagram_writhe;
+        const int diagram = physics::diagram_writhe;
         mirror_link();
         compute_acn_and_writhe(mirrored_acn, mirrored_writhe);
         find_crossings();
         free_crossings();
         EXPECT_NEAR(mirrored_writhe, -writhe, 1e-9);
         EXPECT_NEAR(mirrored_acn, acn, 1e-9);
-        EXPECT_EQ(diagram_writhe, -diagram);
+        EXPECT_EQ(physics::diagram_writhe, -diagram);
         if (std::string(link.name).find("tre") == 0 || std::string(link.name).find("torus") == 0) {
             EXPECT_GT(std::fabs(writhe), 1) << "a torus knot is chiral";
         }
@@ -74,7 +74,7 @@ TEST_F(Writhe, verify_fast_kernel_matches_a_scalar_run_of_the_steps) {
         EXPECT_NEAR(acn, scalar_acn, 1e-6);
         EXPECT_NEAR(writhe, scalar_writhe, 1e-6);
         EXPECT_EQ(compute_acn_exact(), acn);
-        EXPECT_EQ(writhe_sum, writhe);
+        EXPECT_EQ(physics::writhe_sum, writhe);
     };
     for (const NamedLink& link : named_links()) {
         SCOPED_TRACE(link.name);
@@ -107,20 +107,20 @@ TEST_F(Writhe, verify_fast_kernel_matches_a_scalar_run_of_the_steps) {
 TEST_F(Writhe, verify_triangle_has_no_pairs) {
     store_test::add_component({{0, 0, 0}, {1, 0, 0}, {0, 1, 1}}, true);
     EXPECT_EQ(compute_acn_exact(), 0);
-    EXPECT_EQ(writhe_sum, 0);
+    EXPECT_EQ(physics::writhe_sum, 0);
     EXPECT_EQ(compute_writhe_midpoint(), 0);
 }
 
 TEST_F(Writhe, verify_one_split_is_the_midpoint_rule) {
     figure_eight();
-    const double midpoint = compute_writhe_midpoint(), midpoint_writhe = writhe_sum;
+    const double midpoint = compute_writhe_midpoint(), midpoint_writhe = physics::writhe_sum;
     EXPECT_NEAR(compute_writhe_subdivided(1), midpoint, 1e-12);
-    EXPECT_NEAR(writhe_sum, midpoint_writhe, 1e-12);
+    EXPECT_NEAR(physics::writhe_sum, midpoint_writhe, 1e-12);
     for (int bad : {0, 17}) {
-        writhe_sum = 123;
+        physics::writhe_sum = 123;
         const std::string shown =
             store_test::output_of([&] { EXPECT_EQ(compute_writhe_subdivided(bad), 0); });
-        EXPECT_EQ(writhe_sum, 123) << "nothing summed for " << bad;
+        EXPECT_EQ(physics::writhe_sum, 123) << "nothing summed for " << bad;
         EXPECT_NE(shown.find("Bad value for number of splits."), std::string::npos) << shown;
     }
 }
@@ -134,9 +134,9 @@ TEST_F(Writhe, verify_pairwise_table_is_the_linking_number) {
         torus(command);
         int signs = 0;
         find_crossings();
-        for (const CrossingRecord* r = crossing_list_head; r; r = r->next)
-            if ((r->over_bead < component_table[1].first_bead) !=
-                (r->under_bead < component_table[1].first_bead))
+        for (const CrossingRecord* r = physics::crossing_list_head; r; r = r->next)
+            if ((r->over_bead < model::component_table[1].first_bead) !=
+                (r->under_bead < model::component_table[1].first_bead))
                 signs += r->sign;
         free_crossings();
         const std::string table = store_test::output_of(compute_pairwise_writhe_table);

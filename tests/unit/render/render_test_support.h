@@ -29,12 +29,12 @@ struct Recording : ::testing::Test {
         install_default_hooks();
         free_radius_program();
         reset_bead_colour_table(1);
-        if (max_nseg != kDefaultMaxNseg) store_test::output_of([] { set_max_nseg(kDefaultMaxNseg); });
-        drawing_record.keep_quads = true;
+        if (render::max_nseg != kDefaultMaxNseg) store_test::output_of([] { set_max_nseg(kDefaultMaxNseg); });
+        render::drawing_record.keep_quads = true;
         ASSERT_TRUE(select_drawing_function("recording"));
     }
     void TearDown() override {
-        drawing_record.keep_quads = false;
+        render::drawing_record.keep_quads = false;
         clear_drawing_record();
         select_drawing_function("nothing");
         free_radius_program();
@@ -46,18 +46,18 @@ struct Recording : ::testing::Test {
 // The smooth tube of closed component c, step by step as the knot drawer runs it.
 inline void sweep_closed_component(int c) {
     check_tube_resolution();
-    const Component& k = component_table[c];
-    drawing_component = c;
-    tube_angle_step = 2 * M_PI / (component_bead_count(c) * prm::ncurve);
-    tube_arc_parameter = 0;
+    const Component& k = model::component_table[c];
+    render::drawing_component = c;
+    render::tube_angle_step = 2 * M_PI / (component_bead_count(c) * prm::ncurve);
+    render::tube_arc_parameter = 0;
     prm::par_Npoly = 0;
     set_surface_pass(1);
     for (int b = k.first_bead; b <= k.last_bead; b++) {
-        drawing_bead = b;
-        add_bezier_tube_rings(b, bead_prev[b], bead_next[b]);
+        render::drawing_bead = b;
+        add_bezier_tube_rings(b, model::bead_prev[b], model::bead_next[b]);
     }
     close_tube_seam();
-    drawing_bead = -1;
+    render::drawing_bead = -1;
 }
 
 // A (2, 3) torus knot of n beads: a closed curve that does not lie in a plane.

@@ -16,7 +16,7 @@ namespace {
 
 struct SoftwareAccumulationTest : ::testing::Test {
     void SetUp() override {
-        graphics_on = 0;
+        core::graphics_on = 0;
         set_pixel_shifts_for_host();
         size_software_accumulation(0, 0);
     }
@@ -24,7 +24,7 @@ struct SoftwareAccumulationTest : ::testing::Test {
 
     // The four bytes of pixel i as they lie in memory (R, G, B, A).
     static void bytes_of(int i, unsigned char out[4]) {
-        std::memcpy(out, &software_accumulation.pixels[i], 4);
+        std::memcpy(out, &render::software_accumulation.pixels[i], 4);
     }
 };
 
@@ -41,7 +41,7 @@ TEST_F(SoftwareAccumulationTest, ReturnRoundsHalvesUpAndClampsToBytes) {
     };
     size_software_accumulation((int)std::size(cases), 1);
     for (size_t i = 0; i < std::size(cases); i++)
-        for (int c = 0; c < 4; c++) software_accumulation.sums[4 * i + c] = cases[i].sum;
+        for (int c = 0; c < 4; c++) render::software_accumulation.sums[4 * i + c] = cases[i].sum;
     for (size_t i = 0; i < std::size(cases); i++) {
         // each pixel on its own, since the value differs
         pxAccum(GL_RETURN, cases[i].value);
@@ -55,7 +55,7 @@ TEST_F(SoftwareAccumulationTest, ReturnRoundsHalvesUpAndClampsToBytes) {
 TEST_F(SoftwareAccumulationTest, ChannelsKeepTheirOrderInMemory) {
     size_software_accumulation(1, 1);
     const float sums[4] = {1.0f, 0.5f, 0.25f, 0.0f};
-    std::memcpy(software_accumulation.sums.data(), sums, sizeof sums);
+    std::memcpy(render::software_accumulation.sums.data(), sums, sizeof sums);
     pxAccum(GL_RETURN, 1.0f);
     unsigned char b[4];
     bytes_of(0, b);
@@ -69,12 +69,12 @@ TEST_F(SoftwareAccumulationTest, DecayedTrailFadesAndStillImageConverges) {
     size_software_accumulation(2, 1);
     const unsigned char bright[4] = {200, 100, 50, 255}, dark[4] = {0, 0, 0, 255};
     // pixel 0 shows the frame once, then the background; pixel 1 always shows it
-    std::memcpy(&software_accumulation.pixels[0], bright, 4);
-    std::memcpy(&software_accumulation.pixels[1], bright, 4);
+    std::memcpy(&render::software_accumulation.pixels[0], bright, 4);
+    std::memcpy(&render::software_accumulation.pixels[1], bright, 4);
     pxAccum(GL_ACCUM, 0.1f);
     for (int frame = 1; frame < 60; frame++) {
-        std::memcpy(&software_accumulation.pixels[0], dark, 4);
-        std::memcpy(&software_accumulation.pixels[1], bright, 4);
+        std::memcpy(&render::software_accumulation.pixels[0], dark, 4);
+        std::memcpy(&render::software_accumulation.pixels[1], bright, 4);
         pxAccum(GL_MULT, 0.9f);
         pxAccum(GL_ACCUM, 0.1f);
     }
@@ -92,53 +92,54 @@ TEST_F(SoftwareAccumulationTest, DecayedTrailFadesAndStillImageConverges) {
 
 TEST_F(SoftwareAccumulationTest, WeightOneReturnOneGivesTheFrameBack) {
     size_software_accumulation(3, 2);
-    for (int i = 0; i < 6; i++) software_accumulation.pixels[i] = 0x01020304u * (uint32_t)(i + 1);
-    const std::vector<uint32_t> frame = software_accumulation.pixels;
+    for (int i = 0; i < 6; i++) render::software_accumulation.pixels[i] = 0x01020304u * (uint32_t)(i + 1);
+    const std::vector<uint32_t> frame = render::software_accumulation.pixels;
     pxAccum(GL_ACCUM, 1.0f);
     pxAccum(GL_RETURN, 1.0f);
-    EXPECT_EQ(software_accumulation.pixels, frame);
+    EXPECT_EQ(render::software_accumulation.pixels, frame);
 }
 
 TEST_F(SoftwareAccumulationTest, SizingReallocatesOnlyWhenThePixelCountChanges) {
     size_software_accumulation(4, 3);
-    software_accumulation.sums[5] = 0.75f;
-    const float* sums = software_accumulation.sums.data();
+    render::software_accumulation.sums[5] = 0.75f;
+    const float* sums = render::software_accumulation.sums.data();
     // same count in another shape: the same arrays, the sums kept
     size_software_accumulation(3, 4);
-    EXPECT_EQ(software_accumulation.sums.data(), sums);
-    EXPECT_EQ(software_accumulation.sums[5], 0.75f);
-    EXPECT_EQ(software_accumulation.width, 3);
+    EXPECT_EQ(render::software_accumulation.sums.data(), sums);
+    EXPECT_EQ(render::software_accumulation.sums[5], 0.75f);
+    EXPECT_EQ(render::software_accumulation.width, 3);
     // a new count: new arrays of the new size, zeroed
     size_software_accumulation(5, 5);
-    EXPECT_EQ(software_accumulation.pixel_count, 25);
-    EXPECT_EQ(software_accumulation.sums.size(), 100u);
-    EXPECT_EQ(software_accumulation.pixels.size(), 25u);
-    for (float f : software_accumulation.sums) EXPECT_EQ(f, 0.0f);
+    EXPECT_EQ(render::software_accumulation.pixel_count, 25);
+    EXPECT_EQ(render::software_accumulation.sums.size(), 100u);
+    EXPECT_EQ(render::software_accumulation.pixels.size(), 25u);
+    for (float f : render::software_accumulation.sums) EXPECT_EQ(f, 0.0f);
 }
 
 TEST_F(SoftwareAccumulationTest, ClearFillsTheClearValueAndOffRestoresTheFactors) {
     size_software_accumulation(2, 2);
-    accum_clear_value_op(0.25f, 0.5f, 0.75f, 1.0f);
-    accum_clear_op(GL_ACCUM_BUFFER_BIT);
-    EXPECT_EQ(software_accumulation.sums[4 * 3 + 2], 0.75f);
-    accum_decay = 0.9, accum_weight = 0.1, accum_return = 2, accumulation_on = 1;
+    render::accum_clear_value_op(0.25f, 0.5f, 0.75f, 1.0f);
+    render::accum_clear_op(GL_ACCUM_BUFFER_BIT);
+    EXPECT_EQ(render::software_accumulation.sums[4 * 3 + 2], 0.75f);
+    render::accum_decay = 0.9, render::accum_weight = 0.1, render::accum_return = 2,
+    render::accumulation_on = 1;
     accumulation_buffer_off();
-    EXPECT_EQ(accumulation_on, 0);
-    EXPECT_EQ(accum_decay, 1.0);
-    EXPECT_EQ(accum_weight, 1.0);
-    EXPECT_EQ(accum_return, 1.0);
+    EXPECT_EQ(render::accumulation_on, 0);
+    EXPECT_EQ(render::accum_decay, 1.0);
+    EXPECT_EQ(render::accum_weight, 1.0);
+    EXPECT_EQ(render::accum_return, 1.0);
     clear_accumulation();
-    EXPECT_TRUE(accumulation_cleared);
-    for (float f : software_accumulation.sums) EXPECT_EQ(f, 0.0f);
+    EXPECT_TRUE(render::accumulation_cleared);
+    for (float f : render::software_accumulation.sums) EXPECT_EQ(f, 0.0f);
 }
 
 TEST_F(SoftwareAccumulationTest, UnknownOperationOnlyComplains) {
     size_software_accumulation(1, 1);
-    software_accumulation.sums[0] = 0.5f;
+    render::software_accumulation.sums[0] = 0.5f;
     testing::internal::CaptureStderr();
     pxAccum(GL_LOAD, 3.0f);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "pxAccum(): impossible situation\n");
-    EXPECT_EQ(software_accumulation.sums[0], 0.5f);
+    EXPECT_EQ(render::software_accumulation.sums[0], 0.5f);
 }
 
 }  // namespace

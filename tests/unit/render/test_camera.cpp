@@ -25,20 +25,20 @@ void expect_point(const Point& got, const Point& want, double tolerance = 1e-12)
 }
 
 TEST(Camera, WithoutGraphicsTheLookAtRecordsOnlyTheDistance) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     const double v_dist = prm::v_dist;
     double before[16];
-    std::copy(camera_matrix, camera_matrix + 16, before);
-    view_matrices_stale = 0;
+    std::copy(render::camera_matrix, render::camera_matrix + 16, before);
+    render::view_matrices_stale = 0;
     set_look_at(Point{0, 0, 12}, Point{0, 0, 0});
     EXPECT_EQ(prm::v_dist, 12);
-    EXPECT_EQ(view_matrices_stale, 1);
-    for (int i = 0; i < 16; i++) EXPECT_EQ(camera_matrix[i], before[i]);
+    EXPECT_EQ(render::view_matrices_stale, 1);
+    for (int i = 0; i < 16; i++) EXPECT_EQ(render::camera_matrix[i], before[i]);
     // nor does any projection change
     set_perspective(true, PerspectiveRequest{30, 2, 40});
     set_orthographic({});
-    EXPECT_EQ(projection_kind, 2);
-    EXPECT_NE(last_perspective_fov, 30);
+    EXPECT_EQ(render::projection_kind, 2);
+    EXPECT_NE(render::last_perspective_fov, 30);
     prm::v_dist = v_dist;
 }
 
@@ -81,22 +81,22 @@ TEST(CameraFlight, PathsAreCopiedFromExactlyThreeComponents) {
     fresh_store();
     add_component(circle(4), true);
     add_component(circle(5, 1.0), true);
-    fly_method = 1;
+    render::fly_method = 1;
     {
         PrintedText out;
         prepare_path_flight();
         EXPECT_EQ(out.text(), " *** must have 3 components in current link\n");
     }
-    EXPECT_EQ(fly_method, 1);
+    EXPECT_EQ(render::fly_method, 1);
     add_component(circle(6, 2.0), true);
     prepare_path_flight();
-    EXPECT_EQ(fly_method, 3);
-    ASSERT_EQ(flight_paths[0].size(), 4u);
-    ASSERT_EQ(flight_paths[1].size(), 5u);
-    ASSERT_EQ(flight_paths[2].size(), 6u);
-    expect_point(flight_paths[1][0], bead_positions[4]);
-    expect_point(flight_paths[2][5], bead_positions[14]);
-    fly_method = 1;
+    EXPECT_EQ(render::fly_method, 3);
+    ASSERT_EQ(render::flight_paths[0].size(), 4u);
+    ASSERT_EQ(render::flight_paths[1].size(), 5u);
+    ASSERT_EQ(render::flight_paths[2].size(), 6u);
+    expect_point(render::flight_paths[1][0], model::bead_positions[4]);
+    expect_point(render::flight_paths[2][5], model::bead_positions[14]);
+    render::fly_method = 1;
     fresh_store();
 }
 

@@ -31,20 +31,20 @@ struct Overrides : Recording {
         Recording::SetUp();
         add_component(circle(5, 2.0), true);
         add_component(line(4, 1.0, 5.0), false);
-        cbc_on = 0;
+        render::cbc_on = 0;
         run("cbc init");
         spheres.clear();
-        marker_placement_observer = record_sphere;
+        render::marker_placement_observer = record_sphere;
     }
     void TearDown() override {
-        marker_placement_observer = nullptr;
-        cbc_on = 0;
-        per_component_radii = 0;
+        render::marker_placement_observer = nullptr;
+        render::cbc_on = 0;
+        render::per_component_radii = 0;
         Recording::TearDown();
     }
     static std::vector<double> bead_radii() {
         std::vector<double> r;
-        for (int b = 0; b < bead_count; b++) r.push_back(cbc_table[(size_t)b].bead_radius);
+        for (int b = 0; b < model::bead_count; b++) r.push_back(render::cbc_table[(size_t)b].bead_radius);
         return r;
     }
 };
@@ -89,7 +89,8 @@ TEST_F(Overrides, BadRangesAndValuesAreReportedAndChangeNothing) {
         const std::string out = run(line);
         EXPECT_NE(out.find(message), std::string::npos) << line << " gave: " << out;
         EXPECT_EQ(bead_radii(), std::vector<double>(9, 0.18)) << line;
-        for (int b = 0; b < bead_count; b++) EXPECT_EQ(cbc_table[(size_t)b].bead_colour[1], 1.0) << line;
+        for (int b = 0; b < model::bead_count; b++)
+            EXPECT_EQ(render::cbc_table[(size_t)b].bead_colour[1], 1.0) << line;
     }
     EXPECT_EQ(run("cbc frob"), "unknown option `frob'\n");
     EXPECT_EQ(run("cbc brad"), "");
@@ -97,18 +98,18 @@ TEST_F(Overrides, BadRangesAndValuesAreReportedAndChangeNothing) {
 
 TEST_F(Overrides, ColoursGoToTheirRangeAndInitBringsTheDefaultsBack) {
     run("cbc bcol rgb:1/0/0 comp 1");
-    for (int b = 0; b < bead_count; b++) {
-        const double* c = cbc_table[(size_t)b].bead_colour;
+    for (int b = 0; b < model::bead_count; b++) {
+        const double* c = render::cbc_table[(size_t)b].bead_colour;
         if (b >= 5)
             EXPECT_TRUE(c[0] == 1 && c[1] == 0 && c[2] == 0) << b;
         else
             EXPECT_TRUE(c[0] == 1 && c[1] == 1 && c[2] == 1) << b;
-        EXPECT_EQ(cbc_table[(size_t)b].cylinder_colour[1], 1.0);
+        EXPECT_EQ(render::cbc_table[(size_t)b].cylinder_colour[1], 1.0);
     }
     run("cbc ccol rgb:0/0/1; cbc crad 0.4; cbc brad 0.3");
-    EXPECT_EQ(cbc_table[0].cylinder_colour[0], 0.0);
+    EXPECT_EQ(render::cbc_table[0].cylinder_colour[0], 0.0);
     run("cbc init");
-    const CbcEntry& e = cbc_table[3];
+    const CbcEntry& e = render::cbc_table[3];
     EXPECT_EQ(e.bead_colour[1], 1.0);
     EXPECT_EQ(e.cylinder_colour[0], 1.0);
     EXPECT_EQ(e.bead_radius, 0.18);
@@ -120,7 +121,7 @@ TEST_F(Overrides, OnOffAndToggle) {
         {"cbc on", 1}, {"cbc toggle", 0}, {"cbc toggle", 1}, {"cbc off", 0}};
     for (auto [line, on] : steps) {
         run(line);
-        EXPECT_EQ(cbc_on, on) << line;
+        EXPECT_EQ(render::cbc_on, on) << line;
     }
 }
 
@@ -129,34 +130,34 @@ TEST_F(Overrides, TheFrameDrawsEachSlotWithItsOwnRadii) {
     clear_drawing_record();
     output_of([] { draw_knot(); });
     // 5 edges of the closed component and 3 of the open one, a sphere at every bead
-    EXPECT_EQ(drawing_record.quads, 8L * prm::nsegments);
-    EXPECT_EQ(drawing_record.protocol_errors, 0);
+    EXPECT_EQ(render::drawing_record.quads, 8L * prm::nsegments);
+    EXPECT_EQ(render::drawing_record.protocol_errors, 0);
     ASSERT_EQ(spheres.size(), 9u);
     std::vector<double> radii(9);
     for (auto& [at, r] : spheres)
         for (int b = 0; b < 9; b++)
-            if (distance(at, bead_positions[b]) < 1e-12) radii[(size_t)b] = r;
+            if (distance(at, model::bead_positions[b]) < 1e-12) radii[(size_t)b] = r;
     EXPECT_EQ(radii, (std::vector<double>{0.18, 0.18, 0.25, 0.18, 0.18, 0.4, 0.4, 0.4, 0.4}));
 }
 
 // The store can grow after the last `cbc`: the drawer grows the table with it.
 TEST_F(Overrides, TheDrawerGrowsTheTableWithTheStore) {
     run("cbc on");
-    const int old_capacity = bead_capacity;
-    ASSERT_EQ(cbc_allocated, old_capacity);
-    store_test::output_of([] { allocate_beads(bead_capacity + 500); });
-    ASSERT_GT(bead_capacity, old_capacity);
+    const int old_capacity = model::bead_capacity;
+    ASSERT_EQ(render::cbc_allocated, old_capacity);
+    store_test::output_of([] { allocate_beads(model::bead_capacity + 500); });
+    ASSERT_GT(model::bead_capacity, old_capacity);
     // a component in the slots beyond the old table
     std::vector<Point> far = circle(6, 1.0, 3.0);
-    while (bead_count < old_capacity) bead_positions[bead_count++] = Point{0, 0, 0};
-    component_table[1].last_bead = bead_count - 1;  // the open component swallows the filler
+    while (model::bead_count < old_capacity) model::bead_positions[model::bead_count++] = Point{0, 0, 0};
+    model::component_table[1].last_bead = model::bead_count - 1;  // the open component swallows the filler
     write_store_mirrors();
     rebuild_component_neighbours(1);
     add_component(far, true);
     const std::string out = output_of([] { draw_knot(); });
     EXPECT_EQ(out, "");  // the frame grows the table quietly
-    EXPECT_EQ(cbc_allocated, bead_capacity);
-    EXPECT_GE(cbc_table.size(), (size_t)bead_count);
+    EXPECT_EQ(render::cbc_allocated, model::bead_capacity);
+    EXPECT_GE(render::cbc_table.size(), (size_t)model::bead_count);
     EXPECT_EQ(spheres.back().second, 0.18);
 }
 
@@ -164,14 +165,14 @@ TEST_F(Overrides, McylSetsRangesOfComponentRadii) {
     add_component(circle(5, 1.0, 4.0), true);
     prm::verbose = 1;
     EXPECT_EQ(run("mcyl 2 0 0.5"), "Setting radius of components #0 to #2 to 0.500000.\n");
-    EXPECT_EQ(per_component_radii, 1);
-    for (int c = 0; c < 3; c++) EXPECT_EQ(component_table[c].cyl_rad, 0.5);
+    EXPECT_EQ(render::per_component_radii, 1);
+    for (int c = 0; c < 3; c++) EXPECT_EQ(model::component_table[c].cyl_rad, 0.5);
     run("mcyl last 0.7");
-    EXPECT_EQ(component_table[2].cyl_rad, 0.7);
-    EXPECT_EQ(component_table[1].cyl_rad, 0.5);
+    EXPECT_EQ(model::component_table[2].cyl_rad, 0.7);
+    EXPECT_EQ(model::component_table[1].cyl_rad, 0.5);
     run("mcyl 1 9 0.2");  // clipped to the existing components
-    EXPECT_EQ(component_table[2].cyl_rad, 0.2);
-    EXPECT_EQ(component_table[0].cyl_rad, 0.5);
+    EXPECT_EQ(model::component_table[2].cyl_rad, 0.2);
+    EXPECT_EQ(model::component_table[0].cyl_rad, 0.5);
     const std::pair<const char*, const char*> refused[] = {
         {"mcyl 0 0", "bad value for parameter"},
         {"mcyl 7 0.3", "bad value for parameter"},
@@ -181,11 +182,11 @@ TEST_F(Overrides, McylSetsRangesOfComponentRadii) {
         const std::string out = run(line);
         EXPECT_NE(out.find(message), std::string::npos) << line << ": " << out;
     }
-    EXPECT_EQ(component_table[1].cyl_rad, 0.2);
+    EXPECT_EQ(model::component_table[1].cyl_rad, 0.2);
     EXPECT_EQ(run("mcyl off"), "Multi-valued cylinders disabled.\n");
-    EXPECT_EQ(per_component_radii, 0);
+    EXPECT_EQ(render::per_component_radii, 0);
     EXPECT_EQ(run("mcyl on"), "Multi-valued cylinders enabled.\n");
-    EXPECT_EQ(per_component_radii, 1);
+    EXPECT_EQ(render::per_component_radii, 1);
 }
 
 }  // namespace

@@ -28,15 +28,15 @@ struct Colours : ::testing::Test {
     void SetUp() override {
         reset_parameters();
         prm::verbose = 0;
-        saved_resource_folder = resource_folder;
+        saved_resource_folder = core::resource_folder;
         const char* home = std::getenv("PLEXORUM_HOME");
         ASSERT_NE(home, nullptr);
-        resource_folder = std::string(home) + "/resource";
+        core::resource_folder = std::string(home) + "/resource";
         forget_database();
         forget_last_report();
     }
     void TearDown() override {
-        resource_folder = saved_resource_folder;
+        core::resource_folder = saved_resource_folder;
         forget_database();
         reset_parameters();
     }
@@ -45,10 +45,10 @@ struct Colours : ::testing::Test {
         output_of([] { report_message("!a different report"); });
     }
     static void forget_database() {
-        colour_database_tried = colour_database_loaded = false;
-        colour_name_map.clear();
-        colour_value_map.clear();
-        colour_name_list.clear();
+        render::colour_database_tried = render::colour_database_loaded = false;
+        render::colour_name_map.clear();
+        render::colour_value_map.clear();
+        render::colour_name_list.clear();
     }
     // Writes a database file into the test's temporary folder; its path.
     std::string database_file(const std::string& name, const std::string& text) const {
@@ -206,7 +206,7 @@ TEST_F(Colours, NamesIgnoreCaseAndBlanks) {
     }
     EXPECT_EQ(parse("red").packed, 0xff0000ffu);
     EXPECT_EQ(parse("SaddleBrown").packed, 0xff13458bu);
-    EXPECT_TRUE(colour_database_loaded);
+    EXPECT_TRUE(render::colour_database_loaded);
 }
 
 TEST_F(Colours, RandomNameIsHandedBackForTheCaller) {
@@ -248,7 +248,7 @@ TEST_F(Colours, DatabaseFileFormat) {
     int r = 0, g = 0, b = 0;
     std::string name;
     ASSERT_TRUE(lookup_colour_name("deep sea", &r, &g, &b, &name));
-    EXPECT_EQ(colour_name_map.at("deepsea").name, "DeepSea");
+    EXPECT_EQ(render::colour_name_map.at("deepsea").name, "DeepSea");
     EXPECT_EQ(r * 10000 + g * 100 + b, 102030);
     ASSERT_TRUE(lookup_colour_name("SunsetOrange", &r, &g, &b));
     EXPECT_EQ(r * 10000 + g * 100 + b, 2562800);
@@ -262,8 +262,9 @@ TEST_F(Colours, DatabaseFileFormat) {
     // one list entry per distinct colour, in file order; the value map keeps every name
     const std::vector<std::string> expected = {"DeepSea", "SunsetOrange", "alphadigitignored", "5tab\tname",
                                                "clamped"};
-    EXPECT_EQ(colour_name_list, expected);
-    EXPECT_EQ(colour_value_map.at(0xff1e140au), (std::vector<std::string>{"DeepSea", "sameasthesea"}));
+    EXPECT_EQ(render::colour_name_list, expected);
+    EXPECT_EQ(render::colour_value_map.at(0xff1e140au),
+              (std::vector<std::string>{"DeepSea", "sameasthesea"}));
 }
 
 TEST_F(Colours, BadDatabaseFilesLeaveTheTablesAsTheyWere) {
@@ -288,8 +289,8 @@ TEST_F(Colours, BadDatabaseFilesLeaveTheTablesAsTheyWere) {
         bool ok = true;
         EXPECT_EQ(output_of([&] { ok = read_colour_database(path.c_str()); }), c.report);
         EXPECT_FALSE(ok);
-        EXPECT_EQ(colour_name_list, std::vector<std::string>{"kept"});
-        EXPECT_EQ(colour_name_map.size(), 1u);
+        EXPECT_EQ(render::colour_name_list, std::vector<std::string>{"kept"});
+        EXPECT_EQ(render::colour_name_map.size(), 1u);
     }
     forget_last_report();
     EXPECT_EQ(output_of([] { EXPECT_FALSE(read_colour_database("/nonexistent/colours")); }),
@@ -297,7 +298,7 @@ TEST_F(Colours, BadDatabaseFilesLeaveTheTablesAsTheyWere) {
 }
 
 TEST_F(Colours, MissingDefaultDatabaseIsReportedOnce) {
-    resource_folder = "/nonexistent";
+    core::resource_folder = "/nonexistent";
     const std::string first =
         output_of([] { EXPECT_FALSE(parse_colour_spec("red", nullptr, nullptr, nullptr, nullptr)); });
     EXPECT_EQ(first,
@@ -339,7 +340,7 @@ TEST_F(Colours, ListingAndVerboseReading) {
 
 TEST_F(Colours, InstalledDatabaseReadsCleanly) {
     ASSERT_EQ(output_of([] { EXPECT_TRUE(load_colour_database()); }), "");
-    EXPECT_GT(colour_name_list.size(), 500u);
+    EXPECT_GT(render::colour_name_list.size(), 500u);
     for (const char* name : {"red", "green", "blue", "white", "black", "grey", "gray", "yellow", "orange",
                              "purple", "cyan", "magenta", "tan", "SlateGray", "navy"}) {
         SCOPED_TRACE(name);
@@ -355,10 +356,10 @@ struct ColourCommand : Colours {
         store_test::fresh_store(200, 10);
         prm::verbose = 0;
         for (int k = 0; k < 3; k++) store_test::add_component(store_test::circle(6, 3.0, 2.0 * k), true);
-        knot_drawing_mode = 1;
+        render::knot_drawing_mode = 1;
     }
     void TearDown() override {
-        knot_drawing_mode = 1;
+        render::knot_drawing_mode = 1;
         store_test::fresh_store();
         Colours::TearDown();
     }
@@ -366,7 +367,7 @@ struct ColourCommand : Colours {
         return output_of([&] { execute_command_string(line); });
     }
     static unsigned int colour_of(int c) {
-        const double* rgb = component_table[c].rgb;
+        const double* rgb = model::component_table[c].rgb;
         return 0xff000000u | (unsigned)round_to_int(rgb[2] * 255) << 16 |
                (unsigned)round_to_int(rgb[1] * 255) << 8 | (unsigned)round_to_int(rgb[0] * 255);
     }
@@ -375,10 +376,10 @@ struct ColourCommand : Colours {
 TEST_F(ColourCommand, RecordsBeyondTheLinkAndTheTableEnd) {
     EXPECT_EQ(run("colour 7 red"), "");
     EXPECT_EQ(colour_of(7), 0xff0000ffu);
-    EXPECT_EQ(component_count, 3);
+    EXPECT_EQ(model::component_count, 3);
     // a range past the table is cut at its last record
     EXPECT_EQ(run("colour 2 5000 #00ff00"), "");
-    EXPECT_EQ(colour_of(component_capacity - 1), 0xff00ff00u);
+    EXPECT_EQ(colour_of(model::component_capacity - 1), 0xff00ff00u);
     EXPECT_EQ(colour_of(2), 0xff00ff00u);
     // a record before the table is no record
     const unsigned int first = colour_of(0);
@@ -392,7 +393,7 @@ TEST_F(ColourCommand, TheModeOfTheDrawnLayerSwitches) {
     EXPECT_EQ(prm::scmode, 4);
     EXPECT_EQ(prm::ccmode, 2);
     EXPECT_EQ(prm::dirty, 1);
-    knot_drawing_mode = 0x2;  // plain cylinders
+    render::knot_drawing_mode = 0x2;  // plain cylinders
     prm::scmode = 2;
     run("colour 1 blue");
     EXPECT_EQ(prm::scmode, 2);

@@ -38,29 +38,29 @@ TEST(AutoColour, HuesFollowHstartAndHincrUnlessOwnColoursAreOn) {
     fresh_store();
     add_component(circle(4), true);
     add_component(circle(4, 1.0, 2.0), true);
-    knot_drawing_mode = 1;
+    render::knot_drawing_mode = 1;
     prm::hstart = 0;
     prm::hincr = 120;
     auto_colour_components(0);
-    EXPECT_NEAR(component_table[0].rgb[0], 1, 1e-4);
-    EXPECT_NEAR(component_table[1].rgb[1], 1, 1e-4);
+    EXPECT_NEAR(model::component_table[0].rgb[0], 1, 1e-4);
+    EXPECT_NEAR(model::component_table[1].rgb[1], 1, 1e-4);
 
     // tube layer with its own colours: only forcing recolours
     prm::scmode = 4;
-    component_table[1].rgb[0] = 0.25;
+    model::component_table[1].rgb[0] = 0.25;
     auto_colour_components(0);
-    EXPECT_EQ(component_table[1].rgb[0], 0.25);
+    EXPECT_EQ(model::component_table[1].rgb[0], 0.25);
     auto_colour_components(1);
-    EXPECT_NEAR(component_table[1].rgb[0], 0, 1e-4);
+    EXPECT_NEAR(model::component_table[1].rgb[0], 0, 1e-4);
 
     // cylinders with their own colours while the tubes colour automatically
     prm::scmode = 2;
     prm::ccmode = 4;
-    knot_drawing_mode = 0x12;
-    component_table[1].rgb[0] = 0.25;
+    render::knot_drawing_mode = 0x12;
+    model::component_table[1].rgb[0] = 0.25;
     auto_colour_components(0);
-    EXPECT_EQ(component_table[1].rgb[0], 0.25);
-    knot_drawing_mode = 1;
+    EXPECT_EQ(model::component_table[1].rgb[0], 0.25);
+    render::knot_drawing_mode = 1;
     fresh_store();
 }
 

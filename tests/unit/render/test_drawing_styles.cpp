@@ -31,10 +31,10 @@ struct DrawingStyles : Recording {
         prm::ncurve = saved[4];
         prm::broff = saved_broff, prm::par0 = saved_par0;
         reset_breakup_settings();
-        texture_transform = TextureTransform{};
-        texture_coordinate_hook = default_texture_coordinate_hook;
+        render::texture_transform = TextureTransform{};
+        render::texture_coordinate_hook = default_texture_coordinate_hook;
         install_default_hooks();
-        drawing_component = -1;
+        render::drawing_component = -1;
         Recording::TearDown();
     }
     std::vector<int> saved;
@@ -63,17 +63,18 @@ TEST_F(DrawingStyles, SetsAreMatchedInTableOrder) {
         SCOPED_TRACE(word);
         select_drawing_function("recording");  // the same slots beforehand
         ASSERT_TRUE(select_drawing_function(set));
-        const DrawingHookTable by_name = drawing_hooks;
-        const int broken_by_name = broken_drawing;
+        const DrawingHookTable by_name = render::drawing_hooks;
+        const int broken_by_name = render::broken_drawing;
         select_drawing_function("recording");
-        exporter_sets_allowed = 0;  // as `draw` matches: "r" is rnormal, not the recorder
+        render::exporter_sets_allowed = 0;  // as `draw` matches: "r" is rnormal, not the recorder
         const bool selected = select_drawing_function(word);
-        exporter_sets_allowed = 1;
+        render::exporter_sets_allowed = 1;
         ASSERT_TRUE(selected);
-        EXPECT_STREQ(drawing_function_name, word);
-        EXPECT_EQ(broken_drawing, broken_by_name);
+        EXPECT_STREQ(render::drawing_function_name, word);
+        EXPECT_EQ(render::broken_drawing, broken_by_name);
         for (int s = 0; s < kDrawingHookCount; s++)
-            EXPECT_EQ(drawing_hook_slot(drawing_hooks, s), drawing_hook_slot(by_name, s)) << "slot " << s;
+            EXPECT_EQ(drawing_hook_slot(render::drawing_hooks, s), drawing_hook_slot(by_name, s))
+                << "slot " << s;
     }
     EXPECT_STREQ(store_test::output_of([] { select_drawing_function("x"); }).c_str(),
                  " *** Unknown drawing function.\n");
@@ -83,27 +84,27 @@ TEST_F(DrawingStyles, SetsAreMatchedInTableOrder) {
 TEST_F(DrawingStyles, ColoursPerRing) {
     add_component(circle(10, 3.0), true);
     prm::nsegments = 6, prm::ncurve = 2;
-    drawing_component = 0;
-    tube_hue_range = 360;
+    render::drawing_component = 0;
+    render::tube_hue_range = 360;
     for (const char* set : {"spectrum", "bnormal", "sbroken", "cnormal"}) {
         SCOPED_TRACE(set);
         ASSERT_TRUE(select_drawing_function(set));
-        style_colour_changes = 0;
+        render::style_colour_changes = 0;
         for (int ring = 0; ring < 20; ring++)
             for (int side = 0; side < 6; side++) {
                 prm::par_Npoly = ring * 6 + side;
                 hook_begin_quads();
-                EXPECT_EQ(style_colour_changes, ring + 1);
-                EXPECT_DOUBLE_EQ(style_hue, ring * 360.0 / 20);
+                EXPECT_EQ(render::style_colour_changes, ring + 1);
+                EXPECT_DOUBLE_EQ(render::style_hue, ring * 360.0 / 20);
             }
     }
     // An open tube spans the hue range the drawer gives it.
     select_drawing_function("spectrum");
-    tube_hue_range = 254;
+    render::tube_hue_range = 254;
     prm::par_Npoly = 10 * 6;
     hook_begin_quads();
-    EXPECT_DOUBLE_EQ(style_hue, 10 * 254.0 / 20);
-    tube_hue_range = 360;
+    EXPECT_DOUBLE_EQ(render::style_hue, 10 * 254.0 / 20);
+    render::tube_hue_range = 360;
 }
 
 // The ring-centre styles read the centre of the band's first ring.
@@ -111,18 +112,18 @@ TEST_F(DrawingStyles, PositionColoursFollowTheRingCentre) {
     add_component(circle(12, 4.0), true);
     prm::nsegments = 8, prm::ncurve = 1;
     select_drawing_function("rnormal");
-    style_colour_changes = 0;
+    render::style_colour_changes = 0;
     sweep_closed_component(0);
-    EXPECT_EQ(style_colour_changes, 12);
+    EXPECT_EQ(render::style_colour_changes, 12);
     // the last band starts at the last sample point, on the circle of radius 4
-    const Point c = style_colour;
+    const Point c = render::style_colour;
     const double x = c.x / prm::rnscale - prm::rnoffset, y = c.y / prm::rnscale - prm::rnoffset;
     EXPECT_NEAR(std::hypot(x, y), 4.0, 0.2);
 }
 
 // Of every i + j + k quads, those numbered i .. i + k - 1 are drawn.
 TEST_F(DrawingStyles, SkippingDrawsItsWindow) {
-    install_recording_hooks(default_drawing_hooks);
+    install_recording_hooks(render::default_drawing_hooks);
     struct Case {
         int i, j, k;
         std::vector<int> drawn;  // of quads 0..11
@@ -135,9 +136,9 @@ TEST_F(DrawingStyles, SkippingDrawsItsWindow) {
         std::vector<int> drawn;
         for (int q = 0; q < 12; q++) {
             prm::par_Npoly = q;
-            const long before = drawing_record.calls[kHookEndQuads];
+            const long before = render::drawing_record.calls[kHookEndQuads];
             emit_buffered_quad();
-            if (drawing_record.calls[kHookEndQuads] > before) drawn.push_back(q);
+            if (render::drawing_record.calls[kHookEndQuads] > before) drawn.push_back(q);
         }
         EXPECT_EQ(drawn, c.drawn) << c.i << " " << c.j << " " << c.k;
     }
@@ -150,51 +151,52 @@ TEST_F(DrawingStyles, SkippingDrawsItsWindow) {
 TEST_F(DrawingStyles, BreakupTransforms) {
     const Point corners[4] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
     auto load_quad = [&] {
-        for (int k = 0; k < 4; k++) quad_corners[k] = corners[k], quad_normals[k] = Point{0, 0, 1};
+        for (int k = 0; k < 4; k++)
+            render::quad_corners[k] = corners[k], render::quad_normals[k] = Point{0, 0, 1};
     };
     prm::nsegments = 4;
     prm::broff = 0;
     load_quad();
     break_up_quad();
-    EXPECT_EQ(quad_corners[2].z, 0.0);
+    EXPECT_EQ(render::quad_corners[2].z, 0.0);
     prm::broff = 0.1;
     load_quad();
     break_up_quad();
-    for (const Point& c : quad_corners) EXPECT_NEAR(c.z, 0.4, 1e-12);
+    for (const Point& c : render::quad_corners) EXPECT_NEAR(c.z, 0.4, 1e-12);
 
     // laid flat: side 1, ring 2 becomes cell (1, 2) of the sheet
     prm::par0 = 1;
     prm::par_Npoly = 2 * 4 + 1;
     load_quad();
     unroll_quad();
-    EXPECT_NEAR(quad_corners[0].x, 1 * 1.5 - 5, 1e-12);
-    EXPECT_NEAR(quad_corners[0].y, 2 * 0.2 - 5, 1e-12);
-    EXPECT_NEAR(quad_corners[2].x, 2 * 1.5 - 5, 1e-12);
-    EXPECT_NEAR(quad_corners[2].y, 3 * 0.2 - 5, 1e-12);
+    EXPECT_NEAR(render::quad_corners[0].x, 1 * 1.5 - 5, 1e-12);
+    EXPECT_NEAR(render::quad_corners[0].y, 2 * 0.2 - 5, 1e-12);
+    EXPECT_NEAR(render::quad_corners[2].x, 2 * 1.5 - 5, 1e-12);
+    EXPECT_NEAR(render::quad_corners[2].y, 3 * 0.2 - 5, 1e-12);
 
     // a translation moves the quad within its own frame
     prm::broff = 0;
     const double shift[3] = {0.5, 0, 0};
     store_test::output_of([&] { run_breakup_option("t", shift); });
-    EXPECT_EQ(quad_breakup_hook, transform_quad);
+    EXPECT_EQ(render::quad_breakup_hook, transform_quad);
     load_quad();
-    quad_breakup_hook();
-    EXPECT_NEAR(quad_corners[0].x, 0.5, 1e-12);
-    EXPECT_NEAR(quad_corners[1].x, 1.5, 1e-12);
-    EXPECT_NEAR(quad_normals[0].z, 1.0, 1e-12);
+    render::quad_breakup_hook();
+    EXPECT_NEAR(render::quad_corners[0].x, 0.5, 1e-12);
+    EXPECT_NEAR(render::quad_corners[1].x, 1.5, 1e-12);
+    EXPECT_NEAR(render::quad_normals[0].z, 1.0, 1e-12);
 
     EXPECT_EQ(store_test::output_of([] { run_breakup_option("x", {}); }),
               " *** Command needs some parameters.\n");
     const double kind[3] = {4, 0, 0};
     run_breakup_option("f", std::span<const double>(kind, 1));
-    EXPECT_EQ(quad_breakup_hook, squash_quad);
+    EXPECT_EQ(render::quad_breakup_hook, squash_quad);
 }
 
 // The BROKEN page's transform (home rotation, translate, rotate about x, y, z, scale)
 // moves the texture coordinates that the texture styles give each corner.
 TEST_F(DrawingStyles, TextureTransformMovesTheStylesCoordinates) {
     prm::nsegments = 4;
-    texture_step_around = 0.25, texture_step_along = 0.1;
+    render::texture_step_around = 0.25, render::texture_step_along = 0.1;
     prm::par_Npoly = 2 * 4 + 1;  // side 1, ring 2
     const double plain[4][2] = {{0.25, 0.2}, {0.5, 0.2}, {0.5, 0.3}, {0.25, 0.3}};
     using Map = Point (*)(double s, double t);
@@ -239,24 +241,24 @@ TEST_F(DrawingStyles, TextureTransformMovesTheStylesCoordinates) {
     for (const char* set : {"texture", "tbroken"}) {
         prm::broff = 0;
         select_drawing_function(set);
-        texture_coordinate_hook = default_texture_coordinate_hook;
+        render::texture_coordinate_hook = default_texture_coordinate_hook;
         hook_begin_quads();
         for (int k = 0; k < 4; k++) {
-            EXPECT_NEAR(quad_texture_coords[k][0], plain[k][0], 1e-12);
-            EXPECT_NEAR(quad_texture_coords[k][1], plain[k][1], 1e-12);
+            EXPECT_NEAR(render::quad_texture_coords[k][0], plain[k][0], 1e-12);
+            EXPECT_NEAR(render::quad_texture_coords[k][1], plain[k][1], 1e-12);
         }
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(set) + ", " + c.what);
-            texture_transform = c.transform;
+            render::texture_transform = c.transform;
             prm::dirty = 0;
             rebuild_texture_transform();
-            EXPECT_EQ(texture_coordinate_hook, transformed_texture_coordinate_hook);
+            EXPECT_EQ(render::texture_coordinate_hook, transformed_texture_coordinate_hook);
             EXPECT_EQ(prm::dirty, 1);
             hook_begin_quads();
             for (int k = 0; k < 4; k++) {
                 const Point want = c.expected(plain[k][0], plain[k][1]);
-                EXPECT_NEAR(quad_texture_coords[k][0], want.x, 1e-12) << "corner " << k;
-                EXPECT_NEAR(quad_texture_coords[k][1], want.y, 1e-12) << "corner " << k;
+                EXPECT_NEAR(render::quad_texture_coords[k][0], want.x, 1e-12) << "corner " << k;
+                EXPECT_NEAR(render::quad_texture_coords[k][1], want.y, 1e-12) << "corner " << k;
             }
         }
     }
@@ -268,18 +270,18 @@ TEST_F(DrawingStyles, TwistFixingClosesEachSeam) {
     add_component(circle(20, 9.0), true);
     std::vector<Point> open = circle(8, 2.0);
     add_component(open, false);
-    component_table[2].twist = 7;
+    model::component_table[2].twist = 7;
     select_drawing_function("normal");
     measure_component_twists(1, 0);
     EXPECT_EQ(prm::itw, 1);
-    EXPECT_STREQ(drawing_function_name, "normal");
-    EXPECT_EQ(first_drawn_component, 0);
-    EXPECT_EQ(last_drawn_component, 1000000000);
-    EXPECT_NEAR(component_table[1].twist, 0.0, 1e-6);  // a flat circle needs no twist
-    EXPECT_EQ(component_table[2].twist, 7);
-    const double fixed = component_table[0].twist;
+    EXPECT_STREQ(render::drawing_function_name, "normal");
+    EXPECT_EQ(render::first_drawn_component, 0);
+    EXPECT_EQ(render::last_drawn_component, 1000000000);
+    EXPECT_NEAR(model::component_table[1].twist, 0.0, 1e-6);  // a flat circle needs no twist
+    EXPECT_EQ(model::component_table[2].twist, 7);
+    const double fixed = model::component_table[0].twist;
     measure_component_twists(1, fixed);
-    EXPECT_NEAR(component_table[0].twist, fixed, 0.01);
+    EXPECT_NEAR(model::component_table[0].twist, fixed, 0.01);
 }
 
 }  // namespace
@@ -291,30 +293,32 @@ TEST_F(DrawingStyles, SetsLeaveTheSlotsTheyDoNotFill) {
     select_drawing_function("nothing");
     select_drawing_function("anormal");
     for (int s = kHookBeginLineStrip; s <= kHookEndLineLoop; s++)
-        EXPECT_EQ(drawing_hook_slot(drawing_hooks, s), (void*)no_plain_hook) << "slot " << s;
-    EXPECT_EQ(drawing_hook_slot(drawing_hooks, kHookBeginQuads),
-              drawing_hook_slot(default_drawing_hooks, kHookBeginQuads));
+        EXPECT_EQ(drawing_hook_slot(render::drawing_hooks, s), (void*)no_plain_hook) << "slot " << s;
+    EXPECT_EQ(drawing_hook_slot(render::drawing_hooks, kHookBeginQuads),
+              drawing_hook_slot(render::default_drawing_hooks, kHookBeginQuads));
     select_drawing_function("normal");
     for (int s = 0; s < kHookSpareA; s++)
-        EXPECT_EQ(drawing_hook_slot(drawing_hooks, s), drawing_hook_slot(default_drawing_hooks, s));
+        EXPECT_EQ(drawing_hook_slot(render::drawing_hooks, s),
+                  drawing_hook_slot(render::default_drawing_hooks, s));
 
     select_drawing_function("spec");
     prm::dirty = 0;
     store_test::output_of([] { EXPECT_TRUE(select_drawing_function("shadow")); });
-    EXPECT_STREQ(drawing_function_name, "spec");
+    EXPECT_STREQ(render::drawing_function_name, "spec");
     EXPECT_EQ(prm::dirty, 0);
     EXPECT_TRUE(select_drawing_function("br"));
-    EXPECT_EQ(broken_drawing, 1);
+    EXPECT_EQ(render::broken_drawing, 1);
     EXPECT_TRUE(select_drawing_function("texture"));
-    EXPECT_EQ(broken_drawing, 0);
+    EXPECT_EQ(render::broken_drawing, 0);
 }
 
 // Every bead lights the corner as a point light of its component's colour.
 TEST_F(DrawingStyles, SEColourOfACorner) {
     add_component(std::vector<Point>{{2, 0, 0}, {2, 1, 0}, {2, 0, 1}}, true);
     add_component(std::vector<Point>{{-2, 0, 0}, {-2, 1, 0}, {-2, 0, 1}}, true);  // behind the corner
-    for (int i = 0; i < 3; i++) component_table[0].rgb[i] = i == 0, component_table[1].rgb[i] = i == 2;
-    drawing_component = 1;
+    for (int i = 0; i < 3; i++)
+        model::component_table[0].rgb[i] = i == 0, model::component_table[1].rgb[i] = i == 2;
+    render::drawing_component = 1;
     store_test::output_of([] { set_se_parameters(SeParameters{0, 1, 0.5, std::nullopt, std::nullopt}); });
     const Point k = se_vertex_colour(Point{0, 0, 0}, Point{1, 0, 0});
     // ambient 0.5 of component 1's blue; red from the three beads in front, q / L^3 each
@@ -333,13 +337,13 @@ TEST_F(DrawingStyles, TurningSenseHue) {
     std::reverse(reversed.begin(), reversed.end());
     add_component(reversed, true);
     select_drawing_function("circ");
-    drawing_bead = 0;
+    render::drawing_bead = 0;
     hook_begin_quads();
-    EXPECT_DOUBLE_EQ(style_hue, prm::hstart);
-    drawing_bead = 8;
+    EXPECT_DOUBLE_EQ(render::style_hue, prm::hstart);
+    render::drawing_bead = 8;
     hook_begin_quads();
-    EXPECT_DOUBLE_EQ(style_hue, prm::hstart + 180);
-    drawing_bead = -1;
+    EXPECT_DOUBLE_EQ(render::style_hue, prm::hstart + 180);
+    render::drawing_bead = -1;
 }
 
 }  // namespace

@@ -42,8 +42,8 @@ void on_begin() {
 void on_end() { inside = false; }
 
 struct ArrowDrawing : ::testing::Test {
-    DrawingHookTable saved = drawing_hooks;
-    int saved_graphics = graphics_on;
+    DrawingHookTable saved = render::drawing_hooks;
+    int saved_graphics = core::graphics_on;
     double saved_ascale = prm::ascale;
     void SetUp() override {
         polygons.clear();
@@ -53,12 +53,12 @@ struct ArrowDrawing : ::testing::Test {
         hook_begin_polygon = on_begin;
         hook_end_polygon = on_end;
         // the arrow draws only with graphics; the hooks here make no GL call
-        graphics_on = 1;
+        core::graphics_on = 1;
         prm::ascale = 0.005;
     }
     void TearDown() override {
-        drawing_hooks = saved;
-        graphics_on = saved_graphics;
+        render::drawing_hooks = saved;
+        core::graphics_on = saved_graphics;
         prm::ascale = saved_ascale;
     }
 };
@@ -107,7 +107,7 @@ TEST_F(ArrowDrawing, ShaftAndConeHaveTheirProportions) {
 }
 
 TEST_F(ArrowDrawing, NothingWithoutGraphics) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     draw_arrow({0, 0, 0}, {0, 0, 1}, 12, 1, 7, 22, 42, 12);
     EXPECT_TRUE(polygons.empty());
 }
@@ -124,24 +124,24 @@ struct TubeLimits : ::testing::Test {
 TEST_F(TubeLimits, MaxNsegRefusesTwoOrLessAndClampsNsegments) {
     set_max_nseg(kDefaultMaxNseg);  // the start-up call: silent afterwards too, once announced
     EXPECT_EQ(store_test::output_of([] { set_max_nseg(2); }), " *** the value of 2 is unacceptable\n");
-    EXPECT_EQ(max_nseg, kDefaultMaxNseg);
+    EXPECT_EQ(render::max_nseg, kDefaultMaxNseg);
     prm::nsegments = 12;
     EXPECT_EQ(store_test::output_of([] { set_max_nseg(8); }), "maximum allowable value for nseg set to 8\n");
-    EXPECT_EQ(max_nseg, 8);
+    EXPECT_EQ(render::max_nseg, 8);
     EXPECT_EQ(prm::nsegments, 8);
-    EXPECT_EQ(ring_table_sides, 8);
+    EXPECT_EQ(render::ring_table_sides, 8);
     // the ring arrays hold max_nseg + 1 entries: the last one is writable
-    ring_points[8] = {1, 2, 3};
-    EXPECT_EQ(ring_points[8].z, 3);
+    render::ring_points[8] = {1, 2, 3};
+    EXPECT_EQ(render::ring_points[8].z, 3);
 }
 
 TEST_F(TubeLimits, MaxNcurTakesOnlyPositiveValues) {
-    const int saved = ncur_limit;
+    const int saved = render::ncur_limit;
     EXPECT_EQ(store_test::output_of([] { set_max_ncur(0); }), "");
-    EXPECT_EQ(ncur_limit, saved);
+    EXPECT_EQ(render::ncur_limit, saved);
     EXPECT_EQ(store_test::output_of([] { set_max_ncur(90); }),
               "maximum allowable value for ncur set to 90\n");
-    EXPECT_EQ(ncur_limit, 90);
+    EXPECT_EQ(render::ncur_limit, 90);
     store_test::output_of([&] { set_max_ncur(saved); });
 }
 

@@ -44,12 +44,12 @@ struct Fill : Recording {
         Recording::SetUp();
         reset_tessellation_defaults();
         primitives.clear(), emitted.clear();
-        fill_observer = record;
-        view_rotation_matrix = Matrix4{};
-        for (int i = 0; i < 4; i++) view_rotation_matrix[5 * i] = 1;
+        render::fill_observer = record;
+        render::view_rotation_matrix = Matrix4{};
+        for (int i = 0; i < 4; i++) render::view_rotation_matrix[5 * i] = 1;
     }
     void TearDown() override {
-        fill_observer = nullptr;
+        render::fill_observer = nullptr;
         reset_tessellation_defaults();
         Recording::TearDown();
     }
@@ -110,9 +110,10 @@ TEST_F(Fill, OpenComponentsAddNothingAndTheViewDecidesTheProjection) {
     for (const Point& p : circle(30, 3.0)) standing.push_back(Point{p.x, 7.0, p.y});
     add_component(standing, true);
     // screen right x, screen up -z, towards the viewer y
-    view_rotation_matrix = Matrix4{};
-    view_rotation_matrix[0] = 1, view_rotation_matrix[9] = -1, view_rotation_matrix[6] = 1;
-    view_rotation_matrix[15] = 1;
+    render::view_rotation_matrix = Matrix4{};
+    render::view_rotation_matrix[0] = 1, render::view_rotation_matrix[9] = -1,
+    render::view_rotation_matrix[6] = 1;
+    render::view_rotation_matrix[15] = 1;
     primitives.clear(), emitted.clear();
     draw_projection_fill();
     ASSERT_FALSE(emitted.empty());
@@ -132,15 +133,15 @@ TEST_F(Fill, EveryIntersectionKeepsItsOwnVertex) {
     add_component(star, true);
     add_component(circle(2 * spikes + 7, 2.0), true);
     draw_projection_fill();
-    ASSERT_EQ(tess_combine_vertices.size(), (size_t)(2 * spikes));  // one per spike edge
+    ASSERT_EQ(render::tess_combine_vertices.size(), (size_t)(2 * spikes));  // one per spike edge
     std::set<std::tuple<double, double>> used;
     for (const Point& p : emitted) used.insert({p.x, p.y});
     size_t found = 0;
-    for (const Point& p : tess_combine_vertices) {
+    for (const Point& p : render::tess_combine_vertices) {
         EXPECT_NEAR(std::hypot(p.x, p.y), 2.0, 1e-3);
         found += used.count({p.x, p.y});
     }
-    EXPECT_EQ(found, tess_combine_vertices.size());
+    EXPECT_EQ(found, render::tess_combine_vertices.size());
 }
 
 TEST_F(Fill, TessCommandSettings) {
@@ -153,19 +154,19 @@ TEST_F(Fill, TessCommandSettings) {
         {"tess offset 1 2 3; tess offset", "tess offset is 1.000000 2.000000 3.000000\n"},
     };
     for (auto [line, out] : printed) EXPECT_EQ(run(line), out) << line;
-    EXPECT_EQ(tess_winding_rule, 4);
+    EXPECT_EQ(render::tess_winding_rule, 4);
     run("tess colour rgb:1/0.5/0");
-    EXPECT_EQ(tess_colour.y, 0.5);
+    EXPECT_EQ(render::tess_colour.y, 0.5);
     run("tess colour last");
-    EXPECT_EQ(tess_use_component_colours, 1);
+    EXPECT_EQ(render::tess_use_component_colours, 1);
     run("tess colour rgb:1/0");
-    EXPECT_EQ(tess_use_component_colours, 1);
-    EXPECT_EQ(tess_colour.y, 0.5);
+    EXPECT_EQ(render::tess_use_component_colours, 1);
+    EXPECT_EQ(render::tess_colour.y, 0.5);
     run("tess reset");
-    EXPECT_EQ(tess_winding_rule, 0);
-    EXPECT_EQ(tess_offset.z, -22.0);
-    EXPECT_EQ(tess_colour.x, 0.0);
-    EXPECT_EQ(tess_use_component_colours, 0);
+    EXPECT_EQ(render::tess_winding_rule, 0);
+    EXPECT_EQ(render::tess_offset.z, -22.0);
+    EXPECT_EQ(render::tess_colour.x, 0.0);
+    EXPECT_EQ(render::tess_use_component_colours, 0);
 }
 
 }  // namespace

@@ -20,11 +20,11 @@ TEST(GradientNoise, TexelAtOriginHoldsTheOctaveMidpoints) {
     EXPECT_EQ(t[1], 32);
     EXPECT_EQ(t[2], 16);
     EXPECT_EQ(t[3], 8);
-    EXPECT_EQ(noise_period, 32);
+    EXPECT_EQ(render::noise_period, 32);
 }
 
 TEST(GradientNoise, TwoBuildsAreIdenticalAndNotFlat) {
-    const int n = noise_texture_size;
+    const int n = render::noise_texture_size;
     const size_t bytes = (size_t)n * n * n * 4;
     auto a = build(), b = build();
     ASSERT_NE(a, nullptr);

@@ -22,15 +22,15 @@ namespace {
 struct ImageFiles : ::testing::Test {
     TempFolder folder{"pximages"};
     int saved_verbose = prm::verbose;
-    std::vector<std::string> saved_read_path = read_path;
+    std::vector<std::string> saved_read_path = core::read_path;
     void SetUp() override {
         set_pixel_shifts_for_host();
         prm::verbose = 0;
-        read_path = {"."};
+        core::read_path = {"."};
     }
     void TearDown() override {
         prm::verbose = saved_verbose;
-        read_path = saved_read_path;
+        core::read_path = saved_read_path;
     }
 
     std::string write(const std::string& name, const std::string& bytes) {
@@ -45,8 +45,8 @@ struct Rgba {
     bool operator==(const Rgba&) const = default;
 };
 Rgba unpack(uint32_t p) {
-    return {p >> pixel_red_shift & 255, p >> pixel_green_shift & 255, p >> pixel_blue_shift & 255,
-            p >> pixel_alpha_shift & 255};
+    return {p >> render::pixel_red_shift & 255, p >> render::pixel_green_shift & 255,
+            p >> render::pixel_blue_shift & 255, p >> render::pixel_alpha_shift & 255};
 }
 
 // The image as a vector (the size is read after the reader filled it), the buffer freed.
@@ -196,18 +196,18 @@ TEST_F(ImageFiles, PamRowsBottomUpAndAnaglyphGrey) {
     EXPECT_EQ(unpack(p[0]), (Rgba{30, 0, 0, 255}));
     EXPECT_EQ(unpack(p[1]), (Rgba{3, 6, 9, 255}));
     std::free(p);
-    anaglyph_on = 1;
+    render::anaglyph_on = 1;
     p = load_pam_opaque(path.c_str(), &w, &h);
-    anaglyph_on = 0;
+    render::anaglyph_on = 0;
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(unpack(p[0]), (Rgba{10, 10, 10, 255}));
     EXPECT_EQ(unpack(p[1]), (Rgba{6, 6, 6, 255}));
     std::free(p);
     // With the flag anagtex the colours stay, after a note.
     PrintedText printed;
-    anaglyph_on = 1, anagtex = 1;
+    render::anaglyph_on = 1, render::anagtex = 1;
     p = load_pam_opaque(path.c_str(), &w, &h);
-    anaglyph_on = 0, anagtex = 0;
+    render::anaglyph_on = 0, render::anagtex = 0;
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(unpack(p[1]), (Rgba{3, 6, 9, 255}));
     EXPECT_EQ(printed.text(), "loading anaglyph texture\n");

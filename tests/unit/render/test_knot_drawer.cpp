@@ -37,20 +37,20 @@ void record_marker(MarkerKind kind, const Point& at, double size) { markers.push
 struct KnotDrawer : Recording {
     void SetUp() override {
         Recording::SetUp();
-        knot_drawing_mode = 1;
-        partial_drawing_on = 0;
-        tube_resolution_set = 0;
-        per_component_radii = 0;
-        sketch_in_progress = 0;
-        cbc_on = 0;
+        render::knot_drawing_mode = 1;
+        render::partial_drawing_on = 0;
+        render::tube_resolution_set = 0;
+        render::per_component_radii = 0;
+        render::sketch_in_progress = 0;
+        render::cbc_on = 0;
         markers.clear();
-        marker_placement_observer = record_marker;
+        render::marker_placement_observer = record_marker;
         init_arrow_head_defaults();
     }
     void TearDown() override {
-        marker_placement_observer = nullptr;
-        partial_drawing_on = 0;
-        knot_drawing_mode = 1;
+        render::marker_placement_observer = nullptr;
+        render::partial_drawing_on = 0;
+        render::knot_drawing_mode = 1;
         Recording::TearDown();
     }
     // One frame through the recorder; the quads it emitted.
@@ -58,9 +58,9 @@ struct KnotDrawer : Recording {
         clear_drawing_record();
         markers.clear();
         draw_knot();
-        EXPECT_EQ(drawing_record.protocol_errors, 0);
-        EXPECT_EQ(drawing_record.buffer_mismatches, 0);
-        return drawing_record.quads;
+        EXPECT_EQ(render::drawing_record.protocol_errors, 0);
+        EXPECT_EQ(render::drawing_record.buffer_mismatches, 0);
+        return render::drawing_record.quads;
     }
     std::vector<Marker> of_kind(MarkerKind kind) const {
         std::vector<Marker> out;
@@ -95,7 +95,7 @@ TEST_F(KnotDrawer, SmoothTubeQuadCountsWithEndCaps) {
         EXPECT_EQ(frame(), bands * nsegments);
         EXPECT_EQ(prm::par_Npoly, bands * nsegments);
         // the cap polygons are GL calls, not hooks
-        EXPECT_EQ(drawing_record.calls[kHookBeginPolygon], 0);
+        EXPECT_EQ(render::drawing_record.calls[kHookBeginPolygon], 0);
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(KnotDrawer, OpenTubeEndsAtItsEndBeads) {
     const std::vector<Point> points = line(6, 1.0);
     add_component(points, false);
     frame();
-    const auto& q = drawing_record.kept;
+    const auto& q = render::drawing_record.kept;
     ASSERT_FALSE(q.empty());
     const int n = prm::nsegments;
     // the first band starts on the ring at the first bead, the last band ends on the
@@ -128,8 +128,8 @@ TEST_F(KnotDrawer, PartialDrawingCutsTubesShort) {
     prm::ncurve = 3;
     const int n = prm::nsegments;
     add_component(trefoil(20), true);
-    partial_drawing_on = 1;
-    partial_drawing_beads = 5;
+    render::partial_drawing_on = 1;
+    render::partial_drawing_beads = 5;
     // pieces of the first six beads, no closing seam (two bands fewer)
     EXPECT_EQ(frame(), (6L * 3 - 2) * n);
 
@@ -139,7 +139,7 @@ TEST_F(KnotDrawer, PartialDrawingCutsTubesShort) {
     EXPECT_EQ(frame(), (end_cap_ring_count(3) - 2 + 5L * 3) * n);
 
     // a limit beyond the component draws it whole
-    partial_drawing_beads = 100;
+    render::partial_drawing_beads = 100;
     EXPECT_EQ(frame(), open_bands(20, 3) * n);
 }
 
@@ -168,7 +168,7 @@ TEST_F(KnotDrawer, LayersByDrawingMode) {
         {0x8000, 0},            // L draws nothing
     };
     for (auto [mode, quads] : cases) {
-        knot_drawing_mode = mode;
+        render::knot_drawing_mode = mode;
         EXPECT_EQ(frame(), quads) << "mode " << std::hex << mode;
     }
 }
@@ -176,17 +176,17 @@ TEST_F(KnotDrawer, LayersByDrawingMode) {
 TEST_F(KnotDrawer, HiddenComponentsAreLeftOut) {
     add_component(trefoil(10), true);
     add_component(circle(6, 2.0), true);
-    component_table[0].flags |= kComponentHidden;
-    knot_drawing_mode = 0x1 | 0x2 | 0x10;
+    model::component_table[0].flags |= kComponentHidden;
+    render::knot_drawing_mode = 0x1 | 0x2 | 0x10;
     const int n = prm::nsegments;
     EXPECT_EQ(frame(), (closed_bands(6, prm::ncurve) + 6) * n);
     EXPECT_EQ(of_kind(kMarkerSphere).size(), 6u);
-    for (const RecordedQuad& q : drawing_record.kept) EXPECT_EQ(q.component, 1);
+    for (const RecordedQuad& q : render::drawing_record.kept) EXPECT_EQ(q.component, 1);
 }
 
 TEST_F(KnotDrawer, CylinderEdges) {
     const int n = prm::nsegments;
-    knot_drawing_mode = 0x2;
+    render::knot_drawing_mode = 0x2;
     // points, closed -> edges
     const std::tuple<int, bool, int> cases[] = {
         {5, true, 5}, {5, false, 4}, {1, false, 0}, {1, true, 0}, {2, false, 1}};
@@ -198,8 +198,8 @@ TEST_F(KnotDrawer, CylinderEdges) {
     }
     store_test::fresh_store(4000, 20);
     add_component(circle(10, 2.0), true);
-    partial_drawing_on = 1;
-    partial_drawing_beads = 3;
+    render::partial_drawing_on = 1;
+    render::partial_drawing_beads = 3;
     EXPECT_EQ(frame(), 4L * n);
 }
 
@@ -213,11 +213,11 @@ TEST_F(KnotDrawer, PlainCylinderGeometry) {
     prm::par_Npoly = 7;
     draw_cylinder_between(p, q, radius);
     EXPECT_EQ(prm::par_Npoly, 19);
-    ASSERT_EQ(drawing_record.kept.size(), 12u);
+    ASSERT_EQ(render::drawing_record.kept.size(), 12u);
     Point axis;
     point_subtract(axis, q, p);
     point_unit(axis, axis);
-    for (const RecordedQuad& r : drawing_record.kept) {
+    for (const RecordedQuad& r : render::drawing_record.kept) {
         for (int c = 0; c < 4; c++) {
             const Point& base = c < 2 ? p : q;
             Point off;
@@ -236,7 +236,7 @@ TEST_F(KnotDrawer, PlainCylinderGeometry) {
     // equal points: nothing, and the count stays
     clear_drawing_record();
     draw_cylinder_between(p, p, radius);
-    EXPECT_EQ(drawing_record.quads, 0);
+    EXPECT_EQ(render::drawing_record.quads, 0);
     EXPECT_EQ(prm::par_Npoly, 19);
 }
 
@@ -249,8 +249,8 @@ TEST_F(KnotDrawer, MitredCylinderRings) {
         const Point a{0, 0, 0}, b{2, 0, 0};
         clear_drawing_record();
         draw_mitred_cylinder(Point{-1, 0, 0}, a, b, Point{3, 0, 0}, radius);
-        ASSERT_EQ(drawing_record.kept.size(), 8u);
-        for (const RecordedQuad& r : drawing_record.kept) {
+        ASSERT_EQ(render::drawing_record.kept.size(), 8u);
+        for (const RecordedQuad& r : render::drawing_record.kept) {
             EXPECT_NEAR(r.corners[0].x, 2, 1e-12);
             EXPECT_NEAR(r.corners[1].x, 2, 1e-12);
             EXPECT_NEAR(r.corners[2].x, 0, 1e-12);
@@ -264,8 +264,8 @@ TEST_F(KnotDrawer, MitredCylinderRings) {
         const Point a{0, 0, 0}, b{2, 0, 0}, next{2, 2, 0};
         clear_drawing_record();
         draw_mitred_cylinder(Point{-1, 0, 0}, a, b, next, radius);
-        ASSERT_EQ(drawing_record.kept.size(), 8u);
-        for (const RecordedQuad& r : drawing_record.kept) {
+        ASSERT_EQ(render::drawing_record.kept.size(), 8u);
+        for (const RecordedQuad& r : render::drawing_record.kept) {
             for (int c : {0, 1}) EXPECT_NEAR(r.corners[c].x + r.corners[c].y - 2, 0, 1e-9);
             for (int c : {2, 3}) EXPECT_NEAR(r.corners[c].x, 0, 1e-12);
         }
@@ -273,27 +273,27 @@ TEST_F(KnotDrawer, MitredCylinderRings) {
     clear_drawing_record();
     prm::nsegments = 1;
     draw_mitred_cylinder(Point{-1, 0, 0}, Point{0, 0, 0}, Point{1, 0, 0}, Point{2, 0, 0}, radius);
-    EXPECT_EQ(drawing_record.quads, 0);
+    EXPECT_EQ(render::drawing_record.quads, 0);
 }
 
 TEST_F(KnotDrawer, BeadSpheres) {
     prm::bradius = 0.5;
     add_component(std::vector<Point>{{0, 0, 1}, {1, 0, -1}, {2, 0, 1}, {3, 0, -1}, {4, 0, 1}, {5, 0, 0}},
                   true);
-    knot_drawing_mode = 0x10;
+    render::knot_drawing_mode = 0x10;
     frame();
     ASSERT_EQ(of_kind(kMarkerSphere).size(), 6u);
     for (const Marker& m : markers) EXPECT_EQ(m.size, 0.5);
 
     // partial drawing keeps one bead more than the tubes do
-    partial_drawing_on = 1;
-    partial_drawing_beads = 2;
+    render::partial_drawing_on = 1;
+    render::partial_drawing_beads = 2;
     frame();
     EXPECT_EQ(of_kind(kMarkerSphere).size(), 4u);
-    partial_drawing_on = 0;
+    render::partial_drawing_on = 0;
 
     // while sketching, beads above the plane z = 0 are 10 % larger than those below
-    sketch_in_progress = 1;
+    render::sketch_in_progress = 1;
     frame();
     ASSERT_EQ(markers.size(), 6u);
     EXPECT_DOUBLE_EQ(markers[0].size, 0.55);
@@ -306,7 +306,7 @@ TEST_F(KnotDrawer, OpenEndSpheres) {
     add_component(circle(5, 2.0), true);
     add_component(line(4), false);
     add_component({Point{9, 9, 9}}, false);
-    knot_drawing_mode = 0x200000;
+    render::knot_drawing_mode = 0x200000;
     frame();
     const auto spheres = of_kind(kMarkerSphere);
     ASSERT_EQ(spheres.size(), 3u);
@@ -319,16 +319,16 @@ TEST_F(KnotDrawer, OpenEndSpheres) {
 TEST_F(KnotDrawer, ArrowHeadsCountDownFromTheLastBead) {
     add_component(circle(10, 2.0), true);
     add_component(circle(65, 2.0, 5.0), true);
-    knot_drawing_mode = 0x1 | 0x40000;
+    render::knot_drawing_mode = 0x1 | 0x40000;
     frame();
     const auto heads = of_kind(kMarkerArrowHead);
     // every 30th bead from the last: bead 9; beads 74, 44, 14
     ASSERT_EQ(heads.size(), 4u);
-    EXPECT_TRUE(points_equal(heads[0].at, bead_positions[9]));
-    EXPECT_TRUE(points_equal(heads[1].at, bead_positions[74]));
-    EXPECT_TRUE(points_equal(heads[3].at, bead_positions[14]));
+    EXPECT_TRUE(points_equal(heads[0].at, model::bead_positions[9]));
+    EXPECT_TRUE(points_equal(heads[1].at, model::bead_positions[74]));
+    EXPECT_TRUE(points_equal(heads[3].at, model::bead_positions[14]));
     // without the smooth tubes there are no arrow heads
-    knot_drawing_mode = 0x40000;
+    render::knot_drawing_mode = 0x40000;
     frame();
     EXPECT_TRUE(of_kind(kMarkerArrowHead).empty());
 }
@@ -336,26 +336,26 @@ TEST_F(KnotDrawer, ArrowHeadsCountDownFromTheLastBead) {
 TEST_F(KnotDrawer, ShadowOnTheGridPlane) {
     add_component(circle(6, 2.0, 3.0), true);
     add_component(line(3), false);
-    knot_drawing_mode = 0x40000000;
-    const double saved_height = grid_height;
-    grid_height = -1.5;
+    render::knot_drawing_mode = 0x40000000;
+    const double saved_height = render::grid_height;
+    render::grid_height = -1.5;
     const int n = prm::nsegments;
     // component -> edges
     const std::pair<int, long> cases[] = {{0, 6}, {1, 2}, {2, 0}, {-1, 0}};
     for (auto [c, edges] : cases) {
-        shadow_component = c;
+        render::shadow_component = c;
         EXPECT_EQ(frame(), edges * n) << "component " << c;
-        for (const RecordedQuad& q : drawing_record.kept)
+        for (const RecordedQuad& q : render::drawing_record.kept)
             for (const Point& p : q.corners) EXPECT_NEAR(p.z, -1.5, prm::cradius + 1e-12);
     }
-    shadow_component = 0;
-    grid_height = saved_height;
+    render::shadow_component = 0;
+    render::grid_height = saved_height;
 }
 
 TEST_F(KnotDrawer, VelocitySpheresSitAtTheScaledVelocity) {
     add_component(circle(4, 2.0), true);
-    for (int b = 0; b < 4; b++) bead_velocities[b] = Point{1.0 + b, 0, 0};
-    knot_drawing_mode = 0x1000000;
+    for (int b = 0; b < 4; b++) model::bead_velocities[b] = Point{1.0 + b, 0, 0};
+    render::knot_drawing_mode = 0x1000000;
     prm::par0 = 0;
     frame();
     ASSERT_EQ(markers.size(), 4u);
@@ -374,10 +374,10 @@ TEST_F(KnotDrawer, RedrawFlagsAfterAFrame) {
 
     add_component(circle(5, 2.0), true);
     // the per-bead overrides replace the frame (cylinders, no tube) and keep the flags
-    cbc_on = 1;
+    render::cbc_on = 1;
     EXPECT_EQ(frame(), 5L * prm::nsegments);
     EXPECT_EQ(prm::dirty, 1);
-    cbc_on = 0;
+    render::cbc_on = 0;
 
     EXPECT_GT(frame(), 0);
     EXPECT_EQ(prm::dirty, 0);
@@ -388,11 +388,11 @@ TEST_F(KnotDrawer, RedrawFlagsAfterAFrame) {
 TEST_F(KnotDrawer, PerComponentResolution) {
     add_component(circle(5, 2.0), true);
     add_component(circle(7, 2.0, 4.0), true);
-    component_table[0].ncur = 2, component_table[0].nseg = 5;
-    component_table[1].ncur = 4, component_table[1].nseg = 9;
-    tube_resolution_set = 1;
+    model::component_table[0].ncur = 2, model::component_table[0].nseg = 5;
+    model::component_table[1].ncur = 4, model::component_table[1].nseg = 9;
+    render::tube_resolution_set = 1;
     EXPECT_EQ(frame(), 5L * 2 * 5 + 7L * 4 * 9);
-    tube_resolution_set = 0;
+    render::tube_resolution_set = 0;
     prm::ncurve = 3, prm::nsegments = 12;
 }
 
@@ -407,42 +407,42 @@ TEST_F(KnotDrawer, AbsurdNcurveIsReportedOnce) {
     clear_drawing_record();
     out = store_test::output_of([] { draw_knot(); });
     EXPECT_EQ(out, "");
-    EXPECT_EQ(drawing_record.quads, 5L * 60 * prm::nsegments);
+    EXPECT_EQ(render::drawing_record.quads, 5L * 60 * prm::nsegments);
     prm::ncurve = 3;
 }
 
 // `head` (which needs graphics; no window is open here, so nothing is posted).
 TEST_F(KnotDrawer, HeadCommand) {
     add_component(circle(20, 2.0), true);
-    graphics_on = 1;
+    core::graphics_on = 1;
     store_test::run("head 5");
-    EXPECT_EQ(partial_drawing_on, 1);
-    EXPECT_EQ(partial_drawing_beads, 5);
+    EXPECT_EQ(render::partial_drawing_on, 1);
+    EXPECT_EQ(render::partial_drawing_beads, 5);
     store_test::run("head off");
-    EXPECT_EQ(partial_drawing_on, 0);
+    EXPECT_EQ(render::partial_drawing_on, 0);
 
     store_test::run("head tset 10 2 \"vscale = 0.125\"");
-    EXPECT_EQ(partial_growth_rate, 10);
-    EXPECT_EQ(partial_growth_period, 2);
-    EXPECT_EQ(partial_growth_command.text, "vscale = 0.125");
+    EXPECT_EQ(render::partial_growth_rate, 10);
+    EXPECT_EQ(render::partial_growth_period, 2);
+    EXPECT_EQ(render::partial_growth_command.text, "vscale = 0.125");
     // a second after the start: 5 beads, and the component has more
-    partial_growth_start = program_clock_now() - 1;
+    render::partial_growth_start = program_clock_now() - 1;
     store_test::run("head tdraw");
-    EXPECT_EQ(partial_drawing_on, 1);
-    EXPECT_EQ(partial_drawing_beads, 5);
+    EXPECT_EQ(render::partial_drawing_on, 1);
+    EXPECT_EQ(render::partial_drawing_beads, 5);
     EXPECT_NE(prm::vscale, 0.125);
     // long after: every component is whole, drawing ends and the command runs once
-    partial_growth_start = program_clock_now() - 100;
+    render::partial_growth_start = program_clock_now() - 100;
     store_test::run("head tdraw");
-    EXPECT_EQ(partial_drawing_on, 0);
+    EXPECT_EQ(render::partial_drawing_on, 0);
     EXPECT_EQ(prm::vscale, 0.125);
-    EXPECT_TRUE(partial_growth_command.text.empty());
+    EXPECT_TRUE(render::partial_growth_command.text.empty());
 
     // without a rate the beads of component 0 are added per period
     store_test::run("head tset");
-    EXPECT_EQ(partial_growth_rate, 20);
+    EXPECT_EQ(render::partial_growth_rate, 20);
     store_test::run("head off");
-    graphics_on = 0;
+    core::graphics_on = 0;
 }
 
 }  // namespace

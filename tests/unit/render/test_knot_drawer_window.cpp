@@ -37,16 +37,16 @@ struct KnotDrawerWindow : Recording {
         if (!gui_wanted()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
         open_view_window_once();
         Recording::SetUp();
-        graphics_on = 1;
-        knot_drawing_mode = 1;
+        core::graphics_on = 1;
+        render::knot_drawing_mode = 1;
         while (glGetError() != GL_NO_ERROR) {
         }
     }
     void TearDown() override {
         if (!gui_wanted()) return;
         Recording::TearDown();
-        graphics_on = 0;
-        knot_drawing_mode = 1;
+        core::graphics_on = 0;
+        render::knot_drawing_mode = 1;
     }
 };
 
@@ -62,11 +62,11 @@ TEST_F(KnotDrawerWindow, FramesEmitTheSameQuadsWithGraphics) {
         {0x4 | 0x20 | 0x8 | 0x200000 | 0x40000000, (30 + 19 + 30) * n},
     };
     for (auto [mode, quads] : cases) {
-        knot_drawing_mode = mode;
+        render::knot_drawing_mode = mode;
         clear_drawing_record();
         draw_knot();
-        EXPECT_EQ(drawing_record.quads, quads) << std::hex << mode;
-        EXPECT_EQ(drawing_record.protocol_errors, 0);
+        EXPECT_EQ(render::drawing_record.quads, quads) << std::hex << mode;
+        EXPECT_EQ(render::drawing_record.protocol_errors, 0);
         EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR) << std::hex << mode;
     }
 }
@@ -130,7 +130,7 @@ TEST_F(KnotDrawerWindow, EndCapsFaceOutwards) {
     // seen from -z instead, the other cap is the one that remains
     for (Point& p : points) p.z = -p.z;
     store_test::fresh_store(4000, 20);
-    graphics_on = 1;
+    core::graphics_on = 1;
     add_component(points, false);
     EXPECT_EQ(feedback_polygons(true).size(), facing);
 }
@@ -138,7 +138,7 @@ TEST_F(KnotDrawerWindow, EndCapsFaceOutwards) {
 // A blinker's line that blinks again runs once per step, never a chain of steps inside
 // itself (which only the nesting bound, or the stack, would stop).
 TEST_F(KnotDrawerWindow, ABlinkersLineThatBlinksRunsOncePerStep) {
-    graphics_on = 1;
+    core::graphics_on = 1;
     prm::par0 = 0;
     store_test::run("blink \"par0+=1;blink\" \"par0+=1;blink\"");
     store_test::run("blink");
@@ -147,23 +147,23 @@ TEST_F(KnotDrawerWindow, ABlinkersLineThatBlinksRunsOncePerStep) {
     EXPECT_EQ(prm::par0, 2);
     store_test::run("blink init");
     reset_view_blinkers();
-    graphics_on = 0;
+    core::graphics_on = 0;
     prm::par0 = 0;
 }
 
 TEST_F(KnotDrawerWindow, SphereListSurvivesReset) {
     add_component(line(3), false);
-    knot_drawing_mode = 0x10;
+    render::knot_drawing_mode = 0x10;
     rebuild_bead_sphere_list(40, 40);
-    const unsigned int list = bead_sphere_list;
+    const unsigned int list = render::bead_sphere_list;
     ASSERT_NE(list, 0u);
-    EXPECT_EQ(bead_sphere_list_valid, 1);
+    EXPECT_EQ(render::bead_sphere_list_valid, 1);
     run_reset_hooks();
-    EXPECT_EQ(bead_sphere_list_valid, 0);
-    knot_drawing_mode = 0x10;
+    EXPECT_EQ(render::bead_sphere_list_valid, 0);
+    render::knot_drawing_mode = 0x10;
     draw_knot();
-    EXPECT_EQ(bead_sphere_list_valid, 1);
-    EXPECT_EQ(bead_sphere_list, list);
+    EXPECT_EQ(render::bead_sphere_list_valid, 1);
+    EXPECT_EQ(render::bead_sphere_list, list);
     EXPECT_EQ(glIsList(list), GL_TRUE);
 }
 

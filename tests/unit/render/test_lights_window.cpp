@@ -68,16 +68,17 @@ TEST_F(LightsWindow, LightsSwitchAndAnOffLightStaysUntouched) {
     prm::dirty = 0;
     switch_light(3, 0);
     EXPECT_EQ(prm::dirty, 0);
-    const std::string refused = store_test::output_of([] { switch_light((int)light_records.size(), 1); });
-    EXPECT_EQ(refused, " *** Odious value of " + std::to_string(light_records.size()) +
-                           " for parameter (should be from 0 to " + std::to_string(light_records.size() - 1) +
-                           ")\n");
+    const std::string refused =
+        store_test::output_of([] { switch_light((int)render::light_records.size(), 1); });
+    EXPECT_EQ(refused, " *** Odious value of " + std::to_string(render::light_records.size()) +
+                           " for parameter (should be from 0 to " +
+                           std::to_string(render::light_records.size() - 1) + ")\n");
     EXPECT_EQ(prm::dirty, 0);
     switch_light(3, 1);
     EXPECT_TRUE(glIsEnabled(GL_LIGHT3));
     EXPECT_EQ(prm::dirty, 1);
     // a record changed while the light shines is applied at once
-    current_light = 3;
+    render::current_light = 3;
     {
         // light colour 1 0 0 1
         CommandWord words[6] = {"light", "colour", "1", "0", "0", "1"};
@@ -96,8 +97,8 @@ TEST_F(LightsWindow, LightsSwitchAndAnOffLightStaysUntouched) {
     EXPECT_TRUE(glIsEnabled(GL_LIGHT0));
     EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
     glGetLightfv(GL_LIGHT3, GL_DIFFUSE, diffuse);
-    EXPECT_FLOAT_EQ(light_records[3].diffuse[1], 1.0f);
-    current_light = 0;
+    EXPECT_FLOAT_EQ(render::light_records[3].diffuse[1], 1.0f);
+    render::current_light = 0;
 }
 
 TEST_F(LightsWindow, GlopSetsTheStateAndResetRestoresFillAndSmooth) {
@@ -113,10 +114,10 @@ TEST_F(LightsWindow, GlopSetsTheStateAndResetRestoresFillAndSmooth) {
     EXPECT_EQ(polygon_mode(), GL_FILL);
     EXPECT_EQ(shade_model(), GL_SMOOTH);
     // the flat flag outlives `glop reset`: the next smooth request still counts as a change
-    EXPECT_EQ(flat_shading_on, 1);
+    EXPECT_EQ(render::flat_shading_on, 1);
     prm::dirty = 0;
     set_shade_model(nullptr);
-    EXPECT_EQ(flat_shading_on, 0);
+    EXPECT_EQ(render::flat_shading_on, 0);
     EXPECT_EQ(prm::dirty, 1);
     set_gl_option("backface", "1", 1);
     EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
@@ -128,7 +129,7 @@ TEST_F(LightsWindow, ResetSwitchesFogAndTexturesOffAndKeepsTheFogSettings) {
     store_test::output_of([] { execute_command_string("fog mode exp2"); });
     store_test::output_of([] { execute_command_string("fog on"); });
     EXPECT_TRUE(glIsEnabled(GL_FOG));
-    texture_on = 1;
+    render::texture_on = 1;
     glEnable(GL_TEXTURE_2D);
     reset_fog_and_light_defaults();
     EXPECT_FALSE(glIsEnabled(GL_FOG));
@@ -136,7 +137,7 @@ TEST_F(LightsWindow, ResetSwitchesFogAndTexturesOffAndKeepsTheFogSettings) {
     reset_lighting_texture_and_fog();
     EXPECT_FALSE(glIsEnabled(GL_FOG));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
-    EXPECT_EQ(texture_on, 0);
+    EXPECT_EQ(render::texture_on, 0);
     GLint mode = 0;
     glGetIntegerv(GL_FOG_MODE, &mode);
     EXPECT_EQ(mode, GL_EXP2);
@@ -170,7 +171,7 @@ TEST_F(LightsWindow, WireSolidsRestoreFillModeAndTheMatrix) {
 TEST_F(LightsWindow, BlendAndMaterialWords) {
     store_test::register_commands_once();
     const int index = material_index("cyl");
-    const Material saved = material_table[index];
+    const Material saved = render::material_table[index];
     struct Case {
         const char* line;
         const char* printed;
@@ -187,10 +188,10 @@ TEST_F(LightsWindow, BlendAndMaterialWords) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         EXPECT_EQ(store_test::run(c.line), c.printed);
-        if (std::string(c.line) == "blend one one") EXPECT_EQ(blending_on, 1);
+        if (std::string(c.line) == "blend one one") EXPECT_EQ(render::blending_on, 1);
     }
-    EXPECT_EQ(blending_on, 0);
-    const Material& m = material_table[index];
+    EXPECT_EQ(render::blending_on, 0);
+    const Material& m = render::material_table[index];
     // one number: red, green 0, blue 0, and the ambient a fifth of it
     EXPECT_FLOAT_EQ(m.diffuse[0], 0.5f);
     EXPECT_FLOAT_EQ(m.diffuse[1], 0.0f);
@@ -199,7 +200,7 @@ TEST_F(LightsWindow, BlendAndMaterialWords) {
     store_test::run("mathsv cyl 0 0");  // value 1, saturation 0: white
     EXPECT_FLOAT_EQ(m.diffuse[0], 1.0f);
     EXPECT_FLOAT_EQ(m.diffuse[2], 1.0f);
-    material_table[index] = saved;
+    render::material_table[index] = saved;
     compile_material_list(index);
 }
 

@@ -25,15 +25,15 @@ struct SineColours : ::testing::Test {
     void SetUp() override { restore(); }
     void TearDown() override {
         restore();
-        anaglyph_on = 0;
-        colour_function = hsv_to_rgb;
+        render::anaglyph_on = 0;
+        render::colour_function = hsv_to_rgb;
     }
     static void restore() {
         const double phases[3] = {0, 60, 120};
         for (int c = 0; c < 3; c++) {
-            colour_phases[c] = phases[c];
-            colour_frequencies[c] = 1;
-            colour_amplitudes[c] = 1;
+            render::colour_phases[c] = phases[c];
+            render::colour_frequencies[c] = 1;
+            render::colour_amplitudes[c] = 1;
         }
     }
 };
@@ -66,9 +66,9 @@ TEST_F(SineColours, ChannelsFollowPhasesFrequenciesAndAmplitudes) {
     EXPECT_EQ(packed, 0xff000000u | channel << 16 | channel << 8 | 127u);
 
     // the settings: frequency 2 on red, amplitude above 1 clamps, half amplitude on blue
-    colour_frequencies[0] = 2;
-    colour_amplitudes[1] = 3;
-    colour_amplitudes[2] = 0.5;
+    render::colour_frequencies[0] = 2;
+    render::colour_amplitudes[1] = 3;
+    render::colour_amplitudes[2] = 0.5;
     double r, g, b;
     sine_colour_function(&r, &g, &b, 45, 1, 1);
     EXPECT_NEAR(r, 1, 1e-12);  // sin(90 degrees)
@@ -77,7 +77,7 @@ TEST_F(SineColours, ChannelsFollowPhasesFrequenciesAndAmplitudes) {
 
     // anaglyph stereo: the mean of the three in every channel
     SineColours::restore();
-    anaglyph_on = 1;
+    render::anaglyph_on = 1;
     sine_colour_function(&r, &g, &b, 0, 1, 1);
     const double mean = (0.5 + 2 * (0.5 + 0.5 * s60)) / 3;
     EXPECT_NEAR(r, mean, 1e-12);
@@ -87,24 +87,25 @@ TEST_F(SineColours, ChannelsFollowPhasesFrequenciesAndAmplitudes) {
 
 TEST_F(SineColours, RandomAndShuffledSettingsStayInTheirRanges) {
     set_colour_mode(false, -1, {});
-    EXPECT_EQ(colour_function, sine_colour_function);
+    EXPECT_EQ(render::colour_function, sine_colour_function);
     for (int c = 0; c < 3; c++) {
         SCOPED_TRACE(c);
-        EXPECT_GE(colour_phases[c], 0);
-        EXPECT_LT(colour_phases[c], 360);
-        EXPECT_GE(colour_amplitudes[c], 0);
-        EXPECT_LT(colour_amplitudes[c], 1);
-        EXPECT_GE(colour_frequencies[c], 2);
-        EXPECT_LE(colour_frequencies[c], 5);
-        EXPECT_EQ(colour_frequencies[c], std::floor(colour_frequencies[c]));
+        EXPECT_GE(render::colour_phases[c], 0);
+        EXPECT_LT(render::colour_phases[c], 360);
+        EXPECT_GE(render::colour_amplitudes[c], 0);
+        EXPECT_LT(render::colour_amplitudes[c], 1);
+        EXPECT_GE(render::colour_frequencies[c], 2);
+        EXPECT_LE(render::colour_frequencies[c], 5);
+        EXPECT_EQ(render::colour_frequencies[c], std::floor(render::colour_frequencies[c]));
     }
     // a shuffle only moves the values between the channels
     SineColours::restore();
-    colour_amplitudes[0] = 0.1, colour_amplitudes[1] = 0.2, colour_amplitudes[2] = 0.3;
+    render::colour_amplitudes[0] = 0.1, render::colour_amplitudes[1] = 0.2,
+    render::colour_amplitudes[2] = 0.3;
     set_colour_mode(false, 102, {});
     double phases[3], amplitudes[3];
-    std::copy(colour_phases, colour_phases + 3, phases);
-    std::copy(colour_amplitudes, colour_amplitudes + 3, amplitudes);
+    std::copy(render::colour_phases, render::colour_phases + 3, phases);
+    std::copy(render::colour_amplitudes, render::colour_amplitudes + 3, amplitudes);
     std::sort(phases, phases + 3);
     std::sort(amplitudes, amplitudes + 3);
     EXPECT_EQ(phases[0], 0);
@@ -130,30 +131,30 @@ TEST(MaterialNames, FirstCharacterChoosesTheList) {
 }
 
 TEST(MaterialColours, NothingChangesWithoutGraphics) {
-    graphics_on = 0;
-    const Material before = material_table[7];
+    core::graphics_on = 0;
+    const Material before = render::material_table[7];
     set_material_rgb("cyl", 1, 0, 0);
     set_material_colour("cyl", "e", 1, 1, 1);
     set_material_hsv("cyl", nullptr, 120);
-    EXPECT_EQ(std::memcmp(&before, &material_table[7], sizeof before), 0);
+    EXPECT_EQ(std::memcmp(&before, &render::material_table[7], sizeof before), 0);
 }
 
 TEST(DrawingModes, ComponentFormsStoreTheFirstSevenLetters) {
     register_commands_once();
     fresh_store();
     for (int k = 0; k < 3; k++) add_component(circle(6, 3.0, k), true);
-    std::snprintf(component_table[0].draw_modes, kDrawModesSize, "%s", "c");
+    std::snprintf(model::component_table[0].draw_modes, kDrawModesSize, "%s", "c");
     EXPECT_EQ(run("mode bcsxB1234 2 1"), "1 2\n");
-    EXPECT_STREQ(component_table[0].draw_modes, "c");
-    EXPECT_STREQ(component_table[1].draw_modes, "bcsxB12");
-    EXPECT_STREQ(component_table[2].draw_modes, "bcsxB12");
+    EXPECT_STREQ(model::component_table[0].draw_modes, "c");
+    EXPECT_STREQ(model::component_table[1].draw_modes, "bcsxB12");
+    EXPECT_STREQ(model::component_table[2].draw_modes, "bcsxB12");
     EXPECT_EQ(run("mode bs all"), "0 2\n");
-    for (int c = 0; c < 3; c++) EXPECT_STREQ(component_table[c].draw_modes, "bs");
+    for (int c = 0; c < 3; c++) EXPECT_STREQ(model::component_table[c].draw_modes, "bs");
 
     // refused ranges change no letters
     run("mode x 3");
     run("mode x -1 1");
-    for (int c = 0; c < 3; c++) EXPECT_STREQ(component_table[c].draw_modes, "bs");
+    for (int c = 0; c < 3; c++) EXPECT_STREQ(model::component_table[c].draw_modes, "bs");
     fresh_store();
 }
 

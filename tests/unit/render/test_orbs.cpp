@@ -25,23 +25,23 @@ struct Orbs : ::testing::Test {
         store_test::register_commands_once();
         store_test::fresh_store(40, 4);
         prm::verbose = 0;
-        orb_count = 0;
-        orbit_settings = OrbitSettings{};
-        graphics_on = 1;
+        render::orb_count = 0;
+        render::orbit_settings = OrbitSettings{};
+        core::graphics_on = 1;
         // ten beads at distances 0 .. 9 from the origin
         store_test::add_component(store_test::line(10), false);
         ensure_orb_records();
     }
     void TearDown() override {
-        graphics_on = 0;
-        orb_count = 0;
-        orb_records.clear();
+        core::graphics_on = 0;
+        render::orb_count = 0;
+        render::orb_records.clear();
         store_test::fresh_store();
     }
 };
 
 TEST_F(Orbs, TheDefaultCycleFadesInHoldsFadesOutAndRests) {
-    const double t0 = orb_start_time;
+    const double t0 = render::orb_start_time;
     struct Case {
         double at;
         double grey;  // white high, black low: every channel alike
@@ -65,34 +65,34 @@ TEST_F(Orbs, TheDefaultCycleFadesInHoldsFadesOutAndRests) {
 
 TEST_F(Orbs, KeysRangesAndBeadChoices) {
     run("orb 5 hi (2/4)");
-    const OrbRecord& r = orb_records[5];
+    const OrbRecord& r = render::orb_records[5];
     EXPECT_GE(r.hi, 2.0);
     EXPECT_LE(r.hi, 4.0);
     EXPECT_NEAR(r.cycle, r.hi + r.lo + r.in + r.out, 1e-12);
-    EXPECT_EQ(orb_records[4].hi, 3.0);
+    EXPECT_EQ(render::orb_records[4].hi, 3.0);
 
     run("orb all lcolour #00f");
-    for (int b = 0; b < 10; b++) EXPECT_EQ(orb_records[b].low_colour.z, 1.0) << b;
+    for (int b = 0; b < 10; b++) EXPECT_EQ(render::orb_records[b].low_colour.z, 1.0) << b;
     // numbers are at least 1e-6; a range draws per bead
     run("orb 2 6 in 0");
-    EXPECT_EQ(orb_records[2].in, 1e-6);
-    EXPECT_EQ(orb_records[6].in, 1e-6);
-    EXPECT_EQ(orb_records[7].in, 0.3);
+    EXPECT_EQ(render::orb_records[2].in, 1e-6);
+    EXPECT_EQ(render::orb_records[6].in, 1e-6);
+    EXPECT_EQ(render::orb_records[7].in, 0.3);
     // `i' is `in', `inf' is `info': the listing changes nothing
     run("orb 1 i 2");
-    EXPECT_EQ(orb_records[1].in, 2.0);
+    EXPECT_EQ(render::orb_records[1].in, 2.0);
     EXPECT_EQ(run("orb 1 inf"), "1: i 2.0 h 3.0 o 1.0 l 5.0 c 11.0 a 0.0, hc 1.0 1.0 1.0 lc 0.0 0.0 1.0\n");
     run("orb all out (1/100)");
-    EXPECT_NE(orb_records[0].out, orb_records[1].out);
+    EXPECT_NE(render::orb_records[0].out, render::orb_records[1].out);
     // strictly between the radii: beads 3, 4 and 5 of the line
     run("orb radius 2.5 5.5 lo 7");
-    for (int b = 0; b < 10; b++) EXPECT_EQ(orb_records[b].lo, b >= 3 && b <= 5 ? 7.0 : 5.0) << b;
+    for (int b = 0; b < 10; b++) EXPECT_EQ(render::orb_records[b].lo, b >= 3 && b <= 5 ? 7.0 : 5.0) << b;
     run("orb size 1 2 3");
-    EXPECT_EQ(orb_size[2], 3.0);
+    EXPECT_EQ(render::orb_size[2], 3.0);
     // `init' puts everything back
     run("orb init");
-    EXPECT_EQ(orb_records[3].lo, 5.0);
-    EXPECT_EQ(orb_records[1].low_colour.z, 0.0);
+    EXPECT_EQ(render::orb_records[3].lo, 5.0);
+    EXPECT_EQ(render::orb_records[1].low_colour.z, 0.0);
 }
 
 TEST_F(Orbs, RefusalsChangeNothing) {
@@ -114,10 +114,10 @@ TEST_F(Orbs, RefusalsChangeNothing) {
         prm::panic = 0;
         EXPECT_EQ(run(c.line), c.printed) << c.line;
     }
-    for (int b = 0; b < 10; b++) EXPECT_EQ(orb_records[b].age, 0.0) << b;
-    EXPECT_EQ(bead_positions[1].x, 1.0);
+    for (int b = 0; b < 10; b++) EXPECT_EQ(render::orb_records[b].age, 0.0) << b;
+    EXPECT_EQ(model::bead_positions[1].x, 1.0);
     // without graphics neither command does anything
-    graphics_on = 0;
+    core::graphics_on = 0;
     EXPECT_EQ(run("orb nonsense"), "");
     EXPECT_EQ(run("orbit set 1 2 3"), "");
 }
@@ -127,16 +127,16 @@ TEST_F(Orbs, OrbitPlacesTheTwoBodiesOnTheirCircles) {
     // constructions)
     store_test::fresh_store(40, 4);
     store_test::add_component(store_test::line(2), false);
-    graphics_on = 1;
+    core::graphics_on = 1;
     EXPECT_EQ(run("orbit set 2 1 5 3").rfind("2.000000 1.000000 5.000000 3.000000\n", 0), 0u);
     EXPECT_EQ(run("orbit scale 0.5 10"), "0.500000 10.000000\n");
     run("orbit update");
-    EXPECT_NEAR(std::hypot(bead_positions[0].x, bead_positions[0].y), 1.0, 1e-9);
-    EXPECT_NEAR(std::hypot(bead_positions[1].x, bead_positions[1].y), 2.5, 1e-9);
-    EXPECT_EQ(bead_positions[1].z, 0.0);
+    EXPECT_NEAR(std::hypot(model::bead_positions[0].x, model::bead_positions[0].y), 1.0, 1e-9);
+    EXPECT_NEAR(std::hypot(model::bead_positions[1].x, model::bead_positions[1].y), 2.5, 1e-9);
+    EXPECT_EQ(model::bead_positions[1].z, 0.0);
     // the first body turns TE / TV = 3 times as fast
-    const double a1 = std::atan2(bead_positions[1].y, bead_positions[1].x);
-    const double a0 = std::atan2(bead_positions[0].y, bead_positions[0].x);
+    const double a1 = std::atan2(model::bead_positions[1].y, model::bead_positions[1].x);
+    const double a0 = std::atan2(model::bead_positions[0].y, model::bead_positions[0].x);
     EXPECT_NEAR(std::remainder(a0 - 3 * a1, 2 * M_PI), 0.0, 1e-6);
     EXPECT_EQ(prm::locdirty, 1);
 }
@@ -185,13 +185,13 @@ namespace {
 // Without graphics `glsl' does nothing at all: no program, no report, no GL call.
 TEST(ShaderStyleWords, WithoutGraphicsGlslDoesNothing) {
     store_test::register_commands_once();
-    graphics_on = 0;
+    core::graphics_on = 0;
     for (const char* line :
          {"glsl shader gooch 2", "glsl shader nosuch", "glsl bogus", "glsl moff 3", "glsl off"})
         EXPECT_EQ(run(line), "") << line;
-    EXPECT_EQ(glsl_program, 0u);
-    EXPECT_EQ(moff, 1.0);
-    EXPECT_EQ(silhouette_on, 0);
+    EXPECT_EQ(render::glsl_program, 0u);
+    EXPECT_EQ(render::moff, 1.0);
+    EXPECT_EQ(render::silhouette_on, 0);
 }
 
 }  // namespace

@@ -27,13 +27,13 @@ struct KeyFrames : ::testing::Test {
         prm::verbose = 0;
         set_view_home();
         frame_start_listeners().enter("test frame log", [this] {
-            frames.push_back(FrameView{view_rotation_matrix, prm::vscale, prm::trx, prm::cyl_rad});
+            frames.push_back(FrameView{render::view_rotation_matrix, prm::vscale, prm::trx, prm::cyl_rad});
         });
     }
     void TearDown() override {
         frame_start_listeners().remove("test frame log");
-        keyframe_real_time = true;
-        anim_frame_command.reset();
+        render::keyframe_real_time = true;
+        render::anim_frame_command.reset();
         set_view_home();
         store_test::fresh_store();
     }
@@ -105,7 +105,7 @@ TEST_F(KeyFrames, RefusalsChangeNothing) {
         EXPECT_EQ(store_test::run(c.line), c.message);
     }
     EXPECT_TRUE(frames.empty());
-    EXPECT_TRUE(keyframe_real_time);
+    EXPECT_TRUE(render::keyframe_real_time);
     EXPECT_DOUBLE_EQ(prm::vscale, 0.35);
 }
 

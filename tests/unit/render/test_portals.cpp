@@ -66,8 +66,8 @@ TEST_F(Portals, TheCommandManagesTheList) {
     EXPECT_TRUE(portal_list().empty());
 
     run("portal ds 0.5 0.25");
-    EXPECT_FLOAT_EQ(portal_diffuse_level, 0.5f);
-    EXPECT_FLOAT_EQ(portal_specular_level, 0.25f);
+    EXPECT_FLOAT_EQ(render::portal_diffuse_level, 0.5f);
+    EXPECT_FLOAT_EQ(render::portal_specular_level, 0.25f);
     run("portal ds 1 1");
 
     const std::string usage =

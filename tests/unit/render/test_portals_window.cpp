@@ -34,7 +34,7 @@ struct PortalsWindow : ::testing::Test {
         store_test::register_commands_once();
         store_test::fresh_store();
         open_view_window_once();
-        graphics_on = 1;
+        core::graphics_on = 1;
         prm::verbose = 0;
         make_window_current(kViewWindow);
         glutMainLoopEvent();  // the first reshape
@@ -66,7 +66,7 @@ TEST_F(PortalsWindow, APortalDrawsOnlyInItsRectangleOfItsPage) {
     add_arena_portal("celtic", 1, 0x40, 80, 4, 75, 75);
     const PortalRectangle r = portal_pixel_rectangle(portal_list().front(), width);
     prm::background = 0x00ff00;  // green, red in the lowest byte
-    const int errors = gl_error_count;
+    const int errors = render::gl_error_count;
 
     const auto draw_page = [&](int page) {
         glDisable(GL_SCISSOR_TEST);
@@ -102,26 +102,26 @@ TEST_F(PortalsWindow, APortalDrawsOnlyInItsRectangleOfItsPage) {
     int others = 0;
     for (int x = r.x; x < r.x + r.width; x++) others += pixel(x, r.y + r.height / 2) != cleared;
     EXPECT_EQ(others, 0);
-    EXPECT_EQ(gl_error_count, errors);
+    EXPECT_EQ(render::gl_error_count, errors);
     prm::background = 0x444444;
 }
 
 TEST_F(PortalsWindow, ACentredStringSitsHalfItsWidthLeftOfTheMiddle) {
     const int f = current_font_text_width("centred");
     ASSERT_GT(f, 0);
-    view_matrices_stale = 1;
+    render::view_matrices_stale = 1;
     execute_command_string("nstring mc 10 centred 3");
     Point window;
-    view_matrices_stale = 1;
-    project_to_window(window, text_strings[3].position);
+    render::view_matrices_stale = 1;
+    project_to_window(window, render::text_strings[3].position);
     EXPECT_NEAR(window.x, width / 2 - f / 2, 1e-6);
     EXPECT_NEAR(window.y, 10, 1e-6);
-    EXPECT_EQ(text_strings[3].window, 1);
-    EXPECT_EQ(text_strings[3].has_box, 0);
+    EXPECT_EQ(render::text_strings[3].window, 1);
+    EXPECT_EQ(render::text_strings[3].has_box, 0);
 
     // right-aligned on 20 pixels from the right edge, with a box around the text
     execute_command_string("nstring r-20 -30 right 4 \"echo right\"");
-    const TextString& s = text_strings[4];
+    const TextString& s = render::text_strings[4];
     EXPECT_EQ(s.box_window_corners[0][0], width - 20 - current_font_text_width("right") - 10);
     EXPECT_EQ(s.box_window_corners[1][0], width - 20 + 10);
     EXPECT_EQ(s.box_window_corners[0][1], height - 30 - 10);

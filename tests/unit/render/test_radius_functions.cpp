@@ -19,15 +19,15 @@ namespace {
 using RadiusFunctions = Recording;
 
 double radius_at(double arc) {
-    tube_arc_parameter = arc;
+    render::tube_arc_parameter = arc;
     compute_tube_radius();
-    return tube_radius;
+    return render::tube_radius;
 }
 
 TEST_F(RadiusFunctions, ProgramsGiveTheRadius) {
     prm::sradius = 0.7;
     prm::vcA = 0.25, prm::vcphi = 0.5, prm::vcn = 3;
-    frame_timer_seconds = 12.5;
+    render::frame_timer_seconds = 12.5;
     const double pi = M_PI;
     struct Case {
         const char* program;
@@ -62,7 +62,7 @@ TEST_F(RadiusFunctions, ProgramsGiveTheRadius) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         EXPECT_EQ(run(std::string("surface radfunction ") + c.program), "");
-        EXPECT_EQ(radius_mode, 1);
+        EXPECT_EQ(render::radius_mode, 1);
         EXPECT_NEAR(radius_at(c.arc), c.radius, 1e-12);
     }
 }
@@ -92,15 +92,15 @@ TEST_F(RadiusFunctions, CompileErrors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.program);
         run("surface radfunction 0.3");
-        ASSERT_EQ(radius_mode, 1);
+        ASSERT_EQ(render::radius_mode, 1);
         EXPECT_EQ(run("surface radfunction " + c.program), c.message);
-        EXPECT_EQ(radius_mode, 0);
+        EXPECT_EQ(render::radius_mode, 0);
         EXPECT_EQ(radius_program_length(), 0);
         EXPECT_DOUBLE_EQ(radius_at(1.0), 0.6);
     }
     // sixteen values compile, and init empties the stack again
     EXPECT_EQ(run("surface radfunction " + sixteen), "");
-    EXPECT_EQ(radius_mode, 1);
+    EXPECT_EQ(render::radius_mode, 1);
     EXPECT_EQ(radius_at(0), 1.0);
     EXPECT_EQ(run("surface radfunction " + sixteen + " init " + sixteen), "");
     EXPECT_EQ(radius_program_length(), 16);
@@ -110,20 +110,20 @@ TEST_F(RadiusFunctions, OptionsOfSurface) {
     prm::sradius = 0.5;
     run("surface radfunction 2");
     EXPECT_EQ(run("surface in"), " *** unknown option `in', choose one of: init radfunc colour\n");
-    EXPECT_EQ(radius_mode, 1);
+    EXPECT_EQ(render::radius_mode, 1);
     EXPECT_EQ(run("surf init"), "");
-    EXPECT_EQ(radius_mode, 0);
+    EXPECT_EQ(render::radius_mode, 0);
     EXPECT_EQ(radius_at(0), 0.5);
     EXPECT_EQ(run("surface r 3"), "");  // the option is a prefix of radfunction
     EXPECT_EQ(radius_at(0), 3.0);
     EXPECT_EQ(run("surface radfunction"), "");  // no words: no program
-    EXPECT_EQ(radius_mode, 0);
+    EXPECT_EQ(render::radius_mode, 0);
     EXPECT_EQ(run("surface radfunction init"), "");
-    EXPECT_EQ(radius_mode, 0);
+    EXPECT_EQ(render::radius_mode, 0);
     EXPECT_EQ(run("surface"), " *** unknown option `', choose one of: init radfunc colour\n");
     run("surface radfunction 2");
     run("reset");
-    EXPECT_EQ(radius_mode, 0);
+    EXPECT_EQ(render::radius_mode, 0);
     EXPECT_EQ(radius_program_length(), 0);
 }
 
@@ -140,7 +140,7 @@ TEST_F(RadiusFunctions, TubeRingsFollowTheProgram) {
     add_component(circle(8, 3.0), true);
     run("surface radfunction arc");
     sweep_closed_component(0);
-    const auto& q = drawing_record.kept;
+    const auto& q = render::drawing_record.kept;
     const int n = prm::nsegments;
     // band k joins ring k to ring k + 1; ring k was built at arc k steps
     const double step = 2 * M_PI / (8 * 3);
@@ -166,20 +166,22 @@ struct ColourCall {
     double rgb[3];
 };
 std::vector<ColourCall> colour_calls;
-void capture_colour(double r, double g, double b) { colour_calls.push_back({drawing_bead, {r, g, b}}); }
+void capture_colour(double r, double g, double b) {
+    colour_calls.push_back({render::drawing_bead, {r, g, b}});
+}
 
 // Colours take effect only while a program is installed, once per change of bead, and
 // only for beads that have one.
 TEST_F(RadiusFunctions, BeadColoursApplyWhileAProgramRuns) {
-    auto* const saved_hook = tube_colour_hook;
-    tube_colour_hook = capture_colour;
+    auto* const saved_hook = render::tube_colour_hook;
+    render::tube_colour_hook = capture_colour;
     colour_calls.clear();
-    last_coloured_bead = -1;
+    render::last_coloured_bead = -1;
     add_component(circle(6, 3.0), true);
     ASSERT_TRUE(set_bead_colour(2, 1.0, 0.5, 0.0));
     ASSERT_TRUE(set_bead_colour(4, 0.0, 0.0, 1.0));
     EXPECT_FALSE(set_bead_colour(-1, 1, 1, 1));
-    EXPECT_FALSE(set_bead_colour(bead_capacity, 1, 1, 1));
+    EXPECT_FALSE(set_bead_colour(model::bead_capacity, 1, 1, 1));
 
     sweep_closed_component(0);
     EXPECT_TRUE(colour_calls.empty());
@@ -206,7 +208,7 @@ TEST_F(RadiusFunctions, BeadColoursApplyWhileAProgramRuns) {
     set_bead_colour(2, 1, 1, 1);
     run("reset");
     EXPECT_FALSE(bead_colour(2, rgb));
-    tube_colour_hook = saved_hook;
+    render::tube_colour_hook = saved_hook;
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ std::vector<Drawn> drawn;
 
 long hook_calls_so_far() {
     long n = 0;
-    for (long c : drawing_record.calls) n += c;
+    for (long c : render::drawing_record.calls) n += c;
     return n;
 }
 
@@ -146,7 +146,7 @@ TEST_F(DrawingSetRegistry, OwnSetsLeadAndRanksPlaceTheOthers) {
         select_drawing_function("recording");
         ASSERT_TRUE(select_drawing_function(word));
         EXPECT_EQ(probe_installs, probe ? 1 : 0);
-        EXPECT_STREQ(drawing_function_name, word);
+        EXPECT_STREQ(render::drawing_function_name, word);
     }
     // a program-only set: the program's callers get it, `draw` does not
     probe_installs = 0;
@@ -156,7 +156,7 @@ TEST_F(DrawingSetRegistry, OwnSetsLeadAndRanksPlaceTheOthers) {
     EXPECT_EQ(store_test::output_of([] { EXPECT_FALSE(select_drawing_function("nozzles")); }),
               " *** Unknown drawing function.\n");
     EXPECT_EQ(probe_installs, 1);
-    EXPECT_STREQ(drawing_function_name, "xp");
+    EXPECT_STREQ(render::drawing_function_name, "xp");
     for (const char* name : {"nozzle", "nab", "xport"}) EXPECT_TRUE(sets.remove(name));
 }
 
@@ -193,7 +193,7 @@ TEST_F(KnotLayerRegistry, FrameDrawsTheLayersInRankOrder) {
     WrappedLayers tubes(tube_layers());
     unsigned int every_bit = 0;
     for (const auto& item : single_purpose_layers().items()) every_bit |= item.entry.mode_bits;
-    knot_drawing_mode = every_bit;
+    render::knot_drawing_mode = every_bit;
     drawn.clear();
     clear_drawing_record();
     draw_knot();
@@ -201,10 +201,10 @@ TEST_F(KnotLayerRegistry, FrameDrawsTheLayersInRankOrder) {
     // the recorder sees the shadow's cylinders among the layers
     EXPECT_GT(hook_calls_of("shadow"), 0);
     EXPECT_EQ(hook_calls_of("shadow"), hook_calls_so_far());
-    EXPECT_EQ(drawing_record.protocol_errors, 0);
+    EXPECT_EQ(render::drawing_record.protocol_errors, 0);
 
     // with no bit on, only the layer that decides itself is called
-    knot_drawing_mode = kDrawNothing;
+    render::knot_drawing_mode = kDrawNothing;
     drawn.clear();
     draw_knot();
     EXPECT_EQ(drawn_names(), std::vector<std::string>{"particles"});
@@ -218,7 +218,7 @@ TEST_F(KnotLayerRegistry, FrameDrawsTheLayersInRankOrder) {
     };
     for (auto [mode, layer] : tube_cases) {
         SCOPED_TRACE(layer);
-        knot_drawing_mode = mode;
+        render::knot_drawing_mode = mode;
         drawn.clear();
         clear_drawing_record();
         draw_knot();
@@ -237,14 +237,14 @@ TEST_F(KnotLayerRegistry, ALateLayerDrawsAtItsRank) {
     ASSERT_TRUE(single_purpose_layers().add("probe", KnotLayer{kDrawPolylines, probe}, kLayerPolylines + 1));
     {
         WrappedLayers singles(single_purpose_layers());
-        knot_drawing_mode = kDrawPolylines | kDrawOpenEnds | kDrawShadow;
+        render::knot_drawing_mode = kDrawPolylines | kDrawOpenEnds | kDrawShadow;
         drawn.clear();
         clear_drawing_record();
         draw_knot();
         const std::vector<std::string> expected = {"shadow", "polylines", "probe", "open ends", "particles"};
         EXPECT_EQ(drawn_names(), expected);
         EXPECT_EQ(hook_calls_of("probe"), 2);
-        EXPECT_EQ(drawing_record.calls[kHookBeginPolygon], 1);
+        EXPECT_EQ(render::drawing_record.calls[kHookBeginPolygon], 1);
     }
     EXPECT_TRUE(single_purpose_layers().remove("probe"));
 }
@@ -283,7 +283,7 @@ TEST_F(FramePartRegistry, RanksFixTheOrderWhateverTheRegistrationOrder) {
 // recorder at its place; the frame-start listeners run before the scene.
 TEST_F(FramePartRegistry, PartsRunInRankOrderAroundTheScene) {
     add_component(circle(8, 3.0), true);
-    knot_drawing_mode = kDrawSmoothTubes;
+    render::knot_drawing_mode = kDrawSmoothTubes;
     {
         WrappedListeners parts(frame_scene_parts());
         drawn.clear();
@@ -294,12 +294,12 @@ TEST_F(FramePartRegistry, PartsRunInRankOrderAroundTheScene) {
         EXPECT_EQ(hook_calls_so_far(), hook_calls_of("scene"));
     }
     long quads_at_start = -1;
-    ASSERT_TRUE(frame_start_listeners().add("probe", [&] { quads_at_start = drawing_record.quads; }));
+    ASSERT_TRUE(frame_start_listeners().add("probe", [&] { quads_at_start = render::drawing_record.quads; }));
     clear_drawing_record();
     prm::Drawing = 1;
     view_window_display();
     EXPECT_EQ(quads_at_start, 0);
-    EXPECT_GT(drawing_record.quads, 0);
+    EXPECT_GT(render::drawing_record.quads, 0);
     EXPECT_TRUE(frame_start_listeners().remove("probe"));
 }
 
@@ -313,15 +313,15 @@ TEST(DisplayWords, RegisteredWordsAnswerTheirAbbreviations) {
     EXPECT_EQ(display_command_words().names(), std::vector<std::string>{"celtic"});
     EXPECT_FALSE(display_command_words().add("celtic", [] {}));
     ASSERT_TRUE(display_command_words().add("zebra", [] { display_word_runs++; }));
-    const int saved_graphics = graphics_on;
-    graphics_on = 1;
+    const int saved_graphics = core::graphics_on;
+    core::graphics_on = 1;
     display_word_runs = 0;
     EXPECT_EQ(store_test::run("display zeb"), "");
     EXPECT_EQ(store_test::run("display zebra"), "");
     EXPECT_EQ(display_word_runs, 2);
     // "query" comes first, "aug6" after the registered words
     EXPECT_EQ(store_test::run("display aug6"), "august 6\n");
-    graphics_on = saved_graphics;
+    core::graphics_on = saved_graphics;
     EXPECT_TRUE(display_command_words().remove("zebra"));
 }
 

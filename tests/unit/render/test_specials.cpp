@@ -25,14 +25,14 @@ struct Specials : ::testing::Test {
         store_test::register_commands_once();
         store_test::fresh_store();
         prm::verbose = 0;
-        show_mask = 0;
-        anaglyph_on = 0;
+        render::show_mask = 0;
+        render::anaglyph_on = 0;
         reset_specials_defaults(0);
         reset_line_style();
     }
     void TearDown() override {
-        show_mask = 0;
-        anaglyph_on = 0;
+        render::show_mask = 0;
+        render::anaglyph_on = 0;
         reset_specials_defaults(0);
         reset_line_style();
     }
@@ -82,26 +82,26 @@ TEST_F(Specials, ModeWordsMatchInTableOrder) {
 
 TEST_F(Specials, PrefixesAddRemoveAndToggle) {
     set_show_mask("axes");
-    EXPECT_EQ(show_mask, (int)kShowAxes);
+    EXPECT_EQ(render::show_mask, (int)kShowAxes);
     set_show_mask("+grid");
     set_show_mask("+labels");
-    EXPECT_EQ(show_mask, (int)(kShowAxes | kShowGrid | kShowLabels));
+    EXPECT_EQ(render::show_mask, (int)(kShowAxes | kShowGrid | kShowLabels));
     set_show_mask("-axes");
-    EXPECT_EQ(show_mask, (int)(kShowGrid | kShowLabels));
-    const int before = show_mask;
+    EXPECT_EQ(render::show_mask, (int)(kShowGrid | kShowLabels));
+    const int before = render::show_mask;
     set_show_mask("~sphere");
     set_show_mask("!sphere");
-    EXPECT_EQ(show_mask, before);
+    EXPECT_EQ(render::show_mask, before);
     set_show_mask("+vwts");
-    EXPECT_EQ(show_mask, before);
+    EXPECT_EQ(render::show_mask, before);
     EXPECT_EQ(store_test::output_of([] { set_show_mask("."); }), std::to_string(before) + "\n");
-    EXPECT_EQ(show_mask, before);
+    EXPECT_EQ(render::show_mask, before);
     // a word without a prefix replaces the mask; an unknown one empties it
     set_show_mask("nosuch");
-    EXPECT_EQ(show_mask, 0);
+    EXPECT_EQ(render::show_mask, 0);
     set_show_mask("+grid");
     EXPECT_EQ(store_test::output_of([] { set_show_mask("command"); }), "option `command' has been removed\n");
-    EXPECT_EQ(show_mask, 0);
+    EXPECT_EQ(render::show_mask, 0);
 }
 
 TEST_F(Specials, OnlyAChangedMaskMarksTheViewDirty) {
@@ -115,39 +115,39 @@ TEST_F(Specials, OnlyAChangedMaskMarksTheViewDirty) {
 
 TEST_F(Specials, SpecialCommandTakesOneWordOrTheGridHeight) {
     store_test::run("special axes labels");
-    EXPECT_EQ(show_mask, (int)kShowAxes);
+    EXPECT_EQ(render::show_mask, (int)kShowAxes);
     EXPECT_EQ(store_test::run("special grz 2.5"), "grz set to 2.500000\n");
-    EXPECT_DOUBLE_EQ(grz, 2.5);
-    EXPECT_EQ(show_mask, (int)kShowAxes);
+    EXPECT_DOUBLE_EQ(render::grz, 2.5);
+    EXPECT_EQ(render::show_mask, (int)kShowAxes);
     store_test::run("special");
-    EXPECT_EQ(show_mask, 0);
+    EXPECT_EQ(render::show_mask, 0);
     store_test::run("grid 1.5");
-    EXPECT_DOUBLE_EQ(grid_height, 1.5);
+    EXPECT_DOUBLE_EQ(render::grid_height, 1.5);
     store_test::run("grid 0");
 }
 
 TEST_F(Specials, DropSetsCornerColoursAndRefusesBadWords) {
     store_test::run("drop cb #ff0000");
-    EXPECT_EQ(backdrop_colours[1], 0xff0000ffu);
-    anaglyph_on = 1;
+    EXPECT_EQ(render::backdrop_colours[1], 0xff0000ffu);
+    render::anaglyph_on = 1;
     store_test::run("drop cc #ff0000");
-    EXPECT_EQ(backdrop_colours[2], 0xff555555u);  // the mean of 255, 0, 0
-    anaglyph_on = 0;
-    const unsigned int before[4] = {backdrop_colours[0], backdrop_colours[1], backdrop_colours[2],
-                                    backdrop_colours[3]};
+    EXPECT_EQ(render::backdrop_colours[2], 0xff555555u);  // the mean of 255, 0, 0
+    render::anaglyph_on = 0;
+    const unsigned int before[4] = {render::backdrop_colours[0], render::backdrop_colours[1],
+                                    render::backdrop_colours[2], render::backdrop_colours[3]};
     store_test::run("drop ce #00ff00");
     store_test::run("drop xa #00ff00");
     store_test::run("drop c");
     store_test::run("drop ca nosuchcolour");
     store_test::run("drop all");
-    for (int k = 0; k < 4; k++) EXPECT_EQ(backdrop_colours[k], before[k]) << k;
+    for (int k = 0; k < 4; k++) EXPECT_EQ(render::backdrop_colours[k], before[k]) << k;
     store_test::run("drop pd 1 2 3");
-    EXPECT_DOUBLE_EQ(backdrop_corners[3].y, 2);
+    EXPECT_DOUBLE_EQ(render::backdrop_corners[3].y, 2);
     // reset brings the colours of the current anaglyph state back
-    backdrop_colours[0] = 0;
+    render::backdrop_colours[0] = 0;
     reset_line_style();
-    EXPECT_EQ(backdrop_colours[0], 0xff884422u);
-    EXPECT_EQ(backdrop_colours[3], 0xff330033u);
+    EXPECT_EQ(render::backdrop_colours[0], 0xff884422u);
+    EXPECT_EQ(render::backdrop_colours[3], 0xff330033u);
 }
 
 TEST_F(Specials, ThreeDOptionsClampQueryAndRefuse) {
@@ -158,73 +158,73 @@ TEST_F(Specials, ThreeDOptionsClampQueryAndRefuse) {
     store_test::run("3dop nosuch");
     store_test::run("3dop axes p q");
     EXPECT_EQ(prm::dirty, 0);
-    EXPECT_EQ(axis_labels[0], "x");
+    EXPECT_EQ(render::axis_labels[0], "x");
     store_test::run("3dop ostep 0");
-    EXPECT_EQ(ostep, 1);
+    EXPECT_EQ(render::ostep, 1);
     EXPECT_EQ(prm::dirty, 1);
     store_test::run("3dop ostep 7");
-    EXPECT_EQ(ostep, 7);
+    EXPECT_EQ(render::ostep, 7);
     store_test::run("3dop ostart -5");
-    EXPECT_EQ(ostart, 0);
+    EXPECT_EQ(render::ostart, 0);
     store_test::run("3dop axes p q r");
-    EXPECT_EQ(axis_labels[2], "r");
+    EXPECT_EQ(render::axis_labels[2], "r");
     store_test::run("3dop ascale 3.5");
-    EXPECT_DOUBLE_EQ(axis_length, 3.5);
+    EXPECT_DOUBLE_EQ(render::axis_length, 3.5);
     store_test::run("3dop ipos 20 30");
-    EXPECT_DOUBLE_EQ(ipos_y, 30);
-    EXPECT_DOUBLE_EQ(ipos_depth, 0.1);
+    EXPECT_DOUBLE_EQ(render::ipos_y, 30);
+    EXPECT_DOUBLE_EQ(render::ipos_depth, 0.1);
     store_test::run("3dop gravity 0 0 -4");
-    EXPECT_DOUBLE_EQ(gravity_direction.z, -1);
+    EXPECT_DOUBLE_EQ(physics::gravity_direction.z, -1);
     EXPECT_EQ(store_test::run("3dop shadow 2"), "");
-    EXPECT_EQ(shadow_component, 2);
+    EXPECT_EQ(render::shadow_component, 2);
     EXPECT_EQ(store_test::run("3dop ochmax 100"), "open component hue maximum set to 100.000000\n");
     // the colour options: one specification, or hue saturation value
     store_test::run("3dop colt #00ff00");
-    EXPECT_EQ(colt, 0xff00ff00u);
+    EXPECT_EQ(render::colt, 0xff00ff00u);
     store_test::run("3dop colo 0 1 1");
-    EXPECT_EQ(colo, 0xff0000ffu);
-    const unsigned int before = colx;
+    EXPECT_EQ(render::colo, 0xff0000ffu);
+    const unsigned int before = render::colx;
     store_test::run("3dop colx nosuchcolour");
-    EXPECT_EQ(colx, before);
+    EXPECT_EQ(render::colx, before);
     // reset restores them all
     store_test::run("reset");
-    EXPECT_EQ(ostep, 20);
-    EXPECT_EQ(ostart, 3);
-    EXPECT_EQ(axis_labels[2], "z");
-    EXPECT_DOUBLE_EQ(axis_length, 8.0);
-    EXPECT_DOUBLE_EQ(gravity_direction.y, -1);
-    EXPECT_DOUBLE_EQ(ipos_x, 10);
-    EXPECT_DOUBLE_EQ(open_component_hue_max, 254);
-    EXPECT_EQ(colo, 0u);
-    EXPECT_EQ(colt, 0xffffffffu);
+    EXPECT_EQ(render::ostep, 20);
+    EXPECT_EQ(render::ostart, 3);
+    EXPECT_EQ(render::axis_labels[2], "z");
+    EXPECT_DOUBLE_EQ(render::axis_length, 8.0);
+    EXPECT_DOUBLE_EQ(physics::gravity_direction.y, -1);
+    EXPECT_DOUBLE_EQ(render::ipos_x, 10);
+    EXPECT_DOUBLE_EQ(render::open_component_hue_max, 254);
+    EXPECT_EQ(render::colo, 0u);
+    EXPECT_EQ(render::colt, 0xffffffffu);
 }
 
 TEST_F(Specials, DefaultColoursFollowTheAnaglyphState) {
-    EXPECT_EQ(cola, 0xffffcc99u);
-    EXPECT_EQ(colb, 0xff336699u);
-    EXPECT_EQ(colF, 0xffffff00u);
-    EXPECT_EQ(colx, 0xff7f7fffu);  // hue 0, saturation 0.5, value 1
-    EXPECT_EQ(colG, 0xffffffffu);
-    colD = 0xff123456;
+    EXPECT_EQ(render::cola, 0xffffcc99u);
+    EXPECT_EQ(render::colb, 0xff336699u);
+    EXPECT_EQ(render::colF, 0xffffff00u);
+    EXPECT_EQ(render::colx, 0xff7f7fffu);  // hue 0, saturation 0.5, value 1
+    EXPECT_EQ(render::colG, 0xffffffffu);
+    render::colD = 0xff123456;
     reset_specials_defaults(1);
-    EXPECT_EQ(cola, 0xffccccccu);
-    EXPECT_EQ(colF, 0xff999999u);
-    EXPECT_EQ(colx, 0xffffffffu);
-    EXPECT_EQ(colD, 0xff123456u);  // kept in anaglyph mode
+    EXPECT_EQ(render::cola, 0xffccccccu);
+    EXPECT_EQ(render::colF, 0xff999999u);
+    EXPECT_EQ(render::colx, 0xffffffffu);
+    EXPECT_EQ(render::colD, 0xff123456u);  // kept in anaglyph mode
     EXPECT_EQ(store_test::output_of([] { reset_specials_defaults(0); }), "");
-    EXPECT_EQ(colD, 0xffffffffu);
+    EXPECT_EQ(render::colD, 0xffffffffu);
 }
 
 TEST_F(Specials, ResetClearsTheShowMaskTheKeyingAndTheLineStyle) {
     store_test::run("special +grid");
     store_test::run("special +axes");
-    ASSERT_NE(show_mask, 0);
-    bgimage_alpha_key = 1;
-    backdrop_colours[2] = 0;
+    ASSERT_NE(render::show_mask, 0);
+    render::bgimage_alpha_key = 1;
+    render::backdrop_colours[2] = 0;
     store_test::run("reset");
-    EXPECT_EQ(show_mask, 0);
-    EXPECT_EQ(bgimage_alpha_key, 0);
-    EXPECT_EQ(backdrop_colours[2], 0xff330033u);
+    EXPECT_EQ(render::show_mask, 0);
+    EXPECT_EQ(render::bgimage_alpha_key, 0);
+    EXPECT_EQ(render::backdrop_colours[2], 0xff330033u);
 }
 
 TEST_F(Specials, OverlayStringsAreCopiesAndClearTogether) {
@@ -232,14 +232,14 @@ TEST_F(Specials, OverlayStringsAreCopiesAndClearTogether) {
     set_overlay_strings(1, text);
     text[0] = 'F';
     set_overlay_strings(2, "second");
-    ASSERT_NE(overlay_strings[0], nullptr);
-    EXPECT_STREQ(overlay_strings[0], "first");
-    EXPECT_STREQ(overlay_strings[1], "second");
+    ASSERT_NE(render::overlay_strings[0], nullptr);
+    EXPECT_STREQ(render::overlay_strings[0], "first");
+    EXPECT_STREQ(render::overlay_strings[1], "second");
     set_overlay_strings(3, "ignored");
-    EXPECT_STREQ(overlay_strings[1], "second");
+    EXPECT_STREQ(render::overlay_strings[1], "second");
     set_overlay_strings(0, nullptr);
-    EXPECT_EQ(overlay_strings[0], nullptr);
-    EXPECT_EQ(overlay_strings[1], nullptr);
+    EXPECT_EQ(render::overlay_strings[0], nullptr);
+    EXPECT_EQ(render::overlay_strings[1], nullptr);
 }
 
 // ---------------------------------------------------------------------------
@@ -328,7 +328,7 @@ TEST(BeadFrames, TheFrameFollowsTheTangent) {
     EXPECT_NEAR(z.z, 1, 1e-12);
     Point right, up, out;
     get_view_axes(&right, &up, &out);
-    EXPECT_DOUBLE_EQ(out.z, view_rotation_matrix[10]);
+    EXPECT_DOUBLE_EQ(out.z, render::view_rotation_matrix[10]);
     store_test::fresh_store();
 }
 

@@ -49,9 +49,9 @@ struct SpecialsWindow : ::testing::Test {
     }
     void TearDown() override {
         if (!gui_wanted()) return;
-        show_mask = 0;
+        render::show_mask = 0;
         store_test::run("delete all");
-        graphics_on = 0;
+        core::graphics_on = 0;
     }
 };
 
@@ -96,7 +96,7 @@ TEST_F(SpecialsWindow, TheOverlaysRestoreWhatTheSpecialsSaved) {
     const GLint attributes = stack_depth(GL_ATTRIB_STACK_DEPTH);
     const GLint modelview = stack_depth(GL_MODELVIEW_STACK_DEPTH);
     glEnable(GL_LIGHTING);
-    show_mask = 0x7fffffff & ~kShowSkybox;
+    render::show_mask = 0x7fffffff & ~kShowSkybox;
     draw_specials();
     EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
     EXPECT_EQ(stack_depth(GL_ATTRIB_STACK_DEPTH), attributes + 1);
@@ -106,7 +106,7 @@ TEST_F(SpecialsWindow, TheOverlaysRestoreWhatTheSpecialsSaved) {
     EXPECT_EQ(stack_depth(GL_MODELVIEW_STACK_DEPTH), modelview);
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
     // nothing shown: neither saves nor restores
-    show_mask = 0;
+    render::show_mask = 0;
     draw_specials();
     draw_overlays();
     EXPECT_EQ(stack_depth(GL_ATTRIB_STACK_DEPTH), attributes);
@@ -115,17 +115,17 @@ TEST_F(SpecialsWindow, TheOverlaysRestoreWhatTheSpecialsSaved) {
 TEST_F(SpecialsWindow, TheArrowOutlineComesFromTheReadPath) {
     const char* home = std::getenv("PLEXORUM_HOME");
     ASSERT_NE(home, nullptr);
-    const std::vector<std::string> saved_path = read_path;
-    read_path = {".", std::string(home) + "/utilities"};
-    if (shape_list) glDeleteLists(shape_list, 1);
-    shape_list = 0;
+    const std::vector<std::string> saved_path = core::read_path;
+    core::read_path = {".", std::string(home) + "/utilities"};
+    if (render::shape_list) glDeleteLists(render::shape_list, 1);
+    render::shape_list = 0;
     load_vertex_list_shape("orientation_arrow.txt");
-    EXPECT_NE(shape_list, 0u);
-    EXPECT_TRUE(glIsList(shape_list));
+    EXPECT_NE(render::shape_list, 0u);
+    EXPECT_TRUE(glIsList(render::shape_list));
     // a missing file leaves the list as it is
-    const unsigned int kept = shape_list;
+    const unsigned int kept = render::shape_list;
     load_vertex_list_shape("no_such_outline.txt");
-    EXPECT_EQ(shape_list, kept);
+    EXPECT_EQ(render::shape_list, kept);
     // too few vertices: reported, no shape
     FILE* f = std::fopen("two_vertices.txt", "w");
     ASSERT_NE(f, nullptr);
@@ -133,9 +133,9 @@ TEST_F(SpecialsWindow, TheArrowOutlineComesFromTheReadPath) {
     std::fclose(f);
     EXPECT_EQ(store_test::output_of([] { load_vertex_list_shape("two_vertices.txt"); }),
               " *** bad number of vertices (2)!\n");
-    EXPECT_EQ(shape_list, 0u);
+    EXPECT_EQ(render::shape_list, 0u);
     std::remove("two_vertices.txt");
-    read_path = saved_path;
+    core::read_path = saved_path;
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
 }
 

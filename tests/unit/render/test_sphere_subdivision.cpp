@@ -43,7 +43,7 @@ TEST(SphereSubdivision, TimeLimitStopsIt) {
     EXPECT_FALSE(r.completed);
     EXPECT_TRUE(corners.empty());
     EXPECT_EQ(out, 108);
-    EXPECT_EQ(subdivision_time_limit, 10000000);
+    EXPECT_EQ(render::subdivision_time_limit, 10000000);
     EXPECT_NE(printed.text().find("icosahedron subdivision timeout"), std::string::npos);
 }
 
@@ -60,9 +60,9 @@ TEST_F(RadialFitting, ScaleToRadius) {
     scale_knot_to_radius(true, 5);
     Point c{};
     double r = 0;
-    for (int b = 0; b < 3; b++) point_add(c, c, bead_positions[b]);
+    for (int b = 0; b < 3; b++) point_add(c, c, model::bead_positions[b]);
     point_scale(c, c, 1.0 / 3);
-    for (int b = 0; b < 3; b++) r = std::fmax(r, point_distance(bead_positions[b], c));
+    for (int b = 0; b < 3; b++) r = std::fmax(r, point_distance(model::bead_positions[b], c));
     EXPECT_NEAR(r, 5, 1e-12);
     EXPECT_NEAR(c.x, 2, 1e-12);  // the centroid stays
     EXPECT_NEAR(c.y, 2, 1e-12);
@@ -71,16 +71,16 @@ TEST_F(RadialFitting, ScaleToRadius) {
 TEST_F(RadialFitting, CoincidentBeadsAndTheOrigin) {
     add_component({{2, 2, 2}, {2, 2, 2}, {2, 2, 2}}, true);
     scale_knot_to_radius(true, 5);
-    EXPECT_TRUE(points_equal(bead_positions[1], Point{2, 2, 2}));
+    EXPECT_TRUE(points_equal(model::bead_positions[1], Point{2, 2, 2}));
     fresh_store();
     add_component({{0, 0, 0}, {3, 4, 0}, {0, 0, -2}}, true);
     project_beads_to_sphere(true, 10);
-    EXPECT_TRUE(points_equal(bead_positions[0], Point{}));
-    EXPECT_NEAR(bead_positions[1].x, 6, 1e-12);
-    EXPECT_NEAR(bead_positions[1].y, 8, 1e-12);
-    EXPECT_NEAR(bead_positions[2].z, -10, 1e-12);
+    EXPECT_TRUE(points_equal(model::bead_positions[0], Point{}));
+    EXPECT_NEAR(model::bead_positions[1].x, 6, 1e-12);
+    EXPECT_NEAR(model::bead_positions[1].y, 8, 1e-12);
+    EXPECT_NEAR(model::bead_positions[2].z, -10, 1e-12);
     project_beads_to_sphere(false, 0);  // 3 when not given
-    EXPECT_NEAR(point_length(bead_positions[1]), 3, 1e-12);
+    EXPECT_NEAR(point_length(model::bead_positions[1]), 3, 1e-12);
 }
 
 }  // namespace

@@ -11,28 +11,28 @@ namespace {
 
 struct EyeGeometry : ::testing::Test {
     void SetUp() override {
-        graphics_on = 0;
-        split_stereo_on = 0;
-        stereo_eye_separation = 3.0;
+        core::graphics_on = 0;
+        core::split_stereo_on = 0;
+        render::stereo_eye_separation = 3.0;
     }
     void TearDown() override {
-        split_stereo_on = 0;
+        core::split_stereo_on = 0;
         set_stereo_eye_geometry(0, 0);
     }
 };
 
 TEST_F(EyeGeometry, WindowOf920By736) {
     set_stereo_eye_geometry(920, 736);
-    EXPECT_NEAR(stereo_screen_high.x, 5.15736, 1e-5);
-    EXPECT_NEAR(stereo_screen_high.y, 4.12589, 1e-5);
-    EXPECT_NEAR(stereo_screen_low.x, -5.15736, 1e-5);
-    EXPECT_NEAR(stereo_screen_low.z, -27.6142, 1e-4);
-    EXPECT_NEAR(stereo_eye.z, 27.6142, 1e-4);
-    EXPECT_EQ(stereo_eye.x, 0);
-    EXPECT_NEAR(stereo_near, 5.52284, 1e-5);
-    EXPECT_EQ(stereo_far, 1022);
-    EXPECT_NEAR(stereo_eye_offset.x, 0.609137, 1e-6);
-    EXPECT_FALSE(stereo_matrices_saved);
+    EXPECT_NEAR(render::stereo_screen_high.x, 5.15736, 1e-5);
+    EXPECT_NEAR(render::stereo_screen_high.y, 4.12589, 1e-5);
+    EXPECT_NEAR(render::stereo_screen_low.x, -5.15736, 1e-5);
+    EXPECT_NEAR(render::stereo_screen_low.z, -27.6142, 1e-4);
+    EXPECT_NEAR(render::stereo_eye.z, 27.6142, 1e-4);
+    EXPECT_EQ(render::stereo_eye.x, 0);
+    EXPECT_NEAR(render::stereo_near, 5.52284, 1e-5);
+    EXPECT_EQ(render::stereo_far, 1022);
+    EXPECT_NEAR(render::stereo_eye_offset.x, 0.609137, 1e-6);
+    EXPECT_FALSE(render::stereo_matrices_saved);
 
     const EyeFrustum left = eye_frustum(0);
     EXPECT_NEAR(left.left, -0.90964, 1e-5);
@@ -55,30 +55,30 @@ TEST_F(EyeGeometry, WindowOf920By736) {
 
 TEST_F(EyeGeometry, SideBySideUsesHalfTheWidth) {
     set_stereo_eye_geometry(460, 736);
-    const Point half_window = stereo_screen_high;
-    split_stereo_on = 1;
+    const Point half_window = render::stereo_screen_high;
+    core::split_stereo_on = 1;
     set_stereo_eye_geometry(920, 736);
-    EXPECT_NEAR(stereo_screen_high.x, half_window.x, 1e-12);
-    EXPECT_NEAR(stereo_screen_high.y, 4.12589, 1e-5);
+    EXPECT_NEAR(render::stereo_screen_high.x, half_window.x, 1e-12);
+    EXPECT_NEAR(render::stereo_screen_high.y, 4.12589, 1e-5);
     // an odd width loses its last pixel, as the viewports do
     set_stereo_eye_geometry(921, 736);
-    EXPECT_NEAR(stereo_screen_high.x, half_window.x, 1e-12);
+    EXPECT_NEAR(render::stereo_screen_high.x, half_window.x, 1e-12);
 }
 
 TEST_F(EyeGeometry, ApplyingAnEyeRecordsItsFrustum) {
     set_stereo_eye_geometry(920, 736);
     apply_eye_projection(0);
-    EXPECT_NEAR(frustum_left, -0.90964, 1e-5);
-    EXPECT_NEAR(frustum_top, 0.82518, 1e-5);
-    EXPECT_NEAR(frustum_near, 5.52284, 1e-5);
-    EXPECT_EQ(frustum_far, 1022);
+    EXPECT_NEAR(render::frustum_left, -0.90964, 1e-5);
+    EXPECT_NEAR(render::frustum_top, 0.82518, 1e-5);
+    EXPECT_NEAR(render::frustum_near, 5.52284, 1e-5);
+    EXPECT_EQ(render::frustum_far, 1022);
 }
 
 TEST_F(EyeGeometry, SeparationScalesTheOffset) {
     set_stereo_eye_separation(6.0);
-    EXPECT_NEAR(stereo_eye_offset.x, 1.218274, 1e-6);
-    EXPECT_NEAR(stereo_separation_scaled, 2.436548, 1e-6);
-    stereo_eye_separation = 3.0;
+    EXPECT_NEAR(render::stereo_eye_offset.x, 1.218274, 1e-6);
+    EXPECT_NEAR(render::stereo_separation_scaled, 2.436548, 1e-6);
+    render::stereo_eye_separation = 3.0;
 }
 
 TEST_F(EyeGeometry, AaSetsTheFrameOnlyWithNineNumbers) {
@@ -93,7 +93,7 @@ TEST_F(EyeGeometry, AaSetsTheFrameOnlyWithNineNumbers) {
               "Eye: 1.000 2.000 3.000\nDir: 0.000 0.000 -1.000\nUp:  0.000 1.000 0.000\n");
     // a zero vector stays zero, and the side vector of the eyes with it
     store_test::run("aa 0 0 1 0 0 0 0 1 0");
-    EXPECT_EQ(stereo_direction.z, 0);
+    EXPECT_EQ(render::stereo_direction.z, 0);
     const EyeFrustum f = eye_frustum(0);
     EXPECT_EQ(f.position.x, 0);
 }

@@ -62,7 +62,7 @@ class TextStrings : public ::testing::Test {
         register_commands_once();
         fresh_store();
         clear_text_strings();
-        text_string_blank_char = 0;
+        render::text_string_blank_char = 0;
         WindowService service;
         service.size = window_size;
         install_window_service(service);
@@ -70,14 +70,14 @@ class TextStrings : public ::testing::Test {
     void TearDown() override {
         install_window_service(WindowService{});
         clear_text_strings();
-        text_string_blank_char = 0;
-        split_stereo_on = 0;
+        render::text_string_blank_char = 0;
+        core::split_stereo_on = 0;
     }
 };
 
 TEST_F(TextStrings, StringFillsFlipsAndClears) {
     run("string 3 1 2 3 4 Hello");
-    const TextString& s = text_strings[3];
+    const TextString& s = render::text_strings[3];
     EXPECT_EQ(s.text, "Hello");
     EXPECT_EQ(s.visible, 1);
     EXPECT_EQ(s.window, 0);
@@ -115,41 +115,41 @@ TEST_F(TextStrings, BadIndexOrLongTextChangesNothing) {
     }
     const std::string long_text(199, 'a');
     EXPECT_NE(run("string 2 " + long_text).find("text is too long"), std::string::npos);
-    EXPECT_EQ(text_strings[2].text, "Kept");
+    EXPECT_EQ(render::text_strings[2].text, "Kept");
     const std::string longest(198, 'a');
     run("string 2 " + longest);
-    EXPECT_EQ(text_strings[2].text, longest);
+    EXPECT_EQ(render::text_strings[2].text, longest);
     for (int i = 0; i < kTextStringCount; i++) {
         if (i == 2) continue;
-        EXPECT_EQ(text_strings[i].text, "") << i;
+        EXPECT_EQ(render::text_strings[i].text, "") << i;
     }
 }
 
 TEST_F(TextStrings, NothingInSideBySideStereo) {
-    split_stereo_on = 1;
+    core::split_stereo_on = 1;
     run("string 3 1 2 3 4 Hello");
     run("nstring 10 10 text 4");
-    EXPECT_EQ(text_strings[3].text, "");
-    EXPECT_EQ(text_strings[4].text, "");
+    EXPECT_EQ(render::text_strings[3].text, "");
+    EXPECT_EQ(render::text_strings[4].text, "");
 }
 
 TEST_F(TextStrings, NstringPlacesTextsAndButtons) {
     // without graphics the text has no width: the centre is the middle itself
     run("nstring mc 10 centred 3");
-    const TextString& plain = text_strings[3];
+    const TextString& plain = render::text_strings[3];
     EXPECT_EQ(plain.text, "centred");
     EXPECT_EQ(plain.window, 1);
     EXPECT_EQ(plain.visible, 1);
     EXPECT_EQ(plain.has_box, 0);
-    EXPECT_EQ(any_text_string_box, 0);
+    EXPECT_EQ(render::any_text_string_box, 0);
     EXPECT_EQ(find_text_string_at(300, 390), nullptr);
 
     // a box of 10 pixels around the text at (100, 400 - 50), 20 above it
     const std::string command = "echo a button command of more than thirty-nine characters";
     run("nstring 100 -50 go 4 \"" + command + "\"");
-    const TextString& button = text_strings[4];
+    const TextString& button = render::text_strings[4];
     EXPECT_EQ(button.has_box, 1);
-    EXPECT_EQ(any_text_string_box, 1);
+    EXPECT_EQ(render::any_text_string_box, 1);
     EXPECT_EQ(button.command.text, command);
     const int expected[4][2] = {{90, 340}, {110, 340}, {110, 370}, {90, 370}};
     for (int k = 0; k < 4; k++) {
@@ -163,57 +163,57 @@ TEST_F(TextStrings, NstringPlacesTextsAndButtons) {
 
     // an overlapping box of a higher index wins
     run("nstring 105 -50 on 7 \"echo seven\"");
-    EXPECT_EQ(find_text_string_at(100, 45), &text_strings[7]);
+    EXPECT_EQ(find_text_string_at(100, 45), &render::text_strings[7]);
     EXPECT_EQ(find_text_string_at(92, 45), &button);
 
     // the blank character becomes spaces; refusals change nothing
     run("nstring blank _");
     run("nstring 10 10 a_b_c 5");
-    EXPECT_EQ(text_strings[5].text, "a b c");
+    EXPECT_EQ(render::text_strings[5].text, "a b c");
     EXPECT_NE(run("nstring 10 10 x 20").find("Parameter out of bounds."), std::string::npos);
     EXPECT_NE(run("nstring 10 10 x").find("too few arguments"), std::string::npos);
     run("nstring repos");
     run("nstring 10 10");
     EXPECT_NE(run("nstring 10 10 " + std::string(199, 'x') + " 4 \"echo other\"").find("text is too long"),
               std::string::npos);
-    EXPECT_EQ(text_strings[4].command.text, command);
-    EXPECT_EQ(text_strings[4].text, "go");
-    EXPECT_EQ(text_strings[5].text, "a b c");
+    EXPECT_EQ(render::text_strings[4].command.text, command);
+    EXPECT_EQ(render::text_strings[4].text, "go");
+    EXPECT_EQ(render::text_strings[5].text, "a b c");
 
     run("nstring");
-    EXPECT_EQ(any_text_string_box, 0);
+    EXPECT_EQ(render::any_text_string_box, 0);
     EXPECT_EQ(find_text_string_at(100, 45), nullptr);
-    EXPECT_EQ(text_strings[4].command.text, "");
+    EXPECT_EQ(render::text_strings[4].command.text, "");
 }
 
 TEST_F(TextStrings, AButtonRunsItsLineWithItsSecureMark) {
-    alias_dictionary.remove_prefix("sxa");
-    alias_dictionary.remove_prefix("sxb");
+    core::alias_dictionary.remove_prefix("sxa");
+    core::alias_dictionary.remove_prefix("sxb");
     run("nstring 100 -50 go 4 \"alias sxa nop\"");
-    EXPECT_FALSE(text_strings[4].command.secure);
+    EXPECT_FALSE(render::text_strings[4].command.secure);
     {
         SecureModeScope stored(true);
         run("nstring 200 -50 go 5 \"alias sxb nop\"");
     }
-    EXPECT_TRUE(text_strings[5].command.secure);
+    EXPECT_TRUE(render::text_strings[5].command.secure);
     EXPECT_TRUE(run_text_string_button_at(100, 45));
-    EXPECT_TRUE(alias_dictionary.has("sxa"));
+    EXPECT_TRUE(core::alias_dictionary.has("sxa"));
     const std::string refused = output_of([] { EXPECT_TRUE(run_text_string_button_at(200, 45)); });
     EXPECT_NE(refused.find("not allowed in secure mode"), std::string::npos) << refused;
-    EXPECT_FALSE(alias_dictionary.has("sxb"));
-    EXPECT_EQ(secure_mode, 0);
+    EXPECT_FALSE(core::alias_dictionary.has("sxb"));
+    EXPECT_EQ(core::secure_mode, 0);
     EXPECT_FALSE(run_text_string_button_at(150, 45));
-    alias_dictionary.remove_prefix("sxa");
+    core::alias_dictionary.remove_prefix("sxa");
 }
 
 TEST_F(TextStrings, ResetEmptiesTheTable) {
     run("string 3 1 2 3 4 Hello");
     run("nstring 100 -50 go 4 \"echo hi\"");
     run("reset");
-    EXPECT_EQ(text_strings[3].text, "");
-    EXPECT_EQ(text_strings[3].visible, 0);
-    EXPECT_EQ(text_strings[4].command.text, "");
-    EXPECT_EQ(any_text_string_box, 0);
+    EXPECT_EQ(render::text_strings[3].text, "");
+    EXPECT_EQ(render::text_strings[3].visible, 0);
+    EXPECT_EQ(render::text_strings[4].command.text, "");
+    EXPECT_EQ(render::any_text_string_box, 0);
 }
 
 TEST(ShowModes, PrefixesMatchInTableOrder) {

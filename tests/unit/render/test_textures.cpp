@@ -27,24 +27,24 @@ using store_test::run;
 struct Textures : ::testing::Test {
     TempFolder folder{"pxtextures"};
     std::filesystem::path saved_folder = std::filesystem::current_path();
-    std::vector<std::string> saved_read_path = read_path;
+    std::vector<std::string> saved_read_path = core::read_path;
     void SetUp() override {
         store_test::register_commands_once();
         store_test::fresh_store();
         set_pixel_shifts_for_host();
         std::filesystem::current_path(folder.path());
-        read_path = {"."};
-        graphics_on = 1;
+        core::read_path = {"."};
+        core::graphics_on = 1;
         prm::verbose = 0;
-        texture_image = TextureCanvas{};
-        texture_coordinate_mode = kTextureSphereMap;
+        render::texture_image = TextureCanvas{};
+        render::texture_coordinate_mode = kTextureSphereMap;
     }
     void TearDown() override {
-        graphics_on = 0;
+        core::graphics_on = 0;
         clear_pending_texture();
-        texture_image = TextureCanvas{};
-        texture_on = 0;
-        read_path = saved_read_path;
+        render::texture_image = TextureCanvas{};
+        render::texture_on = 0;
+        core::read_path = saved_read_path;
         std::filesystem::current_path(saved_folder);
         store_test::fresh_store();
     }
@@ -67,7 +67,7 @@ TEST_F(Textures, CheckerboardSizesAndSquares) {
     for (const Case& c : cases) EXPECT_EQ(run(c.line), c.printed) << c.line;
 
     ASSERT_TRUE(make_checkerboard_texture(64, 16));
-    const PendingTexture& p = pending_texture_image;
+    const PendingTexture& p = render::pending_texture_image;
     ASSERT_NE(p.pixels, nullptr);
     EXPECT_EQ(p.width, 64);
     EXPECT_EQ(p.height, 16);
@@ -86,8 +86,8 @@ TEST_F(Textures, CheckerboardSizesAndSquares) {
         EXPECT_FALSE(make_checkerboard_texture(8193, 1));
         EXPECT_FALSE(make_checkerboard_texture(1, 0));
     });
-    EXPECT_EQ(pending_texture_image.width, 64);
-    EXPECT_NE(pending_texture_image.pixels, nullptr);
+    EXPECT_EQ(render::pending_texture_image.width, 64);
+    EXPECT_NE(render::pending_texture_image.pixels, nullptr);
 }
 
 TEST_F(Textures, RepeatsAlongComeFromTheFirstComponentInTubeMode) {
@@ -103,21 +103,21 @@ TEST_F(Textures, RepeatsAlongComeFromTheFirstComponentInTubeMode) {
 
     run("texture repeat 4 0");
     for (int c = 0; c < 2; c++) {
-        EXPECT_EQ(component_table[c].texture_repeat_around, 4) << c;
-        EXPECT_EQ(component_table[c].texture_repeat_along, first) << c;
+        EXPECT_EQ(model::component_table[c].texture_repeat_around, 4) << c;
+        EXPECT_EQ(model::component_table[c].texture_repeat_along, first) << c;
     }
     // modes 0 and 1 give each component its own; mode 0 always 4 around
     set_texture_repeats(7, 3, 0);
-    EXPECT_EQ(component_table[0].texture_repeat_around, 4);
-    EXPECT_EQ(component_table[0].texture_repeat_along, first);
-    EXPECT_EQ(component_table[1].texture_repeat_along, second);
+    EXPECT_EQ(model::component_table[0].texture_repeat_around, 4);
+    EXPECT_EQ(model::component_table[0].texture_repeat_along, first);
+    EXPECT_EQ(model::component_table[1].texture_repeat_along, second);
     // -1 around is nsegments, -1 along the beads times ncurve; 0 around is 4
     set_texture_repeats(-1, -1, 2);
-    EXPECT_EQ(component_table[1].texture_repeat_around, prm::nsegments);
-    EXPECT_EQ(component_table[1].texture_repeat_along, 32.0 * prm::ncurve);
+    EXPECT_EQ(model::component_table[1].texture_repeat_around, prm::nsegments);
+    EXPECT_EQ(model::component_table[1].texture_repeat_along, 32.0 * prm::ncurve);
     set_texture_repeats(0, 5, 2);
-    EXPECT_EQ(component_table[0].texture_repeat_around, 4);
-    EXPECT_EQ(component_table[0].texture_repeat_along, 5);
+    EXPECT_EQ(model::component_table[0].texture_repeat_around, 4);
+    EXPECT_EQ(model::component_table[0].texture_repeat_along, 5);
 }
 
 TEST_F(Textures, ImageFilesByTheirEndings) {
@@ -127,30 +127,30 @@ TEST_F(Textures, ImageFilesByTheirEndings) {
               std::string("\1\2\3\x80", 4));
     // the name without its ending gets ".ppm"
     ASSERT_TRUE(load_texture_image("picture"));
-    EXPECT_EQ(pending_texture_alpha, 0);
-    EXPECT_EQ(pending_texture_image.width, 2);
-    EXPECT_EQ(pending_texture_image.pixels[3], 0x40);
+    EXPECT_EQ(render::pending_texture_alpha, 0);
+    EXPECT_EQ(render::pending_texture_image.width, 2);
+    EXPECT_EQ(render::pending_texture_image.pixels[3], 0x40);
     // a PAM keeps its alpha, times the factor
-    texture_alpha_factor = 0.5;
+    render::texture_alpha_factor = 0.5;
     ASSERT_TRUE(load_texture_image("grey.pam"));
-    texture_alpha_factor = 1.0;
-    EXPECT_EQ(pending_texture_alpha, 1);
-    EXPECT_EQ(pending_texture_image.pixels[0], 1);
-    EXPECT_EQ(pending_texture_image.pixels[3], 64);
+    render::texture_alpha_factor = 1.0;
+    EXPECT_EQ(render::pending_texture_alpha, 1);
+    EXPECT_EQ(render::pending_texture_image.pixels[0], 1);
+    EXPECT_EQ(render::pending_texture_image.pixels[3], 64);
     // a missing file leaves nothing pending (the reader reports it)
     std::string printed = store_test::output_of([] { EXPECT_FALSE(load_texture_image("absent.pix")); });
     EXPECT_NE(printed.find("absent.pix"), std::string::npos) << printed;
-    EXPECT_EQ(pending_texture_image.pixels, nullptr);
-    EXPECT_EQ(pending_texture_alpha, 0);
+    EXPECT_EQ(render::pending_texture_image.pixels, nullptr);
+    EXPECT_EQ(render::pending_texture_alpha, 0);
 
     // a mode and a file: the mode is set and the file loaded (and uploaded)
     EXPECT_EQ(run("texture normal picture"), "2 1\n");
-    EXPECT_EQ(texture_coordinate_mode, kTextureTubeCoordinates);
+    EXPECT_EQ(render::texture_coordinate_mode, kTextureTubeCoordinates);
     EXPECT_EQ(run("texture environment picture.ppm"), "2 1\n");
-    EXPECT_EQ(texture_coordinate_mode, kTextureSphereMap);
+    EXPECT_EQ(render::texture_coordinate_mode, kTextureSphereMap);
     EXPECT_EQ(run("texture bogus picture"),
               " *** unknown texture mode `bogus'\nchoose from: environment normal eye object\n");
-    EXPECT_EQ(texture_coordinate_mode, kTextureSphereMap);
+    EXPECT_EQ(render::texture_coordinate_mode, kTextureSphereMap);
 }
 
 TEST_F(Textures, OptionWordsAndRefusals) {
@@ -172,27 +172,27 @@ TEST_F(Textures, OptionWordsAndRefusals) {
         {"texture alpha 0.25", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(run(c.line), c.printed) << c.line;
-    EXPECT_EQ(texture_env_mode, (float)0x2101);  // GL_DECAL
-    EXPECT_EQ(texture_on, 1);
-    EXPECT_EQ(texture_alpha_factor, 0.25);
+    EXPECT_EQ(render::texture_env_mode, (float)0x2101);  // GL_DECAL
+    EXPECT_EQ(render::texture_on, 1);
+    EXPECT_EQ(render::texture_alpha_factor, 0.25);
     run("texture mode eye");
-    EXPECT_EQ(texture_coordinate_mode, kTextureEyeLinear);
+    EXPECT_EQ(render::texture_coordinate_mode, kTextureEyeLinear);
     run("texture reset");
-    EXPECT_EQ(texture_on, 0);
-    EXPECT_EQ(texture_coordinate_mode, kTextureSphereMap);
-    EXPECT_EQ(texture_env_mode, (float)0x2100);  // GL_MODULATE
-    texture_alpha_factor = 1.0;
+    EXPECT_EQ(render::texture_on, 0);
+    EXPECT_EQ(render::texture_coordinate_mode, kTextureSphereMap);
+    EXPECT_EQ(render::texture_env_mode, (float)0x2100);  // GL_MODULATE
+    render::texture_alpha_factor = 1.0;
     // without graphics nothing happens
-    graphics_on = 0;
+    core::graphics_on = 0;
     EXPECT_EQ(run("texture x y z"), "");
     EXPECT_EQ(run("teximage new 8 8"), "");
-    EXPECT_EQ(texture_image.width, 0);
+    EXPECT_EQ(render::texture_image.width, 0);
 }
 
 TEST_F(Textures, TheCanvasPaintsRowsAndWritesThemBottomRowFirst) {
     EXPECT_EQ(run("teximage new 4 10"), " *** one or more bad values!\n");
     EXPECT_EQ(run("teximage new 10 4"), " *** one or more bad values!\n");
-    EXPECT_EQ(texture_image.name, "not set");
+    EXPECT_EQ(render::texture_image.name, "not set");
     prm::verbose = 3;
     // (verbose 3 also prints each line's time)
     EXPECT_EQ(run("teximage new 5 8").rfind("`texi' texture image set to size 5x8\n", 0), 0u);
@@ -226,9 +226,9 @@ TEST_F(Textures, TheCanvasPaintsRowsAndWritesThemBottomRowFirst) {
     // apply: the canvas becomes the texture in tube coordinates, once around and along
     store_test::add_component(store_test::circle(8), true);
     EXPECT_EQ(run("teximage apply"), "5 8\n");
-    EXPECT_EQ(texture_coordinate_mode, kTextureTubeCoordinates);
-    EXPECT_EQ(component_table[0].texture_repeat_around, 1);
-    EXPECT_EQ(component_table[0].texture_repeat_along, 1);
+    EXPECT_EQ(render::texture_coordinate_mode, kTextureTubeCoordinates);
+    EXPECT_EQ(model::component_table[0].texture_repeat_around, 1);
+    EXPECT_EQ(model::component_table[0].texture_repeat_along, 1);
     // a fresh canvas has no rows to apply
     run("teximage new 6 6");
     EXPECT_EQ(run("teximage apply"), "");

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(TileRenderer, AnImageOf1000WithTilesOf256HasANarrowLastColumn) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     TileRenderContext* ctx = tr_create_context();
     tr_tile_size(ctx, 256, 256, 0);
     tr_set_image_size(ctx, 1000, 600);
@@ -40,7 +40,7 @@ TEST(TileRenderer, AnImageOf1000WithTilesOf256HasANarrowLastColumn) {
 }
 
 TEST(TileRenderer, TheTilesVolumesTileTheWholeVolume) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     TileRenderContext* ctx = tr_create_context();
     tr_tile_size(ctx, 300, 200, 0);
     tr_set_image_size(ctx, 800, 500);

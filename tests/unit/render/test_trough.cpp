@@ -12,7 +12,7 @@ namespace {
 struct TroughSection : ::testing::Test {
     void SetUp() override { fresh_store(2000, 20); }
     void TearDown() override {
-        trough_points.clear();
+        render::trough_points.clear();
         fresh_store();
     }
 };
@@ -21,17 +21,17 @@ TEST_F(TroughSection, TakesEveryBeadOfTheLinkScaledAndComponentZerosOpenness) {
     add_component(line(4, 2.0, 1.0), false);
     add_component(circle(5, 10.0), true);
     install_trough_section();
-    ASSERT_EQ(trough_point_count, 9);
-    EXPECT_TRUE(trough_section_open);
-    EXPECT_DOUBLE_EQ(trough_points[3].x, 0.6);
-    EXPECT_DOUBLE_EQ(trough_points[3].y, 0.1);
-    EXPECT_DOUBLE_EQ(trough_points[4].x, 1.0);
+    ASSERT_EQ(render::trough_point_count, 9);
+    EXPECT_TRUE(render::trough_section_open);
+    EXPECT_DOUBLE_EQ(render::trough_points[3].x, 0.6);
+    EXPECT_DOUBLE_EQ(render::trough_points[3].y, 0.1);
+    EXPECT_DOUBLE_EQ(render::trough_points[4].x, 1.0);
 
     fresh_store(2000, 20);
     add_component(circle(3), true);
     install_trough_section();
-    EXPECT_EQ(trough_point_count, 3);
-    EXPECT_FALSE(trough_section_open);
+    EXPECT_EQ(render::trough_point_count, 3);
+    EXPECT_FALSE(render::trough_section_open);
 }
 
 TEST_F(TroughSection, BadBeadCountsKeepTheOldSection) {
@@ -41,8 +41,8 @@ TEST_F(TroughSection, BadBeadCountsKeepTheOldSection) {
         fresh_store(2000, 20);
         add_component(circle(beads), true);
         install_trough_section();
-        ASSERT_EQ(trough_point_count, 6) << beads << " beads";
-        EXPECT_TRUE(trough_section_open);
+        ASSERT_EQ(render::trough_point_count, 6) << beads << " beads";
+        EXPECT_TRUE(render::trough_section_open);
     }
 }
 

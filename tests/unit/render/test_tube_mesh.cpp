@@ -86,7 +86,7 @@ struct TubeMesh : ::testing::Test {
         store_test::register_commands_once();
         store_test::fresh_store(4000, 20);
         prm::verbose = 0;
-        if (max_nseg != kDefaultMaxNseg) output_of([] { set_max_nseg(kDefaultMaxNseg); });
+        if (render::max_nseg != kDefaultMaxNseg) output_of([] { set_max_nseg(kDefaultMaxNseg); });
         set_tube_mesh_hooks(
             TubeMeshHooks{on_component, on_quads, on_polygon, on_triangles, on_end, on_vertex, on_normal});
         set_tube_cap_hook(nullptr);
@@ -101,7 +101,7 @@ struct TubeMesh : ::testing::Test {
         store_test::fresh_store();
     }
     static Component& record(int c, int ncur, int nseg) {
-        Component& k = component_table[c];
+        Component& k = model::component_table[c];
         k.ncur = ncur, k.nseg = nseg;
         return k;
     }
@@ -361,7 +361,8 @@ TEST_F(TubeMesh, DebugReportsRepeatedSamplesAndTheRadiusTrace) {
               std::string::npos)
         << printed;
     prm::Debug = 1;
-    bead_positions[k.first_bead + 1] = bead_positions[k.first_bead];  // the start run stands still
+    model::bead_positions[k.first_bead + 1] =
+        model::bead_positions[k.first_bead];  // the start run stands still
     printed = output_of([&] { draw_component_tube_mesh(k); });
     EXPECT_NE(printed.find("mag diff is zero!  call is"), std::string::npos) << printed;
     prm::Debug = 0;
@@ -376,9 +377,9 @@ TEST_F(TubeMesh, DebugReportsRepeatedSamplesAndTheRadiusTrace) {
 TEST_F(TubeMesh, KnotDrawerSweepsWithoutGraphicsAndDrawsNothing) {
     add_component(circle(12, 3.0), true);
     add_component(line(6, 1.0, 5.0), false);
-    knot_drawing_mode = kDrawTubeMesh;
+    render::knot_drawing_mode = kDrawTubeMesh;
     EXPECT_EQ(output_of([] { draw_knot(); }), "");
-    knot_drawing_mode = 1;
+    render::knot_drawing_mode = 1;
     EXPECT_TRUE(events.empty());  // the drawer's own (empty) set replaced these hooks
 }
 
@@ -405,10 +406,10 @@ TEST_F(TubeMesh, CrossSectionLibraryReplacesListsAndLoads) {
     EXPECT_NEAR(ring[1].y, 10, 1e-12);
     EXPECT_NEAR(ring[2].x, -10, 1e-12);
     output_of([] { load_cross_section_as_link("B"); });
-    EXPECT_EQ(component_count, 1);
-    EXPECT_EQ(bead_count, 6);
-    EXPECT_EQ(component_table[0].closed, 1);
-    EXPECT_NEAR(bead_positions[0].x, 10, 1e-12);
+    EXPECT_EQ(model::component_count, 1);
+    EXPECT_EQ(model::bead_count, 6);
+    EXPECT_EQ(model::component_table[0].closed, 1);
+    EXPECT_NEAR(model::bead_positions[0].x, 10, 1e-12);
 }
 
 // ---------------------------------------------------------------------------
@@ -422,13 +423,13 @@ using window_test::open_view_window_once;
 
 // Draws the link through the knot drawer's mesh layer; no OpenGL error may follow.
 void expect_mesh_frame_without_gl_error() {
-    knot_drawing_mode = kDrawTubeMesh;
+    render::knot_drawing_mode = kDrawTubeMesh;
     while (glGetError() != GL_NO_ERROR) {
     }
     const std::string printed = output_of([] { draw_knot(); });
     EXPECT_EQ(printed.find("OpenGL Error"), std::string::npos) << printed;
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);
-    knot_drawing_mode = 1;
+    render::knot_drawing_mode = 1;
 }
 
 struct TubeMeshWindow : ::testing::Test {
@@ -437,14 +438,14 @@ struct TubeMeshWindow : ::testing::Test {
         open_view_window_once();
         store_test::register_commands_once();
         store_test::fresh_store(4000, 20);
-        graphics_on = 1;
+        core::graphics_on = 1;
         prm::verbose = 0;
     }
     void TearDown() override {
         if (!gui_wanted()) return;
         output_of([] { clear_cross_sections(); });
         store_test::fresh_store();
-        graphics_on = 0;
+        core::graphics_on = 0;
     }
 };
 
@@ -460,7 +461,8 @@ TEST_F(TubeMeshWindow, ClosedAndOpenCircularTubes) {
 TEST_F(TubeMeshWindow, NamedSectionWithTriangleCaps) {
     output_of([] { install_cross_section("tri", circle(4, 10.0), {0, 1, 2, 0, 2, 3}); });
     const int c = add_component(line(6, 1.0, -5.0), false);
-    std::snprintf(component_table[c].cross_section, sizeof component_table[c].cross_section, "tri");
+    std::snprintf(model::component_table[c].cross_section, sizeof model::component_table[c].cross_section,
+                  "tri");
     expect_mesh_frame_without_gl_error();
 }
 

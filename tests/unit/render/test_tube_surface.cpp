@@ -36,14 +36,14 @@ TEST_F(TubeSurface, QuadCountsOfClosedComponents) {
         clear_drawing_record();
         sweep_closed_component(c);
         const long quads = (long)beads * ncurve * nsegments;
-        EXPECT_EQ(drawing_record.quads, quads);
+        EXPECT_EQ(render::drawing_record.quads, quads);
         EXPECT_EQ(prm::par_Npoly, quads);
-        EXPECT_EQ(drawing_record.protocol_errors, 0);
-        EXPECT_EQ(drawing_record.buffer_mismatches, 0);
-        EXPECT_EQ(drawing_record.calls[kHookBeginQuads], quads);
-        EXPECT_EQ(drawing_record.calls[kHookNormal], 4 * quads);
-        EXPECT_EQ(drawing_record.calls[kHookVertex], 4 * quads);
-        EXPECT_EQ(drawing_record.calls[kHookBeginPolygon], 0);
+        EXPECT_EQ(render::drawing_record.protocol_errors, 0);
+        EXPECT_EQ(render::drawing_record.buffer_mismatches, 0);
+        EXPECT_EQ(render::drawing_record.calls[kHookBeginQuads], quads);
+        EXPECT_EQ(render::drawing_record.calls[kHookNormal], 4 * quads);
+        EXPECT_EQ(render::drawing_record.calls[kHookVertex], 4 * quads);
+        EXPECT_EQ(render::drawing_record.calls[kHookBeginPolygon], 0);
     }
 }
 
@@ -55,9 +55,9 @@ TEST_F(TubeSurface, ParNpolyCountsEachComponentFromZero) {
     EXPECT_EQ(prm::par_Npoly, 36 * 5);
     sweep_closed_component(b);
     EXPECT_EQ(prm::par_Npoly, 36 * 7);
-    ASSERT_EQ(drawing_record.kept.size(), (size_t)36 * 12);
-    for (size_t q = 0; q < drawing_record.kept.size(); q++) {
-        const RecordedQuad& r = drawing_record.kept[q];
+    ASSERT_EQ(render::drawing_record.kept.size(), (size_t)36 * 12);
+    for (size_t q = 0; q < render::drawing_record.kept.size(); q++) {
+        const RecordedQuad& r = render::drawing_record.kept[q];
         const int expected_component = q < 36 * 5 ? a : b;
         const int expected_count = (int)(q < 36 * 5 ? q : q - 36 * 5);
         ASSERT_EQ(r.component, expected_component) << "quad " << q;
@@ -72,7 +72,7 @@ TEST_F(TubeSurface, TheTubeIsClosedAndRound) {
     prm::sradius = 0.4;
     add_component(trefoil(10), true);
     sweep_closed_component(0);
-    const auto& q = drawing_record.kept;
+    const auto& q = render::drawing_record.kept;
     const int n = prm::nsegments;
     ASSERT_EQ((int)q.size(), 30 * n);
     const double tolerance = 1e-9;
@@ -114,9 +114,9 @@ void sweep_frenet_tube(int beads) {
     compute_cross_section_table();
     prm::par_Npoly = 0;
     begin_frenet_tube(beads * prm::ncurve);
-    int b = component_table[0].first_bead;
-    for (int k = 0; k < beads + 3; k++, b = bead_next[b])
-        add_bezier_frenet_rings(b, bead_prev[b], bead_next[b]);
+    int b = model::component_table[0].first_bead;
+    for (int k = 0; k < beads + 3; k++, b = model::bead_next[b])
+        add_bezier_frenet_rings(b, model::bead_prev[b], model::bead_next[b]);
 }
 
 // Every quad of both tubes winds counter-clockwise seen from outside, so that it
@@ -130,9 +130,9 @@ TEST_F(TubeSurface, QuadsFaceOutwards) {
             sweep_closed_component(0);
         else
             sweep_frenet_tube(20);
-        ASSERT_FALSE(drawing_record.kept.empty());
+        ASSERT_FALSE(render::drawing_record.kept.empty());
         int k = 0;
-        for (const RecordedQuad& q : drawing_record.kept) {
+        for (const RecordedQuad& q : render::drawing_record.kept) {
             SCOPED_TRACE("quad " + std::to_string(k++));
             Point e1, e2, n, middle{0, 0, 0};
             point_subtract(e1, q.corners[1], q.corners[0]);
@@ -148,11 +148,11 @@ TEST_F(TubeSurface, QuadsFaceOutwards) {
 TEST_F(TubeSurface, TwistTurnsEachRingFurther) {
     add_component(circle(12, 3.0), true);
     sweep_closed_component(0);
-    const auto plain = drawing_record.kept;
+    const auto plain = render::drawing_record.kept;
     clear_drawing_record();
     prm::twist = 100;
     sweep_closed_component(0);
-    const auto& twisted = drawing_record.kept;
+    const auto& twisted = render::drawing_record.kept;
     ASSERT_EQ(plain.size(), twisted.size());
     const int n = prm::nsegments;
     for (int band = 0; band < 30; band++) {
@@ -171,7 +171,7 @@ TEST_F(TubeSurface, SeamJoinsTheNearestSide) {
     prm::twist = 250;
     const int n = prm::nsegments;
     sweep_closed_component(0);
-    const auto& q = drawing_record.kept;
+    const auto& q = render::drawing_record.kept;
     const size_t closing = q.size() - n;
     const Point& first_side0 = q[closing].corners[1];
     double nearest = 1e300;
@@ -181,12 +181,12 @@ TEST_F(TubeSurface, SeamJoinsTheNearestSide) {
         if (d < nearest) nearest = d, nearest_side = k;
     }
     EXPECT_EQ(nearest_side, 0) << "side 0 of the first ring is not joined to the nearest side";
-    EXPECT_NE(tube_seam_offset, 0) << "a twisted tube should need an offset";
+    EXPECT_NE(render::tube_seam_offset, 0) << "a twisted tube should need an offset";
 
     clear_drawing_record();
     prm::match = 1;
     sweep_closed_component(0);
-    EXPECT_EQ(tube_seam_offset, 0);
+    EXPECT_EQ(render::tube_seam_offset, 0);
 }
 
 // The seam measurement gives the per-ring twist that closes the tube: drawing again
@@ -218,7 +218,7 @@ TEST_F(TubeSurface, RepeatedSamplesAreSkipped) {
         add_tube_sample(b);
         add_tube_sample(c);
     });
-    EXPECT_EQ(drawing_record.quads, prm::nsegments);
+    EXPECT_EQ(render::drawing_record.quads, prm::nsegments);
     EXPECT_EQ(out, "");
 
     prm::PanicAllow = 1;
@@ -226,7 +226,7 @@ TEST_F(TubeSurface, RepeatedSamplesAreSkipped) {
     EXPECT_NE(out.find(" *** Null vector along path.\n         Line "), std::string::npos) << out;
     EXPECT_NE(out.find("Graphics PANIC!  Setting parameter `Draw' to `off'."), std::string::npos) << out;
     EXPECT_EQ(prm::Drawing, 0);
-    EXPECT_EQ(drawing_record.quads, prm::nsegments);
+    EXPECT_EQ(render::drawing_record.quads, prm::nsegments);
 }
 
 // A closed component whose beads all lie at one point has no tube; the rings of the
@@ -240,7 +240,7 @@ TEST_F(TubeSurface, ComponentsWithoutLengthHaveNoTube) {
     clear_drawing_record();
     sweep_closed_component(1);
     sweep_closed_component(2);
-    EXPECT_EQ(drawing_record.quads, 0);
+    EXPECT_EQ(render::drawing_record.quads, 0);
     EXPECT_EQ(prm::par_Npoly, 0);
 }
 
@@ -249,29 +249,29 @@ TEST_F(TubeSurface, ComponentsWithoutLengthHaveNoTube) {
 TEST_F(TubeSurface, FrameWithoutGraphicsDrawsThroughTheHooks) {
     add_component(circle(6, 3.0), true);
     add_component(trefoil(9), true, "second");
-    knot_drawing_mode = 1;
+    render::knot_drawing_mode = 1;
     prm::dirty = prm::locdirty = 1;
     view_window_display();
-    EXPECT_EQ(drawing_record.quads, 36 * (6 + 9));
+    EXPECT_EQ(render::drawing_record.quads, 36 * (6 + 9));
     EXPECT_EQ(prm::dirty, 0);
     EXPECT_EQ(prm::locdirty, 0);
 
     clear_drawing_record();
     prm::Drawing = 0;
     view_window_display();
-    EXPECT_EQ(drawing_record.quads, 0);
+    EXPECT_EQ(render::drawing_record.quads, 0);
     prm::Drawing = 1;
 
-    component_table[0].flags |= kComponentHidden;
+    model::component_table[0].flags |= kComponentHidden;
     view_window_display();
-    EXPECT_EQ(drawing_record.quads, 36 * 9);
-    component_table[0].flags &= ~kComponentHidden;
+    EXPECT_EQ(render::drawing_record.quads, 36 * 9);
+    model::component_table[0].flags &= ~kComponentHidden;
 
     clear_drawing_record();
-    first_drawn_component = last_drawn_component = 0;
+    render::first_drawn_component = render::last_drawn_component = 0;
     view_window_display();
-    first_drawn_component = 0, last_drawn_component = 1000000000;
-    EXPECT_EQ(drawing_record.quads, 36 * 6);
+    render::first_drawn_component = 0, render::last_drawn_component = 1000000000;
+    EXPECT_EQ(render::drawing_record.quads, 36 * 6);
 }
 
 TEST_F(TubeSurface, ResolutionIsKeptWithinTheLimits) {
@@ -289,7 +289,7 @@ TEST_F(TubeSurface, ResolutionIsKeptWithinTheLimits) {
         const std::string out = store_test::output_of(check_tube_resolution);
         EXPECT_EQ(prm::ncurve, want_ncurve);
         EXPECT_EQ(prm::nsegments, want_nsegments);
-        EXPECT_EQ(ring_table_sides, want_nsegments);
+        EXPECT_EQ(render::ring_table_sides, want_nsegments);
         if (message) {
             EXPECT_EQ(out,
                       " *** Absurdly large value (100) of ncur found, setting ncur to 60.\n"
@@ -302,15 +302,15 @@ TEST_F(TubeSurface, ResolutionIsKeptWithinTheLimits) {
 
 TEST_F(TubeSurface, CapacityOfTheRings) {
     EXPECT_EQ(store_test::output_of([] { set_max_nseg(2); }), " *** the value of 2 is unacceptable\n");
-    EXPECT_EQ(max_nseg, kDefaultMaxNseg);
+    EXPECT_EQ(render::max_nseg, kDefaultMaxNseg);
     prm::nsegments = 12;
     store_test::output_of([] { set_max_nseg(8); });
     EXPECT_EQ(prm::nsegments, 8);
     add_component(circle(5, 3.0), true);
     prm::nsegments = 30;  // above the capacity: the sweep stays within its arrays
     sweep_closed_component(0);
-    EXPECT_EQ(drawing_record.quads, 5 * 3 * 8);
-    EXPECT_EQ(drawing_record.protocol_errors, 0);
+    EXPECT_EQ(render::drawing_record.quads, 5 * 3 * 8);
+    EXPECT_EQ(render::drawing_record.protocol_errors, 0);
 }
 
 // The Frenet tube draws exactly the rings it was asked for, however many samples come.
@@ -318,12 +318,12 @@ TEST_F(TubeSurface, FrenetTubeDrawsTheRequestedRings) {
     const int beads = 11;
     add_component(trefoil(beads), true);
     sweep_frenet_tube(beads);
-    EXPECT_EQ(drawing_record.quads, beads * prm::ncurve * prm::nsegments);
+    EXPECT_EQ(render::drawing_record.quads, beads * prm::ncurve * prm::nsegments);
     EXPECT_EQ(prm::par_Npoly, beads * prm::ncurve * prm::nsegments);
-    EXPECT_EQ(drawing_record.protocol_errors, 0);
-    EXPECT_EQ(drawing_record.buffer_mismatches, 0);
+    EXPECT_EQ(render::drawing_record.protocol_errors, 0);
+    EXPECT_EQ(render::drawing_record.buffer_mismatches, 0);
     // rings of the Frenet tube have the radius sradius
-    const RecordedQuad& q = drawing_record.kept[5 * prm::nsegments];
+    const RecordedQuad& q = render::drawing_record.kept[5 * prm::nsegments];
     Point centre{q.corners[2].x - prm::sradius * q.normals[2].x,
                  q.corners[2].y - prm::sradius * q.normals[2].y,
                  q.corners[2].z - prm::sradius * q.normals[2].z};
@@ -334,10 +334,11 @@ TEST_F(TubeSurface, FrenetTubeDrawsTheRequestedRings) {
     // fed past its end, a closed component's tube ends on the ring its first band starts
     // from (no gap, no band built from a half-known frame)
     const int n = prm::nsegments;
-    const size_t last_band = drawing_record.kept.size() - n;
+    const size_t last_band = render::drawing_record.kept.size() - n;
     for (int i = 0; i < n; i++) {
         SCOPED_TRACE("side " + std::to_string(i));
-        EXPECT_LT(distance(drawing_record.kept[i].corners[0], drawing_record.kept[last_band + i].corners[1]),
+        EXPECT_LT(distance(render::drawing_record.kept[i].corners[0],
+                           render::drawing_record.kept[last_band + i].corners[1]),
                   1e-9);
     }
 }

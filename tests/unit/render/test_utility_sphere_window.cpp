@@ -46,7 +46,7 @@ struct UtilitySphereWindow : ::testing::Test {
         if (!gui_wanted()) return;
         reset_utility_sphere_defaults();
         prm::verbose = 0;
-        graphics_on = 0;
+        core::graphics_on = 0;
         std::remove("__icos-tmp.txt");
     }
 };
@@ -68,9 +68,9 @@ TEST_F(UtilitySphereWindow, CheapoGridIncrementsFollowTheSettings) {
 TEST_F(UtilitySphereWindow, TheDumpIsWrittenByTheNextIcosBuildOnly) {
     store_test::run("sphere icos 1");
     EXPECT_EQ(store_test::run("sphere eobj"), "will write vertices\n");
-    EXPECT_EQ(eobj_dump_pending, 1);
+    EXPECT_EQ(render::eobj_dump_pending, 1);
     EXPECT_EQ(store_test::output_of(draw_icos_sphere), "vertices written to file `__icos-tmp.txt'\n");
-    EXPECT_EQ(eobj_dump_pending, 0);
+    EXPECT_EQ(render::eobj_dump_pending, 0);
     EXPECT_EQ(line_count("__icos-tmp.txt"), 20 * 4);
     std::remove("__icos-tmp.txt");
     // the list is built: no second file

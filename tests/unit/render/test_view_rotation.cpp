@@ -24,14 +24,14 @@ struct ViewRotation : ::testing::Test {
     void SetUp() override {
         register_commands_once();
         fresh_store();
-        graphics_on = 1;
+        core::graphics_on = 1;
         set_view_home();
-        angle_unit = 1;
+        render::angle_unit = 1;
     }
     void TearDown() override {
-        graphics_on = 0;
+        core::graphics_on = 0;
         set_view_home();
-        angle_unit = 1;
+        render::angle_unit = 1;
         fresh_store();
     }
     static void run(const char* line) {
@@ -41,7 +41,8 @@ struct ViewRotation : ::testing::Test {
 };
 
 Point row(int r) {
-    return Point{view_rotation_matrix[r], view_rotation_matrix[4 + r], view_rotation_matrix[8 + r]};
+    return Point{render::view_rotation_matrix[r], render::view_rotation_matrix[4 + r],
+                 render::view_rotation_matrix[8 + r]};
 }
 
 void expect_point(const Point& p, double x, double y, double z) {
@@ -56,27 +57,27 @@ void expect_same_matrix(const Matrix4& a, const Matrix4& b, double tolerance) {
 
 TEST_F(ViewRotation, ModelAndScreenAxes) {
     run("rotate x 30");
-    const Matrix4 model_x = view_rotation_matrix;
+    const Matrix4 model_x = render::view_rotation_matrix;
     run("rotate home");
     run("rotate i 30");
-    expect_same_matrix(model_x, view_rotation_matrix, 1e-12);
+    expect_same_matrix(model_x, render::view_rotation_matrix, 1e-12);
 
     run("rotate home");
     run("rotate y 90");
     run("rotate x 30");
-    const Matrix4 after_model = view_rotation_matrix;
+    const Matrix4 after_model = render::view_rotation_matrix;
     run("rotate home");
     run("rotate y 90");
     run("rotate i 30");
     // after a quarter turn about y the model's x axis points at the viewer
-    EXPECT_GT(std::fabs(after_model[1] - view_rotation_matrix[1]) +
-                  std::fabs(after_model[6] - view_rotation_matrix[6]),
+    EXPECT_GT(std::fabs(after_model[1] - render::view_rotation_matrix[1]) +
+                  std::fabs(after_model[6] - render::view_rotation_matrix[6]),
               0.1);
 }
 
 TEST_F(ViewRotation, EulerAnglesRebuildTheMatrix) {
     run("rotate 30 -20 50");
-    const Matrix4 m = view_rotation_matrix;
+    const Matrix4 m = render::view_rotation_matrix;
     double a, b, c;
     rotation_matrix_to_euler_angles(a, b, c, m);
     EXPECT_NEAR(c, 30, 1e-9);
@@ -84,7 +85,7 @@ TEST_F(ViewRotation, EulerAnglesRebuildTheMatrix) {
     EXPECT_NEAR(a, 50, 1e-9);
     run("rotate home");
     run("rotate incr 30 -20 50 1 2");  // half way
-    rotation_matrix_to_euler_angles(a, b, c, view_rotation_matrix);
+    rotation_matrix_to_euler_angles(a, b, c, render::view_rotation_matrix);
     EXPECT_NEAR(c, 15, 1e-9);
     EXPECT_NEAR(b, -10, 1e-9);
     EXPECT_NEAR(a, 25, 1e-9);
@@ -94,14 +95,14 @@ TEST_F(ViewRotation, EulerAnglesRebuildTheMatrix) {
 // 0 is refused and the view stays.
 TEST_F(ViewRotation, IncrementWithMissingNumbersIsRefused) {
     run("rotate z 10");
-    const Matrix4 before = view_rotation_matrix;
+    const Matrix4 before = render::view_rotation_matrix;
     for (const char* line : {"rotate incr 30 -20 50", "rotate incr 30 -20 50 1"}) {
         SCOPED_TRACE(line);
         PrintedText out;
         execute_command_string("rotate x 1/q");  // another report first: a repeat is not shown
         execute_command_string(line);
         EXPECT_EQ(out.text(), " *** badly formed fraction `1/q'\n *** illegal value of 0\n");
-        expect_same_matrix(view_rotation_matrix, before, 0);
+        expect_same_matrix(render::view_rotation_matrix, before, 0);
     }
 }
 
@@ -110,12 +111,12 @@ TEST_F(ViewRotation, FractionsAndAngleUnits) {
     expect_point(row(0), 0, -1, 0);  // a quarter turn: model -y now points right
     run("rotate home");
     run("rotate 1/4 0 0");  // a plain number here: a quarter of a degree
-    EXPECT_NEAR(view_rotation_matrix[1], std::sin(0.25 * M_PI / 180), 1e-12);
+    EXPECT_NEAR(render::view_rotation_matrix[1], std::sin(0.25 * M_PI / 180), 1e-12);
     run("rotate home");
     run("rotate inunits 1r");
-    EXPECT_NEAR(angle_unit, 57.29577951308232, 1e-12);
+    EXPECT_NEAR(render::angle_unit, 57.29577951308232, 1e-12);
     run("rotate z 1");
-    EXPECT_NEAR(view_rotation_matrix[1], std::sin(1.0), 1e-12);
+    EXPECT_NEAR(render::view_rotation_matrix[1], std::sin(1.0), 1e-12);
 }
 
 TEST_F(ViewRotation, DirectionPointsAtTheViewer) {
@@ -150,10 +151,10 @@ TEST_F(ViewRotation, AxisPairs) {
     expect_point(row(0), 0, 0, -1);
     expect_point(row(1), 0, 1, 0);
     expect_point(row(2), 1, 0, 0);
-    const Matrix4 before = view_rotation_matrix;
+    const Matrix4 before = render::view_rotation_matrix;
     for (const char* bad : {"rotate xX", "rotate xw", "rotate preset 24", "rotate preset -3"}) {
         run(bad);
-        expect_same_matrix(before, view_rotation_matrix, 0);
+        expect_same_matrix(before, render::view_rotation_matrix, 0);
     }
     run("rotate preset 22");  // ZX
     expect_point(row(0), 0, 0, -1);
@@ -164,30 +165,31 @@ TEST_F(ViewRotation, ViewmatrixLineRestoresTheRotation) {
     run("rotate 10 20 30");
     char line[200];
     format_view_matrix_row(line, sizeof line);
-    const Matrix4 before = view_rotation_matrix;
+    const Matrix4 before = render::view_rotation_matrix;
     run("rotate home");
     run((std::string("viewmatrix ") + line).c_str());
-    expect_same_matrix(before, view_rotation_matrix, 1e-6);
+    expect_same_matrix(before, render::view_rotation_matrix, 1e-6);
 }
 
 TEST_F(ViewRotation, FixKeepsThePicture) {
     add_component(circle(5, 2.0, 1.5), true);
     run("rotate 10 20 30");
     Point seen[5];
-    for (int b = 0; b < 5; b++) matrix4_transform_point(seen[b], view_rotation_matrix, bead_positions[b]);
+    for (int b = 0; b < 5; b++)
+        matrix4_transform_point(seen[b], render::view_rotation_matrix, model::bead_positions[b]);
     run("rotate fix");
-    expect_same_matrix(view_rotation_matrix, home_view_rotation, 0);
-    for (int b = 0; b < 5; b++) expect_point(bead_positions[b], seen[b].x, seen[b].y, seen[b].z);
+    expect_same_matrix(render::view_rotation_matrix, home_view_rotation, 0);
+    for (int b = 0; b < 5; b++) expect_point(model::bead_positions[b], seen[b].x, seen[b].y, seen[b].z);
 }
 
 TEST(ViewRotationWithoutGraphics, AxisRotationsLeaveTheView) {
     register_commands_once();
-    graphics_on = 0;
+    core::graphics_on = 0;
     set_view_home();
     PrintedText quiet;
     execute_command_string("rotate x 30");
     execute_command_string("rotate dir 1 1 1");
-    expect_same_matrix(view_rotation_matrix, home_view_rotation, 0);
+    expect_same_matrix(render::view_rotation_matrix, home_view_rotation, 0);
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ TEST_F(Vpshow, CoordinatesFollowTheViewportSize) {
     run("vpshow draw");
     run("vpshow moveto p0 p50");
     run("vpshow lineto p100 p50");
-    EXPECT_EQ(viewport_objects_mode, kViewportObjectsDraw);
+    EXPECT_EQ(render::viewport_objects_mode, kViewportObjectsDraw);
     refresh_viewport_objects(600, 400);
     const auto& list = viewport_objects();
     ASSERT_EQ(list.size(), 2u);
@@ -102,10 +102,10 @@ TEST_F(Vpshow, ColoursWidthsAndRefusals) {
 
     // none hides the list and keeps it; draw starts a new one
     run("vpshow none");
-    EXPECT_EQ(viewport_objects_mode, kViewportObjectsNone);
+    EXPECT_EQ(render::viewport_objects_mode, kViewportObjectsNone);
     EXPECT_EQ(viewport_objects().size(), 4u);
     run("vpshow grid");
-    EXPECT_EQ(viewport_objects_mode, kViewportObjectsGrid);
+    EXPECT_EQ(render::viewport_objects_mode, kViewportObjectsGrid);
     run("vpshow draw");
     EXPECT_TRUE(viewport_objects().empty());
 }
@@ -117,7 +117,7 @@ TEST_F(Vpshow, ResetEmptiesAndHides) {
     run("vpshow grid");
     EXPECT_EQ(prm::dirty, 1);
     run("reset");
-    EXPECT_EQ(viewport_objects_mode, kViewportObjectsNone);
+    EXPECT_EQ(render::viewport_objects_mode, kViewportObjectsNone);
     EXPECT_TRUE(viewport_objects().empty());
 }
 

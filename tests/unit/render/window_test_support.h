@@ -20,13 +20,13 @@ inline bool gui_wanted() { return std::getenv("PLEXORUM_GUI_UNIT") && std::geten
 
 // Switches graphics on and opens the view window unless it is open already.
 inline void open_view_window_once() {
-    graphics_on = 1;
-    if (window_table[kViewWindow].open) return;
+    core::graphics_on = 1;
+    if (ui::window_table[kViewWindow].open) return;
     static char name[] = "plexorum_unit";
     static char* argv[] = {name, nullptr};
     int argc = 1;
     if (!glutGet(GLUT_INIT_STATE)) glutInit(&argc, argv);
-    glutInitDisplayMode(glut_display_mode);
+    glutInitDisplayMode(core::glut_display_mode);
     install_default_drawing_hooks();
     init_window_table();
     open_view_window(0);
@@ -40,7 +40,7 @@ inline bool prepare_view_window() {
     if (!gui_wanted()) return false;
     store_test::register_commands_once();
     open_view_window_once();
-    graphics_on = 1;
+    core::graphics_on = 1;
     prm::verbose = 0;
     make_window_current(kViewWindow);
     while (glGetError() != GL_NO_ERROR) {

@@ -11,9 +11,9 @@
 // What the lines printed.
 inline std::string lines_with_graphics(std::initializer_list<const char*> lines) {
     PrintedText printed;
-    const int saved = graphics_on;
-    graphics_on = 1;
+    const int saved = core::graphics_on;
+    core::graphics_on = 1;
     for (const char* line : lines) execute_command_string(line);
-    graphics_on = saved;
+    core::graphics_on = saved;
     return printed.text();
 }

@@ -105,7 +105,7 @@ TEST_F(BlockTest, BlokBytesBothWays) {
     EXPECT_EQ(b.position.z, 1e6);
     EXPECT_EQ(b.size.y, 2);
     EXPECT_EQ(b.colour.y, 0.25);
-    EXPECT_EQ(blocks_visible, 1);
+    EXPECT_EQ(scenery::blocks_visible, 1);
     EXPECT_NE(printed.text().find("added `b1' at (1.00, 2.00, 3.00) of size 1.00 x 1.00 x 1.00\n"
                                   "with colour (0.00, 1.00, 0.00)\n"),
               std::string::npos);
@@ -121,7 +121,7 @@ TEST_F(BlockTest, ALoadReplacesTheBlocksAndAFileWithoutBlokClearsThem) {
     EXPECT_EQ(named_blocks()[0].name, "new");
     ASSERT_EQ(load_bytes(kHeader + kSquare + "endf"), 1);
     EXPECT_TRUE(named_blocks().empty());
-    EXPECT_EQ(blocks_visible, 0);
+    EXPECT_EQ(scenery::blocks_visible, 0);
 }
 
 // Each broken section fails the load: the link and the blocks stay as they were.
@@ -143,7 +143,7 @@ TEST_F(BlockTest, BrokenSectionsChangeNothing) {
     add_block("kept", Point{4, 5, 6}, Point{1, 1, 1}, Point{0, 0, 1});
     for (const auto& c : cases) {
         EXPECT_EQ(load_bytes(c.file), 0) << c.what;
-        EXPECT_EQ(bead_count, 5) << c.what;
+        EXPECT_EQ(model::bead_count, 5) << c.what;
         ASSERT_EQ(named_blocks().size(), 1u) << c.what;
         EXPECT_EQ(named_blocks()[0].name, "kept") << c.what;
     }
@@ -184,7 +184,7 @@ TEST_F(BlockTest, CommandForms) {
     };
     for (const auto& c : cases) {
         clear_blocks();
-        new_block_colour = Point{0, 1, 0};
+        scenery::new_block_colour = Point{0, 1, 0};
         const std::string shown = lines_with_graphics(c.lines);
         EXPECT_NE(shown.find(c.shown), std::string::npos) << *c.lines.begin() << "\n" << shown;
     }
@@ -192,12 +192,12 @@ TEST_F(BlockTest, CommandForms) {
 
 TEST_F(BlockTest, OnOffAndTheSoleArgumentRule) {
     lines_with_graphics({"block create a", "block off"});
-    EXPECT_EQ(blocks_visible, 0);
+    EXPECT_EQ(scenery::blocks_visible, 0);
     // a further word after off lists the blocks and keeps them hidden or shown
     lines_with_graphics({"block on"});
-    EXPECT_EQ(blocks_visible, 1);
+    EXPECT_EQ(scenery::blocks_visible, 1);
     EXPECT_NE(lines_with_graphics({"block off now"}).find("a at (0.00"), std::string::npos);
-    EXPECT_EQ(blocks_visible, 1);
+    EXPECT_EQ(scenery::blocks_visible, 1);
 }
 
 TEST_F(BlockTest, NothingWithoutGraphicsAndResetClears) {

@@ -37,10 +37,10 @@ TEST_F(Decorations, ParticlesLiveTheirLifespanAndDrift) {
     add_component(circle(4), true);
     add_component(line(3), false);
     add_component(circle(5, 1.0, 2.0), true);
-    bead_velocities[component_table[1].first_bead] = Point{1, 0, 0};
+    model::bead_velocities[model::component_table[1].first_bead] = Point{1, 0, 0};
     release_particles_at_ends(100.0);
     ASSERT_EQ(particle_count(), 3);
-    EXPECT_EQ(particles_on, 1);
+    EXPECT_EQ(scenery::particles_on, 1);
     age_and_move_particles(101.0);
     // moved by velocity x seconds x 102.2 from the first bead of the open chain
     EXPECT_DOUBLE_EQ(particle_at(1).position.x, 102.2);
@@ -60,9 +60,9 @@ TEST_F(Decorations, PlotKeepsTheLastValuesAsMagnitudes) {
     EXPECT_EQ(plot_value_at(0), 5);
     EXPECT_EQ(plot_value_at(1), 6);
     EXPECT_EQ(plot_value_at(2), 7);
-    plotting_data = 1;
+    scenery::plotting_data = 1;
     plot_init();
-    EXPECT_EQ(plotting_data, 0);
+    EXPECT_EQ(scenery::plotting_data, 0);
     EXPECT_EQ(plot_pushed_count(), 0);
     EXPECT_EQ(plot_values().size(), 3u);
     set_plot_value_count(0);
@@ -73,20 +73,20 @@ TEST_F(Decorations, PlotKeepsTheLastValuesAsMagnitudes) {
 TEST_F(Decorations, ResetSwitchesThePlotOffAndPutsTheRingSettingsBack) {
     set_plot_value_count(50);
     push_plot_value(2);
-    plotting_data = 1;
-    soundwave_settings.growth = 9;
-    soundwave_settings.colour_mode = 1;
+    scenery::plotting_data = 1;
+    scenery::soundwave_settings.growth = 9;
+    scenery::soundwave_settings.colour_mode = 1;
     PrintedText quiet;
     execute_command_string("reset");
-    EXPECT_EQ(plotting_data, 0);
+    EXPECT_EQ(scenery::plotting_data, 0);
     EXPECT_EQ(plot_pushed_count(), 0);
-    EXPECT_EQ(soundwave_settings.growth, 5);
-    EXPECT_EQ(soundwave_settings.colour_mode, 0);
+    EXPECT_EQ(scenery::soundwave_settings.growth, 5);
+    EXPECT_EQ(scenery::soundwave_settings.colour_mode, 0);
 }
 
 TEST_F(Decorations, RingsAreBornAtEverySkipthBead) {
     add_component(circle(10), true);
-    soundwave_settings.skip = 3;
+    scenery::soundwave_settings.skip = 3;
     set_soundwave_count(4);
     std::vector<int> born_at;
     for (int k = 0; k < 6; k++) {
@@ -96,21 +96,21 @@ TEST_F(Decorations, RingsAreBornAtEverySkipthBead) {
     EXPECT_EQ(born_at, (std::vector<int>{0, 3, 6, 9, 2, 5}));
     // four slots: the fifth and sixth births took the first two again
     EXPECT_EQ(soundwave_store()[0].birth, 4);
-    EXPECT_EQ(soundwave_store()[1].position.x, bead_positions[5].x);
+    EXPECT_EQ(soundwave_store()[1].position.x, model::bead_positions[5].x);
     // a new bead count starts again from the start bead
     add_component(circle(3), true);
     emit_soundwave(7);
-    EXPECT_EQ(soundwave_store()[0].position.x, bead_positions[0].x);
+    EXPECT_EQ(soundwave_store()[0].position.x, model::bead_positions[0].x);
     EXPECT_EQ(soundwave_store()[1].active, 0);
 }
 
 TEST_F(Decorations, SegmentCountOutOfRangeIsReplacedWhenTheRingIsBuilt) {
     PrintedText printed;
     execute_command_string("wavefront nsegments 2");
-    EXPECT_EQ(soundwave_settings.segments, 2);
+    EXPECT_EQ(scenery::soundwave_settings.segments, 2);
     set_soundwave_count(0);
     draw_soundwaves();
-    EXPECT_EQ(soundwave_settings.segments, 102);
+    EXPECT_EQ(scenery::soundwave_settings.segments, 102);
     EXPECT_NE(printed.text().find("hilarious choice of 2 for number of segments is being ignored"),
               std::string::npos);
 }

@@ -100,8 +100,8 @@ TEST(Eobj, FailuresReportTheirLine) {
 TEST(Eobj, TextureThatIsNoRegularFileRefusesTheObject) {
     TempFolder folder;
     ASSERT_EQ(mkfifo(folder.file("fifo").c_str(), 0600), 0);
-    const std::vector<std::string> saved_path = read_path;
-    read_path = {"."};  // textures are found along the read path
+    const std::vector<std::string> saved_path = core::read_path;
+    core::read_path = {"."};  // textures are found along the read path
     for (const std::string& texture : {std::string("/dev/zero"), folder.file("fifo"), folder.string()}) {
         Parsed p = parse(vertices3() + "i " + texture + " 0 1 2\n");
         EXPECT_EQ(p.object, nullptr) << texture;
@@ -109,7 +109,7 @@ TEST(Eobj, TextureThatIsNoRegularFileRefusesTheObject) {
             << texture << "\n--- gave:\n"
             << p.text;
     }
-    read_path = saved_path;
+    core::read_path = saved_path;
 }
 
 TEST(Eobj, EntityLinesAndStates) {

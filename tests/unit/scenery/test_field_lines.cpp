@@ -36,8 +36,8 @@ class FieldLines : public ::testing::Test {
         store_test::fresh_store(2000, 20);
         prm::verbose = 1;
         reset_field_lines();
-        field_K = 0.6;
-        field_points_drawn = field_lines_drawn = 0;
+        scenery::field_K = 0.6;
+        scenery::field_points_drawn = scenery::field_lines_drawn = 0;
     }
     void TearDown() override { reset_field_lines(); }
     static std::string run(const char* line) {
@@ -75,14 +75,14 @@ TEST_F(FieldLines, MagneticLinesAroundAStraightChainAreCircles) {
     add_component(straight_chain(41, 20), false);
     MagneticWires wires;
     wires.build_from_link();
-    field_settings.type = kFieldMagnetic;
-    field_settings.npoints = 300;
-    field_settings.step = 0.002;
+    scenery::field_settings.type = kFieldMagnetic;
+    scenery::field_settings.npoints = 300;
+    scenery::field_settings.step = 0.002;
     RecordedLines out;
     trace_field_lines(Point{2, 0, 0.5}, wires, out);
     ASSERT_EQ(out.lines.size(), 2u);  // forwards and backwards
-    EXPECT_EQ(field_points_drawn, 600);
-    EXPECT_EQ(field_lines_drawn, 1);
+    EXPECT_EQ(scenery::field_points_drawn, 600);
+    EXPECT_EQ(scenery::field_lines_drawn, 1);
     for (const auto& line : out.lines) {
         EXPECT_EQ(line.size(), 301u);
         for (const Point& p : line) {
@@ -101,15 +101,15 @@ TEST_F(FieldLines, LinesStartedOnBeadsAreFinite) {
     add_component(store_test::circle(30, 3.0), true);
     MagneticWires wires;
     wires.build_from_link();
-    field_settings.type = kFieldMagnetic;
-    field_settings.npoints = 50;
-    for (int b = 0; b < bead_count; b += 7) {
-        EXPECT_TRUE(finite(wires.field_at(bead_positions[b]))) << b;
+    scenery::field_settings.type = kFieldMagnetic;
+    scenery::field_settings.npoints = 50;
+    for (int b = 0; b < model::bead_count; b += 7) {
+        EXPECT_TRUE(finite(wires.field_at(model::bead_positions[b]))) << b;
         RecordedLines out;
-        trace_field_lines(bead_positions[b], wires, out);
+        trace_field_lines(model::bead_positions[b], wires, out);
         for (const auto& line : out.lines)
             for (const Point& p : line) ASSERT_TRUE(finite(p)) << "line from bead " << b;
-        EXPECT_GT(point_distance(out.lines[0].back(), bead_positions[b]), 0);  // it did move
+        EXPECT_GT(point_distance(out.lines[0].back(), model::bead_positions[b]), 0);  // it did move
     }
     // a point on the extension of an edge (d = 0) is skipped for that edge only
     std::vector<Point> two{{0, 0, 0}, {1, 0, 0}};
@@ -124,7 +124,7 @@ TEST_F(FieldLines, LinesStartedOnBeadsAreFinite) {
 
 TEST_F(FieldLines, StartPointsOfTheMethods) {
     std::vector<Point> starts;
-    field_settings.tracer = kTraceGrid;
+    scenery::field_settings.tracer = kTraceGrid;
     field_start_points(starts);
     ASSERT_EQ(starts.size(), 81u);
     EXPECT_EQ(starts[0].x, -10);
@@ -133,18 +133,18 @@ TEST_F(FieldLines, StartPointsOfTheMethods) {
     EXPECT_EQ(starts[9].x, -7.5);  // x outer
     EXPECT_EQ(starts[80].x, 10);
     EXPECT_EQ(starts[80].z, 0);
-    field_settings.tracer = kTraceCubic;
-    field_settings.ncells = 2;
-    field_settings.gsize = 1;
+    scenery::field_settings.tracer = kTraceCubic;
+    scenery::field_settings.ncells = 2;
+    scenery::field_settings.gsize = 1;
     field_start_points(starts);
     ASSERT_EQ(starts.size(), 27u);
     EXPECT_EQ(starts[1].z, 0);
     EXPECT_EQ(starts[26].z, 1);
     add_component(store_test::circle(5), true);
-    field_settings.tracer = kTraceBeads;
+    scenery::field_settings.tracer = kTraceBeads;
     field_start_points(starts);
     EXPECT_EQ(starts.size(), 5u);
-    field_settings.tracer = kTraceCustom;
+    scenery::field_settings.tracer = kTraceCustom;
     field_start_points(starts);
     EXPECT_TRUE(starts.empty());
     run("field install");
@@ -153,7 +153,7 @@ TEST_F(FieldLines, StartPointsOfTheMethods) {
 }
 
 TEST_F(FieldLines, LorenzLinesTakeTwentyEulerStepsPerVertex) {
-    field_settings.npoints = 3;
+    scenery::field_settings.npoints = 3;
     RecordedLines out;
     const MagneticWires none;
     const Point start{1, 1, 1};
@@ -164,7 +164,8 @@ TEST_F(FieldLines, LorenzLinesTakeTwentyEulerStepsPerVertex) {
     EXPECT_EQ(out.lines[0][0].x, 1);
     double x = 1, y = 1, z = 1;
     for (int k = 0; k < 20; k++) {
-        const double dx = lorenz.sigma * (y - x), dy = (lorenz.r - z) * x - y, dz = x * y - lorenz.b * z;
+        const double dx = construct::lorenz.sigma * (y - x), dy = (construct::lorenz.r - z) * x - y,
+                     dz = x * y - construct::lorenz.b * z;
         x += 0.001 * dx, y += 0.001 * dy, z += 0.001 * dz;
     }
     EXPECT_NEAR(out.lines[0][1].x, x, 1e-12);
@@ -175,9 +176,9 @@ TEST_F(FieldLines, LorenzLinesTakeTwentyEulerStepsPerVertex) {
 // The standard map as points on the square -10 .. 10: with K = 0 the momentum stays and
 // the angle advances by it.
 TEST_F(FieldLines, StandardMapPoints) {
-    field_settings.type = kFieldStandardMap;
-    field_settings.npoints = 20;
-    field_K = 0;
+    scenery::field_settings.type = kFieldStandardMap;
+    scenery::field_settings.npoints = 20;
+    scenery::field_K = 0;
     RecordedLines out;
     const MagneticWires none;
     trace_field_lines(Point{-5, -10, 7}, none, out);  // p = pi / 2, t = 0
@@ -190,7 +191,7 @@ TEST_F(FieldLines, StandardMapPoints) {
         EXPECT_EQ(q.z, 0);
     }
     // the three-dimensional map keeps the height and stays on the square
-    field_settings.type = kField3dStandardMap;
+    scenery::field_settings.type = kField3dStandardMap;
     out.lines.clear();
     trace_field_lines(Point{1.3, 2.7, 4}, none, out);
     for (const Point& q : out.lines[0]) {
@@ -208,13 +209,13 @@ TEST_F(FieldLines, FieldCommandWords) {
     EXPECT_EQ(run("field type s"), "field type set to `standardmap'\n");
     EXPECT_EQ(run("field type x"),
               " *** Unknown option `x', choose from: lorenz magnetic standardmap 3dstandardmap \n");
-    EXPECT_EQ(field_settings.type, kFieldStandardMap);
+    EXPECT_EQ(scenery::field_settings.type, kFieldStandardMap);
     EXPECT_EQ(run("field tracer cu"), "tracer method set to `cubic'\n");
     EXPECT_EQ(run("field tracer cus"), "tracer method set to `custom'\nno custom locations installed\n");
-    EXPECT_EQ(field_settings.tracer, kTraceCustom);
+    EXPECT_EQ(scenery::field_settings.tracer, kTraceCustom);
     // a refused count ends the line
     EXPECT_EQ(run("field npoints 0 ncells 3"), " *** absurd value of 0 for npoints (should be positive)\n");
-    EXPECT_EQ(field_settings.ncells, 8);
+    EXPECT_EQ(scenery::field_settings.ncells, 8);
     EXPECT_EQ(run("field ncells -2"), " *** absurd value of -2 for ncells (should be positive)\n");
     EXPECT_EQ(run("field npoints 10 ncells 3 step 0.5 deltat 0.01 gsize 4 start 2"),
               "npoints set to 10\nncells set to 3\nstep set to 0.500000\ndeltat to 0.010000\n"
@@ -226,9 +227,9 @@ TEST_F(FieldLines, FieldCommandWords) {
               " *** unknown option `K2', choose from: type tracer npoints ncells step gsize start install\n");
     prm::verbose = 0;
     EXPECT_EQ(run("field poff 1 toff 2 K 0.7 save"), "");
-    EXPECT_EQ(field_settings.poff, 1);
-    EXPECT_EQ(field_settings.toff, 2);
-    EXPECT_EQ(field_K, 0.7);
+    EXPECT_EQ(scenery::field_settings.poff, 1);
+    EXPECT_EQ(scenery::field_settings.toff, 2);
+    EXPECT_EQ(scenery::field_K, 0.7);
     prm::verbose = 1;
     EXPECT_EQ(run("field install"), " *** nothing to install\n");
     EXPECT_EQ(
@@ -236,9 +237,9 @@ TEST_F(FieldLines, FieldCommandWords) {
         "Current field type is `standardmap', traced using the `custom' method.\n0 points drawn in 0 field "
         "lines\n");
     reset_field_lines();
-    EXPECT_EQ(field_settings.npoints, 432);
-    EXPECT_EQ(field_settings.poff, 0);
-    EXPECT_EQ(field_K, 0.7);  // K is kept
+    EXPECT_EQ(scenery::field_settings.npoints, 432);
+    EXPECT_EQ(scenery::field_settings.poff, 0);
+    EXPECT_EQ(scenery::field_K, 0.7);  // K is kept
 }
 
 }  // namespace

@@ -53,18 +53,18 @@ TEST_F(SceneryListTest, CollideUsesTheSolidObjectsOwnBox) {
 TEST_F(SceneryListTest, SortPutsOpaqueFirstThenDepthThenPriority) {
     EobjObject* opaque = parse_box(0);
     EobjObject* clear = parse_box(kEobjHasAlpha);
-    scenery_settings.priority = 1;
+    scenery::scenery_settings.priority = 1;
     SceneryEntity* low = attach_scenery_entity(clear, 0, Point{0, 0, 0.2}, 0, 0, false);
-    scenery_settings.priority = 5;
+    scenery::scenery_settings.priority = 5;
     SceneryEntity* high = attach_scenery_entity(clear, 0, Point{0, 0, 0.2}, 0, 0, false);
     SceneryEntity* deep = attach_scenery_entity(clear, 0, Point{0, 0, 0.9}, 0, 0, false);
     SceneryEntity* solid = attach_scenery_entity(opaque, 0, Point{0, 0, -0.9}, 0, 0, false);
     scenery_sort();
     std::vector<SceneryEntity*> order;
-    for (SceneryEntity* e = scenery_head; e; e = e->next) order.push_back(e);
+    for (SceneryEntity* e = scenery::scenery_head; e; e = e->next) order.push_back(e);
     EXPECT_EQ(order, (std::vector<SceneryEntity*>{solid, deep, high, low}));
-    EXPECT_EQ(scenery_tail, low);
-    EXPECT_EQ(scenery_head->prev, nullptr);
+    EXPECT_EQ(scenery::scenery_tail, low);
+    EXPECT_EQ(scenery::scenery_head->prev, nullptr);
     for (size_t i = 1; i < order.size(); i++) EXPECT_EQ(order[i]->prev, order[i - 1]);
 }
 
@@ -99,8 +99,8 @@ TEST_F(SceneryListTest, BeadShiftWrapsAndAttachmentsFollowTheLink) {
     scenery_bead_shift(12);
     EXPECT_EQ(bead->index, 1);
     ASSERT_TRUE(scenery_attachment_position(*bead));
-    const Point& a = bead_positions[1];
-    const Point& b = bead_positions[2];
+    const Point& a = model::bead_positions[1];
+    const Point& b = model::bead_positions[2];
     EXPECT_NEAR(bead->position.x, 0.75 * a.x + 0.25 * b.x, 1e-12);
     EXPECT_FALSE(scenery_attachment_position(*comp));  // component 3 of a one-component link
     delete_scenery_entity(comp);
@@ -112,7 +112,7 @@ TEST_F(SceneryListTest, BeadShiftWrapsAndAttachmentsFollowTheLink) {
 TEST_F(SceneryListTest, AFourDimensionalPointIsProjectedEveryTime) {
     PrintedText quiet;
     fresh_store();
-    for (int k = 0; k < 3; k++) theta_4d[k] = 0;
+    for (int k = 0; k < 3; k++) fourd::theta_4d[k] = 0;
     build_rotation();
     set_4d_3d_projection_mode(0, "persp", 1);
     EobjObject* box = parse_box(0);
@@ -135,7 +135,7 @@ TEST_F(SceneryListTest, TextLoaderAppendsAnEntityOnlyWhenTheParseSucceeds) {
     EXPECT_EQ(scenery_entity_count(), 0);
     create_scenery_from_string(kBox, kEobjSolid);
     EXPECT_EQ(scenery_entity_count(), 1);
-    EXPECT_EQ(solid_scenery_present, 1);
+    EXPECT_EQ(scenery::solid_scenery_present, 1);
     scenery_list_objects();
     EXPECT_NE(printed.text().find("object: box "), std::string::npos);
     EXPECT_NE(printed.text().find("1 scenery object\n"), std::string::npos);
@@ -146,8 +146,8 @@ TEST_F(SceneryListTest, ObjectsAtNonFinitePositionsAreRefused) {
     register_commands_once();
     fresh_store();
     add_component(circle(6), true);
-    const int graphics_before = graphics_on;
-    graphics_on = 1;
+    const int graphics_before = core::graphics_on;
+    core::graphics_on = 1;
     PrintedText printed;
     for (const char* line : {"scenery object .comp 1.e999 0 0", "scenery object .comp 0 -1.e999 0 1",
                              "scenery object .comp 0 0 0 1.e999"})
@@ -156,7 +156,7 @@ TEST_F(SceneryListTest, ObjectsAtNonFinitePositionsAreRefused) {
     EXPECT_NE(printed.text().find(" *** non-finite coordinate for the scenery position\n"),
               std::string::npos);
     execute_command_string("scenery object .comp 1 0 0");
-    graphics_on = graphics_before;
+    core::graphics_on = graphics_before;
     EXPECT_EQ(scenery_entity_count(), 1);
 }
 
@@ -169,22 +169,22 @@ TEST(ComponentGroups, AddRefusesAndInterpolates) {
         EXPECT_FALSE(add_component_group("one", 2));
         EXPECT_NE(printed.text().find("number of components (1) must be multiple of number of states (2)"),
                   std::string::npos);
-        EXPECT_EQ(bead_count, 5);  // the link is kept
+        EXPECT_EQ(model::bead_count, 5);  // the link is kept
         add_component(circle(7), true);
         add_component(circle(7), true);
         add_component(circle(5), true);
         EXPECT_FALSE(add_component_group("odd", 2));
         EXPECT_NE(printed.text().find("number of beads (5) is not equal to (7)"), std::string::npos);
-        EXPECT_EQ(component_count, 4);
+        EXPECT_EQ(model::component_count, 4);
     }
     PrintedText printed;
     fresh_store();
     add_component(circle(5, 1.0), true);
     add_component(circle(5, 3.0, 2.0), true);
-    const size_t before = component_groups.size();
+    const size_t before = scenery::component_groups.size();
     ASSERT_TRUE(add_component_group("g", 2));
-    EXPECT_EQ(component_count, 0);
-    ComponentGroup& g = component_groups[before];
+    EXPECT_EQ(model::component_count, 0);
+    ComponentGroup& g = scenery::component_groups[before];
     EXPECT_EQ(index_of_group("g"), (int)before);
     g.state = 0.5;
     interpolate_group(g, g.created);
@@ -203,14 +203,14 @@ TEST(ComponentGroups, AddRefusesAndInterpolates) {
 TEST(ComponentGroups, TheTableHasALimit) {
     register_commands_once();
     PrintedText printed;
-    component_groups.resize(kGroupTableSize);
+    scenery::component_groups.resize(kGroupTableSize);
     fresh_store();
     add_component(circle(5), true);
     add_component(circle(5), true);
     EXPECT_FALSE(add_component_group("full", 2));
-    EXPECT_EQ(component_count, 2);
+    EXPECT_EQ(model::component_count, 2);
     EXPECT_NE(printed.text().find("groups are in use"), std::string::npos);
-    component_groups.clear();
+    scenery::component_groups.clear();
 }
 
 }  // namespace
@@ -227,20 +227,20 @@ TEST(ScenerySphere, ColourFollowsTheCrossingsAlongTheTriangle) {
         trefoil.push_back(Point{r * std::cos(2 * t), r * std::sin(2 * t), std::sin(3 * t)});
     }
     add_component(trefoil, true);
-    ScenerySphere saved = scenery_sphere_settings;
-    scenery_sphere_settings.crossings = nullptr;
-    scenery_sphere_settings.hue_increment = 20;
-    scenery_sphere_settings.hue_start = 0;
+    ScenerySphere saved = scenery::scenery_sphere_settings;
+    scenery::scenery_sphere_settings.crossings = nullptr;
+    scenery::scenery_sphere_settings.hue_increment = 20;
+    scenery::scenery_sphere_settings.hue_start = 0;
     double hue, alpha;
     // A small triangle around the z axis: the trefoil's three crossings.
     scenery_sphere_colour(Point{0.01, 0, 1}, Point{0, 0.01, 1}, Point{-0.01, -0.01, 1}, &hue, &alpha);
     EXPECT_DOUBLE_EQ(hue, 60);
     EXPECT_DOUBLE_EQ(alpha, 0.75);
     // With the minimum at three these directions become clear.
-    scenery_sphere_settings.minimum_crossings = 3;
+    scenery::scenery_sphere_settings.minimum_crossings = 3;
     scenery_sphere_colour(Point{0.01, 0, 1}, Point{0, 0.01, 1}, Point{-0.01, -0.01, 1}, &hue, &alpha);
     EXPECT_DOUBLE_EQ(alpha, 0);
-    scenery_sphere_settings = saved;
+    scenery::scenery_sphere_settings = saved;
 }
 
 }  // namespace

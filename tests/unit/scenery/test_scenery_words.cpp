@@ -56,8 +56,8 @@ TEST(SceneryWords, EachFormReachesItsWord) {
             EXPECT_NE(shown.find(c.shown), std::string::npos) << shown;
         else
             EXPECT_EQ(shown, "");
-        EXPECT_EQ(scenery_settings.set_key, c.set_key);
-        EXPECT_EQ(scenery_settings.priority, c.priority);
+        EXPECT_EQ(scenery::scenery_settings.set_key, c.set_key);
+        EXPECT_EQ(scenery::scenery_settings.priority, c.priority);
     }
     scenery_init();
 }

@@ -31,8 +31,8 @@ class Midi : public ::testing::Test {
     void SetUp() override {
         store_test::register_commands_once();
         store_test::fresh_store();
-        if (read_path.empty()) read_path.push_back(".");
-        if (installation_folder.empty()) installation_folder = std::getenv("PLEXORUM_HOME");
+        if (core::read_path.empty()) core::read_path.push_back(".");
+        if (core::installation_folder.empty()) core::installation_folder = std::getenv("PLEXORUM_HOME");
         set_midi_sink_maker(make_recording_sink);
         close_midi_graph();
         sent.clear();

@@ -34,14 +34,14 @@ TEST(ProComp, EnableOneLastsUntilTheNextReset) {
     store_test::register_commands_once();
     store_test::fresh_store();
     store_test::run("PCcom enable 1");
-    EXPECT_EQ(query_procomp, 1);
+    EXPECT_EQ(sound::query_procomp, 1);
     reset_procomp();
-    EXPECT_EQ(query_procomp, 0);
+    EXPECT_EQ(sound::query_procomp, 0);
     store_test::run("PCcom enable");
     reset_procomp();
-    EXPECT_EQ(query_procomp, 1);
+    EXPECT_EQ(sound::query_procomp, 1);
     store_test::run("PCcom disable");
-    EXPECT_EQ(query_procomp, 0);
+    EXPECT_EQ(sound::query_procomp, 0);
 }
 
 }  // namespace

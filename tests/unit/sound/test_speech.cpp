@@ -13,7 +13,8 @@ namespace {
 using Argv = std::vector<std::string>;
 
 TEST(Speech, TheTextAlwaysFollowsTheEndOfOptions) {
-    if (resource_folder.empty()) resource_folder = std::string(std::getenv("PLEXORUM_HOME")) + "/resource";
+    if (core::resource_folder.empty())
+        core::resource_folder = std::string(std::getenv("PLEXORUM_HOME")) + "/resource";
     EXPECT_EQ(speech_argument_vector("-rf hello", std::nullopt, ""), (Argv{"espeak-ng", "--", "-rf hello"}));
     EXPECT_EQ(speech_argument_vector("hi", std::string("Bells"), ""),
               (Argv{"espeak-ng", "-v", "en+f4", "--", "hi"}));

@@ -15,7 +15,7 @@ const std::filesystem::path kFixtures =
     std::filesystem::path(__FILE__).parent_path() / "../../fixtures/sound";
 
 std::string read_and_report(const char* fixture, WavSound& sound, bool& ok) {
-    if (read_path.empty()) read_path.push_back(".");
+    if (core::read_path.empty()) core::read_path.push_back(".");
     const std::string name = (kFixtures / fixture).string();
     return store_test::output_of([&] { ok = read_wav_file(name.c_str(), sound); });
 }
@@ -28,7 +28,7 @@ TEST(WavReader, AMono16BitFileLoadsWithItsRate) {
     EXPECT_EQ(sound.sample_rate, 44100);
     EXPECT_EQ(sound.samples.size(), 2u * 441);
     WavSound home;
-    if (read_path.empty()) read_path.push_back(".");
+    if (core::read_path.empty()) core::read_path.push_back(".");
     const std::string hum = (kFixtures / "../../../home/utilities/sound/hum.wav").string();
     ASSERT_TRUE(read_wav_file(hum.c_str(), home));
     EXPECT_EQ(home.sample_rate, 22050);

@@ -168,9 +168,9 @@ TEST_F(TangleCalculator, DuplicateKeepsClosedLoops) {
     EXPECT_EQ(ends, 4);
     set_tcalc_mode(0);
     run_program(".");
-    EXPECT_EQ(component_count, 3);  // two open strands and the loop
+    EXPECT_EQ(model::component_count, 3);  // two open strands and the loop
     int closed = 0;
-    for (int c = 0; c < component_count; c++) closed += component_table[c].closed;
+    for (int c = 0; c < model::component_count; c++) closed += model::component_table[c].closed;
     EXPECT_EQ(closed, 1);
 }
 
@@ -270,16 +270,16 @@ TEST_F(TangleCalculator, CopyToTheLink) {
     set_tcalc_mode(0);
     prm::tgas = 0;
     run_program("0");
-    EXPECT_EQ(component_count, 2);
-    EXPECT_EQ(bead_count, 12);
+    EXPECT_EQ(model::component_count, 2);
+    EXPECT_EQ(model::bead_count, 12);
     EXPECT_EQ(tangle_stack_count, 0);
     run_program("3");
-    EXPECT_EQ(component_count, 1);
-    EXPECT_EQ(bead_count, 24);
-    EXPECT_EQ(component_table[0].closed, 1);
+    EXPECT_EQ(model::component_count, 1);
+    EXPECT_EQ(model::bead_count, 24);
+    EXPECT_EQ(model::component_table[0].closed, 1);
     run_program("i.");
-    EXPECT_EQ(component_count, 2);
-    EXPECT_EQ(component_table[0].closed + component_table[1].closed, 0);
+    EXPECT_EQ(model::component_count, 2);
+    EXPECT_EQ(model::component_table[0].closed + model::component_table[1].closed, 0);
 }
 
 // After a refused copy of tangles joined on a cube, popping them one by one must not
@@ -298,10 +298,10 @@ TEST_F(TangleCalculator, CubeOfSixCrossings) {
     prm::tgas = 0;
     output_of([] { run_tcalc_string("111111c"); });
     EXPECT_EQ(tangle_stack_count, 0);
-    EXPECT_EQ(bead_count, 48);
+    EXPECT_EQ(model::bead_count, 48);
     int closed = 0;
-    for (int c = 0; c < component_count; c++) closed += component_table[c].closed;
-    EXPECT_EQ(closed, component_count);
+    for (int c = 0; c < model::component_count; c++) closed += model::component_table[c].closed;
+    EXPECT_EQ(closed, model::component_count);
 }
 
 TEST_F(TangleCalculator, InstalledTemplateWithADigitLetterReplacesTheIntegerTangle) {

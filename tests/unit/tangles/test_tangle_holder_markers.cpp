@@ -11,21 +11,21 @@ namespace {
 TEST(TangleHolderMarkers, TheSlotGivesTheHoldersInUse) {
     store_test::register_commands_once();
     ensure_tangle_holder_table();
-    const int saved = tangle_holder_count;
-    tangle_holder_count = 2;
-    tangle_holders[1].centre = Point{1, 2, 3};
-    tangle_holders[1].radius = 0.5;
-    tangle_holders[1].w = Point{0, 0, 1};
-    ASSERT_NE(special_element_slots.tangle_holder_count, nullptr);
-    EXPECT_EQ(special_element_slots.tangle_holder_count(), 2);
+    const int saved = tangles::tangle_holder_count;
+    tangles::tangle_holder_count = 2;
+    tangles::tangle_holders[1].centre = Point{1, 2, 3};
+    tangles::tangle_holders[1].radius = 0.5;
+    tangles::tangle_holders[1].w = Point{0, 0, 1};
+    ASSERT_NE(render::special_element_slots.tangle_holder_count, nullptr);
+    EXPECT_EQ(render::special_element_slots.tangle_holder_count(), 2);
     TangleHolderFrame frame;
-    ASSERT_TRUE(special_element_slots.tangle_holder_frame(1, &frame));
+    ASSERT_TRUE(render::special_element_slots.tangle_holder_frame(1, &frame));
     EXPECT_DOUBLE_EQ(frame.centre.y, 2);
     EXPECT_DOUBLE_EQ(frame.radius, 0.5);
     EXPECT_DOUBLE_EQ(frame.w.z, 1);
-    EXPECT_FALSE(special_element_slots.tangle_holder_frame(2, &frame));
-    EXPECT_FALSE(special_element_slots.tangle_holder_frame(-1, &frame));
-    tangle_holder_count = saved;
+    EXPECT_FALSE(render::special_element_slots.tangle_holder_frame(2, &frame));
+    EXPECT_FALSE(render::special_element_slots.tangle_holder_frame(-1, &frame));
+    tangles::tangle_holder_count = saved;
 }
 
 }  // namespace

@@ -124,8 +124,8 @@ TEST_F(TangleHolders, SlotMovesAndTheirRoundTrips) {
 
 TEST_F(TangleHolders, CubeAndOverlap) {
     run("tholder cube");
-    EXPECT_EQ(bead_count, 24);
-    EXPECT_EQ(component_count, 12);
+    EXPECT_EQ(model::bead_count, 24);
+    EXPECT_EQ(model::component_count, 12);
     ASSERT_EQ(tangle_holder_count, 6);
     for (int h = 0; h < 6; h++) {
         const TangleHolder& t = tangle_holders[h];
@@ -134,8 +134,9 @@ TEST_F(TangleHolders, CubeAndOverlap) {
         EXPECT_NEAR(t.radius, 1, 1e-12);
         EXPECT_DOUBLE_EQ(t.mass, 1.0);
     }
-    EXPECT_EQ(slots(2), (std::vector<int>{component_table[2].last_bead, component_table[5].first_bead,
-                                          component_table[9].first_bead, component_table[6].last_bead}));
+    EXPECT_EQ(slots(2),
+              (std::vector<int>{model::component_table[2].last_bead, model::component_table[5].first_bead,
+                                model::component_table[9].first_bead, model::component_table[6].last_bead}));
     EXPECT_NE(run("tholder cube 1").find("number of beads per component must be at least 2"),
               std::string::npos);
     // two holders of radius 1 whose centres lie 2.0 apart overlap; at 2.03 they check out
@@ -163,12 +164,12 @@ TEST_F(TangleHolders, EmbedMovesSlotBeadsOntoTheCircle) {
     run("tholder 0 3 6 9");
     run("tholder embed 2");
     for (int k = 0; k < 4; k++) {
-        const Point& p = bead_positions[tangle_holders[0].beads[k]];
+        const Point& p = model::bead_positions[tangle_holders[0].beads[k]];
         EXPECT_NEAR(std::sqrt(p.x * p.x + p.y * p.y), 2, 1e-12);
     }
     // slot 0 at 45 degrees from u towards v
-    EXPECT_NEAR(bead_positions[0].x, std::sqrt(2.0), 1e-12);
-    EXPECT_NEAR(bead_positions[0].y, std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(model::bead_positions[0].x, std::sqrt(2.0), 1e-12);
+    EXPECT_NEAR(model::bead_positions[0].y, std::sqrt(2.0), 1e-12);
 }
 
 TEST_F(TangleHolders, TemplatePlacementMagnifiesTheTemplate) {

@@ -22,26 +22,26 @@ struct HeadlessCommandWindow : ::testing::Test {
     WindowRecord saved_record;
     int saved_graphics = 0;
     void SetUp() override {
-        saved_record = window_table[kCommandWindow];
-        saved_graphics = graphics_on;
+        saved_record = ui::window_table[kCommandWindow];
+        saved_graphics = core::graphics_on;
         // a test of real windows in the same process may have opened GLUT already
         if (platform_ready()) GTEST_SKIP() << "these tests run without a display";
         // with graphics on, printed text takes the command window's road
-        graphics_on = 1;
+        core::graphics_on = 1;
         reset_parameters();
         prm::verbose = 0;
-        window_table[kCommandWindow].id = 7;
-        window_table[kCommandWindow].open = 1;
-        console_active = 1;
-        console_column_mode = 0;
+        ui::window_table[kCommandWindow].id = 7;
+        ui::window_table[kCommandWindow].open = 1;
+        ui::console_active = 1;
+        ui::console_column_mode = 0;
         set_printed_text_sink(console_print);  // as the windows' registration does at start-up
         set_prompt_text("Plexorum> ");
         clear_console();
     }
     void TearDown() override {
-        window_table[kCommandWindow] = saved_record;
-        graphics_on = saved_graphics;
-        console_column_mode = 0;
+        ui::window_table[kCommandWindow] = saved_record;
+        core::graphics_on = saved_graphics;
+        ui::console_column_mode = 0;
         clear_console();
     }
 };

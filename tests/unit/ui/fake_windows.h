@@ -29,24 +29,24 @@ struct FakeWindows : ::testing::Test {
         if (platform_ready()) GTEST_SKIP() << "these tests run without a display";
         store_test::register_commands_once();
         store_test::fresh_store();
-        for (int i = 0; i < kWindowCount; i++) saved[i] = window_table[i];
-        saved_graphics = graphics_on;
-        saved_rotation = view_rotation_matrix;
+        for (int i = 0; i < kWindowCount; i++) saved[i] = ui::window_table[i];
+        saved_graphics = core::graphics_on;
+        saved_rotation = render::view_rotation_matrix;
         init_window_table();
         platform_use_fake(&fake);
-        graphics_on = 1;
+        core::graphics_on = 1;
         open(kViewWindow, kViewId, {0, 15, 800, 600}, "view");
         enable_all_view_mouse_operations();
         set_trackball_constraint(0, 0);
-        trackball_constraint_key_held = 0;
-        view_rotation_matrix = identity();
+        ui::trackball_constraint_key_held = 0;
+        render::view_rotation_matrix = identity();
     }
     void TearDown() override {
         if (platform_ready()) return;
         platform_use_fake(nullptr);
-        for (int i = 0; i < kWindowCount; i++) window_table[i] = saved[i];
-        graphics_on = saved_graphics;
-        view_rotation_matrix = saved_rotation;
+        for (int i = 0; i < kWindowCount; i++) ui::window_table[i] = saved[i];
+        core::graphics_on = saved_graphics;
+        render::view_rotation_matrix = saved_rotation;
         enable_all_view_mouse_operations();
         store_test::fresh_store();
     }
@@ -56,7 +56,7 @@ struct FakeWindows : ::testing::Test {
     // Opens a window of the table at that geometry, current afterwards.
     void open(int slot, int id, WindowGeometry g, const char* name) {
         fake.windows[id].geometry = g;
-        WindowRecord& r = window_table[slot];
+        WindowRecord& r = ui::window_table[slot];
         r.id = id;
         r.open = 1;
         r.x = g.x, r.y = g.y, r.width = r.viewport_width = g.width, r.height = r.viewport_height = g.height;

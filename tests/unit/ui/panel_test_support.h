@@ -13,10 +13,10 @@ struct PanelWindow {
     int saved_active = 0;
 
     void open(bool with_units_per_pixel) {
-        saved_record = window_table[kPanelWindow];
-        saved_active = control_panel_active;
-        control_panel_active = 1;
-        WindowRecord& w = window_table[kPanelWindow];
+        saved_record = ui::window_table[kPanelWindow];
+        saved_active = ui::control_panel_active;
+        ui::control_panel_active = 1;
+        WindowRecord& w = ui::window_table[kPanelWindow];
         w.width = 428, w.height = 825;
         w.ortho_min_x = w.ortho_min_y = 0;
         w.ortho_max_x = 160, w.ortho_max_y = 825 * 160.0 / 428;
@@ -24,8 +24,8 @@ struct PanelWindow {
             w.units_per_pixel_x = 160.0 / 428, w.units_per_pixel_y = w.ortho_max_y / 825;
     }
     void restore() const {
-        window_table[kPanelWindow] = saved_record;
-        control_panel_active = saved_active;
+        ui::window_table[kPanelWindow] = saved_record;
+        ui::control_panel_active = saved_active;
     }
 };
 

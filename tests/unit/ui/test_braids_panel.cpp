@@ -27,8 +27,8 @@ struct BraidsPanel : ::testing::Test {
         if (platform_ready()) GTEST_SKIP() << "these tests run without a display";
         store_test::register_commands_once();
         store_test::fresh_store(20000, 100);
-        saved_graphics = graphics_on;
-        graphics_on = 0;
+        saved_graphics = core::graphics_on;
+        core::graphics_on = 0;
         panel_window.open(false);
         for (PanelObject* o = first_panel_object(); o; o = o->next) before = o;
         build_braids_panel(kTestPage, 100);
@@ -38,7 +38,7 @@ struct BraidsPanel : ::testing::Test {
     }
     void TearDown() override {
         panel_window.restore();
-        graphics_on = saved_graphics;
+        core::graphics_on = saved_graphics;
     }
     PanelObject* button(const std::string& label) {
         for (PanelObject* o = before ? before->next : first_panel_object(); o; o = o->next)
@@ -57,16 +57,16 @@ TEST_F(BraidsPanel, ButtonsAndRows) {
     for (const char* label : {"reset", "cheapo", "luxo", "close", "delete", "a", "k", "A", "K"})
         EXPECT_NE(button(label), nullptr) << label;
     EXPECT_EQ(button("l"), nullptr);
-    EXPECT_EQ(button("a")->button->colour, panel_button_colour);
+    EXPECT_EQ(button("a")->button->colour, ui::panel_button_colour);
 }
 
 TEST_F(BraidsPanel, AGeneratorBeyondTheStrandsRaisesThem) {
     press("a");
     EXPECT_EQ(std::string(ui::braid_panel_word), "a");
-    EXPECT_EQ(component_count, 3);
+    EXPECT_EQ(model::component_count, 3);
     press("c");
     EXPECT_EQ(ui::braid_panel_strings, 4);
-    EXPECT_EQ(component_count, 4);
+    EXPECT_EQ(model::component_count, 4);
     press("delete");
     EXPECT_EQ(std::string(ui::braid_panel_word), "a");
 }

@@ -64,7 +64,7 @@ TEST_F(Console, TabIsNotStored) {
 }
 
 TEST_F(Console, ColumnModePacksEntriesIntoColumnsOfThirty) {
-    console_column_mode = 1;
+    ui::console_column_mode = 1;
     for (const char* entry : {"a\n", "b\n", "c\n", "d\n"}) console_print(entry);
     // the newline after the entry at column 90 only pads to column 98
     EXPECT_EQ(console_column(), 98);
@@ -118,7 +118,7 @@ TEST_F(Console, TextGoesToTheTerminalWhileTheWindowIsNotThere) {
     for (int open : {0, 1}) {
         SCOPED_TRACE(open);
         clear_console();
-        window_table[kCommandWindow].open = open;
+        ui::window_table[kCommandWindow].open = open;
         testing::internal::CaptureStdout();
         console_print("to the terminal\n");
         // the printing road of the program: with graphics every text reaches console_print
@@ -133,12 +133,12 @@ TEST_F(Console, TextGoesToTheTerminalWhileTheWindowIsNotThere) {
         }
     }
     // the exhibit mode takes the console out: the window stays but takes no text
-    window_table[kCommandWindow].open = 1;
-    console_active = 0;
+    ui::window_table[kCommandWindow].open = 1;
+    ui::console_active = 0;
     testing::internal::CaptureStdout();
     console_print("shown outside\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "shown outside\n");
-    console_active = 1;
+    ui::console_active = 1;
 }
 
 }  // namespace

@@ -17,10 +17,10 @@ constexpr int kHomeKey = 106;  // GLUT's code; Home puts the translations back t
 TEST(SpecialKeyHook, ConsumedKeysStopThere) {
     register_commands_once();
     fresh_store();
-    const auto saved = special_key_hook;
+    const auto saved = ui::special_key_hook;
     static std::string name;
     static bool consume = true;
-    special_key_hook = [](const char* key_name, int key_code, int x, int y) {
+    ui::special_key_hook = [](const char* key_name, int key_code, int x, int y) {
         name = std::string(key_name) + " " + std::to_string(key_code) + " " + std::to_string(x) + " " +
                std::to_string(y);
         return consume;
@@ -32,11 +32,11 @@ TEST(SpecialKeyHook, ConsumedKeysStopThere) {
     consume = false;
     special_key_input(kHomeKey, 3, 4);
     EXPECT_EQ(prm::trx, 0);
-    special_key_hook = nullptr;
+    ui::special_key_hook = nullptr;
     prm::trx = 5;
     special_key_input(kHomeKey, 3, 4);
     EXPECT_EQ(prm::trx, 0);
-    special_key_hook = saved;
+    ui::special_key_hook = saved;
     fresh_store();
 }
 

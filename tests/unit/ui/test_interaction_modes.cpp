@@ -22,7 +22,7 @@ namespace {
 struct InteractionModes : FakeWindows {
     void TearDown() override {
         set_idle_command(nullptr);
-        idle_redraw = 1;
+        ui::idle_redraw = 1;
         for (int mode : {4, 12, 17, 18, 20}) set_interaction_mode_callbacks(mode, {});
         set_interaction_mode(0);
         FakeWindows::TearDown();
@@ -74,7 +74,7 @@ TEST_F(InteractionModes, EachModeInstallsItsRow) {
     EXPECT_EQ(view().mouse, nullptr);
     EXPECT_EQ(fake.idle, nullptr);
     set_interaction_mode(19);
-    EXPECT_EQ(interaction_mode, 19);
+    EXPECT_EQ(ui::interaction_mode, 19);
     EXPECT_EQ(view().mouse, nullptr);
     EXPECT_EQ(view().reshape, reshape_view_window);
 }
@@ -88,9 +88,9 @@ TEST_F(InteractionModes, TheSolverViewsPointTheNavigationAtTheirOwnView) {
     views.shift_x = &shift_x;
     views.shift_y = &shift_y;
     set_interaction_mode_callbacks(18, views);
-    knot_drawing_mode = 7;
+    render::knot_drawing_mode = 7;
     set_interaction_mode(18);
-    EXPECT_EQ(knot_drawing_mode, 1u);
+    EXPECT_EQ(render::knot_drawing_mode, 1u);
     prm::vscale = 0.35;
     view_mouse(2, 0, 100, 100);
     view_motion(400, 100);
@@ -133,7 +133,7 @@ TEST_F(InteractionModes, TheIdleWords) {
 
     execute_command_string("idle -noredraw");
     EXPECT_TRUE(idle_command_set());
-    EXPECT_EQ(idle_redraw, 0);
+    EXPECT_EQ(ui::idle_redraw, 0);
     const int quiet = view().redisplays;
     prm::dirty = 1;
     fake.idle();
@@ -141,16 +141,16 @@ TEST_F(InteractionModes, TheIdleWords) {
 
     for (const char* clear : {"idle n", "idle NULL", "idle nu", "idle"}) {
         execute_command_string("idle \"par0 += 1\"");
-        idle_redraw = 0;
+        ui::idle_redraw = 0;
         execute_command_string(clear);
         EXPECT_FALSE(idle_command_set()) << clear;
-        EXPECT_EQ(idle_redraw, 1) << clear;
+        EXPECT_EQ(ui::idle_redraw, 1) << clear;
         EXPECT_EQ(fake.idle, nullptr) << clear;
     }
     // idle always ends in normal navigation
     set_interaction_mode(kZooPickingMode);
     execute_command_string("idle \"par0 += 1\"");
-    EXPECT_EQ(interaction_mode, 0);
+    EXPECT_EQ(ui::interaction_mode, 0);
     EXPECT_EQ(view().mouse, view_mouse);
 }
 
@@ -170,7 +170,7 @@ TEST_F(InteractionModes, TheControlPanelRedrawWhileIdle) {
         PrintedText out;
         execute_command_string(c.line);
         EXPECT_EQ(out.text(), c.printed) << c.line;
-        EXPECT_EQ(idle_draws_control_panel, c.value) << c.line;
+        EXPECT_EQ(ui::idle_draws_control_panel, c.value) << c.line;
     }
     EXPECT_FALSE(idle_command_set());
 }
@@ -191,10 +191,10 @@ TEST_F(InteractionModes, ThePassiveMotionHandlerSeesYFromTheBottom) {
 }
 
 TEST_F(InteractionModes, NothingWithoutGraphics) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     execute_command_string("idle \"par0 += 1\"");
     EXPECT_FALSE(idle_command_set());
-    graphics_on = 1;
+    core::graphics_on = 1;
 }
 
 }  // namespace

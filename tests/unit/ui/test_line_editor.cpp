@@ -105,7 +105,7 @@ TEST_F(LineEditor, RecallReachesBackFiftyThreeLines) {
         ASSERT_EQ(line(), "% line " + std::to_string(shown)) << "after " << press << " presses";
         EXPECT_EQ(edit_line_cursor(), (int)line().size());
     }
-    EXPECT_EQ(memory_line_offset, 53);
+    EXPECT_EQ(ui::memory_line_offset, 53);
     // down goes forward again
     special(kDown);
     EXPECT_EQ(line(), "% line 9");
@@ -121,11 +121,11 @@ TEST_F(LineEditor, DownFromTheNewestRecallClearsTheLine) {
     EXPECT_EQ(line(), "% second");
     special(kDown);
     EXPECT_EQ(line(), "");
-    EXPECT_EQ(memory_line_offset, 0);
+    EXPECT_EQ(ui::memory_line_offset, 0);
     // a run line ends the recall
     special(kUp);
     run("");
-    EXPECT_EQ(memory_line_offset, 0);
+    EXPECT_EQ(ui::memory_line_offset, 0);
 }
 
 TEST_F(LineEditor, ReturnEchoesRunsAndRemembersTheLine) {
@@ -133,7 +133,7 @@ TEST_F(LineEditor, ReturnEchoesRunsAndRemembersTheLine) {
     EXPECT_EQ(rows_from(2), "Plexorum> echo hello there\nhello there\nPlexorum> \n");
     EXPECT_EQ(line(), "");
     EXPECT_EQ(edit_line_cursor(), 0);
-    EXPECT_EQ(memory_line, 1);
+    EXPECT_EQ(ui::memory_line, 1);
     ASSERT_EQ(typed_line_history().size(), 1u);
     EXPECT_EQ(typed_line_history().back().line, "echo hello there");
     // the line runs through the interpreter like any other: "!!" repeats it
@@ -143,10 +143,10 @@ TEST_F(LineEditor, ReturnEchoesRunsAndRemembersTheLine) {
 
 TEST_F(LineEditor, AnEmptyReturnPrintsThePromptAndStoresNothing) {
     run("% kept");
-    const int stored = memory_line;
+    const int stored = ui::memory_line;
     key(13);
     EXPECT_EQ(rows_from(2), "Plexorum> % kept\nPlexorum> \nPlexorum> \n");
-    EXPECT_EQ(memory_line, stored);
+    EXPECT_EQ(ui::memory_line, stored);
     EXPECT_EQ(typed_line_history().size(), 1u);
     special(kUp);
     EXPECT_EQ(line(), "% kept");
@@ -172,9 +172,9 @@ TEST_F(LineEditor, BindingsTakeOnlySevenBitKeys) {
     EXPECT_EQ(rows_from(1), "bound q\n\n");
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     // without graphics bindkey does nothing at all
-    graphics_on = 0;
+    core::graphics_on = 0;
     bind_key_or_list_bindings("r", "echo r");
-    graphics_on = 1;
+    core::graphics_on = 1;
     clear_console();
     bind_key_or_list_bindings(nullptr);
     EXPECT_EQ(rows_from(2), "q --> echo bound q\nw --> \n\n");

@@ -38,8 +38,8 @@ struct PanelFixture : ::testing::Test {
     void SetUp() override {
         if (platform_ready()) GTEST_SKIP() << "these tests run without a display";
         store_test::register_commands_once();
-        saved_graphics = graphics_on;
-        graphics_on = 0;
+        saved_graphics = core::graphics_on;
+        core::graphics_on = 0;
         panel_window.open(false);
         set_panel_predraw_hook(nullptr);
         set_panel_enter_hook(nullptr);
@@ -49,7 +49,7 @@ struct PanelFixture : ::testing::Test {
     }
     void TearDown() override {
         panel_window.restore();
-        graphics_on = saved_graphics;
+        core::graphics_on = saved_graphics;
     }
     static std::string box(const PanelObject* o) {
         char line[80];
@@ -103,7 +103,7 @@ TEST_F(MainPanel, TopRowTabsAndColours) {
     ASSERT_NE(exit, nullptr);
     EXPECT_EQ(box(exit), "(139.3, 275.7), size (18.0, 10.0)");
     EXPECT_EQ(exit->page_mask, 0xffffffu);
-    EXPECT_EQ(exit->button->colour, panel_button_colour);
+    EXPECT_EQ(exit->button->colour, ui::panel_button_colour);
     std::vector<PanelObject*> main_tab = buttons_after(before, "Main");
     ASSERT_FALSE(main_tab.empty());
     EXPECT_EQ(box(main_tab[0]), "(0.0, 288.4), size (22.9, 10.0)");
@@ -125,14 +125,14 @@ TEST_F(MainPanel, TopRowTabsAndColours) {
         PanelObject* o = one(c.label);
         ASSERT_NE(o, nullptr) << c.label;
         EXPECT_EQ(box(o), c.place) << c.label;
-        EXPECT_EQ(o->button->colour, c.green ? 0xff33ff44u : panel_button_colour) << c.label;
+        EXPECT_EQ(o->button->colour, c.green ? 0xff33ff44u : ui::panel_button_colour) << c.label;
     }
     // the history buttons are the QUORVIX page's, disabled until there is history
-    ASSERT_EQ(history_back_button, one("back"));
-    ASSERT_EQ(history_forward_button, one("forward"));
-    EXPECT_EQ(history_back_button->page_mask, 1u << kPageQuorvix);
-    EXPECT_EQ(history_back_button->subpanel_mask, 14u);
-    EXPECT_EQ(history_forward_button->enabled, 0);
+    ASSERT_EQ(ui::history_back_button, one("back"));
+    ASSERT_EQ(ui::history_forward_button, one("forward"));
+    EXPECT_EQ(ui::history_back_button->page_mask, 1u << kPageQuorvix);
+    EXPECT_EQ(ui::history_back_button->subpanel_mask, 14u);
+    EXPECT_EQ(ui::history_forward_button->enabled, 0);
     EXPECT_EQ(one("undo")->page_mask & (1u << kPageQuorvix), 0u);
     // built once
     PanelObject* end = last_object();
@@ -163,8 +163,8 @@ int record_load(const char* name, LoadMode) {
 }
 
 TEST_F(MainPanel, CatalogueButtonsLoadFromTheirGroupWithAftwistOnlyMeanwhile) {
-    CatalogueLoadWorker saved = catalogue_load_worker;
-    catalogue_load_worker = record_load;
+    CatalogueLoadWorker saved = io::catalogue_load_worker;
+    io::catalogue_load_worker = record_load;
     prm::aftwist = 0;
     loaded.clear();
     {
@@ -172,7 +172,7 @@ TEST_F(MainPanel, CatalogueButtonsLoadFromTheirGroupWithAftwistOnlyMeanwhile) {
         main_panel_action(4);  // group 1: the knots, catalogue 2..251
         main_panel_action(7);  // group 4: the last links of the catalogue
     }
-    catalogue_load_worker = saved;
+    io::catalogue_load_worker = saved;
     ASSERT_EQ(loaded.size(), 2u);
     EXPECT_EQ(std::count(loaded[0].begin(), loaded[0].end(), '.'), 1) << loaded[0];
     EXPECT_EQ(std::count(loaded[1].begin(), loaded[1].end(), '.'), 2) << loaded[1];
@@ -188,22 +188,22 @@ TEST_F(MainPanel, PreferencesGoToTheWwwWorkerAsOnePath) {
     static std::vector<std::string> seconds;
     calls.clear();
     seconds.clear();
-    main_panel_services.open_url = [](const char* a, const char* b) {
+    ui::main_panel_services.open_url = [](const char* a, const char* b) {
         calls.push_back({a, b});
         if (b) seconds.push_back(b);
     };
-    const std::string saved = preferences_folder;
+    const std::string saved = core::preferences_folder;
     const TempFolder own("pxprefs");
     const std::filesystem::path folder = own.path() / "px prefs \"quoted\"; echo";
     std::filesystem::create_directories(folder);
     PanelObject* prefs = one("preferences...");
     ASSERT_NE(prefs, nullptr);
-    preferences_folder = folder.string();
+    core::preferences_folder = folder.string();
     prefs->button->callback(prefs->button->callback_argument);
-    preferences_folder = (folder / "missing").string();
+    core::preferences_folder = (folder / "missing").string();
     prefs->button->callback(prefs->button->callback_argument);
-    preferences_folder = saved;
-    main_panel_services.open_url = nullptr;
+    core::preferences_folder = saved;
+    ui::main_panel_services.open_url = nullptr;
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].first, "file");
     ASSERT_NE(calls[0].second, nullptr);  // the two-word form
@@ -212,29 +212,29 @@ TEST_F(MainPanel, PreferencesGoToTheWwwWorkerAsOnePath) {
 }
 
 TEST_F(MainPanel, DrawingButtonsAndUntran) {
-    const unsigned saved = knot_drawing_mode;
-    knot_drawing_mode = 0x1 | 0x20 | 0x40;
+    const unsigned saved = render::knot_drawing_mode;
+    render::knot_drawing_mode = 0x1 | 0x20 | 0x40;
     main_panel_action(101);
-    EXPECT_EQ(knot_drawing_mode, 0x12u | 0x40u);
+    EXPECT_EQ(render::knot_drawing_mode, 0x12u | 0x40u);
     main_panel_action(102);
-    EXPECT_EQ(knot_drawing_mode, 0x1u | 0x40u);
-    knot_drawing_mode = saved;
+    EXPECT_EQ(render::knot_drawing_mode, 0x1u | 0x40u);
+    render::knot_drawing_mode = saved;
     prm::trx = 0.5, prm::try_ = -0.25, prm::trz = 2;
-    view_rotation_matrix.m[1] = 0.5;
+    render::view_rotation_matrix.m[1] = 0.5;
     main_panel_action(121);
     EXPECT_EQ(prm::trx, 0);
     EXPECT_EQ(prm::try_, 0);
     EXPECT_EQ(prm::trz, 0);
-    EXPECT_EQ(view_rotation_matrix.m[1], 0);
-    EXPECT_EQ(view_rotation_matrix.m[0], 1);
+    EXPECT_EQ(render::view_rotation_matrix.m[1], 0);
+    EXPECT_EQ(render::view_rotation_matrix.m[0], 1);
 }
 
 std::vector<std::string> four_d_calls;
 
 TEST_F(MainPanel, FourDResetTwiceZeroesTheAnglesThenTheIncrements) {
     four_d_calls.clear();
-    main_panel_services.reset_4d_angles = [] { four_d_calls.push_back("angles"); };
-    main_panel_services.zero_4d_increments = [] { four_d_calls.push_back("increments"); };
+    ui::main_panel_services.reset_4d_angles = [] { four_d_calls.push_back("angles"); };
+    ui::main_panel_services.zero_4d_increments = [] { four_d_calls.push_back("increments"); };
     std::string first;
     {
         PrintedText out;
@@ -244,25 +244,25 @@ TEST_F(MainPanel, FourDResetTwiceZeroesTheAnglesThenTheIncrements) {
         main_panel_action(120);
         main_panel_action(12);
     }
-    main_panel_services.reset_4d_angles = nullptr;
-    main_panel_services.zero_4d_increments = nullptr;
+    ui::main_panel_services.reset_4d_angles = nullptr;
+    ui::main_panel_services.zero_4d_increments = nullptr;
     EXPECT_EQ(four_d_calls, (std::vector<std::string>{"angles", "increments", "angles"}));
     EXPECT_EQ(first.rfind("\n\n *** Click button again to reset `inc' sliders to zero.\n\n", 0), 0u);
 }
 
 TEST_F(MainPanel, AnchorDrawingToggleWantsAnchors) {
-    const unsigned saved = knot_drawing_mode;
+    const unsigned saved = render::knot_drawing_mode;
     const int saved_anchor = prm::anchor;
-    knot_drawing_mode = 0x1;
+    render::knot_drawing_mode = 0x1;
     prm::anchor = 0;
     main_panel_action(23);
-    EXPECT_EQ(knot_drawing_mode, 0x1u);
+    EXPECT_EQ(render::knot_drawing_mode, 0x1u);
     prm::anchor = 1;
     main_panel_action(23);
-    EXPECT_EQ(knot_drawing_mode, 0x4001u);
+    EXPECT_EQ(render::knot_drawing_mode, 0x4001u);
     main_panel_action(23);
-    EXPECT_EQ(knot_drawing_mode, 0x1u);
-    knot_drawing_mode = saved;
+    EXPECT_EQ(render::knot_drawing_mode, 0x1u);
+    render::knot_drawing_mode = saved;
     prm::anchor = saved_anchor;
 }
 
@@ -307,9 +307,9 @@ struct CommandButtons : PanelFixture {
     void SetUp() override {
         PanelFixture::SetUp();
         if (IsSkipped()) return;
-        saved_loop = main_loop_running;
-        main_loop_running = 1;  // `panel` works from the main loop
-        window_table[kPanelWindow].open = 1;
+        saved_loop = core::main_loop_running;
+        core::main_loop_running = 1;  // `panel` works from the main loop
+        ui::window_table[kPanelWindow].open = 1;
         forget_command_buttons();
         before = last_object();
     }
@@ -321,7 +321,7 @@ struct CommandButtons : PanelFixture {
     void TearDown() override {
         if (!IsSkipped())
             for (PanelObject* o : made()) o->page_mask = kPanelNoPage;
-        main_loop_running = saved_loop;
+        core::main_loop_running = saved_loop;
         PanelFixture::TearDown();
     }
 };
@@ -355,7 +355,7 @@ TEST_F(CommandButtons, LayoutOfTheFullForm) {
     run("button pos 2");
     run("button 25 X \"nop\" -1 -1 0 0");
     EXPECT_EQ(box(made().back()), "(82.5, 0.0), size (33.8, 10.0)");
-    EXPECT_EQ(made().back()->button->colour, panel_button_colour);
+    EXPECT_EQ(made().back()->button->colour, ui::panel_button_colour);
     EXPECT_EQ(made().back()->subpanel_mask, 1u);
 }
 
@@ -398,12 +398,12 @@ TEST_F(CommandButtons, ClicksRunTheLineAndFlagsActOnThem) {
     run("button 25 Heading \"nop\" 0 50 40 10 4");
     EXPECT_EQ(made().size(), 4u);
     EXPECT_EQ(made().back()->button->callback, nullptr);
-    EXPECT_EQ(button_layout.next_id, 3);
+    EXPECT_EQ(ui::button_layout.next_id, 3);
 }
 
 TEST_F(CommandButtons, RefusalsAddNothing) {
     run("button 25 a \"nop\" -1 -1 0 0");
-    const ButtonLayout layout = button_layout;
+    const ButtonLayout layout = ui::button_layout;
     struct Case {
         const char* line;
         const char* report;
@@ -421,7 +421,7 @@ TEST_F(CommandButtons, RefusalsAddNothing) {
         if (c.report) {
             EXPECT_EQ(out, c.report) << c.line;
         }
-        EXPECT_EQ(button_layout.next_x, layout.next_x) << c.line;
+        EXPECT_EQ(ui::button_layout.next_x, layout.next_x) << c.line;
     }
     EXPECT_EQ(made().size(), 1u);
     // a page beyond the bits: the alert; an unknown page word: its report, the layout advanced
@@ -429,7 +429,7 @@ TEST_F(CommandButtons, RefusalsAddNothing) {
     EXPECT_EQ(run("button 40 b \"nop\" -1 -1 0 0"), " *** ALERT: I'm afraid you can't do that.\n");
     EXPECT_EQ(run("button nowhere b \"nop\" -1 -1 0 0"), " *** Unknown control panel `nowhere'\n");
     EXPECT_EQ(made().size(), 1u);
-    EXPECT_GT(button_layout.next_x, layout.next_x);
+    EXPECT_GT(ui::button_layout.next_x, layout.next_x);
     // a subpanel given is its bit
     run("button 25 s \"nop\" 0 0 10 10 0 3");
     EXPECT_EQ(made().back()->subpanel_mask, 8u);

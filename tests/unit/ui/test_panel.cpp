@@ -45,9 +45,9 @@ struct Panel : ::testing::Test {
         set_panel_after_change_hook(nullptr);
         platform_fake_clock(fake_clock);
         fake_now += 10;
-        panel_interaction_state = kPanelIdle;
-        the_slider = the_button = the_radio = nullptr;
-        panel_mouse_active = 1;
+        ui::panel_interaction_state = kPanelIdle;
+        ui::the_slider = ui::the_button = ui::the_radio = nullptr;
+        ui::panel_mouse_active = 1;
         // the objects earlier tests made on their pages go out of sight
         for (PanelObject* o = first_panel_object(); o; o = o->next)
             if (o->page_mask & 0x7f000000u) o->page_mask = kPanelNoPage;
@@ -56,7 +56,7 @@ struct Panel : ::testing::Test {
     void TearDown() override {
         platform_fake_clock(nullptr);
         panel_window.restore();
-        panel_interaction_state = kPanelIdle;
+        ui::panel_interaction_state = kPanelIdle;
     }
     // a left press and release at the point
     static void click(double x, double y) {
@@ -123,7 +123,7 @@ void drag_knob_to(PanelObject* o, double t) {
     PanelSlider* s = o->slider;
     const double x = s->knob_x + s->knob_width / 2, y = s->knob_y + s->knob_height / 2;
     ASSERT_TRUE(press_panel_object_at(0, 0, x, y));
-    ASSERT_EQ(panel_interaction_state, kPanelSliderDrag);
+    ASSERT_EQ(ui::panel_interaction_state, kPanelSliderDrag);
     drag_panel_object_at(x + (t - s->t) * (s->knob_x_max - s->knob_x_min), y);
 }
 
@@ -146,7 +146,7 @@ TEST_F(Panel, DraggingSetsTheBoundValue) {
     release_panel_object_at(0, 0);
     EXPECT_DOUBLE_EQ(lin, 1);
     EXPECT_EQ(slider_callbacks, 1);
-    EXPECT_EQ(a->slider->knob_colour, panel_colours.sbutton);  // the dragged colour goes again
+    EXPECT_EQ(a->slider->knob_colour, ui::panel_colours.sbutton);  // the dragged colour goes again
 
     drag_knob_to(d, 1.5);  // a drum keeps turning: the value leaves the range
     release_panel_object_at(0, 0);
@@ -157,7 +157,7 @@ TEST_F(Panel, DraggingSetsTheBoundValue) {
     release_panel_object_at(0, 0);
     EXPECT_EQ(whole, 6);
     EXPECT_DOUBLE_EQ(*i->slider->value, 6);
-    EXPECT_EQ(panel_interaction_state, kPanelIdle);
+    EXPECT_EQ(ui::panel_interaction_state, kPanelIdle);
 }
 
 TEST_F(Panel, ValueTexts) {
@@ -213,8 +213,8 @@ struct ValueEntry : Panel {
 
 TEST_F(ValueEntry, TypingIntoAnIntegerSliderTakesDigitsOnly) {
     double_click(integer, false);
-    ASSERT_EQ(panel_interaction_state, kPanelValueEntry);  // the release ended nothing
-    EXPECT_EQ(the_slider, integer);
+    ASSERT_EQ(ui::panel_interaction_state, kPanelValueEntry);  // the release ended nothing
+    EXPECT_EQ(ui::the_slider, integer);
     EXPECT_STREQ(slider_entry_text(), "5");
     type({8, '1', '2', '.', '5'});
     EXPECT_STREQ(slider_entry_text(), "125");
@@ -222,19 +222,19 @@ TEST_F(ValueEntry, TypingIntoAnIntegerSliderTakesDigitsOnly) {
     type({13});
     EXPECT_EQ(whole, 125);  // the range does not hold a typed value
     EXPECT_DOUBLE_EQ(*integer->slider->value, 125);
-    EXPECT_EQ(panel_interaction_state, kPanelIdle);
+    EXPECT_EQ(ui::panel_interaction_state, kPanelIdle);
 }
 
 TEST_F(ValueEntry, DecimalEntryEditsAndEscapeLeavesTheValue) {
     double_click(decimal, false);
-    ASSERT_EQ(panel_interaction_state, kPanelValueEntry);
+    ASSERT_EQ(ui::panel_interaction_state, kPanelValueEntry);
     EXPECT_STREQ(slider_entry_text(), "0.25");
     type({'.', 203, 203, 203, 203, '-', '-', 127});  // a second point and a second minus are refused
     EXPECT_STREQ(slider_entry_text(), "-.25");
     type({'9', '9', '9', '9', '9', '9'});  // eight characters at most
     EXPECT_STREQ(slider_entry_text(), "-9999.25");
     type({27});
-    EXPECT_EQ(panel_interaction_state, kPanelIdle);
+    EXPECT_EQ(ui::panel_interaction_state, kPanelIdle);
     EXPECT_DOUBLE_EQ(real, 0.25);
 
     double_click(decimal, false);
@@ -244,17 +244,17 @@ TEST_F(ValueEntry, DecimalEntryEditsAndEscapeLeavesTheValue) {
 
 TEST_F(ValueEntry, KeysOutsideTheEntryGoToTheCommandLine) {
     double_click(decimal, false);
-    ASSERT_EQ(panel_interaction_state, kPanelValueEntry);
+    ASSERT_EQ(ui::panel_interaction_state, kPanelValueEntry);
     // a press elsewhere gives the entry up; the next keys are commands again
     click(1, 1);
-    EXPECT_EQ(panel_interaction_state, kPanelIdle);
-    EXPECT_EQ(the_slider, nullptr);
+    EXPECT_EQ(ui::panel_interaction_state, kPanelIdle);
+    EXPECT_EQ(ui::the_slider, nullptr);
     EXPECT_DOUBLE_EQ(real, 0.25);
 }
 
 TEST_F(ValueEntry, SlowClicksAndTheLabelBox) {
     double_click(decimal, false, 0.25);  // too slow for a double click
-    EXPECT_NE(panel_interaction_state, kPanelValueEntry);
+    EXPECT_NE(ui::panel_interaction_state, kPanelValueEntry);
     real = 0.9, whole = 300;
     double_click(decimal, true);  // the label restores the value at creation
     EXPECT_DOUBLE_EQ(real, 0.25);
@@ -282,11 +282,11 @@ TEST_F(Panel, ButtonsToggleAndRunTheirCallbackOnlyWhenReleasedOnThem) {
     show(kTestPage);
     EXPECT_EQ(plain->button->label2, "plain");
     EXPECT_EQ(plain->button->colour2, 0xff778899u);
-    EXPECT_EQ(b->button->text_colour, panel_colours.lowlab);
+    EXPECT_EQ(b->button->text_colour, ui::panel_colours.lowlab);
 
     button_calls = 0;
     ASSERT_TRUE(press_panel_object_at(0, 0, 15, 15));
-    EXPECT_EQ(b->button->colour, panel_colours.press);
+    EXPECT_EQ(b->button->colour, ui::panel_colours.press);
     drag_panel_object_at(100, 100);  // outside: shown released
     EXPECT_EQ(b->button->colour, 0xff00ff00u);
     release_panel_object_at(100, 100);
@@ -369,7 +369,7 @@ TEST_F(Panel, ShowingAPageRunsTheHooksOnlyOnAChange) {
     EXPECT_EQ(hook_log, "leave 134217728/1;enter 268435456/2;after 268435456/2;");
     EXPECT_EQ(first_visible_panel_object(), there);
     EXPECT_EQ(there->next_visible, nullptr);
-    EXPECT_EQ(remembered_panel_subpanel[28], 2u);
+    EXPECT_EQ(ui::remembered_panel_subpanel[28], 2u);
 
     hook_log.clear();
     there->page_mask = kOther | kTestPage;
@@ -377,7 +377,7 @@ TEST_F(Panel, ShowingAPageRunsTheHooksOnlyOnAChange) {
     EXPECT_EQ(hook_log, "");
     show_panel_page(kTestPage, 1);
     show_panel_page_remembered(kOther);
-    EXPECT_EQ(current_panel_subpanel, 2u);
+    EXPECT_EQ(ui::current_panel_subpanel, 2u);
     show_panel_page(kTestPage, 2);
     EXPECT_EQ(first_visible_panel_object(), there) << "subpanel 2 shows only objects of subpanel 2";
     (void)here;
@@ -423,7 +423,7 @@ std::vector<std::string> entered_actions;
 
 TEST_F(Panel, TheTabStripAndThePageTable) {
     register_panel_page_hooks();
-    build_main_panel_slot = nullptr;
+    ui::build_main_panel_slot = nullptr;
     set_panel_page_actions(kPageDyna,
                            {[](unsigned sub) { entered_actions.push_back("dyna " + std::to_string(sub)); },
                             [](unsigned sub) { entered_actions.push_back("left " + std::to_string(sub)); }});
@@ -453,13 +453,13 @@ TEST_F(Panel, TheTabStripAndThePageTable) {
     show_panel_page(1u << kPageDisp, 1);
     EXPECT_TRUE(tabs_named("Main").empty());
     // a tab shows its page with its remembered subpanel
-    remembered_panel_subpanel[kPageCat] = 4;
+    ui::remembered_panel_subpanel[kPageCat] = 4;
     show_panel_page(1u << kPageEdit, 1);
     std::vector<PanelObject*> cat = tabs_named("Cat");
     ASSERT_EQ(cat.size(), 1u);
     click(cat[0]->x0 + 1, cat[0]->y0 + 1);
-    EXPECT_EQ(current_panel_page, 1u << kPageCat);
-    EXPECT_EQ(current_panel_subpanel, 4u);
+    EXPECT_EQ(ui::current_panel_page, 1u << kPageCat);
+    EXPECT_EQ(ui::current_panel_subpanel, 4u);
     set_panel_page_actions(kPageDyna, {});
     show_panel_page(kTestPage, 1);
 }
@@ -504,7 +504,7 @@ TEST_F(Panel, PlacementOnKnownScreens) {
 }
 
 TEST_F(Panel, AClickOnEmptySpaceRestoresTheProportion) {
-    WindowRecord& w = window_table[kPanelWindow];
+    WindowRecord& w = ui::window_table[kPanelWindow];
     int width = 0, height = 0;
     w.width = 856, w.height = 825;  // stretched to twice its width
     EXPECT_TRUE(fix_control_panel_aspect(&width, &height));
@@ -522,16 +522,16 @@ TEST_F(Panel, InsideTheViewWindowThePixelSizeSetsUnitsAndFont) {
     PanelObject* b = new_panel_button(nullptr, nullptr, 0, "b", nullptr, 0, 0, 0, 5, 5, 0, kTestPage);
     b->relayout = 0;
     set_panel_pixel_size(320.4, 616.6);
-    const WindowRecord& w = window_table[kPanelWindow];
+    const WindowRecord& w = ui::window_table[kPanelWindow];
     EXPECT_EQ(w.width, 320);
     EXPECT_EQ(w.height, 617);
     EXPECT_DOUBLE_EQ(w.units_per_pixel_x, 0.5);
-    EXPECT_EQ(panel_font_number, 2);  // Helvetica 10 below 387 pixels
+    EXPECT_EQ(ui::panel_font_number, 2);  // Helvetica 10 below 387 pixels
     EXPECT_EQ(b->relayout, 1);
     set_panel_pixel_size(600, 1156);
-    EXPECT_EQ(panel_font_number, 4);
+    EXPECT_EQ(ui::panel_font_number, 4);
     set_panel_pixel_size(428, 825);
-    EXPECT_EQ(panel_font_number, 3);
+    EXPECT_EQ(ui::panel_font_number, 3);
 }
 
 // ---------------------------------------------------------------------------
@@ -543,12 +543,12 @@ struct PanelCommand : Panel {
         Panel::SetUp();
         if (IsSkipped()) return;
         store_test::register_commands_once();
-        saved_loop = main_loop_running;
-        main_loop_running = 1;
-        window_table[kPanelWindow].open = 1;
+        saved_loop = core::main_loop_running;
+        core::main_loop_running = 1;
+        ui::window_table[kPanelWindow].open = 1;
     }
     void TearDown() override {
-        main_loop_running = saved_loop;
+        core::main_loop_running = saved_loop;
         Panel::TearDown();
     }
     static std::string run(const char* line) {
@@ -560,28 +560,28 @@ struct PanelCommand : Panel {
 
 TEST_F(PanelCommand, SetAndItsRefusals) {
     EXPECT_EQ(run("panel set cat 2"), "");
-    EXPECT_EQ(current_panel_page, 65536u);
-    EXPECT_EQ(current_panel_subpanel, 4u);
+    EXPECT_EQ(ui::current_panel_page, 65536u);
+    EXPECT_EQ(ui::current_panel_subpanel, 4u);
     EXPECT_EQ(run("panel set 31"), " *** ALERT: I'm afraid you can't do that.\n");
     EXPECT_EQ(run("panel set 40"), " *** ALERT: I'm afraid you can't do that.\n");
     EXPECT_EQ(run("panel set 2 40"), " *** Ignoring subpanel of 40.\n");
     EXPECT_EQ(run("panel set 31"), " *** ALERT: I'm afraid you can't do that.\n");
     EXPECT_EQ(run("panel lastsubpanel 3 31"), " *** Ignoring lastsubpanel of 31.\n");
-    EXPECT_EQ(current_panel_page, 65536u);
+    EXPECT_EQ(ui::current_panel_page, 65536u);
     EXPECT_EQ(run("panel set"), " *** unknown option `set'\n");
     EXPECT_EQ(run("panel set nowhere"), " *** Unknown control panel `nowhere'\n");
-    EXPECT_EQ(current_panel_page, 65536u);
+    EXPECT_EQ(ui::current_panel_page, 65536u);
     EXPECT_EQ(run("panel lastsubpanel surf 3"), "");
-    EXPECT_EQ(remembered_panel_subpanel[kPageSurf], 8u);
-    remembered_panel_subpanel[kPageSurf] = 1;
+    EXPECT_EQ(ui::remembered_panel_subpanel[kPageSurf], 8u);
+    ui::remembered_panel_subpanel[kPageSurf] = 1;
     show_panel_page(kTestPage, 1);
 }
 
 TEST_F(PanelCommand, NothingBeforeThePanelRuns) {
-    main_loop_running = 0;
+    core::main_loop_running = 0;
     EXPECT_EQ(run("panel set cat 2"), "");
     EXPECT_EQ(run("panel nonsense"), "");
-    EXPECT_EQ(current_panel_page, kTestPage);
+    EXPECT_EQ(ui::current_panel_page, kTestPage);
 }
 
 TEST_F(PanelCommand, InfoAndClick) {
@@ -611,9 +611,9 @@ TEST_F(PanelCommand, InfoAndClick) {
     show(kTestPage);
     EXPECT_EQ(run("panel click Twin"), "Twin at 10,20\nclicking on Twin at 10,20\nTwin at 50,20\n");
     EXPECT_EQ(last_argument, 1);
-    panel_mouse_active = 0;
+    ui::panel_mouse_active = 0;
     EXPECT_EQ(run("panel click Twin"), "");
-    panel_mouse_active = 1;
+    ui::panel_mouse_active = 1;
     twin1->page_mask = twin2->page_mask = kPanelNoPage;
 }
 
@@ -632,30 +632,30 @@ TEST_F(PanelCommand, MoveTakesButtonsToAnotherPage) {
 }
 
 TEST_F(PanelCommand, MemoAngleOffAndOn) {
-    panel_memo_enabled = 0;
+    ui::panel_memo_enabled = 0;
     EXPECT_EQ(run("panel memo"),
               "\n *** Panel settings upon Plexorum exit will be restored at next session.\n\n");
     EXPECT_EQ(run("panel memo"), " *** Already enabled, no need to enable again.\n");
     EXPECT_EQ(run("panel memo 1"), "");
     run("panel angle invert");
-    EXPECT_NEAR(panel_angle, M_PI, 1e-12);
+    EXPECT_NEAR(ui::panel_angle, M_PI, 1e-12);
     run("panel angle invert");
-    EXPECT_EQ(panel_angle, 0);
+    EXPECT_EQ(ui::panel_angle, 0);
     run("panel angle 90");
-    EXPECT_NEAR(panel_angle, M_PI / 2, 1e-12);
+    EXPECT_NEAR(ui::panel_angle, M_PI / 2, 1e-12);
     run("panel reset");
-    EXPECT_EQ(panel_angle, 0);
+    EXPECT_EQ(ui::panel_angle, 0);
     run("panel off");
-    EXPECT_EQ(panel_mouse_active, 0);
-    EXPECT_EQ(panel_drawing_on, 0);
+    EXPECT_EQ(ui::panel_mouse_active, 0);
+    EXPECT_EQ(ui::panel_drawing_on, 0);
     run("panel on");
-    EXPECT_EQ(panel_mouse_active, 1);
-    EXPECT_EQ(panel_drawing_on, 1);
+    EXPECT_EQ(ui::panel_mouse_active, 1);
+    EXPECT_EQ(ui::panel_drawing_on, 1);
 }
 
 TEST_F(PanelCommand, ColoursAndTheColourFile) {
-    const PanelColours saved = panel_colours;
-    const uint32_t saved_button = panel_button_colour;
+    const PanelColours saved = ui::panel_colours;
+    const uint32_t saved_button = ui::panel_button_colour;
     PanelObject* b =
         new_panel_button(nullptr, nullptr, 0, "b", nullptr, 0xff778899, 0, 0, 5, 5, 0, kTestPage);
     const int silent = prm::silent;
@@ -664,7 +664,7 @@ TEST_F(PanelCommand, ColoursAndTheColourFile) {
     EXPECT_EQ(b->button->colour2, 0xff778899u);
     run("panel colour low #ff0000");
     EXPECT_EQ(b->button->colour2, 0xff0000ffu);
-    EXPECT_EQ(panel_button_colour, 0xff0000ffu);
+    EXPECT_EQ(ui::panel_button_colour, 0xff0000ffu);
     EXPECT_EQ(prm::silent, silent);
 
     namespace fs = std::filesystem;
@@ -672,8 +672,8 @@ TEST_F(PanelCommand, ColoursAndTheColourFile) {
     const fs::path& folder = own.path();
     const fs::path saved_folder = fs::current_path();
     fs::current_path(folder);
-    const bool no_write_path = write_path.empty();
-    if (no_write_path) write_path.push_back(".");
+    const bool no_write_path = core::write_path.empty();
+    if (no_write_path) core::write_path.push_back(".");
     const std::string file = "colours";
     const std::string line = "panel colour " + file;
     EXPECT_EQ(run(line.c_str()), "Panel colour commands written to file `" + file + ".pxs'.\n");
@@ -685,11 +685,11 @@ TEST_F(PanelCommand, ColoursAndTheColourFile) {
     EXPECT_NE(text.str().find("panel colour bgcolour #000033\n"), std::string::npos);
 
     run("panel colour -");
-    EXPECT_EQ(panel_colours.bgcolour, 0xffccffffu);
-    if (no_write_path) write_path.clear();
+    EXPECT_EQ(ui::panel_colours.bgcolour, 0xffccffffu);
+    if (no_write_path) core::write_path.clear();
     fs::current_path(saved_folder);
-    panel_colours = saved;
-    panel_button_colour = saved_button;
+    ui::panel_colours = saved;
+    ui::panel_button_colour = saved_button;
     b->page_mask = kPanelNoPage;
 }
 
@@ -697,21 +697,21 @@ TEST_F(PanelCommand, TheMemoFile) {
     namespace fs = std::filesystem;
     const TempFolder own("pxmemo");
     const fs::path& folder = own.path();
-    const int saved_graphics = graphics_on;
-    graphics_on = 1;
-    panel_memo_enabled = 1;
-    for (unsigned& r : remembered_panel_subpanel) r = 1;
-    remembered_panel_subpanel[kPageQuorvix] = 8;
+    const int saved_graphics = core::graphics_on;
+    core::graphics_on = 1;
+    ui::panel_memo_enabled = 1;
+    for (unsigned& r : ui::remembered_panel_subpanel) r = 1;
+    ui::remembered_panel_subpanel[kPageQuorvix] = 8;
     show_panel_page(1u << kPageCons, 2);
     write_control_panel_memo(folder.c_str());
-    graphics_on = saved_graphics;
+    core::graphics_on = saved_graphics;
     std::ifstream in(folder / "cpanelMemo.pxs");
     std::stringstream text;
     text << in.rdbuf();
     EXPECT_EQ(text.str(),
               "require cPanelTabLayout 7\n\npanel lastsubpanel 9 3\npanel lastsubpanel 19 1\n"
               "panel set 19 1\npanel memo 1\n");
-    remembered_panel_subpanel[kPageCons] = 1;
+    ui::remembered_panel_subpanel[kPageCons] = 1;
     show_panel_page(kTestPage, 1);
 }
 
@@ -728,12 +728,12 @@ TEST(Alert, Forms) {
     EXPECT_EQ(run("alert !bad OK no"), " *** bad\n");
     EXPECT_EQ(report_alert("x", "OK", "Cancel"), 1);
     EXPECT_EQ(report_alert("x", "Cancel", "OK"), 0);
-    const int saved_graphics = graphics_on;
-    graphics_on = 0;
+    const int saved_graphics = core::graphics_on;
+    core::graphics_on = 0;
     EXPECT_EQ(run("ppp"), "");  // without graphics
-    graphics_on = 1;
+    core::graphics_on = 1;
     EXPECT_EQ(run("ppp"), " *** Not implemented yet.\n");
-    graphics_on = saved_graphics;
+    core::graphics_on = saved_graphics;
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ constexpr unsigned kWindowTestPage = 1u << 26;
 struct PanelWindow : ::testing::Test {
     void SetUp() override {
         if (!window_test::prepare_view_window()) GTEST_SKIP() << "needs PLEXORUM_GUI_UNIT and a display";
-        if (!window_table[kPanelWindow].open) open_control_panel_window(843);
-        ASSERT_TRUE(window_table[kPanelWindow].open);
+        if (!ui::window_table[kPanelWindow].open) open_control_panel_window(843);
+        ASSERT_TRUE(ui::window_table[kPanelWindow].open);
         make_window_current(kPanelWindow);
         glutMainLoopEvent();  // the first reshape sets the units per pixel
         make_window_current(kPanelWindow);
@@ -28,7 +28,7 @@ struct PanelWindow : ::testing::Test {
     }
     // The colour at a panel point of the back buffer, as 0xRRGGBB.
     static unsigned int pixel_at(double x, double y) {
-        const WindowRecord& w = window_table[kPanelWindow];
+        const WindowRecord& w = ui::window_table[kPanelWindow];
         unsigned char rgb[3] = {0, 0, 0};
         glReadBuffer(GL_BACK);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -38,7 +38,7 @@ struct PanelWindow : ::testing::Test {
     }
     // How many pixels of the colour the panel rectangle holds.
     static int count_in(double x, double y, double width, double height, unsigned int colour) {
-        const WindowRecord& w = window_table[kPanelWindow];
+        const WindowRecord& w = ui::window_table[kPanelWindow];
         const int x0 = (int)(x / w.units_per_pixel_x), y0 = (int)(y / w.units_per_pixel_y);
         const int nx = (int)(width / w.units_per_pixel_x), ny = (int)(height / w.units_per_pixel_y);
         std::vector<unsigned char> rgb(3 * nx * ny);
@@ -54,7 +54,7 @@ struct PanelWindow : ::testing::Test {
 
 // On a 1280 x 1024 screen the panel is 428 x 825 pixels, 160 x 308.41 units.
 TEST_F(PanelWindow, SizeAndUnitsOnTheScreen) {
-    const WindowRecord& w = window_table[kPanelWindow];
+    const WindowRecord& w = ui::window_table[kPanelWindow];
     EXPECT_EQ(w.width, 428);
     EXPECT_EQ(w.height, 825);
     EXPECT_EQ(w.x, 843);
@@ -70,15 +70,15 @@ TEST_F(PanelWindow, ObjectsDrawInThePanelColours) {
     static int choice = 1;
     PanelObject* s = add_panel_slider(kSliderHorizontal | kSliderLinear, &value, nullptr, " value", nullptr,
                                       kWindowTestPage, 4, 100, 10, 152, 0, 1);
-    new_panel_button(nullptr, nullptr, 0, "go", nullptr, panel_button_colour, 10, 200, 30, 10, 0,
+    new_panel_button(nullptr, nullptr, 0, "go", nullptr, ui::panel_button_colour, 10, 200, 30, 10, 0,
                      kWindowTestPage);
-    PanelObject* off = new_panel_button(nullptr, nullptr, 0, "off", nullptr, panel_button_colour, 60, 200, 30,
-                                        10, 0, kWindowTestPage);
+    PanelObject* off = new_panel_button(nullptr, nullptr, 0, "off", nullptr, ui::panel_button_colour, 60, 200,
+                                        30, 10, 0, kWindowTestPage);
     off->enabled = 0;
     add_panel_radio(0, &choice, "one", kWindowTestPage, 10, 150, 30, 10);
     show_panel_page(kWindowTestPage, 1);
 
-    const uint32_t bg = panel_colours.bgcolour;
+    const uint32_t bg = ui::panel_colours.bgcolour;
     glClearColor((bg & 0xff) / 255.0f, ((bg >> 8) & 0xff) / 255.0f, ((bg >> 16) & 0xff) / 255.0f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glDisable(GL_DEPTH_TEST);
@@ -110,8 +110,8 @@ TEST_F(PanelWindow, ValueEntryBoxAndTheDimmedPanel) {
     static double value = 0.25;
     PanelObject* s = add_panel_slider(kSliderHorizontal | kSliderLinear, &value, nullptr, " entry", nullptr,
                                       kWindowTestPage, 4, 60, 10, 152, 0, 1);
-    PanelObject* b = new_panel_button(nullptr, nullptr, 0, "go", nullptr, panel_button_colour, 10, 20, 30, 10,
-                                      0, kWindowTestPage);
+    PanelObject* b = new_panel_button(nullptr, nullptr, 0, "go", nullptr, ui::panel_button_colour, 10, 20, 30,
+                                      10, 0, kWindowTestPage);
     show_panel_page(kWindowTestPage, 1);
     auto draw = [] {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -130,9 +130,9 @@ TEST_F(PanelWindow, ValueEntryBoxAndTheDimmedPanel) {
     EXPECT_EQ(count_in(k->value_x, k->value_y, k->value_width, k->value_height, 0xee8800), 0);
     control_panel_keyboard(27, 0, 0);
 
-    panel_mouse_active = 0;
+    ui::panel_mouse_active = 0;
     draw();
-    panel_mouse_active = 1;
+    ui::panel_mouse_active = 1;
     EXPECT_EQ(pixel_at(12, 22), 0x4c443bu);  // 0x998877 halved
     EXPECT_GT(count_in(k->value_x, k->value_y, k->value_width, k->value_height, 0xee8800), 5) << "value text";
     EXPECT_EQ(glGetError(), (GLenum)GL_NO_ERROR);

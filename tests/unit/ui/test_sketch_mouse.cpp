@@ -31,13 +31,13 @@ struct SketchMouse : FakeWindows {
     void SetUp() override {
         FakeWindows::SetUp();
         if (IsSkipped()) return;
-        sketch_plane_point = plane;
-        sketch_bead_adder = place;
+        ui::sketch_plane_point = plane;
+        ui::sketch_bead_adder = place;
         placed.clear();
     }
     void TearDown() override {
-        sketch_plane_point = nullptr;
-        sketch_bead_adder = nullptr;
+        ui::sketch_plane_point = nullptr;
+        ui::sketch_bead_adder = nullptr;
         FakeWindows::TearDown();
     }
     void drag(int modifiers, int x0, int y0, int x1, int y1) {
@@ -74,12 +74,12 @@ TEST_F(SketchMouse, ModifierDrags) {
     store_test::add_component(store_test::circle(4, 1.0, 2.0), true);
     // Shift+Ctrl moves the link in x and y, z stays
     drag(kModifierShift | kModifierControl, 400, 300, 450, 300);
-    EXPECT_NEAR(bead_positions[0].x, 1.5, 1e-12);
-    EXPECT_NEAR(bead_positions[0].z, 2.0, 1e-12);
+    EXPECT_NEAR(model::bead_positions[0].x, 1.5, 1e-12);
+    EXPECT_NEAR(model::bead_positions[0].z, 2.0, 1e-12);
     // Shift+Alt stretches from the positions at the press
     drag(kModifierShift | kModifierAlt, 100, 300, 400, 0);
-    EXPECT_NEAR(bead_positions[0].x, 1.5 * 1.05, 1e-12);
-    EXPECT_NEAR(bead_positions[1].y, 1.0 * 1.05, 1e-12);
+    EXPECT_NEAR(model::bead_positions[0].x, 1.5 * 1.05, 1e-12);
+    EXPECT_NEAR(model::bead_positions[1].y, 1.0 * 1.05, 1e-12);
 }
 
 TEST_F(SketchMouse, ThePenPlacesABeadEveryThresholdPixels) {

@@ -40,9 +40,9 @@ struct SurfDyna : ::testing::Test {
         panel_window.open(true);
         platform_fake_clock(fake_clock);
         fake_now += 10;
-        panel_interaction_state = kPanelIdle;
-        the_slider = the_button = the_radio = nullptr;
-        panel_mouse_active = 1;
+        ui::panel_interaction_state = kPanelIdle;
+        ui::the_slider = ui::the_button = ui::the_radio = nullptr;
+        ui::panel_mouse_active = 1;
         register_panel_page_hooks();
         // the pages are built once per program; the tests share them
         show_panel_page(0, 1);
@@ -52,7 +52,7 @@ struct SurfDyna : ::testing::Test {
         show_panel_page(0, 1);
         platform_fake_clock(nullptr);
         panel_window.restore();
-        panel_interaction_state = kPanelIdle;
+        ui::panel_interaction_state = kPanelIdle;
         store_test::fresh_store();
         // the rows follow the new table, as after any edit
         reset_after_edit();
@@ -128,8 +128,8 @@ TEST_F(SurfDyna, SurfPageHoldsItsSlidersBoundToTheirSettings) {
     ASSERT_NE(mat, nullptr);
     EXPECT_EQ(mat->radio->value, &prm::scmode);
     ASSERT_NE(visible(" Orthographic"), nullptr);
-    EXPECT_EQ(visible(" Orthographic")->radio->value, &projection_choice);
-    EXPECT_EQ(visible(" Uncoupled")->radio->value, &camera_coupling);
+    EXPECT_EQ(visible(" Orthographic")->radio->value, &render::projection_choice);
+    EXPECT_EQ(visible(" Uncoupled")->radio->value, &render::camera_coupling);
     // built once, however often the page is entered
     show_panel_page(kDynaPageBit, 1);
     show_panel_page(kSurfPageBit, 1);
@@ -152,25 +152,25 @@ TEST_F(SurfDyna, DraggingHstartPastTheTrackGivesItsMaximum) {
 TEST_F(SurfDyna, NavigationButtonsWalkTheSubpanels) {
     show_panel_page(kSurfPageBit, 1);
     click(visible("--> Advanced"));
-    EXPECT_EQ(current_panel_subpanel, 2u);
+    EXPECT_EQ(ui::current_panel_subpanel, 2u);
     ASSERT_NE(visible("enable"), nullptr);
     EXPECT_EQ(visible(" hstart"), nullptr);
     click(visible("--> More"));
-    EXPECT_EQ(current_panel_subpanel, 4u);
+    EXPECT_EQ(ui::current_panel_subpanel, 4u);
     click(visible("--> Basic"));
-    EXPECT_EQ(current_panel_page, kSurfPageBit);
-    EXPECT_EQ(current_panel_subpanel, 1u);
+    EXPECT_EQ(ui::current_panel_page, kSurfPageBit);
+    EXPECT_EQ(ui::current_panel_subpanel, 1u);
 }
 
 TEST_F(SurfDyna, EnableTurnsOnPerComponentSettings) {
     show_panel_page(kSurfPageBit, 2);
     prm::itw = 0;
-    tube_resolution_set = per_component_radii = 0;
+    render::tube_resolution_set = render::per_component_radii = 0;
     PrintedText out;
     click(visible("enable"));
     EXPECT_EQ(prm::itw, 1);
-    EXPECT_EQ(tube_resolution_set, 1);
-    EXPECT_EQ(per_component_radii, 1);
+    EXPECT_EQ(render::tube_resolution_set, 1);
+    EXPECT_EQ(render::per_component_radii, 1);
     EXPECT_NE(out.text().find(" *** per-component settings enabled\n    click `reset' button to disable\n"),
               std::string::npos);
 }
@@ -178,7 +178,7 @@ TEST_F(SurfDyna, EnableTurnsOnPerComponentSettings) {
 // ---------------------------------------------------------------------------
 // Component rows
 
-std::string title_of(int row) { return component_rows[row].title->button->label; }
+std::string title_of(int row) { return ui::component_rows[row].title->button->label; }
 
 TEST_F(SurfDyna, ComponentRowsFollowTheLinkAfterAnEdit) {
     show_panel_page(kSurfPageBit, 2);
@@ -191,38 +191,38 @@ TEST_F(SurfDyna, ComponentRowsFollowTheLinkAfterAnEdit) {
     EXPECT_EQ(title_of(2), "component #2");
     for (int k = 3; k < kComponentRowCount; k++) EXPECT_EQ(title_of(k), "component #" + std::to_string(k));
     // each row's sliders edit the component it names
-    const ComponentRow& a = component_rows[0];
-    EXPECT_EQ(a.radius->slider->value, &component_table[1].cyl_rad);
-    EXPECT_EQ(a.twist->slider->value, &component_table[1].twist);
-    EXPECT_EQ(a.ncur->slider->int_value, &component_table[1].ncur);
-    EXPECT_EQ(a.nseg->slider->int_value, &component_table[1].nseg);
+    const ComponentRow& a = ui::component_rows[0];
+    EXPECT_EQ(a.radius->slider->value, &model::component_table[1].cyl_rad);
+    EXPECT_EQ(a.twist->slider->value, &model::component_table[1].twist);
+    EXPECT_EQ(a.ncur->slider->int_value, &model::component_table[1].ncur);
+    EXPECT_EQ(a.nseg->slider->int_value, &model::component_table[1].nseg);
     // rows 7..13 stand on subpanel 4
-    EXPECT_EQ(component_rows[6].title->subpanel_mask, 2u);
-    EXPECT_EQ(component_rows[7].radius->subpanel_mask, 4u);
-    EXPECT_DOUBLE_EQ(component_rows[7].title->button->y, 258);
-    EXPECT_DOUBLE_EQ(component_rows[8].title->button->y, 222);
+    EXPECT_EQ(ui::component_rows[6].title->subpanel_mask, 2u);
+    EXPECT_EQ(ui::component_rows[7].radius->subpanel_mask, 4u);
+    EXPECT_DOUBLE_EQ(ui::component_rows[7].title->button->y, 258);
+    EXPECT_DOUBLE_EQ(ui::component_rows[8].title->button->y, 222);
 
     // a drag on row 0's twist changes component 1 only
     drag_knob(a.twist, 10);
-    EXPECT_GT(component_table[1].twist, 0);
-    EXPECT_DOUBLE_EQ(component_table[0].twist, 0);
+    EXPECT_GT(model::component_table[1].twist, 0);
+    EXPECT_DOUBLE_EQ(model::component_table[0].twist, 0);
 
     // deleting component 1 renames the rows
     store_test::run("delete 1");
-    ASSERT_EQ(component_count, 2);
+    ASSERT_EQ(model::component_count, 2);
     EXPECT_EQ(title_of(0), "b   (0)");
     EXPECT_EQ(title_of(1), "component #1");
-    EXPECT_EQ(component_rows[0].radius->slider->value, &component_table[0].cyl_rad);
+    EXPECT_EQ(ui::component_rows[0].radius->slider->value, &model::component_table[0].cyl_rad);
 }
 
 TEST_F(SurfDyna, EnteringSurfBindsTheRowsToAMovedTable) {
     store_test::add_component(store_test::circle(10), true, "a");
     reset_after_edit();
-    const Component* before = component_table;
+    const Component* before = model::component_table;
     allocate_components(5000);  // no edit follows the growth
-    ASSERT_NE(component_table, before);
+    ASSERT_NE(model::component_table, before);
     show_panel_page(kSurfPageBit, 2);
-    EXPECT_EQ(component_rows[0].radius->slider->value, &component_table[0].cyl_rad);
+    EXPECT_EQ(ui::component_rows[0].radius->slider->value, &model::component_table[0].cyl_rad);
     EXPECT_EQ(title_of(0), "a   (0)");
 }
 
@@ -230,14 +230,14 @@ TEST_F(SurfDyna, ResolutionRowsKeepTheCountsInRange) {
     show_panel_page(kSurfPageBit, 2);
     store_test::add_component(store_test::circle(10), true);
     reset_after_edit();
-    component_table[0].ncur = 0;
-    component_table[0].nseg = 1;
+    model::component_table[0].ncur = 0;
+    model::component_table[0].nseg = 1;
     component_resolution_changed();
-    EXPECT_EQ(component_table[0].ncur, 1);
-    EXPECT_EQ(component_table[0].nseg, 2);
-    component_table[0].nseg = 1000;
+    EXPECT_EQ(model::component_table[0].ncur, 1);
+    EXPECT_EQ(model::component_table[0].nseg, 2);
+    model::component_table[0].nseg = 1000;
     component_resolution_changed();
-    EXPECT_EQ(component_table[0].nseg, max_nseg);
+    EXPECT_EQ(model::component_table[0].nseg, render::max_nseg);
 }
 
 // ---------------------------------------------------------------------------
@@ -250,7 +250,7 @@ TEST_F(SurfDyna, DynaTabShowsTheDynamicsPage) {
         if (o->button && o->button->tab && o->button->label == "Dyna") tab = o;
     ASSERT_NE(tab, nullptr);
     click(tab);
-    EXPECT_EQ(current_panel_page, kDynaPageBit);
+    EXPECT_EQ(ui::current_panel_page, kDynaPageBit);
     struct Case {
         const char* label;
         int* value;
@@ -286,10 +286,10 @@ TEST_F(SurfDyna, TypedValueEntersDstep) {
     click(x, y);
     fake_now += 0.1;  // inside the double click
     click(x, y);
-    ASSERT_EQ(panel_interaction_state, kPanelValueEntry);
+    ASSERT_EQ(ui::panel_interaction_state, kPanelValueEntry);
     for (int key : {8, (int)'1', (int)'2', (int)'.', (int)'5', 13})
         control_panel_keyboard((unsigned char)key, 0, 0);
-    EXPECT_EQ(panel_interaction_state, kPanelIdle);
+    EXPECT_EQ(ui::panel_interaction_state, kPanelIdle);
     EXPECT_EQ(prm::dstep, 125);
 }
 
@@ -305,49 +305,49 @@ TEST_F(SurfDyna, RelaxationBlockStandsOnMainAndDynaOverTheSameSettings) {
     ASSERT_NE(dyna_radio, nullptr);
     EXPECT_DOUBLE_EQ(dyna_radio->radio->y, 104);
     EXPECT_EQ(main_radio->radio->value, dyna_radio->radio->value);
-    EXPECT_EQ(visible(" Collide")->radio->value, reinterpret_cast<int*>(&collision_mode));
+    EXPECT_EQ(visible(" Collide")->radio->value, reinterpret_cast<int*>(&physics::collision_mode));
     // "go" reads "go 0" while relaxation runs
     PanelObject* go = visible("go 0");
     ASSERT_NE(go, nullptr);
-    EXPECT_EQ(go->button->toggle, &relaxation_running);
+    EXPECT_EQ(go->button->toggle, &physics::relaxation_running);
     EXPECT_EQ(go->button->label2, "go");
 }
 
 TEST_F(SurfDyna, BlockButtonsSetTheModes) {
     show_panel_page(kDynaPageBit, 1);
-    dynamics_mode = 1;
-    collision_mode = 1;
+    physics::dynamics_mode = 1;
+    physics::collision_mode = 1;
     PrintedText out;
     click(visible("A"));
-    EXPECT_EQ(dynamics_mode, 2);
-    EXPECT_EQ(collision_mode, 4u);
+    EXPECT_EQ(physics::dynamics_mode, 2);
+    EXPECT_EQ(physics::collision_mode, 4u);
     store_test::add_component(store_test::circle(10), true);
-    bead_velocities[0] = Point{1, 2, 3};
+    model::bead_velocities[0] = Point{1, 2, 3};
     click(visible("B"));
-    EXPECT_EQ(dynamics_mode, 1);
-    EXPECT_EQ(collision_mode, 1u);
-    EXPECT_EQ(bead_velocities[0].x, 0);
+    EXPECT_EQ(physics::dynamics_mode, 1);
+    EXPECT_EQ(physics::collision_mode, 1u);
+    EXPECT_EQ(model::bead_velocities[0].x, 0);
 }
 
 TEST_F(SurfDyna, HideShowTogglesAnchorDrawingOnlyWithAnchorsOn) {
     show_panel_page(kDynaPageBit, 1);
-    const unsigned saved = knot_drawing_mode;
-    knot_drawing_mode &= ~0x4000u;
+    const unsigned saved = render::knot_drawing_mode;
+    render::knot_drawing_mode &= ~0x4000u;
     prm::anchor = 0;
     dynamics_panel_action(23);
-    EXPECT_EQ(knot_drawing_mode & 0x4000u, 0u);
+    EXPECT_EQ(render::knot_drawing_mode & 0x4000u, 0u);
     prm::anchor = 1;
     dynamics_panel_action(23);
-    EXPECT_EQ(knot_drawing_mode & 0x4000u, 0x4000u);
+    EXPECT_EQ(render::knot_drawing_mode & 0x4000u, 0x4000u);
     panel_page_predraw_hook(kDynaPageBit);
-    EXPECT_EQ(anchor_button_state, 1);
-    EXPECT_EQ(visible("Hide")->button->toggle, &anchor_button_state);
-    knot_drawing_mode = saved;
+    EXPECT_EQ(ui::anchor_button_state, 1);
+    EXPECT_EQ(visible("Hide")->button->toggle, &ui::anchor_button_state);
+    render::knot_drawing_mode = saved;
 }
 
 TEST_F(SurfDyna, MaxDrWarnsOnceAndClearsOnce) {
-    collision_mode = 4;
-    max_dr_warning_given = 0;
+    physics::collision_mode = 4;
+    ui::max_dr_warning_given = 0;
     prm::close = 0.12;
     struct Step {
         double max_dr;
@@ -372,12 +372,12 @@ TEST_F(SurfDyna, MaxDrWarnsOnceAndClearsOnce) {
             EXPECT_EQ(said, "");
     }
     // nothing while collisions are allowed
-    collision_mode = 1;
+    physics::collision_mode = 1;
     prm::max_dr = 1;
     PrintedText out;
     max_dr_close_changed();
     EXPECT_EQ(out.text(), "");
-    EXPECT_EQ(max_dr_warning_given, 0);
+    EXPECT_EQ(ui::max_dr_warning_given, 0);
 }
 
 TEST_F(SurfDyna, UndampedWithoutVelocityForcePrintsTheNote) {

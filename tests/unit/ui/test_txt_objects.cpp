@@ -72,31 +72,31 @@ class TxtObjects : public ::testing::Test {
         store_test::fresh_store();
         register_command("probe", probe_command);
         probe_count = 0;
-        saved_view = window_table[kViewWindow];
-        window_table[kViewWindow].width = 800;
-        window_table[kViewWindow].height = 600;
-        txt_graphics = {glyph_widths, sink_begin, sink_end, sink_colour, sink_text, sink_quad};
-        txt_clock = test_clock;
+        saved_view = ui::window_table[kViewWindow];
+        ui::window_table[kViewWindow].width = 800;
+        ui::window_table[kViewWindow].height = 600;
+        ui::txt_graphics = {glyph_widths, sink_begin, sink_end, sink_colour, sink_text, sink_quad};
+        ui::txt_clock = test_clock;
         now_value = 100;
         reset_txt_objects();
-        txt_off = 0;
-        graphics_on = 1;
+        ui::txt_off = 0;
+        core::graphics_on = 1;
         // model (x, y, z) lands at window (400 + 400 x, 300 + 300 y, (z + 1) / 2)
-        std::copy(kIdentity, kIdentity + 16, saved_modelview);
-        std::copy(kIdentity, kIdentity + 16, saved_projection);
+        std::copy(kIdentity, kIdentity + 16, render::saved_modelview);
+        std::copy(kIdentity, kIdentity + 16, render::saved_projection);
         const int viewport[4] = {0, 0, 800, 600};
-        std::copy(viewport, viewport + 4, saved_viewport);
-        view_matrices_stale = 0;
+        std::copy(viewport, viewport + 4, render::saved_viewport);
+        render::view_matrices_stale = 0;
         drawn.clear();
         colours_sent.clear();
         quads.clear();
     }
     void TearDown() override {
-        graphics_on = 0;
+        core::graphics_on = 0;
         reset_txt_objects();
-        txt_settings_stack.clear();
-        txt_graphics = default_txt_graphics();
-        window_table[kViewWindow] = saved_view;
+        ui::txt_settings_stack.clear();
+        ui::txt_graphics = default_txt_graphics();
+        ui::window_table[kViewWindow] = saved_view;
         store_test::fresh_store();
     }
     static std::string txt(const std::string& line) {
@@ -104,7 +104,7 @@ class TxtObjects : public ::testing::Test {
         execute_command_string(("txt " + line).c_str());
         return out.text();
     }
-    static TxtObject& last() { return txt_objects.back(); }
+    static TxtObject& last() { return ui::txt_objects.back(); }
 };
 
 // ---- placement
@@ -177,17 +177,17 @@ TEST_F(TxtObjects, BadAnchorsCreateNothing) {
     const std::string out = txt("bead -1 x") + txt("bcomp 100000 x");
     EXPECT_NE(out.find("illegal value for bead number"), std::string::npos) << out;
     EXPECT_NE(out.find("illegal value for component number"), std::string::npos) << out;
-    EXPECT_TRUE(txt_objects.empty());
+    EXPECT_TRUE(ui::txt_objects.empty());
 }
 
 TEST_F(TxtObjects, ClobberReplacesAnObjectAtTheSamePlace) {
     txt("10 10 one");
     txt("10 10 two");
-    EXPECT_EQ(txt_objects.size(), 2u);
+    EXPECT_EQ(ui::txt_objects.size(), 2u);
     txt("clobber 1");
     txt("10 10 three");
-    ASSERT_EQ(txt_objects.size(), 2u);
-    EXPECT_EQ(txt_objects.front().s, "two");
+    ASSERT_EQ(ui::txt_objects.size(), 2u);
+    EXPECT_EQ(ui::txt_objects.front().s, "two");
     EXPECT_EQ(last().s, "three");
 }
 
@@ -237,7 +237,7 @@ TEST_F(TxtObjects, ClickExecAndSelectableGroups) {
     EXPECT_TRUE(last().flags & kTxtSelected);
     txt("exec one");
     EXPECT_DOUBLE_EQ(probe_count, 3);
-    EXPECT_TRUE(txt_objects.front().flags & kTxtSelected);
+    EXPECT_TRUE(ui::txt_objects.front().flags & kTxtSelected);
     EXPECT_FALSE(last().flags & kTxtSelected);
     const std::string out = txt("click nothing");
     EXPECT_NE(out.find("no button with label `nothing' in group "), std::string::npos) << out;
@@ -266,13 +266,13 @@ TEST_F(TxtObjects, ExpiredObjectsGoAtTheNextFrameAndSleepersWaitForTheirTime) {
     txt("awake 3");
     txt("0 0 late");
     draw_txt_overlay();
-    EXPECT_EQ(txt_objects.size(), 2u);
+    EXPECT_EQ(ui::txt_objects.size(), 2u);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].text, "brief");
     now_value += 3.5;
     drawn.clear();
     draw_txt_overlay();
-    ASSERT_EQ(txt_objects.size(), 1u);
+    ASSERT_EQ(ui::txt_objects.size(), 1u);
     ASSERT_EQ(drawn.size(), 1u);
     EXPECT_EQ(drawn[0].text, "late");
 }
@@ -297,7 +297,7 @@ TEST_F(TxtObjects, HideallChangesExistingObjectsOtherHideWordsOnlyLaterOnes) {
     txt("0 0 a");
     txt("hideal 9");
     EXPECT_DOUBLE_EQ(last().hide_delay, 5.2);
-    EXPECT_DOUBLE_EQ(txt_settings.hide_delay, 9);
+    EXPECT_DOUBLE_EQ(ui::txt_settings.hide_delay, 9);
     txt("hideall 3");
     EXPECT_DOUBLE_EQ(last().hide_delay, 3);
 }
@@ -317,9 +317,9 @@ TEST_F(TxtObjects, AnchorsOnTheLinkFollowItAndVanishWhileInvalid) {
     EXPECT_DOUBLE_EQ(drawn[2].y, 450);
     EXPECT_DOUBLE_EQ(drawn[3].x, 500);
     EXPECT_DOUBLE_EQ(drawn[3].z, 0.5);
-    EXPECT_EQ(txt_objects.size(), 5u);
+    EXPECT_EQ(ui::txt_objects.size(), 5u);
     // the link moves: the label moves with it
-    bead_positions[3] = Point{0.5, 0.5, 0};
+    model::bead_positions[3] = Point{0.5, 0.5, 0};
     drawn.clear();
     draw_txt_overlay();
     EXPECT_DOUBLE_EQ(drawn[0].x, 500);
@@ -366,13 +366,13 @@ TEST_F(TxtObjects, DeletingByPositionTextGroupAndTemporaryFlag) {
     txt("delete first");
     txt("delete match thi");
     txt("delete fou");
-    EXPECT_EQ(txt_objects.front().s, "second");
-    EXPECT_EQ(txt_objects.size(), 2u);
+    EXPECT_EQ(ui::txt_objects.front().s, "second");
+    EXPECT_EQ(ui::txt_objects.size(), 2u);
     txt("delete group a");
-    ASSERT_EQ(txt_objects.size(), 1u);
+    ASSERT_EQ(ui::txt_objects.size(), 1u);
     last().flags |= kTxtTemporary;
     reset_after_edit();
-    EXPECT_TRUE(txt_objects.empty());
+    EXPECT_TRUE(ui::txt_objects.empty());
 }
 
 TEST_F(TxtObjects, PushAndPopTheSettings) {
@@ -381,10 +381,10 @@ TEST_F(TxtObjects, PushAndPopTheSettings) {
     txt("colour 0 1 0");
     txt("font 6");
     txt("pop");
-    EXPECT_EQ(txt_settings.group, "0");
-    EXPECT_DOUBLE_EQ(txt_settings.colour[0], 1);
+    EXPECT_EQ(ui::txt_settings.group, "0");
+    EXPECT_DOUBLE_EQ(ui::txt_settings.colour[0], 1);
     EXPECT_NE(txt("pop").find("nothing to pop"), std::string::npos);
-    EXPECT_EQ(txt_settings.group, "0");
+    EXPECT_EQ(ui::txt_settings.group, "0");
 }
 
 TEST_F(TxtObjects, BadWordsReportAndChangeNothing) {
@@ -399,15 +399,15 @@ TEST_F(TxtObjects, BadWordsReportAndChangeNothing) {
         {"enable boxes", "unknown option `boxes'"}, {"set name", ""},  // no objects: nothing at all
     };
     txt("0 0 keep");
-    const TxtSettings before = txt_settings;
+    const TxtSettings before = ui::txt_settings;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string out = txt(c.line);
         EXPECT_NE(out.find(c.message), std::string::npos) << out;
-        EXPECT_EQ(txt_objects.size(), 1u);
-        EXPECT_EQ(txt_settings.group, before.group);
-        EXPECT_EQ(txt_settings.font, before.font);
-        EXPECT_DOUBLE_EQ(txt_settings.awake_delay, before.awake_delay);
+        EXPECT_EQ(ui::txt_objects.size(), 1u);
+        EXPECT_EQ(ui::txt_settings.group, before.group);
+        EXPECT_EQ(ui::txt_settings.font, before.font);
+        EXPECT_DOUBLE_EQ(ui::txt_settings.awake_delay, before.awake_delay);
     }
 }
 
@@ -426,7 +426,7 @@ TEST_F(TxtObjects, ListingsAndReplacement) {
 
 // `txt set WHAT` on the last object: each word and its shortest forms.
 TEST_F(TxtObjects, SetWordsChangeTheLastObject) {
-    replace_heap_string(&knot_name, "trefoil");
+    replace_heap_string(&model::knot_name, "trefoil");
     struct Case {
         const char* line;  // after "txt "
         const char* text;  // the last object's text afterwards
@@ -445,18 +445,18 @@ TEST_F(TxtObjects, SetWordsChangeTheLastObject) {
         reset_txt_objects();
         txt("10 10 x");
         txt(c.line);
-        ASSERT_EQ(txt_objects.size(), 1u);
+        ASSERT_EQ(ui::txt_objects.size(), 1u);
         EXPECT_EQ(std::string(last().text()).compare(0, std::strlen(c.text), c.text), 0) << last().text();
         EXPECT_EQ((last().flags & kTxtSelected) != 0, c.selected);
     }
-    replace_heap_string(&knot_name, nullptr);
+    replace_heap_string(&model::knot_name, nullptr);
 }
 
 TEST_F(TxtObjects, NothingWithoutGraphics) {
-    graphics_on = 0;
+    core::graphics_on = 0;
     EXPECT_EQ(txt("list"), "");
     txt("10 10 x");
-    EXPECT_TRUE(txt_objects.empty());
+    EXPECT_TRUE(ui::txt_objects.empty());
 }
 
 TEST_F(TxtObjects, ResetRestoresTheDefaults) {
@@ -465,21 +465,21 @@ TEST_F(TxtObjects, ResetRestoresTheDefaults) {
     txt("hspace 9");
     txt("0 0 x");
     execute_command_string("reset");
-    EXPECT_TRUE(txt_objects.empty());
-    EXPECT_EQ(txt_off, 1);
-    EXPECT_EQ(txt_settings.group, "0");
-    EXPECT_DOUBLE_EQ(txt_hspace, 5);
+    EXPECT_TRUE(ui::txt_objects.empty());
+    EXPECT_EQ(ui::txt_off, 1);
+    EXPECT_EQ(ui::txt_settings.group, "0");
+    EXPECT_DOUBLE_EQ(ui::txt_hspace, 5);
     EXPECT_DOUBLE_EQ(prm::tg1offset, 2);
     txt("0 0 x");
     EXPECT_EQ(last().id, 1);  // the id counter starts again
     // the tangle page with its second subpanel keeps the tangle labels further out
-    const unsigned saved_page = current_panel_page, saved_subpanel = current_panel_subpanel;
-    current_panel_page = 1u << 14;
-    current_panel_subpanel = 2;
+    const unsigned saved_page = ui::current_panel_page, saved_subpanel = ui::current_panel_subpanel;
+    ui::current_panel_page = 1u << 14;
+    ui::current_panel_subpanel = 2;
     execute_command_string("reset");
     EXPECT_DOUBLE_EQ(prm::tg1offset, 6);
-    current_panel_page = saved_page;
-    current_panel_subpanel = saved_subpanel;
+    ui::current_panel_page = saved_page;
+    ui::current_panel_subpanel = saved_subpanel;
 }
 
 TEST_F(TxtObjects, LabelsFromAFileOneLineBelowTheOther) {
@@ -489,11 +489,11 @@ TEST_F(TxtObjects, LabelsFromAFileOneLineBelowTheOther) {
     const std::string text = "first\nsecond\n" + std::string(120, 'x');
     ASSERT_EQ(write(fd, text.data(), text.size()), (ssize_t)text.size());
     close(fd);
-    if (read_path.empty()) read_path.push_back(".");
+    if (core::read_path.empty()) core::read_path.push_back(".");
     const std::string out = txt(std::string("10 100 file ") + name);
     unlink(name);
-    ASSERT_EQ(txt_objects.size(), 4u) << out;  // the long line continues as a further label
-    auto it = txt_objects.begin();
+    ASSERT_EQ(ui::txt_objects.size(), 4u) << out;  // the long line continues as a further label
+    auto it = ui::txt_objects.begin();
     EXPECT_EQ(it->s, "first");
     EXPECT_EQ((++it)->s, "second");
     EXPECT_DOUBLE_EQ(it->position.y, 75);
@@ -523,16 +523,16 @@ TEST_F(TxtObjects, CrossingLabelsLiveInTheirOwnGroup) {
     add_crossing_sign_label(1, -3, 100, 100, 0);
     add_crossing_sign_label(-1, 4, 0, 100, 0);  // not on the window: nothing
     begin_or_end_crossing_label_group(false);
-    ASSERT_EQ(txt_objects.size(), 3u);
-    auto it = std::next(txt_objects.begin());
+    ASSERT_EQ(ui::txt_objects.size(), 3u);
+    auto it = std::next(ui::txt_objects.begin());
     EXPECT_EQ(it->s, "3");
     EXPECT_EQ(it->group, kCrossingLabelGroup);
     EXPECT_DOUBLE_EQ(it->position.x, 118);
     EXPECT_EQ(std::next(it)->s, "+");
-    EXPECT_EQ(txt_settings.group, "0");
-    EXPECT_EQ(txt_settings.alignment, 0);  // the settings came back
+    EXPECT_EQ(ui::txt_settings.group, "0");
+    EXPECT_EQ(ui::txt_settings.alignment, 0);  // the settings came back
     txt("xing 0");
-    EXPECT_EQ(txt_objects.size(), 1u);
+    EXPECT_EQ(ui::txt_objects.size(), 1u);
 }
 
 // ---- the linking-number label
@@ -543,7 +543,7 @@ TEST_F(TxtObjects, TheLinkingNumberLabelKeepsTheLinkWhole) {
     store_test::add_component(store_test::circle(12), true);
     store_test::add_component(store_test::circle(12, 3.0, 0.0, 3.0), true);
     txt("hack");
-    EXPECT_EQ(component_count, 2);
+    EXPECT_EQ(model::component_count, 2);
     EXPECT_EQ(prm::silent, 0);
     EXPECT_EQ(last().s.rfind("Lk = ", 0), 0u) << last().s;
     EXPECT_NE(last().s.find(", Tw = ?, Wr = "), std::string::npos) << last().s;
@@ -576,7 +576,7 @@ TEST_F(TxtObjects, OptionWordsAndTheLabelFormsTheyFallTo) {
         SCOPED_TRACE(c.line);
         reset_txt_objects();
         EXPECT_EQ(txt(c.line), c.shown);
-        EXPECT_EQ(txt_objects.size(), c.objects);
+        EXPECT_EQ(ui::txt_objects.size(), c.objects);
     }
 }
 

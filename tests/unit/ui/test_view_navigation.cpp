@@ -51,7 +51,7 @@ TEST_F(ViewNavigation, ZoomAndTranslationFollowTheDragFromThePress) {
         EXPECT_NEAR(prm::vscale, c.vscale, 1e-12);
         EXPECT_NEAR(prm::trx, c.trx, 1e-12);
         EXPECT_NEAR(prm::try_, c.try_, 1e-12);
-        EXPECT_EQ(view_drag_kind, 4);
+        EXPECT_EQ(ui::view_drag_kind, 4);
     }
     // the translation does not depend on the zoom
     prm::vscale = 0.7, prm::trx = 1.0, prm::try_ = -0.5;
@@ -77,12 +77,12 @@ TEST_F(ViewNavigation, ModifiersChooseWhatTheLeftButtonDoes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         prm::vscale = 0.35, prm::trx = 0, prm::try_ = 0;
-        view_rotation_matrix = identity();
+        render::view_rotation_matrix = identity();
         fake.modifiers = c.modifiers;
         drag(kLeft, 400, 300, 460, 300);
         EXPECT_EQ(prm::vscale != 0.35, c.zooms);
         EXPECT_EQ(prm::trx != 0 && prm::vscale == 0.35, c.moves);
-        EXPECT_EQ(!same_matrix(view_rotation_matrix, identity()), c.turns);
+        EXPECT_EQ(!same_matrix(render::view_rotation_matrix, identity()), c.turns);
     }
 }
 
@@ -93,7 +93,7 @@ TEST_F(ViewNavigation, TheSwitchesStopTheirDrags) {
         execute_command_string("trackmouse rotate off");
     }
     drag(kLeft, 400, 300, 500, 350);
-    EXPECT_TRUE(same_matrix(view_rotation_matrix, identity()));
+    EXPECT_TRUE(same_matrix(render::view_rotation_matrix, identity()));
     drag(kRight, 400, 300, 700, 300);
     EXPECT_NEAR(prm::vscale, 0.7, 1e-12);
     drag(kMiddle, 400, 300, 500, 300);
@@ -102,7 +102,7 @@ TEST_F(ViewNavigation, TheSwitchesStopTheirDrags) {
     // with trackmouse off nothing at all: not even the text objects see the event
     static int offered = 0;
     offered = 0;
-    view_txt_click = [](int, int, int, int) { return ++offered, false; };
+    ui::view_txt_click = [](int, int, int, int) { return ++offered, false; };
     {
         PrintedText out;
         execute_command_string("trackmouse reset");
@@ -116,9 +116,9 @@ TEST_F(ViewNavigation, TheSwitchesStopTheirDrags) {
         execute_command_string("trackmouse reset");
     }
     drag(kLeft, 400, 300, 500, 350);
-    EXPECT_FALSE(same_matrix(view_rotation_matrix, identity()));
+    EXPECT_FALSE(same_matrix(render::view_rotation_matrix, identity()));
     EXPECT_EQ(offered, 2);
-    view_txt_click = nullptr;
+    ui::view_txt_click = nullptr;
 }
 
 TEST_F(ViewNavigation, TrackmouseWords) {
@@ -142,33 +142,34 @@ TEST_F(ViewNavigation, TrackmouseWords) {
         execute_command_string(c.line);
         EXPECT_EQ(out.text(), c.printed) << c.line;
     }
-    EXPECT_TRUE(trackmouse_on && trackmouse_rotate && trackmouse_translate && trackmouse_scale);
+    EXPECT_TRUE(ui::trackmouse_on && ui::trackmouse_rotate && ui::trackmouse_translate &&
+                ui::trackmouse_scale);
 }
 
 TEST_F(ViewNavigation, TheTrackballTurnsAboutScreenAxesWhateverTheOrientation) {
     drag(kLeft, 400, 300, 460, 300);
-    const Matrix4 step = view_rotation_matrix;
+    const Matrix4 step = render::view_rotation_matrix;
     EXPECT_NEAR(step[5], 1.0, 1e-6);  // a horizontal drag turns about the screen's y axis
     EXPECT_LT(step[0], 1.0);
     EXPECT_GT(step[8], 0.0);  // the model's z axis comes towards the right
 
     Matrix4 start, turned;
     matrix4_rotation_degrees(start, 70, Point{1, 2, 3});
-    view_rotation_matrix = start;
+    render::view_rotation_matrix = start;
     drag(kLeft, 400, 300, 460, 300);
     matrix4_multiply(turned, step, start);
-    EXPECT_TRUE(same_matrix(view_rotation_matrix, turned));
+    EXPECT_TRUE(same_matrix(render::view_rotation_matrix, turned));
 
     // both halves of side-by-side stereo navigate alike
-    split_stereo_on = 1;
-    window_table[kViewWindow].viewport_width = 400;
-    view_rotation_matrix = identity();
+    core::split_stereo_on = 1;
+    ui::window_table[kViewWindow].viewport_width = 400;
+    render::view_rotation_matrix = identity();
     drag(kLeft, 150, 300, 200, 260);
-    const Matrix4 left = view_rotation_matrix;
-    view_rotation_matrix = identity();
+    const Matrix4 left = render::view_rotation_matrix;
+    render::view_rotation_matrix = identity();
     drag(kLeft, 550, 300, 600, 260);
-    split_stereo_on = 0;
-    EXPECT_TRUE(same_matrix(view_rotation_matrix, left));
+    core::split_stereo_on = 0;
+    EXPECT_TRUE(same_matrix(render::view_rotation_matrix, left));
     EXPECT_FALSE(same_matrix(left, identity()));
 }
 
@@ -177,35 +178,35 @@ TEST_F(ViewNavigation, ConstraintKeysTurnAboutOneAxis) {
     matrix4_rotation_degrees(start, 30, Point{1, 0, 0});
     matrix4_rotation_degrees(r, -45, Point{0, 0, 1});
     // z held: 90 pixels left turn the scene by -45 degrees about the model's z axis
-    view_rotation_matrix = start;
+    render::view_rotation_matrix = start;
     set_trackball_constraint(1, 2);
-    trackball_constraint_key_held = 1;
+    ui::trackball_constraint_key_held = 1;
     drag(kLeft, 400, 300, 310, 280);
     matrix4_multiply(expected, start, r);
-    EXPECT_TRUE(same_matrix(view_rotation_matrix, expected));
+    EXPECT_TRUE(same_matrix(render::view_rotation_matrix, expected));
     // k held: about the screen's z axis
-    view_rotation_matrix = start;
+    render::view_rotation_matrix = start;
     set_trackball_constraint(2, 2);
     drag(kLeft, 400, 300, 310, 280);
     matrix4_multiply(expected, r, start);
-    EXPECT_TRUE(same_matrix(view_rotation_matrix, expected));
+    EXPECT_TRUE(same_matrix(render::view_rotation_matrix, expected));
     // the key up: a press is free again
-    trackball_constraint_key_held = 0;
-    view_rotation_matrix = identity();
+    ui::trackball_constraint_key_held = 0;
+    render::view_rotation_matrix = identity();
     drag(kLeft, 400, 300, 400, 250);
-    EXPECT_EQ(trackball_constraint_mode, 0);
-    EXPECT_NEAR(view_rotation_matrix[0], 1.0, 1e-6);  // a vertical drag turns about x
-    EXPECT_LT(view_rotation_matrix[5], 1.0);
+    EXPECT_EQ(ui::trackball_constraint_mode, 0);
+    EXPECT_NEAR(render::view_rotation_matrix[0], 1.0, 1e-6);  // a vertical drag turns about x
+    EXPECT_LT(render::view_rotation_matrix[5], 1.0);
 }
 
 TEST_F(ViewNavigation, TextObjectsAndScriptsTakeTheirDragsAway) {
     static int drags = 0, script_drags = 0, script_y = 0;
     static bool take_text = true, take_script = false;
     drags = script_drags = 0;
-    view_txt_click = [](int, int, int, int) { return take_text; };
-    view_txt_drag = [](int, int) { drags++; };
-    view_lua_mouse = [](int, int y, int, int) { return script_y = y, take_script; };
-    view_lua_motion = [](int, int) { script_drags++; };
+    ui::view_txt_click = [](int, int, int, int) { return take_text; };
+    ui::view_txt_drag = [](int, int) { drags++; };
+    ui::view_lua_mouse = [](int, int y, int, int) { return script_y = y, take_script; };
+    ui::view_lua_motion = [](int, int) { script_drags++; };
     prm::vscale = 0.35;
     drag(kRight, 400, 300, 700, 300);
     EXPECT_EQ(prm::vscale, 0.35);
@@ -220,18 +221,18 @@ TEST_F(ViewNavigation, TextObjectsAndScriptsTakeTheirDragsAway) {
     take_script = false;
     drag(kRight, 400, 100, 700, 100);
     EXPECT_NEAR(prm::vscale, 0.7, 1e-12);
-    view_txt_click = nullptr;
-    view_txt_drag = nullptr;
-    view_lua_mouse = nullptr;
-    view_lua_motion = nullptr;
+    ui::view_txt_click = nullptr;
+    ui::view_txt_drag = nullptr;
+    ui::view_lua_mouse = nullptr;
+    ui::view_lua_motion = nullptr;
     take_text = true;
 }
 
 TEST_F(ViewNavigation, AReleaseStoresTheViewInTheHistoryAndChangesNothing) {
     static int stored = 0;
     stored = 0;
-    const auto saved = store_view_in_navigation_history;
-    store_view_in_navigation_history = [] { stored++; };
+    const auto saved = ui::store_view_in_navigation_history;
+    ui::store_view_in_navigation_history = [] { stored++; };
     prm::vscale = 0.35, prm::trx = 0.5;
     view_mouse(kRight, GLUT_DOWN, 300, 300);
     view_mouse(kRight, GLUT_UP, 300, 300);
@@ -240,16 +241,16 @@ TEST_F(ViewNavigation, AReleaseStoresTheViewInTheHistoryAndChangesNothing) {
     EXPECT_EQ(stored, 2);
     EXPECT_EQ(prm::vscale, 0.35);
     EXPECT_EQ(prm::trx, 0.5);
-    EXPECT_TRUE(same_matrix(view_rotation_matrix, identity()));
+    EXPECT_TRUE(same_matrix(render::view_rotation_matrix, identity()));
     // motion after the release does nothing
     view_motion(500, 500);
-    EXPECT_TRUE(same_matrix(view_rotation_matrix, identity()));
-    store_view_in_navigation_history = saved;
+    EXPECT_TRUE(same_matrix(render::view_rotation_matrix, identity()));
+    ui::store_view_in_navigation_history = saved;
 }
 
 // The clip plane hands the events it does not take to the view's navigation.
 TEST_F(ViewNavigation, TheClipPlanePassesItsMissesOn) {
-    clip_plane_on = 0;
+    render::clip_plane_on = 0;
     prm::vscale = 0.35;
     clip_plane_mouse(kRight, GLUT_DOWN, 400, 300);
     clip_plane_motion(700, 300);

@@ -29,7 +29,7 @@ struct WindowCommands : FakeWindows {
         open(kCommandWindow, kCommandId, {0, 789, 1271, 126}, "command");
         open(kViewWindow, kViewId, {0, 15, 826, 826}, "view");
         prm::verbose = 1;
-        root_window_mode = 0;
+        core::root_window_mode = 0;
     }
     std::string run(const char* line) {
         PrintedText out;
@@ -96,14 +96,14 @@ TEST_F(WindowCommands, ResizeByName) {
               "*** no window with name `Panel'\nchoose from: all arena command cpanel monitor panel view\n");
     EXPECT_EQ(place(kViewId), "826x826+0+15");
     // the root window tiles its sub-windows itself
-    root_window_mode = 1;
+    core::root_window_mode = 1;
     run("resize view 300");
-    root_window_mode = 0;
+    core::root_window_mode = 0;
     EXPECT_EQ(place(kViewId), "826x826+0+15");
     // nothing without graphics
-    graphics_on = 0;
+    core::graphics_on = 0;
     EXPECT_EQ(run("resize 16:9 500"), "");
-    graphics_on = 1;
+    core::graphics_on = 1;
     EXPECT_EQ(place(kViewId), "826x826+0+15");
 }
 
@@ -114,7 +114,7 @@ TEST_F(WindowCommands, LayoutPresets) {
     EXPECT_EQ(run("wlay s"), "");  // standard, not sstereo
     EXPECT_EQ(place(kViewId), "826x826+4+23");
     EXPECT_EQ(place(kCommandId), "1271x126+4+877");
-    EXPECT_EQ(window_table[kViewWindow].x, 4);  // the table follows
+    EXPECT_EQ(ui::window_table[kViewWindow].x, 4);  // the table follows
     EXPECT_EQ(run("wlayout x"), " *** Unknown option, choose from: standard right left fullscreen compact\n");
     EXPECT_EQ(run("wlayout multi"), " *** Not implemented yet.\n");
     EXPECT_EQ(run("wlayout compact"), "");
@@ -170,8 +170,8 @@ TEST_F(WindowCommands, WinfoReportsAndSavesTheLayout) {
     const TempFolder own("pxwinfo");
     const fs::path& folder = own.path();
     fs::current_path(folder);
-    const auto saved_write_path = write_path;
-    write_path = {"."};
+    const auto saved_write_path = core::write_path;
+    core::write_path = {"."};
     const std::string report = run("winfo lay");
     EXPECT_NE(report.find("Screen size = (1280, 1024).\n"), std::string::npos) << report;
     EXPECT_NE(report.find("view:  ID = 11, size = (826, 826), orig = (0, 15)"), std::string::npos) << report;
@@ -184,7 +184,7 @@ TEST_F(WindowCommands, WinfoReportsAndSavesTheLayout) {
     std::string line;
     std::getline(size, line);
     EXPECT_EQ(line, "1280 1024");
-    write_path = saved_write_path;
+    core::write_path = saved_write_path;
     fs::current_path(saved);
 }
 
@@ -199,8 +199,8 @@ TEST_F(WindowCommands, RootModeKeepsTheCommandWindowBelowTheView) {
         {1200, 1000, {0, 0, 790, 790}, {0, 790, 1200, 126}},
     };
     for (const auto& c : cases) {
-        window_table[kRootWindow].width = c.root_width;
-        window_table[kRootWindow].height = c.root_height;
+        ui::window_table[kRootWindow].width = c.root_width;
+        ui::window_table[kRootWindow].height = c.root_height;
         const WindowRect v = root_window_layout_rect(0), m = root_window_layout_rect(2);
         EXPECT_EQ(std::vector<int>({v.x, v.y, v.width, v.height}),
                   std::vector<int>({c.view.x, c.view.y, c.view.width, c.view.height}));
