@@ -8,7 +8,9 @@ Prints each write from elsewhere.
 The check is lexical: it strips comments and literals, keeps a scope per brace with the
 names declared in it (parameters, locals, members), and counts a write to `name`,
 `name[...]`, `name.field` or `name->field` unless `name` is a member (`x.name`,
-`p->name`, `Class::name`) or a declared name of an enclosing scope shadows it."""
+`p->name`, `Class::name`) or a declared name of an enclosing scope shadows it. A variable
+declared inside its library's namespace is written as `lib::name`, or as `name` in a file
+that says `using namespace lib;`."""
 import os
 import re
 import sys
@@ -177,6 +179,7 @@ def find_slot_types(texts):
 def writes(text, owners, lib):
     """(line, name, owner) of each write in `text` to a variable another library owns."""
     toks = list(tokens(strip(text)))
+    used = set(re.findall(r"\busing\s+namespace\s+(\w+)\s*;", strip(text)))
     scopes = [set()]
     pending = set()  # names declared in parentheses: they belong to the brace that follows
     paren = 0
@@ -230,12 +233,17 @@ def writes(text, owners, lib):
             if prev in (".", "->"):
                 i += 1
                 continue
+            # the libraries whose variable the name can be: `lib::name` names the one of
+            # that namespace, `::name` a global one, a bare name a global one or one whose
+            # namespace the file uses
             if prev == "::":
                 qual = toks[i - 2][0] if i > 1 and toks[i - 2][1] == "id" else ""
-                spaces = {ns for ns, _ in owners[t]}
-                if qual and qual not in {ns.split("::")[-1] for ns in spaces if ns}:
-                    i += 1
-                    continue
+                meant = {o for ns, o in owners[t] if ns.split("::")[-1] == qual}
+            else:
+                meant = {o for ns, o in owners[t] if not ns or ns.split("::")[-1] in used}
+            if not meant:
+                i += 1
+                continue
             if is_declaration(i) or prev == "," and decl_paren == paren:
                 (pending if paren else scopes[-1]).add(t)
                 i += 1
@@ -263,37 +271,42 @@ def writes(text, owners, lib):
             if i > 1 and prev == "::":
                 before = toks[i - 3][0] if i > 2 else ""
             if after in ASSIGN or after in STEP or before in STEP:
-                libs = sorted({o for _, o in owners[t]})
+                libs = sorted(meant)
                 if lib not in libs:
                     found.append((line, t, "/".join(libs)))
         i += 1
     return found
 
 
-libs = sorted(d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)))
-texts = {}
-for sub in libs:
-    for name in sorted(os.listdir(os.path.join(src, sub))):
-        if name.endswith((".h", ".cpp")):
-            with open(os.path.join(src, sub, name), errors="replace") as f:
-                texts[(sub, name)] = f.read()
-find_slot_types([strip(t) for (s, n), t in texts.items() if n.endswith(".h")])
+def main():
+    libs = sorted(d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d)))
+    texts = {}
+    for sub in libs:
+        for name in sorted(os.listdir(os.path.join(src, sub))):
+            if name.endswith((".h", ".cpp")):
+                with open(os.path.join(src, sub, name), errors="replace") as f:
+                    texts[(sub, name)] = f.read()
+    find_slot_types([strip(t) for (s, n), t in texts.items() if n.endswith(".h")])
 
-owners = {}  # name -> {(namespace, library)}
-for (sub, name), text in texts.items():
-    if not name.endswith(".h"):
-        continue
-    for ns, var, slot in declared_externs(text):
-        if slot or ns in EXEMPT_NAMESPACES or var in BEAD_STORE and sub == "model":
+    owners = {}  # name -> {(namespace, library)}
+    for (sub, name), text in texts.items():
+        if not name.endswith(".h"):
             continue
-        owners.setdefault(var, set()).add((ns, sub))
+        for ns, var, slot in declared_externs(text):
+            if slot or ns in EXEMPT_NAMESPACES or var in BEAD_STORE and sub == "model":
+                continue
+            owners.setdefault(var, set()).add((ns, sub))
 
-breaches = []
-for (sub, name), text in sorted(texts.items()):
-    if sub == COMPOSER:
-        continue
-    for line, var, owner in writes(text, owners, sub):
-        breaches.append("src/%s/%s:%d writes %s of %s" % (sub, name, line, var, owner))
+    breaches = []
+    for (sub, name), text in sorted(texts.items()):
+        if sub == COMPOSER:
+            continue
+        for line, var, owner in writes(text, owners, sub):
+            breaches.append("src/%s/%s:%d writes %s of %s" % (sub, name, line, var, owner))
 
-report(breaches, "write(s) to another library's variable: call an owner function of that library",
-       "every library's variables are written only by its own functions")
+    report(breaches, "write(s) to another library's variable: call an owner function of that library",
+           "every library's variables are written only by its own functions")
+
+
+if __name__ == "__main__":
+    main()

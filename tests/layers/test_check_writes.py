@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Runs check_writes.py over a small source tree and compares the writes it names with
 the writes the tree holds: each kind of write is found, and members, shadowing names,
-comments, literals, slots, parameters, the bead store and src/app are not."""
+comments, literals, slots, parameters, the bead store and src/app are not; a variable in
+its library's namespace is written through `lib::` or a `using namespace` line."""
 import os
 import subprocess
 import sys
@@ -26,6 +27,9 @@ extern int i;
 extern double par0;
 }
 int own_function(int x);
+namespace core {
+extern int verbose_level;
+}
 """,
     "src/core/state.cpp": """int quiet_mode = 0;
 void own() { quiet_mode = 1; ++counter; }
@@ -61,10 +65,20 @@ void shadows(int counter) {
     for (int k = 0, limit = 2; k < limit; k++) limit--;
 }
 void after_shadow() { store_epoch++; }
+void through_namespace() {
+    core::verbose_level = 2;
+    core::verbose_level += 1;
+    other::verbose_level = 1;
+    verbose_level = 0;
+}
+""",
+    "src/model/uses.cpp": """using namespace core;
+void set_level() { verbose_level = 1; }
 """,
 }
 
 EXPECTED = [
+    "src/model/uses.cpp:2 writes verbose_level of core",
     "src/render/draw.cpp:5 writes quiet_mode of core",
     "src/render/draw.cpp:6 writes counter of core",
     "src/render/draw.cpp:7 writes counter of core",
@@ -72,6 +86,8 @@ EXPECTED = [
     "src/render/draw.cpp:9 writes settings of core",
     "src/render/draw.cpp:10 writes quiet_mode of core",
     "src/render/draw.cpp:29 writes store_epoch of model",
+    "src/render/draw.cpp:31 writes verbose_level of core",
+    "src/render/draw.cpp:32 writes verbose_level of core",
 ]
 
 with tempfile.TemporaryDirectory() as root:
