@@ -72,6 +72,7 @@
 #include "ui/panel.h"
 #include "ui/panel_command.h"
 #include "ui/panel_pages.h"
+#include "ui/select.h"
 #include "ui/txt_objects.h"
 #include "ui/view_navigation.h"
 #include "ui/windows.h"
@@ -209,6 +210,10 @@ void view_panel_and_gl_state(ResetRun&) {
     plot_init();
     clear_all_zoos();
     reset_wavefronts();
+    // The selection: no pick, no select mode, no hovered component, no callback command,
+    // the edit callbacks not installed and no bead held.
+    reset_select_callbacks_mark();
+    reset_selection_state();
     if (graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
