@@ -20,7 +20,7 @@
 #include "ui/view_navigation.h"
 #include "ui/windows.h"
 
-int select_display_flags = 0;
+int select_display_flags = 15;
 int select_mode_on = 0;
 
 namespace ui {
@@ -255,6 +255,9 @@ Point component_handle_window_point(const double mvp[16], const int viewport[4],
     point_unit(u, p);
     point_cross(ue, u, e);
     point_cross(w, e, ue);
+    // an edge pointing at the window centre leaves no direction away from it: the
+    // handle then stands off the edge to its left
+    if (point_length(w) == 0) w = Point{-e.y, e.x, 0};
     point_unit(w, w);
     Point h{p.x + 40 * w.x + centre.x, p.y + 40 * w.y + centre.y, handle_depth};
     return h;
@@ -445,16 +448,10 @@ int find_bead_along_ray(const Point& origin, const Point& direction) {
     return best;
 }
 
-// The overlay proper draws with the pick; until the highlights exist only the tool's
-// routine runs.
-void draw_select_mode_overlay() {
-    if (!select_callbacks_installed && selection_mode == 0) return;
-    if (pick.kind != kPickNone && tool_overlay) tool_overlay();
-}
-
 void register_select_commands() {
     frame_scene_parts().enter("select overlay", draw_select_mode_overlay, kFrameSelectOverlay);
     register_command("select", select_command);
+    register_edit_overlays();
     // the view enters select mode while the drag force acts, and leaves it after
     drag_select_mode_hook = [](int on) {
         if (on)

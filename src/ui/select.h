@@ -127,5 +127,8 @@ bool window_point_to_ray(int x, int y, Point& origin, Point& direction);
 // ray direction (the first one on a tie); -1 without beads.
 int find_bead_along_ray(const Point& origin, const Point& direction);
 
-// Per frame of the view window: the edit overlay (highlights, the tool's preview).
+// Per frame of the view window while the edit callbacks are installed: the edit
+// overlay (highlights, information and help lines, the tool's preview, the handles).
 void draw_select_mode_overlay();
+// Gives the tools their overlay routines.
+void register_edit_overlays();

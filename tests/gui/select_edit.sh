@@ -59,6 +59,14 @@ if screen_point; then
 else
   fail "vpproject printed no window point"
 fi
+# the overlay of the move tool over the bead, with the handles of both components
+run "select callback \"\"
+panel set edit"
+xdotool mousemove "$((sx + 2))" "$sy"
+sleep 0.2
+xdotool mousemove "$((sx + 1))" "$sy"
+sleep 0.5
+screenshot "$tmp/edit_overlay.png"
 run "panel info"
 grep -q "Current control panel is 128, subpanel 1" "$tmp/out.txt" && pass || fail "the EDIT page is not shown"
 screenshot "$tmp/edit_page.png"

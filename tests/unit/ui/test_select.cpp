@@ -79,6 +79,11 @@ TEST_F(Select, AHandleBeatsBeadsAndCylinders) {
     // 40 px from the midpoint of the first edge, away from the window centre
     EXPECT_NEAR(h.x, wx(0.5), 1e-9);
     EXPECT_NEAR(h.y, 300 - 100 - 40, 1e-9);
+    // an edge along the line through the window centre: the handle stands 40 px to its left
+    store_test::add_component({{1, 0, 0}, {2, 0, 0}}, false);
+    const Point side = component_handle_window_point(mvp, kViewport, 1);
+    EXPECT_NEAR(side.x, wx(1.5), 1e-9);
+    EXPECT_NEAR(side.y, 300 + 40, 1e-9);
     // a bead of another component at the handle
     store_test::add_component({{0.5, -1.4, 0}, {-2, -2, 0}}, false);
     pick_at(wx(0.5), wy(-1.4));
@@ -87,7 +92,7 @@ TEST_F(Select, AHandleBeatsBeadsAndCylinders) {
     select_display_flags = 0;
     pick_at(wx(0.5), wy(-1.4));
     EXPECT_EQ(pick.kind, kPickBead);
-    EXPECT_EQ(pick.index, 3);
+    EXPECT_EQ(pick.index, 5);
 }
 
 TEST_F(Select, SelectOnPicksCylindersOnly) {
