@@ -45,6 +45,8 @@ const PassedOn kPassedOn[] = {
     {"ui/command_buttons.cpp", R"(command ? command : "")", 1, "a button's command line as the user gave it"},
     {"ui/function_keys.cpp", "line", 1, "a function key's line as the user gave it"},
     {"ui/idle.cpp", "line", 1, "the idle line as the user gave it"},
+    {"ui/select.cpp", "args.word(2)", 1, "the select callback command as the user gave it"},
+    {"ui/select.cpp", "command", 1, "a selection action's command as the user gave it"},
     {"ui/keyboard.cpp", R"(command ? command : "")", 1, "a key binding as the user gave it"},
     {"ui/line_editor.cpp", "line.c_str()", 1, "the line the user typed"},
     {"ui/txt.cpp", "command", 1, "a text object's command line as the user gave it"},
