@@ -66,6 +66,7 @@
 #include "tangles/placed_tangle_frames.h"
 #include "tangles/tangle_chains.h"
 #include "tangles/tangle_holder_records.h"
+#include "ui/function_keys.h"
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
 #include "ui/line_editor.h"
@@ -150,6 +151,7 @@ void construction_and_drawing_defaults(ResetRun&) {
     reset_bgimage_alpha_key();
     reset_swirl_axis();
     reset_spin_time_rate();
+    reset_function_key_silence();
     reserve_crossing_buffers(0);
     set_gl_option("reset", nullptr, 0);
     reset_tessellation_defaults();  // the filled projection's tessellation settings go with the drawing

@@ -44,6 +44,7 @@ const PassedOn kPassedOn[] = {
     // Lines the user gave, run or kept as they stand (the mark of secure mode goes with them).
     {"ui/command_buttons.cpp", R"(command ? command : "")", 1, "a button's command line as the user gave it"},
     {"ui/function_keys.cpp", "line", 1, "a function key's line as the user gave it"},
+    {"ui/function_keys.cpp", "text", 1, "a function key's line as the user typed it after `func KEY'"},
     {"ui/idle.cpp", "line", 1, "the idle line as the user gave it"},
     {"ui/select.cpp", "args.word(2)", 1, "the select callback command as the user gave it"},
     {"ui/select.cpp", "command", 1, "a selection action's command as the user gave it"},
