@@ -70,12 +70,14 @@
 #include "tangles/placed_tangle_frames.h"
 #include "tangles/tangle_chains.h"
 #include "tangles/tangle_holder_records.h"
+#include "ui/function_keys.h"
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
 #include "ui/line_editor.h"
 #include "ui/panel.h"
 #include "ui/panel_command.h"
 #include "ui/panel_pages.h"
+#include "ui/select.h"
 #include "ui/txt_objects.h"
 #include "ui/view_navigation.h"
 #include "ui/windows.h"
@@ -153,6 +155,7 @@ void construction_and_drawing_defaults(ResetRun&) {
     reset_bgimage_alpha_key();
     reset_swirl_axis();
     reset_spin_time_rate();
+    reset_function_key_silence();
     reserve_crossing_buffers(0);
     set_gl_option("reset", nullptr, 0);
     reset_tessellation_defaults();  // the filled projection's tessellation settings go with the drawing
@@ -216,6 +219,10 @@ void view_panel_and_gl_state(ResetRun&) {
     reset_wavefronts();
     reset_movies();
     reset_procomp();
+    // The selection: no pick, no select mode, no hovered component, no callback command,
+    // the edit callbacks not installed and no bead held.
+    reset_select_callbacks_mark();
+    reset_selection_state();
     if (core::graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();

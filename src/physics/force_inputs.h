@@ -33,6 +33,8 @@ extern void (*drag_select_mode_hook)(int on);
 // The mouse's owner functions for these inputs.
 // The bead the relax-mode pull acts on (-1 for none).
 void set_pulled_bead(int bead);
+// The bead a mouse drag holds (-1 for none).
+void set_grabbed_bead(int bead);
 // Lets go of the pulled and the grabbed bead.
 void release_dragged_beads();
 // A new button press: no bead pulled and no relax-mode drag under way.

@@ -30,6 +30,8 @@ int grabbed_bead = -1;
 
 void set_pulled_bead(int bead) { pulled_bead = bead; }
 
+void set_grabbed_bead(int bead) { grabbed_bead = bead; }
+
 void release_dragged_beads() { pulled_bead = grabbed_bead = -1; }
 
 void end_relax_mouse_drag() {

@@ -55,6 +55,7 @@
 #include "ui/keyboard.h"
 #include "ui/panel.h"
 #include "ui/panel_command.h"
+#include "ui/select.h"
 #include "ui/window_activity.h"
 #include "ui/windows.h"
 
@@ -808,6 +809,29 @@ TEST_F(SecureMode, TheIdleLineAndTheFunctionKeysKeepTheMark) {
     EXPECT_TRUE(core::alias_dictionary.has("sx"));
     set_idle_command(nullptr);
     EXPECT_FALSE(idle_command_set());
+}
+
+// A selection action and the select callback command set by a stored line run with
+// its mark when a click fires them.
+TEST_F(SecureMode, SelectionActionsAndTheSelectCallbackKeepTheMark) {
+    {
+        SecureModeScope stored_line(true);
+        execute_command_string("select action 0 text \"alias sx nop\"");
+        execute_command_string("select callback \"alias sy\"");
+    }
+    const World before = world_now(folder);
+    {
+        CapturedOutput output;
+        EXPECT_TRUE(run_selection_action(0));
+        run_select_callback(" nop");
+        EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: defining aliases\n"), 2) << captured;
+    }
+    expect_same_world(before, world_now(folder));
+    execute_command_string("select action 0 text \"alias sx nop\"");
+    EXPECT_TRUE(run_selection_action(0));
+    EXPECT_TRUE(alias_dictionary.has("sx"));
+    execute_command_string("select init");
+    execute_command_string("select callback \"\"");
 }
 
 // The same lines stored by the user run as the user's: the kept line is what carries

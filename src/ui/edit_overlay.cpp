@@ -1,0 +1,358 @@
+// The overlay of edit mode: what a click would do, drawn after the scene. Highlight
+// solids at the picked bead or cylinder, information lines at the top left, help lines
+// near the bottom, and the component handles.
+#include <GL/freeglut.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "core/parameter_table.h"
+#include "core/runtime.h"
+#include "model/bead_store.h"
+#include "render/camera.h"
+#include "render/knot_drawer.h"
+#include "render/materials.h"
+#include "render/primitives.h"
+#include "render/specials.h"
+#include "render/text_drawing.h"
+#include "render/view.h"
+#include "ui/edit_drag.h"
+#include "ui/panel.h"
+#include "ui/panel_pages.h"
+#include "ui/select.h"
+#include "ui/view_navigation.h"
+#include "ui/windows.h"
+
+using namespace ui;
+
+namespace {
+
+constexpr int kShowHelpText = 1, kShowCylinderLength = 2, kShowPosition = 4, kShowEdgeAngle = 16,
+              kShowTurningAngle = 32;
+
+double info_y = 0, help_y = 0;
+
+bool edit_page_shown() { return current_panel_page == (1u << kPageEdit); }
+bool mouse_up() { return view_mouse_button_down < 0; }
+
+double highlight_size() {
+    double s;
+    if (knot_drawing_mode & kDrawBeads)
+        s = 2 * prm::bradius;
+    else
+        s = prm::bradius >= 2 * prm::cradius ? prm::bradius : 2 * prm::cradius;
+    return s * select_scale;
+}
+
+void info_line(const char* text) {
+    Point p;
+    unproject_from_window(p, Point{20, info_y, 0.5});
+    glColor3d(1, 0.8, 0.6);
+    draw_panel_text(1, 0, text, p.x, p.y, p.z);
+    info_y -= 15;
+}
+
+void help_line(const char* text) {
+    if (!(select_display_flags & kShowHelpText)) return;
+    const int width = window_table[kViewWindow].width;
+    Point p;
+    unproject_from_window(p, Point{(width - current_font_text_width(text)) / 2.0, help_y, 0.1});
+    glColor3d(1, 0.9, 0.8);
+    draw_panel_text(1, 0, text, p.x, p.y, p.z);
+    help_y -= 15;
+}
+
+void solid_at(const Point& p, double size, double r, double g, double b) {
+    glColor3d(r, g, b);
+    glPushMatrix();
+    glTranslated(p.x, p.y, p.z);
+    glScaled(size, size, size);
+    glutSolidIcosahedron();
+    glPopMatrix();
+}
+
+void midpoint(Point& out, int b) {
+    point_add(out, bead_positions[b], bead_positions[bead_next[b]]);
+    point_scale(out, out, 0.5);
+}
+
+bool picked_index_valid() { return pick.index >= 0 && pick.index < bead_count; }
+
+// The position lines of a reference point.
+void position_lines(int index, const Point& p, int component) {
+    if (!(select_display_flags & kShowPosition)) return;
+    char line[200];
+    std::snprintf(line, sizeof line, "%d: x = %.3f, y = %.3f, z = %.3f, r = %.3f", index, p.x, p.y, p.z,
+                  point_length(p));
+    info_line(line);
+    std::snprintf(line, sizeof line, "component #%d", component);
+    info_line(line);
+    if (point_drag.active) {
+        Point d;
+        point_subtract(d, p, point_drag.point);
+        std::snprintf(line, sizeof line, "dx = %.3f,  dy = %.3f, dz = %.3f, dr = %.3f", d.x, d.y, d.z,
+                      point_length(d));
+        info_line(line);
+    }
+}
+
+int component_of(int b) {
+    for (int c = 0; c < component_count; c++)
+        if (b >= component_table[c].first_bead && b <= component_table[c].last_bead) return c;
+    return -1;
+}
+
+void cylinder_length_line() {
+    if (pick.kind != kPickCylinder || !(select_display_flags & kShowCylinderLength)) return;
+    Point d;
+    point_subtract(d, bead_positions[bead_next[pick.index]], bead_positions[pick.index]);
+    char line[64];
+    std::snprintf(line, sizeof line, "length = %.3f", point_length(d));
+    info_line(line);
+}
+
+void angle_lines() {
+    if (pick.kind != kPickBead || !(select_display_flags & (kShowEdgeAngle | kShowTurningAngle))) return;
+    const int b = pick.index, c = component_of(b);
+    if (c < 0) return;
+    const Component& k = component_table[c];
+    if (!k.closed && (b == k.first_bead || b == k.last_bead)) return;
+    Point u, v;
+    point_subtract(u, bead_positions[bead_prev[b]], bead_positions[b]);
+    point_subtract(v, bead_positions[bead_next[b]], bead_positions[b]);
+    point_unit(u, u);
+    point_unit(v, v);
+    const double dot = std::fmax(-1.0, std::fmin(1.0, point_dot(u, v)));
+    char line[64];
+    if (select_display_flags & kShowEdgeAngle) {
+        std::snprintf(line, sizeof line, "edge angle = %.3f deg", std::acos(dot) * 180 / M_PI);
+        info_line(line);
+    }
+    if (select_display_flags & kShowTurningAngle) {
+        std::snprintf(line, sizeof line, "turning angle = %.3f deg", std::acos(-dot) * 180 / M_PI);
+        info_line(line);
+    }
+}
+
+// The reference point of the pick: the bead, or the cylinder's midpoint.
+Point reference_point() {
+    Point p = bead_positions[pick.index];
+    if (pick.kind == kPickCylinder) midpoint(p, pick.index);
+    return p;
+}
+
+void draw_move_overlay() {
+    if (pick.kind == kPickHandle) {
+        const bool selected = pick.index >= 0 && pick.index < component_count &&
+                              (component_table[pick.index].flags & kComponentSelected);
+        help_line(selected ? "Click to unselect this component." : "Click to select this component.");
+        return;
+    }
+    if (!picked_index_valid()) return;
+    const double s = highlight_size();
+    if (pick.kind == kPickBead) {
+        if (grabbed_bead >= 0 && grabbed_bead < bead_count)
+            solid_at(bead_positions[grabbed_bead], s, 1, 0, 0);
+        else
+            solid_at(bead_positions[pick.index], s, 1, 0.8, 0.5);
+    } else {
+        glColor3d(0, 1, 1);
+        draw_cylinder_outline(bead_positions[pick.index], bead_positions[bead_next[pick.index]],
+                              std::fmax(2 * prm::cradius, prm::bradius));
+    }
+    const Point p = reference_point();
+    position_lines(pick.index, p, component_of(pick.index));
+    cylinder_length_line();
+    if (active_edit_tool == 1) {
+        angle_lines();
+        draw_constraint_cross(p);
+        help_line(mouse_up() ? "Click to move" : "Move to new position (may change knot type)");
+    } else if (pick.kind == kPickCylinder) {
+        help_line(mouse_up() ? "Click to change cylinder length"
+                             : "Mouse left to reduce length, mouse right to increase");
+    }
+}
+
+void draw_delete_overlay() {
+    if (!picked_index_valid() || pick.kind == kPickHandle) return;
+    glColor3d(1, 0.6, 0);
+    if (pick.kind == kPickCylinder) {
+        draw_cylinder_outline(bead_positions[pick.index], bead_positions[bead_next[pick.index]],
+                              2 * prm::cradius);
+        help_line(mouse_up() ? "Click to cut string" : "Release button to cut string");
+    } else {
+        solid_at(bead_positions[pick.index], 2 * prm::bradius * select_scale, 1, 0.6, 0);
+        help_line(mouse_up() ? "Click to delete bead" : "Release button to delete bead");
+    }
+    // a red cross in the screen plane at the reference point, turned 45 degrees
+    const Point p = reference_point();
+    const double l = 3 * std::fmax(prm::bradius, prm::cradius);
+    Point sx, sy;
+    Point origin, unit_x, unit_y, w;
+    project_to_window(w, p);
+    unproject_from_window(origin, w);
+    unproject_from_window(unit_x, Point{w.x + 1, w.y + 1, w.z});
+    unproject_from_window(unit_y, Point{w.x - 1, w.y + 1, w.z});
+    point_subtract(sx, unit_x, origin);
+    point_subtract(sy, unit_y, origin);
+    point_unit(sx, sx);
+    point_unit(sy, sy);
+    glColor3d(1, 0, 0);
+    glLineWidth(3);
+    glBegin(GL_LINES);
+    for (const Point* a : {&sx, &sy}) {
+        glVertex3d(p.x - l * a->x, p.y - l * a->y, p.z - l * a->z);
+        glVertex3d(p.x + l * a->x, p.y + l * a->y, p.z + l * a->z);
+    }
+    glEnd();
+    glLineWidth(1);
+}
+
+void draw_split_overlay() {
+    if (pick.kind != kPickCylinder || !picked_index_valid()) return;
+    help_line("Click to split cylinder");
+    glColor3d(1, 1, 0);
+    draw_cylinder_outline(bead_positions[pick.index], bead_positions[bead_next[pick.index]],
+                          std::fmax(2 * prm::cradius, prm::bradius));
+    solid_at(reference_point(), highlight_size(), 1, 1, 0);
+    cylinder_length_line();
+}
+
+void draw_flex_overlay() {
+    if (pick.kind != kPickBead || !picked_index_valid()) return;
+    const int b = pick.index;
+    const Point& prev = bead_positions[bead_prev[b]];
+    const Point& next = bead_positions[bead_next[b]];
+    Point target;
+    point_add(target, prev, next);
+    point_subtract(target, target, bead_positions[b]);
+    solid_at(bead_positions[b], 2 * prm::bradius, 1, 1, 1);
+    solid_at(target, 2 * prm::bradius, 1, 0.6, 0);
+    glBegin(GL_LINE_STRIP);
+    glVertex3d(next.x, next.y, next.z);
+    glVertex3d(target.x, target.y, target.z);
+    glVertex3d(prev.x, prev.y, prev.z);
+    glEnd();
+    if (mouse_up()) help_line("Click to flex bead");
+    char line[160];
+    const Point& here = bead_positions[b];
+    std::snprintf(line, sizeof line, "Current location: %f %f %f", here.x, here.y, here.z);
+    info_line(line);
+    std::snprintf(line, sizeof line, "Flex to : %f %f %f", target.x, target.y, target.z);
+    info_line(line);
+}
+
+void draw_component_select_overlay() {
+    if (grabbed_bead >= 0 && grabbed_bead < bead_count) {
+        solid_at(bead_positions[grabbed_bead], highlight_size(), 1, 0, 0);
+    } else if (hover_bead >= 0 && hover_bead < bead_count) {
+        solid_at(bead_positions[hover_bead], highlight_size(), 1, 1, 1);
+        highlighted_bead = hover_bead;
+    }
+}
+
+void draw_component_handles() {
+    if (component_count == 0) return;
+    double mvp[16];
+    refresh_view_matrices();
+    for (int c = 0; c < 4; c++)
+        for (int r = 0; r < 4; r++) {
+            double s = 0;
+            for (int k = 0; k < 4; k++) s += saved_projection[k * 4 + r] * saved_modelview[c * 4 + k];
+            mvp[c * 4 + r] = s;
+        }
+    double depth = 0;
+    for (int c = 0; c < component_count; c++) {
+        Point w;
+        project_to_window(w, bead_positions[component_table[c].first_bead]);
+        depth += w.z;
+    }
+    handle_depth = depth / component_count;
+    const double scale = 0.35 / prm::vscale;
+    for (int c = 0; c < component_count; c++) {
+        if (component_table[c].last_bead <= component_table[c].first_bead) continue;
+        Point h;
+        unproject_from_window(h, component_handle_window_point(mvp, saved_viewport, c));
+        const bool selected = component_table[c].flags & kComponentSelected;
+        glPushMatrix();
+        glTranslated(h.x, h.y, h.z);
+        glScaled(scale, scale, scale);
+        glColor3d(0, 0, 0);
+        if (selected) {
+            glPushMatrix();
+            glScaled(0.3, 0.3, 0.3);
+            glutWireDodecahedron();
+            glScaled(0.94, 0.94, 0.94);
+            glColor3d(1, 0.7, 0.4);
+            glutSolidDodecahedron();
+            glPopMatrix();
+        } else {
+            glPushMatrix();
+            glScaled(0.4, 0.4, 0.4);
+            glutWireOctahedron();
+            glScaled(0.94, 0.94, 0.94);
+            glColor3d(0.4, 0.5, 0.6);
+            glutSolidOctahedron();
+            glPopMatrix();
+        }
+        glPopMatrix();
+        Point mid;
+        midpoint(mid, component_table[c].first_bead);
+        glColor3d(0, 0, 0);
+        glBegin(GL_LINES);
+        glVertex3d(h.x, h.y, h.z);
+        glVertex3d(mid.x, mid.y, mid.z);
+        glEnd();
+    }
+}
+
+}  // namespace
+
+void draw_constraint_cross(const Point& p) {
+    if (movement_constraint == 1) return;
+    glColor3d(1, 0.6, 0.2);
+    glBegin(GL_LINES);
+    const bool free_axis[3] = {!(movement_constraint & kConstraintBlocksX),
+                               !(movement_constraint & kConstraintBlocksY),
+                               !(movement_constraint & kConstraintBlocksZ)};
+    for (int a = 0; a < 3; a++) {
+        if (!free_axis[a]) continue;
+        Point d{a == 0 ? 1.5 : 0, a == 1 ? 1.5 : 0, a == 2 ? 1.5 : 0};
+        glVertex3d(p.x - d.x, p.y - d.y, p.z - d.z);
+        glVertex3d(p.x + d.x, p.y + d.y, p.z + d.z);
+    }
+    glEnd();
+}
+
+void draw_select_mode_overlay() {
+    if (!graphics_on || !select_callbacks_installed) return;
+    info_y = window_table[kViewWindow].height - 20;
+    help_y = 75;
+    const bool lighting_off = show_mask == 0;
+    if (lighting_off) {
+        glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
+        glDisable(GL_LIGHTING);
+    }
+    if (pick.kind == kPickNone) {
+        if (mouse_up() && edit_page_shown()) {
+            help_line("Click on a bead or a cylinder to edit it");
+            help_line("Click on background for usual view change operations");
+            help_line(
+                "Click on component handles to select component (Ctrl-A selects all, Ctrl-Z toggles "
+                "selected)");
+            help_line("DEL deletes selected components, SHIFT-DEL keeps selected");
+        }
+    } else if (tool_overlay) {
+        tool_overlay();
+    }
+    if ((select_display_flags & kShowComponentHandles) && edit_page_shown()) draw_component_handles();
+    if (lighting_off) glPopAttrib();
+}
+
+void register_edit_overlays() {
+    set_tool_overlay_routine(ToolOverlay::move, draw_move_overlay);
+    set_tool_overlay_routine(ToolOverlay::remove, draw_delete_overlay);
+    set_tool_overlay_routine(ToolOverlay::split, draw_split_overlay);
+    set_tool_overlay_routine(ToolOverlay::flex, draw_flex_overlay);
+    set_tool_overlay_routine(ToolOverlay::component_select, draw_component_select_overlay);
+}
