@@ -275,15 +275,17 @@ int easyDecode(const uint8_t* compressed, int byte_count, int bit_count, uint8_t
             p = k;
             continue;
         }
-        // the string of k (or of p when k is not in the table yet), reversed into scratch
+        // the string of k (or of p when k is not in the table yet), reversed into scratch;
+        // p itself may be a code past the table when an earlier code of a damaged stream was
         const bool known = k < table.count;
         int code = known ? k : p;
         int n = 0;
-        while (table.prefix[code] != -1) {
-            if (n >= MaxDictEntries - 1 || code < 0) {
+        for (;;) {
+            if (n >= MaxDictEntries - 1 || code < 0 || code >= table.count) {
                 contract_failure("outputSequence", "i < MaxDictEntries - 1 && code >= 0");
                 return written;
             }
+            if (table.prefix[code] == -1) break;
             scratch[n++] = uint8_t(table.value[code]);
             code = table.prefix[code];
         }

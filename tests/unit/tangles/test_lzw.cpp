@@ -138,6 +138,10 @@ TEST(Lzw, DamagedStreamsStopTheDecoder) {
     std::vector<uint8_t> out(10);
     EXPECT_EQ(
         lzw::easyDecode(writer.getBuffer(), writer.getByteCount(), writer.getBitCount(), out.data(), 10), 0);
+    // a code past the next free one, then another: the decoder stops there
+    lzw::BitWriter past;
+    for (int code : {97, 300, 301}) past.appendBitsU64(uint64_t(code), 9);
+    EXPECT_EQ(lzw::easyDecode(past.getBuffer(), past.getByteCount(), past.getBitCount(), out.data(), 10), 3);
     // refused arguments
     EXPECT_EQ(lzw::easyDecode(nullptr, 1, 9, out.data(), 10), 0);
     EXPECT_EQ(lzw::easyDecode(e.stream.data(), e.bytes, 0, out.data(), 10), 0);
