@@ -8,6 +8,7 @@
 
 #include "tangles/quorvix_solver.h"
 #include "tangles/rational.h"
+#include "tangles/rational_knots.h"
 
 namespace {
 
@@ -124,6 +125,36 @@ TEST(QuorvixSolver, LargeKnotsAreSolvedQuickly) {
                 error_message() == "something went wrong");
     EXPECT_TRUE(SolveFromParameters({1, 1, 9999, 1, 0, 0, 0, 0, 0, 0, 1, 0x4D}) ||
                 error_message() == "something went wrong");
+}
+
+}  // namespace
+
+namespace {
+
+// Over the knots of the table up to 8 crossings, in both variants, every solve either
+// presents a solution or presents its failure: the solver's own checks of each family
+// (the closures of both equations) never find a mistake.
+TEST(QuorvixSolver, NoFamilyFailsItsOwnChecks) {
+    const RationalKnotTable& table = rational_knot_table();
+    int solved = 0;
+    for (int a = 0; a < rational_block_end(8); ++a) {
+        if (!is_rational_slot(table, a)) continue;
+        for (int b = 0; b < rational_block_end(8); ++b) {
+            if (!is_rational_slot(table, b)) continue;
+            const int A = table.numerators[size_t(a)], B = table.denominators[size_t(a)];
+            const int Z = table.numerators[size_t(b)], V = table.denominators[size_t(b)];
+            for (int flags : {0x4D, 0x49}) {
+                SCOPED_TRACE(std::to_string(A) + "/" + std::to_string(B) + " " + std::to_string(Z) + "/" +
+                             std::to_string(V) + " flags " + std::to_string(flags));
+                if (SolveFromParameters({A, B, Z, V, 0, 1, 2, 1, 0, 0, 1, flags})) {
+                    ++solved;
+                } else {
+                    EXPECT_EQ(error_message(), "something went wrong");
+                }
+            }
+        }
+    }
+    EXPECT_GT(solved, 100);
 }
 
 }  // namespace
