@@ -3,6 +3,9 @@
 #include <cstdlib>
 
 #include "core/output.h"
+#include "core/parameters.h"
+#include "model/store_edit.h"
+#include "render/component_colours.h"
 
 int Nxings(int p, int q) {
     if (p == 0 && q == 0) {
@@ -26,5 +29,14 @@ int Nxings(int p, int q) {
         r = r % s;
     }
     report_message("!something is wrong in Nxings()");
+    return 0;
+}
+
+double test_new_comp(const Point& a, const Point& b) {
+    if (!append_open_segment(a, b)) return 0;
+    if (prm::auto_colour)
+        spread_component_hues();
+    else
+        auto_colour_components(0);
     return 0;
 }

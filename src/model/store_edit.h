@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "model/vector.h"
+
 // Back end of `close` (value 1) and `open` (value 0). option and second_word are
 // the command's first two words, the numbers the integer values of its first
 // three arguments: all | info | toggle | A to B | (list) | N | A B.
@@ -59,3 +61,8 @@ void mark_beads_with_most_force(int n);
 // Links n new beads (slots first_new ..) into the edge from a to b, interpolating
 // positions, velocities and reciprocal masses.
 void insert_beads_in_edge(int a, int b, int n, int first_new);
+
+// Appends the open two-bead component a-b (default settings) when two bead slots and one
+// component slot are free, without growing the store; the neighbour arrays are rebuilt
+// and dirty is set. False, with nothing changed, when there is no room.
+bool append_open_segment(const Point& a, const Point& b);
