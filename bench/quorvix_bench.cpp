@@ -1,11 +1,15 @@
-// The LZW codec on a buffer the size of the knot-distance matrix (282752 bytes of
-// sparse bits), encoding with the pair hash (target under 50 ms) and decoding (target
-// under 20 ms); the tangle zoo window at skip 2^20 (target under 100 ms).
+// The tangle tools' numeric cores, one core: the LZW codec on a buffer the size of the
+// knot-distance matrix (282752 bytes of sparse bits; encoding with the pair hash under
+// 50 ms, decoding under 20 ms); the tangle zoo window at skip 2^20 (under 100 ms); one
+// Quorvix-X solve of two 13-crossing knots (under 50 us) against the plain double loop
+// of its candidate search (at least 100 times slower); the matrix's bits into entries
+// (under 20 ms) and a shortest-path search over it (under 30 ms with the script).
 #include <benchmark/benchmark.h>
 
 #include <random>
 #include <vector>
 
+#include "tangles/distance_engine.h"
 #include "tangles/lzw.h"
 #include "tangles/quorvix_solver.h"
 #include "tangles/tfold.h"
@@ -79,5 +83,26 @@ void BM_QuorvixDoubleLoopSearch(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_QuorvixDoubleLoopSearch)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+// Unpacking a distance matrix of the table's size into entries (target under 20 ms).
+void BM_DistanceMatrixBits(benchmark::State& state) {
+    const std::vector<uint8_t> bits = sparse_bits();
+    for (auto _ : state) set_distance_matrix_bits(bits);
+}
+BENCHMARK(BM_DistanceMatrixBits)->Unit(benchmark::kMillisecond);
+
+// Both breadth-first searches and the marking between the trefoil and a 13-crossing
+// knot over the sparse matrix (target with the script under 30 ms).
+void BM_ShortestPathSearch(benchmark::State& state) {
+    set_distance_matrix_bits(sparse_bits());
+    const DistanceMatrix m = *loaded_distance_matrix();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(shortest_path_graph(m, rational_knot_table(), 1, 1503, nullptr, false));
+}
+BENCHMARK(BM_ShortestPathSearch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
