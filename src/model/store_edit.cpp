@@ -565,3 +565,20 @@ void split_cylinders(SplitForm form, std::optional<int> number, std::optional<in
     montonize(old_count);
     prm::dirty = 1;
 }
+
+bool append_open_segment(const Point& a, const Point& b) {
+    if (bead_count + 2 > bead_capacity || component_count + 1 > component_capacity) return false;
+    const int c = component_count;
+    Component& rec = component_table[c];
+    set_component_defaults(rec);
+    rec.closed = 0;
+    rec.first_bead = bead_count;
+    rec.last_bead = bead_count + 1;
+    bead_positions[bead_count] = a;
+    bead_positions[bead_count + 1] = b;
+    bead_count += 2;
+    component_count++;
+    rebuild_neighbour_arrays();
+    prm::dirty = 1;
+    return true;
+}

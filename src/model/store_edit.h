@@ -13,6 +13,7 @@
 #include <optional>
 
 #include "core/commands.h"
+#include "model/vector.h"
 
 // Back end of `close` (closed) and `open`, read from the whole line:
 // all | info | toggle | A to B | (list) | N | A B.
@@ -89,3 +90,8 @@ void mark_beads_with_most_force(int n);
 // Links n new beads (slots first_new ..) into the edge from a to b, interpolating
 // positions, velocities and reciprocal masses.
 void insert_beads_in_edge(int a, int b, int n, int first_new);
+
+// Appends the open two-bead component a-b (default settings) when two bead slots and one
+// component slot are free, without growing the store; the neighbour arrays are rebuilt
+// and dirty is set. False, with nothing changed, when there is no room.
+bool append_open_segment(const Point& a, const Point& b);

@@ -97,6 +97,7 @@ const PassedOn kPassedOn[] = {
     {"links/lua_host.cpp", "command.c_str()", 1, "a line a Lua chunk hands to the program"},
     // Lines built from fixed words and numbers only.
     {"model/vector.cpp", "line", 1, "\"line\" and six numbers"},
+    {"tangles/fraction_tables.cpp", "line", 1, "\"construct tfold\" and two numbers"},
     {"physics/stats.cpp", "line", 1, "a fixed list of literal lines"},
     {"construct/helices.cpp", "line.c_str()", 1, "the name \"helix\" and numbers, in quotes"},
     {"render/component_colours.cpp", "line", 4, "literal lines, or fixed words and numbers"},
