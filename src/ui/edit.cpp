@@ -1,6 +1,8 @@
 #include "ui/edit.h"
 
+namespace ui {
 int edit_switches_drawing = 0;
+}  // namespace ui
 
 #include <string>
 
@@ -90,8 +92,8 @@ void edit_mouse(int button, int state, int x, int y) {
     }
     run_select_callback(" 0");
     if (pick.kind == kPickHandle) {
-        if (state == 0 && pick.index >= 0 && pick.index < component_count) {
-            component_table[pick.index].flags ^= kComponentSelected;
+        if (state == 0 && pick.index >= 0 && pick.index < model::component_count) {
+            model::component_table[pick.index].flags ^= kComponentSelected;
             platform_set_motion_callback(nullptr);
             redisplay_view();
         }
@@ -108,7 +110,7 @@ void edit_mouse(int button, int state, int x, int y) {
         case 2:
             platform_set_motion_callback(repick_drag);
             redisplay_view();
-            if (state != 0 && pressed_still_picked() && bead >= 0 && bead < bead_count) {
+            if (state != 0 && pressed_still_picked() && bead >= 0 && bead < model::bead_count) {
                 set_user_activity_seen(true);
                 if (pick.kind == kPickCylinder)
                     cut_component_at_bead(bead);
@@ -121,7 +123,7 @@ void edit_mouse(int button, int state, int x, int y) {
             if (state == 0 && pick.kind != kPickCylinder) pick.kind = kPickNone;
             if (state != 0 && pick.kind == kPickCylinder && pressed_still_picked()) {
                 set_user_activity_seen(true);
-                split_cylinders("cyl", bead, 0, 2, 0);
+                split_cylinders(SplitForm::cylinder, bead);
                 redisplay_view();
             }
             break;
@@ -145,9 +147,10 @@ void edit_keyboard(unsigned char key, int down, int, int) {
     }
     if (key == 26 || key == 1) {
         if (down) {
-            for (int c = 0; c < component_count; c++)
-                component_table[c].flags = key == 26 ? component_table[c].flags ^ kComponentSelected
-                                                     : component_table[c].flags | kComponentSelected;
+            for (int c = 0; c < model::component_count; c++)
+                model::component_table[c].flags = key == 26
+                                                      ? model::component_table[c].flags ^ kComponentSelected
+                                                      : model::component_table[c].flags | kComponentSelected;
             redisplay_view();
         }
         return;

@@ -12,8 +12,6 @@
 #include "ui/windows.h"
 
 namespace ui {
-int roisize = 0;
-double roidecay = 0.7;
 int edit_move_mode = 2;
 int prohibit_unsafeness = 1, join_open_ends = 1;
 int movement_constraint = 1;
@@ -35,13 +33,13 @@ bool constraints_reported_once = false;
 bool blocks(int bits) { return movement_constraint != 1 && (movement_constraint & bits) != 0; }
 
 int component_of(int b) {
-    for (int c = 0; c < component_count; c++)
-        if (b >= component_table[c].first_bead && b <= component_table[c].last_bead) return c;
+    for (int c = 0; c < model::component_count; c++)
+        if (b >= model::component_table[c].first_bead && b <= model::component_table[c].last_bead) return c;
     return -1;
 }
 
 void midpoint(Point& out, int a, int b) {
-    point_add(out, bead_positions[a], bead_positions[b]);
+    point_add(out, model::bead_positions[a], model::bead_positions[b]);
     point_scale(out, out, 0.5);
 }
 }  // namespace
@@ -75,11 +73,11 @@ void start_or_stop_point_drag(int state, int kind, int index, int x, int y) {
         point_drag.active = false;
         return;
     }
-    if (index < 0 || index >= bead_count) return;
+    if (index < 0 || index >= model::bead_count) return;
     if (kind == kPickCylinder)
-        midpoint(point_drag.point, bead_next[index], index);
+        midpoint(point_drag.point, model::bead_next[index], index);
     else if (kind == kPickBead)
-        point_drag.point = bead_positions[index];
+        point_drag.point = model::bead_positions[index];
     else
         return;
     point_drag.kind = kind;
@@ -94,53 +92,53 @@ void start_or_stop_point_drag(int state, int kind, int index, int x, int y) {
 void drag_point_to(const Point& target) {
     const int b = point_drag.bead;
     const int c = point_drag.component;
-    if (b < 0 || b >= bead_count || c < 0) return;
-    const Component& k = component_table[c];
+    if (b < 0 || b >= model::bead_count || c < 0) return;
+    const Component& k = model::component_table[c];
     const int n = k.last_bead - k.first_bead + 1;
     const bool rigid = edit_move_mode == 1;
-    const double decay = rigid ? 1.0 : roidecay;
-    const int rounds = rigid ? n : roisize;
+    const double decay = rigid ? 1.0 : prm::roidecay;
+    const int rounds = rigid ? n : prm::roisize;
     Point d;
     int back = b, forward = b, budget = n;
     double radius = 0;
     if (point_drag.kind == kPickCylinder) {
         Point mid;
-        midpoint(mid, b, bead_next[b]);
+        midpoint(mid, b, model::bead_next[b]);
         point_subtract(d, target, mid);
         constrain_displacement(d);
-        forward = bead_next[b];
+        forward = model::bead_next[b];
     } else {
-        point_subtract(d, target, bead_positions[b]);
+        point_subtract(d, target, model::bead_positions[b]);
         constrain_displacement(d);
-        radius = point_length(bead_positions[b]);
-        point_subtract(bead_positions[b], bead_positions[b], d);
+        radius = point_length(model::bead_positions[b]);
+        point_subtract(model::bead_positions[b], model::bead_positions[b], d);
         budget = n + 1;
     }
     bool back_valid = true, forward_valid = true;
     for (int r = 0; r <= rounds && budget >= 1; r++) {
         if (back_valid) {
-            point_add(bead_positions[back], bead_positions[back], d);
+            point_add(model::bead_positions[back], model::bead_positions[back], d);
             if (!k.closed && back == k.first_bead)
                 back_valid = false;
             else
-                back = bead_prev[back];
+                back = model::bead_prev[back];
             if (--budget < 1) break;
         }
         if (forward_valid) {
-            point_add(bead_positions[forward], bead_positions[forward], d);
+            point_add(model::bead_positions[forward], model::bead_positions[forward], d);
             if (!k.closed && forward == k.last_bead)
                 forward_valid = false;
             else
-                forward = bead_next[forward];
+                forward = model::bead_next[forward];
             if (--budget < 1) break;
         }
         point_scale(d, d, decay);
     }
     if (point_drag.kind == kPickBead && blocks(kConstraintBlocksRadius)) {
-        const double now = point_length(bead_positions[b]);
-        if (now > 0) point_scale(bead_positions[b], bead_positions[b], radius / now);
+        const double now = point_length(model::bead_positions[b]);
+        if (now > 0) point_scale(model::bead_positions[b], model::bead_positions[b], radius / now);
     }
-    if (proximity_map_window_open) refresh_proximity_map(0);
+    if (physics::proximity_map_window_open) refresh_proximity_map(0);
     prm::locdirty = prm::dirty = 1;
     if (window_table[kViewWindow].open) platform_post_redisplay(window_table[kViewWindow].id);
 }
@@ -162,8 +160,6 @@ int pick_bead_at_window_point(int x, int y) {
 }
 
 void reset_edit_settings() {
-    roisize = 0;
-    roidecay = 0.7;
     edit_move_mode = 2;
     prohibit_unsafeness = join_open_ends = 1;
     movement_constraint = 1;

@@ -6,10 +6,6 @@
 
 namespace ui {
 
-// Beads on each side of the grabbed point that move with it, and the factor by which
-// each further bead's move shrinks (move-beads mode).
-extern int roisize;
-extern double roidecay;
 // 1 move components (rigidly), 2 move beads (region of influence).
 extern int edit_move_mode;
 extern int prohibit_unsafeness, join_open_ends;

@@ -37,7 +37,7 @@ bool mouse_up() { return view_mouse_button_down < 0; }
 
 double highlight_size() {
     double s;
-    if (knot_drawing_mode & kDrawBeads)
+    if (render::knot_drawing_mode & kDrawBeads)
         s = 2 * prm::bradius;
     else
         s = prm::bradius >= 2 * prm::cradius ? prm::bradius : 2 * prm::cradius;
@@ -72,11 +72,11 @@ void solid_at(const Point& p, double size, double r, double g, double b) {
 }
 
 void midpoint(Point& out, int b) {
-    point_add(out, bead_positions[b], bead_positions[bead_next[b]]);
+    point_add(out, model::bead_positions[b], model::bead_positions[model::bead_next[b]]);
     point_scale(out, out, 0.5);
 }
 
-bool picked_index_valid() { return pick.index >= 0 && pick.index < bead_count; }
+bool picked_index_valid() { return pick.index >= 0 && pick.index < model::bead_count; }
 
 // The position lines of a reference point.
 void position_lines(int index, const Point& p, int component) {
@@ -97,15 +97,15 @@ void position_lines(int index, const Point& p, int component) {
 }
 
 int component_of(int b) {
-    for (int c = 0; c < component_count; c++)
-        if (b >= component_table[c].first_bead && b <= component_table[c].last_bead) return c;
+    for (int c = 0; c < model::component_count; c++)
+        if (b >= model::component_table[c].first_bead && b <= model::component_table[c].last_bead) return c;
     return -1;
 }
 
 void cylinder_length_line() {
     if (pick.kind != kPickCylinder || !(select_display_flags & kShowCylinderLength)) return;
     Point d;
-    point_subtract(d, bead_positions[bead_next[pick.index]], bead_positions[pick.index]);
+    point_subtract(d, model::bead_positions[model::bead_next[pick.index]], model::bead_positions[pick.index]);
     char line[64];
     std::snprintf(line, sizeof line, "length = %.3f", point_length(d));
     info_line(line);
@@ -115,11 +115,11 @@ void angle_lines() {
     if (pick.kind != kPickBead || !(select_display_flags & (kShowEdgeAngle | kShowTurningAngle))) return;
     const int b = pick.index, c = component_of(b);
     if (c < 0) return;
-    const Component& k = component_table[c];
+    const Component& k = model::component_table[c];
     if (!k.closed && (b == k.first_bead || b == k.last_bead)) return;
     Point u, v;
-    point_subtract(u, bead_positions[bead_prev[b]], bead_positions[b]);
-    point_subtract(v, bead_positions[bead_next[b]], bead_positions[b]);
+    point_subtract(u, model::bead_positions[model::bead_prev[b]], model::bead_positions[b]);
+    point_subtract(v, model::bead_positions[model::bead_next[b]], model::bead_positions[b]);
     point_unit(u, u);
     point_unit(v, v);
     const double dot = std::fmax(-1.0, std::fmin(1.0, point_dot(u, v)));
@@ -136,28 +136,29 @@ void angle_lines() {
 
 // The reference point of the pick: the bead, or the cylinder's midpoint.
 Point reference_point() {
-    Point p = bead_positions[pick.index];
+    Point p = model::bead_positions[pick.index];
     if (pick.kind == kPickCylinder) midpoint(p, pick.index);
     return p;
 }
 
 void draw_move_overlay() {
     if (pick.kind == kPickHandle) {
-        const bool selected = pick.index >= 0 && pick.index < component_count &&
-                              (component_table[pick.index].flags & kComponentSelected);
+        const bool selected = pick.index >= 0 && pick.index < model::component_count &&
+                              (model::component_table[pick.index].flags & kComponentSelected);
         help_line(selected ? "Click to unselect this component." : "Click to select this component.");
         return;
     }
     if (!picked_index_valid()) return;
     const double s = highlight_size();
     if (pick.kind == kPickBead) {
-        if (grabbed_bead >= 0 && grabbed_bead < bead_count)
-            solid_at(bead_positions[grabbed_bead], s, 1, 0, 0);
+        if (physics::grabbed_bead >= 0 && physics::grabbed_bead < model::bead_count)
+            solid_at(model::bead_positions[physics::grabbed_bead], s, 1, 0, 0);
         else
-            solid_at(bead_positions[pick.index], s, 1, 0.8, 0.5);
+            solid_at(model::bead_positions[pick.index], s, 1, 0.8, 0.5);
     } else {
         glColor3d(0, 1, 1);
-        draw_cylinder_outline(bead_positions[pick.index], bead_positions[bead_next[pick.index]],
+        draw_cylinder_outline(model::bead_positions[pick.index],
+                              model::bead_positions[model::bead_next[pick.index]],
                               std::fmax(2 * prm::cradius, prm::bradius));
     }
     const Point p = reference_point();
@@ -177,11 +178,11 @@ void draw_delete_overlay() {
     if (!picked_index_valid() || pick.kind == kPickHandle) return;
     glColor3d(1, 0.6, 0);
     if (pick.kind == kPickCylinder) {
-        draw_cylinder_outline(bead_positions[pick.index], bead_positions[bead_next[pick.index]],
-                              2 * prm::cradius);
+        draw_cylinder_outline(model::bead_positions[pick.index],
+                              model::bead_positions[model::bead_next[pick.index]], 2 * prm::cradius);
         help_line(mouse_up() ? "Click to cut string" : "Release button to cut string");
     } else {
-        solid_at(bead_positions[pick.index], 2 * prm::bradius * select_scale, 1, 0.6, 0);
+        solid_at(model::bead_positions[pick.index], 2 * prm::bradius * select_scale, 1, 0.6, 0);
         help_line(mouse_up() ? "Click to delete bead" : "Release button to delete bead");
     }
     // a red cross in the screen plane at the reference point, turned 45 degrees
@@ -212,7 +213,8 @@ void draw_split_overlay() {
     if (pick.kind != kPickCylinder || !picked_index_valid()) return;
     help_line("Click to split cylinder");
     glColor3d(1, 1, 0);
-    draw_cylinder_outline(bead_positions[pick.index], bead_positions[bead_next[pick.index]],
+    draw_cylinder_outline(model::bead_positions[pick.index],
+                          model::bead_positions[model::bead_next[pick.index]],
                           std::fmax(2 * prm::cradius, prm::bradius));
     solid_at(reference_point(), highlight_size(), 1, 1, 0);
     cylinder_length_line();
@@ -221,12 +223,12 @@ void draw_split_overlay() {
 void draw_flex_overlay() {
     if (pick.kind != kPickBead || !picked_index_valid()) return;
     const int b = pick.index;
-    const Point& prev = bead_positions[bead_prev[b]];
-    const Point& next = bead_positions[bead_next[b]];
+    const Point& prev = model::bead_positions[model::bead_prev[b]];
+    const Point& next = model::bead_positions[model::bead_next[b]];
     Point target;
     point_add(target, prev, next);
-    point_subtract(target, target, bead_positions[b]);
-    solid_at(bead_positions[b], 2 * prm::bradius, 1, 1, 1);
+    point_subtract(target, target, model::bead_positions[b]);
+    solid_at(model::bead_positions[b], 2 * prm::bradius, 1, 1, 1);
     solid_at(target, 2 * prm::bradius, 1, 0.6, 0);
     glBegin(GL_LINE_STRIP);
     glVertex3d(next.x, next.y, next.z);
@@ -235,7 +237,7 @@ void draw_flex_overlay() {
     glEnd();
     if (mouse_up()) help_line("Click to flex bead");
     char line[160];
-    const Point& here = bead_positions[b];
+    const Point& here = model::bead_positions[b];
     std::snprintf(line, sizeof line, "Current location: %f %f %f", here.x, here.y, here.z);
     info_line(line);
     std::snprintf(line, sizeof line, "Flex to : %f %f %f", target.x, target.y, target.z);
@@ -243,37 +245,38 @@ void draw_flex_overlay() {
 }
 
 void draw_component_select_overlay() {
-    if (grabbed_bead >= 0 && grabbed_bead < bead_count) {
-        solid_at(bead_positions[grabbed_bead], highlight_size(), 1, 0, 0);
-    } else if (hover_bead >= 0 && hover_bead < bead_count) {
-        solid_at(bead_positions[hover_bead], highlight_size(), 1, 1, 1);
+    if (physics::grabbed_bead >= 0 && physics::grabbed_bead < model::bead_count) {
+        solid_at(model::bead_positions[physics::grabbed_bead], highlight_size(), 1, 0, 0);
+    } else if (hover_bead >= 0 && hover_bead < model::bead_count) {
+        solid_at(model::bead_positions[hover_bead], highlight_size(), 1, 1, 1);
         highlighted_bead = hover_bead;
     }
 }
 
 void draw_component_handles() {
-    if (component_count == 0) return;
+    if (model::component_count == 0) return;
     double mvp[16];
     refresh_view_matrices();
     for (int c = 0; c < 4; c++)
         for (int r = 0; r < 4; r++) {
             double s = 0;
-            for (int k = 0; k < 4; k++) s += saved_projection[k * 4 + r] * saved_modelview[c * 4 + k];
+            for (int k = 0; k < 4; k++)
+                s += render::saved_projection[k * 4 + r] * render::saved_modelview[c * 4 + k];
             mvp[c * 4 + r] = s;
         }
     double depth = 0;
-    for (int c = 0; c < component_count; c++) {
+    for (int c = 0; c < model::component_count; c++) {
         Point w;
-        project_to_window(w, bead_positions[component_table[c].first_bead]);
+        project_to_window(w, model::bead_positions[model::component_table[c].first_bead]);
         depth += w.z;
     }
-    handle_depth = depth / component_count;
+    handle_depth = depth / model::component_count;
     const double scale = 0.35 / prm::vscale;
-    for (int c = 0; c < component_count; c++) {
-        if (component_table[c].last_bead <= component_table[c].first_bead) continue;
+    for (int c = 0; c < model::component_count; c++) {
+        if (model::component_table[c].last_bead <= model::component_table[c].first_bead) continue;
         Point h;
-        unproject_from_window(h, component_handle_window_point(mvp, saved_viewport, c));
-        const bool selected = component_table[c].flags & kComponentSelected;
+        unproject_from_window(h, component_handle_window_point(mvp, render::saved_viewport, c));
+        const bool selected = model::component_table[c].flags & kComponentSelected;
         glPushMatrix();
         glTranslated(h.x, h.y, h.z);
         glScaled(scale, scale, scale);
@@ -297,7 +300,7 @@ void draw_component_handles() {
         }
         glPopMatrix();
         Point mid;
-        midpoint(mid, component_table[c].first_bead);
+        midpoint(mid, model::component_table[c].first_bead);
         glColor3d(0, 0, 0);
         glBegin(GL_LINES);
         glVertex3d(h.x, h.y, h.z);
@@ -325,10 +328,10 @@ void draw_constraint_cross(const Point& p) {
 }
 
 void draw_select_mode_overlay() {
-    if (!graphics_on || !select_callbacks_installed) return;
+    if (!core::graphics_on || !select_callbacks_installed) return;
     info_y = window_table[kViewWindow].height - 20;
     help_y = 75;
-    const bool lighting_off = show_mask == 0;
+    const bool lighting_off = render::show_mask == 0;
     if (lighting_off) {
         glPushAttrib(GL_LIGHTING_BIT | GL_CURRENT_BIT | GL_LINE_BIT);
         glDisable(GL_LIGHTING);

@@ -105,10 +105,10 @@ void build_edit_panel() {
     add_panel_title("Edit", kEditPage, 4, 275, 30, 10);
     add_panel_title("Region of", kEditPage, 4, 264, 30, 8);
     add_panel_title("influence", kEditPage, 4, 257, 30, 8);
-    roisize_slider = add_panel_slider(kSliderHorizontal | kSliderLinear, nullptr, &roisize, " roisize",
+    roisize_slider = add_panel_slider(kSliderHorizontal | kSliderLinear, nullptr, &prm::roisize, " roisize",
                                       nullptr, kEditPage, 40, 262, 10, 115, 0, 15);
-    roidecay_slider = add_panel_slider(kSliderHorizontal | kSliderLinear, &roidecay, nullptr, " roidecay",
-                                       nullptr, kEditPage, 40, 250, 10, 115, 0.05, 1);
+    roidecay_slider = add_panel_slider(kSliderHorizontal | kSliderLinear, &prm::roidecay, nullptr,
+                                       " roidecay", nullptr, kEditPage, 40, 250, 10, 115, 0.05, 1);
     radio(0, &edit_move_mode, " move components| move beads", move_mode_changed, 4, 228, 60, 16);
     radio(1, &prohibit_unsafeness, " prohibit unsafeness", nullptr, 80, 238, 75, 8);
     radio(1, &join_open_ends, " join open ends", nullptr, 80, 229, 75, 8);
@@ -161,7 +161,7 @@ void build_edit_panel() {
     for (const DrawingSlider& s : sliders)
         add_panel_slider(kSliderHorizontal | kSliderLinear, s.value, s.int_value, s.label, nullptr, kEditPage,
                          s.x, s.y, 8, 74, s.minimum, s.maximum);
-    add_panel_radio(1, &show_mask,
+    add_panel_radio(1, &render::show_mask,
                     " labels| axes| grid| orientation| attitude| tholders| energy| euler| acn| rog| sphere",
                     kEditPage, 122, 106, 36, 56);
     print_movement_constraints();

@@ -111,7 +111,7 @@ void list_function_keys(int group_offset, int key_number, int mode) {
 }
 
 void run_func_key_command(const CommandArgs& args) {
-    if (!graphics_on) return;
+    if (!core::graphics_on) return;
     const int n = args.count();
     if (n == 1 && !std::strncmp(args.word(1), "sil", 3)) {
         func_keys_silent = 1;

@@ -20,10 +20,9 @@
 #include "ui/view_navigation.h"
 #include "ui/windows.h"
 
+namespace ui {
 int select_display_flags = 15;
 int select_mode_on = 0;
-
-namespace ui {
 Pick pick;
 bool skip_bead_picks = false, skip_cylinder_picks = false;
 double select_scale = 1.0;
@@ -85,7 +84,7 @@ Point flat(const double mvp[16], const int viewport[4], const Point& p) {
 // The saved matrices, brought up to date once, premultiplied.
 void current_view_product(double mvp[16]) {
     refresh_view_matrices();
-    multiply_matrices(mvp, saved_projection, saved_modelview);
+    multiply_matrices(mvp, render::saved_projection, render::saved_modelview);
 }
 
 void view_window_current() {
@@ -104,9 +103,9 @@ void free_selection_actions() { selection_actions.clear(); }
 
 // Reallocates the actions for the component capacity when they cover fewer slots.
 void allocate_selection_actions() {
-    if ((int)selection_actions.size() >= component_capacity) return;
+    if ((int)selection_actions.size() >= model::component_capacity) return;
     free_selection_actions();
-    selection_actions.assign(component_capacity, SelectionAction{});
+    selection_actions.assign(model::component_capacity, SelectionAction{});
 }
 
 // The action of component c, or null beyond the array (a component added since the
@@ -116,8 +115,8 @@ const SelectionAction* action_of(int c) {
 }
 
 int component_of_bead(int b) {
-    for (int c = 0; c < component_count; c++)
-        if (b >= component_table[c].first_bead && b <= component_table[c].last_bead) return c;
+    for (int c = 0; c < model::component_count; c++)
+        if (b >= model::component_table[c].first_bead && b <= model::component_table[c].last_bead) return c;
     return -1;
 }
 
@@ -209,7 +208,7 @@ COMMAND_HANDLER(select_command) {
         case SelectWord::action: {
             if (!args.require(2, "!select action needs a component number")) return;
             const int c = args.integer(2);
-            if (!args.is_number(2) || c < 0 || c >= component_capacity) {
+            if (!args.is_number(2) || c < 0 || c >= model::component_capacity) {
                 report_message("!Bad value for component number");
                 return;
             }
@@ -244,12 +243,12 @@ void set_select_targets(const char* letters) {
 
 Point component_handle_window_point(const double mvp[16], const int viewport[4], int c) {
     const Point centre{viewport[0] + viewport[2] / 2.0, viewport[1] + viewport[3] / 2.0, 0};
-    const int first = component_table[c].first_bead, next = bead_next[first];
+    const int first = model::component_table[c].first_bead, next = model::bead_next[first];
     Point mid, a, b, p, e, u, ue, w;
-    point_add(mid, bead_positions[first], bead_positions[next]);
+    point_add(mid, model::bead_positions[first], model::bead_positions[next]);
     point_scale(mid, mid, 0.5);
-    point_subtract(a, flat(mvp, viewport, bead_positions[first]), centre);
-    point_subtract(b, flat(mvp, viewport, bead_positions[next]), centre);
+    point_subtract(a, flat(mvp, viewport, model::bead_positions[first]), centre);
+    point_subtract(b, flat(mvp, viewport, model::bead_positions[next]), centre);
     point_subtract(p, flat(mvp, viewport, mid), centre);
     point_subtract(e, b, a);
     point_unit(u, p);
@@ -273,18 +272,18 @@ void pick_element_with(const double mvp[16], const int viewport[4], int x, int y
         if (d <= kPickTolerance && d < pick.best) pick.best = d, pick.kind = kind, pick.index = index;
     };
     if (select_display_flags & kShowComponentHandles)
-        for (int c = 0; c < component_count; c++) {
-            if (component_table[c].last_bead <= component_table[c].first_bead) continue;
+        for (int c = 0; c < model::component_count; c++) {
+            if (model::component_table[c].last_bead <= model::component_table[c].first_bead) continue;
             consider(component_handle_window_point(mvp, viewport, c), kPickHandle, c);
         }
     if (pick.kind == kPickNone) {
         if (!skip_bead_picks)
-            for (int b = 0; b < bead_count; b++)
-                consider(flat(mvp, viewport, bead_positions[b]), kPickBead, b);
+            for (int b = 0; b < model::bead_count; b++)
+                consider(flat(mvp, viewport, model::bead_positions[b]), kPickBead, b);
         if (pick.kind == kPickNone && !skip_cylinder_picks)
             for_each_edge([&](int j, int) {
-                const Point a = flat(mvp, viewport, bead_positions[j]);
-                const Point b = flat(mvp, viewport, bead_positions[bead_next[j]]);
+                const Point a = flat(mvp, viewport, model::bead_positions[j]);
+                const Point b = flat(mvp, viewport, model::bead_positions[model::bead_next[j]]);
                 if (point_in_segment_band(a, b, m, kPickTolerance)) pick.kind = kPickCylinder, pick.index = j;
             });
     }
@@ -298,7 +297,7 @@ void pick_element_with(const double mvp[16], const int viewport[4], int x, int y
 void pick_element_at(int x, int y) {
     double mvp[16];
     current_view_product(mvp);
-    pick_element_with(mvp, saved_viewport, x, y);
+    pick_element_with(mvp, render::saved_viewport, x, y);
 }
 
 void set_select_tool_callback() {
@@ -417,14 +416,14 @@ void lattice_mouse(int button, int state, int x, int y) {
 void lattice_motion(int x, int y) { selection_drag(x, y); }
 
 bool window_point_to_ray(int x, int y, Point& origin, Point& direction) {
-    if (!graphics_on || !window_table[kViewWindow].open) return false;
+    if (!core::graphics_on || !window_table[kViewWindow].open) return false;
     refresh_view_matrices();
-    const double wy = saved_viewport[3] - y;
+    const double wy = render::saved_viewport[3] - y;
     Point near_point, far_point;
-    if (gluUnProject(x, wy, 0, saved_modelview, saved_projection, saved_viewport, &near_point.x,
-                     &near_point.y, &near_point.z) != GL_TRUE ||
-        gluUnProject(x, wy, 1, saved_modelview, saved_projection, saved_viewport, &far_point.x, &far_point.y,
-                     &far_point.z) != GL_TRUE)
+    if (gluUnProject(x, wy, 0, render::saved_modelview, render::saved_projection, render::saved_viewport,
+                     &near_point.x, &near_point.y, &near_point.z) != GL_TRUE ||
+        gluUnProject(x, wy, 1, render::saved_modelview, render::saved_projection, render::saved_viewport,
+                     &far_point.x, &far_point.y, &far_point.z) != GL_TRUE)
         return false;
     origin = near_point;
     point_subtract(direction, far_point, near_point);
@@ -437,9 +436,9 @@ int find_bead_along_ray(const Point& origin, const Point& direction) {
     int best = -1;
     double best_cosine = -1.0;
     const double dl = point_length(direction);
-    for (int b = 0; b < bead_count; b++) {
+    for (int b = 0; b < model::bead_count; b++) {
         Point d;
-        point_subtract(d, bead_positions[b], origin);
+        point_subtract(d, model::bead_positions[b], origin);
         const double l = point_length(d) * dl;
         const double c = l > 0 ? std::fabs(point_dot(d, direction)) / l : 0.0;
         if (prm::Debug) print_printf("%d:  %f\n", b, c);
@@ -453,7 +452,7 @@ void register_select_commands() {
     register_command("select", select_command);
     register_edit_overlays();
     // the view enters select mode while the drag force acts, and leaves it after
-    drag_select_mode_hook = [](int on) {
+    physics::drag_select_mode_hook = [](int on) {
         if (on)
             set_select_mode(1);
         else if (select_mode_on)

@@ -11,16 +11,17 @@
 #include "model/vector.h"
 #include "physics/force_inputs.h"
 
+namespace ui {
 // The select-mode drawing flags: 1 help text, 2 cylinder length, 4 position, 8
 // component handles, 16 edge angle, 32 turning angle.
 extern int select_display_flags;
+}  // namespace ui
 constexpr int kShowComponentHandles = 8;
 
+namespace ui {
 // Non-zero while the view window is in select mode (select targets, its own mouse
 // callbacks).
 extern int select_mode_on;
-
-namespace ui {
 
 // What the mouse is over.
 enum PickKind : int { kPickNone = 0, kPickBead = 1, kPickCylinder = 2, kPickHandle = 4 };

@@ -829,7 +829,7 @@ TEST_F(SecureMode, SelectionActionsAndTheSelectCallbackKeepTheMark) {
     expect_same_world(before, world_now(folder));
     execute_command_string("select action 0 text \"alias sx nop\"");
     EXPECT_TRUE(run_selection_action(0));
-    EXPECT_TRUE(alias_dictionary.has("sx"));
+    EXPECT_TRUE(core::alias_dictionary.has("sx"));
     execute_command_string("select init");
     execute_command_string("select callback \"\"");
 }

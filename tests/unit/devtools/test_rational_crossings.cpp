@@ -60,27 +60,28 @@ TEST(TestNewComp, AppendsAnOpenSegmentOnlyWhenItFits) {
         SCOPED_TRACE(c.name);
         store_test::fresh_store(40, 6);
         // components of one bead fill the component slots, then one chain the beads
-        const int components_wanted = component_capacity - c.free_components;
-        while (component_count < components_wanted - 1) store_test::add_component({{0, 0, 0}}, false);
+        const int components_wanted = model::component_capacity - c.free_components;
+        while (model::component_count < components_wanted - 1) store_test::add_component({{0, 0, 0}}, false);
         std::vector<Point> chain;
-        for (int k = bead_count; k < bead_capacity - c.free_beads; ++k) chain.push_back({double(k), 0, 0});
-        if (component_count < components_wanted) store_test::add_component(chain, false);
-        ASSERT_EQ(component_count, components_wanted);
-        ASSERT_EQ(bead_count, bead_capacity - c.free_beads);
-        const int beads = bead_count, components = component_count;
+        for (int k = model::bead_count; k < model::bead_capacity - c.free_beads; ++k)
+            chain.push_back({double(k), 0, 0});
+        if (model::component_count < components_wanted) store_test::add_component(chain, false);
+        ASSERT_EQ(model::component_count, components_wanted);
+        ASSERT_EQ(model::bead_count, model::bead_capacity - c.free_beads);
+        const int beads = model::bead_count, components = model::component_count;
         PrintedText printed;
         EXPECT_EQ(test_new_comp({1, 2, 3}, {4, 5, 6}), 0.0);
         EXPECT_EQ(printed.text(), "");
-        EXPECT_EQ(bead_count, beads + (c.appended ? 2 : 0));
-        EXPECT_EQ(component_count, components + (c.appended ? 1 : 0));
+        EXPECT_EQ(model::bead_count, beads + (c.appended ? 2 : 0));
+        EXPECT_EQ(model::component_count, components + (c.appended ? 1 : 0));
         std::string problem;
         EXPECT_TRUE(store_is_consistent(&problem)) << problem;
         if (c.appended) {
-            const Component& k = component_table[components];
+            const Component& k = model::component_table[components];
             EXPECT_EQ(k.closed, 0);
             EXPECT_EQ(k.first_bead, beads);
             EXPECT_EQ(k.last_bead, beads + 1);
-            EXPECT_EQ(bead_positions[beads + 1].z, 6.0);
+            EXPECT_EQ(model::bead_positions[beads + 1].z, 6.0);
         }
     }
 }

@@ -22,7 +22,7 @@ void write_pairs(const std::string& path, const std::vector<int32_t>& values, si
 }
 
 TEST(FractionTables, OldFractionFiles) {
-    if (read_path.empty()) read_path.push_back(".");  // files are found along the read path
+    if (core::read_path.empty()) core::read_path.push_back(".");  // files are found along the read path
     TempFolder folder;
     const std::string path = folder.file("pairs");
     write_pairs(path, {3, 1, 5, 2, 7, 3}, 5);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/interpreter.h"
+#include "core/parameter_table.h"
 #include "model/bead_store.h"
 #include "model/store_test_support.h"
 #include "printed_text.h"
@@ -53,7 +54,7 @@ struct EditDrag : ::testing::Test {
     // how far each bead moved up (y)
     static std::vector<double> lifts() {
         std::vector<double> y;
-        for (int b = 0; b < bead_count; b++) y.push_back(bead_positions[b].y);
+        for (int b = 0; b < model::bead_count; b++) y.push_back(model::bead_positions[b].y);
         return y;
     }
 };
@@ -80,11 +81,11 @@ TEST_F(EditDrag, RegionOfInfluence) {
     for (const Case& c : cases) {
         store_test::fresh_store();
         store_test::add_component(row(6), c.closed);
-        roisize = c.roisize;
-        roidecay = 0.5;
+        prm::roisize = c.roisize;
+        prm::roidecay = 0.5;
         edit_move_mode = c.mode;
         grab(c.kind, c.bead);
-        Point target = c.kind == kPickBead ? bead_positions[c.bead] : Point{c.bead + 0.5, 0, 0};
+        Point target = c.kind == kPickBead ? model::bead_positions[c.bead] : Point{c.bead + 0.5, 0, 0};
         target.y += 1;
         drag_point_to(target);
         const std::vector<double> got = lifts();
@@ -101,12 +102,12 @@ TEST_F(EditDrag, ConstraintsZAndRadius) {
     movement_constraint = 8;  // z
     grab(kPickBead, 0);
     drag_point_to(Point{4, 1, 5});
-    EXPECT_DOUBLE_EQ(bead_positions[0].z, 1);
-    EXPECT_DOUBLE_EQ(bead_positions[0].x, 4);
+    EXPECT_DOUBLE_EQ(model::bead_positions[0].z, 1);
+    EXPECT_DOUBLE_EQ(model::bead_positions[0].x, 4);
     movement_constraint = 16;  // radius
-    const double r = point_length(bead_positions[0]);
+    const double r = point_length(model::bead_positions[0]);
     drag_point_to(Point{6, 2, 1});
-    EXPECT_NEAR(point_length(bead_positions[0]), r, 1e-12);
+    EXPECT_NEAR(point_length(model::bead_positions[0]), r, 1e-12);
     movement_constraint = 0x20;  // xy
     Point v{1, 2, 3};
     constrain_displacement(v);

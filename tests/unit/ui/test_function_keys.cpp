@@ -24,8 +24,8 @@ struct FunctionKeys : ::testing::Test {
     int saved_graphics = 0;
     void SetUp() override {
         store_test::register_commands_once();
-        saved_graphics = graphics_on;
-        graphics_on = 1;
+        saved_graphics = core::graphics_on;
+        core::graphics_on = 1;
         for (FunctionKeySlot& k : function_keys) k.frozen = 0;
         execute_command_string("func init");
         func_keys_silent = 0;
@@ -34,7 +34,7 @@ struct FunctionKeys : ::testing::Test {
         for (FunctionKeySlot& k : function_keys) k.frozen = 0;
         execute_command_string("func init");
         func_keys_silent = 0;
-        graphics_on = saved_graphics;
+        core::graphics_on = saved_graphics;
     }
 };
 

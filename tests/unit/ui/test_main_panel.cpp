@@ -468,12 +468,12 @@ TEST_F(CommandButtons, AButtonOnThePageOnShowIsShownAtOnce) {
 
 TEST(FunctionKeyCommand, KnownAndQuietWithoutGraphics) {
     store_test::register_commands_once();
-    const int saved_graphics = graphics_on;
-    graphics_on = 0;
+    const int saved_graphics = core::graphics_on;
+    core::graphics_on = 0;
     PrintedText out;
     execute_command_string("func 1 \"echo no\"");
     execute_command_string("function list");
-    graphics_on = saved_graphics;
+    core::graphics_on = saved_graphics;
     EXPECT_EQ(out.text(), "");
 }
 

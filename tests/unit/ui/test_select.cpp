@@ -32,9 +32,10 @@ struct Select : FakeWindows {
     void SetUp() override {
         FakeWindows::SetUp();
         if (IsSkipped()) return;
-        for (int k = 0; k < 16; k++) saved_modelview[k] = k % 5 == 0 ? 1 : 0, saved_projection[k] = kOrtho[k];
-        for (int k = 0; k < 4; k++) saved_viewport[k] = kViewport[k];
-        view_matrices_stale = 0;
+        for (int k = 0; k < 16; k++)
+            render::saved_modelview[k] = k % 5 == 0 ? 1 : 0, render::saved_projection[k] = kOrtho[k];
+        for (int k = 0; k < 4; k++) render::saved_viewport[k] = kViewport[k];
+        render::view_matrices_stale = 0;
         saved_flags = select_display_flags;
         select_display_flags = 0;
         set_select_targets("bc");
@@ -48,7 +49,7 @@ struct Select : FakeWindows {
         FakeWindows::TearDown();
     }
     void pick_at(int x, int y) {
-        view_matrices_stale = 0;
+        render::view_matrices_stale = 0;
         pick_element_at(x, y);
     }
 };
@@ -131,12 +132,12 @@ TEST_F(Select, AClickRunsTheActionOfTheComponentPressedAndReleased) {
 
 TEST_F(Select, ABadComponentNumberChangesNothing) {
     execute_command_string("select action 0 kept \"select scale 5\"");
-    ASSERT_GE((int)selection_actions.size(), component_capacity);
-    const std::string capacity = std::to_string(component_capacity);
+    ASSERT_GE((int)selection_actions.size(), model::component_capacity);
+    const std::string capacity = std::to_string(model::component_capacity);
     execute_command_string(("select action " + capacity + " lost \"select scale 7\"").c_str());
     execute_command_string("select action -1 lost \"select scale 7\"");
     EXPECT_EQ(selection_actions[0].text, "kept");
-    EXPECT_EQ((int)selection_actions.size(), component_capacity);
+    EXPECT_EQ((int)selection_actions.size(), model::component_capacity);
 }
 
 TEST_F(Select, EditModeInstallsAndRestoresTheCallbacks) {
@@ -150,7 +151,7 @@ TEST_F(Select, EditModeInstallsAndRestoresTheCallbacks) {
     EXPECT_EQ(select_mode_on, 0);
     EXPECT_EQ(fake.windows[fake_windows::kViewId].mouse, view_navigation_mouse);
     EXPECT_EQ(fake.windows[fake_windows::kViewId].passive_motion, nullptr);
-    EXPECT_EQ(grabbed_bead, -1);
+    EXPECT_EQ(physics::grabbed_bead, -1);
     edit_tool = active_edit_tool = 1;
     select_callbacks_installed = 0;
 }
