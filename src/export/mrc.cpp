@@ -263,7 +263,10 @@ bool read_mrc_file(const char* path, int* nx_out, int* ny_out, int* nz_out) {
         return false;
     }
     double lo = 1e12, hi = -1e12, sum = 0;
-    const long long count = (long long)nx * ny * nz;
+    // the product is formed in floating point first: three sizes of up to 2^31 each pass
+    // any integer, and a file too short for them is refused before the count is kept
+    const double values = (double)nx * (double)ny * (double)nz;
+    const long long count = values < 9e18 ? (long long)nx * ny * nz : -1;
     bool ok = true;
     if (mode != 0 && mode != 2) {
         report_formatted("!can't handle mode %d", mode);
@@ -271,7 +274,7 @@ bool read_mrc_file(const char* path, int* nx_out, int* ny_out, int* nz_out) {
     } else {
         const long long value_bytes = mode == 0 ? 1 : 4;
         const long long slice_values = (long long)nx * ny;
-        if (1024 + count * value_bytes > file_size || count / nz != slice_values) {
+        if (count < 0 || 1024 + values * value_bytes > (double)file_size || count / nz != slice_values) {
             report_message("!unexpected end of file before end of data");
             return false;
         }
