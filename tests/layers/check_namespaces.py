@@ -9,7 +9,7 @@ import re
 import sys
 
 from breaches import report
-from check_writes import KEYWORDS, strip, tokens
+from check_writes import KEYWORDS, extern_declarations
 
 # A library's namespace where its folder's name is a keyword.
 NAMESPACE_OF = {"export": "exports"}
@@ -59,29 +59,9 @@ def mutable_names(decl):
 def outside(text, namespace):
     """(line, name) of each mutable `extern` variable declared outside `namespace`."""
     found = []
-    toks = list(tokens(strip(text)))
-    spaces = []  # namespace name (or None for another brace) per open brace
-    pending = None
-    i = 0
-    while i < len(toks):
-        t = toks[i][0]
-        if t == "namespace" and i + 1 < len(toks) and toks[i + 1][1] == "id":
-            pending = toks[i + 1][0]
-        elif t == "{":
-            spaces.append(pending)
-            pending = None
-        elif t == "}":
-            if spaces:
-                spaces.pop()
-        elif t == "extern" and i + 1 < len(toks) and toks[i + 1][0] != "{":
-            j = i + 1
-            while j < len(toks) and toks[j][0] != ";":
-                j += 1
-            here = [s for s in spaces if s]
-            if not (here and (here[0] == namespace or here[0] in EXEMPT_NAMESPACES)):
-                found.extend((toks[i][2], n) for n in mutable_names([x[0] for x in toks[i + 1:j]]))
-            i = j
-        i += 1
+    for spaces, line, decl in extern_declarations(text):
+        if not (spaces and (spaces[0] == namespace or spaces[0] in EXEMPT_NAMESPACES)):
+            found.extend((line, n) for n in mutable_names(decl))
     return found
 
 

@@ -88,9 +88,9 @@ def tokens(text):
         yield m.group(), m.lastgroup, line
 
 
-def declared_externs(text):
-    """(namespace, name, is_slot) of each variable an `extern` declaration names."""
-    found = []
+def extern_declarations(text):
+    """(open namespaces, line, tokens) of each `extern` declaration of the text (without
+    `extern` and `;`), an `extern "C"` block left out (its string is blanked by strip)."""
     toks = list(tokens(strip(text)))
     spaces = []  # namespace name (or None for another brace) per open brace
     pending_ns = None
@@ -105,16 +105,20 @@ def declared_externs(text):
         elif t == "}":
             if spaces:
                 spaces.pop()
-        elif t == "extern" and i + 1 < len(toks) and toks[i + 1][0] != '"':
+        elif t == "extern" and i + 1 < len(toks) and toks[i + 1][0] != "{":
             j = i + 1
-            decl = []
             while j < len(toks) and toks[j][0] != ";":
-                decl.append(toks[j][0])
                 j += 1
-            ns = "::".join(s for s in spaces if s)
-            found.extend((ns, name, slot) for name, slot in declarators(decl))
+            yield [s for s in spaces if s], toks[i][2], [x[0] for x in toks[i + 1:j]]
             i = j
         i += 1
+
+
+def declared_externs(text):
+    """(namespace, name, is_slot) of each variable an `extern` declaration names."""
+    found = []
+    for spaces, _, decl in extern_declarations(text):
+        found.extend(("::".join(spaces), name, slot) for name, slot in declarators(decl))
     return found
 
 
