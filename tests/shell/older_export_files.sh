@@ -13,7 +13,7 @@ log=$(mktemp)
 trap 'rm -rf "$tmp" "$log"' EXIT
 cd "$tmp"
 home=$src/home
-run() { env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$home" \
+run() { env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$home" \
           "$bin" -nographics 2>&1 | tee -a "$log"; }
 py=/usr/bin/python3
 files() { $py "$src/tests/validators/export_files_check.py" "$@"; }

@@ -3,12 +3,7 @@
 # lines, -securely), and the fatal exit writes the file like any saved file, honouring
 # `noclobber`; in secure mode it writes none. victim.txt must stay as it was throughout.
 set -u
-bin=$1; src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-passed=0; failed=0
-check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; echo "$out"; fi; }
+source "$(dirname "$0")/shell_helpers.bash"
 # Runs plexorum on the lines given, in a folder holding only victim.txt; the exit status in $status.
 run() {
     rm -f ./*.txt; printf 'precious\n' > victim.txt
@@ -46,5 +41,4 @@ check "noclobber keeps the user's own panic file name from overwriting" \
 run 'panic -file mine.txt\npanic boom\n'
 check "the user's own name takes the panic file" '[ "$(sed -n 2p mine.txt 2>/dev/null)" = "boom " ]'
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

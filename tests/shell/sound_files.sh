@@ -3,12 +3,7 @@
 # with Python's sunau and wave modules against the bead positions (a point beyond the
 # window's range is clamped, never wrapped), the refused interval, and secure mode.
 set -u
-bin=$1; src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-passed=0; failed=0
-check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; echo "$out"; fi; }
+source "$(dirname "$0")/shell_helpers.bash"
 run() {
     out=$(printf "$1" | env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none PATH=/usr/bin:/bin HOME="$tmp" LC_ALL=C \
             PLEXORUM_HOME="$src/home" "$bin" -nographics "${@:2}" 2>&1)
@@ -51,5 +46,4 @@ check "a link of two components, a file too large and a base out of range are re
   'grep -qF "can only sound proper knots" <<<"$out" && grep -qF "File size would exceed 30.0 megabytes, aborting..." <<<"$out" &&
    grep -qF "Frequency of 10.00Hz is outside of acceptable range (from 20 to 8000 Hz)." <<<"$out" && [ ! -e knot.au ]'
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

@@ -3,12 +3,7 @@
 # that each utterance is real sound; a text beginning with '-' stays text; secure mode
 # and PLEXORUM_SPEECH=none start nothing; the fatal exit speaks its message.
 set -u
-bin=$1; src=$2
-tmp=$(mktemp -d)
-trap 'rm -rf "$tmp"' EXIT
-cd "$tmp"
-passed=0; failed=0
-check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; echo "$out"; fi; }
+source "$(dirname "$0")/shell_helpers.bash"
 run() {
     rm -rf sp; mkdir sp
     out=$(printf "$1" | env -i PATH=/usr/bin:/bin HOME="$tmp" LC_ALL=C PLEXORUM_HOME="$src/home" \
@@ -38,5 +33,4 @@ speech=none
 run 'say -on\nsay hello\nverbose = 2\nsay -off\npanic quiet\n'
 check "PLEXORUM_SPEECH=none starts nothing" '[ -z "$(ls sp)" ] && grep -qF "espeak-ng  \"quiet \"" <<<"$out"'
 
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+finish

@@ -10,7 +10,7 @@ tmp=$(mktemp -d)
 log=$(mktemp)
 trap 'rm -rf "$tmp" "$log"' EXIT
 cd "$tmp"
-run() { env -i "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$src/home" \
+run() { env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$src/home" \
           "$bin" -nographics 2>&1 | tee -a "$log"; }
 py=/usr/bin/python3
 passed=0; failed=0
