@@ -317,15 +317,16 @@ signed char parse_word_value(const char* word, int* int_out, double* real_out) {
         int value;
     } booleans[] = {{"o", 1}, {"on", 1}, {"t", 1},   {"tr", 1}, {"tru", 1}, {"true", 1},
                     {"y", 1}, {"ye", 1}, {"yes", 1}, {"of", 0}, {"off", 0}};
+    // every word of a line passes here: the first letter decides before any comparison
     for (const auto& b : booleans) {
-        if (!std::strcmp(word, b.word)) {
+        if (word[0] == b.word[0] && !std::strcmp(word, b.word)) {
             *int_out = b.value;
             *real_out = b.value;
             return kKindInteger;
         }
     }
     constexpr OptionRow<bool> kFalseWords[] = {{"false", false}, {"no", false}};
-    if (match_option_row(word, kFalseWords)) {
+    if ((word[0] == 'f' || word[0] == 'n') && match_option_row(word, kFalseWords)) {
         *int_out = 0;
         *real_out = 0;
         return kKindInteger;
