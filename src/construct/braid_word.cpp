@@ -34,8 +34,11 @@ static int strands_needed(char c) {
     return c == '0' ? 1 : 0;
 }
 
+// n bytes of text and a NUL after them, zero-filled; null when memory cannot be had.
+static char* new_text(BraidParse& parse, size_t n) { return static_cast<char*>(parse.arena->alloc(n + 1)); }
+
 static BraidPiece* new_piece(BraidParse& parse) {
-    char* block = parse.arena->allocate(sizeof(BraidPiece));
+    void* block = parse.arena->alloc(sizeof(BraidPiece));
     if (!block) return nullptr;
     return new (block) BraidPiece{nullptr, 0, false, false, 0};
 }
@@ -51,8 +54,10 @@ BraidPiece* braid_generator_piece(BraidParse& parse, int letter) {
         p->truncated = true;
         return p;
     }
-    p->text = parse.arena->copy(&c, 1);
-    return p->text ? p : nullptr;
+    p->text = new_text(parse, 1);
+    if (!p->text) return nullptr;
+    p->text[0] = c;
+    return p;
 }
 
 BraidPiece* braid_concatenation(BraidParse& parse, const BraidPiece& a, const BraidPiece& b) {
@@ -63,7 +68,7 @@ BraidPiece* braid_concatenation(BraidParse& parse, const BraidPiece& a, const Br
     p->truncated = a.truncated || b.truncated || a.length + b.length > parse.cap;
     if (p->truncated) return p;
     p->length = a.length + b.length;
-    p->text = parse.arena->allocate(p->length);
+    p->text = new_text(parse, p->length);
     if (!p->text) return nullptr;
     if (a.length) std::memcpy(p->text, a.text, a.length);
     if (b.length) std::memcpy(p->text + a.length, b.text, b.length);
@@ -75,7 +80,7 @@ BraidPiece* braid_repetition(BraidParse& parse, const BraidPiece& a, long long t
     if (!p) return nullptr;
     if (times <= 0 || (!a.truncated && a.length == 0)) {
         // the empty word: whatever the repeated word held is gone
-        p->text = parse.arena->allocate(0);
+        p->text = new_text(parse, 0);
         return p->text ? p : nullptr;
     }
     p->bad = a.bad;
@@ -85,7 +90,7 @@ BraidPiece* braid_repetition(BraidParse& parse, const BraidPiece& a, long long t
     if (!p->truncated && a.length * static_cast<size_t>(times) > parse.cap) p->truncated = true;
     if (p->truncated) return p;
     p->length = a.length * static_cast<size_t>(times);
-    p->text = parse.arena->allocate(p->length);
+    p->text = new_text(parse, p->length);
     if (!p->text) return nullptr;
     for (long long k = 0; k < times; k++) std::memcpy(p->text + k * a.length, a.text, a.length);
     return p;

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "construct/parser_arena.h"
+#include "core/parser_arena.h"
 
 namespace construct {
 

@@ -290,7 +290,7 @@ int build_braid_from_word(char quality, int min_strands, bool tex, char* tex_fil
         }
     }
     if (tex) write_braid_tex(word, tex_file, tex_file_size, tex_macro);
-    arena.release();
+    arena.free_all();
     return result;
 }
 

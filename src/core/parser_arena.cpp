@@ -17,6 +17,7 @@ void* ParserArena::alloc(size_t size) {
         first_ = node;
     last_ = node;
     count_++;
+    bytes_ += size;
     return block;
 }
 
@@ -29,4 +30,5 @@ void ParserArena::free_all() {
     }
     first_ = last_ = nullptr;
     count_ = 0;
+    bytes_ = 0;
 }

@@ -18,6 +18,8 @@ class ParserArena {
     void free_all();
     // Blocks held now.
     size_t block_count() const { return count_; }
+    // Bytes asked for since the last release.
+    size_t bytes_held() const { return bytes_; }
 
   private:
     struct Node {
@@ -27,6 +29,7 @@ class ParserArena {
     Node* first_ = nullptr;
     Node* last_ = nullptr;
     size_t count_ = 0;
+    size_t bytes_ = 0;
 };
 
 // The arena's two operations under the names the parsers use.

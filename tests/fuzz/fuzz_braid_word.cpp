@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     text.push_back('\0');
     construct::replace_braid_brackets(text.data());
     const std::string prepared = construct::preprocess_braid_word(text.data());
-    construct::ParserArena arena;
+    ParserArena arena;
     construct::BraidParse parse;
     parse.arena = &arena;
     parse.input = prepared.c_str();
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         require(p.need >= 0 && p.need <= 27, "strand need out of range", word);
     }
     require(arena.bytes_held() < 64u * 1024 * 1024, "arena past 64 MB", word);
-    arena.release();
+    arena.free_all();
 
     const int beads_before = model::bead_count, components_before = model::component_count;
     std::vector<char> again(word.begin(), word.end());

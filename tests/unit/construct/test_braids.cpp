@@ -30,7 +30,7 @@ Expansion expand(const std::string& word, size_t cap = 19990) {
     w.push_back('\0');
     construct::replace_braid_brackets(w.data());
     const std::string prepared = construct::preprocess_braid_word(w.data());
-    construct::ParserArena arena;
+    ParserArena arena;
     construct::BraidParse parse;
     parse.arena = &arena;
     parse.input = prepared.c_str();
@@ -41,7 +41,7 @@ Expansion expand(const std::string& word, size_t cap = 19990) {
         e.need = parse.result->need;
         if (!e.truncated) e.text.assign(parse.result->text, parse.result->length);
     }
-    arena.release();
+    arena.free_all();
     return e;
 }
 
