@@ -9,7 +9,7 @@
 // Starts argv[0] (a full path) with the arguments; every line of its standard output
 // goes to on_line whole, without its line break, however long it is. Returns when the
 // output has ended and the program has been waited for: its exit status, -1 when the
-// program could not be started (nothing was called then). Secure mode is the caller's
-// check.
+// program could not be started (nothing was called then; in secure mode nothing starts,
+// and the caller reports the refusal). Reads over core's one program runner.
 int run_program_reading_lines(const std::vector<std::string>& argv,
                               const std::function<void(const std::string& line)>& on_line);
