@@ -5,20 +5,11 @@
 # POV-Ray rendering the patches inside a wrapper scene, a chain composer for .anim,
 # and METAFONT (texlive-binaries) running the characters of `mf' on a base file.
 set -u
-bin=$1; src=$2
-sanitizer_env=()
-for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!v:-}" ] && sanitizer_env+=("$v=${!v}"); done
-tmp=$(mktemp -d)
-log=$(mktemp)
-trap 'rm -rf "$tmp" "$log"' EXIT
-cd "$tmp"
+source "$(dirname "$0")/shell_helpers.bash"
+run() { run_logged; }
 home=$src/home
-run() { env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$home" \
-          "$bin" -nographics 2>&1 | tee -a "$log"; }
 py=/usr/bin/python3
 files() { $py "$src/tests/validators/export_files_check.py" "$@"; }
-passed=0; failed=0
-check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; fi; }
 
 out=$(printf '%s\n' 'unknot 10 2' 'objout knot' 'objout normals tube' 'jvxout' 'Debug = 1' 'psdl pic MyShader' 'Debug = 0' \
   'sdl' 'dxf' 'sdxf part 1 1' 'kpath' 'kpath p10 0 ncur' 'kpath p15 3 2' 'pdxf' 'povray' 'anout ring' 'coords ring.txt' \
@@ -94,6 +85,5 @@ out=$(printf '%s\n' 'unknot 10 2' 'dxf gone' 'pdxf gone' 'stop' | run)
 check "missing templates: reported, no file" \
   '[ "$(grep -c "can.t find file" <<<"$out")" = 2 ] && [ ! -e gone.dxf ] && ! grep -q "Data written" <<<"$out"'
 
-check "no sanitizer report" '! grep -qE "ERROR: [A-Za-z]+Sanitizer|: runtime error: " "$log" || { cat "$log"; false; }'
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+check_no_sanitizer_report
+finish

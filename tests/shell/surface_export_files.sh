@@ -5,19 +5,10 @@
 # every usemtl defined, the signed volume), and admesh (debian-packages.txt) over the STL
 # files and the OBJ faces: no facet turned the wrong way.
 set -u
-bin=$1; src=$2
-sanitizer_env=()
-for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!v:-}" ] && sanitizer_env+=("$v=${!v}"); done
-tmp=$(mktemp -d)
-log=$(mktemp)
-trap 'rm -rf "$tmp" "$log"' EXIT
-cd "$tmp"
-run() { env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$src/home" \
-          "$bin" -nographics 2>&1 | tee -a "$log"; }
+source "$(dirname "$0")/shell_helpers.bash"
+run() { run_logged; }
 stl_check() { python3 "$src/tests/validators/stl_check.py" "$@"; }
 obj_check() { python3 "$src/tests/validators/obj_check.py" "$@"; }
-passed=0; failed=0
-check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; fi; }
 
 out=$(printf '%s\n' 'unknot 10 2' 'stlout flavour b' 'stlout ring' 'stlout ascii 2' 'colour 0 red' \
   'stlout flavour colour' 'stlout red' 'stlout ordering cw' 'stlout flavour b' 'stlout cw' \
@@ -46,6 +37,5 @@ for f in ring.stl ascii.stl knot-obj.stl; do
 done
 check "admesh: the OBJ ring and capped rod face outwards" "admesh_clean both-obj.stl 2"
 
-check "no sanitizer report" '! grep -qE "ERROR: [A-Za-z]+Sanitizer|: runtime error: " "$log" || { cat "$log"; false; }'
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+check_no_sanitizer_report
+finish

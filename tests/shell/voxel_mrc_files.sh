@@ -3,18 +3,9 @@
 # slices and the PGM projection, mrcfile (without permissive mode, and its validator)
 # for the maps; and the MRC reader's section image against the map's middle slice.
 set -u
-bin=$1; src=$2
-sanitizer_env=()
-for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!v:-}" ] && sanitizer_env+=("$v=${!v}"); done
-tmp=$(mktemp -d)
-log=$(mktemp)
-trap 'rm -rf "$tmp" "$log"' EXIT
-cd "$tmp"
-run() { env -i PLEXORUM_SPEECH=none PLEXORUM_MIDI=none "${sanitizer_env[@]}" PATH=/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C HOSTNAME=testhost PLEXORUM_HOME="$src/home" \
-          "$bin" -nographics 2>&1 | tee -a "$log"; }
+source "$(dirname "$0")/shell_helpers.bash"
+run() { run_logged; }
 py=/usr/bin/python3
-passed=0; failed=0
-check() { if eval "$2"; then passed=$((passed + 1)); else failed=$((failed + 1)); echo "FAIL: $1"; fi; }
 
 mkdir vox pot maps
 (cd vox && printf '%s\n' 'line number 2' 'line 0 0 0 1 0 0' 'voxel 20 10 1' 'stop' | run > /dev/null)
@@ -86,6 +77,5 @@ want = np.clip(np.where(v >= 0, np.floor(v + 0.5), np.ceil(v - 0.5)), 0, 255).as
 assert (pic == want).all(), (pic, want)
 PY'
 
-check "no sanitizer report" '! grep -qE "ERROR: [A-Za-z]+Sanitizer|: runtime error: " "$log" || { cat "$log"; false; }'
-echo "$passed passed, $failed failed"
-[ "$failed" = 0 ]
+check_no_sanitizer_report
+finish
