@@ -1,5 +1,6 @@
 #include "sound/midi.h"
 
+#include <dlfcn.h>
 #include <fluidsynth.h>
 
 #include <chrono>
@@ -75,51 +76,108 @@ const char* find_soundfont() {
     return nullptr;
 }
 
+// FluidSynth and the many libraries it brings are loaded when the first synthesizer is
+// made, not at start-up: most runs play no note, and binding their symbols would cost
+// every run of the program several milliseconds.
+struct FluidLibrary {
+    decltype(&fluid_set_log_function) set_log_function = nullptr;
+    decltype(&new_fluid_settings) new_settings = nullptr;
+    decltype(&fluid_settings_setnum) settings_setnum = nullptr;
+    decltype(&new_fluid_synth) new_synth = nullptr;
+    decltype(&fluid_synth_sfload) synth_sfload = nullptr;
+    decltype(&new_fluid_audio_driver) new_audio_driver = nullptr;
+    decltype(&delete_fluid_audio_driver) delete_audio_driver = nullptr;
+    decltype(&delete_fluid_synth) delete_synth = nullptr;
+    decltype(&delete_fluid_settings) delete_settings = nullptr;
+    decltype(&fluid_synth_noteon) synth_noteon = nullptr;
+    decltype(&fluid_synth_noteoff) synth_noteoff = nullptr;
+    decltype(&fluid_synth_cc) synth_cc = nullptr;
+    decltype(&fluid_synth_program_change) synth_program_change = nullptr;
+    bool loaded = false;
+};
+
+template <typename F>
+static bool bind_symbol(void* handle, const char* name, F& slot) {
+    slot = reinterpret_cast<F>(dlsym(handle, name));
+    return slot != nullptr;
+}
+
+// The library's entry points, or null when it cannot be loaded (then no note sounds).
+const FluidLibrary* fluid_library() {
+    static const FluidLibrary library = [] {
+        FluidLibrary l;
+        void* handle = nullptr;
+        for (const char* name : {"libfluidsynth.so.3", "libfluidsynth.so.2", "libfluidsynth.so"})
+            if ((handle = dlopen(name, RTLD_NOW | RTLD_LOCAL))) break;
+        if (!handle) return l;
+        l.loaded = bind_symbol(handle, "fluid_set_log_function", l.set_log_function) &&
+                   bind_symbol(handle, "new_fluid_settings", l.new_settings) &&
+                   bind_symbol(handle, "fluid_settings_setnum", l.settings_setnum) &&
+                   bind_symbol(handle, "new_fluid_synth", l.new_synth) &&
+                   bind_symbol(handle, "fluid_synth_sfload", l.synth_sfload) &&
+                   bind_symbol(handle, "new_fluid_audio_driver", l.new_audio_driver) &&
+                   bind_symbol(handle, "delete_fluid_audio_driver", l.delete_audio_driver) &&
+                   bind_symbol(handle, "delete_fluid_synth", l.delete_synth) &&
+                   bind_symbol(handle, "delete_fluid_settings", l.delete_settings) &&
+                   bind_symbol(handle, "fluid_synth_noteon", l.synth_noteon) &&
+                   bind_symbol(handle, "fluid_synth_noteoff", l.synth_noteoff) &&
+                   bind_symbol(handle, "fluid_synth_cc", l.synth_cc) &&
+                   bind_symbol(handle, "fluid_synth_program_change", l.synth_program_change);
+        return l;
+    }();
+    return library.loaded ? &library : nullptr;
+}
+
 // The synthesizer: MIDI channel 1 is FluidSynth's channel 0; a low gain stands for the
-// peak limiter. Without an audio device or a SoundFont it takes the notes and sounds none.
+// peak limiter. Without the library, an audio device or a SoundFont it takes the notes
+// and sounds none.
 class FluidSink : public MidiSink {
   public:
-    FluidSink() {
+    FluidSink() : fluid_(fluid_library()) {
+        if (!fluid_) {
+            if (prm::verbose >= 2) print_printf("MIDI: the FluidSynth library cannot be loaded\n");
+            return;
+        }
         for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; level++)
-            fluid_set_log_function(level, fluid_message, nullptr);
-        settings_ = new_fluid_settings();
+            fluid_->set_log_function(level, fluid_message, nullptr);
+        settings_ = fluid_->new_settings();
         if (!settings_) return;
-        fluid_settings_setnum(settings_, "synth.gain", 0.2);
-        synth_ = new_fluid_synth(settings_);
+        fluid_->settings_setnum(settings_, "synth.gain", 0.2);
+        synth_ = fluid_->new_synth(settings_);
         if (!synth_) return;
         const char* font = find_soundfont();
-        if (font && fluid_synth_sfload(synth_, font, 1) == FLUID_FAILED) font = nullptr;
-        driver_ = new_fluid_audio_driver(settings_, synth_);
+        if (font && fluid_->synth_sfload(synth_, font, 1) == FLUID_FAILED) font = nullptr;
+        driver_ = fluid_->new_audio_driver(settings_, synth_);
         if (prm::verbose >= 2)
             print_printf("MIDI through FluidSynth (%s, %s)\n", font ? font : "no SoundFont",
                          driver_ ? "audio device open" : "no audio device");
     }
     ~FluidSink() override {
-        if (driver_) delete_fluid_audio_driver(driver_);
-        if (synth_) delete_fluid_synth(synth_);
-        if (settings_) delete_fluid_settings(settings_);
+        if (driver_) fluid_->delete_audio_driver(driver_);
+        if (synth_) fluid_->delete_synth(synth_);
+        if (settings_) fluid_->delete_settings(settings_);
     }
     void send(int status, int data1, int data2) override {
         if (!synth_) return;
         switch (status) {
             case 144:
                 if (data2 > 0)
-                    fluid_synth_noteon(synth_, 0, data1, data2);
+                    fluid_->synth_noteon(synth_, 0, data1, data2);
                 else
-                    fluid_synth_noteoff(synth_, 0, data1);
+                    fluid_->synth_noteoff(synth_, 0, data1);
                 break;
-            case 176: fluid_synth_cc(synth_, 0, data1, data2); break;
-            case 192: fluid_synth_program_change(synth_, 0, data1); break;
+            case 176: fluid_->synth_cc(synth_, 0, data1, data2); break;
+            case 192: fluid_->synth_program_change(synth_, 0, data1); break;
             default: break;
         }
     }
 
   private:
+    const FluidLibrary* fluid_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     fluid_audio_driver_t* driver_ = nullptr;
 };
-
 std::unique_ptr<MidiSink> (*sink_maker)() = nullptr;
 
 }  // namespace
