@@ -19,6 +19,7 @@
 #include "core/window_requests.h"
 #include "render/camera.h"
 #include "render/frame.h"
+#include "render/stereo.h"
 #include "render/tile_renderer.h"
 
 using namespace exports;
@@ -94,11 +95,14 @@ COMMAND_HANDLER(imtile_command) {
         report_message("!Tile dimensions should not exceed viewport dimensions.");
         return;
     }
-    const bool perspective = render::projection_kind == 2;
+    // the projection in force: 0 perspective, 1 orthographic, 2 an eye's off-axis frustum
+    const int projection = render::projection_is_orthographic;
+    static const char* const kProjectionNames[] = {"perspective", "orthographic", "frustum"};
     print_printf(
         "Rendering a tiled image with %d tiles (%dx%d) of size %dx%d pixels (%lldx%lld pixels total size), "
         "projection is %s.\n\t",
-        nx * ny, nx, ny, tw, th, final_w, final_h, perspective ? "perspective" : "orthographic");
+        nx * ny, nx, ny, tw, th, final_w, final_h,
+        kProjectionNames[projection == 1 || projection == 2 ? projection : 0]);
     std::vector<unsigned char> tile, band;
     try {
         tile.assign((size_t)tw * th * 3, 0);
@@ -119,7 +123,10 @@ COMMAND_HANDLER(imtile_command) {
     tr_set_tile_buffer(ctx, GL_RGB, GL_UNSIGNED_BYTE, tile.data());
     tr_set_image_size(ctx, (int)final_w, (int)final_h);
     tr_set_row_order(ctx, kTileRowsTopToBottom);
-    if (perspective) {
+    if (projection == 2) {
+        tr_set_frustum(ctx, render::frustum_left, render::frustum_right, render::frustum_bottom,
+                       render::frustum_top, render::frustum_near, render::frustum_far);
+    } else if (projection != 1) {
         const double aspect =
             (double)width / height * prm::aspect * render::tile_aspect_scale / render::tile_fov_scale;
         tr_set_perspective(ctx, render::last_perspective_fov, aspect, render::last_perspective_near,
