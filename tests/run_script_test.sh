@@ -39,6 +39,7 @@ envs=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C
 for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!v:-}" ] && envs+=("$v=${!v}"); done
 # nothing speaks or sounds notes unless the script's .env says otherwise
 envs+=(PLEXORUM_SPEECH="${PLEXORUM_SPEECH:-none}" PLEXORUM_MIDI="${PLEXORUM_MIDI:-none}")
+envs+=(ALSOFT_CONF="${ALSOFT_CONF:-$fixtures/sound/alsoft-null.conf}")
 if [ -f "$base.env" ]; then
   while IFS= read -r line; do [ -n "$line" ] && envs+=("$line"); done < <(expand < "$base.env")
 fi
