@@ -157,9 +157,10 @@ void load_plugin(const char* name) {
     init(0, "hello from Plexorum", set_plugin_callback, get_function_pointer_by_name);
     slot = &plugins.slots[index];
     if (slot->name != name || !slot->handle) return;
-    slot->callback = plugins.callback_name.empty()
-                         ? nullptr
-                         : reinterpret_cast<PluginCallback>(dlsym(slot->handle, plugins.callback_name.c_str()));
+    slot->callback =
+        plugins.callback_name.empty()
+            ? nullptr
+            : reinterpret_cast<PluginCallback>(dlsym(slot->handle, plugins.callback_name.c_str()));
     if (!slot->callback) {
         report_message("!can't find plugin callback function!");
         free_slot(*slot);
@@ -195,7 +196,8 @@ void call_plugin(const CommandArgs& args, int k) {
     const int n = args.count() - k;
     std::vector<char> words((size_t)(n + 1) * kPluginWordSlotSize, '\0');
     for (int i = 0; i < n; i++)
-        std::snprintf(&words[(size_t)i * kPluginWordSlotSize], kPluginWordSlotSize, "%s", args.word(k + 1 + i));
+        std::snprintf(&words[(size_t)i * kPluginWordSlotSize], kPluginWordSlotSize, "%s",
+                      args.word(k + 1 + i));
     s->callback(words.data());
 }
 
@@ -333,11 +335,16 @@ void plugin_genHH(const char* word, int n) {
 
 enum class PluginWord { load, alloc, unload, call, tinit, tcopy, tpaste, tupdate, tclose, genHH };
 constexpr OptionRow<PluginWord> kPluginWords[] = {
-    {"load", PluginWord::load},     {"alloc", PluginWord::alloc},
-    {"unload", PluginWord::unload}, {"close", PluginWord::unload},
-    {"call", PluginWord::call},     {"tinit", PluginWord::tinit},
-    {"tcopy", PluginWord::tcopy},   {"tpaste", PluginWord::tpaste},
-    {"tupdate", PluginWord::tupdate}, {"tclose", PluginWord::tclose},
+    {"load", PluginWord::load},
+    {"alloc", PluginWord::alloc},
+    {"unload", PluginWord::unload},
+    {"close", PluginWord::unload},
+    {"call", PluginWord::call},
+    {"tinit", PluginWord::tinit},
+    {"tcopy", PluginWord::tcopy},
+    {"tpaste", PluginWord::tpaste},
+    {"tupdate", PluginWord::tupdate},
+    {"tclose", PluginWord::tclose},
     {"genHH", PluginWord::genHH, OptionMatch::ignore_case},
 };
 

@@ -214,8 +214,8 @@ bool turn_source_on(bool on, int flags, int s) {
     if (flags & kSourceAttached)
         print_printf("source %d attached to bead %d turned on\n", s, attached_bead(src));
     else
-        print_printf("source %d at position (%.3f, %.3f, %.3f) turned on\n", s, src.position[0], src.position[1],
-                     src.position[2]);
+        print_printf("source %d at position (%.3f, %.3f, %.3f) turned on\n", s, src.position[0],
+                     src.position[1], src.position[2]);
     openal.sources_switched_on++;
     return true;
 }
@@ -327,8 +327,8 @@ void print_listener() {
     float p[3], o[6];
     openal.calls->get_listener(p, o);
     print_printf("location = (%.2f, %.2f, %.2f), ", p[0], p[1], p[2]);
-    print_printf("at = (%.2f, %.2f, %.2f), up = (%.2f, %.2f, %.2f), fixed to %s\n", o[0], o[1], o[2], o[3], o[4],
-                 o[5], openal.listener_fixed_to_screen ? "screen" : "space");
+    print_printf("at = (%.2f, %.2f, %.2f), up = (%.2f, %.2f, %.2f), fixed to %s\n", o[0], o[1], o[2], o[3],
+                 o[4], o[5], openal.listener_fixed_to_screen ? "screen" : "space");
 }
 
 enum class OalWord {
@@ -428,7 +428,8 @@ void update_openal_listener() {
     if (openal.listener_fixed_to_screen) {
         Point up, out;
         get_view_axes(nullptr, &up, &out);
-        const float v[6] = {(float)-out.x, (float)-out.y, (float)-out.z, (float)up.x, (float)up.y, (float)up.z};
+        const float v[6] = {(float)-out.x, (float)-out.y, (float)-out.z,
+                            (float)up.x,   (float)up.y,   (float)up.z};
         set_listener_orientation_if_changed(v);
     }
     const double now = program_clock_seconds();
@@ -505,7 +506,8 @@ static COMMAND_HANDLER(openal_command) {
                 if (selected) {
                     for (int i = 0; i < 3; i++) selected->position[i] = (float)args.real(k + 1 + i);
                 } else {
-                    set_listener_pos((float)args.real(k + 1), (float)args.real(k + 2), (float)args.real(k + 3));
+                    set_listener_pos((float)args.real(k + 1), (float)args.real(k + 2),
+                                     (float)args.real(k + 3));
                 }
                 k += 3;
                 break;
@@ -569,7 +571,8 @@ static COMMAND_HANDLER(openal_command) {
             case OalWord::vmlimit:
                 if (k < n) openal.velocity_magnitude_limit = args.real(k + 1);
                 if (k >= n || k + 1 == n || prm::verbose)
-                    print_printf("limiting magnitudes of velocities to %f\n", openal.velocity_magnitude_limit);
+                    print_printf("limiting magnitudes of velocities to %f\n",
+                                 openal.velocity_magnitude_limit);
                 return;
             case OalWord::source: {
                 if (too_few_after(args, k, 1)) return;

@@ -50,14 +50,18 @@ class OpenAl : public OpenAlCalls {
         ALuint b = buffer;
         if (alIsBuffer(b)) alDeleteBuffers(1, &b);
     }
-    void attach_buffer(unsigned source, unsigned buffer) override { alSourcei(source, AL_BUFFER, (ALint)buffer); }
+    void attach_buffer(unsigned source, unsigned buffer) override {
+        alSourcei(source, AL_BUFFER, (ALint)buffer);
+    }
     void set_source_value(unsigned source, SourceValue what, float value) override {
         alSourcef(source, what == SourceValue::pitch ? AL_PITCH : AL_GAIN, value);
     }
     void set_source_vector(unsigned source, Vector what, const float v[3]) override {
         alSourcefv(source, what == Vector::position ? AL_POSITION : AL_VELOCITY, v);
     }
-    void set_looping(unsigned source, bool on) override { alSourcei(source, AL_LOOPING, on ? AL_TRUE : AL_FALSE); }
+    void set_looping(unsigned source, bool on) override {
+        alSourcei(source, AL_LOOPING, on ? AL_TRUE : AL_FALSE);
+    }
     void play(unsigned source) override { alSourcePlay(source); }
     void stop(unsigned source) override {
         if (alIsSource(source)) alSourceStop(source);

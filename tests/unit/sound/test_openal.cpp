@@ -116,15 +116,17 @@ TEST_F(SoundSources, ADeviceThatDoesNotOpenLeavesTheModuleClosed) {
     EXPECT_EQ(sound::openal.openal_initialised, 0);
     EXPECT_EQ(sound::openal_active, 0);
     EXPECT_EQ(run("oal wav " + kHum + " on"),
-              "sound file for source 0 set to `" + kHum + "'\n *** OpenAL not initialized, use the command `oal init'\n"
-              " *** operation `on' failed for some reason\n");
+              "sound file for source 0 set to `" + kHum +
+                  "'\n *** OpenAL not initialized, use the command `oal init'\n"
+                  " *** operation `on' failed for some reason\n");
 }
 
 TEST_F(SoundSources, TheRefusalsOfSwitchingOn) {
     run("oal init");
     EXPECT_EQ(run("oal source 3 on"),
               " *** no sound file set for source 3\n *** operation `on' failed for some reason\n");
-    EXPECT_EQ(run("oal listener on"), " *** listener is always on!\n *** operation `on' failed for some reason\n");
+    EXPECT_EQ(run("oal listener on"),
+              " *** listener is always on!\n *** operation `on' failed for some reason\n");
     EXPECT_EQ(run("oal listener off"), " *** listener is always on!\n");
     EXPECT_EQ(run("oal source 64"), " *** parameter 64 is invalid\n");
     EXPECT_EQ(run("oal fadein"), " *** too few arguments, 1 more required\n");
@@ -146,7 +148,8 @@ TEST_F(SoundSources, AFileTheReaderRefusesIsNeverTurnedOn) {
 TEST_F(SoundSources, OnStartsAtFullGainAndGainClampsAndScales) {
     run("oal init");
     EXPECT_EQ(run("oal wav " + kHum + " position 1 2 3 on"),
-              "sound file for source 0 set to `" + kHum + "'\nsource 0 at position (1.000, 2.000, 3.000) turned on\n");
+              "sound file for source 0 set to `" + kHum +
+                  "'\nsource 0 at position (1.000, 2.000, 3.000) turned on\n");
     const unsigned name = source(0).al_source;
     EXPECT_TRUE(library.playing[name]);
     EXPECT_FLOAT_EQ(library.gain[name], 1.0f);
