@@ -111,7 +111,7 @@ void free_slot(PluginSlot& s) {
 
 // The full path of FILE on the executable search path, or nothing after the search's report.
 std::optional<std::string> find_executable_file(const char* file) {
-    core::want_found_path = 1;
+    request_found_path_on_next_open();
     FILE* f = nullptr;
     if (!open_file_on_path(file, "x", &f)) {
         forget_found_path_request();
