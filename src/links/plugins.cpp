@@ -28,6 +28,7 @@ PluginTable plugins;
 }  // namespace links
 
 static_assert(sizeof(Point) == sizeof(PluginPoint), "plug-ins see the bead positions as they are stored");
+static_assert(kPluginWordSlotSize == kWordSlotSize, "plug-ins get the words in the command line's slots");
 
 namespace {
 
