@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -104,9 +105,15 @@ PluginSlot* slot_named(const char* name) {
     return nullptr;
 }
 
+// The libraries whose code runs now (an init or a callback that runs commands): closing
+// one of them must not unmap the code it returns into, so it stays loaded.
+std::vector<void*> running_libraries;
+
 void free_slot(PluginSlot& s) {
     if (s.init) print_printf("closing old `%s' plugin\n", s.name.c_str());
-    if (s.handle) dlclose(s.handle);
+    if (s.handle &&
+        std::find(running_libraries.begin(), running_libraries.end(), s.handle) == running_libraries.end())
+        dlclose(s.handle);
     s = PluginSlot{};
 }
 
@@ -155,9 +162,12 @@ void load_plugin(const char* name) {
     // the plug-in may run commands here, which may load plug-ins: keep the slot's index
     const size_t index = slot - plugins.slots.data();
     PluginInit init = slot->init;
+    void* handle = slot->handle;
+    running_libraries.push_back(handle);
     init(0, "hello from Plexorum", set_plugin_callback, get_function_pointer_by_name);
-    slot = &plugins.slots[index];
-    if (slot->name != name || !slot->handle) return;
+    running_libraries.pop_back();
+    slot = index < plugins.slots.size() ? &plugins.slots[index] : nullptr;
+    if (!slot || slot->handle != handle) return;  // its init closed or replaced it
     slot->callback =
         plugins.callback_name.empty()
             ? nullptr
@@ -199,7 +209,10 @@ void call_plugin(const CommandArgs& args, int k) {
     for (int i = 0; i < n; i++)
         std::snprintf(&words[(size_t)i * kPluginWordSlotSize], kPluginWordSlotSize, "%s",
                       args.word(k + 1 + i));
-    s->callback(words.data());
+    PluginCallback callback = s->callback;
+    running_libraries.push_back(s->handle);
+    callback(words.data());
+    running_libraries.pop_back();
 }
 
 // ---------------------------------------------------------------------------
