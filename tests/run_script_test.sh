@@ -7,8 +7,9 @@
 #   TOPIC.args    options for plexorum (default: -nographics); -echo is added after them
 #   TOPIC.noecho  present: no -echo is added (the file says why, e.g. the output lists the
 #                 program's own arguments)
-#   TOPIC.env     extra environment lines NAME=VALUE (@TMP@, @FIXTURES@, @SRC@ expanded)
-#   TOPIC.setup   bash commands run in the fresh folder before plexorum starts
+#   TOPIC.env     extra environment lines NAME=VALUE (@TMP@, @FIXTURES@, @SRC@, @BUILD@ expanded)
+#   TOPIC.setup   bash commands run in the fresh folder before plexorum starts (SRC, FIXTURES
+#                 and BUILD name the source tree, tests/fixtures and the build tree)
 #   TOPIC.files   names of files the script writes; their contents are appended
 #   TOPIC.filter  sed script that masks what varies (times, process ids, host names)
 # Placeholders keep machine paths out of the expected output: @TMP@ (the fresh folder),
@@ -24,7 +25,7 @@ fixtures=$src/tests/fixtures
 tmp=$(mktemp -d "${TMPDIR:-/tmp}/pxtest.XXXXXX")
 trap 'rm -rf "$tmp"' EXIT
 
-expand() { sed -e "s|@TMP@|$tmp|g" -e "s|@FIXTURES@|$fixtures|g" -e "s|@SRC@|$src|g"; }
+expand() { sed -e "s|@TMP@|$tmp|g" -e "s|@FIXTURES@|$fixtures|g" -e "s|@SRC@|$src|g" -e "s|@BUILD@|$build|g"; }
 
 args=(-nographics)
 if [ -f "$base.args" ]; then
@@ -39,11 +40,12 @@ envs=(PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C
 for v in ASAN_OPTIONS UBSAN_OPTIONS LSAN_OPTIONS; do [ -n "${!v:-}" ] && envs+=("$v=${!v}"); done
 # nothing speaks or sounds notes unless the script's .env says otherwise
 envs+=(PLEXORUM_SPEECH="${PLEXORUM_SPEECH:-none}" PLEXORUM_MIDI="${PLEXORUM_MIDI:-none}")
+envs+=(ALSOFT_CONF="${ALSOFT_CONF:-$fixtures/sound/alsoft-null.conf}")
 if [ -f "$base.env" ]; then
   while IFS= read -r line; do [ -n "$line" ] && envs+=("$line"); done < <(expand < "$base.env")
 fi
 if [ -f "$base.setup" ]; then
-  (cd "$tmp" && SRC="$src" FIXTURES="$fixtures" bash "$base.setup") || { echo "setup failed"; exit 1; }
+  (cd "$tmp" && SRC="$src" FIXTURES="$fixtures" BUILD="$build" bash "$base.setup") || { echo "setup failed"; exit 1; }
 fi
 
 actual=$tmp/.actual

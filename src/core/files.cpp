@@ -23,6 +23,8 @@ int want_found_path = 0;
 }  // namespace core
 
 void quiet_next_open_failure() { report_open_failures = 0; }
+void request_found_path_on_next_open() { want_found_path = 1; }
+
 void forget_found_path_request() { want_found_path = 0; }
 namespace core {
 int try_home_folder_once = 0;

@@ -19,6 +19,8 @@ extern int try_home_folder_once;
 void quiet_next_open_failure();
 // Lets the next open_file_on_path call that finds nothing try the home folder last.
 void try_home_folder_on_next_open();
+// Asks the next open_file_on_path call to leave the full path it finds in message_buffer.
+void request_found_path_on_next_open();
 // Withdraws the request for the found path (a failed search leaves it set).
 void forget_found_path_request();
 

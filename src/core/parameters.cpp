@@ -36,12 +36,14 @@ static const ParameterRow* find_row(const char* key) {
 
 namespace core {
 int debug_set_in_secure_mode = 0;
+int extforce_set_in_secure_mode = 0;
 }  // namespace core
 
 void clear_debug_set_in_secure_mode() { debug_set_in_secure_mode = 0; }
 
 void reset_parameters() {
     debug_set_in_secure_mode = 0;
+    extforce_set_in_secure_mode = 0;
     for (const auto& row : parameter_rows) {
         if (row.int_store) *row.int_store = row.int_default;
         if (row.real_store) *row.real_store = row.real_default;
@@ -345,6 +347,7 @@ static void store_with_partners(const char* key, int int_value, double real_valu
     }
     if (!std::strcmp(key, "label-mode")) prm::dirty = 1;
     if (!std::strcmp(key, "Debug")) debug_set_in_secure_mode = secure_mode != 0;
+    if (!std::strcmp(key, "extforce")) extforce_set_in_secure_mode = secure_mode != 0;
 }
 
 // The entries of set_order by first character, each list in set order.

@@ -21,6 +21,9 @@ namespace core {
 // program do later (the field-line dump of 8888, in a frame) keeps that mark. Cleared by
 // reset_parameters.
 extern int debug_set_in_secure_mode;
+// The same mark for `extforce`: the update plug-in that its value makes a relaxation step
+// open is loaded under it.
+extern int extforce_set_in_secure_mode;
 }  // namespace core
 // Forgets that mark (the dump it guarded is closed).
 void clear_debug_set_in_secure_mode();

@@ -20,6 +20,7 @@ enum ResetHookRank {
     kResetHookAngle = 90,
     kResetHookSay = 100,
     kResetHookMidi = 110,
+    kResetHookOpenal = 115,
     kResetHookDla = 130,
 };
 

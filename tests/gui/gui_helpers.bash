@@ -79,6 +79,7 @@ start_plexorum_reading() {
   (cd "$tmp" && exec env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$tmp" USER=tester LC_ALL=C \
       HOSTNAME=testhost PLEXORUM_HOME="$src/home" DISPLAY="$DISPLAY" XAUTHORITY="${XAUTHORITY:-}" \
       PLEXORUM_SPEECH="${PLEXORUM_SPEECH:-none}" PLEXORUM_MIDI="${PLEXORUM_MIDI:-none}" \
+      ALSOFT_CONF="${ALSOFT_CONF:-$src/tests/fixtures/sound/alsoft-null.conf}" \
       "${sanitizer_env[@]}" "$bin" "$@" < "$input" > "$output" 2>&1) &
   pid=$!
 }

@@ -195,6 +195,12 @@ void later_run_frame() {
     execute_command_string("frame reset");
 }
 void later_history_get() { ASSERT_TRUE(keepers::history_get_newest()); }
+
+// The user relaxes the link a step, then switches the external force term off again.
+void later_relax_with_external_forces() {
+    execute_command_string("unknot 6;go 1");
+    execute_command_string("extforce = 0");
+}
 // without a window the button's box lies 30 to 60 pixels below the bottom edge
 void later_click_button() { EXPECT_TRUE(run_text_string_button_at(100, 45)); }
 // the newest command button is released
@@ -525,6 +531,20 @@ const WayOut kWaysOut[] = {
     {"until time limit", "until timelimit none", "setting until limits"},
     {"until trials limit", "until trialslimit 0", "setting until limits"},
     {"until complaints limit", "until complaintslimit 0", "setting until limits"},
+    // native code: every option of `plugin', and the update plug-in that extforce opens
+    {"loading a plug-in", "plugin load echo", "plug-ins"},
+    {"plug-in slots", "plugin alloc 20", "plug-ins"},
+    {"closing a plug-in", "plugin close echo", "plug-ins"},
+    {"calling a plug-in", "plugin call echo hi", "plug-ins"},
+    {"opening the update plug-in", "plugin tinit", "plug-ins"},
+    {"update plug-in copy", "plugin tcopy", "plug-ins"},
+    {"update plug-in paste", "plugin tpaste", "plug-ins"},
+    {"update plug-in update", "plugin tupdate", "plug-ins"},
+    {"closing the update plug-in", "plugin tclose", "plug-ins"},
+    {"hedgehog generator", "plugin genHH 10", "plug-ins"},
+    {"hedgehog generator load", "plugin genHH load", "plug-ins"},
+    {"external forces", "extforce = 1", "loading the update plug-in", Seen::when_fired,
+     later_relax_with_external_forces},
 };
 
 class SecureMode : public ::testing::Test {

@@ -95,6 +95,8 @@ const PassedOn kPassedOn[] = {
     {"links/lua_host.cpp", "text.c_str()", 1, "a line a Lua chunk hands to the program"},
     {"links/lua_host.cpp", "trimmed(piece).c_str()", 1, "a line a Lua chunk hands to the program"},
     {"links/lua_host.cpp", "command.c_str()", 1, "a line a Lua chunk hands to the program"},
+    {"links/plugins.cpp", "line", 1,
+     "a line a loaded plug-in hands to the program (plug-ins are refused in secure mode)"},
     // Lines built from fixed words and numbers only.
     {"model/vector.cpp", "line", 1, "\"line\" and six numbers"},
     {"tangles/fraction_tables.cpp", "line", 1, "\"construct tfold\" and two numbers"},
