@@ -2,6 +2,7 @@
 
 namespace ui {
 int edit_switches_drawing = 0;
+int edit_mouse_state = 1;
 }  // namespace ui
 
 #include <string>
@@ -30,10 +31,9 @@ using namespace ui;
 
 namespace {
 
-// The element under the mouse at the press, the mouse state (1 up) and whether a tool
-// key was released while the button was down.
+// The element under the mouse at the press and whether a tool key was released while
+// the button was down.
 int pressed_kind = kPickNone, pressed_index = -1;
-int edit_mouse_state = 1;
 bool tool_key_released_while_down = false;
 
 bool pressed_still_picked() { return pick.kind == pressed_kind && pick.index == pressed_index; }

@@ -16,6 +16,7 @@
 #include "render/specials.h"
 #include "render/text_drawing.h"
 #include "render/view.h"
+#include "ui/edit.h"
 #include "ui/edit_drag.h"
 #include "ui/edit_overlay_parts.h"
 #include "ui/edit_tools.h"
@@ -33,7 +34,8 @@ double info_y = 0, help_y = 0;
 bool edit_page_shown() { return current_panel_page == (1u << kPageEdit); }
 }  // namespace
 
-bool overlay_mouse_up() { return view_mouse_button_down < 0; }
+// the edit callbacks see every press in edit mode, also those on the background
+bool overlay_mouse_up() { return edit_mouse_state != 0; }
 
 double overlay_highlight_size() {
     double s;

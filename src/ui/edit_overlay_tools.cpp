@@ -239,8 +239,9 @@ void highlight_hovered_component(int c) {
     glDisable(GL_LIGHTING);
     glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
     set_gl_colour_packed(hover_highlight_colour);
+    // the smooth tube follows sradius: the highlight's is 1.3 cylinder radii
     prm::cradius = 1.3 * cradius;
-    prm::sradius = 1.3 * sradius;
+    prm::sradius = 1.3 * cradius;
     draw_component_smooth_tube(c);
     prm::cradius = cradius;
     prm::sradius = sradius;

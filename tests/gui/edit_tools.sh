@@ -53,7 +53,8 @@ xdotool mousemove "$(((ax + bx) / 2))" "$ay"; sleep 0.2
 xdotool mousemove "$((bx - 20))" "$by"; sleep 0.5
 screenshot "$tmp/join_highlight.png"
 xdotool mouseup 1
-wait_for_line "Joining ends, click \`undo' button" 20 && pass || fail "the release joined nothing"
+wait_for_match "$tmp/out.txt" "Joining ends, click"
+grep -q " \*\*\* Joining ends, click \`undo' button if you didn't want that.$" "$tmp/out.txt" && pass || fail "the release joined nothing"
 run "param ncomps"
 [ "$(components)" = 1 ] && pass || fail "after the join ncomps is $(components)"
 
@@ -91,9 +92,10 @@ xdotool mousemove "$((sx + 201))" "$sy"; sleep 0.3
 screenshot "$tmp/length.png"
 xdotool mouseup 1; sleep 0.2
 xdotool keyup a
-wait_for_line "Move mouse to the left to decrease length" 10 && pass || fail "the length tool gave no hint"
+wait_for_match "$tmp/out.txt" "Move mouse to the left"
+grep -q "Move mouse to the left to decrease length, to the right to increase length." "$tmp/out.txt" && pass || fail "the length tool gave no hint"
 run "bead 0"
-grep -q '^bead 0 at -1.5' "$tmp/out.txt" && pass || fail "bead 0 did not move to x = -1.5: $(tail -3 "$tmp/out.txt")"
+grep -qx -- '-1.500000 0.000000 0.000000' "$tmp/out.txt" && pass || fail "bead 0 did not move to x = -1.5: $(tail -3 "$tmp/out.txt")"
 
 # the hovered component of select mode (a yellow wire tube) and the utility-sphere
 # handles on the EDIT page, for the screenshots
@@ -109,7 +111,7 @@ screen_point || fail "vpproject printed no window point"
 xdotool mousemove "$sx" "$sy"; sleep 0.2
 xdotool mousemove "$((sx + 1))" "$sy"; sleep 0.5
 screenshot "$tmp/hovered.png"
-[ "$(convert "$tmp/hovered.png" -crop 826x826+0+15 +repage -fill black +opaque '#ffff00' -fill white -opaque '#ffff00' -format '%[fx:mean>0.001]' info:)" = 1 ] &&
+[ "$(convert "$tmp/hovered.png" -crop 826x826+0+15 +repage -fill black +opaque '#ffff00' -fill white -opaque '#ffff00' -format '%[fx:mean>0.0002]' info:)" = 1 ] &&
   pass || fail "the hovered component shows no yellow tube"
 run "select off
 panel set edit
