@@ -118,6 +118,29 @@ panel set edit
 show +sphere"
 sleep 0.5
 screenshot "$tmp/sphere_handles.png"
+
+# the edge and turning angle fans at a bead of a circle (the two "Show" boxes clicked
+# on the page), and the flex preview while "f" is held
+run "show -sphere
+panel set main
+delete all
+unknot 10 2
+scale 1
+panel set edit"
+sleep 0.3
+run "vpproject 2 0 0"
+screen_point || fail "vpproject printed no window point"
+xdotool mousemove 863 503 click 1; sleep 0.3
+xdotool mousemove 863 524 click 1; sleep 0.3
+xdotool mousemove "$sx" "$sy"; sleep 0.2
+xdotool mousemove "$((sx + 1))" "$sy"; sleep 0.5
+screenshot "$tmp/angle_fans.png"
+xdotool windowfocus --sync "$vw" 2>/dev/null
+xdotool keydown f; sleep 0.2
+xdotool mousemove "$sx" "$sy"; sleep 0.2
+xdotool mousemove "$((sx + 1))" "$sy"; sleep 0.5
+screenshot "$tmp/flex.png"
+xdotool keyup f
 exit_polled
 [ -n "${PLEXORUM_GUI_DEBUG:-}" ] && cat "$tmp/out.txt"
 finish
