@@ -275,6 +275,20 @@ TEST_F(EditTools, AnUnsafeJoinGoesBackToTheStateBeforeThePress) {
     EXPECT_EQ(model::bead_positions[2].y, 0);
 }
 
+TEST_F(EditTools, ADragThroughAnotherStrandSnapsBackWithProhibitUnsafeness) {
+    store_test::add_component({{-2, 0, 0}, {-1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, false);
+    store_test::add_component({{0.5, 1, 0}, {0.5, 2, 0}, {0.5, 3, 0}}, false);
+    prohibit_unsafeness = 1;
+    const std::string out = click(wx(0.5), wy(1), wx(0.5), wy(0));
+    EXPECT_NE(out.find(" *** Prohibiting operation because it creates an unsafe position."), std::string::npos)
+        << out;
+    EXPECT_EQ(model::bead_positions[5].y, 1);
+    EXPECT_EQ(model::component_count, 2);
+    // the same drag stopping short of the strand stays
+    click(wx(0.5), wy(1), wx(0.5), wy(0.5));
+    EXPECT_NEAR(model::bead_positions[5].y, 0.5, 1e-9);
+}
+
 TEST_F(EditTools, TheAddLoopToolAppendsTheLoopAndKeepsNew) {
     store_test::add_component(polygon(8, 2), true);
     prm::new_ = 1;
