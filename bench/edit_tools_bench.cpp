@@ -1,7 +1,9 @@
-// Cost of the join-candidate search of one drag event in edit mode: 1,000 open arcs of
-// 10 beads scattered in a cube of side 60 (fixed seed), the picked bead on the first
-// arc, the view an orthographic projection of the cube onto an 800 x 800 window.
-// Reports microseconds per search; the target is at most 200.
+// Costs of edit mode's mouse events. The join-candidate search of one drag event: 1,000
+// open arcs of 10 beads scattered in a cube of side 60 (fixed seed), the picked bead
+// on the first arc, the view an orthographic projection of the cube onto an 800 x 800
+// window; the target is at most 200 microseconds per search. The pick of one event
+// over a (2, 3) torus knot of 20,000 beads and its edges, with the handles shown; the
+// target is at most 1 millisecond per pick.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -53,5 +55,27 @@ void BM_JoinCandidateSearch(benchmark::State& state) {
     ui::pick.index = -1;
 }
 BENCHMARK(BM_JoinCandidateSearch)->Unit(benchmark::kMicrosecond);
+
+void BM_PickOverTwentyThousandBeads(benchmark::State& state) {
+    bench::build_trefoil(20000);
+    const double s = 1.0 / 4;
+    const double mvp[16] = {s, 0, 0, 0, 0, s, 0, 0, 0, 0, -s, 0, 0, 0, 0, 1};
+    const int viewport[4] = {0, 0, 800, 800};
+    ui::select_display_flags = 15;
+    set_select_targets("bc");
+    double microseconds = 0;
+    int k = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        pick_element_with(mvp, viewport, 300 + (k++ % 200), 400);
+        benchmark::DoNotOptimize(ui::pick.index);
+        microseconds +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["us"] = benchmark::Counter(microseconds, benchmark::Counter::kAvgIterations);
+    ui::pick.kind = ui::kPickNone;
+    ui::pick.index = -1;
+}
+BENCHMARK(BM_PickOverTwentyThousandBeads)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
