@@ -280,7 +280,8 @@ TEST_F(EditTools, ADragThroughAnotherStrandSnapsBackWithProhibitUnsafeness) {
     store_test::add_component({{0.5, 1, 0}, {0.5, 2, 0}, {0.5, 3, 0}}, false);
     prohibit_unsafeness = 1;
     const std::string out = click(wx(0.5), wy(1), wx(0.5), wy(0));
-    EXPECT_NE(out.find(" *** Prohibiting operation because it creates an unsafe position."), std::string::npos)
+    EXPECT_NE(out.find(" *** Prohibiting operation because it creates an unsafe position."),
+              std::string::npos)
         << out;
     EXPECT_EQ(model::bead_positions[5].y, 1);
     EXPECT_EQ(model::component_count, 2);
