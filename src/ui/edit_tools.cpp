@@ -238,8 +238,9 @@ void join_picked_ends() {
     clear_join_candidates();
     set_user_activity_seen(true);
     take_undo_snapshot();
-    join_components_at_beads(a, b);
+    const bool joined = join_components_at_beads(a, b);
     redisplay_view();
+    if (!joined) return;  // refused with its own report; the link is as it was
     if (is_position_safe()) {
         print_output_text("\n\n *** Joining ends, click `undo' button if you didn't want that.\n\n");
         return;

@@ -461,10 +461,12 @@ void register_select_commands() {
     register_command("select", select_command);
     register_edit_overlays();
     // the view enters select mode while the drag force acts, and leaves it after
+    // (entered once: entering again would take away the motion callback of a drag
+    // under way at every step)
     physics::drag_select_mode_hook = [](int on) {
-        if (on)
-            set_select_mode(1);
-        else if (select_mode_on)
+        if (on) {
+            if (!select_mode_on) set_select_mode(1);
+        } else if (select_mode_on)
             set_select_mode(0);
     };
 }

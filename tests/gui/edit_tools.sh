@@ -141,6 +141,36 @@ xdotool mousemove "$sx" "$sy"; sleep 0.2
 xdotool mousemove "$((sx + 1))" "$sy"; sleep 0.5
 screenshot "$tmp/flex.png"
 xdotool keyup f
+
+# while relaxation runs with the drag on, a press holds the bead under the mouse and
+# the relaxation pulls it toward the mouse
+run "panel set main
+delete all
+line number 8
+line -2 0 0 2 0 0
+scale 1
+drag = 1
+go forever
+vpproject -2 0 0"
+screen_point || fail "vpproject printed no window point"
+xdotool mousemove "$sx" "$sy"; sleep 0.3
+xdotool mousemove "$((sx + 1))" "$sy"; sleep 0.3
+xdotool mousedown 1; sleep 0.2
+xdotool mousemove "$sx" "$((sy - 30))"; sleep 0.2
+xdotool mousemove "$sx" "$((sy - 60))"; sleep 1.5
+screenshot "$tmp/relaxation_drag.png"
+xdotool mouseup 1; sleep 0.2
+run "go 0
+bead 0
+bead 1
+bead 2
+bead 3
+bead 4
+bead 5
+bead 6
+bead 7"
+ymax=$(grep -E '^[-0-9.]+ [-0-9.]+ [-0-9.]+$' "$tmp/out.txt" | tail -8 | awk '{ if ($2 > m) m = $2 } END { print m + 0 }')
+[ "$(echo "$ymax > 0.3" | bc -l)" = 1 ] && pass || fail "no held bead was pulled up (largest y $ymax)"
 exit_polled
 [ -n "${PLEXORUM_GUI_DEBUG:-}" ] && cat "$tmp/out.txt"
 finish

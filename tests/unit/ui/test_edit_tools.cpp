@@ -408,6 +408,20 @@ TEST_F(EditTools, TheRelaxationDragHoldsTheBeadAndMovesItsTarget) {
     EXPECT_EQ(physics::grabbed_bead, -1);
 }
 
+TEST_F(EditTools, RelaxationStepsKeepTheDragOfTheHeldBead) {
+    ASSERT_NE(physics::drag_select_mode_hook, nullptr);
+    store_test::add_component({{-1, 0, 0}, {0, 0, 0}, {1, 0, 0}}, false);
+    physics::drag_select_mode_hook(1);  // a step with the drag on enters select mode
+    EXPECT_EQ(active_edit_tool, kComponentSelectTool);
+    press(wx(0), wy(0));
+    physics::drag_select_mode_hook(1);  // the next step
+    move(wx(0), wy(1));
+    EXPECT_NEAR(model::bead_positions[model::bead_capacity].y, 1, 1e-9);
+    release(wx(0), wy(1));
+    physics::drag_select_mode_hook(0);
+    EXPECT_EQ(select_mode_on, 0);
+}
+
 TEST_F(EditTools, RelaxationKeysChooseTheRayDrags) {
     interaction_mode = 1;
     active_edit_tool = kComponentSelectTool;
