@@ -39,3 +39,7 @@ void set_grabbed_bead(int bead);
 void release_dragged_beads();
 // A new button press: no bead pulled and no relax-mode drag under way.
 void end_relax_mouse_drag();
+// The ray drag of the held bead: on (1) or off (0), and its sense along the ray.
+void set_ray_drag(int active, int sign);
+// The direction (unit) the ray drag moves the drag target along.
+void set_drag_ray_direction(const Point& direction);

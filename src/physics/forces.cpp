@@ -46,6 +46,13 @@ void (*drag_select_mode_hook)(int) = nullptr;
 void (*anchors_taken_hook)() = nullptr;
 }  // namespace physics
 
+void set_ray_drag(int active, int sign) {
+    ray_drag_active = active;
+    ray_drag_direction_sign = sign;
+}
+
+void set_drag_ray_direction(const Point& direction) { drag_ray_direction = direction; }
+
 // The anchors live in the store's spare array when their own table could not be had;
 // that array may move when the store grows, so it is looked up again at every use.
 static bool anchors_in_scratch = false;

@@ -2,6 +2,7 @@
 
 namespace ui {
 int edit_switches_drawing = 0;
+int edit_mouse_state = 1;
 }  // namespace ui
 
 #include <string>
@@ -19,6 +20,8 @@ int edit_switches_drawing = 0;
 #include "physics/relaxation.h"
 #include "ui/edit_drag.h"
 #include "ui/edit_page.h"
+#include "ui/edit_tools.h"
+#include "ui/input_hooks.h"
 #include "ui/platform.h"
 #include "ui/select.h"
 #include "ui/view_navigation.h"
@@ -28,20 +31,15 @@ using namespace ui;
 
 namespace {
 
-// The element under the mouse at the press, the mouse state (1 up) and whether a tool
-// key was released while the button was down.
+// The element under the mouse at the press and whether a tool key was released while
+// the button was down.
 int pressed_kind = kPickNone, pressed_index = -1;
-int edit_mouse_state = 1;
 bool tool_key_released_while_down = false;
 
 bool pressed_still_picked() { return pick.kind == pressed_kind && pick.index == pressed_index; }
 
 void redisplay_view() {
     if (window_table[kViewWindow].open) platform_post_redisplay(window_table[kViewWindow].id);
-}
-
-void move_drag(int x, int y) {
-    if (pick.kind == kPickBead || pick.kind == kPickCylinder) drag_point_with_influence(x, y);
 }
 
 // Split and delete act only when the release is over the pressed element.
@@ -51,6 +49,7 @@ void repick_drag(int x, int y) {
 }
 
 void release_step() {
+    clear_join_candidates();
     hover_bead = hover_cylinder = -1;
     set_grabbed_bead(-1);
     pick.kind = kPickNone;
@@ -80,7 +79,8 @@ void edit_mouse(int button, int state, int x, int y) {
         pick_element_at(x, y);
         pressed_kind = pick.kind, pressed_index = pick.index;
         point_drag.press_x = x, point_drag.press_y = y;
-        if (prohibit_unsafeness) save_snapshot(".temp", false);
+        // a refused join goes back to this press's state, so joining saves it too
+        if (prohibit_unsafeness || join_open_ends) save_snapshot(".temp", false);
     }
     edit_mouse_state = state;
     if (button != GLUT_LEFT_BUTTON) pick.kind = kPickNone;
@@ -102,10 +102,20 @@ void edit_mouse(int button, int state, int x, int y) {
     }
     const int bead = pick.index;
     switch (active_edit_tool) {
+        case 0x4000:
+        case 0x8000:
+        case kComponentSelectTool: relaxation_drag_tool(state, x, y); break;
         case 1:
-            platform_set_motion_callback(move_drag);
+            platform_set_motion_callback(move_tool_drag);
             start_or_stop_point_drag(state, pick.kind, bead, x, y);
+            find_join_candidate();
             redisplay_view();
+            if (state != 0) {
+                join_picked_ends();
+                clear_join_candidates();
+                hover_bead = -1;
+                set_grabbed_bead(-1);
+            }
             break;
         case 2:
             platform_set_motion_callback(repick_drag);
@@ -127,6 +137,12 @@ void edit_mouse(int button, int state, int x, int y) {
                 redisplay_view();
             }
             break;
+        case 8: add_loop_tool(state, pressed_kind); break;
+        case 16: length_tool(state, x, y); break;
+        case 32: flex_tool(state); break;
+        case 64:
+            if (worm_pivot_tool(state, x, y)) return;
+            break;
         default: break;
     }
     if (state != 0) release_step();
@@ -135,7 +151,9 @@ void edit_mouse(int button, int state, int x, int y) {
 // The view window's editing keys. Tool keys pressed with the mouse up choose the tool
 // of the next click; Delete and Backspace delete the selected components (with Shift:
 // keep only them), Ctrl-Z flips and Ctrl-A sets every component's selection.
-void edit_keyboard(unsigned char key, int down, int, int) {
+void edit_keyboard(unsigned char key, int down, int x, int y) {
+    if (view_key_hook && view_key_hook(key, down != 0, x, y)) return;
+    set_ray_drag(0, physics::ray_drag_direction_sign);
     tool_key_released_while_down = false;
     if (down && (key == 127 || key == 8)) {
         // an undo point first, as for every other mouse edit
@@ -155,6 +173,7 @@ void edit_keyboard(unsigned char key, int down, int, int) {
         }
         return;
     }
+    if (relaxation_drag_key(key, down, x, y)) return;
     if (edit_mouse_state == 0) {
         if (!down) tool_key_released_while_down = true;
         return;

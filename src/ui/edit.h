@@ -4,6 +4,8 @@
 namespace ui {
 // Beads and cylinders are drawn while editing.
 extern int edit_switches_drawing;
+// The state of the last mouse event of the edit callbacks: 0 down, 1 up.
+extern int edit_mouse_state;
 }  // namespace ui
 
 // The view window's editing keys: every key but Escape, pressed (down 1) or released

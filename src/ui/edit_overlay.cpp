@@ -16,7 +16,10 @@
 #include "render/specials.h"
 #include "render/text_drawing.h"
 #include "render/view.h"
+#include "ui/edit.h"
 #include "ui/edit_drag.h"
+#include "ui/edit_overlay_parts.h"
+#include "ui/edit_tools.h"
 #include "ui/panel.h"
 #include "ui/panel_pages.h"
 #include "ui/select.h"
@@ -26,16 +29,15 @@
 using namespace ui;
 
 namespace {
-
-constexpr int kShowHelpText = 1, kShowCylinderLength = 2, kShowPosition = 4, kShowEdgeAngle = 16,
-              kShowTurningAngle = 32;
-
+constexpr int kShowHelpText = 1;
 double info_y = 0, help_y = 0;
-
 bool edit_page_shown() { return current_panel_page == (1u << kPageEdit); }
-bool mouse_up() { return view_mouse_button_down < 0; }
+}  // namespace
 
-double highlight_size() {
+// the edit callbacks see every press in edit mode, also those on the background
+bool overlay_mouse_up() { return edit_mouse_state != 0; }
+
+double overlay_highlight_size() {
     double s;
     if (render::knot_drawing_mode & kDrawBeads)
         s = 2 * prm::bradius;
@@ -44,7 +46,7 @@ double highlight_size() {
     return s * select_scale;
 }
 
-void info_line(const char* text) {
+void draw_info_line(const char* text) {
     Point p;
     unproject_from_window(p, Point{20, info_y, 0.5});
     glColor3d(1, 0.8, 0.6);
@@ -52,7 +54,7 @@ void info_line(const char* text) {
     info_y -= 15;
 }
 
-void help_line(const char* text) {
+void draw_help_line(const char* text) {
     if (!(select_display_flags & kShowHelpText)) return;
     const int width = window_table[kViewWindow].width;
     Point p;
@@ -62,7 +64,7 @@ void help_line(const char* text) {
     help_y -= 15;
 }
 
-void solid_at(const Point& p, double size, double r, double g, double b) {
+void draw_overlay_solid(const Point& p, double size, double r, double g, double b) {
     glColor3d(r, g, b);
     glPushMatrix();
     glTranslated(p.x, p.y, p.z);
@@ -70,6 +72,10 @@ void solid_at(const Point& p, double size, double r, double g, double b) {
     glutSolidIcosahedron();
     glPopMatrix();
 }
+
+namespace {
+
+constexpr int kShowCylinderLength = 2, kShowPosition = 4, kShowEdgeAngle = 16, kShowTurningAngle = 32;
 
 void midpoint(Point& out, int b) {
     point_add(out, model::bead_positions[b], model::bead_positions[model::bead_next[b]]);
@@ -84,15 +90,15 @@ void position_lines(int index, const Point& p, int component) {
     char line[200];
     std::snprintf(line, sizeof line, "%d: x = %.3f, y = %.3f, z = %.3f, r = %.3f", index, p.x, p.y, p.z,
                   point_length(p));
-    info_line(line);
+    draw_info_line(line);
     std::snprintf(line, sizeof line, "component #%d", component);
-    info_line(line);
+    draw_info_line(line);
     if (point_drag.active) {
         Point d;
         point_subtract(d, p, point_drag.point);
         std::snprintf(line, sizeof line, "dx = %.3f,  dy = %.3f, dz = %.3f, dr = %.3f", d.x, d.y, d.z,
                       point_length(d));
-        info_line(line);
+        draw_info_line(line);
     }
 }
 
@@ -108,7 +114,7 @@ void cylinder_length_line() {
     point_subtract(d, model::bead_positions[model::bead_next[pick.index]], model::bead_positions[pick.index]);
     char line[64];
     std::snprintf(line, sizeof line, "length = %.3f", point_length(d));
-    info_line(line);
+    draw_info_line(line);
 }
 
 void angle_lines() {
@@ -124,13 +130,19 @@ void angle_lines() {
     point_unit(v, v);
     const double dot = std::fmax(-1.0, std::fmin(1.0, point_dot(u, v)));
     char line[64];
+    const Point& here = model::bead_positions[b];
     if (select_display_flags & kShowEdgeAngle) {
         std::snprintf(line, sizeof line, "edge angle = %.3f deg", std::acos(dot) * 180 / M_PI);
-        info_line(line);
+        draw_info_line(line);
+        glColor3d(1, 0, 0);
+        draw_angle_fan(1, here, u, v);
     }
     if (select_display_flags & kShowTurningAngle) {
         std::snprintf(line, sizeof line, "turning angle = %.3f deg", std::acos(-dot) * 180 / M_PI);
-        info_line(line);
+        draw_info_line(line);
+        const Point minus_u{-u.x, -u.y, -u.z};
+        glColor3d(0, 1, 0);
+        draw_angle_fan(1, here, minus_u, v);
     }
 }
 
@@ -145,16 +157,14 @@ void draw_move_overlay() {
     if (pick.kind == kPickHandle) {
         const bool selected = pick.index >= 0 && pick.index < model::component_count &&
                               (model::component_table[pick.index].flags & kComponentSelected);
-        help_line(selected ? "Click to unselect this component." : "Click to select this component.");
+        draw_help_line(selected ? "Click to unselect this component." : "Click to select this component.");
         return;
     }
     if (!picked_index_valid()) return;
-    const double s = highlight_size();
+    const double s = overlay_highlight_size();
     if (pick.kind == kPickBead) {
-        if (physics::grabbed_bead >= 0 && physics::grabbed_bead < model::bead_count)
-            solid_at(model::bead_positions[physics::grabbed_bead], s, 1, 0, 0);
-        else
-            solid_at(model::bead_positions[pick.index], s, 1, 0.8, 0.5);
+        if (!draw_grabbed_bead_and_target(false))
+            draw_overlay_solid(model::bead_positions[pick.index], s, 1, 0.8, 0.5);
     } else {
         glColor3d(0, 1, 1);
         draw_cylinder_outline(model::bead_positions[pick.index],
@@ -163,14 +173,15 @@ void draw_move_overlay() {
     }
     const Point p = reference_point();
     position_lines(pick.index, p, component_of(pick.index));
+    draw_join_highlight();
     cylinder_length_line();
     if (active_edit_tool == 1) {
         angle_lines();
         draw_constraint_cross(p);
-        help_line(mouse_up() ? "Click to move" : "Move to new position (may change knot type)");
+        draw_help_line(overlay_mouse_up() ? "Click to move" : "Move to new position (may change knot type)");
     } else if (pick.kind == kPickCylinder) {
-        help_line(mouse_up() ? "Click to change cylinder length"
-                             : "Mouse left to reduce length, mouse right to increase");
+        draw_help_line(overlay_mouse_up() ? "Click to change cylinder length"
+                                          : "Mouse left to reduce length, mouse right to increase");
     }
 }
 
@@ -180,10 +191,10 @@ void draw_delete_overlay() {
     if (pick.kind == kPickCylinder) {
         draw_cylinder_outline(model::bead_positions[pick.index],
                               model::bead_positions[model::bead_next[pick.index]], 2 * prm::cradius);
-        help_line(mouse_up() ? "Click to cut string" : "Release button to cut string");
+        draw_help_line(overlay_mouse_up() ? "Click to cut string" : "Release button to cut string");
     } else {
-        solid_at(model::bead_positions[pick.index], 2 * prm::bradius * select_scale, 1, 0.6, 0);
-        help_line(mouse_up() ? "Click to delete bead" : "Release button to delete bead");
+        draw_overlay_solid(model::bead_positions[pick.index], 2 * prm::bradius * select_scale, 1, 0.6, 0);
+        draw_help_line(overlay_mouse_up() ? "Click to delete bead" : "Release button to delete bead");
     }
     // a red cross in the screen plane at the reference point, turned 45 degrees
     const Point p = reference_point();
@@ -211,12 +222,12 @@ void draw_delete_overlay() {
 
 void draw_split_overlay() {
     if (pick.kind != kPickCylinder || !picked_index_valid()) return;
-    help_line("Click to split cylinder");
+    draw_help_line("Click to split cylinder");
     glColor3d(1, 1, 0);
     draw_cylinder_outline(model::bead_positions[pick.index],
                           model::bead_positions[model::bead_next[pick.index]],
                           std::fmax(2 * prm::cradius, prm::bradius));
-    solid_at(reference_point(), highlight_size(), 1, 1, 0);
+    draw_overlay_solid(reference_point(), overlay_highlight_size(), 1, 1, 0);
     cylinder_length_line();
 }
 
@@ -228,29 +239,28 @@ void draw_flex_overlay() {
     Point target;
     point_add(target, prev, next);
     point_subtract(target, target, model::bead_positions[b]);
-    solid_at(model::bead_positions[b], 2 * prm::bradius, 1, 1, 1);
-    solid_at(target, 2 * prm::bradius, 1, 0.6, 0);
+    draw_overlay_solid(model::bead_positions[b], 2 * prm::bradius, 1, 1, 1);
+    draw_overlay_solid(target, 2 * prm::bradius, 1, 0.6, 0);
     glBegin(GL_LINE_STRIP);
     glVertex3d(next.x, next.y, next.z);
     glVertex3d(target.x, target.y, target.z);
     glVertex3d(prev.x, prev.y, prev.z);
     glEnd();
-    if (mouse_up()) help_line("Click to flex bead");
+    if (overlay_mouse_up()) draw_help_line("Click to flex bead");
     char line[160];
     const Point& here = model::bead_positions[b];
     std::snprintf(line, sizeof line, "Current location: %f %f %f", here.x, here.y, here.z);
-    info_line(line);
+    draw_info_line(line);
     std::snprintf(line, sizeof line, "Flex to : %f %f %f", target.x, target.y, target.z);
-    info_line(line);
+    draw_info_line(line);
 }
 
 void draw_component_select_overlay() {
-    if (physics::grabbed_bead >= 0 && physics::grabbed_bead < model::bead_count) {
-        solid_at(model::bead_positions[physics::grabbed_bead], highlight_size(), 1, 0, 0);
-    } else if (hover_bead >= 0 && hover_bead < model::bead_count) {
-        solid_at(model::bead_positions[hover_bead], highlight_size(), 1, 1, 1);
+    if (!draw_grabbed_bead_and_target(false) && hover_bead >= 0 && hover_bead < model::bead_count) {
+        draw_overlay_solid(model::bead_positions[hover_bead], overlay_highlight_size(), 1, 1, 1);
         highlighted_bead = hover_bead;
     }
+    draw_join_highlight();
 }
 
 void draw_component_handles() {
@@ -328,7 +338,11 @@ void draw_constraint_cross(const Point& p) {
 }
 
 void draw_select_mode_overlay() {
-    if (!core::graphics_on || !select_callbacks_installed) return;
+    if (!core::graphics_on) return;
+    draw_proximity_pair();
+    if ((selection_mode & 4) && hovered_component >= 0 && hovered_component < model::component_count)
+        highlight_hovered_component(hovered_component);
+    if (!select_callbacks_installed) return;
     info_y = window_table[kViewWindow].height - 20;
     help_y = 75;
     const bool lighting_off = render::show_mask == 0;
@@ -337,18 +351,19 @@ void draw_select_mode_overlay() {
         glDisable(GL_LIGHTING);
     }
     if (pick.kind == kPickNone) {
-        if (mouse_up() && edit_page_shown()) {
-            help_line("Click on a bead or a cylinder to edit it");
-            help_line("Click on background for usual view change operations");
-            help_line(
+        if (overlay_mouse_up() && edit_page_shown()) {
+            draw_help_line("Click on a bead or a cylinder to edit it");
+            draw_help_line("Click on background for usual view change operations");
+            draw_help_line(
                 "Click on component handles to select component (Ctrl-A selects all, Ctrl-Z toggles "
                 "selected)");
-            help_line("DEL deletes selected components, SHIFT-DEL keeps selected");
+            draw_help_line("DEL deletes selected components, SHIFT-DEL keeps selected");
         }
     } else if (tool_overlay) {
         tool_overlay();
     }
     if ((select_display_flags & kShowComponentHandles) && edit_page_shown()) draw_component_handles();
+    if (render::show_mask & show_bit::kShowSphere) draw_utility_sphere_handles();
     if (lighting_off) glPopAttrib();
 }
 
@@ -358,4 +373,5 @@ void register_edit_overlays() {
     set_tool_overlay_routine(ToolOverlay::split, draw_split_overlay);
     set_tool_overlay_routine(ToolOverlay::flex, draw_flex_overlay);
     set_tool_overlay_routine(ToolOverlay::component_select, draw_component_select_overlay);
+    register_tool_preview_overlays();
 }

@@ -7,8 +7,8 @@ namespace ui {
 // Offered every special key first (its name, its GLUT code, the mouse position);
 // true when it consumed the key, which then does nothing else.
 extern bool (*special_key_hook)(const char* key_name, int key_code, int x, int y);
-// Offered every key press (down) and release of the view window first, with the mouse
-// position; true when it consumed the key.
+// Offered every key press (down) and release of the view window but Escape first (by
+// the editing keys), with the mouse position; true when it consumed the key.
 extern bool (*view_key_hook)(unsigned char key, bool down, int x, int y);
 // Called with the view window's new size whenever the view window changes size.
 extern void (*view_resize_hook)(int width, int height);

@@ -103,8 +103,9 @@ void special_key_input(int key, int x, int y) {
     if (prm::dirty) post_window_redisplay(kViewWindow);
 }
 
+// Escape leaves through the command window; every other key goes to the editing keys,
+// which offer it to the scripting engine first.
 void view_window_key_down(unsigned char key, int x, int y) {
-    if (view_key_hook && view_key_hook(key, true, x, y)) return;
     if (key == 27) {
         command_window_keyboard(key, x, y);
         return;
@@ -113,7 +114,6 @@ void view_window_key_down(unsigned char key, int x, int y) {
 }
 
 void view_window_key_up(unsigned char key, int x, int y) {
-    if (view_key_hook && view_key_hook(key, false, x, y)) return;
     if (key == 27) return;
     edit_keyboard(key, 0, x, y);
 }

@@ -276,14 +276,23 @@ void pick_element_with(const double mvp[16], const int viewport[4], int x, int y
             if (model::component_table[c].last_bead <= model::component_table[c].first_bead) continue;
             consider(component_handle_window_point(mvp, viewport, c), kPickHandle, c);
         }
-    if (pick.kind == kPickNone) {
+    if (pick.kind == kPickNone && !(skip_bead_picks && skip_cylinder_picks)) {
+        // every bead projected once, for the beads and then the edges
+        static std::vector<Point> window_points;
+        window_points.resize(model::bead_count);
+        for (int b = 0; b < model::bead_count; b++)
+            window_points[b] = flat(mvp, viewport, model::bead_positions[b]);
         if (!skip_bead_picks)
-            for (int b = 0; b < model::bead_count; b++)
-                consider(flat(mvp, viewport, model::bead_positions[b]), kPickBead, b);
+            for (int b = 0; b < model::bead_count; b++) consider(window_points[b], kPickBead, b);
         if (pick.kind == kPickNone && !skip_cylinder_picks)
             for_each_edge([&](int j, int) {
-                const Point a = flat(mvp, viewport, model::bead_positions[j]);
-                const Point b = flat(mvp, viewport, model::bead_positions[model::bead_next[j]]);
+                const Point& a = window_points[j];
+                const Point& b = window_points[model::bead_next[j]];
+                // the band lies inside the ends' box widened by the tolerance
+                if (m.x < std::fmin(a.x, b.x) - kPickTolerance ||
+                    m.x > std::fmax(a.x, b.x) + kPickTolerance ||
+                    m.y < std::fmin(a.y, b.y) - kPickTolerance || m.y > std::fmax(a.y, b.y) + kPickTolerance)
+                    return;
                 if (point_in_segment_band(a, b, m, kPickTolerance)) pick.kind = kPickCylinder, pick.index = j;
             });
     }
@@ -452,10 +461,12 @@ void register_select_commands() {
     register_command("select", select_command);
     register_edit_overlays();
     // the view enters select mode while the drag force acts, and leaves it after
+    // (entered once: entering again would take away the motion callback of a drag
+    // under way at every step)
     physics::drag_select_mode_hook = [](int on) {
-        if (on)
-            set_select_mode(1);
-        else if (select_mode_on)
+        if (on) {
+            if (!select_mode_on) set_select_mode(1);
+        } else if (select_mode_on)
             set_select_mode(0);
     };
 }
