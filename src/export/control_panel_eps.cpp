@@ -126,8 +126,10 @@ int control_panel_eps_text_size(double box_height, double units_per_pixel) {
 }
 
 int control_panel_eps_button_text_size(double height) {
-    // one size below that of a slider of the button's height, so that labels fit
-    return std::max(0, control_panel_eps_text_size(height, kUsualUnitsPerPixel) - 1);
+    // a third of the button's height in pixels of the usual panel, so that the low
+    // buttons of the braids section still get a legible label
+    const int size = (int)(height * kControlPanelEpsTextFactor / kUsualUnitsPerPixel) / 3;
+    return std::clamp(size, 3, 9);
 }
 
 std::string control_panel_eps_value_text(double v) {

@@ -12,7 +12,7 @@ constexpr double kControlPanelEpsTextFactor = 0.77;
 // The text size of a slider or radio item that high: half of the whole part of
 // (height x factor / units per pixel - 6), truncated, 0 to 9.
 int control_panel_eps_text_size(double box_height, double units_per_pixel);
-// The buttons' own size, from their height.
+// The buttons' own size: a third of their height in pixels of the usual panel, 3 to 9.
 int control_panel_eps_button_text_size(double height);
 // A slider value as the picture shows it ("  %6.4f" and so on).
 std::string control_panel_eps_value_text(double v);

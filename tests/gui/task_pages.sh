@@ -8,24 +8,30 @@ set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
 cat > "$tmp/pages.pxs" <<'PXS'
-tfunc 60 "exit force" 150
-tfunc 0.5 "panel set COMP; panel info; unknot 20; panel click writhe; echo SHOT-COMP"
-tfunc 2.5 "panel set CONS; panel click create 0; param nbeads; echo SHOT-CONS"
-tfunc 4.5 "panel click create 2; param ncomp; panel set EXPORT; panel click stlout; echo SHOT-EXPORT"
-tfunc 6.5 "panel set TC; panel info; panel click \" 3 \"; echo SHOT-TC"
-tfunc 8.5 "panel set 4D; panel info; echo SHOT-4D"
-tfunc 10.5 "panel set CONS; panel psout cons; panel psout range.EPS 200; echo DONE"
-tfunc 12 "exit force" 150
+tfunc 90 "exit force" 150
+tfunc 0.2 "<poll.pxs" 150 repeat
 PXS
+put_poll ""
+
+# step NAME LINES: runs LINES once through the poll file, then takes the screenshot
+step() {
+  put_poll "$2; echo STEP-$1"
+  wait_for_line "STEP-$1" 20 || fail "step $1 did not run"
+  put_poll ""
+  sleep 0.7
+  screenshot "$tmp/page-$1.png"
+}
 
 start_plexorum "$tmp/out.txt" -start "<pages.pxs"
 wait_for_panel "$tmp/out.txt"
-for page in COMP CONS EXPORT TC 4D; do
-  wait_for_match "$tmp/out.txt" "SHOT-$page"
-  sleep 0.5
-  screenshot "$tmp/page-$page.png"
-done
-wait_for_match "$tmp/out.txt" "DONE"
+sleep 1
+step COMP "panel set COMP; panel info; unknot 20; panel click writhe"
+step CONS "panel set CONS; panel click create 0; param nbeads"
+step EXPORT "panel click create 2; param ncomps; panel set EXPORT; panel click stlout"
+step TC "panel set TC; panel info; panel click \" 3 \""
+step 4D "panel set 4D; panel info"
+step EPS "panel set CONS; panel psout cons; panel psout range.EPS 200"
+put_poll "exit force"
 wait_for_exit 30
 [ "$status" = 0 ] && pass || fail "exit status $status"
 out=$(cat "$tmp/out.txt")
@@ -40,7 +46,7 @@ expect_line "Current control panel is 16384, subpanel 1"
 expect_line "Current control panel is 2, subpanel 1"
 expect_line "Data written to file \`cons.eps'."
 expect_line "Data written to file \`range.EPS'."
-grep -A1 "param ncomp\|^ncomp" <<<"$out" | grep -q "ncomp = 12" && pass || fail "the chain: $(grep ncomp <<<"$out")"
+grep -q "^ncomps = 12" <<<"$out" && pass || fail "the chain: $(grep ncomps <<<"$out")"
 # the pictures are sound PostScript with a bounding box inside the declared one
 for f in cons.eps range.EPS; do
   if gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox "$tmp/$f" >"$tmp/bbox.txt" 2>&1 &&

@@ -30,6 +30,8 @@ TEST(ControlPanelEps, TextSizes) {
     for (const auto& r : rows)
         EXPECT_EQ(control_panel_eps_text_size(r.height, r.units_per_pixel), r.size) << r.height;
     EXPECT_EQ(control_panel_eps_button_text_size(10), 6);
+    EXPECT_EQ(control_panel_eps_button_text_size(6.494975372680712), 4);
+    EXPECT_EQ(control_panel_eps_button_text_size(1), 3);
 }
 
 TEST(ControlPanelEps, ValueTexts) {
