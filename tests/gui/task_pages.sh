@@ -3,7 +3,8 @@
 # a button of each clicked with `panel click` (a COMP button runs its command with the
 # hint, the CONS "create" buttons build a torus knot and a chain, an EXPORT button runs
 # its exporter, a TC key pushes onto the calculator stack), screenshots of the pages,
-# and `panel psout` writing a picture that ghostscript's bbox device accepts.
+# `panel psout` writing a picture that ghostscript's bbox device accepts, and the panel
+# drawn inside the view window.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -31,6 +32,10 @@ step EXPORT "panel click create 2; param ncomps; panel set EXPORT; panel click s
 step TC "panel set TC; panel info; panel click \" 3 \""
 step 4D "panel set 4D; panel info"
 step EPS "panel set CONS; panel psout cons; panel psout range.EPS 200"
+# the panel inside the view window, on its translucent dark blue backdrop (lower left)
+step VIEW "panel set MAIN; txt subwindows on"
+backdrop=$(pixel "$tmp/page-VIEW.png" 310 830)
+[ "$((16#${backdrop:4:2}))" -gt "$((16#${backdrop:0:2}))" ] && pass || fail "no backdrop in the view window: $backdrop"
 put_poll "exit force"
 wait_for_exit 30
 [ "$status" = 0 ] && pass || fail "exit status $status"
