@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
 #include "../printed_text.h"
 #include "../ui/panel_test_support.h"
 #include "fourd/fourd_panel.h"
 #include "fourd/rotation_4d.h"
+#include "model/store_test_support.h"
 #include "ui/main_panel.h"
 #include "ui/panel.h"
 #include "ui/platform.h"
@@ -27,6 +29,29 @@ TEST(FourdPanel, AnglesFollowTheSlidersAndResetClearsThem) {
     EXPECT_EQ(fourd::angle_increments_4d[0], 5);
     zero_4d_increments();
     EXPECT_EQ(fourd::angle_increments_4d[0], 0);
+}
+
+// The MAIN page's "Reset" (action 12) reaches the page through the services: once the
+// angles, right after itself the increments.
+TEST(FourdPanel, TheMainPagesResetActionReachesTheAngles) {
+    store_test::register_commands_once();
+    fourd::cpanel_theta[0] = 45;
+    fourd::angle_increments_4d[1] = 7;
+    std::string printed;
+    {
+        PrintedText out;
+        main_panel_action(1);
+        main_panel_action(12);
+        printed = out.text();
+    }
+    EXPECT_NE(printed.find(" *** Click button again to reset `inc' sliders to zero."), std::string::npos);
+    EXPECT_EQ(fourd::cpanel_theta[0], 0);
+    EXPECT_EQ(fourd::angle_increments_4d[1], 7);
+    {
+        PrintedText out;
+        main_panel_action(12);
+    }
+    EXPECT_EQ(fourd::angle_increments_4d[1], 0);
 }
 
 TEST(FourdPanel, ThePageIsBuiltOnceWithItsSliders) {
