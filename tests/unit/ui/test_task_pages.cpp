@@ -15,6 +15,7 @@
 #include "ui/panel_in_view_window.h"
 #include "ui/platform.h"
 #include "ui/task_pages.h"
+#include "ui/txt_objects.h"
 #include "ui/windows.h"
 
 namespace {
@@ -176,6 +177,18 @@ TEST_F(PanelInView, ARightDragOf300PixelsDoublesTheScaleAboutThePressedPoint) {
     EXPECT_DOUBLE_EQ(ui::panel_view_offset[1] + 100 * 4, 220);
     EXPECT_TRUE(press_panel_in_view_window(2, 1, 410, 580));
     EXPECT_EQ(ui::panel_view_action, kPanelViewNoAction);
+}
+
+// The view window's presses reach the panel with their own button through txt_click.
+TEST_F(PanelInView, TheTextOverlayPassesTheButtonOn) {
+    set_panel_in_view_window(true);
+    EXPECT_TRUE(txt_click(2, 0, 110, 580));
+    EXPECT_EQ(ui::panel_view_action, kPanelViewZoom);
+    EXPECT_TRUE(txt_click(2, 1, 110, 580));
+    EXPECT_TRUE(txt_click(1, 0, 110, 580));
+    EXPECT_EQ(ui::panel_view_action, kPanelViewMove);
+    EXPECT_TRUE(txt_click(1, 1, 110, 580));
+    set_panel_in_view_window(false);
 }
 
 TEST_F(PanelInView, PressesOutsideThePanelGoOnAndEmptySpotsMoveIt) {
