@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../printed_text.h"
+#include "construct/lorenz.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "model/bead_store.h"
@@ -141,6 +142,28 @@ TEST_F(TaskPages, TheConstructionPageHoldsTheBraidsSection) {
     build_constructions_panel();
     EXPECT_NE(find_button(1u << 19, "cheapo"), nullptr);
     EXPECT_NE(find_button(1u << 19, "K"), nullptr);
+}
+
+TEST_F(TaskPages, WithoutTheDecorativeKnotsTheCataloguePageStaysEmpty) {
+    auto count = [] {
+        int n = 0;
+        for (PanelObject* o = first_panel_object(); o; o = o->next) n++;
+        return n;
+    };
+    const int before = count();
+    build_catalogue_panel();
+    EXPECT_EQ(count(), before);
+    EXPECT_EQ(ui::catalogue_panel_tried, 1);
+}
+
+TEST_F(TaskPages, TheLorenzSlidersBindTheOrbitSettings) {
+    build_lorenz_panel();
+    int bound = 0;
+    for (PanelObject* o = first_panel_object(); o; o = o->next)
+        if (o->slider && (o->page_mask & (1u << 15)) &&
+            (o->slider->value == &construct::lorenz.sigma || o->slider->value == &construct::lorenz.current.z))
+            bound++;
+    EXPECT_EQ(bound, 2);
 }
 
 // ---------------------------------------------------------------------------
