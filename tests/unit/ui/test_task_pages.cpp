@@ -161,7 +161,8 @@ TEST_F(TaskPages, TheLorenzSlidersBindTheOrbitSettings) {
     int bound = 0;
     for (PanelObject* o = first_panel_object(); o; o = o->next)
         if (o->slider && (o->page_mask & (1u << 15)) &&
-            (o->slider->value == &construct::lorenz.sigma || o->slider->value == &construct::lorenz.current.z))
+            (o->slider->value == &construct::lorenz.sigma ||
+             o->slider->value == &construct::lorenz.current.z))
             bound++;
     EXPECT_EQ(bound, 2);
 }
