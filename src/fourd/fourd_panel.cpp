@@ -48,6 +48,12 @@ void increments_changed() {
 
 void projection_changed(int, int*) { redisplay_view(); }
 
+// A new axis of a rotation plane turns the surface through the new planes.
+void rotation_plane_changed(int, int*) {
+    build_rotation();
+    rebuild_unless_noupdate();
+}
+
 void enter_4d(unsigned) { build_4d_panel(); }
 
 }  // namespace
