@@ -135,6 +135,10 @@ void register_all_commands() {
     register_crossing_commands();
     register_xsection_commands();
     register_after_edit_commands();
+    register_task_pages_commands();
+    register_tcalc_panel_commands();
+    register_fourd_panel_commands();
+    register_export_panel_commands();
     register_command("cdinfo", print_command_statistics);
     register_command("cdclear", clear_command_statistics);
 }

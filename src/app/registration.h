@@ -135,3 +135,7 @@ void register_worm_commands();  // src/dna/worm.cpp
 void register_crossing_commands();  // src/physics/crossings.cpp
 void register_xsection_commands();  // src/render/xsection.cpp
 void register_after_edit_commands();  // src/app/after_edit.cpp
+void register_task_pages_commands();  // src/ui/task_pages.cpp
+void register_tcalc_panel_commands();  // src/tangles/tcalc_panel.cpp
+void register_fourd_panel_commands();  // src/fourd/fourd_panel.cpp
+void register_export_panel_commands();  // src/export/export_panel.cpp

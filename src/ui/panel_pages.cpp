@@ -90,6 +90,7 @@ void set_gl_clear_colour(double r, double g, double b, double a) {
 namespace ui {
 void (*build_main_panel_slot)() = nullptr;
 void (*build_bfacf_panels_slot)() = nullptr;
+void (*build_tcalc_panel_slot)() = nullptr;
 int* dyna_anchor_button_state = nullptr;
 
 PanelObject* history_back_button = &back_stand_in;
@@ -199,6 +200,7 @@ void enter_panel_page(unsigned page_mask, unsigned subpanel) {
             }
             break;
         case kPageQuorvix:
+            if (build_tcalc_panel_slot) build_tcalc_panel_slot();
             switch (subpanel) {
                 case 2: set_view_title("Plexorum Quorvix Dynamics"); break;
                 case 4: set_view_title("Plexorum Quorvix-R"); break;

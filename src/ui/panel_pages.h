@@ -75,6 +75,9 @@ namespace ui {
 // alone is built.
 extern void (*build_main_panel_slot)();
 extern void (*build_bfacf_panels_slot)();
+// The tangle calculator's page, built on entering QUORVIX too: it carries the links to
+// the Quorvix subpanels.
+extern void (*build_tcalc_panel_slot)();
 // Read by the DYNA page's pre-draw step: the state of its anchors "Hide"/"Show" button.
 extern int* dyna_anchor_button_state;
 }  // namespace ui

@@ -441,8 +441,8 @@ TxtObject* find_txt_object(int id) {
 // ---------------------------------------------------------------------------
 // Clicks
 
-bool txt_click(int, int state, int x, int y) {
-    if (core::panel_in_view_window && press_panel_in_view_window(0, state, x, y)) return true;
+bool txt_click(int button, int state, int x, int y) {
+    if (core::panel_in_view_window && press_panel_in_view_window(button, state, x, y)) return true;
     if (!buttons_exist || txt_off) return false;
     txt_last_activity = txt_clock();
     int width, height;

@@ -16,7 +16,9 @@ print(n0, x0, n1, x1)'
 }
 
 cp "$src/tests/fixtures/knots/trefoil.k" "$tmp/"
-printf 'background = 0\nload trefoil.k\nif sstereo then "echo side by side" else "echo one view"\ntfunc 0.2 "<poll.pxs" 150 repeat\n' > "$tmp/sbs.pxs"
+# -sstereo also draws the control panel inside the view window: it is switched off here,
+# so that only the trefoils are counted
+printf 'background = 0\ntxt subwindows off\nload trefoil.k\nif sstereo then "echo side by side" else "echo one view"\ntfunc 0.2 "<poll.pxs" 150 repeat\n' > "$tmp/sbs.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -sstereo -start "<sbs.pxs"
 wait_for_view

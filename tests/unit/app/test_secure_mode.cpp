@@ -734,7 +734,9 @@ TEST_F(SecureMode, ThePanelColourFileAndTheMemoAreRefused) {
     const struct {
         const char* stored;
         const char* refused;
-    } rows[] = {{"panel colour victim", "writing panel colours"}, {"panel memo", "panel memo"}};
+    } rows[] = {{"panel colour victim", "writing panel colours"},
+                {"panel memo", "panel memo"},
+                {"panel psout victim", "writing a control-panel picture"}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.stored);
         const fs::path knot = folder / "panel.k";

@@ -125,6 +125,17 @@ const PassedOn kPassedOn[] = {
     {"io/link_info.cpp", R"("%s", "twfix")", 1, "a literal word"},
     {"core/timed_commands.cpp", R"(("say \"" + spoken + "\"").c_str())", 1,
      "numbers, kept inside quotes without quotes or backslashes"},
+    {"export/export_panel.cpp", "command", 1,
+     "an EXPORT page button's exporter word, one of the page's fixed command words"},
+    {"export/export_panel.cpp", "line.c_str()", 1,
+     "`www` with the product web site and a fixed page name, quoted as one word"},
+    {"fourd/fourd_panel.cpp", "line", 1, "the 4D page's six fixed example `button` lines"},
+    {"ui/panel_in_view_window.cpp", "line.c_str()", 1,
+     "`tfunc .1` with the split-stereo panel script setting, a file name quoted as one word"},
+    {"ui/task_pages.cpp", "command", 1,
+     "a COMP page button's fixed command line (\"alex -1\", \"homfly\", ...)"},
+    {"ui/task_pages.cpp", "line", 1,
+     "the CAT page's \"knot cd \\ri[%d/%d] c\" line, built from two numbers and a letter"},
 };
 
 std::string read_file(const std::filesystem::path& path) {

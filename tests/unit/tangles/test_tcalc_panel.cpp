@@ -1,0 +1,70 @@
+// The keypad page of the tangle calculator: the polyhedron row, the Quorvix links on
+// every QUORVIX subpanel, a key and "<-- create" pushing onto the calculator's stack.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../ui/panel_test_support.h"
+#include "core/runtime.h"
+#include "model/store_test_support.h"
+#include "tangles/tangle_calculator.h"
+#include "tangles/tangle_chains.h"
+#include "tangles/tcalc_panel.h"
+#include "ui/panel.h"
+#include "ui/platform.h"
+
+using namespace tangles;
+
+namespace {
+
+struct TcalcPanel : ::testing::Test {
+    panel_test::PanelWindow panel_window;
+    void SetUp() override {
+        if (platform_ready()) GTEST_SKIP() << "these tests run without a display";
+        store_test::register_commands_once();
+        store_test::fresh_store(20000, 200);
+        panel_window.open(false);
+        clear_tangle_stack();
+        build_tcalc_panel();
+    }
+    void TearDown() override {
+        clear_tangle_stack();
+        set_tcalc_mode(0);
+        panel_window.restore();
+    }
+    static std::vector<PanelObject*> buttons(unsigned page, double y) {
+        std::vector<PanelObject*> out;
+        for (PanelObject* o = first_panel_object(); o; o = o->next)
+            if (o->button && (o->page_mask & page) && o->button->y == y) out.push_back(o);
+        return out;
+    }
+};
+
+TEST_F(TcalcPanel, ThePolyhedronRowHasNineKeysAndNoSOrC) {
+    std::string letters;
+    for (PanelObject* o : buttons(1u << 14, 84.75954681666806)) letters += o->button->label;
+    EXPECT_EQ(letters, " N  a  b  f  g  h  j  k  m ");
+}
+
+TEST_F(TcalcPanel, TheQuorvixLinksStandOnEverySubpanel) {
+    const std::vector<PanelObject*> links = buttons(1u << 9, 4);
+    ASSERT_EQ(links.size(), 3u);
+    for (PanelObject* o : links) EXPECT_EQ(o->subpanel_mask, 0xffffffffu) << o->button->label;
+    EXPECT_EQ(links[0]->button->label, "--> Quorvix-X");
+    EXPECT_EQ(links[0]->button->callback_argument, 3);
+}
+
+TEST_F(TcalcPanel, AKeyAndCreatePushTangles) {
+    PanelObject* key = nullptr;
+    for (PanelObject* o : buttons(1u << 14, 260.1114561800017))
+        if (o->button->label == " 3 ") key = o;
+    ASSERT_NE(key, nullptr);
+    key->button->callback(key->button->callback_argument);
+    EXPECT_EQ(tangle_stack_count, 1);
+    tcalc_panel_integer = 0;
+    create_integer_tangle();
+    EXPECT_EQ(tangle_stack_count, 2);
+}
+
+}  // namespace
