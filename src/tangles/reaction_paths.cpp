@@ -109,10 +109,14 @@ bool refused_in_secure_mode(bool writes_scripts) {
 // Runs a request line through the interpreter (legacy) and says whether it ran.
 void run_request(const std::string& line) { execute_command_string(line.c_str()); }
 
-// Hands a request to the in-process engine.
+// Hands a request to the in-process engine; its error is shown (the constructor program
+// shows its own in its reply).
 void run_in_process(const std::vector<int>& numbers) {
     find_lzwe_distance_path();
-    run_path_engine(numbers, lzwe_distance_path);
+    if (run_path_engine(numbers, lzwe_distance_path)) return;
+    std::string error = distance_engine_error_text();
+    while (!error.empty() && error.back() == '\n') error.pop_back();
+    if (!error.empty()) report_formatted("!%s", error.c_str());
 }
 
 }  // namespace
