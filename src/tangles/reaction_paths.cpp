@@ -168,12 +168,7 @@ void find_reaction_path(int p, int q, int maxx, int numbers) {
     const double start = program_clock_now();
     if (numbers < 3) maxx = crossings_of(p, q);
     print_printf("Reaction pathway from N(%d/%d) to unknot, maximum crossing number of %d\n", p, q, maxx);
-    growing = std::make_unique<ReactionNode>();
-    ReactionNode* root = growing.get();
-    root->p = p;
-    root->q = q;
-    label_node(*root);
-    reaction_tree_root = reaction_tree_tail = root;
+    ReactionNode* root = begin_reaction_tree(p, q);
     reaction_path_add_children(root);
     // an answer arriving after the search has no node to grow
     reaction_node_expanding = nullptr;
@@ -197,6 +192,17 @@ void find_reaction_path(int p, int q, int maxx, int numbers) {
     if (core::graphics_on) redraw_control_panel();
     const double elapsed = program_clock_now() - start;
     print_printf("found rpath in %s (%f s)\n", format_duration(elapsed).c_str(), elapsed);
+}
+
+ReactionNode* begin_reaction_tree(int p, int q) {
+    growing = std::make_unique<ReactionNode>();
+    ReactionNode* root = growing.get();
+    root->p = p;
+    root->q = q;
+    label_node(*root);
+    reaction_tree_root = reaction_tree_tail = root;
+    reaction_node_expanding = root;
+    return root;
 }
 
 void reaction_path_add_children(ReactionNode* node) {

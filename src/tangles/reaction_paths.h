@@ -46,6 +46,8 @@ bool request_distance_one_knots(int a, int b);
 // `tsolver rpath P Q [MAXX]`: the tree from N(p/q) to the unknot; numbers counts the
 // numbers given.
 void find_reaction_path(int p, int q, int maxx, int numbers);
+// Starts a tree of the single node p/q, shown and being expanded (not yet in the history).
+ReactionNode* begin_reaction_tree(int p, int q);
 // Expands one node (its children, depth first, in legacy mode).
 void reaction_path_add_children(ReactionNode* node);
 // `tsolver rpdata P Q N FILE`: the children of the node being expanded from the file's
