@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <string>
 
+#include "core/runtime.h"
 #include "tangles/quorvix.h"
 #include "tangles/quorvix_zoo.h"
 #include "tangles/reaction_paths.h"
+#include "tangles/reaction_tree_view.h"
 
 namespace {
 
@@ -106,6 +108,57 @@ TEST(ReactionTreeLayout, ChildrenFanAroundTheRoot) {
     EXPECT_EQ(root.box_low.x, -7);
     EXPECT_EQ(root.box_high.y, 12);
     EXPECT_EQ(root.label_offset.y, -5);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ReactionTreeView, PointingNearAnEdgePicksItsChild) {
+    reset_reaction_paths();
+    ReactionNode* root = begin_reaction_tree(7, 3);
+    for (int k = 0; k < 2; ++k) {
+        root->children.push_back(std::make_unique<ReactionNode>());
+        root->children.back()->parent = root;
+        root->children.back()->p = 3 + 2 * k;
+        root->children.back()->q = 1;
+    }
+    layout_reaction_tree(root, 0, 0, 0, 2 * M_PI);
+    // a window 400 wide: the root at window x 200; the pan puts it at y 100
+    tangles::reaction_tree_pan = {0, 100, 0};
+    // the first child lies 102.2 to the left of the root, the second to the right
+    EXPECT_EQ(pick_reaction_edge_at(150, 102, 400), root->children[0].get());
+    EXPECT_EQ(pick_reaction_edge_at(250, 97, 400), root->children[1].get());
+    EXPECT_EQ(pick_reaction_edge_at(150, 120, 400), nullptr);
+    char first[160], second[160];
+    tangles::reaction_node_picked = root->children[1].get();
+    reaction_tree_captions(first, second, sizeof first);
+    EXPECT_STREQ(first, "click mouse to set A/B to 7/3 and Z/V to 5/1");
+    EXPECT_STREQ(second, "and to find solutions");
+    tangles::reaction_node_picked = nullptr;
+    for (int drawn : {1, 2}) {
+        tangles::reaction_tree_nodes_drawn = drawn;
+        reaction_tree_captions(first, second, sizeof first);
+        EXPECT_STREQ(first, drawn == 1 ? "1 node" : "2 nodes");
+        EXPECT_STREQ(second, "(use mouse to drag tree)");
+    }
+    reset_reaction_paths();
+}
+
+TEST(ReactionTreeView, TheSeventhMemoDropsTheOldest) {
+    // the memo keeps pairs only with graphics (its buttons are the panel's)
+    reset_reaction_tree_view();
+    const int graphics = core::graphics_on;
+    core::graphics_on = 1;
+    for (int k = 1; k <= 6; ++k) memo_path_pair(k, 1, 3, 1);
+    memo_path_pair(3, 1, 3, 1);  // already there: nothing changes
+    EXPECT_EQ(path_pair_memo_row(0).p, 1);
+    memo_path_pair(7, 1, 3, 1);
+    EXPECT_EQ(path_pair_memo_row(0).p, 2);
+    EXPECT_EQ(path_pair_memo_row(5).p, 7);
+    EXPECT_EQ(path_pair_memo_row(4).p, 6);
+    core::graphics_on = graphics;
+    reset_reaction_tree_view();
 }
 
 }  // namespace
