@@ -70,7 +70,8 @@ bool build_neighbourhood(Graph& g, const DistanceMatrix& m, const RationalKnotTa
     const int w = std::max(1, std::min(k + d, size));
     for (int j = 0; j < w; ++j)
         if (mark[size_t(j)] >= 0)
-            std::fprintf(stderr, "%d/%d:%d ", t.numerators[size_t(j)], t.denominators[size_t(j)], mark[size_t(j)]);
+            std::fprintf(stderr, "%d/%d:%d ", t.numerators[size_t(j)], t.denominators[size_t(j)],
+                         mark[size_t(j)]);
     std::fflush(stderr);
     for (int j = 0; j < w; ++j) {
         if (mark[size_t(j)] < 0) continue;
@@ -114,7 +115,8 @@ bool build_shortest(Graph& g, const DistanceMatrix& m, const RationalKnotTable& 
     if (r.flags & kPathRequestSlots) {
         // a slot outside the table is refused before it is read
         for (int slot : {r.first, r.second})
-            if (slot < 0 || slot >= kRationalKnotSlots) return fail(formatted("bad value of %d for knot index", slot));
+            if (slot < 0 || slot >= kRationalKnotSlots)
+                return fail(formatted("bad value of %d for knot index", slot));
         p1 = t.numerators[size_t(r.first)];
         q1 = t.denominators[size_t(r.first)];
         p2 = t.numerators[size_t(r.second)];
@@ -126,7 +128,8 @@ bool build_shortest(Graph& g, const DistanceMatrix& m, const RationalKnotTable& 
         g.fixed = true;
         g.beads = 2;
     }
-    if (p1 == 0 || q1 == 0 || p2 == 0 || q2 == 0) return fail("Illegal value of 0 for one or more parameters");
+    if (p1 == 0 || q1 == 0 || p2 == 0 || q2 == 0)
+        return fail("Illegal value of 0 for one or more parameters");
     if ((long long)q2 * p1 == (long long)q1 * p2)
         return fail(formatted("Knot %d/%d is the same as knot %d/%d\n", p1, q1, p2, q2));
     bool ok = true;
@@ -139,10 +142,10 @@ bool build_shortest(Graph& g, const DistanceMatrix& m, const RationalKnotTable& 
     std::string name_a, name_b;
     if (!format_title_name(name_a, p1, q1)) name_a = formatted("S(%d,%d)", p1, q1);
     if (!format_title_name(name_b, p2, q2)) name_b = formatted("S(%d,%d)", p2, q2);
-    std::fprintf(out, "echo\necho \"Finding paths between %s and %s (knots #%d and #%d in table)\"\n", name_a.c_str(),
-                 name_b.c_str(), a, b);
-    std::optional<ShortestPaths> paths = shortest_path_graph(m, t, a, b, out, (r.flags & kPathRequestDebug) != 0,
-                                                             g.fixed ? 0 : kMostRelaxedGraphKnots);
+    std::fprintf(out, "echo\necho \"Finding paths between %s and %s (knots #%d and #%d in table)\"\n",
+                 name_a.c_str(), name_b.c_str(), a, b);
+    std::optional<ShortestPaths> paths = shortest_path_graph(
+        m, t, a, b, out, (r.flags & kPathRequestDebug) != 0, g.fixed ? 0 : kMostRelaxedGraphKnots);
     if (!paths) return false;
     const int size = m.size;
     g.distance = paths->distance;
@@ -164,7 +167,8 @@ bool build_shortest(Graph& g, const DistanceMatrix& m, const RationalKnotTable& 
     for (int j = 0; j < size; ++j)
         for (int h = j + 1; h < size; ++h) {
             if (!paths->path[size_t(j) + size_t(size) * size_t(h)]) continue;
-            const bool j_nearer = g.nodes[size_t(j)].distance_from_first <= g.nodes[size_t(h)].distance_from_first;
+            const bool j_nearer =
+                g.nodes[size_t(j)].distance_from_first <= g.nodes[size_t(h)].distance_from_first;
             g.edges.push_back({j_nearer ? j : h, j_nearer ? h : j, 3});
         }
     g.centre = 0;
@@ -221,8 +225,9 @@ int write_graph_script(const DistanceMatrix& m, const RationalKnotTable& t, cons
     if (!annote) std::fprintf(stderr, "Can't open annote file `%s'\n", annote_path.c_str());
 
     std::fputs("reset all\nsilent=t\nverbose=f\n", out);
-    std::fprintf(out,
-                 "txt init\ntxt font %d\ntxt centre\ndelete all\nsilent=t\n\nfixcofm=t\ncyl-rad=.1\nclust=.4\n\n", 2);
+    std::fprintf(
+        out, "txt init\ntxt font %d\ntxt centre\ndelete all\nsilent=t\n\nfixcofm=t\ncyl-rad=.1\nclust=.4\n\n",
+        2);
     std::fprintf(out, "alloc bead %d\nalloc comp %d\n", std::max(beads, 3000), std::max(edges, 1000));
     std::fprintf(out, "go beadlimit %d\n\n", std::max(beads, 3000));
     std::fputs("dstep=7\nitsave=t\n", out);
@@ -255,8 +260,9 @@ int write_graph_script(const DistanceMatrix& m, const RationalKnotTable& t, cons
             std::fprintf(images, "%% %d %d %d\n", g.distance, g.knot_count, edges);
         } else
             std::fprintf(images, "%% %s%03d\n", "rpath", r.first);
-        std::fprintf(images, "save &__3drpTemp%02d.k LOCC\nparsave\ncolour off\nscenery init\nscenery offset 0 0 .5\n",
-                     number);
+        std::fprintf(
+            images, "save &__3drpTemp%02d.k LOCC\nparsave\ncolour off\nscenery init\nscenery offset 0 0 .5\n",
+            number);
     }
     if (annote) {
         std::fprintf(annote, "%% Ravelspan Version %s\n", version_date);
@@ -274,9 +280,10 @@ int write_graph_script(const DistanceMatrix& m, const RationalKnotTable& t, cons
         const int tp = t.numerators[size_t(e.to)], tq = t.denominators[size_t(e.to)];
         if (from_knot && to_knot)
             put({out, annote},
-                formatted("select action %d \"set A/B to %d/%d and Z/V to %d/%d and solve\" \"txt init;scenery "
-                          "off;select off;mode s;colour off;quorvix %d %d %d %d\"\n",
-                          n, fp, fq, tp, tq, fp, fq, tp, tq));
+                formatted(
+                    "select action %d \"set A/B to %d/%d and Z/V to %d/%d and solve\" \"txt init;scenery "
+                    "off;select off;mode s;colour off;quorvix %d %d %d %d\"\n",
+                    n, fp, fq, tp, tq, fp, fq, tp, tq));
         else
             put({out, annote}, formatted("select action %d \"not solvable\"\n", n));
         for (const bool at_start : {true, false}) {
@@ -295,7 +302,8 @@ int write_graph_script(const DistanceMatrix& m, const RationalKnotTable& t, cons
                 knot_name(t, slot, r.flags, name, command);
                 put({out, annote}, formatted("txt %ccomp %d \"%s\"\n", letter, n, name.c_str()));
                 if (images)
-                    std::fprintf(images, "%s\nfitto 10\nscenery snapshot %ccomp %d\n", command.c_str(), letter, n);
+                    std::fprintf(images, "%s\nfitto 10\nscenery snapshot %ccomp %d\n", command.c_str(),
+                                 letter, n);
             } else
                 put({out, annote}, formatted("txt %ccomp %d nr\n", letter, n));
         }
@@ -318,7 +326,8 @@ int write_graph_script(const DistanceMatrix& m, const RationalKnotTable& t, cons
     if (!g.fixed) std::fputs("go\n", out);
     std::fprintf(out, "\n%% %d components, %d beads\n", edges, beads);
     std::fputs(
-        "txt clobber on\ntxt left\ntxt font 2\ntxt fcolour hsv:102.2/.4/.4 .6\ntxt fill on\ntxt lineskip -22\n",
+        "txt clobber on\ntxt left\ntxt font 2\ntxt fcolour hsv:102.2/.4/.4 .6\ntxt fill on\ntxt lineskip "
+        "-22\n",
         out);
     std::fprintf(out, "txt 20 20 \"load images\" \"<&%s\"\n", images_name.c_str());
     if (!g.fixed) {
@@ -326,39 +335,45 @@ int write_graph_script(const DistanceMatrix& m, const RationalKnotTable& t, cons
         std::fputs("txt 20 a \"relax more\" \"go;func exec c 1\"\n", out);
         std::fputs("txt 20 a \"jitter\" \"jitter 11;go;func exec c 1\"\n", out);
     }
-    std::fprintf(out, "txt right;txt -20 20 \"random knot pair\" \"quorvix 3dr short \\ri%d \\ri%d\"\n", 1503, 1503);
-    std::fprintf(out, "txt -20 45 \"reverse\" \"pars;quorvix 3dr short  %d %d %d %d;parr\"\n", g.p2, g.q2, g.p1,
-                 g.q1);
+    std::fprintf(out, "txt right;txt -20 20 \"random knot pair\" \"quorvix 3dr short \\ri%d \\ri%d\"\n", 1503,
+                 1503);
+    std::fprintf(out, "txt -20 45 \"reverse\" \"pars;quorvix 3dr short  %d %d %d %d;parr\"\n", g.p2, g.q2,
+                 g.p1, g.q1);
     const char mode_letter = (r.flags & kPathRequestCatalogue) ? 'r' : 'c';
-    std::fprintf(out,
-                 "txt centre\n;txt c 20 \"show in %cat mode\" \"quorvix option %cat;pars;quorvix 3dr short %d %d %d "
-                 "%d;parr;<&%s\"\n",
-                 mode_letter, mode_letter, g.p1, g.q1, g.p2, g.q2, images_name.c_str());
-    std::fputs("func c 1 \"echo *** Click the `fix positions' button to stop relaxing and fix positions\n", out);
-    std::fputs("func c 2 \"echo *** Click the `relax more' button if the knot is not sufficiently relaxed\n", out);
+    std::fprintf(
+        out,
+        "txt centre\n;txt c 20 \"show in %cat mode\" \"quorvix option %cat;pars;quorvix 3dr short %d %d %d "
+        "%d;parr;<&%s\"\n",
+        mode_letter, mode_letter, g.p1, g.q1, g.p2, g.q2, images_name.c_str());
+    std::fputs("func c 1 \"echo *** Click the `fix positions' button to stop relaxing and fix positions\n",
+               out);
+    std::fputs("func c 2 \"echo *** Click the `relax more' button if the knot is not sufficiently relaxed\n",
+               out);
     std::fputs("func c 3 \"echo *** Plexorum suggests clicking the `relax more' button now\n", out);
 
     if (g.kind == GraphKind::shortest) {
         std::string name_a, name_b;
         if (!format_title_name(name_a, g.p1, g.q1)) name_a = formatted("S(%d,%d)", g.p1, g.q1);
         if (!format_title_name(name_b, g.p2, g.q2)) name_b = formatted("S(%d,%d)", g.p2, g.q2);
-        std::fprintf(out,
-                     "txt fill off\ncolour all SwedishBlue\ntxt font %d\ntxt centre\ntxt c -20 \"Paths between knots "
-                     "%s and %s\"\n",
-                     4, name_a.c_str(), name_b.c_str());
+        std::fprintf(
+            out,
+            "txt fill off\ncolour all SwedishBlue\ntxt font %d\ntxt centre\ntxt c -20 \"Paths between knots "
+            "%s and %s\"\n",
+            4, name_a.c_str(), name_b.c_str());
         if (annote)
-            std::fprintf(annote,
-                         "txt fill off\ncolour all SwedishBlue\ntxt font %d\ntxt centre\ntxt c -20 \"Shortest paths "
-                         "between knots %d/%d and %d/%d\"\n",
-                         4, g.p1, g.q1, g.p2, g.q2);
-        const std::string counts =
-            formatted("txt font %d\ntxt c -50 \"Distance is %d\"\n", 3, g.distance) +
-            formatted(edges == 1 ? "txt c -68 \"Graph has %d nodes and %d edge\"\n"
-                                 : "txt c -68 \"Graph has %d nodes and %d edges\"\n",
-                      g.knot_count, edges);
+            std::fprintf(
+                annote,
+                "txt fill off\ncolour all SwedishBlue\ntxt font %d\ntxt centre\ntxt c -20 \"Shortest paths "
+                "between knots %d/%d and %d/%d\"\n",
+                4, g.p1, g.q1, g.p2, g.q2);
+        const std::string counts = formatted("txt font %d\ntxt c -50 \"Distance is %d\"\n", 3, g.distance) +
+                                   formatted(edges == 1 ? "txt c -68 \"Graph has %d nodes and %d edge\"\n"
+                                                        : "txt c -68 \"Graph has %d nodes and %d edges\"\n",
+                                             g.knot_count, edges);
         put({out, annote}, counts);
-        std::fprintf(out, "func 1 \"go 0;%s fix;align ax;select on;untran;about z 45;save &__3drpTemp%02d.k LOCC\"\n",
-                     glue, number);
+        std::fprintf(
+            out, "func 1 \"go 0;%s fix;align ax;select on;untran;about z 45;save &__3drpTemp%02d.k LOCC\"\n",
+            glue, number);
         std::fprintf(out, "save &__3drpTemp%02d.k LOCC\n", number);
         std::fputs("silent=f\n", out);
         if (!g.fixed) {
@@ -370,11 +385,14 @@ int write_graph_script(const DistanceMatrix& m, const RationalKnotTable& t, cons
         }
     } else {
         std::fputs("silent=f\n", out);
-        std::fputs("echo;echo;echo *** Click the `fix positions' button to stop relaxing and fix positions\necho\n", out);
+        std::fputs(
+            "echo;echo;echo *** Click the `fix positions' button to stop relaxing and fix positions\necho\n",
+            out);
     }
     if (images) {
         // the texture mode is set with the texture command's own words
-        std::fprintf(images, "\nparrestore\nload &__3drpTemp%02d.k\nscenery on\ntexture mode normal\n", number);
+        std::fprintf(images, "\nparrestore\nload &__3drpTemp%02d.k\nscenery on\ntexture mode normal\n",
+                     number);
         std::fclose(images);
     }
     if (annote) {

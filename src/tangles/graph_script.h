@@ -40,5 +40,6 @@ using GraphScriptOpener = FILE* (*)(const std::string& path);
 // Writes the main script to out and the images and annotation scripts into the scratch
 // folder; 1 when written, 0 after an error (the engine's error text is set, or for a bad
 // bead count the usage lines were written).
-int write_graph_script(const DistanceMatrix& matrix, const RationalKnotTable& table, const GraphRequest& request,
-                       FILE* out, GraphScriptOpener open_script, const char* version_date);
+int write_graph_script(const DistanceMatrix& matrix, const RationalKnotTable& table,
+                       const GraphRequest& request, FILE* out, GraphScriptOpener open_script,
+                       const char* version_date);

@@ -43,48 +43,40 @@ COMMAND_HANDLER(quorvix_command) {
         return;
     }
     switch (*word) {
-    case QuorvixWord::legacy:
-        if (args.count() == 2) set_quorvix_legacy(args.integer(2) != 0);
-        print_output_text(tangles::quorvix_legacy ? "using Quorvix Legacy\n" : "using Quorvix Modern\n");
-        break;
-    case QuorvixWord::distances:
-        fraction_table(0).first_shown = 0;
-        tsolver_read_fractions(args.word(2), args.integer(3), &fraction_table(0));
-        break;
-    case QuorvixWord::rpdata:
-        tsolver_rpdata(args);
-        break;
-    case QuorvixWord::rpath:
-        tsolver_rpath(args);
-        break;
-    case QuorvixWord::threed:
-        tsolver_3drpath(args);
-        break;
-    case QuorvixWord::tfold:
-        read_tfold_answer(args.word(2), args.integer(3));
-        break;
-    case QuorvixWord::tdist: {
-        const std::optional<DistanceWord> d = args.option(2, kDistanceWords);
-        if (!d) {
-            report_message("!Unknown option, use one of: comp  uncomp");
+        case QuorvixWord::legacy:
+            if (args.count() == 2) set_quorvix_legacy(args.integer(2) != 0);
+            print_output_text(tangles::quorvix_legacy ? "using Quorvix Legacy\n" : "using Quorvix Modern\n");
+            break;
+        case QuorvixWord::distances:
+            fraction_table(0).first_shown = 0;
+            tsolver_read_fractions(args.word(2), args.integer(3), &fraction_table(0));
+            break;
+        case QuorvixWord::rpdata: tsolver_rpdata(args); break;
+        case QuorvixWord::rpath: tsolver_rpath(args); break;
+        case QuorvixWord::threed: tsolver_3drpath(args); break;
+        case QuorvixWord::tfold: read_tfold_answer(args.word(2), args.integer(3)); break;
+        case QuorvixWord::tdist: {
+            const std::optional<DistanceWord> d = args.option(2, kDistanceWords);
+            if (!d) {
+                report_message("!Unknown option, use one of: comp  uncomp");
+                break;
+            }
+            set_quorvix_distance_choice(d == DistanceWord::comp ? kDistanceFileCompressed
+                                                                : kDistanceFileUncompressed);
             break;
         }
-        set_quorvix_distance_choice(d == DistanceWord::comp ? kDistanceFileCompressed : kDistanceFileUncompressed);
-        break;
-    }
-    case QuorvixWord::option:
-        if (args.count() < 2) {
-            report_message("!Choose one of: cat rat zero\n");
+        case QuorvixWord::option:
+            if (args.count() < 2) {
+                report_message("!Choose one of: cat rat zero\n");
+                break;
+            }
+            for (int k = 2; k <= args.count(); ++k) {
+                const std::optional<ZooModeWord> mode = args.option(k, kZooModeWords);
+                if (mode)
+                    set_quorvix_zoo_mode(mode == ZooModeWord::cat ? kZooModeCatalogue : kZooModeRational);
+            }
             break;
-        }
-        for (int k = 2; k <= args.count(); ++k) {
-            const std::optional<ZooModeWord> mode = args.option(k, kZooModeWords);
-            if (mode) set_quorvix_zoo_mode(mode == ZooModeWord::cat ? kZooModeCatalogue : kZooModeRational);
-        }
-        break;
-    case QuorvixWord::action:
-        tsolver_action(args);
-        break;
+        case QuorvixWord::action: tsolver_action(args); break;
     }
 }
 

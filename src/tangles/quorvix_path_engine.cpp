@@ -45,6 +45,6 @@ int run_path_engine(const std::vector<int>& numbers, const std::string& lzwe_pat
     request.scratch_folder = core::preferences_folder.empty() ? "." : core::preferences_folder;
     flush_standard_output();
     std::fflush(stdout);
-    return write_graph_script(*loaded_distance_matrix(), rational_knot_table(), request, stdout, open_side_script,
-                              ravelspan_version_date());
+    return write_graph_script(*loaded_distance_matrix(), rational_knot_table(), request, stdout,
+                              open_side_script, ravelspan_version_date());
 }

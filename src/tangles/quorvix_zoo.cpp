@@ -88,7 +88,8 @@ void reset_quorvix_zoo() {
     for (QuorvixZooList& list : quorvix_zoo_lists) list.entries.clear();
 }
 
-bool parse_quorvix_zoo_list(const std::string& text, std::vector<QuorvixZooEntry>& entries, std::string& error) {
+bool parse_quorvix_zoo_list(const std::string& text, std::vector<QuorvixZooEntry>& entries,
+                            std::string& error) {
     entries.clear();
     size_t at = 0;
     const std::optional<std::string> first = next_read(text, at);
@@ -150,17 +151,15 @@ constexpr OptionRow<GuiPrefWord> kGuiPrefWords[] = {
 
 void set_quorvix_gui_pref(const char* sub, int a, int b, double x, double y) {
     switch (match_option_row(sub, kGuiPrefWords).value_or(GuiPrefWord(-1))) {
-    case GuiPrefWord::zoo:
-        quorvix_zoo_settings.zoo_size = a;
-        quorvix_zoo_settings.zoo_mode = b;
-        break;
-    case GuiPrefWord::tube:
-        quorvix_zoo_settings.zoo_vscale = x;
-        quorvix_zoo_settings.zoo_cyl_rad = y;
-        break;
-    case GuiPrefWord::graph:
-        quorvix_zoo_settings.graph_option = a;
-        break;
+        case GuiPrefWord::zoo:
+            quorvix_zoo_settings.zoo_size = a;
+            quorvix_zoo_settings.zoo_mode = b;
+            break;
+        case GuiPrefWord::tube:
+            quorvix_zoo_settings.zoo_vscale = x;
+            quorvix_zoo_settings.zoo_cyl_rad = y;
+            break;
+        case GuiPrefWord::graph: quorvix_zoo_settings.graph_option = a; break;
     }
 }
 

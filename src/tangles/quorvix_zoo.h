@@ -53,7 +53,8 @@ void reset_quorvix_zoo();
 
 // Parses a zoo list file's text; false (with the message in error) leaves entries empty.
 // Names keep letters, digits, ".", "_" and "-" only once "*" and "^" are removed.
-bool parse_quorvix_zoo_list(const std::string& text, std::vector<QuorvixZooEntry>& entries, std::string& error);
+bool parse_quorvix_zoo_list(const std::string& text, std::vector<QuorvixZooEntry>& entries,
+                            std::string& error);
 // Reads the current list once (a failed read is tried again next time); its count.
 int read_quorvix_zoo_list();
 // The first entry of the current list with exactly p/q while name lookup is on, else null.

@@ -28,10 +28,12 @@ bool debug = false;
 int error_reply(const std::string& text) {
     std::printf("%% Plexorum\nsilent=f\necho;echo;echo;echo *** Ravelspan error: %s\n", text.c_str());
     std::printf("%% no temp files\n");
-    std::printf("reset all\ntxt font 4\ntxt centre\ntxt c -30 \"Ravelspan error: %s\"\ntxt font 3\n", text.c_str());
+    std::printf("reset all\ntxt font 4\ntxt centre\ntxt c -30 \"Ravelspan error: %s\"\ntxt font 3\n",
+                text.c_str());
     std::printf("txt c a \" \";txt c a \"(arguments to constructor written to stderr)\"\ntxt on\n");
     std::fprintf(stderr, "\nArguments to constructor:\n");
-    for (size_t k = 0; k < arguments.size(); ++k) std::fprintf(stderr, "%d: %s\n", int(k), arguments[k].c_str());
+    for (size_t k = 0; k < arguments.size(); ++k)
+        std::fprintf(stderr, "%d: %s\n", int(k), arguments[k].c_str());
     return 0;
 }
 
@@ -99,7 +101,8 @@ int main(int argc, char** argv) {
     const int first = number(4), second = number(5), flags = number(8);
     debug = (flags & kPathRequestDebug) != 0;
     const std::string distance_file = unescaped(argv[6]), folder = unescaped(argv[7]);
-    if (!load_matrix(distance_file)) return error_reply("can't read the distance file `" + distance_file + "'");
+    if (!load_matrix(distance_file))
+        return error_reply("can't read the distance file `" + distance_file + "'");
     const DistanceMatrix& m = *loaded_distance_matrix();
     const RationalKnotTable& table = rational_knot_table();
 

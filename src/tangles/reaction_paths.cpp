@@ -81,8 +81,8 @@ std::string escaped_scratch_folder() {
                                             : escape_command_specials(core::preferences_folder.c_str());
 }
 
-std::string request_line(const std::vector<int>& numbers_before, int flags, const std::vector<int>& numbers_after,
-                         const char* tag) {
+std::string request_line(const std::vector<int>& numbers_before, int flags,
+                         const std::vector<int>& numbers_after, const char* tag) {
     std::string line = "construct Ravelspan";
     auto add = [&line](const std::string& word) {
         line += ' ';
@@ -159,7 +159,8 @@ void find_reaction_path(int p, int q, int maxx, int numbers) {
     reaction_node_picked = nullptr;
     reaction_tree_root = nullptr;
     for (const HistorySlot& slot : history)
-        if (slot.root && slot.root->p == p && slot.root->q == q && slot.distance_choice == quorvix_distance_choice) {
+        if (slot.root && slot.root->p == p && slot.root->q == q &&
+            slot.distance_choice == quorvix_distance_choice) {
             reaction_tree_root = slot.root.get();
             enter_reaction_tree_view(false);
             return;
@@ -226,7 +227,8 @@ void reaction_path_add_children(ReactionNode* node) {
     print_printf("B: %s\n", line.c_str());
     if (quorvix_legacy) {
         run_request(line);
-        if (prm::Debug) print_printf("adding %d children to %d/%d\n", int(node->children.size()), node->p, node->q);
+        if (prm::Debug)
+            print_printf("adding %d children to %d/%d\n", int(node->children.size()), node->p, node->q);
         for (const auto& child : node->children) reaction_path_add_children(child.get());
         return;
     }
@@ -308,7 +310,9 @@ void request_3d_reaction_graph(const std::vector<std::string>& words, const std:
     run_in_process(request);
 }
 
-void step_reaction_request_number(int step) { reaction_request_number = (reaction_request_number + step + 100) % 100; }
+void step_reaction_request_number(int step) {
+    reaction_request_number = (reaction_request_number + step + 100) % 100;
+}
 
 const ReactionNode* reaction_tree_in_history(int k) {
     return k >= 0 && k < kReactionTreeHistory ? history[k].root.get() : nullptr;

@@ -123,8 +123,8 @@ void quorvix_tree_reshape(int w, int h) {
 void reaction_tree_captions(char* first, char* second, int size) {
     const ReactionNode* picked = reaction_node_picked;
     if (picked && picked->parent) {
-        std::snprintf(first, size_t(size), "click mouse to set A/B to %d/%d and Z/V to %d/%d", picked->parent->p,
-                      picked->parent->q, picked->p, picked->q);
+        std::snprintf(first, size_t(size), "click mouse to set A/B to %d/%d and Z/V to %d/%d",
+                      picked->parent->p, picked->parent->q, picked->p, picked->q);
         std::snprintf(second, size_t(size), "and to find solutions");
     } else {
         std::snprintf(first, size_t(size), "%d node%s", reaction_tree_nodes_drawn,

@@ -21,9 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<QuorvixZooEntry> entries;
     std::string error;
     const bool ok = parse_quorvix_zoo_list(text, entries, error);
-    fuzz::require(ok != entries.empty(), "quorvix_zoo_list", "entries after a refusal, or none after success");
+    fuzz::require(ok != entries.empty(), "quorvix_zoo_list",
+                  "entries after a refusal, or none after success");
     fuzz::require(ok || !error.empty(), "quorvix_zoo_list", "a refusal without its report");
-    fuzz::require(entries.size() <= size_t(kMostZooListEntries), "quorvix_zoo_list", "more entries than allowed");
+    fuzz::require(entries.size() <= size_t(kMostZooListEntries), "quorvix_zoo_list",
+                  "more entries than allowed");
     for (const QuorvixZooEntry& e : entries) {
         fuzz::require(!e.name.empty(), "quorvix_zoo_list", "an empty name");
         for (char c : e.name)

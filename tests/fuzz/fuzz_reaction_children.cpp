@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::require(count > 0 || n == 0, "reaction_children", "children without a count");
     fuzz::require(count <= 0 || n <= size_t(count), "reaction_children", "more children than asked for");
     for (const auto& child : root->children)
-        fuzz::require(child->parent == root && child->depth == 1, "reaction_children", "a child in the wrong place");
+        fuzz::require(child->parent == root && child->depth == 1, "reaction_children",
+                      "a child in the wrong place");
     reset_reaction_paths();
     fuzz::end_input();
     return 0;

@@ -76,8 +76,9 @@ TEST(GraphScript, ShortestPathBetweenNeighbours) {
     EXPECT_TRUE(has(w.main, "txt c -50 \"Distance is 1\"\n"));
     EXPECT_TRUE(has(w.main, "txt c -68 \"Graph has 2 nodes and 1 edge\"\n"));
     EXPECT_FALSE(has(w.main, "dupl"));  // one edge: no copies of the line
-    EXPECT_TRUE(has(w.main, "select action 0 \"set A/B to 1/1 and Z/V to 3/1 and solve\" \"txt init;scenery off;"
-                            "select off;mode s;colour off;quorvix 1 1 3 1\"\n"));
+    EXPECT_TRUE(has(w.main,
+                    "select action 0 \"set A/B to 1/1 and Z/V to 3/1 and solve\" \"txt init;scenery off;"
+                    "select off;mode s;colour off;quorvix 1 1 3 1\"\n"));
     // the first edge is of class 3: a red run of component 0 stands before its own run
     EXPECT_TRUE(has(w.main, "colour 0 0 red\ncolour 0 0 SlateGray\n"));
     EXPECT_TRUE(has(w.main, "save &__3drpTemp07.k LOCC\n"));
