@@ -68,10 +68,12 @@ bool parse_entry(const std::string& line, QuorvixZooEntry& entry) {
     return true;
 }
 
-void set_error(std::string& error, const char* format, int value) {
-    char text[160];
-    std::snprintf(text, sizeof text, format, value);
-    error = text;
+std::string strange_count(int count) {
+    return "!Strange value of `" + std::to_string(count) + "' found for number of fractions.";
+}
+
+std::string anomalous_line(int line) {
+    return "!line #" + std::to_string(line) + " contains anomolous information of a disturbing sort!";
 }
 
 }  // namespace
@@ -95,7 +97,7 @@ bool parse_quorvix_zoo_list(const std::string& text, std::vector<QuorvixZooEntry
     const std::optional<std::string> first = next_read(text, at);
     const int count = first ? std::atoi(first->c_str()) : 0;
     if (count < 1 || count > kMostZooListEntries) {
-        set_error(error, "!Strange value of `%d' found for number of fractions.", count);
+        error = strange_count(count);
         return false;
     }
     std::vector<QuorvixZooEntry> read;
@@ -104,7 +106,7 @@ bool parse_quorvix_zoo_list(const std::string& text, std::vector<QuorvixZooEntry
         const std::optional<std::string> line = next_read(text, at);
         QuorvixZooEntry entry;
         if (!line || !parse_entry(*line, entry)) {
-            set_error(error, "!line #%d contains anomolous information of a disturbing sort!", k + 2);
+            error = anomalous_line(k + 2);
             return false;
         }
         read.push_back(std::move(entry));

@@ -16,12 +16,14 @@
 #include "tangles/distance_engine.h"
 #include "tangles/fraction_tables.h"
 #include "tangles/graph_script.h"
+#include "tangles/quorvix_panels.h"
 #include "tangles/quorvix_path_engine.h"
 #include "tangles/quorvix_path_links.h"
 #include "tangles/quorvix_zoo.h"
 #include "tangles/ravelspan_protocol.h"
 #include "tangles/reaction_tree_view.h"
 #include "ui/panel.h"
+#include "ui/panel_pages.h"
 
 using namespace tangles;
 
@@ -327,4 +329,9 @@ void reset_reaction_paths() {
     reaction_request_number = 0;
 }
 
-void register_reaction_path_commands() { install_reaction_tree_view(); }
+void register_reaction_path_commands() {
+    install_reaction_tree_view();
+    PanelPageActions quorvix;
+    quorvix.enter = enter_quorvix_page_paths;
+    set_panel_page_actions(kPageQuorvix, quorvix);
+}
