@@ -10,6 +10,7 @@
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "physics/utility_sphere.h"
+#include "tangles/quorvix_solver_panels.h"
 #include "ui/panel.h"
 #include "ui/panel_pages.h"
 #include "ui/windows.h"
@@ -239,6 +240,8 @@ void enter_quorvix_page_paths(unsigned subpanel) {
     quorvix_dyna_relax(2);
     if (subpanel == 4) quorvix_panel_variant = 2;
     if (subpanel == 8 || subpanel == kExamplesSubpanel) quorvix_panel_variant = 1;
+    build_quorvix_r_panel();
+    build_quorvix_x_panel();
     if (subpanel == kDynaSubpanel) build_quorvix_dyna_panel();
     if (subpanel == kExamplesSubpanel) build_quorvix_examples_panel();
 }

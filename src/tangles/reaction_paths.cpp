@@ -19,6 +19,7 @@
 #include "tangles/quorvix_panels.h"
 #include "tangles/quorvix_path_engine.h"
 #include "tangles/quorvix_path_links.h"
+#include "tangles/quorvix_solver_panels.h"
 #include "tangles/quorvix_zoo.h"
 #include "tangles/ravelspan_protocol.h"
 #include "tangles/reaction_tree_view.h"
@@ -331,6 +332,7 @@ void reset_reaction_paths() {
 
 void register_reaction_path_commands() {
     install_reaction_tree_view();
+    install_quorvix_zoo_grid();
     PanelPageActions quorvix;
     quorvix.enter = enter_quorvix_page_paths;
     set_panel_page_actions(kPageQuorvix, quorvix);

@@ -9,6 +9,7 @@
 #include "core/interpreter.h"
 #include "core/runtime.h"
 #include "render/text_drawing.h"
+#include "tangles/quorvix_solver_panels.h"
 #include "tangles/reaction_paths.h"
 #include "ui/interaction_modes.h"
 #include "ui/panel.h"
@@ -213,6 +214,7 @@ void memo_path_pair(int p, int q, int p2, int q2) {
         row = kPathPairMemoRows - 1;
     }
     memo_rows[row] = {p, q, p2, q2};
+    update_memo_buttons();
     redraw_control_panel();
     memo_count++;
 }
