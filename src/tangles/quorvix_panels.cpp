@@ -9,6 +9,7 @@
 #include "core/parameter_table.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "io/load.h"
 #include "physics/utility_sphere.h"
 #include "tangles/quorvix_solver_panels.h"
 #include "ui/panel.h"
@@ -61,8 +62,6 @@ const char* example_label(int item) {
     return kShortestLabels[item - 40];
 }
 
-void run_quietly(const char* line) { execute_command_string(line); }
-
 void set_parameter(const char* name, double value) { set_parameter_by_name(name, int(value), value); }
 
 void inside_values_changed() {
@@ -97,39 +96,39 @@ void dyna_button(int kind) { quorvix_dyna_relax(kind); }
 void quorvix_dyna_relax(int kind) {
     const int silent = prm::silent;
     set_parameter("silent", 1);
-    run_quietly("go 0");
+    execute_command_string("go 0");
     set_parameter("wall", 0);
     QuorvixDynaSettings& d = quorvix_dyna;
     switch (kind) {
         case 0:
             d.outside = d.all = 0;
             inside_values_changed();
-            run_quietly("mass insphere 1");
-            run_quietly("mass outsphere 0");
-            run_quietly("mass on");
+            execute_command_string("mass insphere 1");
+            execute_command_string("mass outsphere 0");
+            execute_command_string("mass on");
             set_parameter("walindex", 101);
             set_parameter("wall", 1);
-            if (d.inside) run_quietly("go");
+            if (d.inside) execute_command_string("go");
             break;
         case 1:
             d.inside = d.all = 0;
             outside_values_changed();
-            run_quietly("mass insphere 0");
-            run_quietly("mass outsphere 1");
-            run_quietly("mass on");
+            execute_command_string("mass insphere 0");
+            execute_command_string("mass outsphere 1");
+            execute_command_string("mass on");
             set_parameter("walindex", 102);
             set_parameter("wall", 1);
-            if (d.outside) run_quietly("go");
+            if (d.outside) execute_command_string("go");
             break;
         case 2:
             d.inside = d.outside = d.all = 0;
-            run_quietly("mass off");
+            execute_command_string("mass off");
             break;
         case 3:
             d.inside = d.outside = 0;
             outside_values_changed();
-            run_quietly("mass off");
-            if (d.all) run_quietly("go");
+            execute_command_string("mass off");
+            if (d.all) execute_command_string("go");
             break;
         default: break;
     }
@@ -186,8 +185,8 @@ void load_quorvix_example(int item) {
         return;
     }
     if (quorvix_dyna.example_switch) execute_command_string("panel set quorvix 3");
-    const std::string line = std::string("load ") + quorvix_example_file(item);
-    execute_command_string(line.c_str());
+    // the file name comes from the fixed tables of the examples
+    load_command_worker(quorvix_example_file(item));
 }
 
 void build_quorvix_examples_panel() {

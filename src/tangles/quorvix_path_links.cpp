@@ -28,6 +28,19 @@ std::string located(const char* name) {
 
 }  // namespace
 
+std::string escape_request_word(const std::string& path) {
+    std::string out;
+    for (char c : escape_command_specials(path.c_str())) {
+        if (c == ';')
+            out += "#3b";
+        else if (c == '"')
+            out += "#22";
+        else
+            out += c;
+    }
+    return out;
+}
+
 void set_quorvix_legacy(bool on) { quorvix_legacy = on; }
 
 void set_quorvix_distance_choice(int choice) {
@@ -47,7 +60,7 @@ bool find_ravelspan_distance_file() {
                                       : "!Can't find knot distances file (uncompressed bitfield version).");
             return false;
         }
-        ravelspan_distance_file = escape_command_specials(path.c_str());
+        ravelspan_distance_file = escape_request_word(path);
     }
     if (prm::Debug) print_printf("Using `%s' as the distances file.\n", ravelspan_distance_file.c_str());
     return true;

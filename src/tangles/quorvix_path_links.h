@@ -16,6 +16,10 @@ extern std::string ravelspan_distance_file;  // escaped full path, empty until f
 extern std::string lzwe_distance_path;       // full path, empty until found
 }  // namespace tangles
 
+// A path as one word of a request line: blank, "#" and "%" escaped as the tokeniser
+// needs, and ";" and '"' as well, so that no folder name can end the line or open a
+// quotation (the constructor decodes every "#" and two hexadecimal digits).
+std::string escape_request_word(const std::string& path);
 void set_quorvix_legacy(bool on);
 // Sets the choice and forgets the located file.
 void set_quorvix_distance_choice(int choice);

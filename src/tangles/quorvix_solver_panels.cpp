@@ -11,6 +11,7 @@
 #include "core/parameters.h"
 #include "core/random.h"
 #include "core/runtime.h"
+#include "io/load.h"
 #include "io/zoo_grid.h"
 #include "model/bead_store.h"
 #include "physics/relaxation.h"
@@ -37,9 +38,7 @@ struct OwnFields {
 
 void run_four_number_form() {
     const QuorvixPanelFields& f = quorvix_panel_fields;
-    char line[96];
-    std::snprintf(line, sizeof line, "tsolver %d %d %d %d", *f.a, *f.b, *f.z, *f.v);
-    execute_command_string(line);
+    execute_formatted_command("tsolver %d %d %d %d", *f.a, *f.b, *f.z, *f.v);
 }
 
 constexpr unsigned kQuorvixPageBit = 1u << kPageQuorvix;
@@ -68,17 +67,11 @@ void set_button_label(PanelObject* o, const std::string& label) {
     o->relayout = 1;
 }
 
-void run(const char* line) { execute_command_string(line); }
-
 void redraw_panel() {
     if (core::graphics_on) redraw_control_panel();
 }
 
-void build_p_over_q(int p, int q) {
-    char line[64];
-    std::snprintf(line, sizeof line, "tangle (%d/%d)", p, q);
-    run(line);
-}
+void build_p_over_q(int p, int q) { execute_formatted_command("tangle (%d/%d)", p, q); }
 
 void on_lowest_terms() { update_lowest_terms(); }
 void on_load_zoo(int kind) { load_quorvix_zoo(kind); }
@@ -95,7 +88,7 @@ void on_solve(int) {
 }
 void on_toggle_nodes(int) {
     redraw_panel();
-    run("mode ~k");
+    execute_command_string("mode ~k");
 }
 void on_examples(int) { show_panel_page(kQuorvixPageBit, 16); }
 void on_f2g2(int, int* value) { toggle_f2g2_filter(*value); }
@@ -181,7 +174,7 @@ void bind_quorvix_panel_fields(const QuorvixPanelFields& fields) { quorvix_panel
 void build_quorvix_r_panel() {
     if (r_built || !core::graphics_on) return;
     r_built = true;
-    if (file_exists_on_read_path("Quorvix-init.pxs")) run("<Quorvix-init.pxs");
+    if (file_exists_on_read_path("Quorvix-init.pxs")) execute_command_string("<Quorvix-init.pxs");
     read_both_lists();
     QuorvixPanelFields& f = quorvix_panel_fields;
     const unsigned s = kRSubpanel;
@@ -283,12 +276,16 @@ void load_quorvix_zoo(int kind) {
         return;
     }
     stop_relaxation();
-    for (const char* line : {"sphere off", "colour off", "txt init", "select off", "scenery off", "mode s"})
-        run(line);
+    execute_command_string("sphere off");
+    execute_command_string("colour off");
+    execute_command_string("txt init");
+    execute_command_string("select off");
+    execute_command_string("scenery off");
+    execute_command_string("mode s");
     quorvix_zoo_settings.zoo_vscale = prm::vscale;
     quorvix_zoo_settings.zoo_cyl_rad = prm::cyl_rad;
     set_interaction_mode(0);
-    run("string");
+    execute_command_string("string");
     quorvix_zoo_kind = kind;
     show(prev_next[0], false);
     show(prev_next[1], false);
@@ -379,7 +376,7 @@ bool select_quorvix_zoo_entry(int index, bool load, std::string* line) {
     QuorvixPanelFields& f = quorvix_panel_fields;
     if (load) {
         print_printf("%s\n", text);
-        run("delete all");
+        execute_command_string("delete all");
         set_parameter_by_name("vscale", 0, quorvix_zoo_settings.zoo_vscale);
         set_parameter_by_name("cyl-rad", 0, quorvix_zoo_settings.zoo_cyl_rad);
         int* pair[4][2] = {{f.a, f.b}, {f.z, f.v}, {f.f1, f.g1}, {f.f2, f.g2}};
@@ -401,13 +398,12 @@ bool select_quorvix_zoo_entry(int index, bool load, std::string* line) {
     }
     set_parameter_by_name("vscale", 0, 0.35);
     set_parameter_by_name("cyl-rad", 0, 0.9);
-    run("delete all");
+    execute_command_string("delete all");
     // the name holds letters, digits, ".", "_" and "-" only: one word of the load line
     quiet_next_open_failure();
-    const std::string load_line = "load " + e.name;
-    run(load_line.c_str());
+    load_command_worker(e.name.c_str());
     if (model::component_count == 0) build_p_over_q(e.p, e.q);
-    if (e.flagged) run("refl z");
+    if (e.flagged) execute_command_string("refl z");
     return true;
 }
 
@@ -426,7 +422,7 @@ bool select_distance_zoo_entry(int index, bool load, std::string* line) {
     long long idx = index - 1;
     if (table->generated) idx -= table->first_shown;
     if (idx < 0 || idx >= table->count) {
-        run("delete all");
+        execute_command_string("delete all");
         if (line) *line = "---";
         report_message("!index out of bounds.");
         return false;
@@ -446,7 +442,7 @@ bool select_distance_zoo_entry(int index, bool load, std::string* line) {
     int* pair[2] = {kind == 2 ? f.f1 : kind == 4 ? f.z : f.f2, kind == 2 ? f.g1 : kind == 4 ? f.v : f.g2};
     *pair[0] = p;
     *pair[1] = q;
-    run("delete all");
+    execute_command_string("delete all");
     set_parameter_by_name("vscale", 0, quorvix_zoo_settings.zoo_vscale);
     set_parameter_by_name("cyl-rad", 0, quorvix_zoo_settings.zoo_cyl_rad);
     update_lowest_terms();
@@ -463,9 +459,7 @@ void toggle_f2g2_filter(int value) {
 void paths_to_unknot_button(int) {
     QuorvixPanelFields& f = quorvix_panel_fields;
     *f.z = *f.v = 1;
-    char line[96];
-    std::snprintf(line, sizeof line, "quor 3dr short %d %d 1 1", *f.a, *f.b);
-    run(line);
+    execute_formatted_command("quor 3dr short %d %d 1 1", *f.a, *f.b);
 }
 
 void update_free_parameter_buttons(int free_parameters, char letter1, char letter2) {

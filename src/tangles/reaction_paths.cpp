@@ -81,7 +81,7 @@ constexpr OptionRow<GraphRequestWord> kGraphRequestWords[] = {
 // The escaped preferences folder, "." when there is none (the line keeps its words).
 std::string escaped_scratch_folder() {
     return core::preferences_folder.empty() ? std::string(".")
-                                            : escape_command_specials(core::preferences_folder.c_str());
+                                            : escape_request_word(core::preferences_folder);
 }
 
 std::string request_line(const std::vector<int>& numbers_before, int flags,

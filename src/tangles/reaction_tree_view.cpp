@@ -167,12 +167,10 @@ void reaction_tree_mouse(int, int state, int x, int y) {
     }
     const ReactionNode* picked = reaction_node_picked;
     if (!picked || !picked->parent) return;
-    char line[160];
-    std::snprintf(line, sizeof line, "tsolver %d %d %d %d", picked->parent->p, picked->parent->q, picked->p,
-                  picked->q);
+    const int a = picked->parent->p, b = picked->parent->q, z = picked->p, v = picked->q;
     redraw_control_panel();
     set_interaction_mode(0);
-    execute_command_string(line);
+    execute_formatted_command("tsolver %d %d %d %d", a, b, z, v);
 }
 
 void reaction_tree_drag(int x, int y) {
@@ -226,9 +224,7 @@ const PathPairMemoRow& path_pair_memo_row(int row) {
 
 void rerun_memo_pair(int row) {
     const PathPairMemoRow& r = path_pair_memo_row(row);
-    char line[160];
-    std::snprintf(line, sizeof line, "quorvix 3drp short %d %d %d %d", r.p, r.q, r.p2, r.q2);
-    execute_command_string(line);
+    execute_formatted_command("quorvix 3drp short %d %d %d %d", r.p, r.q, r.p2, r.q2);
 }
 
 void reset_reaction_tree_view() {
