@@ -162,3 +162,39 @@ TEST(ReactionTreeView, TheSeventhMemoDropsTheOldest) {
 }
 
 }  // namespace
+
+#include "printed_text.h"
+#include "tangles/fraction_tables.h"
+#include "tangles/quorvix_path_links.h"
+
+namespace {
+
+TEST(DistanceOneRequest, RefusesEvenAndUnreducedFractionsFirst) {
+    struct Case {
+        int a, b;
+        const char* report;
+    };
+    const Case cases[] = {
+        {4, 1, " *** A must be odd"},
+        {6, 4, " *** A and B must be co-prime"},
+        {-4, 3, " *** A must be odd"},
+    };
+    for (const Case& c : cases) {
+        PrintedText printed;
+        EXPECT_FALSE(request_distance_one_knots(c.a, c.b));
+        EXPECT_NE(printed.text().find(c.report), std::string::npos)
+            << c.a << "/" << c.b << ": " << printed.text();
+        EXPECT_EQ(printed.text().find("A: construct"), std::string::npos);
+    }
+    // without a distance file nothing is asked and the table stays as it was
+    set_quorvix_distance_choice(kDistanceFileUncompressed);
+    const int before = fraction_table(0).count;
+    PrintedText printed;
+    EXPECT_FALSE(request_distance_one_knots(7, 3));
+    EXPECT_NE(printed.text().find("Can't find knot distances file (uncompressed bitfield version)."),
+              std::string::npos);
+    EXPECT_EQ(fraction_table(0).count, before);
+    reset_quorvix_path_links();
+}
+
+}  // namespace
