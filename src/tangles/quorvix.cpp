@@ -42,6 +42,8 @@ COMMAND_HANDLER(quorvix_command) {
         report_formatted("!unknown Quorvix option `%s'", args.word(1));
         return;
     }
+    // the zoo lists name the knots of every sub-word's output
+    if (*word != QuorvixWord::legacy) ensure_quorvix_zoo_lists();
     switch (*word) {
         case QuorvixWord::legacy:
             if (args.count() == 2) set_quorvix_legacy(args.integer(2) != 0);

@@ -126,15 +126,6 @@ void zoo_settings(unsigned sub, double y, double kinds_y) {
     title("zoo mode", sub, 134, y, 50, 15);
 }
 
-void read_both_lists() {
-    const int current = quorvix_zoo_settings.current_list;
-    select_quorvix_zoo_list(kQuorvixLinkList);
-    read_quorvix_zoo_list();
-    select_quorvix_zoo_list(kQuorvixKnotList);
-    read_quorvix_zoo_list();
-    (void)current;
-}
-
 int zoo_cells() { return quorvix_zoo_settings.zoo_size * quorvix_zoo_settings.zoo_size; }
 
 FractionTable* table_of_kind(int kind) {
@@ -174,8 +165,7 @@ void bind_quorvix_panel_fields(const QuorvixPanelFields& fields) { quorvix_panel
 void build_quorvix_r_panel() {
     if (r_built || !core::graphics_on) return;
     r_built = true;
-    if (file_exists_on_read_path("Quorvix-init.pxs")) execute_command_string("<Quorvix-init.pxs");
-    read_both_lists();
+    ensure_quorvix_zoo_lists();
     QuorvixPanelFields& f = quorvix_panel_fields;
     const unsigned s = kRSubpanel;
     title("Quorvix-R", s, 4, 275, 60, 15);

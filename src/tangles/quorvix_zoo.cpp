@@ -6,6 +6,7 @@
 
 #include "core/commands.h"
 #include "core/files.h"
+#include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "tangles/quorvix.h"
@@ -18,6 +19,8 @@ QuorvixZooList quorvix_zoo_lists[2] = {{{}, "ConwayFractions.txt"}, {{}, "Conway
 }  // namespace tangles
 
 namespace {
+
+bool lists_tried = false;  // the first solver command reads the lists
 
 constexpr int kZooLineLimit = 101;  // characters a read takes, the end of line included
 
@@ -87,6 +90,7 @@ void select_quorvix_zoo_list(int list) {
 
 void reset_quorvix_zoo() {
     quorvix_zoo_settings = QuorvixZooSettings{};
+    lists_tried = false;
     for (QuorvixZooList& list : quorvix_zoo_lists) list.entries.clear();
 }
 
@@ -119,7 +123,7 @@ int read_quorvix_zoo_list() {
     QuorvixZooList& list = quorvix_zoo_lists[quorvix_zoo_settings.current_list];
     if (!list.entries.empty()) return int(list.entries.size());
     FILE* f = nullptr;
-    if (!open_regular_file_on_path(list.file, "r", kTextFileSizeLimit, &f)) return 0;
+    if (!open_regular_file_on_path_quietly(list.file, "r", kTextFileSizeLimit, &f)) return 0;
     std::string text;
     char buffer[4096];
     size_t n;
@@ -133,6 +137,18 @@ int read_quorvix_zoo_list() {
     if (prm::Debug || prm::verbose > 2)
         print_printf("%d fractions read from file `%s'.\n", int(list.entries.size()), list.file);
     return int(list.entries.size());
+}
+
+void ensure_quorvix_zoo_lists() {
+    if (lists_tried) return;
+    lists_tried = true;
+    if (file_exists_on_read_path("Quorvix-init.pxs")) execute_command_string("<Quorvix-init.pxs");
+    const int current = quorvix_zoo_settings.current_list;
+    select_quorvix_zoo_list(kQuorvixLinkList);
+    read_quorvix_zoo_list();
+    select_quorvix_zoo_list(kQuorvixKnotList);
+    read_quorvix_zoo_list();
+    select_quorvix_zoo_list(current);
 }
 
 const QuorvixZooEntry* find_quorvix_zoo_entry(int p, int q) {

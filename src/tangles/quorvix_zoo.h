@@ -57,6 +57,9 @@ bool parse_quorvix_zoo_list(const std::string& text, std::vector<QuorvixZooEntry
                             std::string& error);
 // Reads the current list once (a failed read is tried again next time); its count.
 int read_quorvix_zoo_list();
+// Once per run: runs "Quorvix-init.pxs" when it is there and reads both lists (the link
+// list first), with or without graphics.
+void ensure_quorvix_zoo_lists();
 // The first entry of the current list with exactly p/q while name lookup is on, else null.
 const QuorvixZooEntry* find_quorvix_zoo_entry(int p, int q);
 
