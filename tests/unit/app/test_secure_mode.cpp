@@ -352,6 +352,11 @@ const WayOut kWaysOut[] = {
     {"text editor", "file show notes.txt", "file show"},
     {"Alexander converter", "alex", "starting the Alexander converter"},
     {"constructor program", "construct unknot", "starting a constructor program"},
+    {"reaction-path constructor", "tsolver rpath 7 3", "starting a constructor program"},
+    {"3-D graph constructor", "tsolver 3drpath 10", "starting a constructor program"},
+    {"3-D graph scripts in process", "tsolver legacy 0;tsolver 3drpath shortest 1 1 3 1;tsolver legacy 1",
+     "writing the graph scripts"},
+    {"moving the graph files", "tsolver action copy", "moving the graph files"},
     // the diagram constructor is on the path of a build tree: only the refusal stops it
     {"diagram constructor", "diagram 4 6 2", "starting a constructor program"},
     {"Alexander converter, numeric", "alex -2", "starting the Alexander converter"},

@@ -100,6 +100,8 @@ const PassedOn kPassedOn[] = {
     // Lines built from fixed words and numbers only.
     {"model/vector.cpp", "line", 1, "\"line\" and six numbers"},
     {"tangles/fraction_tables.cpp", "line", 1, "\"construct tfold\" and two numbers"},
+    {"tangles/reaction_paths.cpp", "line.c_str()", 1,
+     "a Ravelspan request: numbers and two paths escaped to one word each (no blank, \";\" or quote)"},
     {"physics/stats.cpp", "line", 1, "a fixed list of literal lines"},
     {"construct/helices.cpp", "line.c_str()", 1, "the name \"helix\" and numbers, in quotes"},
     {"render/component_colours.cpp", "line", 4, "literal lines, or fixed words and numbers"},
