@@ -63,7 +63,9 @@ std::vector<std::string> notification_commands_to_run(const Notification& n,
     if (!s.listening) return {};
     // commands are taken from the user's own processes only
     if (!sender_uid || *sender_uid != s.my_uid) {
-        if (s.verbose) print_output_text("message from another user, ignoring...\n");
+        if (s.verbose)
+            print_output_text(sender_uid ? "message from another user, ignoring...\n"
+                                         : "the sender's user is unknown, ignoring...\n");
         return {};
     }
     if (!n.has_info) {
