@@ -116,6 +116,7 @@ void receive_notification(const Notification& n, std::optional<uid_t> sender_uid
         if (prm::verbose > 1) execute_formatted_command("echo >>>%s<<<", buff);
         execute_command_line(buff);
     }
+    flush_standard_output();
 }
 
 // Reads the signal's body: the name, then the dictionary. False for a body of another shape.

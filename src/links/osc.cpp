@@ -99,6 +99,7 @@ static void on_listener_output(int fd) {
     }
     for (const std::string& line : take_whole_osc_lines(osc_state.partial, data, (size_t)n))
         OSC_callback_3(line);
+    flush_standard_output();
 }
 
 static bool stop_osc() {

@@ -181,6 +181,7 @@ void poll_shared_memory_commands() {
         std::snprintf(shared_memory.buffers[k], kShmCommandBufferSize, "%s", commands[k].c_str());
         execute_command_line(shared_memory.buffers[k]);
     }
+    if (!commands.empty()) flush_standard_output();
     if (shared_memory.other_side_quit) {
         stop_program_loop();
         exit_program();
