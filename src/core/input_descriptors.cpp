@@ -34,7 +34,8 @@ void watch_input_descriptor(int fd, void (*handler)(int fd)) {
             return;
         }
     watched_descriptors.push_back({fd, handler});
-    if (graphics_on && !descriptor_timer_running) {
+    // the timer needs the window system started (the main loop runs it)
+    if (graphics_on && !descriptor_timer_running && glutGet(GLUT_INIT_STATE)) {
         descriptor_timer_running = true;
         glutTimerFunc(kDescriptorTimerMs, look_at_descriptors_on_timer, 0);
     }
