@@ -2,8 +2,8 @@
 // operations, the receiver and the command `notify`.
 #include "links/notify.h"
 
-#include <systemd/sd-bus.h>
 #include <syslog.h>
+#include <systemd/sd-bus.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -58,7 +58,7 @@ std::vector<std::string> split_notify_commands(const std::string& text) {
 // Receiving
 
 std::vector<std::string> notification_commands_to_run(const Notification& n,
-                                                       std::optional<uid_t> sender_uid) {
+                                                      std::optional<uid_t> sender_uid) {
     const NotifyState& s = notify_state;
     if (!s.listening) return {};
     // commands are taken from the user's own processes only
@@ -216,7 +216,8 @@ static void create_notification_manager() {
         report_message("!couldn't get default notification center!!");
         return;
     }
-    if (sd_bus_match_signal(bus, &s.match, nullptr, kObjectPath, kInterface, kMember, on_bus_signal, nullptr) < 0) {
+    if (sd_bus_match_signal(bus, &s.match, nullptr, kObjectPath, kInterface, kMember, on_bus_signal,
+                            nullptr) < 0) {
         sd_bus_flush_close_unref(bus);
         report_message("!couldn't get default notification center!!");
         return;
@@ -248,11 +249,14 @@ static void post_notification(const std::string& name, const std::optional<int>&
     if (!bus) return;
     sd_bus_message* m = nullptr;
     if (sd_bus_message_new_signal(bus, &m, kObjectPath, kInterface, kMember) < 0) return;
-    bool ok = sd_bus_message_append(m, "s", name.c_str()) >= 0 && sd_bus_message_open_container(m, 'a', "{sv}") >= 0;
+    bool ok = sd_bus_message_append(m, "s", name.c_str()) >= 0 &&
+              sd_bus_message_open_container(m, 'a', "{sv}") >= 0;
     if (ok && pid) ok = sd_bus_message_append(m, "{sv}", "PID", "i", *pid) >= 0;
     if (ok && commands) {
-        ok = sd_bus_message_open_container(m, 'e', "sv") >= 0 && sd_bus_message_append(m, "s", "Commands") >= 0 &&
-             sd_bus_message_open_container(m, 'v', "as") >= 0 && sd_bus_message_open_container(m, 'a', "s") >= 0;
+        ok = sd_bus_message_open_container(m, 'e', "sv") >= 0 &&
+             sd_bus_message_append(m, "s", "Commands") >= 0 &&
+             sd_bus_message_open_container(m, 'v', "as") >= 0 &&
+             sd_bus_message_open_container(m, 'a', "s") >= 0;
         for (size_t k = 0; ok && k < commands->size(); k++)
             ok = sd_bus_message_append(m, "s", (*commands)[k].c_str()) >= 0;
         ok = ok && sd_bus_message_close_container(m) >= 0 && sd_bus_message_close_container(m) >= 0 &&
@@ -265,7 +269,8 @@ static void post_notification(const std::string& name, const std::optional<int>&
     sd_bus_message_unref(m);
 }
 
-static void broadcast_commands(std::vector<std::string> commands, const std::optional<std::string>& recipient) {
+static void broadcast_commands(std::vector<std::string> commands,
+                               const std::optional<std::string>& recipient) {
     commands.push_back("display t");
     commands.push_back("echo -f");
     if (notify_state.verbose) print_printf("%s broadcasting...\n", notify_state.my_name.c_str());
@@ -287,9 +292,10 @@ static void send_view_info() {
     drawing_mode_letters(letters, render::knot_drawing_mode);
     std::snprintf(text, sizeof text, "mode %s", letters);
     lines.push_back(text);
-    const std::pair<const char*, double> reals[] = {
-        {"cradius = %f", prm::cradius}, {"sradius = %f", prm::sradius}, {"bradius = %f", prm::bradius},
-        {"vscale = %f", prm::vscale}};
+    const std::pair<const char*, double> reals[] = {{"cradius = %f", prm::cradius},
+                                                    {"sradius = %f", prm::sradius},
+                                                    {"bradius = %f", prm::bradius},
+                                                    {"vscale = %f", prm::vscale}};
     for (const auto& [format, value] : reals) {
         std::snprintf(text, sizeof text, format, value);
         lines.push_back(text);
@@ -329,8 +335,9 @@ static void send_state_to_other(const char* state) {
     }
     char clickat[80];
     std::snprintf(clickat, sizeof clickat, "%.0f,%.0f", cx, cy);
-    post_notification(*notify_state.other_name, std::nullopt, nullptr,
-                      {{"STATE", state}, {"NBEADS", std::to_string(model::bead_count)}, {"CLICKAT", clickat}});
+    post_notification(
+        *notify_state.other_name, std::nullopt, nullptr,
+        {{"STATE", state}, {"NBEADS", std::to_string(model::bead_count)}, {"CLICKAT", clickat}});
 }
 
 static void send_file(const char* name) {

@@ -25,7 +25,7 @@ struct Notification {
 
 namespace links {
 struct NotifyState {
-    bool manager = false;  // made by the first `notify`
+    bool manager = false;   // made by the first `notify`
     sd_bus* bus = nullptr;  // none: no bus (the manager exists without a centre)
     sd_bus_slot* match = nullptr;
     int watched_fd = -1;
@@ -46,8 +46,7 @@ void setNotifyNames(const char* my_name, const char* other_name);
 // element stays as it is) after the checks of the listen flag, the sender's user, the
 // sender's name and the recipient; the messages of the checks go to the output.
 // SENDER_UID is the user the bus names for the sender, none when it names nobody.
-std::vector<std::string> notification_commands_to_run(const Notification& n,
-                                                       std::optional<uid_t> sender_uid);
+std::vector<std::string> notification_commands_to_run(const Notification& n, std::optional<uid_t> sender_uid);
 // Runs a received notification (on the main thread).
 void receive_notification(const Notification& n, std::optional<uid_t> sender_uid);
 // The command lines of a text: split at every ";".

@@ -21,7 +21,6 @@
 #include "core/output.h"
 #include "core/runtime.h"
 
-
 using namespace links;
 
 namespace links {
@@ -122,7 +121,8 @@ static bool start_osc_on_port(int port) {
     int fd = -1;
     const int pid = start_program_with_output_pipe(argv, false, -1, &fd);
     if (pid < 0) {
-        syslog(LOG_ERR, "Got exception: %s    Reason: %s", "launch failed", "the listener could not be started");
+        syslog(LOG_ERR, "Got exception: %s    Reason: %s", "launch failed",
+               "the listener could not be started");
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);

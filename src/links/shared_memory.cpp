@@ -30,7 +30,9 @@ SharedMemoryState shared_memory;
 
 // The speaking operation (start-up installs the sound subsystem's); silent while none.
 static void (*shm_speaker)(const char* text, const char* voice, bool background) = nullptr;
-void set_shm_speaker(void (*speak)(const char* text, const char* voice, bool background)) { shm_speaker = speak; }
+void set_shm_speaker(void (*speak)(const char* text, const char* voice, bool background)) {
+    shm_speaker = speak;
+}
 static void announce_by_speech(const char* text, const char* voice) {
     if (shm_speaker) shm_speaker(text, voice, true);
 }
@@ -126,7 +128,7 @@ static void write_directly(const char* text) {
 
 void shm_PX_write() {
     if (!running_as_shm_child()) return;
-    const double values[12] = {prm::par0, prm::par1, prm::par2, prm::par3,   prm::par4,   prm::par5,
+    const double values[12] = {prm::par0, prm::par1, prm::par2, prm::par3, prm::par4,   prm::par5,
                                prm::par6, prm::par7, prm::par8, prm::par9, prm::vscale, prm::cyl_rad};
     PageLock lock;
     for (int k = 0; k < 12; k++) set_shm_page_double(shared_memory.page, k, values[k]);
@@ -356,13 +358,14 @@ static void shm_info() {
 
 enum class ShmOption { kOpen, kWrite, kClose, kUpdate, kPolicy, kStatus, kFrequency, kInfo };
 constexpr OptionRow<ShmOption> kShmOptions[] = {
-    {"ppppopen", ShmOption::kOpen},     {"write", ShmOption::kWrite},   {"close", ShmOption::kClose},
-    {"update", ShmOption::kUpdate},     {"policy", ShmOption::kPolicy}, {"status", ShmOption::kStatus},
+    {"ppppopen", ShmOption::kOpen},       {"write", ShmOption::kWrite},   {"close", ShmOption::kClose},
+    {"update", ShmOption::kUpdate},       {"policy", ShmOption::kPolicy}, {"status", ShmOption::kStatus},
     {"frequency", ShmOption::kFrequency}, {"info", ShmOption::kInfo},
 };
 
 static COMMAND_HANDLER(shm_command) {
-    if (!args.require(1, "!shm needs an option: ppppopen, write, close, update, policy, status, frequency or info"))
+    if (!args.require(
+            1, "!shm needs an option: ppppopen, write, close, update, policy, status, frequency or info"))
         return;
     std::optional<ShmOption> option = args.option(1, kShmOptions, "!unknown option `%s'");
     if (!option) return;
@@ -373,7 +376,8 @@ static COMMAND_HANDLER(shm_command) {
         case ShmOption::kUpdate: poll_shared_memory_commands(); break;
         case ShmOption::kPolicy:
             if (args.count() >= 2 && args.is_number(2)) shared_memory.policy = args.integer(2);
-            print_printf("shared memory update policy: explicit %s\n", (shared_memory.policy & 1) ? "draw " : "");
+            print_printf("shared memory update policy: explicit %s\n",
+                         (shared_memory.policy & 1) ? "draw " : "");
             break;
         case ShmOption::kStatus:
             if (running_as_shm_child()) {

@@ -37,7 +37,7 @@ struct SharedMemoryState {
     int min_interval_ms = 15;
     int rate_hz = 67;
     int policy = 0;
-    double info_start = 0;  // program-clock seconds of the last `shm info`
+    double info_start = 0;   // program-clock seconds of the last `shm info`
     bool loop_open = false;  // `shm ppppopen` reads standard input
 };
 extern SharedMemoryState shared_memory;

@@ -54,14 +54,14 @@ void add_procomp_panel() {
         pair_sliders[p][1] = add_panel_slider(kSliderKind, &procomp.offsets[c], nullptr, label, nullptr,
                                               kPcompPageBit, 4, 248 - 24 * p, 10, 152, -4, 4);
     }
-    add_panel_slider(kSliderKind, &procomp.cyl_min, nullptr, " cylmin", nullptr, kPcompPageBit, 4, 164, 10, 152,
-                     -3, 5);
-    add_panel_slider(kSliderKind, &procomp.cyl_max, nullptr, " cylmax", nullptr, kPcompPageBit, 4, 152, 10, 152,
-                     -3, 5);
-    add_panel_slider(kSliderKind, &procomp.hstart_min, nullptr, " hstamin", nullptr, kPcompPageBit, 4, 140, 10,
-                     152, -360, 360);
-    add_panel_slider(kSliderKind, &procomp.hstart_max, nullptr, " hstamax", nullptr, kPcompPageBit, 4, 128, 10,
-                     152, -360, 360);
+    add_panel_slider(kSliderKind, &procomp.cyl_min, nullptr, " cylmin", nullptr, kPcompPageBit, 4, 164, 10,
+                     152, -3, 5);
+    add_panel_slider(kSliderKind, &procomp.cyl_max, nullptr, " cylmax", nullptr, kPcompPageBit, 4, 152, 10,
+                     152, -3, 5);
+    add_panel_slider(kSliderKind, &procomp.hstart_min, nullptr, " hstamin", nullptr, kPcompPageBit, 4, 140,
+                     10, 152, -360, 360);
+    add_panel_slider(kSliderKind, &procomp.hstart_max, nullptr, " hstamax", nullptr, kPcompPageBit, 4, 128,
+                     10, 152, -360, 360);
     new_panel_button(&query_procomp, blurt_it_procomp, 0, "disable", "enable", 65280, 4, 116, 22, 10, 255,
                      kPcompPageBit);
 }

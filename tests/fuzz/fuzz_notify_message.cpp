@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     n.has_info = flags & 1;
     if (flags & 2) n.sender = fields[0];
     if ((flags & 4) && fields.size() > 1) n.recipient = fields[1];
-    if (flags & 8) n.commands = std::vector<std::string>(fields.begin() + (fields.size() > 2 ? 2 : 0), fields.end());
+    if (flags & 8)
+        n.commands = std::vector<std::string>(fields.begin() + (fields.size() > 2 ? 2 : 0), fields.end());
     links::notify_state.listening = true;
     links::notify_state.my_name = "B";
     links::notify_state.my_uid = geteuid();

@@ -1,8 +1,8 @@
 // The program's reading of the listener's output: the bytes cut into reads at the
 // positions the input's first bytes give; the lines taken are the same whatever the cuts,
 // and only whole lines are taken.
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>

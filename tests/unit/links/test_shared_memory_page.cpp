@@ -19,10 +19,7 @@ TEST(SharedMemoryPage, LineEndsAloneAreRemoved) {
         const char* text;
     } rows[] = {
         {"|echo hi\n", "|echo hi"},  // a plain line feed keeps the last character of the line
-        {"|echo hi\r\n", "|echo hi"},
-        {"?", "?"},
-        {"\n", ""},
-        {"x", "x"},
+        {"|echo hi\r\n", "|echo hi"}, {"?", "?"}, {"\n", ""}, {"x", "x"},
     };
     for (const auto& row : rows) EXPECT_EQ(strip_line_ends(row.line), row.text) << row.line;
 }
