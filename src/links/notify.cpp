@@ -113,8 +113,13 @@ void receive_notification(const Notification& n, std::optional<uid_t> sender_uid
         }
         char buff[kNotifyBufferSize];
         std::snprintf(buff, sizeof buff, "%s", command.c_str());
-        if (prm::verbose > 1) execute_formatted_command("echo >>>%s<<<", buff);
-        execute_command_line(buff);
+        // shown as printed text, never as an echo line the text could add commands to
+        if (prm::verbose > 1) print_printf(">>>%s<<<\n", buff);
+        // a knot file's line that turned listening on lets in no more than it could run
+        if (notify_state.listen_secure)
+            execute_command_line_securely(buff);
+        else
+            execute_command_line(buff);
     }
     flush_standard_output();
 }
@@ -374,7 +379,10 @@ static COMMAND_HANDLER(notify_command) {
     if (!notify_state.manager) create_notification_manager();
     const std::string first = args.count() >= 1 ? args.word(1) : "";
     if (first == "listen") {
-        if (args.count() >= 2) notify_state.listening = args.integer(2) != 0;
+        if (args.count() >= 2) {
+            notify_state.listening = args.integer(2) != 0;
+            notify_state.listen_secure = core::secure_mode != 0;
+        }
         print_printf("%slistening for notifications\n", notify_state.listening ? "" : "not ");
         if (!notify_state.listening) drop_notification_manager();
     } else if (first == "view") {

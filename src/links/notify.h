@@ -32,6 +32,7 @@ struct NotifyState {
     std::string my_name;
     std::optional<std::string> other_name;
     bool listening = false;
+    bool listen_secure = false;  // listening was turned on by a line in secure mode
     bool verbose = false;
     std::optional<std::string> start_my_name, start_other_name;  // from -notify
     uid_t my_uid = 0;

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include "core/interpreter.h"
 #include "links/notify.h"
+#include "model/store_test_support.h"
 #include "printed_text.h"
 
 namespace {
@@ -84,6 +86,29 @@ TEST(NotifyFilter, CommandTextsSplitAtSemicolons) {
     EXPECT_EQ(split_notify_commands("echo a;echo b "), (std::vector<std::string>{"echo a", "echo b "}));
     EXPECT_EQ(split_notify_commands("echo hi "), std::vector<std::string>{"echo hi "});
     EXPECT_EQ(split_notify_commands(";"), (std::vector<std::string>{"", ""}));
+}
+
+}  // namespace
+
+namespace {
+
+// Listening turned on by a line in secure mode (a knot file's stored line) lets the
+// received lines run in secure mode only.
+TEST(NotifyFilter, ListeningTurnedOnInSecureModeRunsLinesSecurely) {
+    store_test::register_commands_once();
+    {
+        PrintedText out;
+        execute_command_line_securely("notify listen 1");
+    }
+    links::notify_state.my_name = "B";
+    links::notify_state.my_uid = geteuid();
+    Notification n = commands_from("A", std::nullopt);
+    n.commands = std::vector<std::string>{"alias sx nop"};
+    PrintedText out;
+    receive_notification(n, geteuid());
+    EXPECT_NE(out.text().find("not allowed in secure mode: defining aliases"), std::string::npos) << out.text();
+    execute_command_line("notify listen 0");
+    EXPECT_FALSE(links::notify_state.listening);
 }
 
 }  // namespace
