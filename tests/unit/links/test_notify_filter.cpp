@@ -106,7 +106,8 @@ TEST(NotifyFilter, ListeningTurnedOnInSecureModeRunsLinesSecurely) {
     n.commands = std::vector<std::string>{"alias sx nop"};
     PrintedText out;
     receive_notification(n, geteuid());
-    EXPECT_NE(out.text().find("not allowed in secure mode: defining aliases"), std::string::npos) << out.text();
+    EXPECT_NE(out.text().find("not allowed in secure mode: defining aliases"), std::string::npos)
+        << out.text();
     execute_command_line("notify listen 0");
     EXPECT_FALSE(links::notify_state.listening);
 }
