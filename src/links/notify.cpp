@@ -107,7 +107,8 @@ static void send_cwd();
 
 void receive_notification(const Notification& n, std::optional<uid_t> sender_uid) {
     for (const std::string& command : notification_commands_to_run(n, sender_uid)) {
-        if (command == "@CWD") {
+        // `notify all @CWD' sends the word with the blank that follows every word
+        if (command.find_last_not_of(' ') == 3 && command.compare(0, 4, "@CWD") == 0) {
             send_cwd();
             continue;
         }

@@ -113,3 +113,19 @@ TEST(NotifyFilter, ListeningTurnedOnInSecureModeRunsLinesSecurely) {
 }
 
 }  // namespace
+
+namespace {
+
+// "@CWD" (with the blank `notify all' puts after each word) asks for the working folder:
+// it is answered, never run as a command.
+TEST(NotifyFilter, TheFolderRequestIsNoCommand) {
+    store_test::register_commands_once();
+    Listening on;
+    Notification n = commands_from("A", std::nullopt);
+    n.commands = std::vector<std::string>{"@CWD ", "@CWD"};
+    PrintedText out;
+    receive_notification(n, geteuid());
+    EXPECT_EQ(out.text().find("unknown command"), std::string::npos) << out.text();
+}
+
+}  // namespace
