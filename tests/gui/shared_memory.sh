@@ -7,6 +7,8 @@ set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
 mkfifo "$tmp/in"
+mkdir "$tmp/speech"
+export PLEXORUM_SPEECH="file:$tmp/speech"
 start_plexorum_reading "$tmp/in" "$tmp/out.txt" -nomonitor -shm -start 'idle "shm update"'
 exec 3> "$tmp/in"
 wait_for_line "child Plexorum (with graphics) reporting..." 20 && pass || fail "no child"
@@ -15,6 +17,17 @@ printf '|echo hi\n' >&3
 if wait_for_line "hi" 20; then pass; else fail "the posted line did not run in the child"; fi
 printf '#echo crlf\r\n' >&3
 if wait_for_line "crlf" 20; then pass; else fail "a CR LF line did not run"; fi
+# "?" makes the child announce itself; `shm status' in the child makes the parent announce
+# itself after its next line
+printf '?\n' >&3
+for _ in $(seq 100); do grep -q "Dudara" "$tmp/speech/speech.log" 2>/dev/null && break; sleep 0.1; done
+grep -qP "^\d+\tDudara\tthis is child Plexorum$" "$tmp/speech/speech.log" && pass || fail "the child did not announce itself"
+printf '@shm status\n' >&3
+sleep 1
+printf 'nothing\n' >&3
+for _ in $(seq 100); do grep -q "Trinoids" "$tmp/speech/speech.log" 2>/dev/null && break; sleep 0.1; done
+grep -qP "^\d+\tTrinoids\tthis is parent Plexorum$" "$tmp/speech/speech.log" && pass || fail "the parent did not announce itself"
+export PLEXORUM_SPEECH=none
 printf '$quit\n' >&3
 wait_for_exit 30
 [ "$status" = 102 ] && pass || fail "parent exit status $status, not 102"
