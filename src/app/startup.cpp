@@ -302,7 +302,7 @@ static void read_host_name() {
 // The steps of the program's end, in order; exit_program then flushes every stream
 // and exits.
 static void run_exit_steps() {
-    if (core::shm_child_mode) shm_PX_close(true);
+    if (core::shm_child_mode && running_as_shm_child()) shm_PX_close(true);
     // the synthesizer closes before the closing line
     close_midi_graph();
     tearDown_dumpOSC();

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -204,8 +205,17 @@ static bool stdin_bytes_buffered() {
 #endif
 }
 
-// True when the child has written the quit code (the flag is set).
+static pid_t child_pid = -1;
+
+// True when the child has written the quit code or has ended without writing it (a crash):
+// the flag is set, so the parent does not ask it to quit.
 static bool child_has_quit() {
+    int status = 0;
+    if (child_pid > 0 && ::waitpid(child_pid, &status, WNOHANG) == child_pid) {
+        child_pid = -1;
+        shared_memory.other_side_quit = true;
+        return true;
+    }
     PageLock lock;
     if (shm_page_double(shared_memory.page, kShmQuitDouble) != shared_memory.quit_code) return false;
     shared_memory.other_side_quit = true;
@@ -301,6 +311,7 @@ void start_shared_memory_parent() {
         set_zoom_change_listener(write_page_after_zoom);
         return;
     }
+    child_pid = pid;
     run_parent_loop();
 }
 

@@ -51,5 +51,16 @@ wait_for_exit 30
 [ "$status" = 102 ] && pass || fail "parent exit status $status after the child quit"
 grep -qxF "child Plexorum notifying parent Plexorum to quit" "$tmp/out.txt" && pass || fail "child did not notify"
 exec 4>&-
+
+# a child that dies without a word: the parent notices and ends too
+mkfifo "$tmp/in3"
+start_plexorum_reading "$tmp/in3" "$tmp/out3.txt" -nomonitor -shm
+exec 5> "$tmp/in3"
+for _ in $(seq 100); do grep -q "child Plexorum (with graphics)" "$tmp/out3.txt" && break; sleep 0.1; done
+child=$(pgrep -P "$pid" | head -1)
+[ -n "$child" ] && kill -9 "$child"
+wait_for_exit 30
+[ "$status" = 102 ] && pass || fail "parent exit status $status after the child died"
+exec 5>&-
 if grep -q "\*\*\*" "$tmp/out.txt"; then fail "an error was reported"; cat "$tmp/out.txt"; else pass; fi
 finish
