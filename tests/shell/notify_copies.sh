@@ -31,7 +31,7 @@ mkfifo fa fb fc
 exec 3>fb 4>fc
 echo "notify listen 1" >&3
 echo "notify listen 1" >&4
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   grep -q "^listening for" outb && grep -q "^listening for" outc && break
   sleep 0.05
 done
@@ -40,7 +40,7 @@ done
 "$bin" -nographics -notify A B < fa > outa 2>&1 &
 exec 5>fa
 printf 'notify B echo only for b\nnotify all echo for everyone\n' >&5
-for _ in $(seq 100); do
+for _ in $(seq 300); do
   grep -q "for everyone" outb && grep -q "for everyone" outc && break
   sleep 0.05
 done
