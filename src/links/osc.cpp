@@ -104,8 +104,18 @@ static void on_listener_output(int fd) {
 static bool stop_osc() {
     if (osc_state.pid <= 0) return false;
     ::kill(osc_state.pid, SIGTERM);
+    // a listener that ignores the request is killed after a second
     int status = 0;
-    while (::waitpid(osc_state.pid, &status, 0) < 0 && errno == EINTR) {
+    for (int k = 0; k < 100; k++) {
+        const pid_t done = ::waitpid(osc_state.pid, &status, WNOHANG);
+        if (done == osc_state.pid || (done < 0 && errno != EINTR)) break;
+        if (k == 99) {
+            ::kill(osc_state.pid, SIGKILL);
+            while (::waitpid(osc_state.pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            break;
+        }
+        ::usleep(10000);
     }
     osc_state.pid = -1;
     close_listener_pipe();

@@ -36,6 +36,9 @@ printf 'ee\nx\n'
 exec sleep 30
 SH
 chmod +x "$tmp/fake.sh"
+# one that ignores the request to stop
+printf '#!/bin/sh\ntrap "" TERM\nprintf "echo stubborn\\n"\nexec sleep 30\n' > "$tmp/stubborn.sh"
+chmod +x "$tmp/stubborn.sh"
 cat > "$tmp/fake.pxs" <<PXS
 osc path $tmp/missing
 osc start
@@ -43,12 +46,13 @@ osc path $tmp/fake.sh
 osc start
 osc port 2047
 osc port 2048
+tfunc 1.5 "osc path $tmp/stubborn.sh; osc start"
 tfunc 3 "exit force"
 PXS
 start_plexorum "$tmp/out.txt" -start "<fake.pxs"
 wait_for_exit 30
 [ "$status" = 0 ] && pass || fail "exit status $status"
-got=$(grep -E "^(one|two|three|x|\`.*')$" "$tmp/out.txt")
+got=$(grep -E "^(one|two|three|x|\`echo (one|two|three|x)')$" "$tmp/out.txt")
 expected="\`echo one'
 one
 \`echo two'
@@ -56,6 +60,8 @@ two
 \`echo three'
 three"
 expect_text "$got" "$expected" "the listener's lines did not run one by one"
+grep -qxF "stubborn" "$tmp/out.txt" && pass || fail "the second listener's line did not run"
+[ "$(grep -c "^stopOSC: terminated task$" "$tmp/out.txt")" = 2 ] && pass || fail "a listener was not stopped"
 grep -qF "couldn't start OSC listener, try" "$tmp/out.txt" && pass || fail "no report of the missing listener"
 grep -qxF "current path is \`$tmp/missing'" "$tmp/out.txt" && pass || fail "the path was not named"
 grep -qF "bad value of 2047 for OSC port" "$tmp/out.txt" && pass || fail "port 2047 was taken"
