@@ -810,6 +810,7 @@ void run_stdin_command_loop() {
             // the watched descriptors (the bus, the OSC listener) are served while
             // the next line is awaited
             while (watched_descriptor_count() && !wait_for_descriptor(STDIN_FILENO, -1)) {
+                run_pending_interrupt_scripts();  // a signal may have ended the wait
                 flush_standard_output();
             }
         }
