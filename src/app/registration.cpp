@@ -97,6 +97,7 @@ void register_all_commands() {
     register_sketch_commands();
     register_sound_file_commands();
     register_specials_commands();
+    register_shared_memory_commands();
     register_text_string_commands();
     register_clip_plane_commands();
     register_spline_commands();

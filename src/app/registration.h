@@ -97,6 +97,7 @@ void register_showpnm_commands();  // src/render/showpnm.cpp
 void register_sketch_commands();  // src/ui/sketch.cpp
 void register_sound_file_commands();  // src/sound/sound_files.cpp
 void register_specials_commands();  // src/render/specials.cpp
+void register_shared_memory_commands();  // src/links/shared_memory.cpp
 void register_text_string_commands();  // src/render/text_strings.cpp
 void register_clip_plane_commands();  // src/render/clip_plane.cpp
 void register_spline_commands();  // src/construct/splines.cpp

@@ -33,6 +33,9 @@
 #include "core/timed_commands.h"
 #include "export/postscript_options.h"
 #include "fourd/rotation_4d.h"
+#include "links/notify.h"
+#include "links/osc.h"
+#include "links/shared_memory.h"
 #include "model/bead_store.h"
 #include "physics/energy.h"
 #include "physics/relaxation.h"
@@ -188,8 +191,8 @@ static void parse_options(int argc, char** argv) {
                     i += 2;
                     continue;
                 }
-                case 1:  // -notify
-                    // notifications between running copies come with the links to other programs
+                case 1:  // -notify MINE OTHER
+                    setNotifyNames(argv[i + 1], argv[i + 2]);
                     i += 2;
                     continue;
                 default: break;
@@ -299,8 +302,10 @@ static void read_host_name() {
 // The steps of the program's end, in order; exit_program then flushes every stream
 // and exits.
 static void run_exit_steps() {
+    if (core::shm_child_mode && running_as_shm_child()) shm_PX_close(true);
     // the synthesizer closes before the closing line
     close_midi_graph();
+    tearDown_dumpOSC();
     if (prm::verbose) print_formatted("\n\nExiting %s\n\n", "Plexorum");
     if (core::log_file) {
         FILE* f = core::log_file;
@@ -348,6 +353,12 @@ void start_up_program(int argc, char** argv) {
     add_mild_interrupt_flag(&render::parameter_animation_running);
     install_signal_handlers();
     set_sRand(prm::Debug);
+    if (core::shm_child_mode) {
+        set_shm_speaker(speak_text_in_voice);
+        // the parent stays inside and ends there; the child goes on
+        start_shared_memory_parent();
+        write_text(stdout, "child Plexorum (with graphics) reporting...\n");
+    }
     set_prompt_text(core::shm_child_mode ? "Plexorum-shm> " : "Plexorum> ");
     allocate_tangle_holders(102);
 

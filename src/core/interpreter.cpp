@@ -17,6 +17,7 @@
 #include "core/aliases.h"
 #include "core/exhibit.h"
 #include "core/files.h"
+#include "core/input_descriptors.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
@@ -804,7 +805,15 @@ void run_stdin_command_loop() {
     char input_line[kStdinLineSize];
     for (;;) {
         print_output_text(prompt_text());
-        if (!input_line_waiting()) flush_standard_output();
+        if (!input_line_waiting()) {
+            flush_standard_output();
+            // the watched descriptors (the bus, the OSC listener) are served while
+            // the next line is awaited
+            while (watched_descriptor_count() && !wait_for_descriptor(STDIN_FILENO, -1)) {
+                run_pending_interrupt_scripts();  // a signal may have ended the wait
+                flush_standard_output();
+            }
+        }
         if (!std::fgets(input_line, sizeof input_line, stdin)) {
             if (nop_at_end_of_input) {
                 char nop[] = "nop";

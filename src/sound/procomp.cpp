@@ -7,6 +7,8 @@
 #include "core/parameters.h"
 #include "core/runtime.h"
 #include "render/frame.h"
+#include "sound/procomp_panel.h"
+#include "ui/panel.h"
 #include "ui/screens.h"
 
 using namespace sound;
@@ -107,6 +109,7 @@ static COMMAND_HANDLER(pcmap_command) {
                                           : procomp.hstart_channel) = channel;
         procomp.multipliers[channel] = args.real(3);
         procomp.offsets[channel] = args.real(4);
+        redraw_control_panel();
         return;
     }
     print_printf("Channel%c unmapped.\n", 'A' + channel);
@@ -126,6 +129,9 @@ static void select_procomp_channels(const CommandArgs& args) {
         chosen[p] = letter - 'a';
     }
     procomp.slider_channels = chosen;
+    // without graphics there is no control panel to build
+    if (core::graphics_on) add_procomp_panel();
+    assign_procomp_slider_pairs();
 }
 
 enum class ProCompOption { kEnable, kDisable, kChannels };
@@ -166,6 +172,7 @@ static void read_procomp_at_frame_start() {
 }
 
 void register_procomp_commands() {
+    install_procomp_page();
     frame_start_listeners().enter("procomp", read_procomp_at_frame_start);
     register_command("PCmap", pcmap_command);
     register_command("PCcom", pccom_command);

@@ -123,6 +123,13 @@ void speak_text(const char* text, bool background) {
     }
 }
 
+void speak_text_in_voice(const char* text, const char* voice, bool background) {
+    std::optional<std::string> kept = speech.voice;
+    speech.voice = voice ? std::optional<std::string>(voice) : std::nullopt;
+    speak_text(text, background);
+    speech.voice = kept;
+}
+
 enum class SayOption { kOn, kOff, kVoice, kBackground, kTest };
 constexpr OptionRow<SayOption> kSayOptions[] = {
     {"-on", SayOption::kOn},         {"-off", SayOption::kOff},   {"-voice", SayOption::kVoice},

@@ -38,5 +38,7 @@ std::vector<std::string> speech_argument_vector(const std::string& text,
 
 // Speaks a text directly (never as a command line); background returns at once.
 void speak_text(const char* text, bool background);
+// The same in the voice VOICE (none: no voice pair), whatever `say -voice` chose.
+void speak_text_in_voice(const char* text, const char* voice, bool background);
 // The reset hook: `say` is silent again and waits for its speech.
 void say_init();

@@ -102,6 +102,10 @@ void begin_view_drag(int x, int y) {
 // ---------------------------------------------------------------------------
 // Zoom and translation
 
+// Told after each zoom change (the shared-memory child writes the page's values).
+static void (*zoom_change_listener)() = nullptr;
+void set_zoom_change_listener(void (*listener)()) { zoom_change_listener = listener; }
+
 void drag_view_zoom(int x) {
     if (view_drag_kind != kDragZoom) return;
     const double z = press.start_zoom * std::pow(2.0, (x - press.x) / 300.0);
@@ -115,6 +119,7 @@ void drag_view_zoom(int x) {
         press.last_zoom = z;
         mark_view_matrices_stale();
         redraw_control_panel();  // its sliders show vscale
+        if (zoom_change_listener) zoom_change_listener();
     }
     after_navigation_step();
 }

@@ -55,6 +55,8 @@ void begin_view_drag(int x, int y);
 
 // The drags themselves, from the press values.
 void drag_view_zoom(int x);
+// What runs after each zoom change of the drag (none at start).
+void set_zoom_change_listener(void (*listener)());
 void drag_view_translate(int x, int y);
 void begin_view_trackball(int state, int x, int y);
 void drag_view_trackball(int x, int y);

@@ -349,6 +349,15 @@ const WayOut kWaysOut[] = {
     // starting a program
     {"web browser", "www example.org", "starting the system opener"},
     {"the General MIDI page", "play wiki", "starting the system opener"},
+    {"OSC listener", "osc start", "osc start", Seen::at_load, nullptr, true},
+    {"OSC listener path", "osc path /bin/sh", "osc path", Seen::at_load, nullptr, true},
+    // making other running copies run lines
+    {"notification to all", "notify all alias sx nop", "notify"},
+    {"notification to all by send", "notify send alias sx nop", "notify"},
+    {"notification to a named copy", "notify B alias sx nop", "notify"},
+    {"view notification", "notify view", "notify view"},
+    {"state notification", "notify state up", "notify state"},
+    {"file notification", "notify file notes.txt", "notify file"},
     {"text editor", "file show notes.txt", "file show"},
     {"Alexander converter", "alex", "starting the Alexander converter"},
     {"constructor program", "construct unknot", "starting a constructor program"},

@@ -44,6 +44,15 @@ const PassedOn kPassedOn[] = {
     // Lines the user gave, run or kept as they stand (the mark of secure mode goes with them).
     {"sound/midi.cpp", "line", 1, "the note line of the crossing pattern, built from a number"},
     {"sound/sound_files.cpp", "args.word(2)", 1, "the cycle command of `sound comm' as the user gave it"},
+    {"links/notify.cpp", "buff", 2,
+     "a received notification's command line from a copy of the same user (in secure mode when a line in "
+     "secure mode turned listening on)"},
+    {"links/osc.cpp", "line", 2,
+     "a line the OSC listener printed (in secure mode unless PLEXORUM_OSC_TRUSTED=1; the listener binds "
+     "loopback only)"},
+    {"links/shared_memory.cpp", "line", 1, "a line of `shm ppppopen' read from standard input"},
+    {"links/shared_memory.cpp", "shared_memory.buffers[k]", 1,
+     "a line the -shm parent read from its standard input and posted into the shared page"},
     {"ui/command_buttons.cpp", R"(command ? command : "")", 1, "a button's command line as the user gave it"},
     {"ui/function_keys.cpp", "line", 1, "a function key's line as the user gave it"},
     {"ui/function_keys.cpp", "text", 1, "a function key's line as the user typed it after `func KEY'"},
