@@ -195,6 +195,8 @@ void later_run_frame() {
     execute_command_string("frame reset");
 }
 void later_history_get() { ASSERT_TRUE(keepers::history_get_newest()); }
+// The graph-file row's stored line enters graph mode; the user's next step leaves it.
+void later_leave_graph_mode() { core::graph_mode = 0; }
 // without a window the button's box lies 30 to 60 pixels below the bottom edge
 void later_click_button() { EXPECT_TRUE(run_text_string_button_at(100, 45)); }
 // the newest command button is released
@@ -269,6 +271,8 @@ const WayOut kWaysOut[] = {
     {"Delaunay mesh OBJ file", "unknot 4;delaunay objout victim", "writing an OBJ file"},
     {"L-system file", "lsys old;lsys axiom F;lsys save victim", "writing an L-system file"},
     {"L-system rules file", "lsys old;lsys axiom F;lsys rules victim", "writing an L-system rules file"},
+    {"graph file", "HVA=1;penta 1;save victim", "writing a memory image", Seen::at_load,
+     later_leave_graph_mode},
     {"linking-number file", "lnknum victim", "writing a linking-number file"},
     {"code file", "dowker victim", "writing a code file"},
     {"extended Gauss code file", "gauss victim", "writing a code file"},
