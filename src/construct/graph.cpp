@@ -60,7 +60,9 @@ TreeResult grow_random_tree(const TreeSettings& s) {
     TreeResult t;
     const int w = s.limit;
     // Depth first, as a recursion would: the two growths of a branch wait on a stack.
-    std::vector<int> pending(s.roots > 0 ? (size_t)s.roots : 0, 0);
+    // A growth adds a vertex or stops before drawing anything, so roots beyond the limit
+    // add nothing: at most that many wait.
+    std::vector<int> pending((size_t)std::clamp(s.roots, 0, std::max(w, 0)), 0);
     while (!pending.empty()) {
         int v = pending.back();
         pending.pop_back();

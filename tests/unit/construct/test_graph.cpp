@@ -212,6 +212,10 @@ TEST_F(Graph, TreesStayBelowTheirLimit) {
         EXPECT_EQ(t.edges.size(), (size_t)t.vertices - 1);  // a tree
         for (const auto& [a, b] : t.edges) EXPECT_LT(a, b);
     }
+    s.roots = 2000000000;  // as many roots as the limit gives vertices, no more memory
+    t = grow_random_tree(s);
+    EXPECT_EQ(t.vertices, 101);
+    s.roots = 2;
     s.pcon = 0.9, s.pbra = 0.1, s.limit = 3000;  // deep branching, no recursion
     t = grow_random_tree(s);
     EXPECT_LE(t.vertices, 2999);
