@@ -1,7 +1,7 @@
 // Cost of the diagram constructor's work: every catalogue knot's DT code to its planar
 // diagram and start polygon in process, and the program itself started on a 10-crossing
-// code (process start, the search, the drawing and the knot file included). Reports
-// milliseconds per call.
+// code and on a 30-crossing one (process start, the search, the drawing and the knot file
+// included). Reports milliseconds per call.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -55,7 +55,8 @@ void BM_DiagramCatalogueInProcess(benchmark::State& state) {
 }
 BENCHMARK(BM_DiagramCatalogueInProcess)->Unit(benchmark::kMillisecond);
 
-void BM_DiagramProgram(benchmark::State& state) {
+// Starts the constructor on the code (its numbers as words), to a written knot file.
+void run_program_on(benchmark::State& state, const std::vector<std::string>& code) {
     const std::string program = PX_CONS_DIAGRAM_PROGRAM;
     char base[] = "/tmp/pxdiagbenchXXXXXX";
     if (!mkdtemp(base)) {
@@ -63,9 +64,8 @@ void BM_DiagramProgram(benchmark::State& state) {
         return;
     }
     const std::string stem = std::string(base) + "/d";
-    // 10.123's code
-    std::vector<std::string> words = {program, stem,  "0",   "271828182", "0",   "2",  "-8", "-10",
-                                      "-12",   "-14", "-16", "-18",       "-20", "-2", "-4", "-6"};
+    std::vector<std::string> words = {program, stem, "0", "271828182", "0", "2"};
+    words.insert(words.end(), code.begin(), code.end());
     for (auto _ : state) {
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
@@ -85,6 +85,19 @@ void BM_DiagramProgram(benchmark::State& state) {
     std::remove((stem + "-diagram.txt").c_str());
     rmdir(base);
 }
+void BM_DiagramProgram(benchmark::State& state) {
+    // 10.123's code
+    run_program_on(state, {"-8", "-10", "-12", "-14", "-16", "-18", "-20", "-2", "-4", "-6"});
+}
 BENCHMARK(BM_DiagramProgram)->Unit(benchmark::kMillisecond);
+
+// A 30-crossing knot (a random knot's projection): the search leaves the branches that
+// cannot be planar, so the run stays near the 10-crossing one's. Target: at most 0.5 s.
+void BM_DiagramProgram30Crossings(benchmark::State& state) {
+    run_program_on(state, {"-44", "-26", "40", "58",  "32",  "-52", "-56", "-6",  "-46", "-30",
+                           "34",  "36",  "-4", "-42", "-48", "-50", "-10", "-54", "12",  "14",
+                           "2",   "28",  "60", "18",  "20",  "-8",  "-22", "-24", "-38", "16"});
+}
+BENCHMARK(BM_DiagramProgram30Crossings)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -32,79 +32,8 @@ bool turtle_auto_centre = true;
 
 void init_lsystem(LSystem& l) { l = LSystem{}; }
 
-namespace {
-
-// The rule of every character, or none: looked up once per production, not per letter.
-using RuleTable = std::array<const std::string*, 256>;
-RuleTable rule_table(const LSystem& l) {
-    RuleTable table{};
-    for (const auto& [c, rule] : l.rules) table[static_cast<unsigned char>(c)] = &rule;
-    return table;
-}
-
-// The length of the next generation, counted before it is built; -1 past the limit.
-long long next_length(const LSystem& l, const RuleTable& rules, const std::string& s) {
-    long long n = 0;
-    for (const char c : s) {
-        const std::string* rule = rules[static_cast<unsigned char>(c)];
-        n += rule ? static_cast<long long>(rule->size()) : 1;
-        if (n > l.size_limit) return -1;
-    }
-    return n;
-}
-
-}  // namespace
-
 bool produce_lsystem(const LSystem& l, long long n, std::string& out) {
-    if (n < 1) {
-        out = l.axiom;
-        return true;
-    }
-    try {
-        const RuleTable rules = rule_table(l);
-        std::string current = l.axiom, next;
-        // generations seen, by their text's hash: a repeated one closes a cycle
-        std::unordered_multimap<size_t, std::pair<long long, std::string>> seen;
-        const std::hash<std::string> hash;
-        // small generations only are remembered, so the memory stays near the limit's
-        size_t remembered = 0;
-        for (long long g = 0; g < n; g++) {
-            const long long length = next_length(l, rules, current);
-            if (length < 0) return false;
-            next.clear();
-            next.reserve(static_cast<size_t>(length));
-            for (const char c : current) {
-                if (const std::string* rule = rules[static_cast<unsigned char>(c)])
-                    next += *rule;
-                else
-                    next.push_back(c);
-            }
-            current.swap(next);
-            const size_t h = hash(current);
-            const auto range = seen.equal_range(h);
-            for (auto it = range.first; it != range.second; ++it) {
-                if (it->second.second != current) continue;
-                // generation g + 1 equals generation it->first: the rest runs round the cycle
-                const long long first = it->second.first, period = g + 1 - first;
-                const long long target = first + (n - first) % period;
-                for (const auto& [key, entry] : seen)
-                    if (entry.first == target) {
-                        out = entry.second;
-                        return true;
-                    }
-            }
-            if (remembered + current.size() <= static_cast<size_t>(4 * l.size_limit) + 64) {
-                seen.emplace(h, std::make_pair(g + 1, current));
-                remembered += current.size();
-            }
-        }
-        out.swap(current);
-        return true;
-    } catch (const std::bad_alloc&) {
-        return false;
-    } catch (const std::length_error&) {
-        return false;
-    }
+    return lsystem_core::rewrite(l.axiom, l.rules, l.size_limit, n, out);
 }
 
 long long lsystem_length(const LSystem& l, long long n) {

@@ -6,32 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "lsystem_core.h"
 #include "model/knot.h"
 #include "model/vector.h"
 
-// What the state stack saves and restores.
-struct TurtleState {
-    double delta = 0;
-    double heading_angle = 0;
-    Point heading{1, 0, 0};
-    Point position{0, 0, 0};
-    double frame[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
-};
-
-struct Turtle {
-    TurtleState state;
-    std::vector<TurtleState> stack;
-    int edge_limit = 1022;
-    int filament_limit = 102;
-    bool three_d = false;
-    bool auto_centre = true;
-    bool success = true;
-    std::string error;
-    // the drawing: polylines, each a filament
-    std::vector<std::vector<Point>> lines;
-    bool pen_up = true;
-    int edges = 0;
-};
+// The turtle and its state (the shared walk of lsystem_core.h, over the model's points).
+using TurtleState = lsystem_core::TurtleState<Point>;
+using Turtle = lsystem_core::Turtle<Point>;
 
 // Empty stack and drawing, limits 1022 edges and 102 filaments, planar, at the origin.
 void init_turtle_state(Turtle& turtle);

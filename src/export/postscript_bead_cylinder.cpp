@@ -20,6 +20,7 @@
 #include "export/postscript_options.h"
 #include "export/postscript_writer.h"
 #include "model/bead_store.h"
+#include "model/graph_store.h"
 #include "render/knot_drawer.h"
 #include "render/materials.h"
 #include "render/view.h"
@@ -46,15 +47,11 @@ bool beads_only() { return render::knot_drawing_mode == kDrawBeads; }
 // (0, 2), ..., (1, 2), ...) or the adjacency lists (ten entries per bead, 0xffff empty).
 bool graph_edge(int i, int k) {
     if (model::graph_representation == 2) {
-        if (!model::graph_adjacency_list) return false;
-        for (int e = 0; e < 10; e++)
-            if (model::graph_adjacency_list[(size_t)i * 10 + e] == k) return true;
+        for (uint16_t entry : graph_list_of(i))
+            if (entry == k) return true;  // kind 0 only
         return false;
     }
-    if (!model::graph_adjacency_matrix) return false;
-    const size_t n = (size_t)model::bead_count;
-    const size_t at = (size_t)i * n - (size_t)i * (i + 1) / 2 + (size_t)(k - i - 1);
-    return model::graph_adjacency_matrix[at] != 0;
+    return graph_matrix_edge(i, k);
 }
 
 void add_fragment(int kind, int component, double depth, const PagePoint& a, const PagePoint* b) {

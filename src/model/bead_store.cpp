@@ -1,4 +1,5 @@
 #include "model/bead_store.h"
+#include "model/graph_store.h"
 
 #include <algorithm>
 #include <climits>
@@ -56,7 +57,6 @@ bool components_allocated_before = false;
 
 constexpr int kSpareBeadSlots = 5;       // per-bead arrays hold capacity + 5 entries
 constexpr int kSpareComponentSlots = 2;  // the table holds capacity + 2 records
-constexpr int kGraphListSlots = 10;      // adjacency-list entries per bead
 
 template <class T>
 T* zeroed_array(size_t count) {
@@ -84,23 +84,19 @@ bool grow_bead_arrays(int n) {
     int32_t* next = zeroed_array<int32_t>(slots);
     int32_t* marks = zeroed_array<int32_t>(slots);
     int8_t* flags = bead_flags ? zeroed_array<int8_t>((size_t)n) : nullptr;
-    uint16_t* matrix = nullptr;
+    // The lists grow with the beads; the packed triangle is sized by the graph's own
+    // vertex count (model/graph_store.h) and is not touched here.
     uint16_t* list = nullptr;
     bool graph_ok = true;
     if (core::graph_mode) {
-        if (graph_representation == 2) {
-            list = zeroed_array<uint16_t>(slots * kGraphListSlots);
-            graph_ok = list != nullptr;
-        } else {
-            matrix = zeroed_array<uint16_t>(slots * slots);
-            graph_ok = matrix != nullptr;
-        }
+        list = zeroed_array<uint16_t>(slots * kGraphListSlots);
+        graph_ok = list != nullptr;
     }
     if (!positions || !velocities || !forces || !scratch || !rmass || !prev || !next || !marks ||
         (bead_flags && !flags) || !graph_ok) {
         std::free(positions), std::free(velocities), std::free(forces), std::free(scratch);
         std::free(rmass), std::free(prev), std::free(next), std::free(marks), std::free(flags);
-        std::free(matrix), std::free(list);
+        std::free(list);
         return false;
     }
 
@@ -117,16 +113,15 @@ bool grow_bead_arrays(int n) {
         for (size_t k = 0; k < slots * kGraphListSlots; k++) list[k] = 0xffff;
         if (graph_adjacency_list) copy_into(list, graph_adjacency_list, old_slots * kGraphListSlots);
     }
-    if (matrix && graph_adjacency_matrix) copy_into(matrix, graph_adjacency_matrix, old_slots * old_slots);
 
     std::free(bead_positions), std::free(bead_velocities), std::free(bead_forces);
     std::free(bead_scratch_vectors), std::free(bead_rmass), std::free(bead_prev), std::free(bead_next);
     std::free(bead_marks), std::free(bead_flags);
-    std::free(graph_adjacency_matrix), std::free(graph_adjacency_list);
+    std::free(graph_adjacency_list);
     bead_positions = positions, bead_velocities = velocities, bead_forces = forces;
     bead_scratch_vectors = scratch, bead_rmass = rmass, bead_prev = prev, bead_next = next;
     bead_marks = marks, bead_flags = flags;
-    graph_adjacency_matrix = matrix, graph_adjacency_list = list;
+    graph_adjacency_list = list;
     bead_capacity = n;
     return true;
 }
@@ -323,6 +318,7 @@ void release_store() {
     bead_flags = nullptr;
     component_table = nullptr;
     graph_adjacency_matrix = graph_adjacency_list = nullptr;
+    graph_matrix_vertices = 0;
     bead_count = component_count = bead_capacity = component_capacity = 0;
     beads_allocated_before = components_allocated_before = false;
 }

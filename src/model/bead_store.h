@@ -93,9 +93,10 @@ extern Component* component_table;
 // Number of bead clusters (their per-bead bytes are bead_flags); `delete all` clears it.
 extern int cluster_count;
 
-// Graph-mode edge storage, grown together with the bead arrays while graph_mode
-// is set: representation 1 is the packed adjacency matrix ((capacity + 5)^2
-// entries), 2 the adjacency lists (ten entries per bead slot, 0xffff = empty).
+// Graph-mode edge storage (model/graph_store.h has its functions): representation 1
+// is the packed adjacency triangle, sized by the graph's vertex count; 2 the adjacency
+// lists (ten entries per bead slot, 0xffff = empty), grown with the bead arrays while
+// graph_mode is set. Both are kept; the representation says which one is in use.
 extern int graph_representation;
 extern uint16_t* graph_adjacency_matrix;
 extern uint16_t* graph_adjacency_list;

@@ -72,6 +72,104 @@ int face_count(const DartMap& m, const std::vector<bool>& flips, std::vector<int
     return faces;
 }
 
+// The search for the crossings' turns. The maps are tried in the order of the Gray code
+// (crossing 1 the lowest bit): that order is a walk down a binary tree from the highest
+// crossing, each level trying its two turns in an order that the turns above it decide
+// (the reflected code). Walking the tree, a branch is left as soon as the crossings turned
+// so far cannot be part of a planar diagram: smoothing every crossing not yet turned (the
+// way the strands run, which needs no turn) leaves a diagram of the turned crossings that
+// is planar whenever the whole one is, so its map must have as many faces as Euler's
+// formula gives its vertices, edges and pieces. The first map found is the Gray walk's
+// first, so the diagram drawn is the same.
+struct TurnSearch {
+    const DartMap& m;
+    std::vector<bool>& flips;
+    std::vector<char> turned;    // per crossing
+    std::vector<int> next, end;  // per dart: next around its crossing, the other end of its edge
+    std::vector<char> done;
+    std::vector<int> piece, stack;  // per crossing: the piece of the smoothed map
+    long long nodes = 0;
+
+    TurnSearch(const DartMap& map, std::vector<bool>& f)
+        : m(map),
+          flips(f),
+          turned(map.n, 0),
+          next(4 * map.n),
+          end(4 * map.n),
+          done(4 * map.n),
+          piece(map.n),
+          stack() {}
+
+    // Whether the map of the turned crossings, the others smoothed, is planar.
+    bool planar_so_far() {
+        nodes++;
+        const int n = m.n;
+        int vertices = 0;
+        for (int c = 0; c < n; c++) {
+            if (!turned[c]) continue;
+            vertices++;
+            int a[4];
+            around(m, c, flips[c], a);
+            for (int k = 0; k < 4; k++) next[a[k]] = a[(k + 1) % 4];
+        }
+        // each edge of the smoothed map: from an out dart of a turned crossing along the
+        // curve, through smoothed crossings (arriving at visit w, leave from the other visit
+        // of w's crossing), to the in dart of the next turned crossing
+        for (int c = 0; c < n; c++) piece[c] = turned[c] ? c : -1;
+        for (int v = 1; v <= 2 * n; v++) {
+            if (!turned[m.crossing_of_visit[v]]) continue;
+            int w = v % (2 * n) + 1;
+            while (!turned[m.crossing_of_visit[w]]) w = m.partner[w] % (2 * n) + 1;
+            const int out = out_dart(v), in = in_dart(w, n);
+            end[out] = in, end[in] = out;
+            // join the pieces of the two crossings
+            int a = m.crossing_of_visit[v], b = m.crossing_of_visit[w];
+            while (piece[a] != a) a = piece[a] = piece[piece[a]];
+            while (piece[b] != b) b = piece[b] = piece[piece[b]];
+            if (a != b) piece[a] = b;
+        }
+        int pieces = 0;
+        for (int c = 0; c < n; c++)
+            if (turned[c] && piece[c] == c) pieces++;
+        int faces = 0;
+        for (int c = 0; c < n; c++) {
+            if (!turned[c]) continue;
+            int a[4];
+            around(m, c, flips[c], a);
+            for (int k = 0; k < 4; k++) done[a[k]] = 0;
+        }
+        for (int c = 0; c < n; c++) {
+            if (!turned[c]) continue;
+            int a[4];
+            around(m, c, flips[c], a);
+            for (int k = 0; k < 4; k++) {
+                if (done[a[k]]) continue;
+                faces++;
+                int d = a[k];
+                while (!done[d]) {
+                    done[d] = 1;
+                    d = next[end[d]];
+                }
+            }
+        }
+        // V - E + F = 2 per piece, with E = 2V
+        return faces == vertices + 2 * pieces;
+    }
+
+    // Turns crossing c and those below it (down to 1), in the reflected order.
+    bool below(int c, bool reversed) {
+        if (c == 0) return true;
+        for (int k = 0; k < 2; k++) {
+            const bool v = reversed ? k == 0 : k == 1;
+            flips[c] = v;
+            turned[c] = 1;
+            if (planar_so_far() && below(c - 1, reversed != v)) return true;
+            turned[c] = 0;
+        }
+        flips[c] = false;
+        return false;
+    }
+};
 }  // namespace
 
 bool parse_dt_words(const std::vector<std::string>& words, std::vector<int>& dt, std::string& error) {
@@ -109,7 +207,7 @@ bool parse_dt_letters(const std::string& text, std::vector<int>& dt, std::string
     return check_code(dt, error);
 }
 
-bool dt_to_pd(const std::vector<int>& dt, std::vector<PdCrossing>& pd, std::string& error) {
+bool dt_to_pd(const std::vector<int>& dt, std::vector<PdCrossing>& pd, std::string& error, bool every_map) {
     if (!check_code(dt, error)) return false;
     DartMap m;
     m.n = static_cast<int>(dt.size());
@@ -120,28 +218,41 @@ bool dt_to_pd(const std::vector<int>& dt, std::vector<PdCrossing>& pd, std::stri
         m.odd_visit[c] = 2 * c + 1;
         m.even_visit[c] = std::abs(dt[c]);
     }
+    m.partner.assign(2 * n + 1, 0);
+    m.crossing_of_visit.assign(2 * n + 1, 0);
+    for (int c = 0; c < n; c++) {
+        m.partner[m.odd_visit[c]] = m.even_visit[c], m.partner[m.even_visit[c]] = m.odd_visit[c];
+        m.crossing_of_visit[m.odd_visit[c]] = m.crossing_of_visit[m.even_visit[c]] = c;
+    }
     // Gauss's condition: between the two visits of a crossing lie an even number of visits.
     // Odd-even pairs always satisfy it, so the search below decides.
     std::vector<bool> flips(n, false);
     std::vector<int> next(4 * n);
     std::vector<char> done(4 * n);
     bool found = false;
-    // The first crossing's flip only mirrors the diagram: it stays unflipped. The search is
-    // a walk in Gray-code order, one flip changed per step.
+    // The first crossing's flip only mirrors the diagram: it stays unflipped.
     if (n > kMaxSearchedCrossings) {
         error = "more than " + std::to_string(kMaxSearchedCrossings) + " crossings to search";
         return false;
     }
-    const unsigned long long steps = 1ULL << (n - 1);
-    for (unsigned long long k = 0; k < steps; k++) {
-        if (k > 0) {
-            const int bit = __builtin_ctzll(k);
-            flips[bit + 1] = !flips[bit + 1];
+    if (every_map) {
+        if (n > kMaxWalkedCrossings) {
+            error = "more than " + std::to_string(kMaxWalkedCrossings) + " crossings to walk";
+            return false;
         }
-        if (face_count(m, flips, next, done) == n + 2) {
-            found = true;
-            break;
+        // every map in Gray-code order, one flip changed per step
+        const unsigned long long steps = 1ULL << (n - 1);
+        for (unsigned long long k = 0; k < steps && !found; k++) {
+            if (k > 0) {
+                const int bit = __builtin_ctzll(k);
+                flips[bit + 1] = !flips[bit + 1];
+            }
+            found = face_count(m, flips, next, done) == n + 2;
         }
+    } else {
+        TurnSearch search(m, flips);
+        search.turned[0] = 1;
+        found = search.planar_so_far() && search.below(n - 1, false);
     }
     if (!found) {
         error = kNotRealisable;

@@ -7,10 +7,13 @@
 
 #include "catalogue_table.h"
 
-// The most crossings the constructor takes, and the most whose diagram it searches (the
-// search tries the crossings' turns one after another: 2^21 maps at 22 crossings).
+// The most crossings the constructor takes, the most whose diagram it searches (the search
+// turns the crossings one after another and leaves a branch as soon as the crossings turned
+// so far cannot be planar), and the most whose every map the plain walk tries (2^21 maps at
+// 22 crossings).
 constexpr int kMaxDtCrossings = 200;
-constexpr int kMaxSearchedCrossings = 22;
+constexpr int kMaxSearchedCrossings = 60;
+constexpr int kMaxWalkedCrossings = 22;
 
 // The code's numbers from its words: one even number per crossing, the absolute values
 // 2, 4, ..., 2n each once. False with a message otherwise.
@@ -27,4 +30,8 @@ bool parse_dt_letters(const std::string& text, std::vector<int>& dt, std::string
 // planar diagram realises the code.
 // The reason dt_to_pd gives for a code of no planar diagram.
 constexpr const char* kNotRealisable = "no planar diagram realises the code";
-bool dt_to_pd(const std::vector<int>& dt, std::vector<PdCrossing>& pd, std::string& error);
+// The turns are those of the first planar map in Gray-code order of the crossings' turns
+// (crossing 1 the lowest bit); every_map finds it by trying every map in that order (the
+// tests' reference).
+bool dt_to_pd(const std::vector<int>& dt, std::vector<PdCrossing>& pd, std::string& error,
+              bool every_map = false);

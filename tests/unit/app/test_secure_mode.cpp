@@ -201,6 +201,8 @@ void later_relax_with_external_forces() {
     execute_command_string("unknot 6;go 1");
     execute_command_string("extforce = 0");
 }
+// The graph-file row's stored line enters graph mode; the user's next step leaves it.
+void later_leave_graph_mode() { core::graph_mode = 0; }
 // without a window the button's box lies 30 to 60 pixels below the bottom edge
 void later_click_button() { EXPECT_TRUE(run_text_string_button_at(100, 45)); }
 // the newest command button is released
@@ -275,6 +277,8 @@ const WayOut kWaysOut[] = {
     {"Delaunay mesh OBJ file", "unknot 4;delaunay objout victim", "writing an OBJ file"},
     {"L-system file", "lsys old;lsys axiom F;lsys save victim", "writing an L-system file"},
     {"L-system rules file", "lsys old;lsys axiom F;lsys rules victim", "writing an L-system rules file"},
+    {"graph file", "HVA=1;penta 1;save victim", "writing a memory image", Seen::at_load,
+     later_leave_graph_mode},
     {"linking-number file", "lnknum victim", "writing a linking-number file"},
     {"code file", "dowker victim", "writing a code file"},
     {"extended Gauss code file", "gauss victim", "writing a code file"},

@@ -115,9 +115,86 @@ TEST(DtDiagram, RefusalsTellWhy) {
     EXPECT_EQ(error, "no planar diagram realises the code");
     // past the searched size the code is refused with that reason, not as unrealisable
     std::vector<int> big;
-    for (int k = 0; k < 23; k++) big.push_back(2 * ((k + 1) % 23) + 2);
+    for (int k = 0; k < 61; k++) big.push_back(2 * ((k + 1) % 61) + 2);
     EXPECT_FALSE(dt_to_pd(big, pd, error));
-    EXPECT_EQ(error, "more than 22 crossings to search");
+    EXPECT_EQ(error, "more than 60 crossings to search");
+    // the walk over every map stops earlier
+    big.resize(23);
+    for (int k = 0; k < 23; k++) big[k] = 2 * ((k + 1) % 23) + 2;
+    EXPECT_FALSE(dt_to_pd(big, pd, error, true));
+    EXPECT_EQ(error, "more than 22 crossings to walk");
 }
 
 }  // namespace
+
+namespace {
+
+// The DT codes of the connected sum of two codes: the second's visits follow the first's.
+std::vector<int> sum_of(const std::vector<int>& a, const std::vector<int>& b) {
+    std::vector<int> s = a;
+    const int shift = 2 * static_cast<int>(a.size());
+    for (int v : b) s.push_back(v > 0 ? v + shift : v - shift);
+    return s;
+}
+
+// A random pairing of the odd visits 1, 3, ... with the even ones, random signs.
+std::vector<int> random_code(int n, unsigned& seed) {
+    std::vector<int> evens;
+    for (int k = 1; k <= n; k++) evens.push_back(2 * k);
+    for (int k = n - 1; k > 0; k--) {
+        seed = seed * 1103515245u + 12345u;
+        std::swap(evens[k], evens[(seed >> 8) % (k + 1)]);
+    }
+    for (int& v : evens) {
+        seed = seed * 1103515245u + 12345u;
+        if ((seed >> 16) & 1) v = -v;
+    }
+    return evens;
+}
+
+}  // namespace
+
+// The pruned search finds the very map the walk over every map finds first, on the
+// catalogue's codes, sums of them (several planar maps: the first one must be taken) and
+// random pairings, most of which no planar diagram realises.
+TEST(DtDiagram, TheSearchTakesTheFirstMapOfTheWalk) {
+    std::vector<std::vector<int>> codes;
+    std::string error;
+    for (const DtRow& row : knot_rows()) {
+        std::vector<int> dt;
+        ASSERT_TRUE(parse_dt_letters(row.dt, dt, error)) << row.name;
+        codes.push_back(dt);
+    }
+    const std::vector<int> trefoil = {4, 6, 2}, eight = {4, 6, 8, 2}, five = {6, 8, 10, 2, 4};
+    codes.push_back(sum_of(trefoil, trefoil));
+    codes.push_back(sum_of(trefoil, {-4, -6, -2}));
+    codes.push_back(sum_of(sum_of(trefoil, eight), five));
+    codes.push_back(sum_of(codes[40], codes[100]));
+    unsigned seed = 7;
+    for (int k = 0; k < 400; k++) codes.push_back(random_code(3 + k % 12, seed));
+    int realised = 0;
+    for (const std::vector<int>& dt : codes) {
+        std::vector<PdCrossing> walked, searched;
+        std::string walk_error, search_error;
+        const bool a = dt_to_pd(dt, walked, walk_error, true), b = dt_to_pd(dt, searched, search_error);
+        ASSERT_EQ(a, b) << dt.size();
+        if (!a) {
+            EXPECT_EQ(walk_error, search_error);
+            continue;
+        }
+        realised++;
+        ASSERT_EQ(walked.size(), searched.size());
+        for (size_t c = 0; c < walked.size(); c++) EXPECT_EQ(walked[c], searched[c]) << c;
+    }
+    EXPECT_GT(realised, 260);
+    // beyond the walk: the projection of T(3, 16) as `torus' draws it
+    // (32 crossings: -44 46 -48 ... 42), found at once
+    for (const auto& [n, shift] : {std::pair{32, 21}}) {
+        std::vector<int> dt;
+        for (int k = 0; k < n; k++) dt.push_back((k % 2 ? 1 : -1) * (2 * ((k + shift) % n) + 2));
+        std::vector<PdCrossing> pd;
+        std::string e;
+        EXPECT_TRUE(dt_to_pd(dt, pd, e)) << n << ": " << e;
+        EXPECT_EQ(pd.size(), (size_t)n);
+    }
+}
