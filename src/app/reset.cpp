@@ -78,6 +78,7 @@
 #include "ui/panel_command.h"
 #include "ui/panel_pages.h"
 #include "ui/select.h"
+#include "ui/sketch.h"
 #include "ui/txt_objects.h"
 #include "ui/view_navigation.h"
 #include "ui/windows.h"
@@ -223,6 +224,7 @@ void view_panel_and_gl_state(ResetRun&) {
     // the edit callbacks not installed and no bead held.
     reset_select_callbacks_mark();
     reset_selection_state();
+    ui::sketch_auto_split = 1;
     if (core::graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
@@ -251,6 +253,7 @@ void view_panel_and_gl_state(ResetRun&) {
 
 void scripts_styles_4d_and_text(ResetRun&) {
     reset_scripts_enabled();
+    reset_sketch_settings();
     trace_show_word("", 0);
     set_show_mask("");
     reset_line_style();
