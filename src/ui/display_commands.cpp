@@ -147,7 +147,7 @@ void set_view_gl_option(bool on, const CommandArgs& args) {
     }
     const std::optional<GlSwitch> option = args.option(1, kGlSwitches);
     if (!option) {
-        report_formatted("Unknown option `%s'", args.word(1));
+        print_printf("Unknown option `%s'\n", args.word(1));
         return;
     }
     if (gl_ready()) {
@@ -277,7 +277,9 @@ COMMAND_HANDLER(wincom_command) {
     post_window_redisplay(kCommandWindow);
 }
 
-COMMAND_HANDLER(clear_command) { execute_command_string("#102 echo"); }
+COMMAND_HANDLER(clear_command) {
+    if (core::graphics_on) execute_command_string("#102 echo");
+}
 
 }  // namespace
 
