@@ -23,6 +23,9 @@ namespace {
 
 constexpr unsigned kSketchPage = 1u << kPageSketch;
 constexpr uint32_t kGreen = 0xff33ff44;
+// A title's text stands above its y; the titles over a row of buttons stand that much
+// higher so the buttons do not cover them.
+constexpr double kTitleLift = 7;
 
 bool built = false;
 
@@ -96,10 +99,10 @@ void build_sketch_panel() {
     button(sketch_button, kDeleteAll, "Delete all", 4, 261, 35);
     button(sketch_button, kDeleteLast, "Delete last", 43, 261, 35);
     button(sketch_button, kFinish, "Finish", 82, 261, 35);
-    add_panel_title("Rotate about (degrees)...", kSketchPage, 4, 244, 80, 8);
+    add_panel_title("Rotate about (degrees)...", kSketchPage, 4, kTitleLift + 244, 80, 8);
     const char* turns[] = {"x 90", "y 90", "z 90", "x -90", "y -90", "z -90"};
     for (int k = 0; k < 6; k++) button(rotate_button, k, turns[k], 4 + 26 * k, 239, 22);
-    add_panel_title("Reflect ...", kSketchPage, 4, 222, 40, 8);
+    add_panel_title("Reflect ...", kSketchPage, 4, kTitleLift + 222, 40, 8);
     const char* mirrors[] = {"x", "y", "z", "random"};
     for (int k = 0; k < 4; k++) button(reflect_button, k, mirrors[k], 4 + 26 * k, 217, 22);
     constexpr int kLinear = kSliderHorizontal | kSliderLinear;
@@ -112,16 +115,16 @@ void build_sketch_panel() {
     add_panel_slider(kLinear, &prm::alpha, nullptr, " alpha", nullptr, kSketchPage, 4, 161, 10, 152, 0.3, 2);
     add_panel_slider(kLinear, nullptr, &sketch_threshold, " threshold", nullptr, kSketchPage, 4, 147, 10, 152,
                      4, 80);
-    add_panel_title("Complete this component as...", kSketchPage, 4, 130, 100, 8);
+    add_panel_title("Complete this component as...", kSketchPage, 4, kTitleLift + 130, 100, 8);
     button(sketch_button, kOpen, "open", 4, 123, 22);
     button(sketch_button, kClosed, "closed", 30, 123, 22);
     button(sketch_button, kHideToggle, "hide toggle", 108, 123, 40);
     button(main_panel_action, 101, "beads & cyls", 108, 93, 40, kGreen, kGreen);
     button(main_panel_action, 102, "smooth tubes", 108, 108, 40, kGreen, kGreen);
-    add_panel_title("After sketching...", kSketchPage, 4, 106, 60, 8);
+    add_panel_title("After sketching...", kSketchPage, 4, kTitleLift + 106, 60, 8);
     add_panel_radio(1, &prm::clas, " centre link", kSketchPage, 4, 103, 7, 7);
     add_panel_radio(1, &sketch_auto_split, " enable auto splitting", kSketchPage, 4, 94, 7, 7);
-    add_panel_title("Video tutorial:", kSketchPage, 4, 76, 60, 8);
+    add_panel_title("Video tutorial:", kSketchPage, 4, kTitleLift + 76, 60, 8);
     button(sketch_button, kTutorial, "basic sketching", 4, 69, 55);
 }
 

@@ -68,10 +68,11 @@ TEST_F(DisplayCommands, RefusalsAndReports) {
         {"wincom font 4", "Helvetica 18 9x13 33\n"},
         {"wincom colour", "Usage:\n  wincom colour|color FONT_COLOUR\n"},
         {"wincom size 3 4", ""},
-        {"wincom fnt", "unknown option `fnt'\nUsage:\n"
-                       "  wincom title|name arena|control|command|all TITLE\n"
-                       "  wincom font 4|5|6   (default is 6)\n  wincom colour|color FONT_COLOUR\n"
-                       "  wincom bgcolour|bgcolor BACKGROUND_COLOUR\n  wincom ccolour|ccolor CURSOR_COLOUR\n"},
+        {"wincom fnt",
+         "unknown option `fnt'\nUsage:\n"
+         "  wincom title|name arena|control|command|all TITLE\n"
+         "  wincom font 4|5|6   (default is 6)\n  wincom colour|color FONT_COLOUR\n"
+         "  wincom bgcolour|bgcolor BACKGROUND_COLOUR\n  wincom ccolour|ccolor CURSOR_COLOUR\n"},
     };
     for (const Case& c : cases) EXPECT_EQ(store_test::run(c.line), c.output) << c.line;
     EXPECT_EQ(render::pixel_aspect_horizontal, 2);

@@ -19,6 +19,7 @@
 #include "render/view.h"
 #include "ui/interaction_modes.h"
 #include "ui/sketch.h"
+#include "ui/sketch_mouse.h"
 
 using fake_windows::FakeWindows;
 using namespace ui;
@@ -230,6 +231,20 @@ TEST_F(Sketch, ClosedStrokesGiveAlternatingKnots) {
         if (codes.back() != '\n') codes += '\n';
     }
     if (const char* file = std::getenv("PLEXORUM_SKETCH_DOWKER")) std::ofstream(file) << codes;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SketchSettings, ResetGivesTheThresholdAndAutoSplittingBack) {
+    store_test::register_commands_once();
+    store_test::fresh_store();
+    ui::sketch_threshold = 10;
+    ui::sketch_auto_split = 0;
+    store_test::run("reset");
+    EXPECT_EQ(ui::sketch_threshold, 42);
+    EXPECT_EQ(ui::sketch_auto_split, 1);
 }
 
 }  // namespace
