@@ -71,6 +71,7 @@
 #include "tangles/tangle_chains.h"
 #include "tangles/tangle_holder_records.h"
 #include "ui/function_keys.h"
+#include "ui/help.h"
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
 #include "ui/line_editor.h"
@@ -225,6 +226,7 @@ void view_panel_and_gl_state(ResetRun&) {
     reset_select_callbacks_mark();
     reset_selection_state();
     ui::sketch_auto_split = 1;
+    ui::help_popup_handoff = 0;
     if (core::graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
