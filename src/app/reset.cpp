@@ -70,6 +70,7 @@
 #include "tangles/placed_tangle_frames.h"
 #include "tangles/tangle_chains.h"
 #include "tangles/tangle_holder_records.h"
+#include "ui/display_commands.h"
 #include "ui/function_keys.h"
 #include "ui/help.h"
 #include "ui/idle.h"
@@ -241,6 +242,7 @@ void view_panel_and_gl_state(ResetRun&) {
         reset_display_min_interval();
         set_display_mode("reset", 0, 0, 1);
         execute_command_string("vport map 1 0");
+        set_view_scissor(0, 0, 0, 0, 0);
         if (!keep_view)
             set_stereo_eye_geometry(ui::window_table[kViewWindow].width,
                                     ui::window_table[kViewWindow].height);
