@@ -128,12 +128,10 @@ void help_passive_motion(int x, int y) {
     const bool near = d < 17432 && d < help_window.corner_distance;
     help_window.corner_distance = d;
     if (hover != help_window.hover || near != help_window.near_corner) platform_post_current_redisplay();
-    // the warning once as the pointer comes near the corner
+    // the hint once as the pointer comes near the corner (the window system's close
+    // gadget closes only this window)
     if (near && !help_window.near_corner)
-        print_printf(
-            "\n\n\n\n *** Use the `%s' button to close the help window.\n     The close window gadget will "
-            "close Plexorum!\n",
-            kCloseLabel);
+        print_printf("\n\n\n\n *** Use the `%s' button to close the help window.\n", kCloseLabel);
     help_window.hover = hover, help_window.near_corner = near;
 }
 
