@@ -248,10 +248,27 @@ void add_colour_scheme_entry(const char* label, const char* command) {
     platform_add_menu_entry(label, (int)colour_schemes.size() - 1);
 }
 
+namespace {
+
+void build_menus(int);
+
+}  // namespace
+
+// The menus' windows are made once the main loop has drawn the windows a first time:
+// made before, they hold back the windows' first frames.
 void init_menus() {
     const bool panel = window_table[kPanelWindow].open, command = window_table[kCommandWindow].open;
     if ((!panel && !command) || core::exhibit_mode || built) return;
     built = true;
+    if (platform_ready())
+        platform_call_later(1000, build_menus, 0);
+    else
+        build_menus(0);
+}
+
+namespace {
+
+void build_menus(int) {
     if (prm::Debug) std::printf("Initializing menus.\n");
     const int quorvix = web_menu(quorvix_documents_action, kQuorvixDocuments);
     const int manuals = platform_create_menu(manuals_action);
@@ -312,6 +329,8 @@ void init_menus() {
     }
     view_current();
 }
+
+}  // namespace
 
 namespace {
 

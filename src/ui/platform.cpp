@@ -287,3 +287,7 @@ void platform_attach_menu_to_right_button() {
     }
     if (platform_ready() && glutGetWindow() && glutGetMenu()) glutAttachMenu(GLUT_RIGHT_BUTTON);
 }
+
+void platform_call_later(int milliseconds, void (*call)(int value), int value) {
+    if (!fake && platform_ready()) glutTimerFunc(milliseconds, call, value);
+}

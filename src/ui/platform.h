@@ -100,6 +100,9 @@ void platform_set_menu(int id);
 void platform_add_menu_entry(const char* label, int value);
 void platform_add_sub_menu(const char* label, int menu);
 void platform_attach_menu_to_right_button();
+// Calls the function once, after that many milliseconds of the main loop (nothing
+// without GLUT).
+void platform_call_later(int milliseconds, void (*call)(int value), int value);
 
 // A window system that exists only in memory, for the unit tests: while one is
 // installed the calls above act on its windows instead of GLUT's (GLUT must not be
