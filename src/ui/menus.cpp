@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kColourSchemeEntries = 20;
 std::vector<StoredLine> colour_schemes;
+std::vector<std::string> colour_scheme_labels;
 int colour_scheme_menu = 0;
 bool built = false;
 
@@ -243,7 +244,8 @@ void add_colour_scheme_entry(const char* label, const char* command) {
         return;
     }
     colour_schemes.push_back(store_command_line(command));
-    if (!colour_scheme_menu) return;
+    colour_scheme_labels.push_back(label);
+    if (!colour_scheme_menu) return;  // the entry goes in when the menus are built
     platform_set_menu(colour_scheme_menu);
     platform_add_menu_entry(label, (int)colour_schemes.size() - 1);
 }
@@ -278,6 +280,8 @@ void build_menus(int) {
     }
     platform_add_menu_entry(kHomflyPaperEntry.label, kHomflyPaperEntry.value);
     colour_scheme_menu = platform_create_menu(colour_scheme_menu_action);
+    for (size_t k = 0; k < colour_scheme_labels.size(); k++)
+        platform_add_menu_entry(colour_scheme_labels[k].c_str(), (int)k);
     const int pages = platform_create_menu(control_panel_menu_action);
     platform_add_sub_menu("Colour scheme", colour_scheme_menu);
     for (const PageEntry& p : kPages) platform_add_menu_entry(p.label, p.value);
