@@ -70,7 +70,9 @@
 #include "tangles/placed_tangle_frames.h"
 #include "tangles/tangle_chains.h"
 #include "tangles/tangle_holder_records.h"
+#include "ui/display_commands.h"
 #include "ui/function_keys.h"
+#include "ui/help.h"
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
 #include "ui/line_editor.h"
@@ -78,6 +80,7 @@
 #include "ui/panel_command.h"
 #include "ui/panel_pages.h"
 #include "ui/select.h"
+#include "ui/sketch.h"
 #include "ui/txt_objects.h"
 #include "ui/view_navigation.h"
 #include "ui/windows.h"
@@ -223,6 +226,8 @@ void view_panel_and_gl_state(ResetRun&) {
     // the edit callbacks not installed and no bead held.
     reset_select_callbacks_mark();
     reset_selection_state();
+    ui::sketch_auto_split = 1;
+    ui::help_popup_handoff = 0;
     if (core::graphics_on) {
         reset_view_blinkers();
         reset_fog_and_light_defaults();
@@ -237,6 +242,7 @@ void view_panel_and_gl_state(ResetRun&) {
         reset_display_min_interval();
         set_display_mode("reset", 0, 0, 1);
         execute_command_string("vport map 1 0");
+        set_view_scissor(0, 0, 0, 0, 0);
         if (!keep_view)
             set_stereo_eye_geometry(ui::window_table[kViewWindow].width,
                                     ui::window_table[kViewWindow].height);
@@ -251,6 +257,7 @@ void view_panel_and_gl_state(ResetRun&) {
 
 void scripts_styles_4d_and_text(ResetRun&) {
     reset_scripts_enabled();
+    reset_sketch_settings();
     trace_show_word("", 0);
     set_show_mask("");
     reset_line_style();

@@ -55,6 +55,7 @@
 #include "ui/line_editor.h"
 #include "ui/menus.h"
 #include "ui/panel_command.h"
+#include "ui/sketch.h"
 #include "ui/windows.h"
 
 // ---------------------------------------------------------------------------
@@ -340,6 +341,7 @@ void start_up_program(int argc, char** argv) {
     prm::verbose = 0;
     set_interrupt_script(false, nullptr, std::nullopt);
     reset_relaxation_defaults();
+    reset_sketch_settings();
     prm::verbose = 1;
     constexpr OptionRow<bool> kGraphProgram[] = {{"graph", true}};
     if (argc > 0 && argv[0][0] && match_option_row(argv[0], kGraphProgram)) core::graph_mode = 1;

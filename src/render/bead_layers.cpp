@@ -27,6 +27,8 @@ namespace render {
 int sketch_in_progress = 0;
 }  // namespace render
 
+void set_sketch_in_progress(int on) { sketch_in_progress = on; }
+
 // Material display lists of the layers.
 constexpr int kBeadMaterial = 1;
 constexpr int kArrowMaterial = 2;

@@ -27,6 +27,8 @@ extern ArrowHeadSettings arrow_head;
 extern unsigned int arrow_head_list;
 extern int arrow_head_list_stale;
 }  // namespace render
+// Sketch mode starts (1) and ends (0) its drawing.
+void set_sketch_in_progress(int on);
 
 // The arrow-head defaults (b 0.1 2, h 0.2 4, o -0.1 0, 12 slices, 5 stacks, every 30th
 // bead, no cap), the list stale; start-up and `reset`.

@@ -29,6 +29,8 @@ namespace render {
 double camera_matrix[16] = IDENTITY_16;
 double tile_fov_scale = 1.0;
 double tile_aspect_scale = 1.0;
+double pixel_aspect_horizontal = 1.0;
+double pixel_aspect_vertical = 1.0;
 double viewport_rotation = 0.0;
 int projection_kind = 2;
 int projection_choice = 2;
@@ -52,6 +54,11 @@ double fly_start_time = 0;
 int followed_component = 0;
 std::vector<Point> flight_paths[3];
 }  // namespace render
+
+void set_pixel_aspect_factors(double horizontal, double vertical) {
+    pixel_aspect_horizontal = horizontal;
+    pixel_aspect_vertical = vertical;
+}
 
 static const double identity_matrix[16] = IDENTITY_16;
 
@@ -132,11 +139,12 @@ void set_perspective(bool record, const PerspectiveRequest& request) {
     prm::fov = fov;
     if (near <= 0) return;
 
-    const double aspect = view_window_aspect() * prm::aspect * tile_aspect_scale / tile_fov_scale;
+    const double aspect = view_window_aspect() * prm::aspect * tile_aspect_scale / tile_fov_scale *
+                          pixel_aspect_horizontal / pixel_aspect_vertical;
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     if (viewport_rotation != 0) glRotated(viewport_rotation, 0, 0, 1);
-    gluPerspective(fov * tile_fov_scale, aspect, near, far);
+    gluPerspective(fov * tile_fov_scale * pixel_aspect_vertical, aspect, near, far);
     perspective_near = near;
     perspective_far = far;
     projection_is_orthographic = 0;

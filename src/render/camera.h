@@ -27,6 +27,13 @@ extern double camera_matrix[16];
 // horizontal orthographic extents) while tiled pictures are rendered; 1 otherwise.
 extern double tile_fov_scale;
 extern double tile_aspect_scale;
+// The pixel aspect factors of the view (`pixaspect`, 1 and 1): the perspective's aspect
+// ratio is multiplied by horizontal / vertical and its field of view by vertical.
+extern double pixel_aspect_horizontal;
+extern double pixel_aspect_vertical;
+}  // namespace render
+void set_pixel_aspect_factors(double horizontal, double vertical);
+namespace render {
 // Degrees of rotation about the viewing axis built into the next perspective.
 extern double viewport_rotation;
 // 1 orthographic, 2 perspective: what reapply_projection applies again.

@@ -18,6 +18,7 @@
 #include "physics/homfly.h"
 #include "render/colours.h"
 #include "render/text_drawing.h"
+#include "ui/menus.h"
 #include "ui/panel.h"
 #include "ui/panel_eps.h"
 #include "ui/panel_pages.h"
@@ -314,7 +315,10 @@ void run_panel_command(const CommandArgs& line) {
             print_output_text(
                 "\n *** Panel settings upon Plexorum exit will be restored at next session.\n\n");
     } else if (action == PanelAction::colmenu) {
-        if (nargs != 3) report_message("!Wrong number of parameters.");
+        if (nargs != 3)
+            report_message("!Wrong number of parameters.");
+        else
+            add_colour_scheme_entry(w2, w3);
     } else if (action == PanelAction::colour) {
         if (nargs == 2) {
             panel_colour_file(w2);

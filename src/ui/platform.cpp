@@ -242,3 +242,52 @@ PLATFORM_SETTER(platform_set_keyboard_callback, keyboard, glutKeyboardFunc, KeyF
 PLATFORM_SETTER(platform_set_keyboard_up_callback, keyboard_up, glutKeyboardUpFunc, KeyFn)
 PLATFORM_SETTER(platform_set_special_callback, special, glutSpecialFunc, SpecialFn)
 PLATFORM_SETTER(platform_set_special_up_callback, special_up, glutSpecialUpFunc, SpecialFn)
+
+int platform_create_menu(void (*callback)(int value)) {
+    if (fake) {
+        const int id = (int)fake->menus.size() + 1;
+        fake->menus[id].callback = callback;
+        fake->current_menu = id;
+        return id;
+    }
+    return platform_ready() ? glutCreateMenu(callback) : 0;
+}
+
+void platform_set_menu(int id) {
+    if (fake) {
+        fake->current_menu = id;
+        return;
+    }
+    if (platform_ready() && id) glutSetMenu(id);
+}
+
+void platform_add_menu_entry(const char* label, int value) {
+    if (fake) {
+        if (fake->menus.count(fake->current_menu))
+            fake->menus[fake->current_menu].entries.emplace_back(label, value);
+        return;
+    }
+    if (platform_ready() && glutGetMenu()) glutAddMenuEntry(label, value);
+}
+
+void platform_add_sub_menu(const char* label, int menu) {
+    if (fake) {
+        if (fake->menus.count(fake->current_menu))
+            fake->menus[fake->current_menu].entries.emplace_back(label, -menu - kFakeSubMenuBase);
+        return;
+    }
+    if (platform_ready() && glutGetMenu() && menu) glutAddSubMenu(label, menu);
+}
+
+void platform_attach_menu_to_right_button() {
+    if (fake) {
+        if (fake->menus.count(fake->current_menu))
+            fake->menus[fake->current_menu].attached_to.push_back(fake->current);
+        return;
+    }
+    if (platform_ready() && glutGetWindow() && glutGetMenu()) glutAttachMenu(GLUT_RIGHT_BUTTON);
+}
+
+void platform_call_later(int milliseconds, void (*call)(int value), int value) {
+    if (!fake && platform_ready()) glutTimerFunc(milliseconds, call, value);
+}

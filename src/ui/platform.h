@@ -6,6 +6,9 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <utility>
+#include <vector>
 
 // The callbacks of one window; null entries are left as they are.
 struct WindowCallbacks {
@@ -89,6 +92,18 @@ void platform_set_special_up_callback(void (*special_up)(int key, int x, int y))
 // Lowers the current window behind the others.
 void platform_lower_window();
 
+// Pop-up menus: a new menu (current afterwards) whose choices call the callback with
+// the entry's value; entries and submenus go to the current menu, which the right
+// button of the current window then shows. 0 when no menu can be made.
+int platform_create_menu(void (*callback)(int value));
+void platform_set_menu(int id);
+void platform_add_menu_entry(const char* label, int value);
+void platform_add_sub_menu(const char* label, int menu);
+void platform_attach_menu_to_right_button();
+// Calls the function once, after that many milliseconds of the main loop (nothing
+// without GLUT).
+void platform_call_later(int milliseconds, void (*call)(int value), int value);
+
 // A window system that exists only in memory, for the unit tests: while one is
 // installed the calls above act on its windows instead of GLUT's (GLUT must not be
 // initialised). Windows are made by adding them to `windows`.
@@ -107,8 +122,18 @@ struct FakeWindow {
     int redisplays = 0;
     int raised = 0, lowered = 0;  // stacking order stamps: the latest call has the highest
 };
+// A pop-up menu of the fake: its callback, its entries (label, value; a submenu has
+// the value -(its menu id) - 100000) and the windows whose right button shows it.
+struct FakeMenu {
+    void (*callback)(int) = nullptr;
+    std::vector<std::pair<std::string, int>> entries;
+    std::vector<int> attached_to;
+};
+constexpr int kFakeSubMenuBase = 100000;
 struct FakeWindowSystem {
     std::map<int, FakeWindow> windows;
+    std::map<int, FakeMenu> menus;
+    int current_menu = 0;
     int current = 0;
     int modifiers = 0;
     int screen_width = 1280, screen_height = 1024;

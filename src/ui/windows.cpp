@@ -24,6 +24,7 @@
 #include "render/stereo.h"
 #include "render/view.h"
 #include "ui/console.h"
+#include "ui/display_commands.h"
 #include "ui/input_hooks.h"
 #include "ui/keyboard.h"
 #include "ui/line_editor.h"
@@ -585,9 +586,6 @@ void set_view_cursor(std::optional<int> given) {
 // ---------------------------------------------------------------------------
 // Commands
 
-// Reset runs "vport map 1 0"; it answers quietly until viewports exist.
-static COMMAND_HANDLER(vport_stand_in) {}
-
 // The windows answer what the layers below ask of them.
 static bool window_slot_open(int slot) { return slot >= 0 && slot < kWindowCount && window_table[slot].open; }
 
@@ -616,6 +614,6 @@ void register_window_commands() {
     set_printed_text_sink(console_print);
     set_printed_columns_switch([](bool on) { console_column_mode = on ? 1 : 0; });
     core::short_abbreviation_warning_sink = console_print;
-    register_command("vport", vport_stand_in);
+    register_display_commands();
     register_window_arrangement_commands();
 }

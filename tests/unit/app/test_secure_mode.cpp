@@ -53,6 +53,7 @@
 #include "ui/idle.h"
 #include "ui/interaction_modes.h"
 #include "ui/keyboard.h"
+#include "ui/menus.h"
 #include "ui/panel.h"
 #include "ui/panel_command.h"
 #include "ui/select.h"
@@ -872,6 +873,48 @@ TEST_F(SecureMode, SelectionActionsAndTheSelectCallbackKeepTheMark) {
     EXPECT_TRUE(core::alias_dictionary.has("sx"));
     execute_command_string("select init");
     execute_command_string("select callback \"\"");
+}
+
+// A colour-scheme menu entry stored in secure mode runs so when it is chosen; Create
+// Local and the start of a companion program are refused in secure mode.
+TEST_F(SecureMode, MenuEntriesKeepTheMarkAndWriteNothing) {
+    const fs::path saved_folder = fs::current_path();
+    fs::current_path(folder);
+    { std::ofstream(folder / "victim-template.pxs") << "echo hi\n"; }
+    const World before = world_now(folder);
+    {
+        SecureModeScope stored_line(true);
+        add_colour_scheme_entry("scheme", "alias sx nop");
+        CapturedOutput output;
+        create_local_copy("victim.pxs");
+        extras_menu_action(11);
+        EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: creating a local copy\n"), 1)
+            << captured;
+        EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: starting a companion program\n"), 1)
+            << captured;
+    }
+    {
+        CapturedOutput output;
+        colour_scheme_menu_action(0);
+        EXPECT_EQ(count_of(captured, " *** not allowed in secure mode: defining aliases\n"), 1) << captured;
+    }
+    expect_same_world(before, world_now(folder));
+    // outside secure mode the copy is made once and never overwritten
+    {
+        CapturedOutput output;
+        create_local_copy("victim.pxs");
+        create_local_copy("victim.pxs");
+        EXPECT_EQ(count_of(captured, " *** file `victim.pxs' already exists\n"), 1) << captured;
+    }
+    std::ifstream copy(folder / "victim.pxs");
+    std::string first, second;
+    std::getline(copy, first);
+    std::getline(copy, second);
+    EXPECT_EQ(first.rfind("% created file ", 0), 0u) << first;
+    EXPECT_EQ(second, "echo hi");
+    fs::remove(folder / "victim.pxs");
+    fs::remove(folder / "victim-template.pxs");
+    fs::current_path(saved_folder);
 }
 
 // The same lines stored by the user run as the user's: the kept line is what carries

@@ -16,7 +16,7 @@ namespace {
 
 // Words registered only so that start-up, reset and other commands find them before their
 // owners exist.
-const std::set<std::string> stand_ins = {"say", "vport", "psdl", "jvxout", "objout", "lobjout"};
+const std::set<std::string> stand_ins = {"say", "psdl", "jvxout", "objout", "lobjout"};
 
 TEST(HelpFile, EveryBuiltCommandHasASection) {
     static bool registered = false;
