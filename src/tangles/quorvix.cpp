@@ -1,7 +1,3 @@
-#include "core/commands.h"
-
-void register_quorvix_commands() {}
-
 #include "tangles/quorvix.h"
 
 // The solver's settings come with the solver; until then nothing is kept or written.
