@@ -31,7 +31,6 @@
 #include "tangles/quorvix_solver.h"
 #include "tangles/rational.h"
 #include "tangles/tangle_calculator.h"
-#include "tangles/tangle_holder_records.h"
 #include "tangles/templates.h"
 #include "ui/interaction_modes.h"
 #include "ui/platform.h"
@@ -142,11 +141,8 @@ void start_new_equation(const CommandArgs& args) {
 // Builds one picture and keeps it as the quadrant's snapshot.
 void build_quadrant(int k, const char* program) {
     run_tcalc_string(program);
-    QuorvixQuadrant& q = quorvix_quadrants[k];
-    if (tangle_holder_count > 0 && tangle_holders) {
-        const TangleHolder& h = tangle_holders[0];
-        q = QuorvixQuadrant{h.centre.x, h.centre.y, h.centre.z, h.radius};
-    }
+    const Point& c = template_first_holder_centre;
+    quorvix_quadrants[k] = QuorvixQuadrant{c.x, c.y, c.z, template_first_holder_radius};
     save_named_snapshot(kQuadrantSnapshots[k]);
 }
 
