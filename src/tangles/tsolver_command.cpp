@@ -489,8 +489,12 @@ void draw_quorvix_equation_view() {
         draw_quorvix_quadrant();
     }
     glViewport(0, 0, w, h);
+    glPushAttrib(GL_ENABLE_BIT | GL_CURRENT_BIT);
     glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_TEXTURE_2D);
     draw_window_text_strings(0);
+    glPopAttrib();
     glEnable(GL_LIGHTING);
     platform_swap_buffers();
 }
