@@ -5,7 +5,7 @@
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
-printf 'tsolver legacy 0\ntsolver 1 1 3 1\ntfunc 3 "imgout eq.png"\ntfunc 6 "exit force"\n' > "$tmp/start.pxs"
+printf 'tsolver legacy 0\ntfunc 1 "tsolver 1 1 3 1"\ntfunc 3 "imgout eq.png"\ntfunc 6 "exit force"\n' > "$tmp/start.pxs"
 start_plexorum "$tmp/out.txt" -start "<start.pxs"
 wait_for_view
 wait_for_exit 30
