@@ -24,14 +24,14 @@ ZooNameLookup zoo_lookup = nullptr;
 
 // The full path of NAME on the read path, quietly; empty when it is not there.
 std::string quiet_found_path(const char* name) {
-    FILE* f = nullptr;
-    core::want_found_path = 1;
-    if (!open_file_on_path_quietly(name, "rb", &f)) {
+    std::string path;
+    bool found = false;
+    quiet_next_open_failure();
+    find_file_on_read_path(path, name, found);
+    if (!found) {
         forget_found_path_request();
-        return {};
+        path.clear();
     }
-    std::string path = core::message_buffer;
-    std::fclose(f);
     return path;
 }
 

@@ -168,7 +168,18 @@ void equation_box(const char* left, const char* right) {
     layout.eqbox_position++;
 }
 
-void place_text(const char* text) {
+// A text for a quoted word of an `nstring' line: a quote or a ";" would end the word
+// or the line, so each becomes a blank.
+std::string quoted_text(const char* text) {
+    std::string t = text;
+    for (char& c : t)
+        if (c == '"' || c == ';' || c == '\n' || c == '\r') c = ' ';
+    return t;
+}
+
+void place_text(const char* raw) {
+    const std::string quoted = quoted_text(raw);
+    const char* text = quoted.c_str();
     char line[1024];
     switch (layout.eqbox_position) {
         case 0:
