@@ -3,6 +3,7 @@
 // for N(A/B) = slot a and N(Z/V) = slot b, in either order; empty and marker slots and the
 // diagonal stay 0. The bits go to FOLDER/tDistvalues3.lzwe (LZWE), tDistvalues3.dat and
 // tDistvalues3.dat.gz; the program prints how many pairs were found in one order only.
+// With --slots it lists the table's knot slots instead.
 #include <zlib.h>
 
 #include <cstdio>
@@ -35,7 +36,20 @@ bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
+// `--slots`: one line "SLOT P Q CROSSINGS" per knot slot of the table, for the name
+// table's tool.
+void print_slots() {
+    const RationalKnotTable& t = rational_knot_table();
+    for (int c = 3; c <= 13; c++)
+        for (int s = rational_block_start(c); s < rational_block_end(c); s++)
+            if (is_rational_slot(t, s)) std::printf("%d %d %d %d\n", s, t.numerators[s], t.denominators[s], c);
+}
+
 int main(int argc, char** argv) {
+    if (argc == 2 && std::string(argv[1]) == "--slots") {
+        print_slots();
+        return 0;
+    }
     if (argc != 2) {
         std::fprintf(stderr, "usage: make_distance_matrix FOLDER\n");
         return 2;
