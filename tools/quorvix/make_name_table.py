@@ -5,8 +5,9 @@ table's knots up to 10 crossings: each N(p/q) is built by the workbench with
 number wins; within a block the indices must increase along the slot order, and any
 ambiguity left fails the tool.
 
-usage: make_name_table.py BUILD_DIR [SOURCE_DIR [OUTPUT]]
+usage: make_name_table.py BUILD_DIR [SOURCE_DIR [OUTPUT]]  (the lists go beside OUTPUT)
 """
+import math
 import os
 import re
 import subprocess
@@ -34,6 +35,48 @@ for line in out.splitlines():
     m = re.search(r"identified as (.*)$", line)
     if m and current is not None:
         found[current] = m.group(1).split(" or ")
+
+# The link list: the two-component two-bridge links of the catalogue (up to 9 crossings),
+# N(p/q) for even p, one fraction for each link and for each mirror image told apart.
+def crossings(p, q):
+    n = 0
+    while q:
+        n += p // q
+        p, q = q, p % q
+    return n
+
+link_fractions = []
+seen = set()
+for p in range(2, 120, 2):
+    for q in range(1, p):
+        if math.gcd(p, q) != 1 or crossings(p, q) > 9:
+            continue
+        inverse = pow(q, -1, p)
+        key = (p, min(q, inverse))
+        if key in seen:
+            continue
+        seen.add(key)
+        link_fractions.append((p, q))
+link_script = "".join(f"echo LINK {p} {q}\ntangle ({p}/{q})\nid\n" for p, q in link_fractions)
+link_out = subprocess.run([os.path.join(build, "plexorum"), "-nographics"], input=link_script + "stop\n",
+                          capture_output=True, text=True, env=env, timeout=1200).stdout
+links = []
+unnamed_links = []
+current = None
+for line in link_out.splitlines():
+    m = re.search(r"LINK (\d+) (\d+)", line)
+    if m:
+        current = (int(m.group(1)), int(m.group(2)))
+        continue
+    m = re.search(r"identified as (.*)$", line)
+    if m and current is not None:
+        names = [n for n in m.group(1).split(" or ") if re.fullmatch(r"\d+\.2\.\d+\*?", n)]
+        if len(names) > 1:
+            # HOMFLY does not tell these links apart: left out of the list, and named
+            unnamed_links.append(f"{current[0]}/{current[1]} of {names}")
+        elif names:
+            links.append((names[0], current[0], current[1]))
+        current = None
 
 rows = []
 chosen_by_order = []
@@ -68,6 +111,15 @@ with open(path, "w") as f:
             "// index, mirrored) of every table knot up to 10 crossings, as `id` names N(p/q).\n")
     for p, q, c, k, star in rows:
         f.write(f"{{{p}, {q}, {c}, {k}, {'true' if star else 'false'}}},\n")
+lists = os.path.dirname(path) if len(sys.argv) > 3 else os.path.join(source, "home/utilities")
+zoo = ["0.1 1 1"] + [f"{c}.{k}{'*' if star else ''} {p} {q}" for p, q, c, k, star in rows]
+with open(os.path.join(lists, "ConwayFractions.txt"), "w") as f:
+    f.write(f"{len(zoo)}\n" + "".join(line + "\n" for line in zoo))
+with open(os.path.join(lists, "ConwayFractionsLinks.txt"), "w") as f:
+    f.write(f"{len(links)}\n" + "".join(f"{n} {p} {q}\n" for n, p, q in links))
 print(f"{len(rows)} names written to {path}; {len(chosen_by_order)} chosen by the slot order:")
 for line in chosen_by_order:
+    print("  " + line)
+print(f"{len(links)} links in the link list; {len(unnamed_links)} left out, their names not told apart:")
+for line in unnamed_links:
     print("  " + line)
