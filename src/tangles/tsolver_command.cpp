@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -18,7 +19,6 @@
 #include "core/parameter_table.h"
 #include "core/resources.h"
 #include "core/runtime.h"
-#include "core/scripts.h"
 #include "model/bead_store.h"
 #include "model/snapshots.h"
 #include "physics/utility_sphere.h"
@@ -276,9 +276,13 @@ void prepare_once() {
     if (prepared) return;
     prepared = true;
     {
+        // its lines run here and now (a script read from inside another script would
+        // only run once that one ends, after the line that needs the template)
         SupersilentScope quiet;
-        const std::string script = core::resource_folder + "/Quorvix-init.pxs";
-        if (file_exists_on_read_path(script.c_str())) run_script_file(script.c_str());
+        std::ifstream script(core::resource_folder + "/Quorvix-init.pxs");
+        std::string line;
+        while (std::getline(script, line))
+            if (!line.empty() && line[0] != '#') run_line(line);
     }
     if (services.read_zoo_lists) services.read_zoo_lists();
 }
