@@ -405,6 +405,12 @@ void draw_quorvix_quadrant() {
     glPopMatrix();
 }
 
+// A press on one of the view's strings runs its command (the "Get" strings load their
+// picture).
+void equation_view_mouse(int button, int state, int x, int y) {
+    if (button == 0 && state == 0) run_text_string_button_at(x, y);
+}
+
 }  // namespace
 
 bool quorvix_in_lowest_terms(int a, int b, int z, int v) {
@@ -517,6 +523,7 @@ void draw_quorvix_equation_view() {
 void register_quorvix_commands() {
     InteractionModeCallbacks view;
     view.display = draw_quorvix_equation_view;
+    view.mouse = equation_view_mouse;
     set_interaction_mode_callbacks(kQuorvixEquationMode, view);
     register_command("tsolver,quorvix,quor", quorvix_command);
 }
