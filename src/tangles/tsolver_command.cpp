@@ -19,9 +19,8 @@
 #include "core/parameter_table.h"
 #include "core/resources.h"
 #include "core/runtime.h"
-#include "model/bead_store.h"
 #include "model/snapshots.h"
-#include "physics/utility_sphere.h"
+#include "physics/clusters.h"
 #include "render/frame.h"
 #include "render/knot_drawer.h"
 #include "render/specials.h"
@@ -256,7 +255,7 @@ void run_action_words(const CommandArgs& args) {
 }
 
 void solve_four_numbers(const CommandArgs& args) {
-    model::cluster_count = 0;
+    clear_clusters();
     if (services.hide_free_parameter_buttons) services.hide_free_parameter_buttons();
     QuorvixSettings& s = quorvix_settings;
     s.N = s.i = s.j = 0;
