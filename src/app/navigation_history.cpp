@@ -11,6 +11,7 @@
 #include "core/runtime.h"
 #include "core/stopwatch.h"
 #include "model/snapshots.h"
+#include "tangles/tsolver_command.h"
 #include "ui/interaction_modes.h"
 #include "ui/panel_pages.h"
 #include "ui/view_navigation.h"
@@ -276,6 +277,9 @@ COMMAND_HANDLER(history_command) {
 }
 
 void register_history_command() {
+    // the tangle-equation solver records its constructor lines and the pictures it loads
+    tsolver_services().record_command_in_history = record_command_in_navigation_history;
+    tsolver_services().record_snapshot_in_history = record_snapshot_in_navigation_history;
     register_command("history,hist", history_command);
     ui::store_view_in_navigation_history = store_view_in_history_entry;  // on every view-window release
 }

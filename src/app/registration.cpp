@@ -117,8 +117,8 @@ void register_all_commands() {
     register_memo_commands();
     register_texture_commands();
     register_tholder_commands();
-    register_quorvix_commands();
     register_reaction_path_commands();
+    register_quorvix_commands();
     register_gentrace_commands();
     register_trackmouse_commands();
     register_transform_commands();

@@ -117,8 +117,8 @@ void register_test_commands();  // src/devtools/test.cpp
 void register_memo_commands();  // src/core/typed_history.cpp
 void register_texture_commands();  // src/render/textures.cpp
 void register_tholder_commands();  // src/tangles/tangle_holders.cpp
-void register_quorvix_commands();  // src/tangles/quorvix.cpp
 void register_reaction_path_commands();  // src/tangles/reaction_paths.cpp
+void register_quorvix_commands();  // src/tangles/tsolver_command.cpp
 void register_gentrace_commands();  // src/export/gentrace.cpp
 void register_trackmouse_commands();  // src/ui/trackmouse.cpp
 void register_transform_commands();  // src/render/transform.cpp

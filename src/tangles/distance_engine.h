@@ -67,3 +67,18 @@ std::optional<ShortestPaths> shortest_path_graph(const DistanceMatrix& matrix, c
 // The crossing number of p/q as Nxings gives it; (0, 0) and a run without end clear ok
 // and set the error text.
 int engine_crossing_number(int p, int q, bool& ok);
+
+// The writer of the graph scripts of the 3-D requests, filled by its owner at start-up:
+// integers as given to distance_engine_run; 1 when written, 0 after an error.
+using GraphScriptRun = int (*)(const DistanceMatrix& matrix, const RationalKnotTable& table,
+                               const std::vector<int>& integers);
+void set_graph_script_run(GraphScriptRun run);
+// Request bit of the 3-D graph requests; requests without it only load the matrix.
+constexpr int kDistanceRequestGraph = 0x8;
+constexpr int kDistanceRequestDebug = 0x2;
+// One request: integers (first, second, flags, third, fourth, number), missing trailing
+// values 0; path names "tDistvalues3.lzwe". 1 on success, 0 with the error text set.
+int distance_engine_run(const std::vector<int>& integers, const std::string& path);
+// The lines a run collected ("echo data unpacked (bindex = N)").
+const std::vector<std::string>& distance_engine_messages();
+bool distance_engine_debug();

@@ -1,4 +1,5 @@
 #include "tangles/quorvix_panels.h"
+#include "tangles/tsolver_command.h"
 
 #include <cstdio>
 #include <string>
@@ -20,7 +21,6 @@ using namespace tangles;
 
 namespace tangles {
 QuorvixDynaSettings quorvix_dyna;
-int quorvix_panel_variant = 1;
 }  // namespace tangles
 
 namespace {
@@ -74,7 +74,7 @@ void outside_values_changed() {
 }
 
 void radius_changed() {
-    if (quorvix_panel_variant != 1) {
+    if (quorvix_settings.variant != 1) {
         report_message("!Feature available only in Quorvix-X");
         return;
     }
@@ -237,8 +237,8 @@ void build_quorvix_examples_panel() {
 void enter_quorvix_page_paths(unsigned subpanel) {
     if (!core::graphics_on) return;
     quorvix_dyna_relax(2);
-    if (subpanel == 4) quorvix_panel_variant = 2;
-    if (subpanel == 8 || subpanel == kExamplesSubpanel) quorvix_panel_variant = 1;
+    if (subpanel == 4) quorvix_settings.variant = 2;
+    if (subpanel == 8 || subpanel == kExamplesSubpanel) quorvix_settings.variant = 1;
     build_quorvix_r_panel();
     build_quorvix_x_panel();
     if (subpanel == kDynaSubpanel) build_quorvix_dyna_panel();

@@ -14,8 +14,6 @@ struct QuorvixDynaSettings {
 
 namespace tangles {
 extern QuorvixDynaSettings quorvix_dyna;
-// 1 while Quorvix-X (subpanels 8 and 16) is in use, 2 for Quorvix-R (subpanel 4).
-extern int quorvix_panel_variant;
 }  // namespace tangles
 
 // 0 relax inside the sphere, 1 outside, 2 stop (a Quorvix page is entered), 3 all.

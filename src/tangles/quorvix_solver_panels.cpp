@@ -16,7 +16,9 @@
 #include "model/bead_store.h"
 #include "physics/relaxation.h"
 #include "tangles/fraction_tables.h"
-#include "tangles/quorvix_path_links.h"
+#include "tangles/distance_engine.h"
+#include "tangles/distance_files.h"
+#include "tangles/tsolver_command.h"
 #include "tangles/quorvix_zoo.h"
 #include "tangles/reaction_paths.h"
 #include "tangles/reaction_tree_view.h"
@@ -287,7 +289,7 @@ void load_quorvix_zoo(int kind) {
     } else if (kind == 2 || kind == 3) {
         FractionTable* table = table_of_kind(kind);
         table->generated = true;
-        if (!fill_table_from_tfold(table, zoo_cells(), quorvix_legacy)) return;
+        if (!fill_table_from_tfold(table, zoo_cells(), quorvix_settings.legacy)) return;
         offset = table->first_shown;
     } else if (kind == 4) {
         if (!request_distance_one_knots(*quorvix_panel_fields.a, *quorvix_panel_fields.b)) return;

@@ -184,8 +184,8 @@ int find_rational_knot(const RationalKnotTable& table, int& p, int& q, bool& ok,
 }
 
 const KnotNameEntry* find_knot_name_entry(int p, int q) {
-    // Every knot slot is a key; the standard-table names are not filled in yet, so every
-    // key reads as S(p,q).
+    // Every knot slot is a key; those up to 10 crossings carry their catalogue name,
+    // later ones read as S(p,q).
     static const std::unordered_map<int64_t, KnotNameEntry> names = [] {
         std::unordered_map<int64_t, KnotNameEntry> m;
         const RationalKnotTable& t = rational_knot_table();
@@ -193,6 +193,13 @@ const KnotNameEntry* find_knot_name_entry(int p, int q) {
             if (!is_rational_slot(t, slot)) continue;
             const int32_t P = t.numerators[size_t(slot)], Q = t.denominators[size_t(slot)];
             m[int64_t(P) << 32 | uint32_t(Q)] = KnotNameEntry{P, Q, 0, 0, false};
+        }
+        static const KnotNameEntry kCatalogueNames[] = {
+#include "tangles/rational_knot_names.inc"
+        };
+        for (const KnotNameEntry& e : kCatalogueNames) {
+            const auto it = m.find(int64_t(e.p) << 32 | uint32_t(e.q));
+            if (it != m.end()) it->second = e;
         }
         return m;
     }();

@@ -13,12 +13,13 @@
 #include "core/resources.h"
 #include "core/runtime.h"
 #include "core/stopwatch.h"
-#include "tangles/distance_engine.h"
 #include "tangles/fraction_tables.h"
 #include "tangles/graph_script.h"
-#include "tangles/quorvix_panels.h"
 #include "tangles/quorvix_path_engine.h"
-#include "tangles/quorvix_path_links.h"
+#include "tangles/quorvix_panels.h"
+#include "tangles/distance_engine.h"
+#include "tangles/distance_files.h"
+#include "tangles/tsolver_command.h"
 #include "tangles/quorvix_solver_panels.h"
 #include "tangles/quorvix_zoo.h"
 #include "tangles/ravelspan_protocol.h"
@@ -67,7 +68,7 @@ void label_node(ReactionNode& node) {
 int common_flags() {
     int flags = 0;
     if (prm::Debug) flags |= kPathRequestDebug;
-    if (quorvix_distance_choice == kDistanceFileCompressed) flags |= kPathRequestCompressed;
+    if (distance_file_choice == kDistanceFileCompressed) flags |= kPathRequestCompressed;
     if (quorvix_zoo_settings.zoo_mode == kZooModeCatalogue) flags |= kPathRequestCatalogue;
     return flags;
 }
@@ -93,7 +94,7 @@ std::string request_line(const std::vector<int>& numbers_before, int flags,
     };
     add(std::to_string(kRavelspanGuard));
     for (int n : numbers_before) add(std::to_string(n));
-    add(ravelspan_distance_file);
+    add(escaped_distance_file);
     add(escaped_scratch_folder());
     add(std::to_string(flags));
     for (int n : numbers_after) add(std::to_string(n));
@@ -105,7 +106,7 @@ std::string request_line(const std::vector<int>& numbers_before, int flags,
 // The refusal of secure mode comes before any lookup, for the constructor program as for
 // the scripts written in process.
 bool refused_in_secure_mode(bool writes_scripts) {
-    if (quorvix_legacy) return secure_mode_refuses("starting a constructor program");
+    if (quorvix_settings.legacy) return secure_mode_refuses("starting a constructor program");
     return writes_scripts && secure_mode_refuses("writing the graph scripts");
 }
 
@@ -115,8 +116,8 @@ void run_request(const std::string& line) { execute_command_string(line.c_str())
 // Hands a request to the in-process engine; its error is shown (the constructor program
 // shows its own in its reply).
 void run_in_process(const std::vector<int>& numbers) {
-    find_lzwe_distance_path();
-    if (run_path_engine(numbers, lzwe_distance_path)) return;
+    find_lzwe_distance_file();
+    if (distance_engine_run(numbers, lzwe_distance_file)) return;
     std::string error = distance_engine_error_text();
     while (!error.empty() && error.back() == '\n') error.pop_back();
     if (!error.empty()) report_formatted("!%s", error.c_str());
@@ -134,12 +135,12 @@ bool request_distance_one_knots(int a, int b) {
         report_message("!A must be odd");
         return false;
     }
-    if (refused_in_secure_mode(false) || !find_ravelspan_distance_file()) return false;
+    if (refused_in_secure_mode(false) || !find_distance_file()) return false;
     if (a == answered_a && b == answered_b) return true;
     const int flags = common_flags();
     const std::string line = request_line({a, b}, flags, {}, "A");
     print_printf("A: %s\n", line.c_str());
-    if (quorvix_legacy) {
+    if (quorvix_settings.legacy) {
         // the pair counts as answered only when an answer filled table 0 during the request
         const FractionTable& table = fraction_table(0);
         const std::vector<int32_t> before_p = table.numerators, before_q = table.denominators;
@@ -163,12 +164,12 @@ void find_reaction_path(int p, int q, int maxx, int numbers) {
     reaction_tree_root = nullptr;
     for (const HistorySlot& slot : history)
         if (slot.root && slot.root->p == p && slot.root->q == q &&
-            slot.distance_choice == quorvix_distance_choice) {
+            slot.distance_choice == distance_file_choice) {
             reaction_tree_root = slot.root.get();
             enter_reaction_tree_view(false);
             return;
         }
-    if (refused_in_secure_mode(false) || !find_ravelspan_distance_file()) return;
+    if (refused_in_secure_mode(false) || !find_distance_file()) return;
     const double start = program_clock_now();
     if (numbers < 3) maxx = crossings_of(p, q);
     print_printf("Reaction pathway from N(%d/%d) to unknot, maximum crossing number of %d\n", p, q, maxx);
@@ -191,7 +192,7 @@ void find_reaction_path(int p, int q, int maxx, int numbers) {
     oldest.root.reset();
     for (int k = kReactionTreeHistory - 1; k > 0; --k) history[k] = std::move(history[k - 1]);
     history[0].root = std::move(growing);
-    history[0].distance_choice = quorvix_distance_choice;
+    history[0].distance_choice = distance_file_choice;
     reaction_node_picked = nullptr;
     if (core::graphics_on) redraw_control_panel();
     const double elapsed = program_clock_now() - start;
@@ -228,7 +229,7 @@ void reaction_path_add_children(ReactionNode* node) {
     const int flags = kPathRequestChildren | common_flags();
     const std::string line = request_line({node->p, node->q}, flags, {limit}, "B");
     print_printf("B: %s\n", line.c_str());
-    if (quorvix_legacy) {
+    if (quorvix_settings.legacy) {
         run_request(line);
         if (prm::Debug)
             print_printf("adding %d children to %d/%d\n", int(node->children.size()), node->p, node->q);
@@ -275,7 +276,7 @@ void read_reaction_children(int count, const char* file) {
 
 void request_3d_reaction_graph(const std::vector<std::string>& words, const std::vector<int>& numbers) {
     if (refused_in_secure_mode(true)) return;
-    if (!find_ravelspan_distance_file()) {
+    if (!find_distance_file()) {
         report_message("!no way!");
         return;
     }
@@ -302,7 +303,7 @@ void request_3d_reaction_graph(const std::vector<std::string>& words, const std:
         return;
     const std::string line = request_line(before, flags, after, tag);
     print_printf("C: %s\n", line.c_str());
-    if (quorvix_legacy) {
+    if (quorvix_settings.legacy) {
         run_request(line);
         return;
     }
@@ -331,6 +332,24 @@ void reset_reaction_paths() {
 }
 
 void register_reaction_path_commands() {
+    // what the solver command reaches of the paths, the zoo lists and the panels
+    TsolverServices& solver = tsolver_services();
+    solver.find_reaction_path = find_reaction_path;
+    solver.read_reaction_children = read_reaction_children;
+    solver.request_3d_reaction_graph = request_3d_reaction_graph;
+    solver.memo_path_pair = memo_path_pair;
+    solver.set_zoo_mode = set_quorvix_zoo_mode;
+    solver.read_zoo_lists = ensure_quorvix_zoo_lists;
+    solver.update_free_parameter_buttons = update_free_parameter_buttons;
+    solver.hide_free_parameter_buttons = [] { show_free_parameter_buttons(false); };
+    solver.dynamics_auto_radius = [] { return tangles::quorvix_dyna.auto_radius != 0; };
+    solver.dynamics_radius = [] { return tangles::quorvix_dyna.sphere_radius; };
+    set_graph_script_run(write_path_graph_scripts);
+    // the zoo lists name the fractions (the lookup checks whether naming is on)
+    set_zoo_name_lookup([](int p, int q) {
+        const QuorvixZooEntry* entry = find_quorvix_zoo_entry(p, q);
+        return entry ? entry->name : std::string();
+    });
     install_reaction_tree_view();
     install_quorvix_zoo_grid();
     PanelPageActions quorvix;

@@ -11,6 +11,7 @@
 #include "core/parameter_table.h"
 #include "model/bead_store.h"
 #include "model/snapshots.h"
+#include "tangles/distance_files.h"
 #include "tangles/holder_selection.h"
 #include "tangles/tangle_holder_records.h"
 #include "tangles/tangle_holder_reset.h"
@@ -295,9 +296,6 @@ void allocate_tangle_holders(int n) {
         print_printf("%d tangle holders allocated (%d bytes)\n", n,
                      static_cast<int>(n * sizeof(TangleHolder)));
 }
-
-// No tangle zoo is loaded yet, so no fraction names a knot.
-void load_knot_by_fraction(const char*) {}
 
 bool parse_end_point(const char* word, int& bead) {
     if (std::strlen(word) < 2) {

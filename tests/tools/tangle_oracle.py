@@ -399,4 +399,5 @@ def check_addition_sweep(table_program):
     return len(rows)
 
 
-main()
+if __name__ == "__main__":
+    main()

@@ -272,6 +272,7 @@ const WayOut kWaysOut[] = {
     {"saving over the loaded file", "save *", "saving knot files"},
     {"day-series save", "save /", "saving knot files"},
     {"raw memory image", "osave victim.img", "writing a memory image"},
+    {"graph scripts' files", "tsolver action copy", "moving the graph scripts' files"},
     {"data file", "data open victim.txt", "data open"},
     {"crossing file", "crossing victim", "writing a crossing file"},
     {"braid TeX form", "braid -TeX victim M ab", "writing a TeX file"},
@@ -370,9 +371,9 @@ const WayOut kWaysOut[] = {
     {"3-D graph constructor", "tsolver 3drpath 10", "starting a constructor program"},
     {"3-D graph scripts in process", "tsolver legacy 0;tsolver 3drpath shortest 1 1 3 1;tsolver legacy 1",
      "writing the graph scripts"},
-    {"moving the graph files", "tsolver action copy", "moving the graph files"},
     // the diagram constructor is on the path of a build tree: only the refusal stops it
     {"diagram constructor", "diagram 4 6 2", "starting a constructor program"},
+    {"tangle-equation solver program", "tsolver legacy 1;tsolver 1 1 3 1", "starting a constructor program"},
     {"Alexander converter, numeric", "alex -2", "starting the Alexander converter"},
     {"determinant", "det", "starting the Alexander converter"},
     {"Alexander identification file", "alex id victim.txt", "writing the Alexander identification file"},

@@ -118,6 +118,9 @@ const PassedOn kPassedOn[] = {
     {"tangles/fraction_tables.cpp", "line", 1, "\"construct tfold\" and two numbers"},
     {"tangles/reaction_paths.cpp", "line.c_str()", 1,
      "a Ravelspan request: numbers and two paths escaped to one word each (no blank, \";\" or quote)"},
+    {"tangles/tsolver_command.cpp", "line.c_str()", 1,
+     "fixed words and numbers, the solver's own lines, the lines of the home's own Quorvix-init.pxs, "
+     "and texts of strings in quotes with every quote and \";\" taken out"},
     {"physics/stats.cpp", "line", 1, "a fixed list of literal lines"},
     {"construct/helices.cpp", "line.c_str()", 1, "the name \"helix\" and numbers, in quotes"},
     {"render/component_colours.cpp", "line", 4, "literal lines, or fixed words and numbers"},

@@ -134,4 +134,43 @@ TEST(DistanceEngine, CrossingNumbers) {
     EXPECT_EQ(distance_engine_error_text(), "Nxings called with 0, 0");
 }
 
+// A request: at least two integers; requests without the graph bit only load the
+// matrix; a graph request reaches the writer with the third, fourth and number zero
+// when fewer than five integers came.
+TEST(DistanceEngine, Requests) {
+    TempFolder folder;
+    const std::string path = folder.file("tDistvalues3.lzwe");
+    std::vector<uint8_t> file;
+    ASSERT_TRUE(make_lzwe_bytes(bits_with({{0, 1}}).data(), kDistanceMatrixBytes, file));
+    write_file(path, file);
+    distance_engine_error("start unloaded");
+    EXPECT_EQ(distance_engine_run({5}, path), 0);
+    EXPECT_EQ(distance_engine_error_text(), "needs at least two arguments");
+    EXPECT_EQ(loaded_distance_matrix(), nullptr);
+    {
+        PrintedText printed;
+        EXPECT_EQ(distance_engine_run({7, 3, 0x1}, path), 1);
+    }
+    ASSERT_NE(loaded_distance_matrix(), nullptr);
+    ASSERT_EQ(distance_engine_messages().size(), 1u);
+    EXPECT_EQ(distance_engine_messages()[0], "echo data unpacked (bindex = 282752)\n");
+    EXPECT_TRUE(loaded_distance_matrix()->at(1, 0));
+    // loaded once: the next run finds it
+    EXPECT_EQ(distance_engine_run({7, 3}, path), 1);
+    EXPECT_TRUE(distance_engine_messages().empty());
+
+    static std::vector<int> seen;
+    set_graph_script_run(
+        [](const DistanceMatrix&, const RationalKnotTable&, const std::vector<int>& integers) {
+            seen = integers;
+            return 1;
+        });
+    EXPECT_EQ(distance_engine_run({7, 3, 0x8 | 0x2, 5}, path), 1);
+    EXPECT_EQ(seen, (std::vector<int>{7, 3, 0xA, 0, 0, 0}));
+    EXPECT_TRUE(distance_engine_debug());
+    EXPECT_EQ(distance_engine_run({7, 3, 0x28, 5, 2, 14}, path), 1);
+    EXPECT_EQ(seen, (std::vector<int>{7, 3, 0x28, 5, 2, 14}));
+    set_graph_script_run(nullptr);
+}
+
 }  // namespace

@@ -165,7 +165,6 @@ TEST(ReactionTreeView, TheSeventhMemoDropsTheOldest) {
 
 #include "printed_text.h"
 #include "tangles/fraction_tables.h"
-#include "tangles/quorvix_path_links.h"
 
 namespace {
 
@@ -186,15 +185,6 @@ TEST(DistanceOneRequest, RefusesEvenAndUnreducedFractionsFirst) {
             << c.a << "/" << c.b << ": " << printed.text();
         EXPECT_EQ(printed.text().find("A: construct"), std::string::npos);
     }
-    // without a distance file nothing is asked and the table stays as it was
-    set_quorvix_distance_choice(kDistanceFileUncompressed);
-    const int before = fraction_table(0).count;
-    PrintedText printed;
-    EXPECT_FALSE(request_distance_one_knots(7, 3));
-    EXPECT_NE(printed.text().find("Can't find knot distances file (uncompressed bitfield version)."),
-              std::string::npos);
-    EXPECT_EQ(fraction_table(0).count, before);
-    reset_quorvix_path_links();
 }
 
 }  // namespace

@@ -119,9 +119,27 @@ TEST(RationalKnots, NamesAndCommands) {
     EXPECT_TRUE(format_knot_name(name, &command, 0, 377, 144));
     EXPECT_EQ(name, "S(377,144)");
     EXPECT_EQ(command, "tangle (377/144)");
-    EXPECT_TRUE(format_knot_name(name, &command, kKnotNameCatalogue, 3, 1));
-    EXPECT_EQ(command, "tangle (3/1)");
+    // up to 10 crossings the catalogue names the knot (starred: its mirror image)
+    struct Named {
+        int p, q, flags;
+        const char* name;
+        const char* command;
+    };
+    const Named named[] = {
+        {3, 1, kKnotNameCatalogue, "3/1  3.1", "load 3.1"},
+        {3, 2, kKnotNameCatalogue, "3/2  3.1*", "load 3.1;refl z"},
+        {3, 2, 0, "3/2  3.1*", "tangle (3/2)"},
+        {65, 24, kKnotNameCatalogue, "65/24  10.25", "load 10.25"},
+        {89, 55, kKnotNameCatalogue, "89/55  10.45", "load 10.45"},
+        {89, 33, kKnotNameCatalogue, "S(89,33)", "tangle (89/33)"},
+    };
+    for (const Named& n : named) {
+        EXPECT_TRUE(format_knot_name(name, &command, n.flags, n.p, n.q));
+        EXPECT_EQ(name, n.name);
+        EXPECT_EQ(command, n.command);
+    }
     EXPECT_TRUE(format_title_name(name, 5, 3));
+    EXPECT_EQ(name, "5/3 (4.1)");
     EXPECT_FALSE(format_knot_name(name, &command, 0, 5, 2));
     EXPECT_FALSE(format_knot_name(name, nullptr, 0, 21, -3));
 }
