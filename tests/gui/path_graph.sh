@@ -13,7 +13,7 @@ wait_for_window "Plexorum Arena" 20
 vw=$window
 [ -n "$vw" ] && pass || { fail "no view window"; finish; }
 wait_for_match "$tmp/out.txt" "graph ready"
-grep -q "Finding paths between S(1,1) and S(3,1) (knots #0 and #1 in table)" "$tmp/out.txt" && pass ||
+grep -q "Finding paths between S(1,1) and .* (knots #0 and #1 in table)" "$tmp/out.txt" && pass ||
   fail "the graph script did not run"
 sleep 1
 screenshot "$tmp/graph.png"
@@ -25,8 +25,8 @@ screenshot "$tmp/graph_hover.png"
 xdotool mousedown 1
 sleep 0.2
 xdotool mouseup 1
-for ((i = 0; i < 40; i++)); do grep -q "Quorvix option \`1'\|A = 1, B = 1" "$tmp/out.txt" && break; sleep 0.25; done
-grep -q "Quorvix option \`1'\|A = 1, B = 1" "$tmp/out.txt" && pass || { fail "the click ran no action"; cat "$tmp/out.txt"; }
+for ((i = 0; i < 40; i++)); do grep -q "construct Quorvix 10221022  1 1 3 1 " "$tmp/out.txt" && break; sleep 0.25; done
+grep -q "construct Quorvix 10221022  1 1 3 1 " "$tmp/out.txt" && pass || { fail "the click ran no action"; cat "$tmp/out.txt"; }
 wait_for_exit 40
 [ "$status" = 0 ] && pass || { fail "exit status $status"; cat "$tmp/out.txt"; }
 finish

@@ -42,8 +42,8 @@ xdotool mousedown 1
 sleep 0.2
 xdotool mouseup 1
 # the click runs the four-number form of the solver command for parent and child
-for ((i = 0; i < 40; i++)); do grep -q "Quorvix option \`7'\|A = 7, B = 3" "$tmp/out.txt" && break; sleep 0.25; done
-grep -q "Quorvix option \`7'\|A = 7, B = 3" "$tmp/out.txt" && pass || { fail "the click ran no solver line"; cat "$tmp/out.txt"; }
+for ((i = 0; i < 40; i++)); do grep -q "construct Quorvix 10221022  7 3 " "$tmp/out.txt" && break; sleep 0.25; done
+grep -q "construct Quorvix 10221022  7 3 " "$tmp/out.txt" && pass || { fail "the click ran no solver line"; cat "$tmp/out.txt"; }
 
 wait_for_exit 40
 [ "$status" = 0 ] && pass || { fail "exit status $status"; cat "$tmp/out.txt"; }
