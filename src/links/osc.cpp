@@ -7,6 +7,7 @@
 #include <syslog.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -33,39 +34,51 @@ static std::string machine_name() {
     return names.machine;
 }
 
-static std::string trimmed(const std::string& text) {
-    size_t start = 0, end = text.size();
+// The part of TEXT from START to END without white space at either end.
+static std::pair<size_t, size_t> trimmed_span(const std::string& text, size_t start, size_t end) {
     while (start < end && std::isspace((unsigned char)text[start])) start++;
     while (end > start && std::isspace((unsigned char)text[end - 1])) end--;
-    return text.substr(start, end - start);
+    return {start, end - start};
+}
+
+void split_whole_osc_lines(std::string& partial, const char* data, size_t size, OscLineSplit& split) {
+    split.text.assign(partial);
+    if (data && size) split.text.append(data, size);
+    split.lines.clear();
+    const std::string& text = split.text;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = text.find('\n', start);
+        if (end == std::string::npos) break;
+        split.lines.push_back(trimmed_span(text, start, end));
+        start = end + 1;
+    }
+    partial.assign(text, start, std::string::npos);
+    // a listener that never ends its line does not make the buffer grow without end
+    if (partial.size() > 4 * kOscLineBufferSize) {
+        split.lines.push_back(trimmed_span(text, start, text.size()));
+        partial.clear();
+    }
 }
 
 std::vector<std::string> take_whole_osc_lines(std::string& partial, const char* data, size_t size) {
+    OscLineSplit split;
+    split_whole_osc_lines(partial, data, size, split);
     std::vector<std::string> lines;
-    if (data && size) partial.append(data, size);
-    size_t start = 0;
-    for (;;) {
-        const size_t end = partial.find('\n', start);
-        if (end == std::string::npos) break;
-        lines.push_back(trimmed(partial.substr(start, end - start)));
-        start = end + 1;
-    }
-    partial.erase(0, start);
-    // a listener that never ends its line does not make the buffer grow without end
-    if (partial.size() > 4 * kOscLineBufferSize) {
-        lines.push_back(trimmed(partial));
-        partial.clear();
-    }
+    for (const auto& [offset, length] : split.lines) lines.push_back(split.text.substr(offset, length));
     return lines;
 }
 
-void OSC_callback_3(const std::string& text) {
+void OSC_callback_3(std::string_view text) {
     if (text.size() <= 2) {
         if (++osc_state.short_count % 11111 == 0) print_printf("short kount is %ld\n", osc_state.short_count);
         return;
     }
+    // at most 333 characters, up to a NUL the line may hold
     char line[kOscLineBufferSize];
-    std::snprintf(line, 334, "%s", text.c_str());
+    const size_t length = strnlen(text.data(), std::min<size_t>(text.size(), 333));
+    std::memcpy(line, text.data(), length);
+    line[length] = 0;
     print_printf("`%s'\n", line);
     const char* trusted = std::getenv("PLEXORUM_OSC_TRUSTED");
     if (trusted && !std::strcmp(trusted, "1"))
@@ -82,23 +95,36 @@ static void close_listener_pipe() {
     osc_state.partial.clear();
 }
 
-static void on_listener_output(int fd) {
+// Runs the lines of SPLIT in order; a line's command may close the pipe or start another
+// listener, the lines already read still run.
+static void run_osc_lines(const OscLineSplit& split) {
+    for (const auto& [offset, length] : split.lines)
+        OSC_callback_3(std::string_view(split.text.data() + offset, length));
+}
+
+void read_osc_listener_output(int fd) {
+    // the split of the last read, reused; a line that reads the pipe again while its
+    // read's lines run gets a split of its own
+    static OscLineSplit reused;
+    static bool reused_busy = false;
+    OscLineSplit own;
+    OscLineSplit& split = reused_busy ? own : reused;
+    const bool took_reused = !reused_busy;
+    reused_busy = true;
     char data[4096];
     const ssize_t n = ::read(fd, data, sizeof data);
     if (n < 0) {
-        if (errno == EAGAIN || errno == EINTR) return;
+        if (errno != EAGAIN && errno != EINTR) close_listener_pipe();
+    } else if (n == 0) {  // the listener closed its output
+        split_whole_osc_lines(osc_state.partial, "\n", 1, split);
         close_listener_pipe();
-        return;
+        run_osc_lines(split);
+    } else {
+        split_whole_osc_lines(osc_state.partial, data, (size_t)n, split);
+        run_osc_lines(split);
+        flush_standard_output();
     }
-    if (n == 0) {  // the listener closed its output
-        std::vector<std::string> rest = take_whole_osc_lines(osc_state.partial, "\n", 1);
-        close_listener_pipe();
-        for (const std::string& line : rest) OSC_callback_3(line);
-        return;
-    }
-    for (const std::string& line : take_whole_osc_lines(osc_state.partial, data, (size_t)n))
-        OSC_callback_3(line);
-    flush_standard_output();
+    if (took_reused) reused_busy = false;
 }
 
 static bool stop_osc() {
@@ -139,7 +165,7 @@ static bool start_osc_on_port(int port) {
     osc_state.pid = pid;
     osc_state.read_fd = fd;
     osc_state.partial.clear();
-    watch_input_descriptor(fd, on_listener_output);
+    watch_input_descriptor(fd, read_osc_listener_output);
     return true;
 }
 

@@ -18,10 +18,16 @@ SoundFileState sound_file;
 }
 
 int16_t sound_sample_of(double value) {
-    double scaled = std::round(value * 32766.0);
-    if (!(scaled >= -32767.0)) scaled = -32767.0;  // NaN too
-    if (scaled > 32767.0) scaled = 32767.0;
-    return static_cast<int16_t>(scaled);
+    // round half away from zero, then clamp; every value below -32767 (NaN too) gives
+    // -32767 and every value from 32767 up gives 32767, as rounding first would
+    const double scaled = value * 32766.0;
+    if (!(scaled > -32767.0)) return -32767;
+    if (scaled >= 32767.0) return 32767;
+    const int whole = static_cast<int>(scaled);  // toward zero
+    const double fraction = scaled - whole;      // exact
+    // without branches: the fraction's side is a coin toss from sample to sample
+    return static_cast<int16_t>(whole + static_cast<int>(fraction >= 0.5) -
+                                static_cast<int>(fraction <= -0.5));
 }
 
 namespace {
@@ -32,33 +38,51 @@ void put_be32(std::vector<uint8_t>& out, uint32_t v) {
 void put_le32(std::vector<uint8_t>& out, uint32_t v) {
     for (int shift = 0; shift <= 24; shift += 8) out.push_back(static_cast<uint8_t>(v >> shift));
 }
-void put_be16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v >> 8));
-    out.push_back(static_cast<uint8_t>(v));
-}
 void put_le16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(static_cast<uint8_t>(v));
     out.push_back(static_cast<uint8_t>(v >> 8));
 }
-void put_be_float(std::vector<uint8_t>& out, float f) {
+void put_tag(std::vector<uint8_t>& out, const char* tag) {
+    for (int i = 0; i < 4; i++) out.push_back(static_cast<uint8_t>(tag[i]));
+}
+
+// The samples are stored straight into the file's buffer, sized beforehand.
+uint8_t* store_be16(uint8_t* at, uint16_t v) {
+    at[0] = static_cast<uint8_t>(v >> 8);
+    at[1] = static_cast<uint8_t>(v);
+    return at + 2;
+}
+uint8_t* store_le16(uint8_t* at, uint16_t v) {
+    at[0] = static_cast<uint8_t>(v);
+    at[1] = static_cast<uint8_t>(v >> 8);
+    return at + 2;
+}
+uint8_t* store_be_float(uint8_t* at, float f) {
     uint32_t bits;
     std::memcpy(&bits, &f, sizeof bits);
-    put_be32(out, bits);
+    for (int shift = 24; shift >= 0; shift -= 8) *at++ = static_cast<uint8_t>(bits >> shift);
+    return at;
 }
-void put_tag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+
+// The point at parameter t along the beads from FIRST (N of them, NEXT their links):
+// 0 <= t < n, bead i at t = i.
+inline Point point_along(const Point* positions, const int32_t* next, int first, int n, double t) {
+    // truncation is the floor for t >= 0, and below 0 both give bead 0
+    int i = static_cast<int>(t);
+    if (i < 0) i = 0;
+    if (i >= n) i = n - 1;
+    const double f = t - i;
+    const int a = first + i, b = next[a];
+    const Point& p = positions[a];
+    const Point& q = positions[b];
+    return Point{(1 - f) * p.x + f * q.x, (1 - f) * p.y + f * q.y, (1 - f) * p.z + f * q.z};
+}
 
 // The point at parameter t along the one component (0 <= t < bead count).
 Point point_at(double t) {
     const Component& k = model::component_table[0];
-    const int n = k.last_bead - k.first_bead + 1;
-    int i = static_cast<int>(std::floor(t));
-    if (i < 0) i = 0;
-    if (i >= n) i = n - 1;
-    const double f = t - i;
-    const int a = k.first_bead + i, b = model::bead_next[a];
-    const Point& p = model::bead_positions[a];
-    const Point& q = model::bead_positions[b];
-    return Point{(1 - f) * p.x + f * q.x, (1 - f) * p.y + f * q.y, (1 - f) * p.z + f * q.z};
+    return point_along(model::bead_positions, model::bead_next, k.first_bead, k.last_bead - k.first_bead + 1,
+                       t);
 }
 
 void sample_at(double t, double& left, double& right) {
@@ -73,6 +97,38 @@ void sample_at(double t, double& left, double& right) {
     const double w2 = render::saved_viewport[2] / 2.0, h2 = render::saved_viewport[3] / 2.0;
     left = w2 > 0 ? (w.x - w2) / w2 : 0;
     right = h2 > 0 ? (w.y - h2) / h2 : 0;
+}
+
+// One cycle of S frames of the knot into OUT, which moves past them.
+uint8_t* fill_cycle_frames(uint8_t* out, int format, int S) {
+    // the knot is read through locals: the byte stores could otherwise stand for it
+    const Component& k = model::component_table[0];
+    const int first = k.first_bead, n = k.last_bead - k.first_bead + 1;
+    const Point* positions = model::bead_positions;
+    const int32_t* next = model::bead_next;
+    const bool projected = core::graphics_on;
+    const double step = static_cast<double>(n) / S;
+    double t = 0;
+    for (int s = 0; s < S; s++, t += step) {
+        double left, right;
+        if (projected) {
+            sample_at(t, left, right);
+        } else {
+            const Point p = point_along(positions, next, first, n, t);
+            left = 0.1 * p.x;
+            right = 0.1 * p.y;
+        }
+        if (format == kSoundAuFloat) {
+            out = store_be_float(out, static_cast<float>(left));
+            out = store_be_float(out, static_cast<float>(right));
+        } else if (format == kSoundWavMono) {
+            out = store_le16(out, static_cast<uint16_t>(sound_sample_of(right)));
+        } else {
+            out = store_be16(out, static_cast<uint16_t>(sound_sample_of(left)));
+            out = store_be16(out, static_cast<uint16_t>(sound_sample_of(right)));
+        }
+    }
+    return out;
 }
 
 bool ends_with_ignoring_case(const std::string& s, const char* end) {
@@ -149,30 +205,30 @@ bool write_sound_file(const char* name, double seconds) {
     // between cycles, so later cycles follow the knot as it moves.
     const uint32_t frames = static_cast<uint32_t>(S * N);
     std::vector<uint8_t> bytes = sound_file_header(format, frames);
-    bytes.reserve(bytes.size() + static_cast<size_t>(D));
+    const size_t header_size = bytes.size();
+    const size_t bytes_per_frame = format == kSoundAuFloat ? 8 : format == kSoundWavMono ? 2 : 4;
+    bytes.resize(header_size + bytes_per_frame * frames);
+    uint8_t* out = bytes.data() + header_size;
     const int interval = sound_file.sound_command_interval;
     uint32_t written = 0;
+    // a cycle after one that ran no command traces the same knot in the same way: it
+    // repeats the last cycle's bytes
+    const size_t cycle_bytes = bytes_per_frame * S;
+    bool knot_may_have_moved = true;
     for (long long i = 0; i < N; i++) {
-        const Component& k = model::component_table[0];
-        const double step = static_cast<double>(k.last_bead - k.first_bead + 1) / S;
-        double t = 0;
-        for (int s = 0; s < S; s++, t += step) {
-            double left, right;
-            sample_at(t, left, right);
-            written++;
-            if (format == kSoundAuFloat) {
-                put_be_float(bytes, static_cast<float>(left));
-                put_be_float(bytes, static_cast<float>(right));
-            } else if (format == kSoundWavMono) {
-                put_le16(bytes, static_cast<uint16_t>(sound_sample_of(right)));
-            } else {
-                put_be16(bytes, static_cast<uint16_t>(sound_sample_of(left)));
-                put_be16(bytes, static_cast<uint16_t>(sound_sample_of(right)));
-            }
+        if (!knot_may_have_moved) {
+            std::memcpy(out, out - cycle_bytes, cycle_bytes);
+            out += cycle_bytes;
+            written += S;
+        } else {
+            out = fill_cycle_frames(out, format, S);
+            written += S;
+            knot_may_have_moved = false;
         }
         if (sound_file.sound_cycle_command && i % interval == interval - 1) {
             const StoredLine line = *sound_file.sound_cycle_command;
             run_stored_line(line);
+            knot_may_have_moved = true;
             if (model::component_count != 1) break;  // the command took the knot apart: stop here
         }
     }
@@ -180,6 +236,7 @@ bool write_sound_file(const char* name, double seconds) {
         // a stopped run: the header says what was filled
         const std::vector<uint8_t> h = sound_file_header(format, written);
         std::copy(h.begin(), h.end(), bytes.begin());
+        bytes.resize(header_size + bytes_per_frame * written);
     }
     if (!write_file_whole(file_name.c_str(), false, [&](FILE* f) {
             return std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() ? 1 : 0;

@@ -1,10 +1,14 @@
 // The lines of the OSC listener's output: only whole lines run, whatever the reads cut.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "links/environment.h"
 #include "links/osc.h"
+#include "model/store_test_support.h"
 
 namespace {
 
@@ -30,6 +34,25 @@ TEST(OscLines, AnEndlessLineDoesNotGrowWithoutBound) {
     const std::string endless(4 * kOscLineBufferSize + 1, 'a');
     EXPECT_EQ(feed(partial, endless.c_str()).size(), 1u);
     EXPECT_TRUE(partial.empty());
+}
+
+TEST(OscLines, TheReaderRunsEachWholeLineOnceWhateverTheReadsCut) {
+    store_test::register_commands_once();
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fcntl(fds[0], F_SETFL, fcntl(fds[0], F_GETFL) | O_NONBLOCK);
+    links::osc_state.partial.clear();
+    const auto send_and_read = [&](const char* text) {
+        EXPECT_EQ(write(fds[1], text, std::strlen(text)), (ssize_t)std::strlen(text));
+        return store_test::output_of([&] { read_osc_listener_output(fds[0]); });
+    };
+    EXPECT_EQ(send_and_read("echo one\n  echo tw"), "`echo one'\none\n");
+    EXPECT_EQ(send_and_read("o \nx\necho three\n"), "`echo two'\ntwo\n`echo three'\nthree\n");
+    EXPECT_EQ(send_and_read("echo four"), "");
+    EXPECT_EQ(links::osc_state.partial, "echo four");
+    links::osc_state.partial.clear();
+    close(fds[0]);
+    close(fds[1]);
 }
 
 TEST(EnvironmentReport, ReleaseNumbers) {
