@@ -2,6 +2,7 @@
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "dna/dna.h"
+#include "dna/dna_command.h"
 #include "dna/worm_sections.h"
 #include "dna/worms.h"
 #include "io/knot_file.h"
@@ -110,6 +111,7 @@ void load_afm_file(const char* name) {
 
 void register_worm_commands() {
     register_command("worm", worm_command);
+    register_bptriad_command();
     render::special_element_slots.worms = render_worms;
     install_worm_pivot_services();
     register_worm_sections();
@@ -122,7 +124,6 @@ void register_worm_commands() {
 // default.
 void write_dna_gui_pref(FILE*) {}
 
-// Placeholder bodies: height maps and base-pair triads come with the DNA looping search
-// and the `dna` command; until then no height map is read and no triad is drawn.
+// Placeholder body: height maps come with the DNA looping search; until then no height
+// map is read.
 int read_afm_file(const char*, const int*, const double*) { return 0; }
-void draw_bptriads() {}
