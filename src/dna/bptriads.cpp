@@ -9,6 +9,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
+#include "dna/base_models.h"
 #include "dna/base_pairs.h"
 #include "dna/dna.h"
 #include "model/bead_store.h"
@@ -182,6 +183,7 @@ void transport_bptriads(double angle) {
 void draw_bptriads() {
     if (bp_triad.empty()) return;
     const int n = std::min({model::bead_count, triad_kounter, static_cast<int>(bp_triad.size())});
+    if (bp_fancy_drawing) glEnable(GL_COLOR_MATERIAL);
     for (int i = 0; i < n; i++) {
         const BpTriad& t = bp_triad[i];
         const Point& p = model::bead_positions[i];
@@ -189,9 +191,16 @@ void draw_bptriads() {
                               t.w.x, t.w.y, t.w.z, 0, p.x,   p.y,   p.z,   1};
         glPushMatrix();
         glMultMatrixd(m);
-        draw_axes();
-        glScaled(bp_triad_scale, bp_triad_scale, bp_triad_scale);
-        draw_box();
+        if (bp_fancy_drawing) {
+            glScaled(bp_triad_scale, bp_triad_scale, bp_triad_scale);
+            if (t.base_kind >= 0 && t.base_kind < static_cast<int>(bp_bases.size()))
+                draw_base_model(bp_bases[t.base_kind]);
+        } else {
+            draw_axes();
+            glScaled(bp_triad_scale, bp_triad_scale, bp_triad_scale);
+            draw_box();
+        }
         glPopMatrix();
     }
+    if (bp_fancy_drawing) glDisable(GL_COLOR_MATERIAL);
 }

@@ -3,8 +3,10 @@
 #include <string>
 
 #include "core/commands.h"
+#include "core/files.h"
 #include "core/output.h"
 #include "core/parameters.h"
+#include "dna/base_models.h"
 #include "dna/base_pairs.h"
 #include "dna/bptriads.h"
 #include "dna/dna_command.h"
@@ -116,6 +118,40 @@ void dna_atom(const CommandArgs& args) {
     print_printf("ridiculous usage of this command\n");
 }
 
+void dna_base(const CommandArgs& args) {
+    if (values_after_word(args) == 1 && args.is_number(2)) {
+        const int n = args.integer(2);
+        if (n < 1 || n > kMaxBaseLists) {
+            report_printf("!detestable number (%d) of bases requested", n);
+            return;
+        }
+        bp_bases.assign(static_cast<size_t>(n), BaseModel{});
+        return;
+    }
+    if (values_after_word(args) != 2 || !args.is_number(2)) {
+        report_message("!odius usage");
+        return;
+    }
+    const int index = args.integer(2);
+    if (index < 0 || index >= static_cast<int>(bp_bases.size())) {
+        report_printf("!foolishly specified value (%d) for label", index);
+        return;
+    }
+    if (bp_atoms.empty()) {
+        report_message("!must have some atoms first!");
+        return;
+    }
+    const std::string name = args.word(3);
+    if (name == "-") {
+        bp_bases[index] = base_model_from_link();
+        return;
+    }
+    FILE* f = nullptr;
+    if (!open_regular_file_on_path(name.c_str(), "r", kTextFileSizeLimit, &f)) return;
+    bp_bases[index] = read_base_model(f);
+    std::fclose(f);
+}
+
 COMMAND_HANDLER(bptriad_command) {
     ensure_triad_array();
     ensure_atgc_table();
@@ -162,7 +198,7 @@ COMMAND_HANDLER(bptriad_command) {
             return;
         }
         case DnaWord::sequence: assign_base_sequence(args.word(2)); return;
-        case DnaWord::base:
+        case DnaWord::base: dna_base(args); return;
         case DnaWord::txt:
         case DnaWord::sing: report_printf("!`dna %s' is not available yet", args.word(1)); return;
     }
