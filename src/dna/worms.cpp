@@ -62,8 +62,11 @@ Worm* create_worm(const Point& start, bool rebuild, int count) {
     if (count <= 0) count = round_to_int(random_normal(worm_count_draw.mean, worm_count_draw.spread));
     count = std::min(count, kMaxWormSegments);
     if (count < 2) count = 1;
-    // A drawn count may be far more than memory holds: refuse it instead of failing.
-    auto* segments = new (std::nothrow) WormSegment[static_cast<size_t>(count)]();
+    // A drawn count may be far more than memory holds (up to 2e9 segments of 144 bytes):
+    // refuse it instead of failing while the zeroed array is written.
+    WormSegment* segments = count <= kMaxWormSegmentsHeld ? new (std::nothrow)
+                                                                WormSegment[static_cast<size_t>(count)]()
+                                                          : nullptr;
     if (!segments) {
         report_printf("!no memory for a worm of %d segments", count);
         return nullptr;

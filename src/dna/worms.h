@@ -43,6 +43,8 @@ extern int has_worms;
 extern WormDraw worm_count_draw, worm_length_draw, worm_theta_draw, worm_phi_draw, worm_tau_draw;
 
 constexpr int kMaxWormSegments = 2000000000;
+// The most segments a worm is given memory for (about 1.4 GB of segments).
+constexpr int kMaxWormSegmentsHeld = 10000000;
 constexpr double kDegreesToRadians = 0.017453292519943295;
 constexpr double kRadiansToDegrees = 57.29577951308232;
 

@@ -188,6 +188,14 @@ TEST_F(WormTest, DrawnCountsAreClamped) {
     ASSERT_NE(create_worm(Point{}, false, 0), nullptr);
     EXPECT_EQ(worm_tail->count, 2);
     EXPECT_EQ(worm_tail->number, 1);
+    // a count no memory holds is refused and adds nothing
+    worm_count_draw = {1e12, 0};
+    {
+        PrintedText printed;
+        EXPECT_EQ(create_worm(Point{}, true, 0), nullptr);
+        EXPECT_NE(printed.text().find("no memory for a worm of 2000000000 segments"), std::string::npos);
+    }
+    EXPECT_EQ(worm_tail->count, 2);
     free_all_worms();
     EXPECT_FALSE(worms_present());
     EXPECT_EQ(worm_head, nullptr);
