@@ -3,9 +3,11 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
+#include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/random.h"
@@ -203,4 +205,20 @@ void draw_bptriads() {
         glPopMatrix();
     }
     if (bp_fancy_drawing) glDisable(GL_COLOR_MATERIAL);
+}
+
+void show_sequence_labels() {
+    if (atgc.empty()) return;
+    execute_command_string("<bp-txt.pxs");
+    for (int c = 0; c < atgc_kounter && c < static_cast<int>(atgc.size()); c++) {
+        if (!atgc[c] || atgc[c]->size() > 155) continue;
+        // The text goes into a command line: one read from a file may hold anything, so
+        // only letters and digits are shown.
+        bool plain = true;
+        for (char ch : *atgc[c]) plain = plain && std::isalnum(static_cast<unsigned char>(ch));
+        if (!plain) continue;
+        const std::string line = "txt 10 a \"" + std::to_string(c) + ": " + *atgc[c] + "\"";
+        execute_command_string(line.c_str());
+    }
+    execute_command_string("txt pop");
 }

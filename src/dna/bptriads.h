@@ -44,3 +44,6 @@ void randomize_base_pairs();
 void set_world_triads(const Point* direction);
 // Triads transported along every component, turned by angle (radians) per bead.
 void transport_bptriads(double angle);
+// The base letters of every component as labels over the view (after the home script
+// "bp-txt.pxs"); nothing without a letter table.
+void show_sequence_labels();

@@ -199,7 +199,7 @@ COMMAND_HANDLER(bptriad_command) {
         }
         case DnaWord::sequence: assign_base_sequence(args.word(2)); return;
         case DnaWord::base: dna_base(args); return;
-        case DnaWord::txt:
+        case DnaWord::txt: show_sequence_labels(); return;
         case DnaWord::sing: report_printf("!`dna %s' is not available yet", args.word(1)); return;
     }
 }
