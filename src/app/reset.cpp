@@ -22,6 +22,7 @@
 #include "core/scripts.h"
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
+#include "dna/bptriads.h"
 #include "export/frames.h"
 #include "export/movie.h"
 #include "export/postscript_options.h"
@@ -222,6 +223,8 @@ void view_panel_and_gl_state(ResetRun&) {
     reset_wavefronts();
     reset_movies();
     reset_procomp();
+    // The base-pair display's atom shape and triad scale are read headless too.
+    reset_bptriad_display();
     // The selection: no pick, no select mode, no hovered component, no callback command,
     // the edit callbacks not installed and no bead held.
     reset_select_callbacks_mark();

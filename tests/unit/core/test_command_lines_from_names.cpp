@@ -123,6 +123,8 @@ const PassedOn kPassedOn[] = {
      "and texts of strings in quotes with every quote and \";\" taken out"},
     {"physics/stats.cpp", "line", 1, "a fixed list of literal lines"},
     {"construct/helices.cpp", "line.c_str()", 1, "the name \"helix\" and numbers, in quotes"},
+    {"dna/bptriads.cpp", "line.c_str()", 1,
+     "\"txt 10 a\" and a quoted label of a number and letters and digits only"},
     {"render/component_colours.cpp", "line", 4, "literal lines, or fixed words and numbers"},
     {"render/component_colours.cpp", R"(("block colour " + name).c_str())", 1,
      "a colour name of the colour table in the home's resources"},
