@@ -27,7 +27,8 @@ void capture_once(std::vector<uint8_t>& bytes, bool lua) {
     }
     // capture starts only after "BEGIN HELP", "%`+" or a line after "*/"
     const auto holds = [&](const char* text) {
-        return memmem(bytes.data(), bytes.size(), text, std::strlen(text));
+        // an empty input has no data to search (memmem must not be handed a null)
+        return !bytes.empty() && memmem(bytes.data(), bytes.size(), text, std::strlen(text)) != nullptr;
     };
     if (lua && !holds("BEGIN HELP") && !holds("%`+") && !holds("*/"))
         require(lines.empty(), "a .lua file without a start marker kept lines");
