@@ -187,6 +187,23 @@ LatticeKnotPtr lattice::bfacf_input_start_configuration(FILE* file, bool keep_po
         return nullptr;
     }
     if (!bfacf_init_pool_and_lattice(*knot, keep_position, pool_size, min, max)) return nullptr;
+    // Two vertices on one site would share one occupancy byte, and the first move to
+    // leave it would free the other: such a text is refused.
+    bool repeated = false;
+    IntPoint at;
+    for_each_vertex(*knot, [&](const IntPoint& p) {
+        unsigned char& site = site_at(*knot, p);
+        if (site == 2 && !repeated) {
+            repeated = true;
+            at = point_minus(p, knot->origin);
+        }
+        site = 2;
+    });
+    mark_knot_sites(*knot, 1);
+    if (repeated) {
+        std::fprintf(stderr, "knot meets itself at (%d, %d, %d)\n", at.x, at.y, at.z);
+        return nullptr;
+    }
     return knot;
 }
 

@@ -169,8 +169,8 @@ inline IntPoint edge_end(const _edge* e) { return point_plus(e->start, e->step);
 // Reads coordinate text: one point "x y z" a line, components separated by any other
 // line; a component whose ends are not neighbours becomes an open walk. Messages on
 // standard error, and no knot, for a step that is not a unit step, an extent beyond
-// X-3, Y-3 or Z-3, a component of a single point or a pool smaller than
-// edges * 108 / 100 + 108; "!failed to get memory!" through the reporter when the
+// X-3, Y-3 or Z-3, a component of a single point, a pool smaller than
+// edges * 108 / 100 + 108 or two vertices on one site; "!failed to get memory!" through the reporter when the
 // occupancy cannot be allocated. keep_position places knot (0,0,0) at the box's
 // centre; otherwise the points' bounding box is centred.
 LatticeKnotPtr bfacf_input_start_configuration(FILE* file);
