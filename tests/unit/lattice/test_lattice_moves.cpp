@@ -234,3 +234,44 @@ TEST(LatticeMoves, PivotGivesUpWithoutAPair) {
 }
 
 }  // namespace
+
+namespace {
+
+// Sites holding 2 are no obstacle to the corner and length moves, but the pivot takes
+// any nonzero site as taken and, refused, leaves every site as it was.
+TEST(LatticeMoves, TransientSitesBlockOnlyThePivot) {
+    LatticeSizeGuard size(16);
+    auto knot = knot_from_text(rectangle_text(6));
+    ASSERT_TRUE(knot);
+    knot->recentre_allowed = 0;
+    for (long long i = 0; i < lattice_size_total; ++i)
+        if (knot->occupancy[i] == 0) knot->occupancy[i] = 2;
+    std::vector<unsigned char> before(knot->occupancy.get(), knot->occupancy.get() + lattice_size_total);
+    sRand(21);
+    for (int i = 0; i < 3000; ++i) perform_move_pivot(*knot);
+    std::vector<unsigned char> after(knot->occupancy.get(), knot->occupancy.get() + lattice_size_total);
+    EXPECT_TRUE(before == after);
+    EXPECT_EQ(validate_lattice_knot(*knot), 0);
+
+    set_knot_fugacity(*knot, 0.2);
+    int moved = 0;
+    for (int i = 0; i < 3000; ++i) moved += perform_move(*knot);
+    EXPECT_GT(moved, 100);
+    EXPECT_EQ(validate_lattice_knot(*knot), 0);
+}
+
+// The marked-edge method keeps one mark per axis and (x, y): edges of one axis above
+// each other exclude each other.
+TEST(LatticeMoves, MarksIgnoreHeight) {
+    auto knot = knot_from_text(kSquare);
+    ASSERT_TRUE(init_plattice(*knot));
+    const _edge* east = knot->first_component->first_edge;
+    ASSERT_EQ(east->direction, kEast);
+    IntPoint above = point_plus(east->start, {0, 0, 5});
+    EXPECT_TRUE(plattice_occupied(*knot, above, kEast));
+    EXPECT_TRUE(plattice_occupied(*knot, point_plus(above, {1, 0, 0}), kWest));  // the same edge walked back
+    EXPECT_FALSE(plattice_occupied(*knot, above, kUp));
+    EXPECT_FALSE(plattice_occupied(*knot, point_plus(above, {0, 2, 0}), kEast));
+}
+
+}  // namespace
