@@ -458,7 +458,8 @@ bool lattice::perform_move_pivot(CubicLatticeKnot& knot) {
         p->next->start = point_plus(p->start, p->step);
         site_at(knot, p->next->start) = 1;
     }
-    if (pivot_success_count++ % 10 == 0) recentre_knot_in_lattice(knot);
+    // Every tenth success recentres, unless obstacles hold the knot where it is.
+    if (pivot_success_count++ % 10 == 0 && knot.recentre_allowed == 1) recentre_knot_in_lattice(knot);
     return true;
 }
 

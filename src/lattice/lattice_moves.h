@@ -74,7 +74,8 @@ bool perform_move_move0_only(CubicLatticeKnot& knot);
 bool perform_move_q(CubicLatticeKnot& knot);
 bool x_perform_move(CubicLatticeKnot& knot);
 // Fails after kPivotPairDraws pair draws without a pair, on an open component, and when
-// the pivoted walk would leave the sites 2 .. size-2 or run into a taken site.
+// the pivoted walk would leave the sites 2 .. size-2, run into a taken site or carry a
+// frozen edge. Every tenth success recentres the knot when recentring is allowed.
 bool perform_move_pivot(CubicLatticeKnot& knot);
 
 // The step function of a method code (BFACF for an unknown code).

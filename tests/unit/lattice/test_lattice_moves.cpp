@@ -275,3 +275,57 @@ TEST(LatticeMoves, MarksIgnoreHeight) {
 }
 
 }  // namespace
+
+namespace {
+
+// The critical fugacity of the unknot is 1/mu = 0.21349...: above it the square grows
+// without bound, below it stays short.
+TEST(LatticeMoves, GrowthAroundTheCriticalFugacity) {
+    struct Case {
+        double z;
+        int attempts;
+        int bound;
+        bool above;
+    } cases[] = {{0.25, 1000000, 5000, true}, {0.19, 10000000, 200, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("z = " + std::to_string(c.z));
+        sRand(4242);
+        auto knot = knot_from_text(kSquare, false, lattice_pool_size(0));
+        set_knot_fugacity(*knot, c.z);
+        int longest = 0;
+        for (int i = 0; i < c.attempts; ++i) {
+            perform_move(*knot);
+            if (knot->edge_count > longest) longest = knot->edge_count;
+        }
+        if (c.above)
+            EXPECT_GT(longest, c.bound);
+        else
+            EXPECT_LT(longest, c.bound);
+        EXPECT_EQ(validate_lattice_knot(*knot), 0);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Once obstacles hold the knot in place, a run of pivots keeps it there: the taken sites
+// stay the knot's and the obstacle's, and the box never moves under the knot.
+TEST(LatticeMoves, PivotKeepsItsPlaceAmongObstacles) {
+    LatticeSizeGuard size(24);
+    auto knot = knot_from_text(rectangle_text(8));
+    ASSERT_TRUE(knot);
+    knot->recentre_allowed = 0;
+    site_at(*knot, {3, 3, 3}) = 1;
+    IntPoint origin = knot->origin;
+    sRand(8);
+    int moved = 0;
+    for (int i = 0; i < 5000; ++i) moved += perform_move_pivot(*knot);
+    EXPECT_GT(moved, 50);
+    EXPECT_TRUE(same_point(knot->origin, origin));
+    EXPECT_EQ(site_at(*knot, {3, 3, 3}), 1);
+    EXPECT_EQ(taken_sites(*knot), vertex_count(*knot) + 1);
+    EXPECT_EQ(validate_lattice_knot(*knot), 0);
+}
+
+}  // namespace
