@@ -329,3 +329,26 @@ TEST(LatticeMoves, PivotKeepsItsPlaceAmongObstacles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A pivot never carries a frozen edge along with the walk it turns.
+TEST(LatticeMoves, PivotLeavesFrozenEdgesInPlace) {
+    auto knot = knot_from_text(rectangle_text(8));
+    ASSERT_TRUE(knot);
+    ASSERT_TRUE(freeze_edge_at(*knot, {4, 1, 0}));
+    const _edge* frozen = knot->edge_pool[0];
+    IntPoint start = point_minus(frozen->start, knot->origin);
+    int direction = frozen->direction;
+    sRand(31);
+    int moved = 0;
+    for (int i = 0; i < 5000; ++i) {
+        moved += perform_move_pivot(*knot);
+        ASSERT_TRUE(same_point(point_minus(frozen->start, knot->origin), start)) << "attempt " << i;
+        ASSERT_EQ(frozen->direction, direction) << "attempt " << i;
+    }
+    EXPECT_GT(moved, 50);
+    EXPECT_EQ(validate_lattice_knot(*knot), 0);
+}
+
+}  // namespace
