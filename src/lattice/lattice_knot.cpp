@@ -199,7 +199,7 @@ LatticeKnotPtr lattice::bfacf_input_start_configuration(FILE* file, bool keep_po
         }
         site = 2;
     });
-    mark_knot_sites(*knot, 1);
+    mark_knot_sites(*knot);
     if (repeated) {
         std::fprintf(stderr, "knot meets itself at (%d, %d, %d)\n", at.x, at.y, at.z);
         return nullptr;
@@ -327,9 +327,13 @@ void lattice::clk_bounding_box(int& dx, int& dy, int& dz, const CubicLatticeKnot
     dz = max.z - min.z;
 }
 
-void lattice::mark_knot_sites(CubicLatticeKnot& knot, unsigned char value) {
+void lattice::set_knot_sites(CubicLatticeKnot& knot, unsigned char value) {
     for_each_vertex(knot, [&](const IntPoint& p) { site_at(knot, p) = value; });
 }
+
+void lattice::mark_knot_sites(CubicLatticeKnot& knot) { set_knot_sites(knot, 1); }
+
+void lattice::clear_knot_sites(CubicLatticeKnot& knot) { set_knot_sites(knot, 0); }
 
 bool lattice::recentre_knot_in_lattice(CubicLatticeKnot& knot) {
     IntPoint min, max;
@@ -337,7 +341,7 @@ bool lattice::recentre_knot_in_lattice(CubicLatticeKnot& knot) {
     if (max.x - min.x > knot.inner_bound.x || max.y - min.y > knot.inner_bound.y ||
         max.z - min.z > knot.inner_bound.z)
         return true;
-    mark_knot_sites(knot, 0);
+    clear_knot_sites(knot);
     for (_comp* c = knot.first_component; c; c = c->next) {
         _edge* e = c->first_edge;
         for (int i = 0; i < c->edge_count; ++i, e = e->next) e->start = point_minus(e->start, knot.origin);
@@ -474,7 +478,7 @@ bool lattice::clk_check_lattice(CubicLatticeKnot* knot) {
                 if (taken++ == 0)
                     std::printf("\n\nlattice location %d %d %d is not EMPTY as it should be!\n\n", x, y, z);
             }
-    mark_knot_sites(*knot, 1);
+    mark_knot_sites(*knot);
     if (taken > 0) {
         std::printf("%lld sites not EMPTY\n", taken);
         std::fflush(stdout);

@@ -236,8 +236,10 @@ void for_each_vertex(const CubicLatticeKnot& knot, F f) {
         if (c->open_walk() && c->last_edge) f(edge_end(c->last_edge));
     }
 }
-// Sets the occupancy of every vertex to value.
-void mark_knot_sites(CubicLatticeKnot& knot, unsigned char value);
+// Sets the occupancy of every vertex to value; mark (1) and clear (0).
+void set_knot_sites(CubicLatticeKnot& knot, unsigned char value);
+void mark_knot_sites(CubicLatticeKnot& knot);
+void clear_knot_sites(CubicLatticeKnot& knot);
 
 // ---- checks
 // 0 when consistent; else the first fault's code: 1 pool index, 6 edge counts, 7 a
