@@ -266,14 +266,7 @@ void draw_component_select_overlay() {
 void draw_component_handles() {
     if (model::component_count == 0) return;
     double mvp[16];
-    refresh_view_matrices();
-    for (int c = 0; c < 4; c++)
-        for (int r = 0; r < 4; r++) {
-            double s = 0;
-            for (int k = 0; k < 4; k++)
-                s += render::saved_projection[k * 4 + r] * render::saved_modelview[c * 4 + k];
-            mvp[c * 4 + r] = s;
-        }
+    current_view_product(mvp);
     double depth = 0;
     for (int c = 0; c < model::component_count; c++) {
         Point w;

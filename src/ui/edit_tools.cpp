@@ -69,17 +69,6 @@ bool window_xy(const double mvp[16], const int viewport[4], const Point& p, doub
     return true;
 }
 
-void view_product(double mvp[16]) {
-    refresh_view_matrices();
-    for (int c = 0; c < 4; c++)
-        for (int r = 0; r < 4; r++) {
-            double s = 0;
-            for (int k = 0; k < 4; k++)
-                s += render::saved_projection[k * 4 + r] * render::saved_modelview[c * 4 + k];
-            mvp[c * 4 + r] = s;
-        }
-}
-
 // The window point (x, y from the top) at the depth of the model point, in model space.
 Point window_point_at_depth_of(const Point& model_point, int x, int y) {
     Point w, out;
@@ -228,7 +217,7 @@ void find_join_candidate() {
         return;
     }
     double mvp[16];
-    view_product(mvp);
+    current_view_product(mvp);
     find_join_candidate_with(mvp, render::saved_viewport);
 }
 

@@ -81,12 +81,6 @@ Point flat(const double mvp[16], const int viewport[4], const Point& p) {
     return out;
 }
 
-// The saved matrices, brought up to date once, premultiplied.
-void current_view_product(double mvp[16]) {
-    refresh_view_matrices();
-    multiply_matrices(mvp, render::saved_projection, render::saved_modelview);
-}
-
 void view_window_current() {
     if (window_table[kViewWindow].open) platform_set_current_window(window_table[kViewWindow].id);
 }
@@ -228,6 +222,11 @@ COMMAND_HANDLER(select_command) {
 }
 
 }  // namespace
+
+void current_view_product(double mvp[16]) {
+    refresh_view_matrices();
+    multiply_matrices(mvp, render::saved_projection, render::saved_modelview);
+}
 
 void set_tool_overlay_routine(ToolOverlay which, void (*routine)()) {
     tool_overlays[(int)which] = routine ? routine : draw_nothing;

@@ -133,3 +133,7 @@ int find_bead_along_ray(const Point& origin, const Point& direction);
 void draw_select_mode_overlay();
 // Gives the tools their overlay routines.
 void register_edit_overlays();
+
+// The view's saved projection and model-view matrices, brought up to date once,
+// premultiplied (window coordinates of model points through one product).
+void current_view_product(double mvp[16]);
