@@ -1,5 +1,6 @@
 #include "celtic/section.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -308,10 +309,18 @@ int read_celt_section(FILE* file, StagedLink& link) {
         return 0;
     }
     if (!staged_section_fits(file, link, kTag, length)) return 0;
-    std::string bytes(static_cast<size_t>(length), '\0');
-    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
-        report_message("!end of data before end of file");
-        return 0;
+    // Read in pieces: a stream that cannot tell its size gets no buffer larger than
+    // the data it really holds.
+    std::string bytes;
+    constexpr size_t kPiece = 65536;
+    while (bytes.size() < static_cast<size_t>(length)) {
+        const size_t want = std::min(kPiece, static_cast<size_t>(length) - bytes.size());
+        const size_t at = bytes.size();
+        bytes.resize(at + want);
+        if (std::fread(bytes.data() + at, 1, want, file) != want) {
+            report_message("!end of data before end of file");
+            return 0;
+        }
     }
     CelticDesign d;
     switch (decode_celt_section(bytes, celtic_ring_width, d)) {
