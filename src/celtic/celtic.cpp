@@ -9,5 +9,6 @@ void celtic_display() {}
 
 void register_celtic_commands() {
     display_command_words().enter("celtic", celtic_display);
+    register_celtic_command_words();
     register_celt_section();
 }

@@ -1,0 +1,171 @@
+// The `celtic' command (also `celt', `keltic'): the designer's text interface.
+#include <string>
+
+#include "celtic/cells.h"
+#include "celtic/celtic.h"
+#include "celtic/copy.h"
+#include "celtic/trace.h"
+#include "core/commands.h"
+#include "core/output.h"
+
+using namespace celtic;
+
+namespace {
+
+enum class CelticWord {
+    grid,
+    cgrid,
+    diagram,
+    copy,
+    dual,
+    rotate,
+    translate,
+    scale,
+    sproject,
+    random,
+    auto_trace,
+    show,
+    clear,
+    border,
+    external_grid,
+    info,
+    inside,
+    outside,
+    pinside,
+    poutside,
+    smallest,
+    nonugatories,
+    colour,
+    legacy,
+    click,
+    debug,
+    reset,
+    actions,
+};
+
+// First match wins, in this order: "c" is cgrid, "co" copy, "s" scale, and so on.
+constexpr OptionRow<CelticWord> kCelticWords[] = {
+    {"grid", CelticWord::grid},
+    {"cgrid", CelticWord::cgrid},
+    {"diagram", CelticWord::diagram},
+    {"copy", CelticWord::copy},
+    {"dual", CelticWord::dual},
+    {"rotate", CelticWord::rotate},
+    {"translate", CelticWord::translate},
+    {"scale", CelticWord::scale},
+    {"sproject", CelticWord::sproject},
+    {"random", CelticWord::random},
+    {"auto", CelticWord::auto_trace},
+    {"show", CelticWord::show},
+    {"clear", CelticWord::clear},
+    {"border", CelticWord::border},
+    {"box", CelticWord::external_grid, OptionMatch::ignore_case},
+    {"star", CelticWord::external_grid, OptionMatch::ignore_case},
+    {"voxel", CelticWord::external_grid, OptionMatch::ignore_case},
+    {"Penrose", CelticWord::external_grid, OptionMatch::ignore_case},
+    {"Ammann", CelticWord::external_grid, OptionMatch::ignore_case},
+    {"tube", CelticWord::external_grid, OptionMatch::ignore_case},
+    {"Image", CelticWord::external_grid, OptionMatch::ignore_case},
+    {"info", CelticWord::info},
+    {"inside", CelticWord::inside},
+    {"outside", CelticWord::outside},
+    {"pinside", CelticWord::pinside},
+    {"poutside", CelticWord::poutside},
+    {"smallest", CelticWord::smallest},
+    {"nonugatories", CelticWord::nonugatories},
+    {"colour", CelticWord::colour},
+    {"color", CelticWord::colour},
+    {"legacy", CelticWord::legacy},
+    {"click", CelticWord::click},
+    {"debug", CelticWord::debug},
+    {"reset", CelticWord::reset, OptionMatch::exact},
+    {"init", CelticWord::reset, OptionMatch::exact},
+    {"actions", CelticWord::actions, OptionMatch::exact},
+};
+
+// The letters of `celtic show' and the drawing bits they stand for.
+struct ShowLetter {
+    char letter;
+    int bit;
+};
+constexpr ShowLetter kShowLetters[] = {{'p', 1},  {'s', 2},  {'t', 4}, {'b', 8},
+                                       {'i', 16}, {'k', 32}, {'n', 64}};
+
+void set_celtic_show(const CommandArgs& args) {
+    const int n = args.count();
+    if (n == 1) return;
+    if ((args.kind(2) & kKindInteger) && n == 2) {
+        show_grids = args.integer(2);
+        return;
+    }
+    int bits = 0;
+    for (const char* c = args.word(2); *c; c++) {
+        int bit = 0;
+        for (const ShowLetter& l : kShowLetters)
+            if (l.letter == *c) bit = l.bit;
+        if (bit == 0) {
+            print_printf("unknown value `%c'\n", *c);
+            return;
+        }
+        bits |= bit;
+    }
+    show_grids = bits;
+}
+
+// `grid' and `cgrid': sizes from the words, the panel's columns when none is given.
+void build_grid(const CommandArgs& args, CelticGridKind kind) {
+    const int n = args.count();
+    CelticGridRequest r;
+    r.kind = kind;
+    if (n < 2) {
+        r.columns = r.rows = primary_grid_ncols;
+    } else if (n == 2) {
+        r.columns = r.rows = args.integer(2);
+    } else {
+        r.columns = args.integer(2);
+        r.rows = args.integer(3);
+    }
+    r.radius_given = true;
+    r.inner_radius = n > 3 ? args.real(4) : 4.0;
+    r.ring_width_given = n == 5;
+    r.ring_width = args.real(5);
+    celtic_primary_grid(r);
+}
+
+COMMAND_HANDLER(celtic_command) {
+    const int n = args.count();
+    const std::optional<CelticWord> word = args.option(1, kCelticWords, "!unknown option: `%s'");
+    if (!word) return;
+    switch (*word) {
+        case CelticWord::grid: build_grid(args, CelticGridKind::Rect); break;
+        case CelticWord::cgrid: build_grid(args, CelticGridKind::Circ); break;
+        case CelticWord::diagram: complete_knot_diagram(); break;
+        case CelticWord::copy: copy_celtic_knot_to_Plexorum_arena(); break;
+        case CelticWord::auto_trace: auto_complete_knot_diagram = args.integer(2); break;
+        case CelticWord::show: set_celtic_show(args); break;
+        case CelticWord::info: break;
+        case CelticWord::smallest:
+            if (n > 1) celtic_smallest = args.integer(2);
+            print_printf("smallest number of points allowed in any component is %d\n", celtic_smallest);
+            break;
+        case CelticWord::nonugatories:
+            if (n > 1) no_nugatories = args.integer(2) != 0;
+            print_printf("%s nugatories\n", no_nugatories == 1 ? "no" : "yes");
+            break;
+        case CelticWord::legacy:
+            if (n == 2) celtic_legacy = args.integer(2) != 0;
+            print_output_text(celtic_legacy == 1 ? "using legacy method\n" : "using new method\n");
+            break;
+        case CelticWord::debug:
+            if (n == 2) celtic_debug = args.integer(2) != 0;
+            print_output_text(celtic_debug ? "debug on\n" : "debug off\n");
+            break;
+        case CelticWord::reset: reset_celtic_settings(); break;
+        case CelticWord::actions: celtic_copy_actions = args.integer(2); break;
+        default: report_printf("!celtic %s is not available yet", args.word(1)); break;
+    }
+}
+
+}  // namespace
+
+void register_celtic_command_words() { register_command("celtic,celt,keltic", celtic_command); }
