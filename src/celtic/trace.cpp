@@ -134,10 +134,9 @@ bool find_new_knot_path(bool print) {
             previous_cell = -1;
             previous_point = -1;
             turn_total = 0;
-            KnotPath path;
+            KnotPath& path = paths.emplace_back();
             hsv_to_rgb(&path.colour.x, &path.colour.y, &path.colour.z, path_hue, 0.8, 1.0);
             path_hue = static_cast<double>(static_cast<int>(path_hue + 30) % 360);
-            paths.push_back(path);
             add_point_to_path(cell, k);
             bad_path = false;
             if (print)
