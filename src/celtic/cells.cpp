@@ -1,6 +1,7 @@
 #include "celtic/cells.h"
 
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "celtic/trace.h"
@@ -24,6 +25,7 @@ int no_nugatories = 0;
 int celtic_copy_actions = 3;
 int celtic_legacy = 0;
 int celtic_debug = 0;
+CelticColours colours;
 }  // namespace celtic
 
 namespace {
@@ -146,6 +148,30 @@ void install_celtic_design(CelticDesign built) {
     delete_knot_paths();
     design = std::move(built);
     celtic_drawing_cells = 1;
+}
+
+bool set_celtic_colour(const char* key, const Point& colour) {
+    const struct {
+        const char* key;
+        Point CelticColours::*slot;
+    } kKeys[] = {
+        {"p", &CelticColours::primary},
+        {"ph", &CelticColours::primary_hover},
+        {"pb", &CelticColours::primary_breakline},
+        {"s", &CelticColours::secondary},
+        {"sh", &CelticColours::secondary_hover},
+        {"sb", &CelticColours::secondary_breakline},
+        {"t", &CelticColours::tertiary},
+        {"bg", &CelticColours::background},
+        {"kp", &CelticColours::knot_path},
+    };
+    for (const auto& k : kKeys) {
+        if (std::string(key) == k.key) {
+            colours.*k.slot = colour;
+            return true;
+        }
+    }
+    return false;
 }
 
 void reset_celtic_settings() {

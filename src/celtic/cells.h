@@ -101,6 +101,21 @@ extern int no_nugatories;
 extern int celtic_copy_actions;
 extern int celtic_legacy;
 extern int celtic_debug;
+
+// The designer's drawing colours (red, green, blue in 0..1). The knot-path colour is
+// kept but not drawn with: every path carries its own.
+struct CelticColours {
+    Point primary{0, 0.4, 0.4};
+    Point primary_hover{0, 1, 1};
+    Point primary_breakline{1, 0.6, 0};
+    Point secondary{0.2, 0.2, 0.2};
+    Point secondary_hover{1, 1, 1};
+    Point secondary_breakline{1, 0, 0};
+    Point tertiary{0, 0.5, 0};
+    Point background{0.2667, 0.2667, 0.2667};
+    Point knot_path{1, 1, 1};
+};
+extern CelticColours colours;
 }  // namespace celtic
 
 // Recomputes centre, edge midpoints, tertiary points, normal and tolerance from the
@@ -124,6 +139,9 @@ bool set_diagonal_neighbours(std::vector<CelticCell>& cells);
 
 // Puts a design in place of the current one (the paths go) and marks a design present.
 void install_celtic_design(CelticDesign design);
+
+// Stores the colour under its key (p ph pb s sh sb t bg kp); false for another key.
+bool set_celtic_colour(const char* key, const Point& colour);
 
 // Restores the settings that reset restores and clears celtic_drawing_cells.
 void reset_celtic_settings();

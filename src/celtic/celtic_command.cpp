@@ -7,6 +7,7 @@
 #include "celtic/trace.h"
 #include "core/commands.h"
 #include "core/output.h"
+#include "render/colours.h"
 
 using namespace celtic;
 
@@ -112,6 +113,23 @@ void set_celtic_show(const CommandArgs& args) {
     show_grids = bits;
 }
 
+// `colour WHICH COLOUR_NAME': the key must be given whole; a text that is no colour has
+// been reported by the colour reader.
+void set_colour(const CommandArgs& args) {
+    if (args.count() <= 2) {
+        print_output_text(
+            "usage: celtic colour WHICH COLOUR_NAME\n"
+            "       where WHICH is one of p ph pb s sh sb t kp bg\n"
+            "       p == primary, s == secondary, t == tertiary\n"
+            "       h == hover, b == breakline\n"
+            "       kp == knot path, bg = background\n");
+        return;
+    }
+    Point colour;
+    if (!parse_colour_spec_to_point(args.word(3), &colour)) return;
+    set_celtic_colour(args.word(2), colour);
+}
+
 // `grid' and `cgrid': sizes from the words, the panel's columns when none is given.
 void build_grid(const CommandArgs& args, CelticGridKind kind) {
     const int n = args.count();
@@ -144,6 +162,7 @@ COMMAND_HANDLER(celtic_command) {
         case CelticWord::auto_trace: auto_complete_knot_diagram = args.integer(2); break;
         case CelticWord::show: set_celtic_show(args); break;
         case CelticWord::info: break;
+        case CelticWord::colour: set_colour(args); break;
         case CelticWord::smallest:
             if (n > 1) celtic_smallest = args.integer(2);
             print_printf("smallest number of points allowed in any component is %d\n", celtic_smallest);

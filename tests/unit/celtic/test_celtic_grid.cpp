@@ -139,6 +139,21 @@ TEST_F(CelticGrid, ResetRestoresTheSettingsAndKeepsTheCells) {
     EXPECT_EQ(celtic::design.cells.size(), 4u);
 }
 
+TEST_F(CelticGrid, ColoursByTheirKeys) {
+    const celtic::CelticColours saved = celtic::colours;
+    EXPECT_TRUE(set_celtic_colour("sb", Point{0, 0, 1}));
+    EXPECT_EQ(celtic::colours.secondary_breakline.z, 1);
+    EXPECT_EQ(celtic::colours.secondary_breakline.x, 0);
+    EXPECT_TRUE(set_celtic_colour("kp", Point{0.5, 0, 0}));
+    EXPECT_EQ(celtic::colours.knot_path.x, 0.5);
+    // keys are whole words
+    EXPECT_FALSE(set_celtic_colour("x", Point{}));
+    EXPECT_FALSE(set_celtic_colour("b", Point{}));
+    EXPECT_FALSE(set_celtic_colour("sbx", Point{}));
+    EXPECT_EQ(celtic::colours.background.x, 0.2667);
+    celtic::colours = saved;
+}
+
 TEST_F(CelticGrid, InconsistentLinksAreReported) {
     ASSERT_TRUE(grid(2, 2));
     auto cells = celtic::design.cells;
