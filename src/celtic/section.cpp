@@ -7,6 +7,7 @@
 
 #include "celtic/trace.h"
 #include "core/output.h"
+#include "core/parameter_table.h"
 #include "io/byte_order.h"
 #include "io/knot_file.h"
 #include "io/knot_sections.h"
@@ -22,6 +23,10 @@ constexpr long long kGridFixed = 12;
 constexpr long long kCircularFixed = 20;
 constexpr long long kAffineFixed = 44;
 constexpr long long kMeshFixed = 8;
+
+// Set by a Mesh read with verbose above 6, cleared by one read at a lower level: the
+// breakline bytes of the sections read meanwhile are printed.
+bool print_breaklines = false;
 
 void put_int(std::string& out, int32_t value) {
     const auto u = static_cast<uint32_t>(value);
@@ -134,18 +139,24 @@ CeltReadResult decode_mesh_cells(ByteReader& in, size_t length, bool check_lengt
         return CeltReadResult::Refused;
     }
     if (announce) print_output_text("using new method\n");
+    print_breaklines = prm::verbose > 6;
+    if (print_breaklines) print_printf("Ncells = %d\n", count);
     CelticDesign d;
     d.grid_type = kGridTypeMesh;
     d.cells.assign(static_cast<size_t>(count), CelticCell{});
     std::vector<uint8_t> breaklines(static_cast<size_t>(count));
     for (int i = 0; i < count; i++) {
         CelticCell& cell = d.cells[static_cast<size_t>(i)];
+        if (print_breaklines) print_printf("cell %d: \n", i);
         for (size_t e = 0; e < 4; e++) {
             int32_t n = 0;
             in.real(cell.corners[e].x);
             in.real(cell.corners[e].y);
             in.real(cell.corners[e].z);
             in.integer(n);
+            if (prm::verbose > 9)
+                print_printf("  %.2f,%.2f,%.2f ", cell.corners[e].x, cell.corners[e].y, cell.corners[e].z);
+            if (print_breaklines) print_printf("%d ", n);
             if (n >= count) {
                 report_printf("!cell %d of the CELT section has neighbour %d of %d cells", i, n, count);
                 return CeltReadResult::Refused;
@@ -162,7 +173,9 @@ CeltReadResult decode_mesh_cells(ByteReader& in, size_t length, bool check_lengt
             }
             cell.shared_edge[e] = static_cast<int8_t>(s);
         }
+        if (print_breaklines) print_printf("%d \n", cell.shared_edge[0]);
         in.byte(breaklines[static_cast<size_t>(i)]);
+        if (print_breaklines) print_printf("breaklines %d\n", breaklines[static_cast<size_t>(i)]);
         celtic_calculate_locations(cell);
         cell.active = 1;
         cell.index = i;
@@ -263,6 +276,7 @@ CeltReadResult decode_celt_section(const std::string& bytes, double ring_width, 
     for (size_t i = 0; i < d.cells.size(); i++) {
         uint8_t b = 0;
         in.byte(b);
+        if (print_breaklines) print_printf("breaklines %d\n", b);
         apply_breakline_byte(d.cells, i, b);
     }
     out = std::move(d);

@@ -235,6 +235,30 @@ TEST_F(CeltSection, UnusableSectionsAreSkipped) {
     }
 }
 
+// A Mesh read at verbose 7 prints its cells, and the breakline bytes of the grid
+// sections read after it until a Mesh is read at a lower level.
+TEST_F(CeltSection, MeshDiagnostics) {
+    ASSERT_TRUE(CelticFixture::grid(2, 1));
+    CelticDesign mesh = celtic::design;
+    mesh.grid_type = "Mesh";
+    mesh.cells[1].active = 0;
+    const std::string mesh_bytes = encode_celt_section(mesh);
+    const std::string grid_bytes = encode_celt_section(celtic::design);
+    CelticDesign back;
+    auto shown = [&](const std::string& bytes, int verbose) {
+        PrintedText printed;
+        prm::verbose = verbose;
+        decode_celt_section(bytes, 2.0, back);
+        prm::verbose = 0;
+        return printed.text();
+    };
+    EXPECT_EQ(shown(mesh_bytes, 7),
+              "Ncells = 2\ncell 0: \n-1 1 -1 -1 2 \nbreaklines 0\ncell 1: \n-1 -1 -1 0 2 \nbreaklines 255\n");
+    EXPECT_EQ(shown(grid_bytes, 0), "breaklines 0\nbreaklines 0\n");
+    EXPECT_EQ(shown(mesh_bytes, 0), "");
+    EXPECT_EQ(shown(grid_bytes, 0), "");
+}
+
 TEST_F(CeltSection, TheMeshStream) {
     ASSERT_TRUE(CelticFixture::grid(3, 3));
     celtic::design.cells[4].primary[0] = 1;
