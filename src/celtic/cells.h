@@ -41,6 +41,8 @@ struct CelticCell {
     std::array<uint8_t, 4> secondary{};
     std::array<uint8_t, 4> primary{};
     uint8_t hovered = 0;
+    // Marked by the dual construction: the cell closes a ring of four cells.
+    uint8_t dual = 0;
     // During a trace: the first path point whose segment passes the midpoint of edge e,
     // how often tertiary point k was entered or left, and the moves a path leaving
     // tertiary point k has ruled out.

@@ -1,9 +1,11 @@
 // The `celtic' command (also `celt', `keltic'): the designer's text interface.
+#include <cmath>
 #include <string>
 
 #include "celtic/cells.h"
 #include "celtic/celtic.h"
 #include "celtic/copy.h"
+#include "celtic/operations.h"
 #include "celtic/trace.h"
 #include "core/commands.h"
 #include "core/output.h"
@@ -130,6 +132,58 @@ void set_colour(const CommandArgs& args) {
     set_celtic_colour(args.word(2), colour);
 }
 
+constexpr OptionRow<CelticFillTarget> kFillWords[] = {
+    {"active", CelticFillTarget::active},
+    {"secondary", CelticFillTarget::secondary},
+    {"primary", CelticFillTarget::primary},
+};
+constexpr OptionRow<int> kClearWords[] = {{"all", 3}, {"secondary", 2}, {"primary", 1}, {"active", 4}};
+
+void random_fill(const CommandArgs& args) {
+    const std::optional<CelticFillTarget> target = args.option(2, kFillWords);
+    const double fallback = target == CelticFillTarget::active ? 0.8 : 0.2;
+    randomize_breaklines(target.value_or(CelticFillTarget::none),
+                         args.count() - 1 < 2 ? fallback : args.real(3));
+}
+
+void border(const CommandArgs& args) {
+    const int values = args.count() - 1;
+    const int columns = values == 0 ? 12 : args.integer(2);
+    const int rows = values == 0 ? 12 : values == 1 ? columns : args.integer(3);
+    const int width = values < 3 ? 2 : args.integer(4);
+    celtic_border(columns, rows, width, values > 3 ? args.real(5) : 4.0);
+}
+
+void annulus(const CommandArgs& args, bool inside) {
+    const int n = args.count();
+    if (n == 4) {
+        set_active_inside_outside(inside, args.integer(4), args.real(2), args.real(3), 0, 0);
+    } else if (n == 6) {
+        set_active_inside_outside(inside, args.integer(6), args.real(2), args.real(3), args.real(4),
+                                  args.real(5));
+    } else {
+        print_output_text(
+            "usage: celtic inside|outside RADMIN RADMAX on|off\n"
+            "       celtic inside|outside RADMIN RADMAX XCEN YCEN on|off\n");
+    }
+}
+
+void half_plane(const CommandArgs& args, bool inside) {
+    const int n = args.count();
+    if (n == 5) {
+        const double angle = args.real(4) * M_PI / 180;
+        set_active_inside_outside_plane(inside, args.integer(5), args.real(2), args.real(3), std::cos(angle),
+                                        std::sin(angle));
+    } else if (n == 6) {
+        set_active_inside_outside_plane(inside, args.integer(6), args.real(2), args.real(3), args.real(4),
+                                        args.real(5));
+    } else {
+        print_output_text(
+            "usage: celtic pinside|poutside XCEN YCEN ANGLE on|off\n"
+            "       celtic pinside|poutside XCEN YCEN XDIR YDIR on|off\n");
+    }
+}
+
 // `grid' and `cgrid': sizes from the words, the panel's columns when none is given.
 void build_grid(const CommandArgs& args, CelticGridKind kind) {
     const int n = args.count();
@@ -159,6 +213,23 @@ COMMAND_HANDLER(celtic_command) {
         case CelticWord::cgrid: build_grid(args, CelticGridKind::Circ); break;
         case CelticWord::diagram: complete_knot_diagram(); break;
         case CelticWord::copy: copy_celtic_knot_to_Plexorum_arena(); break;
+        case CelticWord::dual: construct_dual_tiling(); break;
+        case CelticWord::rotate: rotate_tiling(args.real(2)); break;
+        case CelticWord::translate: translate_tiling(args.real(2), args.real(3)); break;
+        case CelticWord::scale: {
+            const double sx = args.real(2);
+            const double sy = n - 1 < 2 ? sx : args.real(3);
+            scale_tiling(sx, sy, n - 1 < 3 ? sy : args.real(4));
+            break;
+        }
+        case CelticWord::sproject: sphere_project_tiling(n - 1 < 1 ? 10.0 : args.real(2)); break;
+        case CelticWord::random: random_fill(args); break;
+        case CelticWord::clear: clear_breaklines(args.option(2, kClearWords).value_or(7)); break;
+        case CelticWord::border: border(args); break;
+        case CelticWord::inside:
+        case CelticWord::outside: annulus(args, *word == CelticWord::inside); break;
+        case CelticWord::pinside:
+        case CelticWord::poutside: half_plane(args, *word == CelticWord::pinside); break;
         case CelticWord::auto_trace: auto_complete_knot_diagram = args.integer(2); break;
         case CelticWord::show: set_celtic_show(args); break;
         case CelticWord::info: break;
