@@ -1,9 +1,11 @@
 // The Celtic designer: the full trace of a 100 x 100 plait (40,000 points, 19,800
-// crossings) and the CELT bytes of a 100 x 100 Mesh both ways.
+// crossings), the CELT bytes of a 100 x 100 Mesh both ways and the 2,400 cells of a
+// 20 x 20 x 20 box with their links.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "celtic/box.h"
 #include "celtic/cells.h"
 #include "celtic/section.h"
 #include "celtic/trace.h"
@@ -37,5 +39,15 @@ void BM_celtic_mesh_section_100x100(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_celtic_mesh_section_100x100)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+namespace {
+
+void BM_celtic_box_20x20x20(benchmark::State& state) {
+    prm::verbose = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(build_celtic_box_stream(20, 20, 20, 63));
+}
+BENCHMARK(BM_celtic_box_20x20x20)->Unit(benchmark::kMillisecond);
 
 }  // namespace

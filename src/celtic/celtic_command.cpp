@@ -2,14 +2,19 @@
 #include <cmath>
 #include <string>
 
+#include "celtic/box.h"
 #include "celtic/cells.h"
 #include "celtic/celtic.h"
 #include "celtic/copy.h"
 #include "celtic/operations.h"
 #include "celtic/trace.h"
 #include "core/commands.h"
+#include "core/interpreter.h"
 #include "core/output.h"
+#include "core/parameter_table.h"
 #include "render/colours.h"
+#include "ui/panel.h"
+#include "ui/panel_pages.h"
 
 using namespace celtic;
 
@@ -184,6 +189,21 @@ void half_plane(const CommandArgs& args, bool inside) {
     }
 }
 
+// The box and the other outside grid kinds: a box from the four integers, copied into
+// the link at once unless the designer's page is on show.
+void external_grid(const CommandArgs& args) {
+    if (celtic_legacy == 1) {
+        report_printf("!celtic %s is not available yet", args.word(1));
+        return;
+    }
+    const int saved_verbose = prm::verbose;
+    prm::verbose = 0;
+    print_output_text("using new method\n");
+    build_celtic_box(args.integer(2), args.integer(3), args.integer(4), args.integer(5));
+    prm::verbose = saved_verbose;
+    if (ui::current_panel_page != 1u << kPageCeltic) execute_command_string("celt copy");
+}
+
 // `grid' and `cgrid': sizes from the words, the panel's columns when none is given.
 void build_grid(const CommandArgs& args, CelticGridKind kind) {
     const int n = args.count();
@@ -230,6 +250,7 @@ COMMAND_HANDLER(celtic_command) {
         case CelticWord::outside: annulus(args, *word == CelticWord::inside); break;
         case CelticWord::pinside:
         case CelticWord::poutside: half_plane(args, *word == CelticWord::pinside); break;
+        case CelticWord::external_grid: external_grid(args); break;
         case CelticWord::auto_trace: auto_complete_knot_diagram = args.integer(2); break;
         case CelticWord::show: set_celtic_show(args); break;
         case CelticWord::info: break;
