@@ -1,4 +1,5 @@
 // The `celtic' command (also `celt', `keltic'): the designer's text interface.
+#include <cctype>
 #include <cmath>
 #include <string>
 
@@ -189,17 +190,39 @@ void half_plane(const CommandArgs& args, bool inside) {
     }
 }
 
-// The box and the other outside grid kinds: a box from the four integers, copied into
-// the link at once unless the designer's page is on show.
+// The first word the outside grid program is given, the same on every call.
+constexpr int kGridweaveToken = 1;
+
+// Letters, digits, ".", "_" and "-" only, and at least one of them.
+bool plain_word(const char* word) {
+    if (!*word) return false;
+    for (const char* c = word; *c; c++)
+        if (!std::isalnum(static_cast<unsigned char>(*c)) && *c != '.' && *c != '_' && *c != '-')
+            return false;
+    return true;
+}
+
+// The box and the other outside grid kinds: a box from the four integers (or, under
+// legacy 1, the outside grid program through `construct'), copied into the link at once
+// unless the designer's page is on show.
 void external_grid(const CommandArgs& args) {
-    if (celtic_legacy == 1) {
-        report_printf("!celtic %s is not available yet", args.word(1));
-        return;
-    }
     const int saved_verbose = prm::verbose;
     prm::verbose = 0;
-    print_output_text("using new method\n");
-    build_celtic_box(args.integer(2), args.integer(3), args.integer(4), args.integer(5));
+    if (celtic_legacy == 1) {
+        // The words go into a command line: only plain words, so that no ";" or "%" of a
+        // quoted word can start other commands.
+        if (!plain_word(args.word(1)) || !plain_word(args.word(2))) {
+            prm::verbose = saved_verbose;
+            report_message("!bad value for parameter");
+            return;
+        }
+        print_output_text("using legacy method\n");
+        execute_formatted_command("construct Gridweave %d %s %s %f %f %f %f", kGridweaveToken, args.word(1),
+                                  args.word(2), args.real(2), args.real(3), args.real(4), args.real(5));
+    } else {
+        print_output_text("using new method\n");
+        build_celtic_box(args.integer(2), args.integer(3), args.integer(4), args.integer(5));
+    }
     prm::verbose = saved_verbose;
     if (ui::current_panel_page != 1u << kPageCeltic) execute_command_string("celt copy");
 }
