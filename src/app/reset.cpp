@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "celtic/cells.h"
 #include "construct/bead_moves.h"
 #include "construct/braids.h"
 #include "construct/lines.h"
@@ -136,6 +137,7 @@ void keepview(ResetRun& run) {
 void hooks(ResetRun&) { run_reset_hooks(); }
 
 void timers_snapshots_and_counters(ResetRun&) {
+    reset_celtic_settings();
     clear_named_timers();
     clear_snapshots();
     reset_idle_panel_drawing();

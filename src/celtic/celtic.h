@@ -3,3 +3,6 @@
 
 // The designer's display callback (also run by `display celtic`).
 void celtic_display();
+
+// Registers the `celtic' command (its words "celtic", "celt" and "keltic").
+void register_celtic_command_words();

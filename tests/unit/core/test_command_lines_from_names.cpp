@@ -159,6 +159,11 @@ const PassedOn kPassedOn[] = {
      "a COMP page button's fixed command line (\"alex -1\", \"homfly\", ...)"},
     {"ui/task_pages.cpp", "line", 1,
      "the CAT page's \"knot cd \\ri[%d/%d] c\" line, built from two numbers and a letter"},
+    {"celtic/celtic_command.cpp",
+     R"("construct Gridweave %d %s %s %f %f %f %f", kGridweaveToken, args.word(1), args.word(2), args.real(2), args.real(3), args.real(4), args.real(5))",
+     1,
+     "the outside grid line: a number, two words of letters, digits, \".\", \"_\" and \"-\" only, and "
+     "numbers"},
 };
 
 std::string read_file(const std::filesystem::path& path) {

@@ -1,0 +1,14 @@
+// The box builder: the faces of a box [-a, a] x [-b, b] x [-c, c] chosen by a six-bit
+// mask (16 z+, 32 z-, 1 x+, 2 x-, 4 y+, 8 y-), each cut into squares of side 2, linked
+// across the box's edges, handed to the designer as a Mesh stream.
+#pragma once
+
+#include <string>
+
+// The Mesh stream of the box's cells ("number of cells is %d" is printed); one of no
+// cells after "!Hideous values for parameters." for a size not positive or an empty mask.
+std::string build_celtic_box_stream(int a, int b, int c, int mask);
+
+// Builds the box as the design; a mask of 0 or less means every face. false when the
+// box or the stream read was refused (the design stays).
+bool build_celtic_box(int a, int b, int c, int mask);
