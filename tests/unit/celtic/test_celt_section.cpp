@@ -11,48 +11,17 @@
 #include "celtic/section.h"
 #include "celtic_support.h"
 #include "io/knot_file.h"
+#include "io/knot_file_bytes.h"
 #include "io/knot_file_test_support.h"
 #include "io/knot_file_writer.h"
 #include "printed_text.h"
 
 using namespace store_test;
+using namespace knot_bytes;
 
 namespace {
 
-std::string be32(uint32_t v) {
-    std::string s;
-    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
-    return s;
-}
-
-std::string be_float(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return be32(bits);
-}
-
 std::string celt(const std::string& body) { return "CELT" + be32(static_cast<uint32_t>(body.size())) + body; }
-
-std::string written_file() {
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&data, &size);
-    EXPECT_TRUE(write_knot_file(f, kFormatLocf));
-    std::fclose(f);
-    std::string bytes(data, size);
-    std::free(data);
-    return bytes;
-}
-
-int load_bytes(const std::string& bytes) {
-    std::string copy = bytes;
-    FILE* f = fmemopen(copy.data(), copy.size(), "rb");
-    StagedLink link;
-    begin_staged_link(link, false);
-    const int ok = read_knot_file_sections(f, link);
-    std::fclose(f);
-    return ok && commit_staged_link(link) ? 1 : 0;
-}
 
 const std::string kHeader = std::string("Plexorum 1.0  \x0c\n");
 const std::string kSquare = "comp" + std::string("LOCF") + be32(48) + be_float(0) + be_float(0) +

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "io/knot_file.h"
+#include "io/knot_file_bytes.h"
 #include "io/knot_file_test_support.h"
 #include "io/knot_file_writer.h"
 #include "printed_text.h"
@@ -16,42 +17,9 @@
 #include "scenery/graphics_lines_support.h"
 
 using namespace store_test;
+using namespace knot_bytes;
 
 namespace {
-
-std::string written_file() {
-    char* data = nullptr;
-    size_t size = 0;
-    FILE* f = open_memstream(&data, &size);
-    EXPECT_TRUE(write_knot_file(f, kFormatLocf));
-    std::fclose(f);
-    std::string bytes(data, size);
-    std::free(data);
-    return bytes;
-}
-
-// Reads a whole file and commits it when the reader accepts it; the reader's result.
-int load_bytes(const std::string& bytes) {
-    std::string copy = bytes;
-    FILE* f = fmemopen(copy.data(), copy.size(), "rb");
-    StagedLink link;
-    begin_staged_link(link, false);
-    const int ok = read_knot_file_sections(f, link);
-    std::fclose(f);
-    return ok && commit_staged_link(link) ? 1 : 0;
-}
-
-std::string be32(uint32_t v) {
-    std::string s;
-    for (int shift = 24; shift >= 0; shift -= 8) s += static_cast<char>((v >> shift) & 0xFF);
-    return s;
-}
-
-std::string be_float(float f) {
-    uint32_t bits;
-    std::memcpy(&bits, &f, sizeof bits);
-    return be32(bits);
-}
 
 // One BLOK section as the writer lays it out.
 std::string blok(const std::string& name, float x, float y, float z) {
