@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cinttypes>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,20 +13,29 @@ namespace {
 
 std::string* collected = nullptr;
 
-void append_argument(std::string& line, char type, lo_arg* arg) {
+// The packet's arguments are packed at 4-byte steps, so an 8-byte value may stand at
+// an address its type may not be read from: every value is copied out first.
+template <typename T>
+T argument_value(const lo_arg* arg) {
+    T value;
+    std::memcpy(&value, reinterpret_cast<const unsigned char*>(arg), sizeof value);
+    return value;
+}
+
+void append_argument(std::string& line, char type, const lo_arg* arg) {
     char text[64];
     switch (type) {
-        case LO_INT32: std::snprintf(text, sizeof text, "%d", (int)arg->i); break;
-        case LO_INT64: std::snprintf(text, sizeof text, "%" PRId64, (int64_t)arg->h); break;
-        case LO_FLOAT: std::snprintf(text, sizeof text, "%g", (double)arg->f); break;
-        case LO_DOUBLE: std::snprintf(text, sizeof text, "%g", arg->d); break;
-        case LO_CHAR: std::snprintf(text, sizeof text, "%c", (char)arg->c); break;
+        case LO_INT32: std::snprintf(text, sizeof text, "%d", (int)argument_value<int32_t>(arg)); break;
+        case LO_INT64: std::snprintf(text, sizeof text, "%" PRId64, argument_value<int64_t>(arg)); break;
+        case LO_FLOAT: std::snprintf(text, sizeof text, "%g", (double)argument_value<float>(arg)); break;
+        case LO_DOUBLE: std::snprintf(text, sizeof text, "%g", argument_value<double>(arg)); break;
+        case LO_CHAR: std::snprintf(text, sizeof text, "%c", (char)argument_value<unsigned char>(arg)); break;
         case LO_TRUE: std::snprintf(text, sizeof text, "1"); break;
         case LO_FALSE: std::snprintf(text, sizeof text, "0"); break;
         case LO_STRING:
         case LO_SYMBOL:
             line += ' ';
-            line += &arg->s;
+            line += reinterpret_cast<const char*>(arg);
             return;
         default: return;  // blobs, MIDI, time tags, nil and infinity print nothing
     }

@@ -5,6 +5,21 @@
 # status 102. A child that quits on its own tells the parent, which then ends.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
+# The announcements start espeak-ng, which hangs with the sanitizer's runtime and the GL
+# driver preloaded (the window tests' preload, which every program started inherits):
+# in the sanitizer build this test runs without the preload, and so without the leak
+# check that the preload serves.
+if [ -n "${ASAN_OPTIONS:-}" ]; then
+  kept=()
+  for e in "${sanitizer_env[@]}"; do
+    case $e in
+      LD_PRELOAD=*) ;;
+      ASAN_OPTIONS=*) kept+=("$e:detect_leaks=0") ;;
+      *) kept+=("$e") ;;
+    esac
+  done
+  sanitizer_env=("${kept[@]}")
+fi
 
 mkfifo "$tmp/in"
 mkdir "$tmp/speech"
