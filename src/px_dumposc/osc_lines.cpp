@@ -5,9 +5,9 @@
 
 #include <cinttypes>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
