@@ -15,6 +15,7 @@
 #include "core/random.h"
 #include "core/runtime.h"
 #include "core/web_addresses.h"
+#include "core/whole_file.h"
 #include "ui/panel.h"
 #include "ui/platform.h"
 #include "ui/windows.h"
@@ -198,8 +199,9 @@ void create_local_copy(const char* name) {
         std::fclose(in);
         return;
     }
-    FILE* out = std::fopen(name, "wx");
-    if (!out) {
+    // written whole beside the target in the working folder and put in place at the close
+    FILE* out = nullptr;
+    if (!open_whole_file_at(name, "w", &out)) {
         std::fclose(in);
         report_formatted("!can't create file `%s'", name);
         return;
