@@ -38,13 +38,18 @@ run_harness() {
   # a knot object file is a knot file: it shares the knot-file tags
   [ "$h" = knot_object ] && words=knot_file
   local dict=()
-  [ -f "tests/fuzz/dict/$words.dict" ] && dict=("-dict=tests/fuzz/dict/$words.dict")
+  [ -f "tests/fuzz/dict/$words.dict" ] && dict=("-dict=$PWD/tests/fuzz/dict/$words.dict")
   # -close_fd_mask=1: the program's own output is not needed; libFuzzer and the
   # sanitizers report on standard error.
   # a stored-line input runs three times and fires every keeper, and a secure `until'
   # may run to its stated limit of 10.22 s: a hang there is one past 25 s
   local timeout=1
   [ "$h" = stored_lines ] && timeout=25
+  # each harness runs in a folder of its own: an input may write files (`echo > x')
+  # and they must not land in the source tree
+  local work=$FUZZ_BUILD/work/$h
+  mkdir -p "$work"
+  cd "$work"
   "$FUZZ_BUILD/tests/fuzz/fuzz_$h" "${dict[@]}" -timeout=$timeout -rss_limit_mb=4096 -max_total_time="$FUZZ_SECONDS" \
     -close_fd_mask=1 -print_final_stats=1 -artifact_prefix="$FUZZ_BUILD/$h-" "$scratch" "$corpus" \
     >"$FUZZ_BUILD/fuzz-$h.log" 2>&1

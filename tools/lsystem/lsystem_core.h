@@ -18,27 +18,77 @@
 
 namespace lsystem_core {
 
-// The rule of every character, or none: looked up once per production, not per letter.
-using RuleTable = std::array<const std::string*, 256>;
+// The rule of every character, or none, with the letters each rule writes counted:
+// looked up once per production, not per letter.
+struct RuleTable {
+    std::array<const std::string*, 256> rule{};
+    // the letters of each rule as (letter, count) pairs
+    std::array<std::vector<std::pair<unsigned char, long long>>, 256> letters;
+};
 inline RuleTable rule_table(const std::map<char, std::string>& rules) {
-    RuleTable table{};
-    for (const auto& [c, rule] : rules) table[static_cast<unsigned char>(c)] = &rule;
+    RuleTable table;
+    for (const auto& [c, rule] : rules) {
+        const unsigned char key = static_cast<unsigned char>(c);
+        table.rule[key] = &rule;
+        std::array<long long, 256> counts{};
+        for (const char d : rule) counts[static_cast<unsigned char>(d)]++;
+        for (int d = 0; d < 256; d++)
+            if (counts[d]) table.letters[key].emplace_back(static_cast<unsigned char>(d), counts[d]);
+    }
     return table;
 }
 
-// The length of the next generation, counted before it is built; -1 past the limit.
-inline long long next_length(long long limit, const RuleTable& rules, const std::string& s) {
+// How often each letter stands in a generation: the next generation's length and its
+// own counts follow from these and the rules, without reading the text.
+using LetterCounts = std::array<long long, 256>;
+inline LetterCounts count_letters(const std::string& s) {
+    LetterCounts counts{};
+    for (const char c : s) counts[static_cast<unsigned char>(c)]++;
+    return counts;
+}
+
+// The length of the next generation, or -1 past the limit.
+inline long long next_length(long long limit, const RuleTable& rules, const LetterCounts& counts) {
     long long n = 0;
-    for (const char c : s) {
-        const std::string* rule = rules[static_cast<unsigned char>(c)];
-        n += rule ? static_cast<long long>(rule->size()) : 1;
+    for (int c = 0; c < 256; c++) {
+        if (!counts[c]) continue;
+        const std::string* rule = rules.rule[c];
+        const long long each = rule ? static_cast<long long>(rule->size()) : 1;
+        // counts and rule lengths are both far below 2^31 here, so the product fits
+        n += counts[c] * each;
         if (n > limit) return -1;
     }
     return n;
 }
 
+inline LetterCounts next_counts(const RuleTable& rules, const LetterCounts& counts) {
+    LetterCounts next{};
+    for (int c = 0; c < 256; c++) {
+        if (!counts[c]) continue;
+        if (!rules.rule[c]) {
+            next[c] += counts[c];
+            continue;
+        }
+        for (const auto& [d, k] : rules.letters[c]) next[d] += counts[c] * k;
+    }
+    return next;
+}
+
+// One generation: letters without a rule are copied in runs.
+inline void rewrite_once(const RuleTable& rules, const std::string& current, std::string& next) {
+    const std::string* const* rule = rules.rule.data();
+    const char* p = current.data();
+    const char* const end = p + current.size();
+    while (p < end) {
+        const char* run = p;
+        while (p < end && !rule[static_cast<unsigned char>(*p)]) p++;
+        next.append(run, static_cast<size_t>(p - run));
+        if (p < end) next += *rule[static_cast<unsigned char>(*p++)];
+    }
+}
+
 // The string after n generations, or false when a generation would pass the size limit
-// (no such generation is built: each generation's length is counted first) or memory
+// (no such generation is built: each generation's length is known first) or memory
 // runs out. A generation equal to an earlier one repeats its cycle, so the result of a
 // huge n is read off the cycle.
 inline bool rewrite(const std::string& axiom, const std::map<char, std::string>& rule_map, long long limit,
@@ -50,23 +100,20 @@ inline bool rewrite(const std::string& axiom, const std::map<char, std::string>&
     try {
         const RuleTable rules = rule_table(rule_map);
         std::string current = axiom, next;
+        LetterCounts counts = count_letters(current);
         // generations seen, by their text's hash: a repeated one closes a cycle
         std::unordered_multimap<size_t, std::pair<long long, std::string>> seen;
         const std::hash<std::string> hash;
         // small generations only are remembered, so the memory stays near the limit's
         size_t remembered = 0;
         for (long long g = 0; g < n; g++) {
-            const long long length = next_length(limit, rules, current);
+            const long long length = next_length(limit, rules, counts);
             if (length < 0) return false;
             next.clear();
             next.reserve(static_cast<size_t>(length));
-            for (const char c : current) {
-                if (const std::string* rule = rules[static_cast<unsigned char>(c)])
-                    next += *rule;
-                else
-                    next.push_back(c);
-            }
+            rewrite_once(rules, current, next);
             current.swap(next);
+            counts = next_counts(rules, counts);
             const size_t h = hash(current);
             const auto range = seen.equal_range(h);
             for (auto it = range.first; it != range.second; ++it) {
