@@ -16,6 +16,7 @@
 #include "core/runtime.h"
 #include "core/web_addresses.h"
 #include "core/whole_file.h"
+#include "physics/proximity_map.h"
 #include "ui/panel.h"
 #include "ui/platform.h"
 #include "ui/windows.h"
@@ -287,6 +288,8 @@ void build_menus(int) {
     const int pages = platform_create_menu(control_panel_menu_action);
     platform_add_sub_menu("Colour scheme", colour_scheme_menu);
     for (const PageEntry& p : kPages) platform_add_menu_entry(p.label, p.value);
+    // the map page is offered once a `map' command has run
+    if (physics::proximity_map_in_use) platform_add_menu_entry("Proximity Maps", 20);
     platform_add_menu_entry("DNA Looping", 119);
     platform_add_menu_entry("Lorenz", 15);
     platform_add_menu_entry("Paint", 10);

@@ -2,6 +2,7 @@
 // the values of the "Control Panel" entries show.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "fake_windows.h"
@@ -45,17 +46,39 @@ TEST_F(Menus, TheTreeHangsOnThePanelAndTheCommandWindow) {
     EXPECT_EQ(root.attached_to, (std::vector<int>{fake_windows::kPanelId, fake_windows::kCommandId}));
     // the Control Panel menu: Quorvix-X and DNA Looping, the memo entry while the memo is off
     const int pages = -root.entries[1].second - kFakeSubMenuBase;
-    bool quorvix = false, dna = false, memo = false;
+    bool quorvix = false, dna = false, memo = false, map = false;
     for (const auto& [label, value] : fake.menus[pages].entries) {
         quorvix |= label == "Quorvix-X" && value == 309;
         dna |= label == "DNA Looping" && value == 119;
         memo |= label == "Remember Control Panel Settings" && value == -1024;
+        map |= label == "Proximity Maps";
     }
     EXPECT_TRUE(quorvix && dna && memo);
+    // no `map' command has run
+    EXPECT_FALSE(map);
     const size_t count = fake.menus.size();
     store_test::run("menu Facetmill");
     init_menus();
     EXPECT_EQ(fake.menus.size(), count);
+}
+
+// After a `map' command the Control Panel menu offers the map page, before DNA Looping.
+TEST_F(Menus, AMapCommandAddsTheMapPage) {
+    open(kPanelWindow, fake_windows::kPanelId, {900, 15, 300, 600}, "control");
+    store_test::run("map heatmap 0");
+    init_menus();
+    const FakeMenu& root = fake.menus.rbegin()->second;
+    const int pages = -root.entries[1].second - kFakeSubMenuBase;
+    std::vector<std::string> labels;
+    for (const auto& [label, value] : fake.menus[pages].entries) {
+        labels.push_back(label);
+        if (label == "Proximity Maps") {
+            EXPECT_EQ(value, 20);
+        }
+    }
+    const auto map = std::find(labels.begin(), labels.end(), "Proximity Maps");
+    ASSERT_NE(map, labels.end());
+    EXPECT_EQ(*(map + 1), "DNA Looping");
 }
 
 }  // namespace
