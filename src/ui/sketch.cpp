@@ -23,12 +23,14 @@
 #include "model/store_edit.h"
 #include "model/store_room.h"
 #include "physics/relaxation.h"
+#include "physics/relaxation_state.h"
 #include "render/component_colours.h"
 #include "render/drawing_state.h"
 #include "render/materials.h"
 #include "render/specials.h"
 #include "render/text_strings.h"
 #include "render/view.h"
+#include "ui/edit_tools.h"
 #include "ui/interaction_modes.h"
 #include "ui/panel.h"
 #include "ui/panel_command.h"
@@ -242,12 +244,19 @@ int place_bead(int over, int x, int y) {
     if (!core::graphics_on) return over;
     using namespace model;
     const double c = clearance();
-    const double d = over ? prm::alpha : -prm::alpha;
+    // Shift held on a worm pivot: the bead goes to the plane z = 0 under the pointer,
+    // with no crossing handled
+    const bool plain = worm_pivot_shift_held != 0;
+    const double d = plain ? 0.0 : over ? prm::alpha : -prm::alpha;
     Point origin, direction;
     if (!window_point_to_ray(x, y, origin, direction) || std::fabs(direction.z) < 1e-12) return over;
     const double t = (d - origin.z) / direction.z;
     const Point p{origin.x + t * direction.x, origin.y + t * direction.y, d};
     int newest = bead_count - 1;
+    if (plain) {
+        bead_positions[newest] = p;
+        return over;
+    }
     if (sketch_component_beads == 1) {
         place_first_bead(over, d, origin, direction, newest);
         return over;
@@ -325,6 +334,7 @@ int add_sketch_bead(int over, int x, int y) {
         print_printf("Bead #%d at (%.3f, %.3f, %.3f)\n", b, p.x, p.y, p.z);
     }
     redraw_view();
+    if (physics::proximity_map_window_open) refresh_proximity_map(0);
     check_sketch_store("new bead");
     return over;
 }

@@ -17,6 +17,7 @@
 #include "model/bead_store.h"
 #include "render/camera.h"
 #include "render/view.h"
+#include "ui/edit_tools.h"
 #include "ui/interaction_modes.h"
 #include "ui/sketch.h"
 #include "ui/sketch_mouse.h"
@@ -117,6 +118,22 @@ TEST_F(Sketch, TwoCrossedSegmentsGetAStepBead) {
     EXPECT_NEAR(model::bead_positions[6].x, model::bead_positions[5].x, 1e-3);
     EXPECT_NEAR(z(6), 0.4, 1e-3);
     EXPECT_NEAR(z(7), 0.4, 1e-3);
+}
+
+// With Shift held on a worm pivot a bead goes to z = 0 under the pointer, even across
+// a strand, and the over/under flag stays.
+TEST_F(Sketch, ShiftOnAWormPivotPutsTheBeadOnThePlane) {
+    store_test::add_component({{0, -1, -0.4}, {0, 0, -0.4}, {0, 1, -0.4}}, false);
+    start();
+    bead(0, -0.5, 0.5);
+    ui::worm_pivot_shift_held = 1;
+    EXPECT_EQ(bead(0, 1.5, 0.5), 0);
+    ui::worm_pivot_shift_held = 0;
+    ASSERT_EQ(model::bead_count, 5);
+    EXPECT_NEAR(model::bead_positions[4].x, 1.5, 1e-9);
+    EXPECT_NEAR(model::bead_positions[4].y, 0.5, 1e-9);
+    EXPECT_EQ(z(4), 0.0);
+    EXPECT_NEAR(z(3), -0.4, 1e-3);  // the start is not lifted
 }
 
 TEST_F(Sketch, DeleteLastShortensAndRemoves) {
