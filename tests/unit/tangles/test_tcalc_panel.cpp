@@ -55,6 +55,18 @@ TEST_F(TcalcPanel, TheQuorvixLinksStandOnEverySubpanel) {
     EXPECT_EQ(links[0]->button->callback_argument, 3);
 }
 
+TEST_F(TcalcPanel, SubpanelZeroIsTheKeypadPage) {
+    // the links' targets: QUORVIX subpanel 1 << n, and for 0 (the R page's "--> TCalc")
+    // the TC page itself
+    show_quorvix_subpanel(2);
+    EXPECT_EQ(ui::current_panel_page, 1u << 9);
+    EXPECT_EQ(ui::current_panel_subpanel, 4u);
+    show_quorvix_subpanel(0);
+    EXPECT_EQ(ui::current_panel_page, 1u << 14);
+    EXPECT_EQ(ui::current_panel_subpanel, 1u);
+    show_panel_page(1, 1);
+}
+
 TEST_F(TcalcPanel, AKeyAndCreatePushTangles) {
     PanelObject* key = nullptr;
     for (PanelObject* o : buttons(1u << 14, 260.1114561800017))
