@@ -7,7 +7,7 @@ open polyline strands along the edges. The slot offset of every vertex is chosen
 that the tangle 1 in every holder gives the alternating diagram; holder i is vertex i
 and takes the i-th tangle from the top of the calculator's stack (the last one of the
 notation). The workbench itself turns each drawing into a knot file:
-  tools/make_polyhedron_templates.py PLEXORUM
+  tools/make_polyhedron_templates.py PLEXORUM [OUTPUT_DIR]  (home/utilities by default)
 A second run writes the same bytes."""
 import math
 import os
@@ -168,6 +168,7 @@ def build(pts, edges):
 
 def main():
     plexorum = os.path.abspath(sys.argv[1])
+    out_dir = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else os.path.abspath(HOME)
     tmp = tempfile.mkdtemp(prefix="pxpoly.")
     lines = []
     for name, graph, *rest in POLYHEDRA:
@@ -188,7 +189,7 @@ def main():
                 lines.append("tholder %d %d %d %d L" % (h[0], h[3], h[2], h[1]))
             else:
                 lines.append("tholder %d %d %d %d" % tuple(h))
-        lines += ["save %s" % os.path.abspath(os.path.join(HOME, name))]
+        lines += ["save %s" % os.path.join(out_dir, name)]
     script = "\n".join(["noclobber = 0", "auto-colour = 0"] + lines) + "\n"
     subprocess.run([plexorum, "-nographics"], input=script, text=True, check=True, cwd=tmp,
                    env=dict(os.environ, PLEXORUM_HOME=os.path.abspath(os.path.join(HOME, ".."))))
