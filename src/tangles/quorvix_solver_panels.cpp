@@ -77,7 +77,10 @@ void redraw_panel() {
 // The picture of p/q through the calculator, finished by the letter: "N" closes it,
 // "." copies the tangle with its four ends open.
 void build_p_over_q(int p, int q, char finish) {
-    execute_formatted_command("tangle (%d/%d)%c", p, q, finish);
+    if (finish == '.')
+        execute_formatted_command("tangle (%d/%d).", p, q);
+    else
+        execute_formatted_command("tangle (%d/%d)N", p, q);
 }
 
 void on_lowest_terms() { update_lowest_terms(); }
