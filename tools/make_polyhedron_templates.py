@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """Writes the polyhedron template knot files of Conway's notation (home/utilities):
 from the 4-valent planar graph of each basic polyhedron, one tangle holder per vertex,
-its four slots the ends of the edges leaving it, counter-clockwise NE, NW, SW, SE, and
+its four slots the ends of the edges leaving it, counter-clockwise NE, NW, SW, SE (seen
+in its own frame: clockwise on the page for a left-handed holder), and
 open polyline strands along the edges. The slot offset of every vertex is chosen so
 that the tangle 1 in every holder gives the alternating diagram; holder i is vertex i
 and takes the i-th tangle from the top of the calculator's stack (the last one of the
 notation). The workbench itself turns each drawing into a knot file:
-  tools/make_polyhedron_templates.py PLEXORUM
+  tools/make_polyhedron_templates.py PLEXORUM [OUTPUT_DIR]  (home/utilities by default)
 A second run writes the same bytes."""
 import math
 import os
@@ -73,9 +74,29 @@ def three_triangles(inner, middle, outer, bulge):
     return pts, edges
 
 
+def renumbered(graph, order):
+    """The same drawing with its vertices taken in another order: new vertex i is the
+    graph's vertex order[i]."""
+    pts, edges = graph
+    new_of = {old: new for new, old in enumerate(order)}
+    return [pts[old] for old in order], [(new_of[a], new_of[b], via) for a, b, via in edges]
+
+
+def octahedron_entered_elsewhere():
+    """6**: the octahedron of 6* entered at another vertex. Holders 5 and 4 (the first two
+    tangles of ".a.b") sit on adjacent vertices, holder 3 beside 4 and opposite 5, holder
+    2 beside 5 and 3 and opposite 4."""
+    return renumbered(antiprism(3, 2.2), (2, 3, 0, 1, 4, 5))
+
+
+# (file, drawing, the holders whose frame is left-handed). A left-handed holder reflects
+# its tangle in the NE-SW diagonal: the tangle 1 stays 1 (the diagram stays alternating)
+# while 2 becomes the vertical twist 20, so that ".2.2" is 8_17 and ".2.20" 8_16 as the
+# standard tables have them.
 POLYHEDRA = [
     ("3stpoly.k", trefoil_shadow),
     ("6stpoly.k", lambda: antiprism(3, 2.2)),
+    ("6sstpoly.k", octahedron_entered_elsewhere, (5, 3)),
     ("8stpoly.k", lambda: antiprism(4, 2.2)),
     ("9stpoly.k", lambda: three_triangles(0.9, 1.9, 3.2, 4.4)),
     ("10stpoly.k", lambda: antiprism(5, 2.2)),
@@ -147,9 +168,11 @@ def build(pts, edges):
 
 def main():
     plexorum = os.path.abspath(sys.argv[1])
+    out_dir = os.path.abspath(sys.argv[2]) if len(sys.argv) > 2 else os.path.abspath(HOME)
     tmp = tempfile.mkdtemp(prefix="pxpoly.")
     lines = []
-    for name, graph in POLYHEDRA:
+    for name, graph, *rest in POLYHEDRA:
+        left_handed = rest[0] if rest else ()
         comps, holders = build(*graph())
         vect = os.path.join(tmp, name + ".vect")
         with open(vect, "w") as f:
@@ -160,8 +183,13 @@ def main():
                 for x, y in c:
                     f.write("%.6f %.6f 0\n" % (x, y))
         lines += ["tholder init", "load %s" % vect, "name init", "meta -init"]
-        lines += ["tholder %d %d %d %d" % tuple(h) for h in holders]
-        lines += ["save %s" % os.path.abspath(os.path.join(HOME, name))]
+        for i, h in enumerate(holders):
+            if i in left_handed:
+                # the slots clockwise from NE: NE, SE, SW, NW of the right-handed order
+                lines.append("tholder %d %d %d %d L" % (h[0], h[3], h[2], h[1]))
+            else:
+                lines.append("tholder %d %d %d %d" % tuple(h))
+        lines += ["save %s" % os.path.join(out_dir, name)]
     script = "\n".join(["noclobber = 0", "auto-colour = 0"] + lines) + "\n"
     subprocess.run([plexorum, "-nographics"], input=script, text=True, check=True, cwd=tmp,
                    env=dict(os.environ, PLEXORUM_HOME=os.path.abspath(os.path.join(HOME, ".."))))

@@ -139,8 +139,45 @@ bool run_text_string_button_at(int x, int y) {
     return true;
 }
 
+// The strings of the tangle window at their window pixels: each box first, its text
+// over it, in a projection of the whole window.
+static void draw_placed_text_strings() {
+    int width = 0, height = 0;
+    get_window_size(kViewWindow, &width, &height);
+    glMatrixMode(GL_PROJECTION);
+    glPushMatrix();
+    glLoadIdentity();
+    glOrtho(0, width, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    for (const TextString& s : text_strings) {
+        if (!s.visible || s.window != 1) continue;
+        if (s.has_box) {
+            switch (s.box_colour) {
+                case 1: glColor3d(0.7, 0.1, 0.3); break;
+                case 2: glColor3d(0.1, 0.3, 0.7); break;
+                default: glColor3d(0.1, 0.7, 0.3); break;
+            }
+            glBegin(GL_POLYGON);
+            for (const auto& c : s.box_window_corners) glVertex2i(c[0], c[1]);
+            glEnd();
+        }
+        set_packed_colour(kTextStringColour);
+        draw_panel_text(1, s.font, s.text.c_str(), s.window_x, s.window_y, 0);
+    }
+    glMatrixMode(GL_PROJECTION);
+    glPopMatrix();
+    glMatrixMode(GL_MODELVIEW);
+    glPopMatrix();
+}
+
 void draw_window_text_strings(int window) {
     if (!core::graphics_on) return;
+    if (window == 1) {
+        draw_placed_text_strings();
+        return;
+    }
     set_packed_colour(kTextStringColour);
     for (const TextString& s : text_strings) {
         if (!s.visible || s.window != window) continue;
@@ -254,6 +291,8 @@ COMMAND_HANDLER(nstring_command) {
         }
     }
     set_text_string(TextStringChange::placed, index, text.c_str(), TextStringPlacement{position, 1, 0});
+    s.window_x = x;
+    s.window_y = y;
 }
 
 // ---------------------------------------------------------------------------

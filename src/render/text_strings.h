@@ -23,6 +23,9 @@ struct TextString {
     // The command of a `nstring` button, kept whole, with the secure mode it was given in.
     StoredLine command;
     Point position;  // raster position
+    // The window pixel `nstring` placed the text at; the tangle window draws its strings
+    // there, whatever the viewport and the matrices of its pictures.
+    int window_x = 0, window_y = 0;
     int window = 0;  // key of the window that draws it: 0 the view window, 1 the tangle window
     int font = 0;
     int visible = 0;

@@ -21,6 +21,7 @@
 #include "tangles/quorvix_zoo.h"
 #include "tangles/reaction_paths.h"
 #include "tangles/reaction_tree_view.h"
+#include "tangles/tcalc_panel.h"
 #include "tangles/tsolver_command.h"
 #include "ui/interaction_modes.h"
 #include "ui/panel.h"
@@ -73,7 +74,14 @@ void redraw_panel() {
     if (core::graphics_on) redraw_control_panel();
 }
 
-void build_p_over_q(int p, int q) { execute_formatted_command("tangle (%d/%d)", p, q); }
+// The picture of p/q through the calculator, finished by the letter: "N" closes it,
+// "." copies the tangle with its four ends open.
+void build_p_over_q(int p, int q, char finish) {
+    if (finish == '.')
+        execute_formatted_command("tangle (%d/%d).", p, q);
+    else
+        execute_formatted_command("tangle (%d/%d)N", p, q);
+}
 
 void on_lowest_terms() { update_lowest_terms(); }
 void on_load_zoo(int kind) { load_quorvix_zoo(kind); }
@@ -93,6 +101,7 @@ void on_toggle_nodes(int) {
     execute_command_string("mode ~k");
 }
 void on_examples(int) { show_panel_page(kQuorvixPageBit, 16); }
+void on_tcalc(int) { show_quorvix_subpanel(0); }
 void on_f2g2(int, int* value) { toggle_f2g2_filter(*value); }
 void on_zoo_kind(int, int* value) {
     list_offsets[0] = list_offsets[1] = 0;
@@ -209,6 +218,8 @@ void build_quorvix_r_panel() {
     title("Buttons below will be moved to view window:", s, 4, 54);
     button(nullptr, on_scroll, 0, "zoo up", "", s, 4, 44, 35, 10);
     button(nullptr, on_scroll, 1, "zoo down", "", s, 43, 44, 35, 10);
+    // back to the calculator's keypad, where the links to the Quorvix subpanels stand
+    button(nullptr, on_tcalc, 0, "--> TCalc", "", s, 82, 24, 74, 10);
 }
 
 void build_quorvix_x_panel() {
@@ -385,7 +396,7 @@ bool select_quorvix_zoo_entry(int index, bool load, std::string* line) {
     }
     if (quorvix_zoo_settings.zoo_mode == kZooModeRational) {
         set_parameter_by_name("cyl-rad", 0, 0.4);
-        build_p_over_q(e.p, e.q);
+        build_p_over_q(e.p, e.q, 'N');
         return true;
     }
     set_parameter_by_name("vscale", 0, 0.35);
@@ -394,7 +405,7 @@ bool select_quorvix_zoo_entry(int index, bool load, std::string* line) {
     // the name holds letters, digits, ".", "_" and "-" only: one word of the load line
     quiet_next_open_failure();
     load_command_worker(e.name.c_str());
-    if (model::component_count == 0) build_p_over_q(e.p, e.q);
+    if (model::component_count == 0) build_p_over_q(e.p, e.q, 'N');
     if (e.flagged) execute_command_string("refl z");
     return true;
 }
@@ -428,7 +439,8 @@ bool select_distance_zoo_entry(int index, bool load, std::string* line) {
     QuorvixPanelFields& f = quorvix_panel_fields;
     if (!load) {
         set_parameter_by_name("cyl-rad", 0, 0.4);
-        build_p_over_q(p, q);
+        // the tangle lists show open tangles, the distance-1 zoo closed knots
+        build_p_over_q(p, q, kind == 4 ? 'N' : '.');
         return true;
     }
     int* pair[2] = {kind == 2 ? f.f1 : kind == 4 ? f.z : f.f2, kind == 2 ? f.g1 : kind == 4 ? f.v : f.g2};

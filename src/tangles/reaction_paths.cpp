@@ -304,6 +304,9 @@ void request_3d_reaction_graph(const std::vector<std::string>& words, const std:
     const std::string line = request_line(before, flags, after, tag);
     print_printf("C: %s\n", line.c_str());
     if (quorvix_settings.legacy) {
+        // the navigation history can run the request again
+        const TsolverServices& services = tsolver_services();
+        if (services.record_command_in_history) services.record_command_in_history(line.c_str());
         run_request(line);
         return;
     }

@@ -29,7 +29,6 @@ constexpr double kChildDistance = 102.2;
 constexpr int kButtonUp = 1;
 
 Point drag_origin{}, press_point{};
-int view_width = 0, view_height = 0;
 
 PathPairMemoRow memo_rows[kPathPairMemoRows];
 int memo_count = 0;
@@ -112,13 +111,13 @@ void quorvix_tree_reshape(int w, int h) {
     if (reaction_tree_pan.x == kUnsetPanX)
         reaction_tree_pan = {0, h / 2.0, 0};
     else
-        reaction_tree_pan.y += (h - view_height) / 2.0;
+        reaction_tree_pan.y += (h - ui::window_table[kViewWindow].height) / 2.0;
     glMatrixMode(GL_PROJECTION);
     glOrtho(-w / 2.0, w / 2.0, 0, h, 1, -1);
     glMatrixMode(GL_MODELVIEW);
     glViewport(0, 0, w, h);
-    view_width = w;
-    view_height = h;
+    // the view window's readers (pointer rows, overlays) see the tree view's size
+    store_view_window_size(w, h);
 }
 
 void reaction_tree_captions(char* first, char* second, int size) {
@@ -188,7 +187,8 @@ ReactionNode* pick_reaction_edge_at(double x, double y, int width) {
 
 void reaction_tree_hover(int x, int y) {
     ReactionNode* before = reaction_node_picked;
-    reaction_node_picked = pick_reaction_edge_at(x, view_height - y, view_width);
+    reaction_node_picked = pick_reaction_edge_at(x, ui::window_table[kViewWindow].height - y,
+                                                 ui::window_table[kViewWindow].width);
     if (reaction_node_picked != before) post_view_redisplay();
 }
 

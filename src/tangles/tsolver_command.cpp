@@ -513,7 +513,8 @@ void draw_quorvix_equation_view() {
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_TEXTURE_2D);
-    draw_window_text_strings(0);
+    // the strings that `nstring` placed for this window
+    draw_window_text_strings(1);
     glPopAttrib();
     glEnable(GL_LIGHTING);
     platform_swap_buffers();

@@ -482,6 +482,12 @@ void resize_window(int slot, const char* name, std::span<const int> values) {
 // ---------------------------------------------------------------------------
 // Reshaping
 
+void store_view_window_size(int width, int height) {
+    WindowRecord& v = window_table[kViewWindow];
+    v.width = width;
+    v.height = height;
+}
+
 void reshape_view_window(int width, int height) {
     WindowGeometry g = platform_window_geometry();
     if (width == 0) {

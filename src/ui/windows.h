@@ -98,6 +98,9 @@ WindowRect root_window_layout_rect(int kind);
 
 // The view window's reshape callback; (0, 0) takes the current window's size.
 void reshape_view_window(int width, int height);
+// Records the view window's size for the readers of its record, for an interaction
+// mode whose own reshape replaces the view window's.
+void store_view_window_size(int width, int height);
 // Reshape callback of the root-mode top-level window: keeps the sub-windows tiled.
 void reshape_root_window(int width, int height);
 // The side of the square view sub-window in a root window of that width.

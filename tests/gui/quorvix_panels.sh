@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The four subpanels of the QUORVIX page (R, X, Dyna and the examples) build once each
-# under a real panel; no example file is shipped, so every example button stays hidden.
+# under a real panel; the examples page shows the buttons of the example files that come
+# with the program and runs quorvix_examples.pxs.
 # The X page is shown last, with its memo button of a remembered pair.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
@@ -12,6 +13,7 @@ wait_for_view || finish
 wait_for_match "$tmp/out.txt" "panels done"
 n=$(grep -c "^Adding Quorvix-X examples panel objects.$" "$tmp/out.txt")
 [ "$n" = 1 ] && pass || { fail "the examples page was built $n times"; cat "$tmp/out.txt"; }
+grep -q "can't open file \`quorvix_examples.pxs'" "$tmp/out.txt" && fail "the examples page found no quorvix_examples.pxs" || pass
 screenshot "$tmp/quorvix_x.png"
 wait_for_exit 30
 [ "$status" = 0 ] && pass || { fail "exit status $status"; cat "$tmp/out.txt"; }

@@ -287,10 +287,11 @@ def main():
             if row["pd"]:
                 pd_table[row["name"]] = regina.Link.fromPD(eval(row["pd"]))
     for notation, name in (("3,3,2", "8.5"), ("3,21,2-", "8.20"), ("21,21,2-", "8.21"), ("52", "7.2"),
-                           ("2212", "7.6"), ("21112", "7.7")):
+                           ("2212", "7.6"), ("21112", "7.7"), (".2.2", "8.17"), (".2.20", "8.16")):
         closed_cases.append(("conway " + notation, pd_table[name], True))
     # the polyhedron templates with the tangle 1 everywhere: alternating, reduced diagrams
     for notation, link in (("3*", regina.ExampleLink.trefoilLeft()), ("6*", regina.ExampleLink.borromean()),
+                           ("6**", regina.ExampleLink.borromean()),
                            ("8*", pd_table["8.18"]), ("9*", pd_table["9.40"]),
                            ("10*", pd_table["10.123"])):
         closed_cases.append(("conway " + notation, link, True))

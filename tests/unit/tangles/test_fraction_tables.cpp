@@ -79,3 +79,47 @@ TEST(FractionTables, ListsAndTheZoo) {
 }
 
 }  // namespace
+
+#include "model/bead_store.h"
+#include "model/store_test_support.h"
+#include "tangles/quorvix_solver_panels.h"
+#include "tangles/tangle_calculator.h"
+#include "tangles/tangle_chains.h"
+
+namespace {
+
+// A zoo cell's picture of a table entry: the tangle lists (kinds 2 and 3) show the open
+// tangle with its four ends, the distance-1 zoo (kind 4) the closed knot.
+TEST(FractionTables, ZooPicturesAreOpenTanglesOrClosedKnots) {
+    store_test::register_commands_once();
+    struct Case {
+        int kind, table;
+        bool closed;
+    };
+    const Case cases[] = {{2, 1, false}, {3, 2, false}, {4, 0, true}};
+    for (const Case& c : cases) {
+        store_test::fresh_store(20000, 200);
+        clear_tangle_stack();
+        FractionTable& table = fraction_table(c.table);
+        const FractionTable saved = table;
+        table = FractionTable{};
+        table.count = 1;
+        table.numerators = {3};
+        table.denominators = {2};
+        const int kind = tangles::quorvix_zoo_kind;
+        tangles::quorvix_zoo_kind = c.kind;
+        std::string line;
+        EXPECT_TRUE(select_distance_zoo_entry(1, false, &line)) << c.kind;
+        tangles::quorvix_zoo_kind = kind;
+        table = saved;
+        ASSERT_GT(model::component_count, 0) << c.kind;
+        EXPECT_EQ(all_components_closed(), c.closed) << c.kind;
+        // the open tangle: two open strands with their four ends
+        if (!c.closed) EXPECT_EQ(model::component_count, 2) << c.kind;
+        EXPECT_NE(line.find("3/2"), std::string::npos) << line;
+    }
+    clear_tangle_stack();
+    store_test::fresh_store();
+}
+
+}  // namespace

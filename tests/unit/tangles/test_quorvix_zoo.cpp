@@ -11,6 +11,7 @@
 #include "tangles/quorvix_zoo.h"
 #include "tangles/reaction_paths.h"
 #include "tangles/reaction_tree_view.h"
+#include "ui/windows.h"
 
 namespace {
 
@@ -142,6 +143,32 @@ TEST(ReactionTreeView, PointingNearAnEdgePicksItsChild) {
         EXPECT_STREQ(first, drawn == 1 ? "1 node" : "2 nodes");
         EXPECT_STREQ(second, "(use mouse to drag tree)");
     }
+    reset_reaction_paths();
+}
+
+TEST(ReactionTreeView, ReshapeKeepsTheWindowRecordAndTheRootCentred) {
+    reset_reaction_paths();
+    ReactionNode* root = begin_reaction_tree(7, 3);
+    root->children.push_back(std::make_unique<ReactionNode>());
+    root->children.back()->parent = root;
+    root->children.back()->p = 3;
+    root->children.back()->q = 1;
+    layout_reaction_tree(root, 0, 0, 0, 2 * M_PI);
+    const WindowRecord saved = ui::window_table[kViewWindow];
+    tangles::reaction_tree_pan = {kUnsetPanX, 0, 0};
+    quorvix_tree_reshape(400, 200);
+    EXPECT_EQ(ui::window_table[kViewWindow].width, 400);
+    EXPECT_EQ(ui::window_table[kViewWindow].height, 200);
+    EXPECT_EQ(tangles::reaction_tree_pan.y, 100);
+    // a taller window moves the tree by half the growth
+    quorvix_tree_reshape(400, 300);
+    EXPECT_EQ(ui::window_table[kViewWindow].height, 300);
+    EXPECT_EQ(tangles::reaction_tree_pan.y, 150);
+    // the pointer's rows count from the stored height: window y 148 is 2 above the root
+    reaction_tree_hover(150, 148);
+    EXPECT_EQ(tangles::reaction_node_picked, root->children[0].get());
+    tangles::reaction_node_picked = nullptr;
+    ui::window_table[kViewWindow] = saved;
     reset_reaction_paths();
 }
 

@@ -55,6 +55,18 @@ TEST_F(TcalcPanel, TheQuorvixLinksStandOnEverySubpanel) {
     EXPECT_EQ(links[0]->button->callback_argument, 3);
 }
 
+TEST_F(TcalcPanel, SubpanelZeroIsTheKeypadPage) {
+    // the links' targets: QUORVIX subpanel 1 << n, and for 0 (the R page's "--> TCalc")
+    // the TC page itself
+    show_quorvix_subpanel(2);
+    EXPECT_EQ(ui::current_panel_page, 1u << 9);
+    EXPECT_EQ(ui::current_panel_subpanel, 4u);
+    show_quorvix_subpanel(0);
+    EXPECT_EQ(ui::current_panel_page, 1u << 14);
+    EXPECT_EQ(ui::current_panel_subpanel, 1u);
+    show_panel_page(1, 1);
+}
+
 TEST_F(TcalcPanel, AKeyAndCreatePushTangles) {
     PanelObject* key = nullptr;
     for (PanelObject* o : buttons(1u << 14, 260.1114561800017))
@@ -65,6 +77,48 @@ TEST_F(TcalcPanel, AKeyAndCreatePushTangles) {
     tcalc_panel_integer = 0;
     create_integer_tangle();
     EXPECT_EQ(tangle_stack_count, 2);
+}
+
+}  // namespace
+
+#include <cstdio>
+
+#include "core/home.h"
+#include "tangles/quorvix_panels.h"
+#include "temp_folder.h"
+
+namespace {
+
+// The examples page shows the button of an example whose knot file is on the read path
+// and hides the others.
+TEST(QuorvixExamplesPage, ShowsTheButtonsOfFilesOnTheReadPath) {
+    if (platform_ready()) GTEST_SKIP() << "this test runs without a display";
+    store_test::register_commands_once();
+    store_test::fresh_store(2000, 50);
+    panel_test::PanelWindow panel_window;
+    panel_window.open(false);
+    TempFolder folder;
+    std::FILE* f = std::fopen(folder.file("neigh016-333.k").c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+    const std::vector<std::string> read_path = core::read_path;
+    core::read_path.insert(core::read_path.begin(), folder.string());
+    const int graphics = core::graphics_on;
+    core::graphics_on = 1;
+    build_quorvix_examples_panel();
+    core::graphics_on = graphics;
+    core::read_path = read_path;
+    int shown = 0, hidden = 0;
+    for (PanelObject* o = first_panel_object(); o; o = o->next) {
+        if (!o->button || !(o->page_mask & (1u << 9)) || o->subpanel_mask != 16u) continue;
+        if (o->button->label == "016-333") EXPECT_FALSE(o->hidden);
+        if (o->button->label == "099") EXPECT_TRUE(o->hidden);  // no such file anywhere
+        (o->hidden ? hidden : shown)++;
+    }
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(hidden, 0);
+    panel_window.restore();
+    store_test::fresh_store();
 }
 
 }  // namespace
