@@ -434,3 +434,22 @@ TEST_F(TwistPreview, PutsBeadsAndIdleCallbackBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FourDDefaults, ResetGivesBackTheAxisLabelsAndTheSurfaceAlone) {
+    store_test::register_commands_once();
+    store_test::fresh_store(100, 10);
+    set_4d_axis_labels("u", "v", "long label", "t");
+    EXPECT_STREQ(fourd::axis_labels_4d[2], "long la");  // seven characters are kept
+    fourd::spin_display_flags = 6;
+    {
+        PrintedText quiet;
+        execute_command_string("reset");
+    }
+    const char* expected[4] = {"x", "y", "z", "w"};
+    for (int k = 0; k < 4; k++) EXPECT_STREQ(fourd::axis_labels_4d[k], expected[k]);
+    EXPECT_EQ(fourd::spin_display_flags, 1);
+}
+
+}  // namespace
