@@ -30,6 +30,7 @@
 #include "ui/line_editor.h"
 #include "ui/panel.h"
 #include "ui/proximity_map_window.h"
+#include "ui/view_window_record.h"
 #include "ui/window_activity.h"
 #include "ui/window_commands.h"
 
@@ -481,6 +482,11 @@ void resize_window(int slot, const char* name, std::span<const int> values) {
 
 // ---------------------------------------------------------------------------
 // Reshaping
+
+void record_view_window_size(int width, int height) {
+    window_table[kViewWindow].width = width;
+    window_table[kViewWindow].height = height;
+}
 
 void reshape_view_window(int width, int height) {
     WindowGeometry g = platform_window_geometry();
