@@ -325,7 +325,11 @@ COMMAND_HANDLER(celtic_command) {
         case CelticWord::click: simulate_celtic_click(args.real(2), args.real(3)); break;
         case CelticWord::kites: kites(args); break;
     }
-    if (designer_active) post_window_redisplay(kViewWindow);
+    // the designer shows the change, and its page the settings
+    if (designer_active) {
+        post_window_redisplay(kViewWindow);
+        post_window_redisplay(kPanelWindow);
+    }
 }
 
 }  // namespace

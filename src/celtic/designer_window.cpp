@@ -74,7 +74,8 @@ void draw_frame(const CelticFrame& frame) {
     glLineWidth(1);
     glPointSize(1);
     if (frame.labels.empty()) return;
-    glColor3d(colours.primary.x, colours.primary.y, colours.primary.z);
+    // in the secondary hover colour (white at start), which stands out over the layers
+    glColor3d(colours.secondary_hover.x, colours.secondary_hover.y, colours.secondary_hover.z);
     void* font = bitmap_font_by_number(ui::panel_font_number);
     if (!font) font = bitmap_font_by_number(2);
     for (const CelticLabel& l : frame.labels)

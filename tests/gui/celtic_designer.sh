@@ -45,6 +45,8 @@ start_plexorum "$tmp/out.txt" -start "<show.pxs"
 wait_for_view
 vw=$window
 wait_for_panel "$tmp/out.txt"
+run "param vscale"
+main_scale=$(grep -E 'vscale = ' "$tmp/out.txt" | tail -1)
 run "panel set celtic
 celtic diagram"
 xwininfo -root -tree 2>/dev/null | grep -q '"Plexorum Celtic"' && pass || fail "the view window is not titled Plexorum Celtic"
@@ -105,6 +107,26 @@ sleep 1
 run "param par0"
 second=$(grep -E 'par0 = ' "$tmp/out.txt" | tail -1)
 [ -n "$first" ] && [ "$first" != "$second" ] && pass || fail "the idle command stopped after t ($first, $second)"
+
+# every layer and the cell labels, for a look (a 3 x 1 grid has nugatory crossings)
+run "celtic grid 3 1
+celtic show 127
+celtic diagram"
+xdotool mousemove "$(screen_x 0)" "$(screen_y 0)"; sleep 0.2
+xdotool key I; sleep 1
+screenshot "$tmp/layers.png"
+xdotool key I; sleep 0.3
+
+# leaving the page restores the title and the main view scale; the designer keeps its own
+run "panel set main
+param vscale"
+xwininfo -root -tree 2>/dev/null | grep -q '"Plexorum Arena"' && pass || fail "leaving did not restore the title"
+expect_text "$(grep -E 'vscale = ' "$tmp/out.txt" | tail -1)" "$main_scale" "leaving did not restore vscale"
+run "vscale=1.2
+panel set main
+panel set celtic
+param vscale"
+expect_text "$(grep -E 'vscale = ' "$tmp/out.txt" | tail -1)" "vscale = 1.500000" "the designer lost its view scale"
 
 # Escape in the designer ends the program
 xdotool mousemove "$(screen_x 0)" "$(screen_y 0)"; sleep 0.2
