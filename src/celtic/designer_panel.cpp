@@ -41,17 +41,21 @@ void bits(int* value, const char* labels, RadioCallback callback, double x, doub
 
 void shown_changed(int, int*) { redisplay_view(); }
 
-void regular_slider_changed() {
+}  // namespace
+
+void celtic_regular_slider_changed() {
     if (primary_grid_ncols < 1) primary_grid_ncols = 1;
     if (primary_grid_nrows < 1) primary_grid_nrows = 1;
     if (gui_celtic_grid_autocreate) celtic_grid_action(0);
 }
 
-void circular_slider_changed() {
+void celtic_circular_slider_changed() {
     if (primary_grid_ncircum < 3) primary_grid_ncircum = 3;
     if (primary_grid_nrad < 1) primary_grid_nrad = 1;
     if (gui_celtic_grid_autocreate_circ) celtic_grid_action(1);
 }
+
+namespace {
 
 void int_slider(int* value, const char* label, SliderCallback callback, double x, double y, double lo,
                 double hi) {
@@ -125,15 +129,15 @@ void add_sketch_celtic_knot_objects() {
     title("Regular grid", 4, 210.3, 40);
     bits(&gui_celtic_grid_autocreate, " auto create", nullptr, 51.18, 210.3, 8, 8);
     button("create", celtic_grid_action, 0, 33, 210.3, 16.18);
-    int_slider(&primary_grid_ncols, " ncols", regular_slider_changed, 4, 198.3, 1, 6);
-    int_slider(&primary_grid_nrows, " nrows", regular_slider_changed, 82, 198.3, 1, 6);
+    int_slider(&primary_grid_ncols, " ncols", celtic_regular_slider_changed, 4, 198.3, 1, 6);
+    int_slider(&primary_grid_nrows, " nrows", celtic_regular_slider_changed, 82, 198.3, 1, 6);
     title("Circular grid", 4, 184.3, 40);
     bits(&gui_celtic_grid_autocreate_circ, " auto create", nullptr, 51.18, 184.3, 8, 8);
     button("create", celtic_grid_action, 1, 33, 184.3, 16.18);
-    int_slider(&primary_grid_ncircum, " ncircum", circular_slider_changed, 4, 172.3, 3, 6);
-    int_slider(&primary_grid_nrad, " nradial", circular_slider_changed, 82, 172.3, 1, 6);
-    real_slider(&primary_grid_innerR, " innerR", circular_slider_changed, 4, 160.3);
-    real_slider(&celtic_ring_width, " incrR", circular_slider_changed, 82, 160.3);
+    int_slider(&primary_grid_ncircum, " ncircum", celtic_circular_slider_changed, 4, 172.3, 3, 6);
+    int_slider(&primary_grid_nrad, " nradial", celtic_circular_slider_changed, 82, 172.3, 1, 6);
+    real_slider(&primary_grid_innerR, " innerR", celtic_circular_slider_changed, 4, 160.3);
+    real_slider(&celtic_ring_width, " incrR", celtic_circular_slider_changed, 82, 160.3);
     button("copy to arena", celtic_panel_action, 9, 4, 64.3, 48);
     title("After copying to arena:", 4, 52.5, 60);
     bits(&celtic_copy_actions, " sradius = 0.3| scale 2| ago 15", nullptr, 4, 34.5, 30, 18);

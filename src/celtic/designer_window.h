@@ -20,6 +20,10 @@ void add_sketch_celtic_knot_objects();
 // 7 trace; 6, 9 copy; 8 dual) and grid actions (0 regular, 1 circular).
 void celtic_panel_action(int action);
 void celtic_grid_action(int action);
+// The grid sliders moved: sizes below the least allowed (1 column and row; 3 sectors, 1
+// ring) are raised to it, then the grid is built when its auto create is on.
+void celtic_regular_slider_changed();
+void celtic_circular_slider_changed();
 
 // Enters the mode's callbacks, the page's actions and the designer's services.
 void register_celtic_designer();

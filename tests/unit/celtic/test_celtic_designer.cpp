@@ -7,6 +7,7 @@
 #include <string>
 
 #include "celtic/designer.h"
+#include "celtic/designer_window.h"
 #include "celtic/star.h"
 #include "celtic_support.h"
 #include "core/parameter_table.h"
@@ -16,8 +17,16 @@ namespace {
 
 struct CelticDesigner : CelticFixture {
     double vscale = 0, trx = 0, try_ = 0;
+    // the panel's grid sizes, which reset leaves alone
+    int sizes[4] = {};
+    double inner = 0;
     void SetUp() override {
         CelticFixture::SetUp();
+        sizes[0] = celtic::primary_grid_ncols;
+        sizes[1] = celtic::primary_grid_nrows;
+        sizes[2] = celtic::primary_grid_ncircum;
+        sizes[3] = celtic::primary_grid_nrad;
+        inner = celtic::primary_grid_innerR;
         vscale = prm::vscale;
         trx = prm::trx;
         try_ = prm::try_;
@@ -27,6 +36,11 @@ struct CelticDesigner : CelticFixture {
         set_celtic_view_size(800, 400);
     }
     void TearDown() override {
+        celtic::primary_grid_ncols = sizes[0];
+        celtic::primary_grid_nrows = sizes[1];
+        celtic::primary_grid_ncircum = sizes[2];
+        celtic::primary_grid_nrad = sizes[3];
+        celtic::primary_grid_innerR = inner;
         prm::vscale = vscale;
         prm::trx = trx;
         prm::try_ = try_;
@@ -215,6 +229,42 @@ TEST_F(CelticDesigner, TheViewFollowsTheWindowShape) {
         EXPECT_NEAR(d.x, c.design.x, 1e-9);
         EXPECT_NEAR(d.y, c.design.y, 1e-9);
     }
+}
+
+TEST_F(CelticDesigner, PanelSlidersAndActions) {
+    // sizes below the least are raised before the grid is built
+    celtic::primary_grid_ncircum = 2;
+    celtic::primary_grid_nrad = 0;
+    celtic::primary_grid_innerR = 1.5;
+    celtic_circular_slider_changed();
+    EXPECT_EQ(celtic::primary_grid_ncircum, 3);
+    EXPECT_EQ(celtic::primary_grid_nrad, 1);
+    EXPECT_EQ(celtic::design.kind, CelticGridKind::Circ);
+    EXPECT_EQ(celtic::design.cells.size(), 3u);
+    EXPECT_DOUBLE_EQ(celtic::design.inner_radius, 1.5);
+    // auto create off: the values are corrected, the design stays
+    celtic::gui_celtic_grid_autocreate = 0;
+    celtic::primary_grid_ncols = 0;
+    celtic::primary_grid_nrows = 2;
+    celtic_regular_slider_changed();
+    EXPECT_EQ(celtic::primary_grid_ncols, 1);
+    EXPECT_EQ(celtic::design.kind, CelticGridKind::Circ);
+    celtic::primary_grid_ncols = 2;
+    celtic_grid_action(0);
+    EXPECT_EQ(celtic::design.kind, CelticGridKind::Rect);
+    EXPECT_EQ(celtic::design.cells.size(), 4u);
+    // the breakline buttons clear their kind; 5 shows the interlace and traces
+    simulate_celtic_click(0, 1);
+    simulate_celtic_click(-1, 0.5);
+    ASSERT_EQ(breaklines(), "0s0 0p1 1p3 2s2 ");
+    celtic_panel_action(1);
+    EXPECT_EQ(breaklines(), "0s0 2s2 ");
+    celtic_panel_action(2);
+    EXPECT_EQ(breaklines(), "");
+    delete_knot_paths();
+    celtic_panel_action(5);
+    EXPECT_EQ(celtic::show_grids, 32);
+    EXPECT_FALSE(celtic::paths.empty());
 }
 
 int link_ends() {
