@@ -108,6 +108,14 @@ run "param par0"
 second=$(grep -E 'par0 = ' "$tmp/out.txt" | tail -1)
 [ -n "$first" ] && [ "$first" != "$second" ] && pass || fail "the idle command stopped after t ($first, $second)"
 
+# the example button "plait 3x2" of GridweaveExamples.pxs (panel units 4..40, 136..146;
+# the panel 428 pixels wide at (843, 15), 160 units across, 826 pixels high)
+xdotool mousemove 902 464; sleep 0.2
+xdotool click 1; sleep 1
+run "echo clicked"
+grep -q "^24 knot path segments in 1 component, 7 crossings" <<< "$(statistics)" && pass ||
+  fail "the plait button built no 3 x 2 plait: $(statistics)"
+
 # every layer and the cell labels, for a look (a 3 x 1 grid has nugatory crossings)
 run "celtic grid 3 1
 celtic show 127
