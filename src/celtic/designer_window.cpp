@@ -36,6 +36,9 @@ bool portal_made = false;
 double saved_main_vscale = 1;
 double saved_projection[16], saved_modelview[16];
 bool matrices_saved = false;
+// The window's size on entry: a window resized in the mode gets the main view's reshape
+// on leaving, since the saved projection no longer fits it.
+int entry_width = 0, entry_height = 0;
 // The idle callback in force when `t` started stepping; put back when it ends.
 void (*idle_before_stepping)() = nullptr;
 
@@ -172,6 +175,8 @@ void sketch_celtic_start() {
         glGetDoublev(GL_MODELVIEW_MATRIX, saved_modelview);
         matrices_saved = true;
         const WindowGeometry g = platform_window_geometry();
+        entry_width = g.width;
+        entry_height = g.height;
         celtic_mouse_reshape(g.width, g.height);
         glDisable(GL_LIGHTING);
         redisplay_view();
@@ -197,8 +202,12 @@ void sketch_celtic_finish() {
         glMatrixMode(GL_MODELVIEW);
         glLoadMatrixd(saved_modelview);
     }
+    int width = 0, height = 0;
+    celtic_view_size(&width, &height);
     set_celtic_view_size(0, 0);
     set_interaction_mode(0);
+    if (window_ready() && matrices_saved && (width != entry_width || height != entry_height))
+        reshape_view_window(0, 0);
     if (window_ready()) glEnable(GL_LIGHTING);
     designer_vscale = prm::vscale;
     prm::vscale = saved_main_vscale;
