@@ -290,8 +290,12 @@ struct FrameBuilder {
         for (size_t k = 0; k < 4; k++) segment(s, cell.corners[k], cell.corners[(k + 1) % 4], dz);
     }
 
+    // points for that many segments per cell
+    void reserve(CelticStroke& s, size_t per_cell) { s.points.reserve(2 * per_cell * design.cells.size()); }
+
     void primary() {
         CelticStroke& s = stroke(CelticStrokeKind::lines, colours.primary);
+        reserve(s, 4);
         for (const CelticCell& cell : design.cells) {
             if (!cell.active) continue;
             outline(s, cell);
@@ -320,6 +324,7 @@ struct FrameBuilder {
 
     void secondary() {
         CelticStroke& s = stroke(CelticStrokeKind::lines, colours.secondary);
+        reserve(s, 8);
         for (const CelticCell& cell : design.cells) {
             if (!cell.active) continue;
             outline(s, cell);
@@ -337,6 +342,7 @@ struct FrameBuilder {
 
     void tertiary() {
         CelticStroke& s = stroke(CelticStrokeKind::lines, colours.tertiary);
+        reserve(s, 26);
         for (const CelticCell& cell : design.cells) {
             if (!cell.active) continue;
             const auto& t = cell.tertiary;
@@ -361,22 +367,23 @@ struct FrameBuilder {
         }
     }
 
+    // (a stroke is filled before the next is made: making one moves the others)
     void breaklines() {
         CelticStroke& sec = stroke(CelticStrokeKind::lines, colours.secondary_breakline);
+        for (const CelticCell& cell : design.cells)
+            for (size_t k = 0; k < 4; k++)
+                if (cell.active && cell.secondary[k]) segment(sec, cell.centre, cell.edge_midpoints[k]);
         CelticStroke& pri = stroke(CelticStrokeKind::lines, colours.primary_breakline);
-        for (const CelticCell& cell : design.cells) {
-            if (!cell.active) continue;
-            for (size_t k = 0; k < 4; k++) {
-                if (cell.secondary[k]) segment(sec, cell.centre, cell.edge_midpoints[k]);
-                if (cell.primary[k]) segment(pri, cell.corners[k], cell.corners[(k + 1) % 4]);
-            }
-        }
+        for (const CelticCell& cell : design.cells)
+            for (size_t k = 0; k < 4; k++)
+                if (cell.active && cell.primary[k]) segment(pri, cell.corners[k], cell.corners[(k + 1) % 4]);
     }
 
     void centrelines() {
         for (const KnotPath& path : paths) {
             CelticStroke& s =
                 stroke(path.closed ? CelticStrokeKind::line_loop : CelticStrokeKind::line_strip, path.colour);
+            s.points.reserve(path.points.size());
             for (const CelticPathPoint& p : path.points) s.points.push_back(raised(p.position, z));
         }
     }
@@ -386,6 +393,7 @@ struct FrameBuilder {
             if (!path.closed) continue;
             CelticStroke& s = stroke(CelticStrokeKind::lines, path.colour, 5 * prm::vscale);
             const size_t n = path.points.size();
+            s.points.reserve(2 * n + 2 * n / 2);
             for (size_t i = 0; i < n; i++) {
                 const Point& p = path.points[i].position;
                 const Point& q = path.points[(i + 1) % n].position;

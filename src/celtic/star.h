@@ -6,8 +6,8 @@
 #include <string>
 
 // The Mesh stream of the star ("number of cells is %d" is printed); empty after "!bad
-// value for parameter" for fewer than three sectors, a size below 1 or a scale not
-// positive. The kites reach out to a x s; phi0 is the first sector's angle in
+// value for parameter" for fewer than three sectors, a size below 1, more than a million
+// cells or a scale not positive. The kites reach out to a x s; phi0 is the first sector's angle in
 // radians.
 std::string build_celtic_star_stream(int sectors, int size, double scale, double phi0);
 

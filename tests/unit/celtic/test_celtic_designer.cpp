@@ -307,7 +307,7 @@ TEST_F(CelticDesigner, RefusedStarsKeepTheDesign) {
     const struct {
         int sectors, size;
         double scale;
-    } cases[] = {{2, 1, 2}, {4, 0, 2}, {4, 1, 0}, {-3, 1, 2}};
+    } cases[] = {{2, 1, 2}, {4, 0, 2}, {4, 1, 0}, {-3, 1, 2}, {100, 101, 1}, {3, 50000, 1}};
     for (const auto& c : cases) {
         PrintedText printed;
         EXPECT_FALSE(build_celtic_star(c.sectors, c.size, c.scale, 0));
