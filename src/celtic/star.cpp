@@ -20,6 +20,8 @@ namespace {
 constexpr double kSamePoint = 0.01;
 // The most cells a star may have.
 constexpr long long kMostCells = 1000000;
+// The farthest a star may reach (its corners are hashed on a grid of integers).
+constexpr double kFarthest = 1e6;
 
 bool same(const Point& a, const Point& b) {
     return std::abs(a.x - b.x) <= kSamePoint && std::abs(a.y - b.y) <= kSamePoint &&
@@ -82,7 +84,7 @@ Point at_angle(float radius, float angle) { return {radius * std::cos(angle), ra
 }  // namespace
 
 std::string build_celtic_star_stream(int sectors, int size, double scale, double phi0) {
-    if (sectors < 3 || size < 1 || !(scale > 0) ||
+    if (sectors < 3 || size < 1 || !(scale > 0) || !(size * scale <= kFarthest) || !std::isfinite(phi0) ||
         static_cast<long long>(size) * size * sectors > kMostCells) {
         report_message("!bad value for parameter");
         return {};

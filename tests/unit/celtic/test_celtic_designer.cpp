@@ -306,11 +306,12 @@ TEST_F(CelticDesigner, RefusedStarsKeepTheDesign) {
     ASSERT_TRUE(grid(2, 1));
     const struct {
         int sectors, size;
-        double scale;
-    } cases[] = {{2, 1, 2}, {4, 0, 2}, {4, 1, 0}, {-3, 1, 2}, {100, 101, 1}, {3, 50000, 1}};
+        double scale, angle;
+    } cases[] = {{2, 1, 2, 0},     {4, 0, 2, 0},     {4, 1, 0, 0},   {-3, 1, 2, 0},      {100, 101, 1, 0},
+                 {3, 50000, 1, 0}, {4, 1, 1e300, 0}, {4, 1, NAN, 0}, {4, 1, 2, INFINITY}};
     for (const auto& c : cases) {
         PrintedText printed;
-        EXPECT_FALSE(build_celtic_star(c.sectors, c.size, c.scale, 0));
+        EXPECT_FALSE(build_celtic_star(c.sectors, c.size, c.scale, c.angle));
         EXPECT_NE(printed.text().find("bad value for parameter"), std::string::npos) << printed.text();
         EXPECT_EQ(celtic::design.cells.size(), 2u);
     }
