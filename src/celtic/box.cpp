@@ -33,9 +33,9 @@ Point lerp(const Point& p, const Point& q, float t) {
     return {(1 - t) * p.x + t * q.x, (1 - t) * p.y + t * q.y, (1 - t) * p.z + t * q.z};
 }
 
-// The cells of one face, rows from the p3-p2 side towards p0-p1, columns from p3/p0
-// towards p2/p1.
-void face_cells(const Point (&p)[4], int rows, int columns, std::vector<CelticCell>& out) {
+}  // namespace
+
+void add_celtic_face_cells(const Point (&p)[4], int rows, int columns, std::vector<CelticCell>& out) {
     for (int i = 0; i < rows; i++) {
         const float e = static_cast<float>(i) / static_cast<float>(rows);
         const float f = static_cast<float>(i + 1) / static_cast<float>(rows);
@@ -51,6 +51,8 @@ void face_cells(const Point (&p)[4], int rows, int columns, std::vector<CelticCe
         }
     }
 }
+
+namespace {
 
 // Corners closer than 0.01 in every coordinate are one point: keys on a grid of that
 // size (the corners lie far from its cell boundaries, on multiples of 2).
@@ -108,7 +110,7 @@ std::string build_celtic_box_stream(int a, int b, int c, int mask) {
         Point p[4];
         for (int k = 0; k < 4; k++)
             p[k] = {face.p[k][0] * half[0], face.p[k][1] * half[1], face.p[k][2] * half[2]};
-        face_cells(p, sizes[face.rows], sizes[face.columns], box.cells);
+        add_celtic_face_cells(p, sizes[face.rows], sizes[face.columns], box.cells);
     }
     identify_cells(box.cells);
     print_printf("number of cells is %d\n", static_cast<int>(box.cells.size()));

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "celtic/cells.h"
 
 // The Mesh stream of the box's cells ("number of cells is %d" is printed); one of no
 // cells after "!Hideous values for parameters." for a size not positive or an empty mask.
@@ -12,3 +15,8 @@ std::string build_celtic_box_stream(int a, int b, int c, int mask);
 // Builds the box as the design; a mask of 0 or less means every face. false when the
 // box or the stream read was refused (the design stays).
 bool build_celtic_box(int a, int b, int c, int mask);
+
+// The rows x columns cells of the quadrilateral p0 p1 p2 p3 appended to the list (with
+// their corners and indices only): rows from the p3-p2 side towards p0-p1, columns from
+// p3/p0 towards p2/p1, the fractions in single precision.
+void add_celtic_face_cells(const Point (&p)[4], int rows, int columns, std::vector<CelticCell>& out);

@@ -7,15 +7,19 @@
 #include "celtic/cells.h"
 #include "celtic/celtic.h"
 #include "celtic/copy.h"
+#include "celtic/designer.h"
 #include "celtic/operations.h"
+#include "celtic/star.h"
 #include "celtic/trace.h"
 #include "core/commands.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
+#include "core/window_requests.h"
 #include "render/colours.h"
 #include "ui/panel.h"
 #include "ui/panel_pages.h"
+#include "ui/windows.h"
 
 using namespace celtic;
 
@@ -50,6 +54,7 @@ enum class CelticWord {
     debug,
     reset,
     actions,
+    kites,
 };
 
 // First match wins, in this order: "c" is cgrid, "co" copy, "s" scale, and so on.
@@ -90,6 +95,7 @@ constexpr OptionRow<CelticWord> kCelticWords[] = {
     {"reset", CelticWord::reset, OptionMatch::exact},
     {"init", CelticWord::reset, OptionMatch::exact},
     {"actions", CelticWord::actions, OptionMatch::exact},
+    {"kites", CelticWord::kites},
 };
 
 // The letters of `celtic show' and the drawing bits they stand for.
@@ -202,6 +208,11 @@ bool plain_word(const char* word) {
     return true;
 }
 
+// A new outside design goes into the link at once unless the designer's page is on show.
+void copy_unless_designing() {
+    if (ui::current_panel_page != 1u << kPageCeltic) execute_command_string("celt copy");
+}
+
 // The box and the other outside grid kinds: a box from the four integers (or, under
 // legacy 1, the outside grid program through `construct'), copied into the link at once
 // unless the designer's page is on show.
@@ -224,7 +235,22 @@ void external_grid(const CommandArgs& args) {
         build_celtic_box(args.integer(2), args.integer(3), args.integer(4), args.integer(5));
     }
     prm::verbose = saved_verbose;
-    if (ui::current_panel_page != 1u << kPageCeltic) execute_command_string("celt copy");
+    copy_unless_designing();
+}
+
+// `kites N [A [S [PHI]]]': a star of N kites of A x A cells reaching out to A x S, the
+// first at PHI degrees; then copied as the box is.
+void kites(const CommandArgs& args) {
+    const int n = args.count();
+    const int sectors = n > 1 ? args.integer(2) : 6;
+    const int size = n > 2 ? args.integer(3) : 1;
+    const double scale = n > 3 ? args.real(4) : 2.0;
+    const double phi = n > 4 ? args.real(5) * M_PI / 180 : 0.0;
+    const int saved_verbose = prm::verbose;
+    prm::verbose = 0;
+    const bool built = build_celtic_star(sectors, size, scale, phi);
+    prm::verbose = saved_verbose;
+    if (built) copy_unless_designing();
 }
 
 // `grid' and `cgrid': sizes from the words, the panel's columns when none is given.
@@ -296,7 +322,13 @@ COMMAND_HANDLER(celtic_command) {
             break;
         case CelticWord::reset: reset_celtic_settings(); break;
         case CelticWord::actions: celtic_copy_actions = args.integer(2); break;
-        default: report_printf("!celtic %s is not available yet", args.word(1)); break;
+        case CelticWord::click: simulate_celtic_click(args.real(2), args.real(3)); break;
+        case CelticWord::kites: kites(args); break;
+    }
+    // the designer shows the change, and its page the settings
+    if (designer_active) {
+        post_window_redisplay(kViewWindow);
+        post_window_redisplay(kPanelWindow);
     }
 }
 

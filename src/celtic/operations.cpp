@@ -158,6 +158,14 @@ void rotate_primary_cell(int index) {
     set_diagonal_neighbours(design.cells);
 }
 
+void randomize_primary_cell_identifications() {
+    if (design.cells.empty()) return;
+    // an integer in 0 .. last index
+    const int index = random_integer(0, static_cast<int>(design.cells.size()));
+    print_printf("rotating cell #%d\n", index);
+    rotate_primary_cell(index);
+}
+
 void construct_dual_tiling() {
     design.grid_type = kGridTypeMesh;
     for (CelticCell& a : design.cells) {

@@ -32,5 +32,7 @@ void sphere_project_tiling(double radius);
 void flip_celtic_grid(int axis);
 // Renumbers the cell's corners by one, keeping the design as it is.
 void rotate_primary_cell(int cell);
+// rotate_primary_cell on a random cell ("rotating cell #%d" is printed first).
+void randomize_primary_cell_identifications();
 // Makes the design a Mesh and marks the cells that close a ring of four active cells.
 void construct_dual_tiling();

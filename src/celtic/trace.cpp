@@ -310,17 +310,25 @@ void celtic_compute_xings() {
     for (const KnotPath& path : paths) smallest_path = std::min(smallest_path, draw_nugatories(path));
 }
 
-int draw_nugatories(const KnotPath& path) {
-    if (!path.closed) return 0;
+std::vector<Point> nugatory_points(const KnotPath& path) {
+    std::vector<Point> found;
+    if (!path.closed) return found;
     const size_t n = path.points.size();
     for (size_t i = 0; i < n; i++) {
         if (path.points[i].sign == 0) continue;
         size_t q = (i + 1) % n;
         while (q != i && path.points[q].sign == 0) q = (q + 1) % n;
         // A crossing that is the path's only one is no second pass.
-        if (q != i && same_point(segment_midpoint(path, i), segment_midpoint(path, q))) nugatory_count++;
+        const Point m = segment_midpoint(path, i);
+        if (q != i && same_point(m, segment_midpoint(path, q))) found.push_back(m);
     }
-    return static_cast<int>(n);
+    return found;
+}
+
+int draw_nugatories(const KnotPath& path) {
+    if (!path.closed) return 0;
+    nugatory_count += static_cast<int>(nugatory_points(path).size());
+    return static_cast<int>(path.points.size());
 }
 
 bool complete_knot_diagram(int* steps, int* path_count) {

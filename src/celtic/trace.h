@@ -73,3 +73,6 @@ void celtic_compute_xings();
 // Points of a closed path (0 for an open one); adds the path's nugatory crossings (a
 // crossing passed twice in a row) to the nugatory count.
 int draw_nugatories(const KnotPath& path);
+// Where the path passes a crossing twice in a row (the midpoints draw_nugatories counts),
+// without counting them.
+std::vector<Point> nugatory_points(const KnotPath& path);
