@@ -141,6 +141,8 @@ void register_all_commands() {
     register_tcalc_panel_commands();
     register_fourd_panel_commands();
     register_export_panel_commands();
+    register_fourd_scene_commands();
+    register_fourd_exports_commands();
     register_command("cdinfo", print_command_statistics);
     register_command("cdclear", clear_command_statistics);
 }

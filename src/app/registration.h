@@ -141,3 +141,5 @@ void register_task_pages_commands();  // src/ui/task_pages.cpp
 void register_tcalc_panel_commands();  // src/tangles/tcalc_panel.cpp
 void register_fourd_panel_commands();  // src/fourd/fourd_panel.cpp
 void register_export_panel_commands();  // src/export/export_panel.cpp
+void register_fourd_scene_commands();  // src/fourd/scene.cpp
+void register_fourd_exports_commands();  // src/fourd/exports.cpp

@@ -11,9 +11,6 @@ namespace fourd {
 int spin_surface_from_file = 0;
 }  // namespace fourd
 
-// Placeholder body: the four-dimensional scene comes with its own module.
-void draw_4d_scene() {}
-
 // Placeholder body: the spin plane comes with the four-dimensional tools.
 static void draw_spin_plane() {}
 

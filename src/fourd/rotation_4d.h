@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 
 #include "core/commands.h"
 #include "model/vector.h"
@@ -115,7 +116,7 @@ void suspend_knot_in_4d_aux();
 
 namespace fourd {
 // The labels of the four axes.
-extern char axis_labels_4d[4][8];
+extern std::string axis_labels_4d[4];
 }  // namespace fourd
 
 // The 4-D spin at its normal rate.
