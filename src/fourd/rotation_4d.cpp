@@ -248,14 +248,6 @@ void cpanel_do_4d_movie(int on) {
     set_idle_command(line);
 }
 
-// ---------------------------------------------------------------------------
-// The surfaces: their module builds them from the rotation; until it comes only the
-// rotation is built, so that the projection of four-dimensional points follows the
-// angles.
-
-void build_spun_surface() { build_rotation(); }
-void suspend_knot_in_4d_aux() { build_rotation(); }
-
 void reset_spin_time_rate() { tinc_mul_4d = 1.0; }
 
 void reset_movie_4d() { movie_4d_active = 0; }

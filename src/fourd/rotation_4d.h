@@ -109,9 +109,8 @@ extern int movie_4d_active;
 // The animation toggle: on runs "spin tincr 0 0 0" and sets the idle line; off clears it.
 void cpanel_do_4d_movie(int on);
 
-// ---- the surfaces (built by their own module; until then these build the rotation
-// only and draw nothing)
-void build_spun_surface();
+// ---- the surfaces (fourd/spun_surface.h)
+int build_spun_surface();
 void suspend_knot_in_4d_aux();
 
 namespace fourd {
