@@ -87,7 +87,8 @@ bool ends_with_ignoring_case(const std::string& s, const char* end) {
     const size_t n = std::strlen(end);
     if (s.size() < n) return false;
     for (size_t k = 0; k < n; k++)
-        if (std::tolower((unsigned char)s[s.size() - n + k]) != std::tolower((unsigned char)end[k])) return false;
+        if (std::tolower((unsigned char)s[s.size() - n + k]) != std::tolower((unsigned char)end[k]))
+            return false;
     return true;
 }
 
@@ -135,8 +136,10 @@ bool begin_wireframe_export() {
 void write_wireframe_lines(const SpinSegment4ds& r) {
     if (!wireframe_file) return;
     const Point* p = r.projected;
-    std::fprintf(wireframe_file, "%f   %f %f   %f %f\n", (p[0].z + p[1].z) / 2, p[0].x, p[0].y, p[1].x, p[1].y);
-    std::fprintf(wireframe_file, "%f   %f %f   %f %f\n", (p[2].z + p[1].z) / 2, p[2].x, p[2].y, p[1].x, p[1].y);
+    std::fprintf(wireframe_file, "%f   %f %f   %f %f\n", (p[0].z + p[1].z) / 2, p[0].x, p[0].y, p[1].x,
+                 p[1].y);
+    std::fprintf(wireframe_file, "%f   %f %f   %f %f\n", (p[2].z + p[1].z) / 2, p[2].x, p[2].y, p[1].x,
+                 p[1].y);
 }
 
 void close_PostScript_line_segment_file() {
@@ -196,7 +199,8 @@ bool output_spun_knot_as_NURBS(const char* file, const char* patch, const char* 
         // columns run around the spin, rows along the arc from pole to pole
         for (int m = 0; m < n; m++) {
             grid[0 + (size_t)m * rows] = s.records[m].projected[0];
-            for (int i = 0; i < edges; i++) grid[(i + 1) + (size_t)m * rows] = s.records[i * n + m].projected[1];
+            for (int i = 0; i < edges; i++)
+                grid[(i + 1) + (size_t)m * rows] = s.records[i * n + m].projected[1];
         }
         write_sdl_patch_header(patch, shader);
         write_sdl_patch_control_vertices(patch);
@@ -253,19 +257,20 @@ void output_spun_knot_as_dxf(const char* file, int option) {
 
 void output_spun_knot_as_3dface_dxf(const char* file) {
     if (!dxf_allowed()) return;
+    if (secure_mode_refuses("writing a DXF file")) return;
     const SpunSurface& s = spun_surface;
     if (s.count <= 0) {
         report_message("!nothing to output");
         return;
     }
-    if (secure_mode_refuses("writing a DXF file")) return;
     std::string name = file && *file ? file : "spface.dxf";
     if (!ends_with_ignoring_case(name, ".dxf")) name += ".dxf";
     const int written = write_file_whole(name.c_str(), false, [&](FILE* f) {
         set_export_output(f, s.count);
         print_printf("number of faces is %d\n", s.count);
-        std::fprintf(f, "0\nSECTION\n2\nENTITIES\n999\nOriginal 4D surface from Plexorum. Creation date: %s\n0\n",
-                     format_utc_timestamp().c_str());
+        std::fprintf(
+            f, "0\nSECTION\n2\nENTITIES\n999\nOriginal 4D surface from Plexorum. Creation date: %s\n0\n",
+            format_utc_timestamp().c_str());
         for (int i = 0; i < s.count; i++) {
             const SpinSegment4ds& r = s.records[i];
             if (!r.visible) continue;
@@ -299,8 +304,8 @@ void print_spun_movie_setup() {
     print_output_text("ALIAS Spun Movie Setup: ");
     print_printf("%s  starting at frame %.3f, increment %.3f\n", movie_runner_4d ? "raytracer" : "renderer",
                  prm::frame, prm::fr_incr);
-    print_printf("Shader: %s   Patch: %s   SDL file: %s\n", movie_shader_name.c_str(), movie_patch_name.c_str(),
-                 movie_sdl_name.c_str());
+    print_printf("Shader: %s   Patch: %s   SDL file: %s\n", movie_shader_name.c_str(),
+                 movie_patch_name.c_str(), movie_sdl_name.c_str());
 }
 
 namespace {
@@ -376,6 +381,8 @@ bool split_sdl_template(const std::string& beg, const std::string& end) {
 }  // namespace
 
 void alias_movie_4dknots(int frames, const double steps[3]) {
+    // the movie writes and deletes files and starts the renderer
+    if (secure_mode_refuses("starting a renderer")) return;
     if (frames < 1) {
         report_message("!Number of frames must be positive.");
         return;
@@ -385,7 +392,6 @@ void alias_movie_4dknots(int frames, const double steps[3]) {
         return;
     }
     print_spun_movie_setup();
-    if (secure_mode_refuses("starting a renderer")) return;
     const std::string base = movie_sdl_name;
     const std::string beg = base + ".temp.beg", end = base + ".temp.end", scene = "sdl/" + base + ".temp";
     if (!split_sdl_template(beg, end)) return;
@@ -403,8 +409,8 @@ void alias_movie_4dknots(int frames, const double steps[3]) {
             view_window_display();
             redraw_control_panel();
         }
-        print_printf("\nFrame %.3f: 4D rotation (%.3f, %.3f, %.3f).\n", prm::frame, cpanel_theta[0], cpanel_theta[1],
-                     cpanel_theta[2]);
+        print_printf("\nFrame %.3f: 4D rotation (%.3f, %.3f, %.3f).\n", prm::frame, cpanel_theta[0],
+                     cpanel_theta[1], cpanel_theta[2]);
         std::string scratch;
         make_temporary_file_name(scratch);
         const std::string patch_file = scratch + ".sdl";
@@ -452,14 +458,19 @@ COMMAND_HANDLER(spdxf_command) {
     output_spun_knot_as_dxf(args.count() >= 1 ? args.word(1) : nullptr, args.integer(2));
 }
 
-COMMAND_HANDLER(spface_command) { output_spun_knot_as_3dface_dxf(args.count() >= 1 ? args.word(1) : nullptr); }
+COMMAND_HANDLER(spface_command) {
+    output_spun_knot_as_3dface_dxf(args.count() >= 1 ? args.word(1) : nullptr);
+}
 
 enum class MovieSetting { run, frame, increment, shader, sdl, patch };
-constexpr OptionRow<MovieSetting> kMovieSettings[] = {
-    {"run", MovieSetting::run},       {"frame", MovieSetting::frame},
-    {"increment", MovieSetting::increment}, {"frame-increment", MovieSetting::increment},
-    {"frame_increment", MovieSetting::increment}, {"shader", MovieSetting::shader},
-    {"sdl", MovieSetting::sdl},       {"patch", MovieSetting::patch}};
+constexpr OptionRow<MovieSetting> kMovieSettings[] = {{"run", MovieSetting::run},
+                                                      {"frame", MovieSetting::frame},
+                                                      {"increment", MovieSetting::increment},
+                                                      {"frame-increment", MovieSetting::increment},
+                                                      {"frame_increment", MovieSetting::increment},
+                                                      {"shader", MovieSetting::shader},
+                                                      {"sdl", MovieSetting::sdl},
+                                                      {"patch", MovieSetting::patch}};
 enum class Runner { renderer, raytracer };
 constexpr OptionRow<Runner> kRunners[] = {{"renderer", Runner::renderer}, {"raytracer", Runner::raytracer}};
 

@@ -32,7 +32,7 @@ int movie_4d_active = 0;
 int installed_projection_4d_mode = 0;
 int announce_projection_4d_mode = 0;
 
-std::string axis_labels_4d[4] = {"x", "y", "z", "w"};
+char axis_labels_4d[4][8] = {"x", "y", "z", "w"};
 }  // namespace fourd
 
 static constexpr double kTwoPi = 2 * M_PI;

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
 #include "core/commands.h"
 #include "model/vector.h"
@@ -115,7 +114,7 @@ void suspend_knot_in_4d_aux();
 
 namespace fourd {
 // The labels of the four axes.
-extern std::string axis_labels_4d[4];
+extern char axis_labels_4d[4][8];
 }  // namespace fourd
 
 // The 4-D spin at its normal rate.

@@ -130,9 +130,7 @@ void draw_sine_beads() {
         const Point p{m.m[0] * flat.x + m.m[4] * flat.y + m.m[8] * flat.z,
                       m.m[1] * flat.x + m.m[5] * flat.y + m.m[9] * flat.z,
                       m.m[2] * flat.x + m.m[6] * flat.y + m.m[10] * flat.z};
-        double hue = h * 4 * prm::p4dhmult + prm::p4dhue;
-        hue_map_4d_hue(h, hue);
-        set_hsv_colour(hue, prm::p4dsat, 1);
+        set_hsv_colour(h * 4 * prm::p4dhmult + prm::p4dhue, prm::p4dsat, 1);
         if (k == 0)
             draw_bead_sphere(p, prm::bradius);
         else
@@ -179,6 +177,13 @@ void draw_bead_tube(const SpunSurface& s) {
                 break;
         }
     }
+}
+
+// The drawing style of the frame from `4dscm` and `4dsm`: 1 (depth) gives the style
+// 4dsm mod 10 + 10, 2 (latitude) 4dsm itself, anything else keeps it.
+void derive_frame_style(SpunSurface& s) {
+    if (prm::p4dscm == 1) s.style = prm::p4dsm % 10 + 10;
+    if (prm::p4dscm == 2) s.style = prm::p4dsm;
 }
 
 }  // namespace
@@ -280,14 +285,14 @@ void draw_4d_axes() {
         hook_vertex(origin);
         hook_vertex(tip);
         hook_end_line_strip();
-        if (core::graphics_on) draw_panel_text(1, axis_label_font_4d, axis_labels_4d[k].c_str(), tip.x, tip.y, tip.z);
+        if (core::graphics_on) draw_panel_text(1, axis_label_font_4d, axis_labels_4d[k], tip.x, tip.y, tip.z);
     }
     lighting(true);
 }
 
 void draw_4d_scene() {
     SpunSurface& s = spun_surface;
-    derive_4d_drawing_style();
+    derive_frame_style(s);
     if (s.style == 102 && !begin_wireframe_export()) s.style = 1;
     if (core::graphics_on) call_display_list(5);
     if (spin_display_flags & kShow4dSurface) {
@@ -316,8 +321,10 @@ void draw_4d_scene() {
 
 void set_drawing_mode_4d(const char* letters, const int* polytope_index) {
     enum { replace, add_to, toggle } how = replace;
-    if (*letters == '+') how = add_to, letters++;
-    else if (*letters == '~') how = toggle, letters++;
+    if (*letters == '+')
+        how = add_to, letters++;
+    else if (*letters == '~')
+        how = toggle, letters++;
     int bits = 0;
     for (const char* c = letters; *c; c++) {
         switch (*c) {
@@ -339,20 +346,14 @@ void set_drawing_mode_4d(const char* letters, const int* polytope_index) {
         spin_display_flags &= ~bits;
 }
 
-void reset_4d_display_options() {
-    spin_display_flags = kShow4dSurface;
-    static const char* const kLabels[4] = {"x", "y", "z", "w"};
-    for (int k = 0; k < 4; k++) axis_labels_4d[k] = kLabels[k];
-}
-
 namespace {
 
 enum class Option4d { axes, font, display, mrg };
 constexpr OptionRow<Option4d> kOptions4d[] = {{"axes", Option4d::axes},
-                                             {"axis", Option4d::axes},
-                                             {"font", Option4d::font},
-                                             {"display", Option4d::display},
-                                             {"mrg", Option4d::mrg}};
+                                              {"axis", Option4d::axes},
+                                              {"font", Option4d::font},
+                                              {"display", Option4d::display},
+                                              {"mrg", Option4d::mrg}};
 
 COMMAND_HANDLER(fourd_options_command) {
     const std::optional<Option4d> option = args.option(1, kOptions4d, "!Unknown option.");
@@ -363,7 +364,7 @@ COMMAND_HANDLER(fourd_options_command) {
                 print_output_text("Needs four labels.\n");
                 return;
             }
-            for (int k = 0; k < 4; k++) axis_labels_4d[k] = args.word(k + 2);
+            set_4d_axis_labels(args.word(2), args.word(3), args.word(4), args.word(5));
             break;
         case Option4d::font: axis_label_font_4d = args.integer(2); break;
         case Option4d::display: {

@@ -36,7 +36,5 @@ void draw_4d_axes();
 // With a number given, the letter p also chooses the polytope of that index.
 void set_drawing_mode_4d(const char* letters, const int* polytope_index);
 
-// The letters "s" and the labels x y z w (start-up and `reset`).
-void reset_4d_display_options();
 // `4doptions,4dop`: axes L1 L2 L3 L4, font N, display LETTERS [N], mrg N INC.
 void register_fourd_scene_commands();

@@ -23,13 +23,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (read_polytope_text(text, "fuzz", p)) {
         const int n = (int)p.vertices.size();
         for (const vector4& v : p.vertices)
-            fuzz::require(std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w),
-                          "polytope_file", "a vertex is not finite");
+            fuzz::require(
+                std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.w),
+                "polytope_file", "a vertex is not finite");
         for (const PolytopeEdge& e : p.edges)
             fuzz::require(e.a >= 0 && e.a < n && e.b >= 0 && e.b < n, "polytope_file",
                           "an edge index lies outside the vertices");
     } else {
-        fuzz::require(p.vertices.size() == 1 && p.edges.empty(), "polytope_file", "a refused file changed the polytope");
+        fuzz::require(p.vertices.size() == 1 && p.edges.empty(), "polytope_file",
+                      "a refused file changed the polytope");
     }
     fuzz::end_input();
     return 0;

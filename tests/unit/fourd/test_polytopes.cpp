@@ -39,8 +39,8 @@ double distance(const vector4& a, const vector4& b) {
 TEST(Polytopes, TheHomeFilesAreTheRegularPolytopes) {
     const struct {
         int index, vertices, edges, degree;
-    } cases[] = {{0, 5, 10, 4},   {1, 16, 32, 4},    {2, 8, 24, 6},
-                 {3, 24, 96, 8},  {4, 600, 1200, 4}, {5, 120, 720, 12}};
+    } cases[] = {{0, 5, 10, 4},  {1, 16, 32, 4},    {2, 8, 24, 6},
+                 {3, 24, 96, 8}, {4, 600, 1200, 4}, {5, 120, 720, 12}};
     for (const auto& c : cases) {
         const std::string name = std::to_string(polytope_cell_count(c.index)) + "cell.ascii";
         SCOPED_TRACE(name);
