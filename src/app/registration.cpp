@@ -140,6 +140,9 @@ void register_all_commands() {
     register_task_pages_commands();
     register_tcalc_panel_commands();
     register_fourd_panel_commands();
+    register_spin_plane_commands();
+    register_fourd_colouring_commands();
+    register_spin_file_commands();
     register_export_panel_commands();
     register_fourd_scene_commands();
     register_fourd_exports_commands();

@@ -140,6 +140,9 @@ void register_after_edit_commands();  // src/app/after_edit.cpp
 void register_task_pages_commands();  // src/ui/task_pages.cpp
 void register_tcalc_panel_commands();  // src/tangles/tcalc_panel.cpp
 void register_fourd_panel_commands();  // src/fourd/fourd_panel.cpp
+void register_spin_plane_commands();  // src/fourd/spin_plane.cpp
+void register_fourd_colouring_commands();  // src/fourd/colouring.cpp
+void register_spin_file_commands();  // src/fourd/spin_files.cpp
 void register_export_panel_commands();  // src/export/export_panel.cpp
 void register_fourd_scene_commands();  // src/fourd/scene.cpp
 void register_fourd_exports_commands();  // src/fourd/exports.cpp

@@ -30,6 +30,7 @@
 #include "export/qmap.h"
 #include "export/stl.h"
 #include "fourd/rotation_4d.h"
+#include "fourd/spun_surface.h"
 #include "io/zoo.h"
 #include "model/bead_store.h"
 #include "model/conversions.h"
@@ -269,10 +270,12 @@ void scripts_styles_4d_and_text(ResetRun&) {
     reset_postscript_options();
     set_idle_command(nullptr);
     reset_relaxation_defaults();
+    reset_4d_display_letters();
     set_4dknots_axes(RotationPlaneChoice{0, 0, 3});
     set_4dknots_axes(RotationPlaneChoice{1, 1, 2});
     set_4dknots_axes(RotationPlaneChoice{2, 2, 3});
     set_4d_3d_projection_mode(0, "persp", 1);
+    set_4d_axis_labels("x", "y", "z", "w");
     reset_movie_4d();
     reset_specials_defaults(render::anaglyph_on);
     init_arrow_head_defaults();

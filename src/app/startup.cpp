@@ -33,6 +33,7 @@
 #include "core/timed_commands.h"
 #include "export/postscript_options.h"
 #include "fourd/rotation_4d.h"
+#include "fourd/spun_surface.h"
 #include "links/notify.h"
 #include "links/osc.h"
 #include "links/shared_memory.h"
@@ -347,6 +348,7 @@ void start_up_program(int argc, char** argv) {
     if (argc > 0 && argv[0][0] && match_option_row(argv[0], kGraphProgram)) core::graph_mode = 1;
     core::user_name = copy_text(std::getenv("USER"));
     if (const char* opener = std::getenv("PLEXORUM_OPENER")) core::system_opener = opener;
+    set_4d_axis_labels("x", "y", "z", "w");
     reset_specials_defaults(render::anaglyph_on);
 
     if (argc >= 2) parse_options(argc, argv);

@@ -11,9 +11,6 @@ namespace fourd {
 int spin_surface_from_file = 0;
 }  // namespace fourd
 
-// Placeholder body: the spin plane comes with the four-dimensional tools.
-static void draw_spin_plane() {}
-
 static COMMAND_HANDLER(spin_command) { spin_or_suspend_knot_in_4d(false, args); }
 
 static COMMAND_HANDLER(suspend_command) { spin_or_suspend_knot_in_4d(true, args); }
@@ -40,7 +37,6 @@ static COMMAND_HANDLER(smovie_command) {}
 void register_4d_commands() {
     tube_layers().enter("4d scene", KnotLayer{kDrawFourDScene, draw_4d_scene}, kTubeLayerFourD);
     render::scene_without_beads = [] { return spin_surface_from_file != 0; };
-    render::special_element_slots.spin_plane = draw_spin_plane;
     register_command("smovie", smovie_command);
     register_command("suspend", suspend_command);
     register_command("spin", spin_command);

@@ -5,6 +5,7 @@
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/window_requests.h"
+#include "fourd/colouring.h"
 #include "fourd/rotation_4d.h"
 #include "render/drawing_state.h"
 #include "ui/main_panel.h"
@@ -33,11 +34,8 @@ void redisplay_view() {
     post_window_redisplay(kViewWindow);
 }
 
-// The surface follows the sliders unless the page holds Noupdate.
-void rebuild_unless_noupdate() {
-    if (!(spin_panel_update_mode & 1)) build_spun_surface();
-    redisplay_view();
-}
+// The surface of the current kind follows the sliders unless the page holds Noupdate.
+void rebuild_unless_noupdate() { rebuild_4d_surface_unless_noupdate(); }
 
 void main_action(int code) { main_panel_action(code); }
 
@@ -124,7 +122,10 @@ void apply_4d_angle_sliders() {
 
 void recolour_4d_surface() { rebuild_unless_noupdate(); }
 
-void update_4d_latitude_band() { rebuild_unless_noupdate(); }
+void update_4d_latitude_band() {
+    show_4d_latitude_window();
+    rebuild_unless_noupdate();
+}
 
 void spin_4d_at_current_angles() {
     CommandWord words[1] = {"spin"};

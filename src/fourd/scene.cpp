@@ -10,6 +10,7 @@
 #include "core/output.h"
 #include "core/parameters.h"
 #include "core/runtime.h"
+#include "fourd/colouring.h"
 #include "fourd/exports.h"
 #include "fourd/fourd_panel.h"
 #include "fourd/polytopes.h"
@@ -130,7 +131,17 @@ void draw_sine_beads() {
         const Point p{m.m[0] * flat.x + m.m[4] * flat.y + m.m[8] * flat.z,
                       m.m[1] * flat.x + m.m[5] * flat.y + m.m[9] * flat.z,
                       m.m[2] * flat.x + m.m[6] * flat.y + m.m[10] * flat.z};
-        set_hsv_colour(h * 4 * prm::p4dhmult + prm::p4dhue, prm::p4dsat, 1);
+        double hue = h * 4 * prm::p4dhmult + prm::p4dhue;
+        const HueMap4d& map = hue_map_4d;
+        if (map.on) {
+            if (h < map.d0)
+                hue = map.h0;
+            else if (h > map.d1)
+                hue = map.h1;
+            else
+                hue = (h - map.d0) * (map.h1 - map.h0) / (map.d1 - map.d0) + map.h0;
+        }
+        set_hsv_colour(hue, prm::p4dsat, 1);
         if (k == 0)
             draw_bead_sphere(p, prm::bradius);
         else
@@ -177,13 +188,6 @@ void draw_bead_tube(const SpunSurface& s) {
                 break;
         }
     }
-}
-
-// The drawing style of the frame from `4dscm` and `4dsm`: 1 (depth) gives the style
-// 4dsm mod 10 + 10, 2 (latitude) 4dsm itself, anything else keeps it.
-void derive_frame_style(SpunSurface& s) {
-    if (prm::p4dscm == 1) s.style = prm::p4dsm % 10 + 10;
-    if (prm::p4dscm == 2) s.style = prm::p4dsm;
 }
 
 }  // namespace
@@ -292,7 +296,7 @@ void draw_4d_axes() {
 
 void draw_4d_scene() {
     SpunSurface& s = spun_surface;
-    derive_frame_style(s);
+    derive_4d_drawing_style();
     if (s.style == 102 && !begin_wireframe_export()) s.style = 1;
     if (core::graphics_on) call_display_list(5);
     if (spin_display_flags & kShow4dSurface) {

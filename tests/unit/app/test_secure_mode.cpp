@@ -282,6 +282,7 @@ const WayOut kWaysOut[] = {
     {"graph file", "HVA=1;penta 1;save victim", "writing a memory image", Seen::at_load,
      later_leave_graph_mode},
     {"linking-number file", "lnknum victim", "writing a linking-number file"},
+    {"spin-segment file", "unknot 12;splane 0 6;spin;ssave victim", "writing a spin-segment file"},
     {"code file", "dowker victim", "writing a code file"},
     {"extended Gauss code file", "gauss victim", "writing a code file"},
     {"exercise file", "dowker -pinfo victim", "writing the exercise file"},
