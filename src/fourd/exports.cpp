@@ -25,7 +25,7 @@
 #include "export/surface_export.h"
 #include "fourd/fourd.h"
 #include "fourd/rotation_4d.h"
-#include "fourd/spin_state.h"
+#include "fourd/spin_plane.h"
 #include "fourd/spun_surface.h"
 #include "model/bead_store.h"
 #include "render/drawing_hooks.h"
@@ -116,14 +116,6 @@ void output_PostScript_4d_knot() {
         set_buffered_quad(corners, normals);
         record_postscript_quad();
     }
-}
-
-bool spin_plane_geometry_4d(Point* centre, Point* normal, Point* axis) {
-    if (!spin_plane_valid) return false;
-    *centre = spin_frame.centre;
-    *normal = spin_frame.normal;
-    *axis = spin_frame.axis;
-    return true;
 }
 
 bool begin_wireframe_export() {

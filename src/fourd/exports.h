@@ -22,9 +22,6 @@ extern std::string movie_sdl_name;
 // The PostScript writer's feeder: every visible record as one quad P0 P3 P2 P1, its
 // normal turned towards the viewer.
 void output_PostScript_4d_knot();
-// The spin plane for the PostScript writer: centre, plane normal and axis direction;
-// false while the plane was never computed.
-bool spin_plane_geometry_4d(Point* centre, Point* normal, Point* axis);
 
 // The wire frame of style 102: begin opens the scratch file of depth lines (false, and
 // the style falls back, when it cannot); each drawn record writes its two lines; the
