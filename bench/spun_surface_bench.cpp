@@ -1,6 +1,6 @@
 // Spun surfaces: a frame of the 4-D animation (the rotation turned, the 14,970 records
 // of a 500-bead knot spun in 30 steps projected again, no allocation) and a respin of
-// the same surface.
+// the same surface; the re-projection alone beside them.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -20,15 +20,18 @@ void spin_long_arc() {
 void BM_spun_surface_reprojection(benchmark::State& state) {
     bench::fresh_quiet_store(2000, 16);
     spin_long_arc();
-    const long allocations = bench::heap_allocations;
     double angle = 0;
+    long allocations = 0;
     bench::time_calls(state, [&] {
         angle += 0.01;
         fourd::theta_4d[0] = angle;
-        return build_spun_surface();
+        const long before = bench::heap_allocations.load();
+        const int built = build_spun_surface();
+        allocations += bench::heap_allocations.load() - before;
+        return built;
     });
     state.counters["records"] = fourd::spun_surface.count;
-    state.counters["allocations"] = (double)(bench::heap_allocations - allocations);
+    state.counters["allocations"] = (double)allocations;
 }
 BENCHMARK(BM_spun_surface_reprojection)->Unit(benchmark::kMillisecond);
 
@@ -43,4 +46,16 @@ void BM_spun_surface_respin(benchmark::State& state) {
 }
 BENCHMARK(BM_spun_surface_respin)->Unit(benchmark::kMillisecond);
 
+}  // namespace
+
+namespace {
+void BM_spun_surface_reproject_only(benchmark::State& state) {
+    bench::fresh_quiet_store(2000, 16);
+    spin_long_arc();
+    bench::time_calls(state, [] {
+        reproject_spun_surface();
+        return 0;
+    });
+}
+BENCHMARK(BM_spun_surface_reproject_only)->Unit(benchmark::kMillisecond);
 }  // namespace

@@ -117,29 +117,6 @@ void set_4dknots_axes(std::optional<RotationPlaneChoice> choice) {
 // ---------------------------------------------------------------------------
 // Projection
 
-// Points at or beyond the eye would divide by zero or flip through it: the divisor
-// E - w is kept at least this fraction of E (at least this much when E is 0 or less),
-// so they land far out but finite.
-static constexpr double kLeastEyeDistance = 1e-6;
-
-double project_rotated_point(int mode, const vector4& q, double eye, int slice, Point& out) {
-    switch (mode) {
-        case kProjectOrthographic: out = Point{q.x, q.y, q.z}; return q.w;
-        case kProjectHopf:
-            out = Point{2 * (q.x * q.y + q.z * q.w), 2 * (q.x * q.w - q.y * q.z),
-                        q.x * q.x + q.z * q.z - q.y * q.y - q.w * q.w};
-            return q.w;
-        default: break;
-    }
-    double least = kLeastEyeDistance * (eye > 0 ? eye : 1.0);
-    double divisor = eye - q.w;
-    if (divisor < least) divisor = least;
-    const double s = eye / divisor;
-    out = Point{q.x * s, q.y * s, q.z * s};
-    if (mode == kProjectTest && slice >= 0 && slice <= 2) return slice == 0 ? q.x : slice == 1 ? q.y : q.z;
-    return q.w;
-}
-
 // The installed functions read the mode they were installed for.
 static double project_point_with_depth(Point& out, const vector4& p) {
     vector4 q;

@@ -63,7 +63,27 @@ enum Projection4dMode {
 // The image of a rotated point under a mode (perspective for an unknown mode); the
 // depth is the return value. E is the eye distance `4deye`, slice the coordinate
 // number `4dsl` that the test mode takes as depth.
-double project_rotated_point(int mode, const vector4& q, double eye, int slice, Point& out);
+// (Inline: a frame of the 4-D animation projects every corner of the surface.)
+inline double project_rotated_point(int mode, const vector4& q, double eye, int slice, Point& out) {
+    switch (mode) {
+        case kProjectOrthographic: out = Point{q.x, q.y, q.z}; return q.w;
+        case kProjectHopf:
+            out = Point{2 * (q.x * q.y + q.z * q.w), 2 * (q.x * q.w - q.y * q.z),
+                        q.x * q.x + q.z * q.z - q.y * q.y - q.w * q.w};
+            return q.w;
+        default: break;
+    }
+    // Points at or beyond the eye would divide by zero or flip through it: the divisor
+    // E - w is kept at least 1e-6 of E (at least 1e-6 when E is 0 or less), so they land
+    // far out but finite.
+    const double least = 1e-6 * (eye > 0 ? eye : 1.0);
+    double divisor = eye - q.w;
+    if (divisor < least) divisor = least;
+    const double s = eye / divisor;
+    out = Point{q.x * s, q.y * s, q.z * s};
+    if (mode == kProjectTest && slice >= 0 && slice <= 2) return slice == 0 ? q.x : slice == 1 ? q.y : q.z;
+    return q.w;
+}
 
 namespace fourd {
 // The installed pair: the image of p (R applied first), and the image with its depth.

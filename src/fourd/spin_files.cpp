@@ -94,7 +94,12 @@ SpinFileRead read_spin_segments_binary(FILE* f, long long size, std::vector<Spin
     if (!read_int_be(&count, f)) return SpinFileRead::too_short;
     if (count < 0) return SpinFileRead::bad_count;
     if (size < 8 + (long long)kRecordBytes * count) return SpinFileRead::too_short;
-    std::vector<SpinSegment4ds> loaded((size_t)count);
+    std::vector<SpinSegment4ds> loaded;
+    try {
+        loaded.resize((size_t)count);
+    } catch (const std::bad_alloc&) {
+        return SpinFileRead::no_memory;
+    }
     for (int k = 0; k < count; k++) {
         SpinSegment4ds& r = loaded[k];
         for (vector4& c : r.corner) {
@@ -200,6 +205,10 @@ void load_spin_segments(const char* name) {
             case SpinFileRead::bad_count:
                 std::fclose(f);
                 report_formatted("!bad number of records in file `%s'", name);
+                return;
+            case SpinFileRead::no_memory:
+                std::fclose(f);
+                report_message("!can't get memory for spin segments");
                 return;
             case SpinFileRead::too_short:
                 std::fclose(f);

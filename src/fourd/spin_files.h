@@ -14,7 +14,7 @@
 constexpr int kSpinFileMagic = ('P' << 24) | ('X' << 16) | ('4' << 8) | 'D';
 
 // What reading one file gave.
-enum class SpinFileRead { ok, bad_magic, bad_count, too_short };
+enum class SpinFileRead { ok, bad_magic, bad_count, too_short, no_memory };
 
 // Reads the binary form from F (of SIZE bytes) into RECORDS (replaced whole only on
 // success): corners widened to doubles, colour 0xffaa8844, visible 1, except that a

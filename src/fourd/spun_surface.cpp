@@ -47,7 +47,12 @@ Point negated(const Point& v) { return Point{-v.x, -v.y, -v.z}; }
 // The patch normal unit((P3 - P1) x (P0 - P2)) and its negation.
 void set_patch_normals(SpinSegment4ds& r) {
     const Point* p = r.projected;
-    r.normal = unit(cross(minus(p[3], p[1]), minus(p[0], p[2])));
+    const Point n = cross(minus(p[3], p[1]), minus(p[0], p[2]));
+    const double length = std::sqrt(dot(n, n));
+    // one division for the three coordinates (a frame of the animation does this for
+    // every record)
+    const double scale = length == 0 ? 1 : 1 / length;
+    r.normal = Point{n.x * scale, n.y * scale, n.z * scale};
     r.back_normal = negated(r.normal);
 }
 
@@ -155,6 +160,29 @@ void respin() {
     }
     s.needs_respin = 0;
     if (prm::Debug) print_output_text("Done.\n\n");
+}
+
+// The installed projection with its depth, its settings read once for all records:
+// R p, then the image of the mode (the same arithmetic as project_to_3D_with_depth).
+void reproject_records(SpinSegment4ds* records, int count, bool by_depth) {
+    const double* m = rotation_4d;
+    const int mode = installed_projection_4d_mode;
+    const double eye = prm::p4deye;
+    const int slice = prm::p4dsl;
+    for (int i = 0; i < count; i++) {
+        SpinSegment4ds& r = records[i];
+        double depths[4];
+        for (int k = 0; k < 4; k++) {
+            const vector4& p = r.corner[k];
+            const vector4 q{m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12] * p.w,
+                            m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13] * p.w,
+                            m[2] * p.x + m[6] * p.y + m[10] * p.z + m[14] * p.w,
+                            m[3] * p.x + m[7] * p.y + m[11] * p.z + m[15] * p.w};
+            depths[k] = project_rotated_point(mode, q, eye, slice, r.projected[k]);
+        }
+        set_patch_normals(r);
+        if (by_depth) depth_colour(r, depths);
+    }
 }
 
 }  // namespace
@@ -277,18 +305,6 @@ int build_spun_surface() {
     return 1;
 }
 
-void reproject_spun_surface() {
-    SpunSurface& s = spun_surface;
-    const bool by_depth = s.style >= 10;
-    for (int i = 0; i < s.count; i++) {
-        SpinSegment4ds& r = s.records[i];
-        double depths[4];
-        for (int k = 0; k < 4; k++) depths[k] = project_to_3D_with_depth(r.projected[k], r.corner[k]);
-        set_patch_normals(r);
-        if (by_depth) depth_colour(r, depths);
-    }
-}
-
 void suspend_knot_in_4d_aux() {
     SpunSurface& s = spun_surface;
     s.kind = kSurfaceSuspension;
@@ -330,6 +346,11 @@ void suspend_knot_in_4d_aux() {
     s.spun_valid = 0;
     prm::dirty = 1;
     if (core::graphics_on && s.style == 0) set_face_culling(1);
+}
+
+void reproject_spun_surface() {
+    SpunSurface& s = spun_surface;
+    reproject_records(s.records.data(), s.count, s.style >= 10);
 }
 
 // ---------------------------------------------------------------------------

@@ -197,6 +197,10 @@ TEST_F(SpunSurfaces, ANewRotationOnlyProjectsAgain) {
             EXPECT_EQ(s.records[i].corner[k].w, before[i].corner[k].w);
             EXPECT_EQ(s.records[i].corner[k].x, before[i].corner[k].x);
             moved += s.records[i].projected[k].x != before[i].projected[k].x;
+            Point image;
+            project_to_3D(image, s.records[i].corner[k]);  // the projection every 4-D point takes
+            EXPECT_EQ(s.records[i].projected[k].x, image.x);
+            EXPECT_EQ(s.records[i].projected[k].z, image.z);
         }
         EXPECT_EQ(s.records[i].colour, before[i].colour);  // latitude colours stay
     }
@@ -225,8 +229,12 @@ TEST_F(SpunSurfaces, LatitudeColoursShareAnEdgeAndDepthStylesFade) {
     for (int i = 0; i < s.count; i++) {
         Point p;
         const double d = project_to_3D_with_depth(p, s.records[i].corner[0]);
-        if (std::fabs(d) < 0.5) EXPECT_EQ(s.records[i].visible, 1);
-        if (std::fabs(d) > 0.7) EXPECT_EQ(s.records[i].visible, 0);
+        if (std::fabs(d) < 0.5) {
+            EXPECT_EQ(s.records[i].visible, 1);
+        }
+        if (std::fabs(d) > 0.7) {
+            EXPECT_EQ(s.records[i].visible, 0);
+        }
         (s.records[i].visible ? shown : hidden)++;
     }
     EXPECT_GT(hidden, 0);
