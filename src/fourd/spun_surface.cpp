@@ -272,8 +272,10 @@ int build_spun_surface() {
         report_message("!Spinning only implemented for proper knots.");
         return 0;
     }
-    if (!spin_surface_from_file && !spin_plane_valid)
-        report_message("!Spin plane not positioned! \n         Results are unpredictable.");
+    // An edit of the link forgets the plane: the records then belong to the old link,
+    // so the knot is spun afresh whatever the frame says.
+    const bool unpositioned = !spin_surface_from_file && !spin_plane_valid;
+    if (unpositioned) report_message("!Spin plane not positioned! \n         Results are unpredictable.");
     s.kind = kSurfaceSpun;
     refresh_projection();
     derive_4d_drawing_style();
@@ -283,7 +285,7 @@ int build_spun_surface() {
     }
     project_axis_tips();
     s.record_colour = 0;
-    bool due = s.needs_respin != 0;
+    bool due = s.needs_respin != 0 || unpositioned;
     if (!spin_surface_from_file) {
         const Point &c = spin_frame.centre, &n = spin_frame.normal;
         if (c.x != s.last_centre.x || c.y != s.last_centre.y || c.z != s.last_centre.z ||

@@ -461,3 +461,45 @@ TEST(FourDDefaults, ResetGivesBackTheAxisLabelsAndTheSurfaceAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// The sliders rebuild the surface of the kind shown, and nothing under Noupdate.
+TEST_F(SpunSurfaces, SlidersRebuildTheSurfaceOfItsKind) {
+    store_test::add_component(trefoil(30), true);
+    run("suspend 10 0 0");
+    const SpunSurface& s = fourd::spun_surface;
+    ASSERT_EQ(s.kind, kSurfaceSuspension);
+    const Point before = s.suspension[3].first;
+    fourd::cpanel_theta[0] = 50;
+    {
+        PrintedText quiet;
+        apply_4d_angle_sliders();
+    }
+    EXPECT_EQ(s.kind, kSurfaceSuspension);
+    EXPECT_NE(s.suspension[3].first.x, before.x);
+    fourd::spin_panel_update_mode = 1;
+    const Point turned = s.suspension[3].first;
+    fourd::cpanel_theta[0] = 90;
+    apply_4d_angle_sliders();
+    EXPECT_EQ(s.suspension[3].first.x, turned.x);  // Noupdate: the angle waits for a build
+    EXPECT_NEAR(fourd::theta_4d[0], M_PI / 2, 1e-12);
+    fourd::spin_panel_update_mode = 2;
+}
+
+}  // namespace
+
+namespace {
+
+// A new link of the same bead count is spun afresh, not shown as the old one's surface.
+TEST_F(SpunSurfaces, AnEditedLinkIsSpunAfresh) {
+    run("torus 2 3;splane 0 40;spin");
+    const int beads = model::bead_count;
+    run(("delete all;unknot " + std::to_string(beads) + ";spin").c_str());
+    ASSERT_EQ(model::bead_count, beads);
+    const Point a = spin_frame_coordinates(model::bead_positions[fourd::spin_frame.first_arc_bead]);
+    EXPECT_EQ(fourd::spun_surface.records[0].corner[0].x, a.x);
+    EXPECT_EQ(fourd::spun_surface.records[0].corner[0].z, a.z);
+}
+
+}  // namespace
