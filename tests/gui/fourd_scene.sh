@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The 4-D scene in a real view window: a spun trefoil drawn as shaded patches (style
 # 0), patch outlines (style 4) and flat record colours (style 10) covers part of the
-# view, each picture differs from the others, and the 120-cell skeleton alone draws
-# too; no OpenGL error on the way.
+# view, each picture differs from the others, style 102 writes the wire frame
+# "spun-knot.ps", and the 120-cell skeleton alone draws too; no OpenGL error on the way.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -50,7 +50,18 @@ put_poll "4dsm = 10
 spin"
 sleep 1
 shot_when_drawn style10 0.1 && pass || fail "style 10 drew nothing"
-put_poll "cradius = 0.05
+# style 102 writes the wire frame of the frame as spun-knot.ps (again at every frame
+# while 4dsm asks for it)
+put_poll "4dsm = 102"
+for ((i = 0; i < 40; i++)); do [ -s "$tmp/spun-knot.ps" ] && grep -q "showpage" "$tmp/spun-knot.ps" && break; sleep 0.25; done
+if grep -q " P$" "$tmp/spun-knot.ps" 2>/dev/null && grep -qF "Data written to file \`spun-knot.ps'." "$tmp/out.txt"; then
+  pass
+else
+  fail "no wire frame written"
+fi
+put_poll "4dscm = 2
+4dsm = 10
+cradius = 0.05
 4doptions display p 4
 spin"
 sleep 1
