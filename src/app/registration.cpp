@@ -144,6 +144,8 @@ void register_all_commands() {
     register_fourd_colouring_commands();
     register_spin_file_commands();
     register_export_panel_commands();
+    register_fourd_scene_commands();
+    register_fourd_exports_commands();
     register_command("cdinfo", print_command_statistics);
     register_command("cdclear", clear_command_statistics);
 }

@@ -144,3 +144,5 @@ void register_spin_plane_commands();  // src/fourd/spin_plane.cpp
 void register_fourd_colouring_commands();  // src/fourd/colouring.cpp
 void register_spin_file_commands();  // src/fourd/spin_files.cpp
 void register_export_panel_commands();  // src/export/export_panel.cpp
+void register_fourd_scene_commands();  // src/fourd/scene.cpp
+void register_fourd_exports_commands();  // src/fourd/exports.cpp

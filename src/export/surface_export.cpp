@@ -31,6 +31,11 @@ int vertex_export_count = 0;
 double vertex_sample_fraction = 1.02;
 }  // namespace exports
 
+void set_export_output(FILE* f, int total) {
+    export_file = f;
+    export_item_total = total;
+}
+
 void fix_twist_before_export(int force_atw) {
     if (!prm::smart) return;
     print_output_text("Fixing the twist (set `smart = false' if you don't want this).\n");

@@ -24,6 +24,10 @@ extern int vertex_export_count;
 extern double vertex_sample_fraction;
 }  // namespace exports
 
+// An export that feeds the writers from outside the drawing sets (the 4-D surface): F
+// becomes their output file and TOTAL the items expected; null F ends it.
+void set_export_output(FILE* f, int total);
+
 // With the parameter `smart` on: prints "Fixing the twist (set `smart = false' if you
 // don't want this).", sets `atw` when force_atw is non-zero, measures the seamless twist
 // of every closed component and puts `atw` back. With `smart` off it does nothing. It

@@ -11,9 +11,6 @@ namespace fourd {
 int spin_surface_from_file = 0;
 }  // namespace fourd
 
-// Placeholder body: the four-dimensional scene comes with its own module.
-void draw_4d_scene() {}
-
 static COMMAND_HANDLER(spin_command) { spin_or_suspend_knot_in_4d(false, args); }
 
 static COMMAND_HANDLER(suspend_command) { spin_or_suspend_knot_in_4d(true, args); }

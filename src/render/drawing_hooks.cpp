@@ -63,6 +63,13 @@ void emit_buffered_quad() {
     hook_end_quads();
 }
 
+void set_buffered_quad(const Point (&corners)[4], const Point (&normals)[4]) {
+    for (int k = 0; k < 4; k++) {
+        quad_corners[k] = corners[k];
+        quad_normals[k] = normals[k];
+    }
+}
+
 bool draw_ring_band_as_strip(const Point* previous, const Point* previous_normals, const Point* ring,
                              const Point* ring_normals, int n) {
     if (!core::graphics_on || drawing_hooks.hook_begin_quads != gl_begin_quads ||

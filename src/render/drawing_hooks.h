@@ -92,6 +92,8 @@ void no_plain_hook();
 // Emits the quad in the buffer through the hooks: begin quads, normal k and corner k
 // for k = 0..3, end quads.
 void emit_buffered_quad();
+// Fills the shared quad buffer (for a writer that reads it, called after).
+void set_buffered_quad(const Point (&corners)[4], const Point (&normals)[4]);
 
 // The band of n quads between two rings of n sides (quad k: previous[k], ring[k],
 // ring[k+1], previous[k+1], indices mod n), sent to OpenGL as one quad strip when the

@@ -41,6 +41,8 @@ int per_component_radii = 0;
 int tube_resolution_set = 0;
 }  // namespace render
 
+void set_drawing_component(int c) { drawing_component = c; }
+
 void use_per_component_radii() { per_component_radii = 1; }
 void use_per_component_tube_resolution() { tube_resolution_set = 1; }
 namespace render {

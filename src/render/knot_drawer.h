@@ -23,6 +23,8 @@ extern int drawing_bead;
 extern int first_drawn_component;
 extern int last_drawn_component;
 }  // namespace render
+// The component an outside drawer emits its geometry for (the exporters read it).
+void set_drawing_component(int c);
 // Narrows the smooth-tube layer to the components first .. last (0 and 1000000000 draw
 // them all).
 void set_drawn_component_range(int first, int last);

@@ -84,11 +84,10 @@ void set_surface_pass(int pass) {
     if (ring_table_sides != usable_sides()) compute_cross_section_table();
 }
 
-Point bezier_tube_point(int bead, int previous, int next, double t) {
-    const Point& p = model::bead_positions[bead];
+Point bezier_tube_point_through(const Point& previous, const Point& p, const Point& next, double t) {
     Point m0, m1, c0, c1;
-    point_midpoint(m0, model::bead_positions[previous], p);
-    point_midpoint(m1, p, model::bead_positions[next]);
+    point_midpoint(m0, previous, p);
+    point_midpoint(m1, p, next);
     const double w = prm::bezcpp;
     point_lerp(c0, m0, p, w);  // w p + (1 - w) m0
     point_lerp(c1, m1, p, w);
@@ -98,11 +97,21 @@ Point bezier_tube_point(int bead, int previous, int next, double t) {
                  a * m0.z + b * c0.z + c * c1.z + d * m1.z};
 }
 
+Point bezier_tube_point(int bead, int previous, int next, double t) {
+    return bezier_tube_point_through(model::bead_positions[previous], model::bead_positions[bead],
+                                     model::bead_positions[next], t);
+}
+
 void add_bezier_tube_rings(int bead, int previous, int next) {
+    add_bezier_tube_rings_through(model::bead_positions[previous], model::bead_positions[bead],
+                                  model::bead_positions[next]);
+}
+
+void add_bezier_tube_rings_through(const Point& previous, const Point& p, const Point& next) {
     const int n = prm::ncurve;
     const double dt = 1.0 / n;
     double t = 0;
-    for (int i = 0; i < n; i++, t += dt) add_tube_sample(bezier_tube_point(bead, previous, next, t));
+    for (int i = 0; i < n; i++, t += dt) add_tube_sample(bezier_tube_point_through(previous, p, next, t));
 }
 
 // Unit length when possible; a zero vector stays zero. Returns the length.

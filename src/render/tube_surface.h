@@ -43,6 +43,8 @@ void set_surface_pass(int pass);
 // The `ncurve` samples of one bead's path segment, from the midpoint of the edge
 // (previous, bead) towards the midpoint of (bead, next), fed to add_tube_sample.
 void add_bezier_tube_rings(int bead, int previous, int next);
+// The same for a point p between two neighbours that need not be beads.
+void add_bezier_tube_rings_through(const Point& previous, const Point& p, const Point& next);
 // Builds the ring at p and joins it to the previous ring. A sample equal to the one
 // before is skipped (reported, with drawing switched off, while `PanicAllow` is set).
 void add_tube_sample(const Point& p);
@@ -60,3 +62,4 @@ void add_frenet_sample(const Point& p);
 // The point of the bead's Bezier path segment at parameter t (0 and 1 are the edge
 // midpoints).
 Point bezier_tube_point(int bead, int previous, int next, double t);
+Point bezier_tube_point_through(const Point& previous, const Point& p, const Point& next, double t);

@@ -12,6 +12,7 @@ root = pathlib.Path(sys.argv[1] if len(sys.argv) > 1 else pathlib.Path(__file__)
 generators = {
     "tools/gen_registration.py": ["src/app/registration.h", "src/app/registration.cpp"],
     "tools/gen_parameters.py": ["src/core/parameter_table.h", "src/core/parameter_table.inc"],
+    "tools/gen_polytopes.py": ["home/special/%dcell.ascii" % n for n in (5, 8, 16, 24, 120, 600)],
 }
 failed = False
 with tempfile.TemporaryDirectory() as out:
