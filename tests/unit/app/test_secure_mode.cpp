@@ -310,6 +310,7 @@ const WayOut kWaysOut[] = {
     // the folder op is there: only the refusal keeps op/001.txt away
     {"catalogue orientation record", "cat fix n 1;cat fix w", "cat fix w"},
     {"write sequence", "sequence write lattice.seq", "sequence write"},
+    {"equivalence classes", "eqclass save victim", "writing equivalence classes"},
     {"zoo movie", "zoo new z;zoo add;zoo movie movie.k", "zoo movie"},
     {"coordinate file", "coords victim.txt", "writing a coordinate file"},
     {"bead-and-stick scene files", "bssdl victim", "writing scene files"},
