@@ -195,6 +195,9 @@ bool save_candidate(bool alt) {
 }  // namespace
 
 void lattice::bfacf_minimum_check() {
+    // `target stop': run mode ends once the knot is down to the new target
+    if (bfacf_stop_at_target && bfacf_is_running && clkp && clkp->edge_count <= bfacf_target_new)
+        execute_command_string("bfacf stop");
     if (!save_candidate(false)) return;
     const int n = model::bead_count;
     if (!bfacf_found_target_command.text.empty() && bfacf_target_new >= n) {

@@ -50,35 +50,35 @@ void reverse_walk(std::string& w) {
     map_letters(w, kOpposite);
 }
 
-// Compares the least shift of t with the best word and keeps the smaller.
-void offer_least_shift(const std::string& t, std::string& best) {
+// Compares the least shift of t with the best word and keeps the smaller; doubled is
+// scratch room for t written twice, so that every shift is one contiguous run.
+void offer_least_shift(const std::string& t, std::string& doubled, std::string& best) {
     const int n = (int)t.size();
     if (n == 0) return;
-    const int k = least_rotation(t.data(), n);
-    const int c = std::memcmp(t.data() + k, best.data(), n - k);
-    if (c > 0) return;
-    if (c == 0 && std::memcmp(t.data(), best.data() + (n - k), k) >= 0) return;
-    best.replace(0, n - k, t, k, n - k);
-    best.replace(n - k, k, t, 0, k);
+    doubled.assign(t);
+    doubled.append(t);
+    const int k = least_rotation(doubled.data(), n);
+    if (std::memcmp(doubled.data() + k, best.data(), n) < 0) best.assign(doubled, k, n);
 }
 
-// The 24 rotations of t, each with its reversal; t comes back turned by the full walk.
-void one_pass(std::string& t, std::string& best) {
-    for (const char* r = kRotationWord; *r; ++r) {
-        map_letters(t, *r == 'x' ? kTurnX : *r == 'y' ? kTurnY : kTurnZ);
-        offer_least_shift(t, best);
-        reverse_walk(t);
-        offer_least_shift(t, best);
-        reverse_walk(t);
+// The 24 rotations of t and of its reversal r; both come back turned by the full walk.
+void one_pass(std::string& t, std::string& r, std::string& doubled, std::string& best) {
+    for (const char* turn = kRotationWord; *turn; ++turn) {
+        const LetterMap& m = *turn == 'x' ? kTurnX : *turn == 'y' ? kTurnY : kTurnZ;
+        map_letters(t, m);
+        map_letters(r, m);
+        offer_least_shift(t, doubled, best);
+        offer_least_shift(r, doubled, best);
     }
 }
 
 }  // namespace
 
 int lattice::least_rotation(const char* s, int n) {
+    // s holds the word twice (2n characters): every shift is a run of s
     int i = 0, j = 1, k = 0;
     while (i < n && j < n && k < n) {
-        const char a = s[(i + k) % n], b = s[(j + k) % n];
+        const char a = s[i + k], b = s[j + k];
         if (a == b) {
             ++k;
             continue;
@@ -96,11 +96,13 @@ int lattice::least_rotation(const char* s, int n) {
 bool lattice::newsstand(std::string& word, bool achiral) {
     word.erase(std::remove_if(word.begin(), word.end(), [](char c) { return !is_news_letter(c); }),
                word.end());
-    std::string t = word, best = word;
-    one_pass(t, best);
+    std::string t = word, r = word, doubled, best = word;
+    reverse_walk(r);
+    one_pass(t, r, doubled, best);
     if (achiral) {
         map_letters(t, kOpposite);
-        one_pass(t, best);
+        map_letters(r, kOpposite);
+        one_pass(t, r, doubled, best);
         map_letters(t, kOpposite);
     }
     if (t != word) {

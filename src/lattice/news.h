@@ -16,8 +16,9 @@ namespace lattice {
 // letters are removed first. False (the filtered word kept) when the rotation walk does
 // not come back to the word, which a sound rotation table never does.
 bool newsstand(std::string& word, bool achiral);
-// The least cyclic shift of a word, as its first index (linear time).
-int least_rotation(const char* text, int length);
+// The first index of the least cyclic shift of a word of the length, given written
+// twice in a row (2 * length characters); linear time.
+int least_rotation(const char* doubled, int length);
 // The canonical word of the engine's knot; false with an empty word without a knot.
 bool news_word_of_knot(std::string& out, bool achiral);
 // Makes the link the closed polygon of the word and loads it into the engine. False,

@@ -32,6 +32,16 @@ void for_each_closed_edge(CubicLatticeKnot& knot, F f) {
     }
 }
 
+// Each closed component's edges numbered along the chain from its first edge, by pool
+// slot, so that a pair's chain distance is one subtraction instead of a walk.
+std::vector<int> chain_position;
+
+int chain_distance(const _edge* e, const _edge* f) {
+    if (e->component != f->component) return kFar;
+    const int d = std::abs(chain_position[e->pool_index] - chain_position[f->pool_index]);
+    return std::min(d, e->component->edge_count - d);
+}
+
 bool opposite(const _edge* a, const _edge* b) {
     return direction_is_opposite[a->direction][b->direction] != 0;
 }
@@ -112,10 +122,16 @@ void lattice::bfacf_lattice_info(const CubicLatticeKnot& knot) {
 int lattice::find_recombination_sites(CubicLatticeKnot& knot, RecomboCallback callback, void* context) {
     if (!knot.first_component) return 0;
     if (!clk_allocation_alt_lattice(knot)) return 0;
-    for_each_closed_edge(knot, [&](_edge* e) {
-        knot.site_edge_map[site_index(e->start)] = e->pool_index + 1;
-        e->pinned = 0;
-    });
+    if ((int)chain_position.size() < knot.pool_size) chain_position.resize(knot.pool_size);
+    for (_comp* c = knot.first_component; c; c = c->next) {
+        if (c->open_walk()) continue;
+        _edge* e = c->first_edge;
+        for (int i = 0; i < c->edge_count; ++i, e = e->next) {
+            knot.site_edge_map[site_index(e->start)] = e->pool_index + 1;
+            e->pinned = 0;
+            chain_position[e->pool_index] = i;
+        }
+    }
     const bool several = knot.lattice_component_count > 1;
     const int max = clk_max_arc_length_distance == 0 ? kFar : clk_max_arc_length_distance;
     int count = 0;
@@ -141,7 +157,7 @@ int lattice::find_recombination_sites(CubicLatticeKnot& knot, RecomboCallback ca
                 f = g;
                 if (f->direction != e->direction || f->id >= e->id) continue;
             }
-            const int d = edge_chain_distance(e, f);
+            const int d = chain_distance(e, f);
             if (d < clk_min_arc_length_distance || d > max) continue;
             if (e->next == f->prev || e->prev == f->next) continue;
             if (callback) callback(e, f, context);

@@ -160,7 +160,8 @@ TEST(NewsWords, LeastRotationAgreesWithEveryShift) {
         SCOPED_TRACE(s);
         std::string best = s;
         for (size_t k = 0; k < s.size(); ++k) best = std::min(best, s.substr(k) + s.substr(0, k));
-        const int k = lattice::least_rotation(s.data(), (int)s.size());
+        const std::string twice = s + s;
+        const int k = lattice::least_rotation(twice.data(), (int)s.size());
         EXPECT_EQ(s.substr(k) + s.substr(0, k), best);
     }
 }
