@@ -414,10 +414,13 @@ void show_site(_edge* a, _edge* b, void*) {
     const Point m = midpoint(ma, mb);
     add_resident_marker(m, kLatticeMarkerSet);
     const int d = edge_chain_distance(a, b);
-    const std::string dist = d == kFar ? std::string("inf") : std::to_string(d);
     execute_command_string("txt push");
-    execute_formatted_command("txt voffset 0 0 1;txt group %d;txt font 4;txt cent;txt %f %f %f %s",
-                              kLatticeMarkerSet, m.x, m.y, m.z, dist.c_str());
+    if (d == kFar)
+        execute_formatted_command("txt voffset 0 0 1;txt group %d;txt font 4;txt cent;txt %f %f %f inf",
+                                  kLatticeMarkerSet, m.x, m.y, m.z);
+    else
+        execute_formatted_command("txt voffset 0 0 1;txt group %d;txt font 4;txt cent;txt %f %f %f %d",
+                                  kLatticeMarkerSet, m.x, m.y, m.z, d);
     execute_command_string("txt pop");
 }
 

@@ -6,6 +6,7 @@
 
 #include "construct/construction_room.h"
 #include "construct/lsystem.h"
+#include "construct/lsystem_legacy.h"
 #include "construct/turtle.h"
 #include "core/files.h"
 #include "core/interpreter.h"
@@ -197,7 +198,7 @@ bool parse_int(const std::string& s, int& out) {
 
 void lattice::load_NEWSUD_knot(const char* name) {
     if (construct::lsystem_engine == 1) {
-        execute_formatted_command("lsys anewsud %s", name);
+        legacy_load_news_knot(name);
         return;
     }
     switch_sphere_style_to_cylinders();
