@@ -12,7 +12,9 @@
 #include "core/runtime.h"
 #include "core/stopwatch.h"
 #include "core/utilities.h"
+#include "lattice/bfacf_command.h"
 #include "lattice/bfacf_front.h"
+#include "lattice/lattice_convert.h"
 #include "lattice/lattice_sites.h"
 #include "lattice/news.h"
 #include "lattice/passages.h"
@@ -46,27 +48,6 @@ namespace {
 
 constexpr int kFar = 1000000000;
 bool plot_values_cleared = false;  // "plot numvalues 0" runs once per program
-
-// The front end's guard: a knot in the engine, and no pivot on a link.
-bool guard() {
-    if (!clkp) {
-        report_message("!nuthin' loaded in BFACF engine");
-        return false;
-    }
-    if (bfacf_method == kMethodPivot && clkp->lattice_component_count >= 2) {
-        report_message("!pivot method is forbidden for links!");
-        return false;
-    }
-    return true;
-}
-
-// The knot copied back into the link without the auto-centring of `bfacf copy'.
-void copy_knot_to_link_as_is() {
-    const unsigned char centre = bfacf_auto_centre;
-    bfacf_auto_centre = 0;
-    execute_command_string("bfacf copy");
-    bfacf_auto_centre = centre;
-}
 
 void play_count(int k) {
     if (k <= 0) return;
@@ -195,9 +176,6 @@ bool save_candidate(bool alt) {
 }  // namespace
 
 void lattice::bfacf_minimum_check() {
-    // `target stop': run mode ends once the knot is down to the new target
-    if (bfacf_stop_at_target && bfacf_is_running && clkp && clkp->edge_count <= bfacf_target_new)
-        execute_command_string("bfacf stop");
     if (!save_candidate(false)) return;
     const int n = model::bead_count;
     if (!bfacf_found_target_command.text.empty() && bfacf_target_new >= n) {
@@ -270,7 +248,7 @@ void lattice::bfacf_subword_statistics(const CommandArgs&) {
 }
 
 void lattice::bfacf_subword_moves(const CommandArgs& args) {
-    if (!guard()) return;
+    if (!bfacf_guard()) return;
     int m, z, p;
     bfacf_number_moves(*clkp, &m, &z, &p);
     if (args.word(1)[0] == 'm')
@@ -524,7 +502,7 @@ void recombo_stats(const CommandArgs& args) {
         return;
     }
     if (extra == 0) {
-        if (!guard()) return;
+        if (!bfacf_guard()) return;
         find_recombination_sites(*clkp, record_site);
         return;
     }
@@ -539,10 +517,10 @@ void lattice::bfacf_subword_recombo(const CommandArgs& args) {
         {"showsites", R::showsites}, {"orient", R::orient},     {"stats", R::stats}, {"limit", R::limit},
         {"direct", R::direct},       {"distance", R::distance}, {"list", R::list}};
     if (args.count() < 2) {
-        if (!guard()) return;
+        if (!bfacf_guard()) return;
         const int n = recombination_step(*clkp);
         if (prm::verbose) print_printf("number of sites is: %d\n", n);
-        copy_knot_to_link_as_is();
+        copy_lattice_knot_to_link(clkp.get());
         return;
     }
     const std::optional<R> w = args.option(2, kWords);
@@ -571,7 +549,7 @@ void lattice::bfacf_subword_recombo(const CommandArgs& args) {
         case R::stats: recombo_stats(args); return;
         default: break;
     }
-    if (!guard()) return;
+    if (!bfacf_guard()) return;
     switch (*w) {
         case R::showsites: {
             if (core::graphics_on) {
@@ -592,11 +570,12 @@ void lattice::bfacf_subword_recombo(const CommandArgs& args) {
                 print_printf("can't find a suitable site\n");
                 return;
             }
-            copy_knot_to_link_as_is();
+            copy_lattice_knot_to_link(clkp.get());
             for (int i = 0; i < model::bead_count; ++i) {
                 Point& p = model::bead_positions[i];
                 const double x = p.x - frame.start.x, y = p.y - frame.start.y, z = p.z - frame.start.z;
-                auto dot = [&](const IntPoint& a) { return x * a.x + y * a.y + z * a.z; };
+                // + 0.0 turns a product's -0 into 0
+                auto dot = [&](const IntPoint& a) { return x * a.x + y * a.y + z * a.z + 0.0; };
                 p = Point{dot(frame.u), dot(frame.v), dot(frame.w)};
             }
             prm::dirty = 1;
@@ -620,7 +599,7 @@ void lattice::bfacf_subword_tclasp(const CommandArgs& args) {
         command = store_command_line(args.word(3));
         return;
     }
-    if (!guard()) return;
+    if (!bfacf_guard()) return;
     if (w == M::strpass) {
         if (clasp ? bfacf_strand_pass(clkp.get()) : bfacf_parsite_pass(clkp.get())) play_MIDI(102, 127);
         return;
@@ -657,7 +636,7 @@ void lattice::bfacf_subword_news(const CommandArgs& args) {
         bfacf_load_news(word);
         return;
     }
-    if (!guard()) return;
+    if (!bfacf_guard()) return;
     std::string news = get_NEWS(*clkp);
     if (word[0] && (option_word_matches(word, "canonical", OptionMatch::prefix, 0) ||
                     option_word_matches(word, "standard", OptionMatch::prefix, 0)))

@@ -202,6 +202,17 @@ void later_relax_with_external_forces() {
     execute_command_string("unknot 6;go 1");
     execute_command_string("extforce = 0");
 }
+// The user steps the lattice knot a stored line left in the engine (its pre-step line
+// fires), or moves its wall to x = 0 (the wall action fires); then the engine is reset
+// and the link drawn smooth again (loading a lattice knot draws cylinders).
+void later_lattice_step() {
+    execute_command_string("bfacf step 1");
+    execute_command_string("bfacf init;mode s");
+}
+void later_lattice_wall() {
+    execute_command_string("bfacf wall");
+    execute_command_string("bfacf init;mode s");
+}
 // The graph-file row's stored line enters graph mode; the user's next step leaves it.
 void later_leave_graph_mode() { core::graph_mode = 0; }
 // without a window the button's box lies 30 to 60 pixels below the bottom edge
@@ -282,6 +293,10 @@ const WayOut kWaysOut[] = {
     {"graph file", "HVA=1;penta 1;save victim", "writing a memory image", Seen::at_load,
      later_leave_graph_mode},
     {"linking-number file", "lnknum victim", "writing a linking-number file"},
+    {"lattice edge dump", "torus 2 3;embed clk;bfacf load;bfacf pxinfo victim.csv",
+     "writing the lattice knot's edge dump", Seen::at_load, later_lattice_step},
+    {"lattice knot into a sequence", "torus 2 3;embed clk;bfacf load;bfacf write",
+     "writing a lattice knot to a sequence", Seen::at_load, later_lattice_step},
     {"code file", "dowker victim", "writing a code file"},
     {"extended Gauss code file", "gauss victim", "writing a code file"},
     {"exercise file", "dowker -pinfo victim", "writing the exercise file"},
@@ -450,6 +465,11 @@ const WayOut kWaysOut[] = {
      later_run_frame},
     {"frame end line", "frame end \"alias sx nop\"", "defining aliases", Seen::when_fired, later_run_frame},
     {"idle command", "idle \"alias sx nop\"", "defining aliases", Seen::when_fired, later_idle_call, true},
+    {"lattice pre-step line", "torus 2 3;embed clk;bfacf load;bfacf prestep \"alias sx nop\"",
+     "defining aliases", Seen::when_fired, later_lattice_step},
+    {"lattice wall action",
+     "torus 2 3;embed clk;translate -20 0 0;bfacf load;bfacf wall action \"alias sx nop\"",
+     "defining aliases", Seen::when_fired, later_lattice_wall},
     {"exhibit interrupt", "exhibit interrupt \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_move_the_pointer},
     {"until hook", "until execute success \"alias sx nop\"", "defining aliases", Seen::when_fired,
