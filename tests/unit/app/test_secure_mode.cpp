@@ -213,6 +213,16 @@ void later_lattice_wall() {
     execute_command_string("bfacf wall");
     execute_command_string("bfacf init;mode s");
 }
+// The user marks the clasps or parallel sites of the lattice knot a stored line left in
+// the engine (the marker line fires once one is found).
+void later_lattice_clasps() {
+    execute_command_string("bfacf tclasp mark");
+    execute_command_string("bfacf init;mode s");
+}
+void later_lattice_parsites() {
+    execute_command_string("bfacf parsites mark");
+    execute_command_string("bfacf init;mode s");
+}
 // The graph-file row's stored line enters graph mode; the user's next step leaves it.
 void later_leave_graph_mode() { core::graph_mode = 0; }
 // without a window the button's box lies 30 to 60 pixels below the bottom edge
@@ -297,6 +307,7 @@ const WayOut kWaysOut[] = {
      "writing the lattice knot's edge dump", Seen::at_load, later_lattice_step},
     {"lattice knot into a sequence", "torus 2 3;embed clk;bfacf load;bfacf write",
      "writing a lattice knot to a sequence", Seen::at_load, later_lattice_step},
+    {"recombination site record", "bfacf recombo stats open victim", "writing a recombination record"},
     {"code file", "dowker victim", "writing a code file"},
     {"extended Gauss code file", "gauss victim", "writing a code file"},
     {"exercise file", "dowker -pinfo victim", "writing the exercise file"},
@@ -470,6 +481,17 @@ const WayOut kWaysOut[] = {
     {"lattice wall action",
      "torus 2 3;embed clk;translate -20 0 0;bfacf load;bfacf wall action \"alias sx nop\"",
      "defining aliases", Seen::when_fired, later_lattice_wall},
+    // the search line gets the bead and component counts after it
+    {"lattice minimum search line", "bfacf news EENWWS;bfacf search 1 \"cd /\"", "cd", Seen::when_fired,
+     later_lattice_step},
+    {"lattice improvement line", "bfacf news EENWWS;bfacf search 1;bfacf target run nop \"alias sx nop\"",
+     "defining aliases", Seen::when_fired, later_lattice_step},
+    {"lattice clasp line", "bfacf news SEENEDDWWSUNUUSUUWWWNDDDEE;bfacf tclasp whenfound \"alias sx nop\"",
+     "defining aliases", Seen::when_fired, later_lattice_clasps},
+    {"lattice parallel-site line",
+     "bfacf news NNNNNNENWWWWSSSSSSSSENNNNNNNUUEEEEEEEESSSSSSSWWWWWWDDN;bfacf parsites whenfound \"alias sx "
+     "nop\"",
+     "defining aliases", Seen::when_fired, later_lattice_parsites},
     {"exhibit interrupt", "exhibit interrupt \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_move_the_pointer},
     {"until hook", "until execute success \"alias sx nop\"", "defining aliases", Seen::when_fired,
