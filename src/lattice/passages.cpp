@@ -2,9 +2,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "core/random.h"
-#include "lattice/recombination.h"
 
 using namespace lattice;
 
@@ -17,15 +17,47 @@ bool is_hook(const _edge* e) {
            e->prev->prev->direction == direction_opposite[n];
 }
 
-// While a count runs the site map names the edge starting at each site; otherwise the
-// first such edge is looked up by walking the knot.
-bool start_map_filled = false;
+// While a count runs, a small open-addressing table keyed by site index names the edge
+// starting at each site (a few hundred kilobytes for 10^4 edges, where the per-site map
+// would touch tens of megabytes); otherwise the first such edge is found by a walk.
+struct StartTable {
+    std::vector<long long> keys;  // -1: empty
+    std::vector<_edge*> edges;
+    unsigned shift = 64;
+    bool filled = false;
+
+    static unsigned long long spread(long long key) {
+        return (unsigned long long)key * 0x9E3779B97F4A7C15ULL;
+    }
+    void fill(CubicLatticeKnot& knot) {
+        unsigned bits = 4;
+        while ((1ULL << bits) < 2ULL * (unsigned long long)knot.edge_count + 2) ++bits;
+        shift = 64 - bits;
+        keys.assign(size_t(1) << bits, -1);
+        edges.assign(size_t(1) << bits, nullptr);
+        const size_t mask = keys.size() - 1;
+        for (_comp* c = knot.first_component; c; c = c->next) {
+            _edge* e = c->first_edge;
+            for (int i = 0; i < c->edge_count; ++i, e = e->next) {
+                const long long key = site_index(e->start);
+                size_t h = spread(key) >> shift;
+                while (keys[h] != -1 && keys[h] != key) h = (h + 1) & mask;
+                if (keys[h] == -1) keys[h] = key, edges[h] = e;  // the first edge of a site stays
+            }
+        }
+        filled = true;
+    }
+    _edge* find(long long key) const {
+        const size_t mask = keys.size() - 1;
+        for (size_t h = spread(key) >> shift; keys[h] != -1; h = (h + 1) & mask)
+            if (keys[h] == key) return edges[h];
+        return nullptr;
+    }
+};
+StartTable start_table;
 
 _edge* edge_starting_at(CubicLatticeKnot& knot, const IntPoint& p) {
-    if (start_map_filled) {
-        const int v = knot.site_edge_map[site_index(p)];
-        return v > 0 ? knot.edge_pool[v - 1] : nullptr;
-    }
+    if (start_table.filled) return start_table.find(site_index(p));
     for (_comp* c = knot.first_component; c; c = c->next) {
         _edge* e = c->first_edge;
         for (int i = 0; i < c->edge_count; ++i, e = e->next)
@@ -42,21 +74,10 @@ void for_each_edge_of(CubicLatticeKnot& knot, F f) {
     }
 }
 
-// Fills the site map with every edge start for the length of a count.
+// Fills the start table for the length of a count.
 struct StartMap {
-    CubicLatticeKnot& knot;
-    bool ok;
-    explicit StartMap(CubicLatticeKnot& k) : knot(k), ok(clk_allocation_alt_lattice(k)) {
-        if (!ok) return;
-        for_each_edge_of(knot,
-                         [&](_edge* e) { knot.site_edge_map[site_index(e->start)] = e->pool_index + 1; });
-        start_map_filled = true;
-    }
-    ~StartMap() {
-        if (!ok) return;
-        for_each_edge_of(knot, [&](_edge* e) { knot.site_edge_map[site_index(e->start)] = 0; });
-        start_map_filled = false;
-    }
+    explicit StartMap(CubicLatticeKnot& knot) { start_table.fill(knot); }
+    ~StartMap() { start_table.filled = false; }
 };
 
 int side_of(const CubicLatticeKnot& knot, const _edge* e) {
