@@ -243,6 +243,10 @@ void lattice::edge_info(const CubicLatticeKnot& knot, const char* label, const _
 bool lattice::bfacf_parsite_pass(CubicLatticeKnot& knot, _comp& component, _edge* e) {
     _edge* g = find_parsite(knot, e);
     if (!g) return false;
+    // the pass moves e and g and turns their predecessors: none of them may be held
+    if (is_frozen_or_pinned(knot, e) || is_frozen_or_pinned(knot, e->prev) || is_frozen_or_pinned(knot, g) ||
+        is_frozen_or_pinned(knot, g->prev))
+        return false;
     const int a = e->direction;
     if (e->prev->direction != a) panic_exit_parsite("bfacf_parsite_pass(): 1");
     if (g->direction != a) panic_exit_parsite("bfacf_parsite_pass(): 2");
@@ -271,6 +275,7 @@ bool lattice::bfacf_parsite_pass(CubicLatticeKnot& knot, _comp& component, _edge
     for (int i = 0; i < 10; ++i) {
         E[i] = knot.edge_pool[knot.edge_count + i];
         E[i]->component = &component;
+        E[i]->pinned = 0;
     }
     const IntPoint A = direction_unit[a], B = direction_unit[bx], up = direction_unit[kUp],
                    down = direction_unit[kDown];

@@ -31,7 +31,8 @@ int count_parsites(CubicLatticeKnot& knot);
 // or pinned edge (the pass would break the frozen region).
 bool bfacf_strand_pass(CubicLatticeKnot* knot);
 // One passage at a parallel site of a one-component knot of more than 23 edges, from a
-// random edge; false also when fewer than 11 spare pool slots remain.
+// random edge; false also when fewer than 11 spare pool slots remain. A site whose two
+// strands' moving edges (e, g and their predecessors) are frozen or pinned is passed by.
 bool bfacf_parsite_pass(CubicLatticeKnot* knot);
 bool bfacf_parsite_pass(CubicLatticeKnot& knot, _comp& component, _edge* e);
 

@@ -70,6 +70,17 @@ TEST(StrandPassage, ParallelSitePassLeadsOneStrandRoundTheOther) {
     EXPECT_EQ(taken_sites(*knot), taken + 10);
 }
 
+TEST(StrandPassage, ParallelSitesWithFrozenStrandsAreNotPassed) {
+    auto knot = knot_from_text(news_text(kParallel), true);
+    ASSERT_TRUE(knot);
+    // the strand at x = 0 from y = 0 to y = 6 holds every site's first edge
+    for (int y = 0; y <= 6; ++y) ASSERT_TRUE(freeze_edge_at(*knot, {0, y, 0}));
+    EXPECT_EQ(count_parsites(*knot), 5);
+    EXPECT_FALSE(bfacf_parsite_pass(knot.get()));
+    EXPECT_EQ(knot->edge_count, 42);
+    EXPECT_EQ(validate_lattice_knot(*knot), 0);
+}
+
 TEST(StrandPassage, ShortKnotsAndLinksAreNotPassed) {
     auto square = knot_from_text(kSquare);
     ASSERT_TRUE(square);
