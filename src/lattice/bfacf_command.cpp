@@ -343,7 +343,7 @@ void sub_init(const CommandArgs& args) {
     clk_max_arc_length_distance = 0;
     clk_min_arc_length_distance = 0;
     if (core::graphics_on) {
-        set_idle_command(nullptr);
+        set_idle_command(nullptr, true);
         execute_command_string(bfacf_show_flags & 8 ? "special +energy" : "special -energy");
         execute_command_string(bfacf_show_flags & 16 ? "special +rog" : "special -rog");
         execute_command_string(bfacf_show_flags & 32 ? "special +swrithe" : "special -swrithe");
@@ -812,7 +812,7 @@ void sub_run(const CommandArgs& args) {
         else
             report_formatted_int("!absurd value of %d for step size", args.integer(2));
     }
-    set_idle_command("bfacf step 0");
+    set_idle_command("bfacf step 0", false);
     // The sliders are read again directly: the reset line would also run every reset
     // hook and empty the snapshots (the search's best knot among them).
     redraw_control_panel();
@@ -857,7 +857,7 @@ void sub_stop() {
         report_message("!option only available in graphics mode");
         return;
     }
-    set_idle_command(nullptr);
+    set_idle_command(nullptr, true);
     bfacf_is_running = 0;
     redraw_control_panel();
 }

@@ -81,12 +81,15 @@ LatticeKnotPtr lattice::bfacf_input_start_configuration_from_arena() {
         }
         add_edge_to_knot(*knot, component, previous, first);
     }
-    // Points of a component too short to be one: the engine needs edges on both sides.
-    for (const _comp* c = knot->first_component; c; c = c->next)
-        if (c->edge_count < 2) {
+    // A component too short to be a polygon: a closed one needs 4 edges (with 2 the edges
+    // would run back and forth over one site pair), an open one at least 2.
+    for (const _comp* c = knot->first_component; c; c = c->next) {
+        const bool closed = clk_check_increment(point_minus(c->first_edge->start, c->last_edge->start));
+        if (c->edge_count < (closed ? 4 : 3)) {
             report_message("!can't do it for one reason or another");
             return nullptr;
         }
+    }
     if (!bfacf_init_pool_and_lattice(*knot, true, lattice_pool_size(knot->edge_count), box_min, box_max))
         return nullptr;
     // Two beads on one site would share its byte; such a link is refused.

@@ -132,17 +132,28 @@ def main():
     parser.add_argument("--jobs", type=int, default=4)
     parser.add_argument("--attempts", type=int, default=100000000)
     parser.add_argument("--types", nargs="*", default=PRIME8 + NINE)
+    parser.add_argument("--minutes", type=float, default=1e9, help="start no type after this many minutes")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     began = time.time()
     made = {}
+
+    def one(kt):
+        if (time.time() - began) / 60 > args.minutes:
+            return kt[1], {}, "not started (time budget)"
+        return one_type(args, work, kt[1], 1000 + kt[0])
+
     with tempfile.TemporaryDirectory() as work, ThreadPoolExecutor(args.jobs) as pool:
-        for knot, cells, why in pool.map(lambda kt: one_type(args, work, kt[1], 1000 + kt[0]),
-                                         enumerate(args.types)):
+        for knot, cells, why in pool.map(one, enumerate(args.types)):
             print("%s: %d cells %s" % (knot, len(cells), why), file=sys.stderr, flush=True)
             for length, z in cells.items():
                 made[(length, knot)] = "%.6f" % z
-    minutes = (time.time() - began) / 60
+            # written after every type, so that a stopped run keeps what it made
+            write_cells(made, args, (time.time() - began) / 60)
+    print("%d cells made in %.1f minutes" % (len(made), (time.time() - began) / 60), file=sys.stderr)
+
+
+def write_cells(made, args, minutes):
     with open(OUT, "w") as f:
         f.write("// The known cells of the fugacity table: length, knot type, z; cells not listed are\n")
         f.write("// unknown. The given cells are kept as they are; the others were made by\n")
@@ -153,8 +164,6 @@ def main():
         cells.update(GIVEN)
         for (length, knot) in sorted(cells, key=lambda c: (c[0], order.get(c[1], 999))):
             f.write('{%d, "%s", %s},\n' % (length, knot, cells[(length, knot)]))
-    print("%d cells made in %.1f minutes" % (len(made), minutes), file=sys.stderr)
-
 
 if __name__ == "__main__":
     main()
