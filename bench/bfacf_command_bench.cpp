@@ -20,7 +20,8 @@ void trefoil_in_engine() {
     execute_command_string("embed clk");
     execute_command_string("bfacf load");
     execute_command_string("bfacf z 0.20815");
-    // settled near its mean length
+    // brought to its mean length, then settled there
+    execute_command_string("bfacf runtolength 100");
     for (int i = 0; i < 2000000; ++i) lattice::perform_move(*lattice::clkp);
 }
 

@@ -33,7 +33,7 @@ GIVEN = {(56, "3_1"): "0.196565", (56, "4_1"): "0.183241", (56, "5_1"): "0.17350
          (100, "3_1"): "0.207998", (100, "8c_5"): "0.182283789063", (200, "3_1"): "0.211842",
          (300, "3_1"): "0.21258205671", (300, "4_1"): "0.212185642961", (300, "5_1"): "0.211782493672"}
 Z_PRIME8 = [0.150, 0.165, 0.178, 0.188, 0.195, 0.200, 0.204, 0.207, 0.209, 0.211, 0.2118, 0.2124]
-Z_NINE = [0.190, 0.197, 0.202, 0.206, 0.209]
+Z_NINE = [0.190, 0.197, 0.202, 0.206, 0.209, 0.2115]
 
 
 def start_file(build, work, knot):
@@ -133,6 +133,7 @@ def main():
     parser.add_argument("--attempts", type=int, default=100000000)
     parser.add_argument("--types", nargs="*", default=PRIME8 + NINE)
     parser.add_argument("--minutes", type=float, default=1e9, help="start no type after this many minutes")
+    parser.add_argument("--out", default=OUT, help="the file written (default: the source tree's)")
     args = parser.parse_args()
     args.build = os.path.abspath(args.build)
     began = time.time()
@@ -148,13 +149,15 @@ def main():
             print("%s: %d cells %s" % (knot, len(cells), why), file=sys.stderr, flush=True)
             for length, z in cells.items():
                 made[(length, knot)] = "%.6f" % z
+                if (length, knot) in GIVEN:
+                    print("  %s at %d: %.6f, given %s" % (knot, length, z, GIVEN[(length, knot)]), file=sys.stderr)
             # written after every type, so that a stopped run keeps what it made
             write_cells(made, args, (time.time() - began) / 60)
     print("%d cells made in %.1f minutes" % (len(made), (time.time() - began) / 60), file=sys.stderr)
 
 
 def write_cells(made, args, minutes):
-    with open(OUT, "w") as f:
+    with open(args.out, "w") as f:
         f.write("// The known cells of the fugacity table: length, knot type, z; cells not listed are\n")
         f.write("// unknown. The given cells are kept as they are; the others were made by\n")
         f.write("// tools/fugacity/make_table.py (%d attempts a fugacity, %.1f minutes on %d cores).\n"
