@@ -179,9 +179,7 @@ void legacy_lsystem_command(const CommandArgs& args) {
             case LegacyWord::save: save_legacy(args.word(2), false); return;
             case LegacyWord::rules: save_legacy(args.word(2), true); return;
             case LegacyWord::init: init_legacy(); return;
-            case LegacyWord::anewsud:
-                run_constructor("lsys", {"8", std::to_string(lsystem_identification_number), args.word(2)});
-                return;
+            case LegacyWord::anewsud: legacy_load_news_knot(args.word(2)); return;
         }
     }
     if (n == 1 && first.size() > 1 && (first[0] == '+' || first[0] == '-') &&
@@ -200,4 +198,8 @@ void legacy_lsystem_command(const CommandArgs& args) {
         return;
     }
     report_message("!Incorrect (and alarming) usage of command!");
+}
+
+void legacy_load_news_knot(const char* file) {
+    run_constructor("lsys", {"8", std::to_string(lsystem_identification_number), file});
 }

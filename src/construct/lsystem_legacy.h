@@ -28,6 +28,8 @@ extern long lsystem_identification_number;
 
 // The legacy handler of `lsys' (every form but new and old while it is selected).
 void legacy_lsystem_command(const CommandArgs& args);
+// The NEWS word of the file drawn by the legacy constructor ("lsys" in its mode 8).
+void legacy_load_news_knot(const char* file);
 // The parameters of `construct lsys' for N generations (mode, number, N, delta, alpha,
 // then the axiom and each rule's character and replacement unless two-pass).
 std::vector<std::string> legacy_lsystem_parameters(int generations);

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "core/random.h"
+#include "lattice/lattice_energy.h"
 
 using namespace lattice;
 
@@ -161,6 +162,70 @@ inline bool inside_pivot_range(const IntPoint& s) {
            s.z <= lattice_size_z - 2;
 }
 
+// ---- the energy filter's terms: the contact term of the lattice energy (a pair of
+// vertices that are lattice neighbours without being chain neighbours costs
+// A exp(-kappa) + nu). A site's energy is that term for every taken neighbour site other
+// than the two given ones (its chain neighbours). A +2 move also makes a contact of the
+// two ends of the edge it moves (they stop being chain neighbours), and a -2 move undoes
+// one: the pair term. So the filter weighs exactly the change in the number of contacts.
+inline double pair_energy() { return energy_A * std::exp(-energy_kappa) + energy_nu; }
+inline double site_energy(const CubicLatticeKnot& knot, const IntPoint& s, const IntPoint& a,
+                          const IntPoint& b) {
+    const double contact = pair_energy();
+    double e = 0;
+    for (const IntPoint& u : direction_unit) {
+        const IntPoint n = point_plus(s, u);
+        if (same_point(n, a) || same_point(n, b)) continue;
+        if (knot.occupancy[site_index(n)] == 1) e += contact;
+    }
+    return e;
+}
+
+// +2 on edge e towards u: the two new sites.
+inline bool plus2_energy_refuses(const CubicLatticeKnot& knot, const _edge* e, const IntPoint& u) {
+    const IntPoint a = e->start, b = edge_end(e);
+    const IntPoint a2 = point_plus(a, u), b2 = point_plus(b, u);
+    const double e_new = site_energy(knot, a2, a, b2) + site_energy(knot, b2, b, a2) + pair_energy();
+    return reject_via_energy(0, e_new);
+}
+// 0 move at the corner between e and its successor: the corner site against its flip site.
+inline bool zero_energy_refuses(const CubicLatticeKnot& knot, const _edge* e, const IntPoint& v) {
+    const _edge* n = e->next;
+    const IntPoint p = e->start, c = n->start, q = edge_end(n);
+    return reject_via_energy(site_energy(knot, c, p, q), site_energy(knot, v, p, q));
+}
+// -2 move of the U-turn edge e: its two sites are vacated.
+inline bool minus2_energy_refuses(const CubicLatticeKnot& knot, const _edge* e) {
+    const IntPoint x = e->prev->start, a = e->start, b = e->next->start, y = edge_end(e->next);
+    const double e_old = site_energy(knot, a, x, b) + site_energy(knot, b, a, y) + pair_energy();
+    return reject_via_energy(e_old, 0);
+}
+
+// The mutations of the 0 and -2 moves once every test has passed.
+void do_0_move(CubicLatticeKnot& knot, _edge* edge, const IntPoint& v) {
+    _edge* n = edge->next;
+    int d = edge->direction;
+    edge->direction = n->direction;
+    n->direction = d;
+    IntPoint s = edge->step;
+    edge->step = n->step;
+    n->step = s;
+    site_at(knot, n->start) = 0;
+    n->start = v;
+    site_at(knot, v) = 1;
+    ++knot.zero_moves;
+}
+void do_minus2_move(CubicLatticeKnot& knot, _comp& component, _edge* edge) {
+    _edge* p = edge->prev;
+    _edge* n = edge->next;
+    site_at(knot, edge->start) = 0;
+    site_at(knot, n->start) = 0;
+    release_edge(knot, component, p);
+    release_edge(knot, component, n);
+    edge->start = point_plus(edge->prev->start, edge->prev->step);
+    ++knot.minus2_moves;
+}
+
 }  // namespace
 
 void lattice::set_component_probabilities(_comp& component, double p_minus2, double p_zero, double p_plus2) {
@@ -243,6 +308,7 @@ bool lattice::try_plus2_move(CubicLatticeKnot& knot, _comp& component, _edge* ed
                              int d) {
     IntPoint q;
     if (!plus2_room(knot, component, edge, unit, d, q)) return false;
+    if (knot.energy_filter && plus2_energy_refuses(knot, edge, unit)) return false;
     insert_plus2(knot, component, edge, unit, d);
     return true;
 }
@@ -262,16 +328,8 @@ bool lattice::perform_0_move(CubicLatticeKnot& knot, _edge* edge) {
     if (edge->pinned || n->pinned) return false;
     IntPoint v = point_plus(edge->start, n->step);
     if (site_at(knot, v) == 1) return false;
-    int d = edge->direction;
-    edge->direction = n->direction;
-    n->direction = d;
-    IntPoint s = edge->step;
-    edge->step = n->step;
-    n->step = s;
-    site_at(knot, n->start) = 0;
-    n->start = v;
-    site_at(knot, v) = 1;
-    ++knot.zero_moves;
+    if (knot.energy_filter && zero_energy_refuses(knot, edge, v)) return false;
+    do_0_move(knot, edge, v);
     return true;
 }
 
@@ -280,12 +338,8 @@ bool lattice::perform_minus2_move(CubicLatticeKnot& knot, _comp& component, _edg
     _edge* p = edge->prev;
     _edge* n = edge->next;
     if (n->pinned || p->pinned) return false;
-    site_at(knot, edge->start) = 0;
-    site_at(knot, n->start) = 0;
-    release_edge(knot, component, p);
-    release_edge(knot, component, n);
-    edge->start = point_plus(edge->prev->start, edge->prev->step);
-    ++knot.minus2_moves;
+    if (knot.energy_filter && minus2_energy_refuses(knot, edge)) return false;
+    do_minus2_move(knot, component, edge);
     return true;
 }
 
@@ -296,6 +350,7 @@ bool lattice::try_plus2_move_x(CubicLatticeKnot& knot, _comp& component, _edge* 
     if (plattice_occupied(knot, edge->start, d) || plattice_occupied(knot, q, edge->direction) ||
         plattice_occupied(knot, point_plus(edge_end(edge), unit), direction_opposite[d]))
         return false;
+    if (knot.energy_filter && plus2_energy_refuses(knot, edge, unit)) return false;
     set_plattice(knot, edge, 0);
     insert_plus2(knot, component, edge, unit, d);
     set_plattice(knot, edge->prev, 1);
@@ -321,9 +376,10 @@ bool lattice::x_perform_0_move(CubicLatticeKnot& knot, _edge* edge) {
     if (site_at(knot, v) == 1) return false;
     if (plattice_occupied(knot, edge->start, n->direction) || plattice_occupied(knot, v, edge->direction))
         return false;
+    if (knot.energy_filter && zero_energy_refuses(knot, edge, v)) return false;
     set_plattice(knot, edge, 0);
     set_plattice(knot, n, 0);
-    perform_0_move(knot, edge);
+    do_0_move(knot, edge, v);
     set_plattice(knot, edge, 1);
     set_plattice(knot, n, 1);
     return true;
@@ -335,10 +391,11 @@ bool lattice::x_perform_minus2_move(CubicLatticeKnot& knot, _comp& component, _e
     _edge* n = edge->next;
     if (n->pinned || p->pinned) return false;
     if (plattice_occupied(knot, p->start, edge->direction)) return false;
+    if (knot.energy_filter && minus2_energy_refuses(knot, edge)) return false;
     set_plattice(knot, p, 0);
     set_plattice(knot, edge, 0);
     set_plattice(knot, n, 0);
-    perform_minus2_move(knot, component, edge);
+    do_minus2_move(knot, component, edge);
     set_plattice(knot, edge, 1);
     return true;
 }

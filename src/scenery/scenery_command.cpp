@@ -705,4 +705,18 @@ void release_resident_eobj() {
     resident_object = nullptr;
 }
 
+bool add_resident_marker(const Point& position, int set_key) {
+    if (resident_object == nullptr) {
+        report_message("!no resident EOBJ loaded");
+        return false;
+    }
+    const int movable = scenery_settings.movable, key = scenery_settings.set_key;
+    scenery_settings.movable = 1;
+    scenery_settings.set_key = set_key;
+    attach_scenery_entity(resident_object, 0, position, 0, 0, false);
+    scenery_settings.movable = movable;
+    scenery_settings.set_key = key;
+    return true;
+}
+
 void register_scenery_command_word() { register_command("scenery,scen,scene", scenery_command); }

@@ -202,6 +202,27 @@ void later_relax_with_external_forces() {
     execute_command_string("unknot 6;go 1");
     execute_command_string("extforce = 0");
 }
+// The user steps the lattice knot a stored line left in the engine (its pre-step line
+// fires), or moves its wall to x = 0 (the wall action fires); then the engine is reset
+// and the link drawn smooth again (loading a lattice knot draws cylinders).
+void later_lattice_step() {
+    execute_command_string("bfacf step 1");
+    execute_command_string("bfacf init;mode s");
+}
+void later_lattice_wall() {
+    execute_command_string("bfacf wall");
+    execute_command_string("bfacf init;mode s");
+}
+// The user marks the clasps or parallel sites of the lattice knot a stored line left in
+// the engine (the marker line fires once one is found).
+void later_lattice_clasps() {
+    execute_command_string("bfacf tclasp mark");
+    execute_command_string("bfacf init;mode s");
+}
+void later_lattice_parsites() {
+    execute_command_string("bfacf parsites mark");
+    execute_command_string("bfacf init;mode s");
+}
 // The graph-file row's stored line enters graph mode; the user's next step leaves it.
 void later_leave_graph_mode() { core::graph_mode = 0; }
 // without a window the button's box lies 30 to 60 pixels below the bottom edge
@@ -283,6 +304,11 @@ const WayOut kWaysOut[] = {
      later_leave_graph_mode},
     {"linking-number file", "lnknum victim", "writing a linking-number file"},
     {"spin-segment file", "ssave victim", "writing a spin-segment file"},
+    {"lattice edge dump", "torus 2 3;embed clk;bfacf load;bfacf pxinfo victim.csv",
+     "writing the lattice knot's edge dump", Seen::at_load, later_lattice_step},
+    {"lattice knot into a sequence", "torus 2 3;embed clk;bfacf load;bfacf write",
+     "writing a lattice knot to a sequence", Seen::at_load, later_lattice_step},
+    {"recombination site record", "bfacf recombo stats open victim", "writing a recombination record"},
     {"code file", "dowker victim", "writing a code file"},
     {"extended Gauss code file", "gauss victim", "writing a code file"},
     {"exercise file", "dowker -pinfo victim", "writing the exercise file"},
@@ -311,6 +337,7 @@ const WayOut kWaysOut[] = {
     // the folder op is there: only the refusal keeps op/001.txt away
     {"catalogue orientation record", "cat fix n 1;cat fix w", "cat fix w"},
     {"write sequence", "sequence write lattice.seq", "sequence write"},
+    {"equivalence classes", "eqclass save victim", "writing equivalence classes"},
     {"zoo movie", "zoo new z;zoo add;zoo movie movie.k", "zoo movie"},
     {"coordinate file", "coords victim.txt", "writing a coordinate file"},
     {"bead-and-stick scene files", "bssdl victim", "writing scene files"},
@@ -450,6 +477,22 @@ const WayOut kWaysOut[] = {
      later_run_frame},
     {"frame end line", "frame end \"alias sx nop\"", "defining aliases", Seen::when_fired, later_run_frame},
     {"idle command", "idle \"alias sx nop\"", "defining aliases", Seen::when_fired, later_idle_call, true},
+    {"lattice pre-step line", "torus 2 3;embed clk;bfacf load;bfacf prestep \"alias sx nop\"",
+     "defining aliases", Seen::when_fired, later_lattice_step},
+    {"lattice wall action",
+     "torus 2 3;embed clk;translate -20 0 0;bfacf load;bfacf wall action \"alias sx nop\"",
+     "defining aliases", Seen::when_fired, later_lattice_wall},
+    // the search line gets the bead and component counts after it
+    {"lattice minimum search line", "bfacf news EENWWS;bfacf search 1 \"cd /\"", "cd", Seen::when_fired,
+     later_lattice_step},
+    {"lattice improvement line", "bfacf news EENWWS;bfacf search 1;bfacf target run nop \"alias sx nop\"",
+     "defining aliases", Seen::when_fired, later_lattice_step},
+    {"lattice clasp line", "bfacf news SEENEDDWWSUNUUSUUWWWNDDDEE;bfacf tclasp whenfound \"alias sx nop\"",
+     "defining aliases", Seen::when_fired, later_lattice_clasps},
+    {"lattice parallel-site line",
+     "bfacf news NNNNNNENWWWWSSSSSSSSENNNNNNNUUEEEEEEEESSSSSSSWWWWWWDDN;bfacf parsites whenfound \"alias sx "
+     "nop\"",
+     "defining aliases", Seen::when_fired, later_lattice_parsites},
     {"exhibit interrupt", "exhibit interrupt \"alias sx nop\"", "defining aliases", Seen::when_fired,
      later_move_the_pointer},
     {"until hook", "until execute success \"alias sx nop\"", "defining aliases", Seen::when_fired,

@@ -27,6 +27,25 @@ inline std::string rectangle_text(int w) {
     return text;
 }
 
+// The points of a NEWS word's walk from (0, 0, 0), one a line (the last letter closes
+// the walk and gives no point).
+inline std::string news_text(const std::string& word) {
+    std::string text;
+    int x = 0, y = 0, z = 0;
+    for (size_t i = 0; i < word.size(); ++i) {
+        text += std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(z) + "\n";
+        switch (word[i]) {
+            case 'N': ++y; break;
+            case 'S': --y; break;
+            case 'E': ++x; break;
+            case 'W': --x; break;
+            case 'U': ++z; break;
+            default: --z; break;
+        }
+    }
+    return text;
+}
+
 inline const char* kSquare = "0 0 0\n1 0 0\n1 1 0\n0 1 0\n";
 
 // Sites of the box that are taken.

@@ -1,0 +1,302 @@
+#include "lattice/recombination.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "core/output.h"
+#include "core/random.h"
+#include "lattice/lattice_sites.h"
+
+using namespace lattice;
+
+namespace lattice {
+unsigned char clk_recombo_direct = 1;
+unsigned char clk_recombo_limit = 0;
+RecomboPair* recombo_pairs = nullptr;
+int recombo_pair_count = 0;
+int recombo_pair_capacity = 0;
+}  // namespace lattice
+
+namespace {
+
+constexpr int kFar = 1000000000;
+
+template <class F>
+void for_each_closed_edge(CubicLatticeKnot& knot, F f) {
+    for (_comp* c = knot.first_component; c; c = c->next) {
+        if (c->open_walk()) continue;
+        _edge* e = c->first_edge;
+        for (int i = 0; i < c->edge_count; ++i, e = e->next) f(e);
+    }
+}
+
+// Each closed component's edges numbered along the chain from its first edge, by pool
+// slot, so that a pair's chain distance is one subtraction instead of a walk.
+std::vector<int> chain_position;
+
+int chain_distance(const _edge* e, const _edge* f) {
+    if (e->component != f->component) return kFar;
+    const int d = std::abs(chain_position[e->pool_index] - chain_position[f->pool_index]);
+    return std::min(d, e->component->edge_count - d);
+}
+
+bool opposite(const _edge* a, const _edge* b) {
+    return direction_is_opposite[a->direction][b->direction] != 0;
+}
+
+// Clears the map at every edge start of the closed components.
+void clear_site_map(CubicLatticeKnot& knot) {
+    for_each_closed_edge(knot, [&](_edge* e) { knot.site_edge_map[site_index(e->start)] = 0; });
+}
+
+// Renumbers the components in list order and gives every edge the component whose
+// cycle holds it.
+void renumber_components(CubicLatticeKnot& knot) {
+    int id = 0;
+    for (_comp* c = knot.first_component; c; c = c->next) {
+        c->id = id++;
+        _edge* e = c->first_edge;
+        for (int i = 0; i < c->edge_count; ++i, e = e->next) e->component = c;
+    }
+}
+
+void free_component(CubicLatticeKnot& knot, _comp* c) {
+    if (c->prev)
+        c->prev->next = c->next;
+    else
+        knot.first_component = c->next;
+    if (c->next)
+        c->next->prev = c->prev;
+    else
+        knot.last_component = c->prev;
+    auto& store = knot.component_storage;
+    store.erase(std::remove_if(store.begin(), store.end(), [&](const auto& p) { return p.get() == c; }),
+                store.end());
+}
+
+}  // namespace
+
+void lattice::pexit(const char* text) {
+    std::fprintf(stderr, "%s\n", text);
+    std::exit(102);
+}
+
+void lattice::set_edge_direction_from_sites(_edge* edge) {
+    edge->step = point_minus(edge->next->start, edge->start);
+    const int d = lattice_direction_of_step(edge->step);
+    if (d < 0) pexit("invalid increment detected");
+    edge->direction = d;
+}
+
+bool lattice::clk_allocation_alt_lattice(CubicLatticeKnot& knot) {
+    if (knot.site_edge_map) return true;
+    knot.site_edge_map.reset(new (std::nothrow) int[lattice_size_total]());
+    if (!knot.site_edge_map) {
+        report_message("!failed to get memory!");
+        return false;
+    }
+    return true;
+}
+
+void lattice::clk_fill_path_alt(CubicLatticeKnot& knot, bool set) {
+    if (!clk_allocation_alt_lattice(knot)) return;
+    for_each_closed_edge(
+        knot, [&](_edge* e) { knot.site_edge_map[site_index(e->start)] = set ? e->pool_index + 1 : 0; });
+}
+
+void lattice::bfacf_lattice_info(const CubicLatticeKnot& knot) {
+    if (!knot.site_edge_map) return;
+    int lo = knot.site_edge_map[0], hi = lo;
+    long long lo_at = 0, hi_at = 0;
+    for (long long i = 1; i < lattice_size_total; ++i) {
+        const int v = knot.site_edge_map[i];
+        if (v < lo) lo = v, lo_at = i;
+        if (v > hi) hi = v, hi_at = i;
+    }
+    std::printf("%d, min value of %d at %lld, max value of %d at %lld\n", knot.edge_count, lo, lo_at, hi,
+                hi_at);
+}
+
+int lattice::find_recombination_sites(CubicLatticeKnot& knot, RecomboCallback callback, void* context) {
+    if (!knot.first_component) return 0;
+    if (!clk_allocation_alt_lattice(knot)) return 0;
+    if ((int)chain_position.size() < knot.pool_size) chain_position.resize(knot.pool_size);
+    for (_comp* c = knot.first_component; c; c = c->next) {
+        if (c->open_walk()) continue;
+        _edge* e = c->first_edge;
+        for (int i = 0; i < c->edge_count; ++i, e = e->next) {
+            knot.site_edge_map[site_index(e->start)] = e->pool_index + 1;
+            e->pinned = 0;
+            chain_position[e->pool_index] = i;
+        }
+    }
+    const bool several = knot.lattice_component_count > 1;
+    const int max = clk_max_arc_length_distance == 0 ? kFar : clk_max_arc_length_distance;
+    int count = 0;
+    bool corrupt = false;
+    for_each_closed_edge(knot, [&](_edge* e) {
+        if (corrupt) return;
+        for (int j = 0; j < 4; ++j) {
+            const IntPoint t = point_plus(e->start, direction_unit[direction_perpendicular[e->direction][j]]);
+            const int v = knot.site_edge_map[site_index(t)];
+            if (v == 0) continue;
+            if (v < 1 || v > knot.pool_size - 1) {
+                std::printf("bad value: %d\n", v);
+                corrupt = true;
+                return;
+            }
+            _edge* g = knot.edge_pool[v - 1];
+            _edge* f;
+            if (clk_recombo_direct) {
+                f = g->prev;
+                if (clk_recombo_limit && f->component == e->component && several) continue;
+                if (!opposite(f, e) || f->id >= e->id) continue;
+            } else {
+                f = g;
+                if (f->direction != e->direction || f->id >= e->id) continue;
+            }
+            const int d = chain_distance(e, f);
+            if (d < clk_min_arc_length_distance || d > max) continue;
+            if (e->next == f->prev || e->prev == f->next) continue;
+            if (callback) callback(e, f, context);
+            ++count;
+        }
+    });
+    clear_site_map(knot);
+    return corrupt ? 0 : count;
+}
+
+void lattice::reset_recombo_pairs() {
+    std::free(recombo_pairs);
+    recombo_pairs = nullptr;
+    recombo_pair_count = recombo_pair_capacity = 0;
+}
+
+void lattice::recombo_record_pair(_edge* e, _edge* f, void*) {
+    if (!e || !f) {
+        const char* which = !e ? "ep1" : "ep2";
+        report_formatted("!recombo_record_pair(): %s NULL POINTER!", which);
+        std::fprintf(stderr,
+                     " *** recombo_record_pair(): %s NULL POINTER! recombo_max = %d, recombo_pair_index = %d",
+                     which, recombo_pair_capacity, recombo_pair_count);
+        return;
+    }
+    if (recombo_pair_count == recombo_pair_capacity) {
+        const bool had = recombo_pairs != nullptr;
+        const int capacity = recombo_pair_capacity * 140 / 100 + 108;
+        auto* grown = static_cast<RecomboPair*>(std::malloc(sizeof(RecomboPair) * capacity));
+        if (!grown) {
+            report_message("!failed to get memory!");
+            return;
+        }
+        std::copy(recombo_pairs, recombo_pairs + recombo_pair_count, grown);
+        std::free(recombo_pairs);
+        recombo_pairs = grown;
+        recombo_pair_capacity = capacity;
+        if (had) std::fprintf(stderr, "recombo_record_pair(): %d\n", capacity);
+    }
+    if (e == f) pexit("recombo_record_pair()");
+    recombo_pairs[recombo_pair_count++] = {e, f};
+}
+
+int lattice::recombination_step(CubicLatticeKnot& knot) {
+    recombo_pair_count = 0;
+    const int numb = find_recombination_sites(knot, recombo_record_pair);
+    if (numb <= 0) return 0;
+    const int pair = random_integer(0, numb);
+    if (pair < 0 || pair >= numb || pair >= recombo_pair_count) {
+        report_message("!bad selection!");
+        std::fprintf(stderr, "pair = %d, numb = %d\n", pair, numb);
+        return 0;
+    }
+    perform_recombination(knot, recombo_pairs[pair].first, recombo_pairs[pair].second);
+    return numb;
+}
+
+bool lattice::perform_recombination(CubicLatticeKnot& knot, _edge* e, _edge* f) {
+    if (!e || !f) {
+        report_message("!perform_recombination (): null pointer");
+        std::fprintf(stderr, " *** perform_recombination (): null pointer");
+        if (!e) std::fprintf(stderr, "ep1 is null ");
+        if (!f) std::fprintf(stderr, "ep2 is null ");
+        return false;
+    }
+    if (e->next == f->prev || e->prev == f->next) return false;
+    if (e->direction == f->direction) return perform_recombination_inverted(knot, e, f);
+    if (!opposite(e, f)) pexit("edges are not anti-parallel as expected!");
+    if (!clk_check_increment(point_minus(edge_end(e), f->start))) pexit("invalid increment found!");
+    _comp* ke = e->component;
+    _comp* kf = f->component;
+    if (ke == kf && (ke->edge_count < 5 || (clk_recombo_limit && knot.lattice_component_count > 1)))
+        return false;
+
+    _edge* en = e->next;
+    _edge* fn = f->next;
+    e->step = point_minus(fn->start, e->start);
+    e->direction = lattice_direction_of_step(e->step);
+    f->step = point_minus(en->start, f->start);
+    f->direction = lattice_direction_of_step(f->step);
+    e->next = fn;
+    fn->prev = e;
+    f->next = en;
+    en->prev = f;
+
+    if (ke == kf) {
+        knot.component_storage.push_back(std::make_unique<_comp>(*ke));
+        _comp* copy = knot.component_storage.back().get();
+        ke->first_edge = e;
+        ke->last_edge = e->prev;
+        ke->edge_count = clk_count_edges(e);
+        copy->first_edge = f;
+        copy->last_edge = f->prev;
+        copy->edge_count = clk_count_edges(f);
+        copy->next = nullptr;
+        copy->prev = knot.last_component;
+        knot.last_component->next = copy;
+        knot.last_component = copy;
+        ++knot.lattice_component_count;
+    } else {
+        ke->first_edge = e;
+        ke->last_edge = e->prev;
+        ke->edge_count = clk_count_edges(e);
+        free_component(knot, kf);
+        --knot.lattice_component_count;
+    }
+    renumber_components(knot);
+    return true;
+}
+
+bool lattice::perform_recombination_inverted(CubicLatticeKnot& knot, _edge* e, _edge* f) {
+    if (e->component != f->component) return false;
+    if (!clk_check_increment(point_minus(e->start, f->start)))
+        pexit("impossible situation perform_recombination_inverted () A");
+    if (f == e->next || f == e->prev) pexit("impossible situation perform_recombination_inverted () B");
+    _comp* k = e->component;
+    _edge* en = e->next;
+    _edge* fn = f->next;
+    // The chain en .. f, reversed in place: e -> f -> fp -> ... -> en -> fn.
+    std::vector<_edge*> chain;
+    for (_edge* x = en;; x = x->next) {
+        chain.push_back(x);
+        if (x == f) break;
+        if ((int)chain.size() > k->edge_count) pexit("infinite loop A");
+    }
+    _edge* before = e;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        before->next = *it;
+        (*it)->prev = before;
+        before = *it;
+    }
+    before->next = fn;
+    fn->prev = before;
+    k->last_edge = k->first_edge->prev;
+    int n = 0;
+    for (_edge* x = e; x != fn; x = x->next) {
+        set_edge_direction_from_sites(x);
+        if (++n > k->edge_count) pexit("infinite loop B");
+    }
+    validate_lattice_knot_or_exit(knot, "end of perform_recombination_inverted()");
+    return true;
+}
