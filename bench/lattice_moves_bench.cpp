@@ -1,7 +1,7 @@
 // The lattice move kernel alone: attempted BFACF moves per second on the unit square at
-// z = 0.1, and on an unknot of about 10^4 edges near the critical fugacity with its
-// length held by the component's limits; beside it a reference engine that makes the
-// same draws and moves but keeps the taken sites in a hash set instead of the byte box.
+// z = 0.1, on a trefoil of mean length about 100 at z = 0.20815, and on an unknot of about 10^4 edges near
+// the critical fugacity with its length held by the component's limits; beside it a reference engine that
+// makes the same draws and moves but keeps the taken sites in a hash set instead of the byte box.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -152,6 +152,21 @@ void run_hashed_attempts(benchmark::State& state, CubicLatticeKnot& knot) {
     state.counters["edges"] = knot.edge_count;
 }
 
+// A 24-edge lattice trefoil (the demos' mscl/trefoil.k), brought to its mean length of
+// about 100 at z = 0.20815.
+LatticeKnotPtr trefoil_knot() {
+    std::string text =
+        "1 2 0\n0 2 0\n-1 2 0\n-2 2 0\n-2 3 0\n-2 4 0\n-1 4 0\n0 4 0\n0 3 0\n0 3 1\n0 2 1\n0 1 1\n"
+        "0 1 0\n0 1 -1\n0 2 -1\n0 3 -1\n-1 3 -1\n-1 3 0\n-1 3 1\n-1 3 2\n0 3 2\n1 3 2\n1 3 1\n1 3 0\n";
+    FILE* file = fmemopen(text.data(), text.size(), "r");
+    LatticeKnotPtr knot = bfacf_input_start_configuration(file);
+    std::fclose(file);
+    sRand(2);
+    set_knot_fugacity(*knot, 0.20815);
+    for (int i = 0; i < 5000000; ++i) perform_move(*knot);
+    return knot;
+}
+
 LatticeKnotPtr long_unknot() {
     sRand(1);
     LatticeKnotPtr knot = square_knot();
@@ -178,6 +193,18 @@ void BM_BfacfSquareHashed(benchmark::State& state) {
     run_hashed_attempts(state, *knot);
 }
 BENCHMARK(BM_BfacfSquareHashed);
+
+void BM_BfacfTrefoil(benchmark::State& state) {
+    LatticeKnotPtr knot = trefoil_knot();
+    run_attempts(state, *knot);
+}
+BENCHMARK(BM_BfacfTrefoil);
+
+void BM_BfacfTrefoilHashed(benchmark::State& state) {
+    LatticeKnotPtr knot = trefoil_knot();
+    run_hashed_attempts(state, *knot);
+}
+BENCHMARK(BM_BfacfTrefoilHashed);
 
 void BM_BfacfLongUnknot(benchmark::State& state) {
     LatticeKnotPtr knot = long_unknot();

@@ -414,10 +414,8 @@ void sub_mar11() {
         for (int b = record.first_bead; b <= last; ++b) {
             const int next = model::bead_next[b];
             if (model::bead_positions[b].x <= -0.5 && model::bead_positions[next].x <= -0.5) {
-                char line[64];
-                std::snprintf(line, sizeof line, "clk efreeze %d", b);
-                if (prm::verbose) print_printf("%s\n", line);
-                execute_command_string(line);
+                if (prm::verbose) print_printf("clk efreeze %d\n", b);
+                execute_formatted_command("clk efreeze %d", b);
             }
         }
     }

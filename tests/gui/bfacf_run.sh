@@ -1,18 +1,18 @@
 #!/usr/bin/env bash
 # `bfacf run' in a real view window: the idle line steps the lattice square by the step
-# size until `bfacf stop', after which the iteration count stays put; run and stop need
-# graphics, and `bfacf init' clears the idle line.
+# size; the pre-step line `bfacf stop' ends run mode during the first step, after which
+# the iteration count stays at one step; `bfacf init' clears the idle line.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
 cat > "$tmp/run.pxs" <<'PXS'
 bfacf load square.k
 bfacf jitter 0
+bfacf prestep "bfacf stop"
 bfacf run 500
-tfunc 1.5 "bfacf stop"
-tfunc 2.0 "echo FIRST;bfacf info"
-tfunc 2.6 "echo SECOND;bfacf info;bfacf run 300;bfacf init;echo AFTER-INIT"
-tfunc 3.2 "echo THIRD;idle;exit force"
+tfunc 2.5 "echo FIRST;bfacf info"
+tfunc 3.0 "echo SECOND;bfacf info;bfacf run 300;bfacf init;echo AFTER-INIT"
+tfunc 3.5 "echo THIRD;exit force"
 PXS
 
 start_plexorum "$tmp/out.txt" -start "<run.pxs"
@@ -21,8 +21,8 @@ if [ "$status" != 0 ]; then fail "exit status $status"; cat "$tmp/out.txt"; else
 if grep -q "BFACF running with step size 500" "$tmp/out.txt"; then pass; else fail "run did not announce itself"; cat "$tmp/out.txt"; fi
 first=$(sed -n '/^FIRST$/,$p' "$tmp/out.txt" | grep -m1 -o 'iterations ([0-9]*)' | tr -dc 0-9)
 second=$(sed -n '/^SECOND$/,$p' "$tmp/out.txt" | grep -m1 -o 'iterations ([0-9]*)' | tr -dc 0-9)
-if [ -z "$first" ] || [ "$first" -le 0 ] || [ $((first % 500)) != 0 ]; then
-  fail "run made no whole steps of 500 moves (iterations: ${first:-none})"; cat "$tmp/out.txt"
+if [ "$first" != 500 ]; then
+  fail "run did not make one step of 500 moves (iterations: ${first:-none})"; cat "$tmp/out.txt"
 else
   pass
 fi

@@ -57,6 +57,8 @@ const PassedOn kPassedOn[] = {
     {"ui/function_keys.cpp", "line", 1, "a function key's line as the user gave it"},
     {"ui/function_keys.cpp", "text", 1, "a function key's line as the user typed it after `func KEY'"},
     {"ui/idle.cpp", "line", 1, "the idle line as the user gave it"},
+    {"lattice/bfacf_command.cpp", "args.word(2)", 1, "the lattice pre-step line as the user gave it"},
+    {"lattice/lattice_obstacles.cpp", "args.word(3)", 1, "the lattice wall action as the user gave it"},
     {"ui/select.cpp", "args.word(2)", 1, "the select callback command as the user gave it"},
     {"lattice/bfacf_statistics.cpp", "args.word(3)", 2,
      "the lattice search's and the clasp or parallel-site markers' command lines as the user gave them"},
