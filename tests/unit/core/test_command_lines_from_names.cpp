@@ -66,7 +66,6 @@ const PassedOn kPassedOn[] = {
      "the lattice search's found-target command as the user gave it"},
     {"lattice/bfacf_statistics.cpp", "improve", 1,
      "the lattice search's improvement command as the user gave it"},
-    {"lattice/bfacf_command.cpp", "line", 1, "`clk efreeze' with a bead number"},
     {"ui/menus.cpp", R"((std::string("www \"") + address + "\"").c_str())", 1,
      "a menu's web address, one of the program's own settings"},
     {"ui/menus.cpp", "command", 1, "a colour-scheme entry's command as the user gave it"},
