@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 
 #include "core/random.h"
 #include "dna/looping.h"
@@ -139,9 +141,7 @@ TEST_F(LoopingTest, TrialsKeepPointsAndDirectionsWithinTheirSettings) {
 }
 
 TEST_F(LoopingTest, CloseAngleRefusesPointsTooNearEachOther) {
-    // With a close angle of 90 degrees every pair of points would have to lie at least
-    // a quarter turn apart from both t0 and u0, which v0 and w0 a quarter turn from each
-    // other rarely manage; a trial that passes honours it.
+    // Every trial that passes keeps v0 and w0 at least the close angle from t0 and u0.
     sRand(3);
     loop_settings.close_angle = 60;
     loop_settings.close_cos = std::cos(60 * kPi / 180);
@@ -153,6 +153,29 @@ TEST_F(LoopingTest, CloseAngleRefusesPointsTooNearEachOther) {
         for (const Point* p : {&g.v0, &g.w0})
             for (const Point* q : {&g.t0, &g.u0}) EXPECT_LE(point_dot(*p, *q), loop_settings.close_cos + 1e-12);
     }
+}
+
+// The section's length field and the bytes after it, by save level.
+TEST_F(LoopingTest, DnalLengthFollowsTheSaveLevel) {
+    const struct {
+        int level;
+        int32_t length;
+    } cases[] = {{0, 108}, {1, 128}, {2, 128}, {3, 108}};
+    const int saved_level = loop_record.save_level;
+    for (const auto& c : cases) {
+        loop_record.save_level = c.level;
+        FILE* f = std::tmpfile();
+        ASSERT_TRUE(f);
+        ASSERT_TRUE(save_DNAL_section(f));
+        const long size = std::ftell(f);
+        std::rewind(f);
+        unsigned char b[4] = {0, 0, 0, 0};
+        ASSERT_EQ(std::fread(b, 1, 4, f), 4u);
+        std::fclose(f);
+        EXPECT_EQ(b[0] << 24 | b[1] << 16 | b[2] << 8 | b[3], c.length) << c.level;
+        EXPECT_EQ(size, 4 + c.length) << c.level;
+    }
+    loop_record.save_level = saved_level;
 }
 
 TEST_F(LoopingTest, BrowseNamesAndSteps) {
