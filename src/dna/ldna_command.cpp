@@ -278,11 +278,11 @@ void write_report(FILE* f, const std::string& iname, const std::string& dname) {
 }
 
 void dna_write_info(const std::string& name) {
+    if (secure_mode_refuses("writing the DNA looping solution")) return;
     if (!dna_solution_found) {
         report_message("!No DNA loop solution found");
         return;
     }
-    if (secure_mode_refuses("writing the DNA looping solution")) return;
     const std::string tname = with_suffix(name, ".txt");
     const std::string iname = with_suffix(name, "I.k");
     const std::string dname = with_suffix(name, "D.k");

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/interpreter.h"
 #include "core/output.h"
@@ -179,6 +180,32 @@ bool fetch_loop_pair(bool say_found) {
     return true;
 }
 
+// A loop pair kept aside while the other pair is built: the trials reuse the room, so
+// that a trial takes no memory of its own.
+struct KeptPair {
+    std::vector<Point> beads;
+    Component components[2];
+    int bead_count = 0;
+};
+KeptPair kept_inverse, kept_direct;
+
+void keep_pair(KeptPair& kept) {
+    kept.bead_count = model::bead_count;
+    if (kept.beads.size() < static_cast<size_t>(kept.bead_count)) kept.beads.resize(kept.bead_count);
+    std::copy(model::bead_positions, model::bead_positions + kept.bead_count, kept.beads.begin());
+    kept.components[0] = model::component_table[0];
+    kept.components[1] = model::component_table[1];
+}
+
+void put_back_pair(const KeptPair& kept) {
+    std::copy(kept.beads.begin(), kept.beads.begin() + kept.bead_count, model::bead_positions);
+    model::component_table[0] = kept.components[0];
+    model::component_table[1] = kept.components[1];
+    model::bead_count = kept.bead_count;
+    model::component_count = 2;
+    rebuild_neighbour_arrays();
+}
+
 bool needs_fetch() {
     const int n = model::component_count;
     return n > 2 || (n > 0 && model::component_table[0].closed) || (n > 1 && model::component_table[1].closed);
@@ -332,9 +359,16 @@ bool dna_create_arcs() {
     else if (loop_settings.method == 1 && !draw_default(g))
         return false;
     if (!make_loop(kLoopInverse, true, r * r)) return false;
-    save_loop_snapshot("inv");
+    keep_pair(kept_inverse);
     if (!make_loop(kLoopDirect, true, r * r)) return false;
+    // Both pairs passed: the snapshots of both, with the DIRECT pair left in the store.
     save_loop_snapshot("dir");
+    keep_pair(kept_direct);
+    put_back_pair(kept_inverse);
+    dna_loop_type = kLoopInverse;
+    save_loop_snapshot("inv");
+    put_back_pair(kept_direct);
+    dna_loop_type = kLoopDirect;
     if (loop_settings.method == 1) {
         const double limit = 1.02 * loop_settings.cone / 2;
         if (angle_degrees(g.dir_t, g.t0) > limit) {
