@@ -184,7 +184,8 @@ void dna_update_text() {
         case kLoopPost: label += "(Post)"; break;
         case kLoopPre: label += "(Pre)"; break;
     }
-    const std::string line = "nstring 30 30 \"" + label + "\"";
+    // String 0 of the view window's text strings.
+    const std::string line = "nstring 30 30 \"" + label + "\" 0";
     run(line.c_str());
 }
 
@@ -234,11 +235,14 @@ void draw_dna_post() {
     glPushMatrix();
     glTranslated(centre.x, centre.y, centre.z);
     glScaled(r, r, r);
+    glEnable(GL_COLOR_MATERIAL);
     if (dna_drawmode & kCones) {
+        glColor3d(0.9, 0.8, 0.2);
         draw_cone_at(g.t0);
         draw_cone_at(g.v0);
     }
     if (dna_drawmode & kFans) {
+        glColor3d(0.3, 0.8, 0.9);
         const double half = loop_settings.fangle / 2 * kToRadians;
         draw_pie_slice(g.u0, unit_vector_in_fan(g.dir_v, g.u0, half), unit_vector_in_fan(g.dir_v, g.u0, -half),
                        d.fan_height);
