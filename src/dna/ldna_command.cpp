@@ -38,23 +38,47 @@ constexpr double kToDegrees = 180 / kPi;
 constexpr double kToRadians = kPi / 180;
 
 enum class Sub {
-    edges, acn_i, acn_d, length, parallel, arc, cone, fangle, intangle, close, write, browse, svlevel, mass,
-    acnsplit, pre, post, read, draw, remake, join, figure, fopen, fclose, exclude, method,
+    edges,
+    acn_i,
+    acn_d,
+    length,
+    parallel,
+    arc,
+    cone,
+    fangle,
+    intangle,
+    close,
+    write,
+    browse,
+    svlevel,
+    mass,
+    acnsplit,
+    pre,
+    post,
+    read,
+    draw,
+    remake,
+    join,
+    figure,
+    fopen,
+    fclose,
+    exclude,
+    method,
 };
 
 constexpr OptionMatch kCase = OptionMatch::ignore_case;
 // Tried in this order, letters compared without case; the first match wins.
 constexpr OptionRow<Sub> kSubWords[] = {
-    {"Nedges", Sub::edges, kCase},     {"minmaxA", Sub::acn_i, kCase},   {"acnA", Sub::acn_i, kCase},
-    {"acnI", Sub::acn_i, kCase},       {"minmaxB", Sub::acn_d, kCase},   {"acnB", Sub::acn_d, kCase},
-    {"acnD", Sub::acn_d, kCase},       {"length", Sub::length, kCase},   {"parallel", Sub::parallel, kCase},
-    {"arc", Sub::arc, kCase},          {"cone", Sub::cone, kCase},       {"fangle", Sub::fangle, kCase},
-    {"intangle", Sub::intangle, kCase}, {"close", Sub::close, kCase},    {"write", Sub::write, kCase},
-    {"browse", Sub::browse, kCase},    {"svlevel", Sub::svlevel, kCase}, {"mass", Sub::mass, kCase},
-    {"acnsplit", Sub::acnsplit, kCase}, {"pre", Sub::pre, kCase},        {"post", Sub::post, kCase},
-    {"read", Sub::read, kCase},        {"load", Sub::read, kCase},       {"draw", Sub::draw, kCase},
-    {"remake", Sub::remake, kCase},    {"join", Sub::join, kCase},       {"figure", Sub::figure, kCase},
-    {"fopen", Sub::fopen, kCase},      {"fclose", Sub::fclose, kCase},   {"exclude", Sub::exclude, kCase},
+    {"Nedges", Sub::edges, kCase},      {"minmaxA", Sub::acn_i, kCase},   {"acnA", Sub::acn_i, kCase},
+    {"acnI", Sub::acn_i, kCase},        {"minmaxB", Sub::acn_d, kCase},   {"acnB", Sub::acn_d, kCase},
+    {"acnD", Sub::acn_d, kCase},        {"length", Sub::length, kCase},   {"parallel", Sub::parallel, kCase},
+    {"arc", Sub::arc, kCase},           {"cone", Sub::cone, kCase},       {"fangle", Sub::fangle, kCase},
+    {"intangle", Sub::intangle, kCase}, {"close", Sub::close, kCase},     {"write", Sub::write, kCase},
+    {"browse", Sub::browse, kCase},     {"svlevel", Sub::svlevel, kCase}, {"mass", Sub::mass, kCase},
+    {"acnsplit", Sub::acnsplit, kCase}, {"pre", Sub::pre, kCase},         {"post", Sub::post, kCase},
+    {"read", Sub::read, kCase},         {"load", Sub::read, kCase},       {"draw", Sub::draw, kCase},
+    {"remake", Sub::remake, kCase},     {"join", Sub::join, kCase},       {"figure", Sub::figure, kCase},
+    {"fopen", Sub::fopen, kCase},       {"fclose", Sub::fclose, kCase},   {"exclude", Sub::exclude, kCase},
     {"method", Sub::method, kCase},
 };
 
@@ -76,7 +100,8 @@ double acos_degrees(double c) { return std::acos(std::clamp(c, -1.0, 1.0)) * kTo
 
 void print_interior_window() {
     dna_verbose_printf("Requiring I to have interior angle from %.2f to %.2f degrees\n",
-                       acos_degrees(loop_settings.interior_cos_max), acos_degrees(loop_settings.interior_cos_min));
+                       acos_degrees(loop_settings.interior_cos_max),
+                       acos_degrees(loop_settings.interior_cos_min));
 }
 
 void set_interior_angles(double a, double b) {
@@ -191,7 +216,8 @@ std::string with_suffix(const std::string& name, const char* suffix) {
 
 // Measures one restored loop pair for the report; false after the messages when it is
 // not there or of the wrong type.
-bool measure_pair(const char* snapshot, int type, LoopPairMeasures& m, const char* missing, const char* wrong) {
+bool measure_pair(const char* snapshot, int type, LoopPairMeasures& m, const char* missing,
+                  const char* wrong) {
     execute_command_string("delete all");
     restore_loop_snapshot(snapshot);
     if (model::component_count != 2) {
@@ -226,14 +252,16 @@ void write_report(FILE* f, const std::string& iname, const std::string& dname) {
     const char* pnames[4] = {"t0", "u0", "v0", "w0"};
     const char* dnames[4] = {"dir_t", "dir_u", "dir_v", "dir_w"};
     std::fprintf(f, "Point locations (on unit sphere)\n");
-    for (int i = 0; i < 4; i++) std::fprintf(f, "%s = %f %f %f\n", pnames[i], pts[i]->x, pts[i]->y, pts[i]->z);
+    for (int i = 0; i < 4; i++)
+        std::fprintf(f, "%s = %f %f %f\n", pnames[i], pts[i]->x, pts[i]->y, pts[i]->z);
     std::fprintf(f, "\nLinear and angular distances (on unit sphere)\n");
     for (int i = 0; i < 4; i++)
         for (int j = i + 1; j < 4; j++)
             std::fprintf(f, "%s to %s = %f   %f\n", pnames[i], pnames[j], point_distance(*pts[i], *pts[j]),
                          acos_degrees(point_dot(*pts[i], *pts[j])));
     std::fprintf(f, "\nLoop end vectors\n");
-    for (int i = 0; i < 4; i++) std::fprintf(f, "%s = %f %f %f\n", dnames[i], dirs[i]->x, dirs[i]->y, dirs[i]->z);
+    for (int i = 0; i < 4; i++)
+        std::fprintf(f, "%s = %f %f %f\n", dnames[i], dirs[i]->x, dirs[i]->y, dirs[i]->z);
     std::fprintf(f, "\nDirection cosines and angles\n");
     for (int i = 0; i < 4; i++)
         for (int j = i + 1; j < 4; j++) {
@@ -299,7 +327,8 @@ void dna_write_info(const std::string& name) {
     if (!open_file_on_path(tname.c_str(), "w", &f)) return;
     write_report(f, iname, dname);
     if (!close_file_checked(f)) return;
-    print_printf("Data written to files `%s', `%s', and `%s'.\n", tname.c_str(), iname.c_str(), dname.c_str());
+    print_printf("Data written to files `%s', `%s', and `%s'.\n", tname.c_str(), iname.c_str(),
+                 dname.c_str());
 }
 
 // ---------------------------------------------------------------------------
@@ -332,10 +361,11 @@ void dna_fopen(const char* name, int start) {
     csv_name = file;
     csv_first_record = csv_record = start;
     print_printf("Recording data on file `%s' (starting at record #%d).\n", file.c_str(), start);
-    std::fputs("record, acni,swi,acni tot,swi tot,len0i,len1i,  "
-               "acnd,swd,acnd tot,swd tot,acnd post,swd post,len0d,len1d,  "
-               "angt,angu,angv,angw,  intang,arc,  t0-u0,t0-v0,t0-w0,u0-v0,u0-w0,v0-w0,  record\n",
-               f);
+    std::fputs(
+        "record, acni,swi,acni tot,swi tot,len0i,len1i,  "
+        "acnd,swd,acnd tot,swd tot,acnd post,swd post,len0d,len1d,  "
+        "angt,angu,angv,angw,  intang,arc,  t0-u0,t0-v0,t0-w0,u0-v0,u0-w0,v0-w0,  record\n",
+        f);
     csv_opened_at = program_clock_now();
 }
 
@@ -419,8 +449,8 @@ void run_sub_word(Sub sub, const CommandArgs& args) {
                 s.arc_min = args.real(2);
                 s.arc_max = args.count() >= 3 ? args.real(3) : s.arc_min;
             }
-            dna_verbose_printf("Arc length between t0 and u0 (v0 and w0) set from %.2f to %.2f degrees.\n", s.arc_min,
-                               s.arc_max);
+            dna_verbose_printf("Arc length between t0 and u0 (v0 and w0) set from %.2f to %.2f degrees.\n",
+                               s.arc_min, s.arc_max);
             break;
         case Sub::cone:
             if (values) s.cone = args.real(2);
@@ -429,8 +459,9 @@ void run_sub_word(Sub sub, const CommandArgs& args) {
                 loop_display.cone_height = args.real(3);
                 if (args.count() >= 4 && args.integer(4) > 2) loop_display.cone_slices = args.integer(4);
                 if (args.count() >= 5 && args.integer(5) >= 1) loop_display.cone_stacks = args.integer(5);
-                dna_verbose_printf("Cone height = %.2f R, slices = %d, stacks = %d\n", loop_display.cone_height,
-                                   loop_display.cone_slices, loop_display.cone_stacks);
+                dna_verbose_printf("Cone height = %.2f R, slices = %d, stacks = %d\n",
+                                   loop_display.cone_height, loop_display.cone_slices,
+                                   loop_display.cone_stacks);
             }
             break;
         case Sub::fangle:
@@ -496,7 +527,9 @@ void run_sub_word(Sub sub, const CommandArgs& args) {
             }
             print_join_type();
             break;
-        case Sub::figure: dna_make_figure(args.integer(2), args.integer(3), args.real(4), args.real(5)); break;
+        case Sub::figure:
+            dna_make_figure(args.integer(2), args.integer(3), args.real(4), args.real(5));
+            break;
         case Sub::fopen: dna_fopen(name_or_loop(args), args.count() >= 3 ? args.integer(3) : 0); break;
         case Sub::fclose: close_dna_csv(); break;
         case Sub::exclude:
@@ -526,21 +559,23 @@ void dna_record_solution() {
     const LoopRecord& r = loop_record;
     const LoopGeometry& g = r.geometry;
     const LoopPairMeasures &i = r.inverse, &d = r.direct;
-    std::fprintf(csv_file,
-                 "%d, %f,%f,%f,%f,%f,%f, %f,%f,%f,%f,%f,%f,%f,%f,  %f,%f,%f,%f, %f,%f, %f,%f,%f,%f,%f,%f,  %d\n",
-                 csv_record, i.acn, i.writhe, i.acn_total, i.writhe_total, i.length0, i.length1, d.acn, d.writhe,
-                 d.acn_total, d.writhe_total, r.acn_d_post, r.writhe_d_post, d.length0, d.length1,
-                 acos_degrees(point_dot(g.dir_t, g.t0)), acos_degrees(point_dot(g.dir_u, g.u0)),
-                 acos_degrees(point_dot(g.dir_v, g.v0)), acos_degrees(point_dot(g.dir_w, g.w0)),
-                 acos_degrees(r.interior_cos), r.arc, point_distance(g.t0, g.u0), point_distance(g.t0, g.v0),
-                 point_distance(g.t0, g.w0), point_distance(g.u0, g.v0), point_distance(g.u0, g.w0),
-                 point_distance(g.v0, g.w0), csv_record);
+    std::fprintf(
+        csv_file,
+        "%d, %f,%f,%f,%f,%f,%f, %f,%f,%f,%f,%f,%f,%f,%f,  %f,%f,%f,%f, %f,%f, %f,%f,%f,%f,%f,%f,  %d\n",
+        csv_record, i.acn, i.writhe, i.acn_total, i.writhe_total, i.length0, i.length1, d.acn, d.writhe,
+        d.acn_total, d.writhe_total, r.acn_d_post, r.writhe_d_post, d.length0, d.length1,
+        acos_degrees(point_dot(g.dir_t, g.t0)), acos_degrees(point_dot(g.dir_u, g.u0)),
+        acos_degrees(point_dot(g.dir_v, g.v0)), acos_degrees(point_dot(g.dir_w, g.w0)),
+        acos_degrees(r.interior_cos), r.arc, point_distance(g.t0, g.u0), point_distance(g.t0, g.v0),
+        point_distance(g.t0, g.w0), point_distance(g.u0, g.v0), point_distance(g.u0, g.w0),
+        point_distance(g.v0, g.w0), csv_record);
     std::fflush(csv_file);
     csv_record++;
 }
 
 COMMAND_HANDLER(ldna_command) {
-    const std::optional<Sub> sub = args.count() >= 1 && !args.is_number(1) ? args.option(1, kSubWords) : std::nullopt;
+    const std::optional<Sub> sub =
+        args.count() >= 1 && !args.is_number(1) ? args.option(1, kSubWords) : std::nullopt;
     if (sub)
         run_sub_word(*sub, args);
     else
@@ -594,7 +629,8 @@ int read_afm_file(const char* name, const int*, const double*) {
         for (int c = 0; c < kAfmSide; c++) {
             int z = 0;
             if (!read_afm_integer(f, z)) {
-                report_printf("!End of data unexpected, only read %d points.", static_cast<int>(points.size()));
+                report_printf("!End of data unexpected, only read %d points.",
+                              static_cast<int>(points.size()));
                 break;
             }
             points.push_back(Point{-12.8 + 0.1 * c, -12.8 + 0.1 * r, static_cast<double>(z)});

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "construct/helices.h"
 #include "core/interpreter.h"
 #include "core/output.h"
 #include "core/parameter_table.h"
 #include "core/random.h"
-#include "construct/helices.h"
 #include "dna/looping_display.h"
 #include "model/bead_store.h"
 #include "model/snapshots.h"
@@ -97,7 +97,9 @@ Point direction_in_cone(const Point& p) {
     return direction_in_cone(p, e1, e2);
 }
 
-double interior_cosine(const LoopGeometry& g) { return point_dot(unit(sub(g.w0, g.v0)), unit(sub(g.t0, g.u0))); }
+double interior_cosine(const LoopGeometry& g) {
+    return point_dot(unit(sub(g.w0, g.v0)), unit(sub(g.t0, g.u0)));
+}
 
 void recolour() {
     if (prm::auto_colour) auto_colour_components(0);
@@ -208,7 +210,8 @@ void put_back_pair(const KeptPair& kept) {
 
 bool needs_fetch() {
     const int n = model::component_count;
-    return n > 2 || (n > 0 && model::component_table[0].closed) || (n > 1 && model::component_table[1].closed);
+    return n > 2 || (n > 0 && model::component_table[0].closed) ||
+           (n > 1 && model::component_table[1].closed);
 }
 
 }  // namespace
@@ -224,7 +227,8 @@ Point unit_vector_in_fan(const Point& axis, const Point& ref, double a) {
     return out;
 }
 
-bool dna_create_arc(const Point& p0, const Point& t0, const Point& p3, const Point& t3, int n, double length) {
+bool dna_create_arc(const Point& p0, const Point& t0, const Point& p3, const Point& t3, int n,
+                    double length) {
     if (n < 1) return false;
     const double chord = point_distance(p0, p3);
     if (chord > length) return false;

@@ -42,7 +42,7 @@ struct LoopSettings {
     int method = 1;  // 1 default, 2 planar
     int join = 2;    // 1 Bezier, 2 straight line
     int acn_split = 3;
-    int exclude = 1;  // 1: pairs of edges in different components only
+    int exclude = 1;            // 1: pairs of edges in different components only
     double search_time = 1.02;  // the panel's search time, for limits of 0 or less
 };
 

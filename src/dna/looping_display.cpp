@@ -244,10 +244,10 @@ void draw_dna_post() {
     if (dna_drawmode & kFans) {
         glColor3d(0.3, 0.8, 0.9);
         const double half = loop_settings.fangle / 2 * kToRadians;
-        draw_pie_slice(g.u0, unit_vector_in_fan(g.dir_v, g.u0, half), unit_vector_in_fan(g.dir_v, g.u0, -half),
-                       d.fan_height);
-        draw_pie_slice(g.w0, unit_vector_in_fan(g.dir_t, g.w0, half), unit_vector_in_fan(g.dir_t, g.w0, -half),
-                       d.fan_height);
+        draw_pie_slice(g.u0, unit_vector_in_fan(g.dir_v, g.u0, half),
+                       unit_vector_in_fan(g.dir_v, g.u0, -half), d.fan_height);
+        draw_pie_slice(g.w0, unit_vector_in_fan(g.dir_t, g.w0, half),
+                       unit_vector_in_fan(g.dir_t, g.w0, -half), d.fan_height);
     }
     if (dna_drawmode & kVectors) {
         call_display_list(2);
@@ -281,8 +281,10 @@ void draw_dna_post() {
         const double b = d.label_offset > 1 ? d.label_offset - 0.1 : d.label_offset + 0.2;
         const bool tick = d.label_offset > 1 ? b >= 1 : b <= 1;
         for (int i = 0; i < 4; i++) {
-            draw_label((std::string(font) + names[i]).c_str(), add(centre, scaled(*points[i], r * d.label_offset)));
-            if (tick) draw_line_segment(add(centre, scaled(*points[i], r * b)), add(centre, scaled(*points[i], r)));
+            draw_label((std::string(font) + names[i]).c_str(),
+                       add(centre, scaled(*points[i], r * d.label_offset)));
+            if (tick)
+                draw_line_segment(add(centre, scaled(*points[i], r * b)), add(centre, scaled(*points[i], r)));
         }
     }
     if (dna_solution_found && (dna_drawmode & kVectors)) {
@@ -316,8 +318,8 @@ void dna_set_exclude_intradomainal() { loop_settings.exclude = exclude_value ? 1
 void dna_background_value_set() {
     prm::bgvalue = std::clamp(prm::bgvalue, 0.0, 1.0);
     const int g = std::clamp(round_to_int(255 * prm::bgvalue), 0, 255);
-    prm::background = static_cast<int>(0xff000000u | static_cast<unsigned>(g) << 16 | static_cast<unsigned>(g) << 8 |
-                                       static_cast<unsigned>(g));
+    prm::background = static_cast<int>(0xff000000u | static_cast<unsigned>(g) << 16 |
+                                       static_cast<unsigned>(g) << 8 | static_cast<unsigned>(g));
     redisplay();
 }
 
@@ -381,8 +383,8 @@ void dna_browse_up_down(int step) {
 namespace {
 
 void action_button(const char* label, int code, double x, double y, double w, unsigned sub) {
-    add_panel_button_in_subpanel(nullptr, dna_do_action, code, label, label, ui::panel_button_colour, x, y, w, 10,
-                                 kSecondColour, kDnaPage, sub);
+    add_panel_button_in_subpanel(nullptr, dna_do_action, code, label, label, ui::panel_button_colour, x, y, w,
+                                 10, kSecondColour, kDnaPage, sub);
 }
 
 void slider(int kind, double* value, int* int_value, const char* label, SliderCallback cb, double x, double y,
@@ -418,8 +420,8 @@ void add_dna_loop_search_panel_objects() {
     slider(385, nullptr, &s.edges, " Nedges", nullptr, 82, 239, 9, 30, sub);
     action_button("ACN", 108, 4, 227, 35, sub);
     exclude_value = s.exclude;
-    add_panel_radio_with_callback(1, &exclude_value, " exclude intradomainal xings", exclude_changed, p, sub, 43, 227,
-                                  7, 7);
+    add_panel_radio_with_callback(1, &exclude_value, " exclude intradomainal xings", exclude_changed, p, sub,
+                                  43, 227, 7, 7);
     const struct {
         const char* title;
         double *lo, *hi;
@@ -446,19 +448,20 @@ void add_dna_loop_search_panel_objects() {
         const char* label;
         int code;
         double x;
-    } row[] = {{"inv", 105, 4}, {"dir", 106, 35.2}, {"pre", 103, 66.4}, {"HJ", 110, 97.6}, {"post", 104, 128.8}};
+    } row[] = {
+        {"inv", 105, 4}, {"dir", 106, 35.2}, {"pre", 103, 66.4}, {"HJ", 110, 97.6}, {"post", 104, 128.8}};
     for (const auto& b : row) action_button(b.label, b.code, b.x, 131, 27.2, sub);
     add_panel_title_in_subpanel("Browse:", p, sub, 4, 119, 30, 10);
     add_panel_radio_with_callback(1, &prm::verbose, " verbose output", nullptr, p, sub, 84, 119, 7, 7);
     slider(130, nullptr, &d.browse_digits, " format", dna_browser_set_format, 4, 107, 2, 5, sub);
     slider(385, nullptr, &d.browse_count, " num soln", nullptr, 82, 107, 10, 1000, sub);
     slider(386, nullptr, &d.browse_index, " load", dna_browse_load_solution, 4, 95, 0, 100, sub);
-    add_panel_button_in_subpanel(nullptr, browse_button, 0, "load", "load", ui::panel_button_colour, 82, 95, 22, 10,
-                                 kSecondColour, p, sub);
-    add_panel_button_in_subpanel(nullptr, browse_button, -1, "prev", "prev", ui::panel_button_colour, 108, 95, 22, 10,
-                                 kSecondColour, p, sub);
-    add_panel_button_in_subpanel(nullptr, browse_button, 1, "next", "next", ui::panel_button_colour, 134, 95, 22, 10,
-                                 kSecondColour, p, sub);
+    add_panel_button_in_subpanel(nullptr, browse_button, 0, "load", "load", ui::panel_button_colour, 82, 95,
+                                 22, 10, kSecondColour, p, sub);
+    add_panel_button_in_subpanel(nullptr, browse_button, -1, "prev", "prev", ui::panel_button_colour, 108, 95,
+                                 22, 10, kSecondColour, p, sub);
+    add_panel_button_in_subpanel(nullptr, browse_button, 1, "next", "next", ui::panel_button_colour, 134, 95,
+                                 22, 10, kSecondColour, p, sub);
     method_value = s.method == 2 ? 2 : 1;
     join_value = s.join == 2 ? 2 : 1;
     add_panel_radio_with_callback(0, &method_value, "default|planar", method_changed, p, sub, 4, 77, 5, 15);
@@ -482,11 +485,12 @@ void add_dna_loop_display_panel_objects() {
     slider(385, &d.fan_height, nullptr, " height", redisplay_callback, 82, 251, 0.2, 5, sub);
     add_panel_title_in_subpanel("Show:", p, sub, 4, 211, 30, 10);
     add_panel_title_in_subpanel("Label font:", p, sub, 34, 211, 40, 10);
-    add_panel_radio_with_callback(1, &dna_drawmode, " arcs| points| vectors| cones| fans| zones| perps| chords| text",
+    add_panel_radio_with_callback(1, &dna_drawmode,
+                                  " arcs| points| vectors| cones| fans| zones| perps| chords| text",
                                   drawmode_changed, p, sub, 4, 157, 30, 54);
     font_value = d.label_font;
-    add_panel_radio_with_callback(0, &font_value, " Helvetica| Helvetica (sm)| Times| Other", font_changed, p, sub,
-                                  34, 187, 30, 24);
+    add_panel_radio_with_callback(0, &font_value, " Helvetica| Helvetica (sm)| Times| Other", font_changed, p,
+                                  sub, 34, 187, 30, 24);
     slider(385, &prm::cyl_rad, nullptr, " cyl-rad", redisplay_callback, 4, 145, 0.02, 2, sub);
     slider(385, &d.label_offset, nullptr, " offset", redisplay_callback, 4, 133, 0.2, 2, sub);
     slider(385, &d.vector_scale, nullptr, " vscale", redisplay_callback, 4, 121, 0.2, 2, sub);

@@ -35,8 +35,10 @@ double acos_degrees(double c) {
 
 void print_loop_pair(const char* head, const LoopPairMeasures& m) {
     print_if_verbose(head);
-    dna_verbose_printf("comp #%d, len %f R, sep %f R, len/sep %f; ", 0, m.length0, m.chord0, m.length0 / m.chord0);
-    dna_verbose_printf("comp #%d, len %f R, sep %f R, len/sep %f; ", 1, m.length1, m.chord1, m.length1 / m.chord1);
+    dna_verbose_printf("comp #%d, len %f R, sep %f R, len/sep %f; ", 0, m.length0, m.chord0,
+                       m.length0 / m.chord0);
+    dna_verbose_printf("comp #%d, len %f R, sep %f R, len/sep %f; ", 1, m.length1, m.chord1,
+                       m.length1 / m.chord1);
 }
 
 // The totals over both loop pairs and the post-recombination knot of a success.
@@ -81,9 +83,10 @@ void run_dna_search(bool is_integer, int count, double seconds, const char* limi
     dna_verbose_printf("trial limit = %d, time limit = %.2fs (%s)\n", trial_limit, time_limit,
                        format_duration(time_limit).c_str());
     dna_verbose_printf("looking for %.3f < acnI < %.3f, ", s.acn_i_min, s.acn_i_max);
-    dna_verbose_printf("int angle %.2f-%.2f deg", acos_degrees(s.interior_cos_max), acos_degrees(s.interior_cos_min));
-    dna_verbose_printf(", %.3f < acnD < %.3f, Nedges = %d, lengths = %.3f,%.3f R.\n", s.acn_d_min, s.acn_d_max,
-                       s.edges, s.length0, s.length1);
+    dna_verbose_printf("int angle %.2f-%.2f deg", acos_degrees(s.interior_cos_max),
+                       acos_degrees(s.interior_cos_min));
+    dna_verbose_printf(", %.3f < acnD < %.3f, Nedges = %d, lengths = %.3f,%.3f R.\n", s.acn_d_min,
+                       s.acn_d_max, s.edges, s.length0, s.length1);
     const double start = program_clock_now();
     const double deadline = start + time_limit;
     dna_solution_found = 0;
@@ -102,8 +105,8 @@ void run_dna_search(bool is_integer, int count, double seconds, const char* limi
         complete_solution_record();
         if (dna_csv_is_open()) dna_record_solution();
         prm::svdate = 1;
-        dna_verbose_printf("Success after %d trials, acnA = %f, acnB = %f.  Interior angle = %.2f degrees\n", trials,
-                           rec.inverse.acn, rec.direct.acn, acos_degrees(rec.interior_cos));
+        dna_verbose_printf("Success after %d trials, acnA = %f, acnB = %f.  Interior angle = %.2f degrees\n",
+                           trials, rec.inverse.acn, rec.direct.acn, acos_degrees(rec.interior_cos));
         print_loop_pair("I: ", rec.inverse);
         print_loop_pair("\nD: ", rec.direct);
         print_if_verbose("\n");
@@ -229,15 +232,16 @@ int handle_DNAL_section(FILE* f, StagedLink& link) {
     if (length == 128) {
         for (double& v : d.values)
             if (!read_real(v, f)) return refuse_short_read();
-        dna_verbose_printf("ACN = %f, swrithe = %f, len0 = %f, len1 = %f\n", d.values[0], d.values[1], d.values[2],
-                           d.values[3]);
+        dna_verbose_printf("ACN = %f, swrithe = %f, len0 = %f, len1 = %f\n", d.values[0], d.values[1],
+                           d.values[2], d.values[3]);
         if (!read_real(d.radius, f)) return refuse_short_read();
         if (!std::isfinite(d.radius) || d.radius <= 0) {
             report_printf("!non-finite %s in %s section", "radius", "DNAL");
             return 0;
         }
         d.radius_given = true;
-        if (d.radius != utility_sphere_radius) dna_verbose_printf("Changing radius of utility sphere to %f.\n", d.radius);
+        if (d.radius != utility_sphere_radius)
+            dna_verbose_printf("Changing radius of utility sphere to %f.\n", d.radius);
     }
     if (length != 104) {
         int32_t state = 0;

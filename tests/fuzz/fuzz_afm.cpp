@@ -36,9 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     fuzz::require(model::component_count == 1, "afm", "an accepted map is not one component");
-    fuzz::require(model::bead_count >= 1 && model::bead_count <= 65536, "afm", "an accepted map has too many beads");
-    fuzz::require(model::component_table[0].last_bead == model::bead_count - 1 && !model::component_table[0].closed,
-                  "afm", "the map's component does not hold every bead");
+    fuzz::require(model::bead_count >= 1 && model::bead_count <= 65536, "afm",
+                  "an accepted map has too many beads");
+    fuzz::require(
+        model::component_table[0].last_bead == model::bead_count - 1 && !model::component_table[0].closed,
+        "afm", "the map's component does not hold every bead");
     const Point& last = model::bead_positions[model::bead_count - 1];
     fuzz::require(std::isfinite(last.z) && last.x >= -12.80001 && last.x <= 12.70001, "afm",
                   "a bead lies off the grid");

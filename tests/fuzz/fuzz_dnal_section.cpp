@@ -35,7 +35,8 @@ void read_once(std::vector<uint8_t>& bytes, bool sized) {
     const dna::LoopGeometry& g = dna::loop_record.geometry;
     for (const Point* p : {&g.t0, &g.u0, &g.v0, &g.w0, &g.dir_t, &g.dir_u, &g.dir_v, &g.dir_w})
         require(finite(*p), "a committed point is not finite");
-    require(std::isfinite(utility_sphere_radius) && utility_sphere_radius > 0, "the sphere radius is not positive");
+    require(std::isfinite(utility_sphere_radius) && utility_sphere_radius > 0,
+            "the sphere radius is not positive");
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 # The DNA looping pages and scene in real windows: the search subpanel (CONS 1, mask 2)
 # and the display subpanel (CONS 2, mask 4) are built and shown, their buttons act (the
 # label tells "No solution" at start and "Direct (Post)" after "post" on a found
-# solution, "stop" ends a search that repeats), and every scene flag draws something
-# over the plain loops. Every run ends with a timed `exit force'.
+# solution, "HJ" adds the junction, "stop" ends a search that repeats), every scene
+# flag draws something over the plain loops, and the flags go with the preferences. Every run ends with a timed `exit force'.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -49,6 +49,12 @@ done
 step "ldna draw 63"
 settled_shot scene-all > /dev/null
 
+step "ldna draw 319
+panel click HJ
+param ncomps"
+wait_for_line "ncomps = 6" 10 && pass || fail "the HJ button did not add the four junction pieces"
+label_shown "Direct (Holliday Junction)" && pass || fail "the label did not tell the Holliday junction"
+
 step "panel set cons 2"
 screenshot "$tmp/dna-display-panel.png"
 grep -q "backface f" "$tmp/out.txt" && pass || fail "the display subpanel was not built"
@@ -68,4 +74,7 @@ after=$(grep -c "^Search failed after" "$tmp/out.txt")
 
 [ -n "${PLEXORUM_GUI_KEEP:-}" ] && cp "$tmp"/*.png "$PLEXORUM_GUI_KEEP"/ 2>/dev/null
 exit_polled
+# the display flags are kept with the preferences as an `ldna' line
+grep -qx "ldna draw 319" "$tmp/.Plexorum/guipref.pxs" 2>/dev/null && pass \
+  || fail "the preferences do not hold the line ldna draw 319"
 finish

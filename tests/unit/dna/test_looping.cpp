@@ -91,7 +91,8 @@ TEST_F(LoopingTest, EdgeCountsFollowTheLengthRatio) {
     const struct {
         double l0, l1;
         int n, e0, e1;
-    } cases[] = {{7.2, 14.4, 10, 10, 20}, {7.2, 7.2, 10, 10, 10}, {14.4, 7.2, 12, 24, 12}, {5, 7.6, 10, 10, 15}};
+    } cases[] = {
+        {7.2, 14.4, 10, 10, 20}, {7.2, 7.2, 10, 10, 10}, {14.4, 7.2, 12, 24, 12}, {5, 7.6, 10, 10, 15}};
     for (const auto& c : cases) {
         loop_settings.length0 = c.l0;
         loop_settings.length1 = c.l1;
@@ -151,7 +152,8 @@ TEST_F(LoopingTest, CloseAngleRefusesPointsTooNearEachOther) {
         if (!dna_create_arcs()) continue;
         const LoopGeometry& g = loop_record.geometry;
         for (const Point* p : {&g.v0, &g.w0})
-            for (const Point* q : {&g.t0, &g.u0}) EXPECT_LE(point_dot(*p, *q), loop_settings.close_cos + 1e-12);
+            for (const Point* q : {&g.t0, &g.u0})
+                EXPECT_LE(point_dot(*p, *q), loop_settings.close_cos + 1e-12);
     }
 }
 
