@@ -381,12 +381,12 @@ void search_or_refuse(const CommandArgs& args) {
             report_message("!Unrecognized option.");
             return;
         }
-        run_dna_search(args.kind(1) == kKindInteger, args.integer(1), args.real(1), args.word(1), false);
+        run_dna_search(args.kind(1) == kKindInteger, args.integer(1), args.real(1), false);
         return;
     }
     if (n == 2) {
         if (!args.is_number(1) && args.option(1, kTryWord)) {
-            run_dna_search(args.kind(2) == kKindInteger, args.integer(2), args.real(2), args.word(2), true);
+            run_dna_search(args.kind(2) == kKindInteger, args.integer(2), args.real(2), true);
             return;
         }
         report_message("!Unrecognized option.");

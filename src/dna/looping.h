@@ -116,9 +116,9 @@ void dna_make_holliday_junction();
 bool dna_holliday_segment(const Point& a, const Point& b);
 // Sample rays of the cones and fans about the origin.
 void dna_make_figure(int count1, int count2, double height1, double height2);
-// The search: limits from the limit word (a count or a time); with retry a failure is
-// queued again as "ldna try WORD".
-void run_dna_search(bool is_integer, int count, double seconds, const char* limit_word, bool retry);
+// The search: a trial limit (is_integer) or a time limit in seconds; with retry a
+// failure is queued again as "ldna try" with the same limit.
+void run_dna_search(bool is_integer, int count, double seconds, bool retry);
 // Rebuilds both loop pairs from the stored geometry without the ACN test.
 void remake_dna_loops();
 // The unit vector perpendicular to axis at angle a (radians) from the part of ref

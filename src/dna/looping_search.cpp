@@ -68,7 +68,7 @@ void dna_verbose_printf(const char* format, ...) {
     print_if_verbose(buffer);
 }
 
-void run_dna_search(bool is_integer, int count, double seconds, const char* limit_word, bool retry) {
+void run_dna_search(bool is_integer, int count, double seconds, bool retry) {
     int trial_limit = kNoTrialLimit;
     double time_limit = kNoTimeLimit;
     if (is_integer)
@@ -115,8 +115,13 @@ void run_dna_search(bool is_integer, int count, double seconds, const char* limi
         delete_all_components();
         if (retry) {
             dna_verbose_printf(" Trying again in %.2f seconds...\n", 0.2);
-            std::string line = std::string("ldna try ") + limit_word;
-            schedule_timed_command(0.2, line.c_str());
+            // The limit again as its number, never the word as typed.
+            char line[64];
+            if (is_integer)
+                std::snprintf(line, sizeof line, "ldna try %d", count);
+            else
+                std::snprintf(line, sizeof line, "ldna try %.17g", seconds);
+            schedule_timed_command(0.2, line);
         } else {
             print_if_verbose("\n");
         }
