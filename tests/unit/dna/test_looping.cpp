@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/parameter_table.h"
 #include "core/random.h"
 #include "dna/looping.h"
 #include "dna/looping_display.h"
@@ -178,6 +179,25 @@ TEST_F(LoopingTest, DnalLengthFollowsTheSaveLevel) {
         EXPECT_EQ(size, 4 + c.length) << c.level;
     }
     loop_record.save_level = saved_level;
+}
+
+TEST_F(LoopingTest, BackgroundValueGivesAGreyOfRoundedBytes) {
+    const double saved_value = prm::bgvalue;
+    const int saved_background = prm::background;
+    const struct {
+        double value;
+        unsigned grey;
+    } cases[] = {{0.5, 128}, {0.0, 0}, {1.0, 255}, {1.7, 255}, {-0.2, 0}};
+    for (const auto& c : cases) {
+        prm::bgvalue = c.value;
+        dna_background_value_set();
+        EXPECT_EQ(static_cast<unsigned>(prm::background), 0xff000000u | c.grey << 16 | c.grey << 8 | c.grey)
+            << c.value;
+        EXPECT_GE(prm::bgvalue, 0.0);
+        EXPECT_LE(prm::bgvalue, 1.0);
+    }
+    prm::bgvalue = saved_value;
+    prm::background = saved_background;
 }
 
 TEST_F(LoopingTest, BrowseNamesAndSteps) {
