@@ -49,8 +49,6 @@ enum DrawBits {
 };
 
 bool search_built = false, display_built = false;
-// The panel's bound values: the settings in the panel's units.
-int exclude_value = 1, method_value = 1, join_value = 2, font_value = 1;
 unsigned zone_list = 0;
 
 void redisplay() {
@@ -313,7 +311,7 @@ void dna_slider_set_stuff() {
     s.interior_cos_max = std::cos(s.interior_angle_min * kToRadians);
 }
 
-void dna_set_exclude_intradomainal() { loop_settings.exclude = exclude_value ? 1 : 0; }
+void dna_set_exclude_intradomainal() { loop_settings.exclude = loop_settings.exclude ? 1 : 0; }
 
 void dna_background_value_set() {
     prm::bgvalue = std::clamp(prm::bgvalue, 0.0, 1.0);
@@ -397,10 +395,7 @@ void exclude_changed(int, int*) { dna_set_exclude_intradomainal(); }
 void method_changed(int, int* v) { loop_settings.method = *v == 2 ? 2 : 1; }
 void join_changed(int, int* v) { loop_settings.join = *v == 2 ? 2 : 1; }
 void drawmode_changed(int, int*) { dna_showstuff(); }
-void font_changed(int, int* v) {
-    loop_display.label_font = *v;
-    redisplay();
-}
+void font_changed(int, int*) { redisplay(); }
 void browse_button(int step) { dna_browse_up_down(step); }
 
 }  // namespace
@@ -419,8 +414,7 @@ void add_dna_loop_search_panel_objects() {
     slider(386, &s.close_angle, nullptr, " close", dna_slider_set_close, 4, 239, 0, 90, sub);
     slider(385, nullptr, &s.edges, " Nedges", nullptr, 82, 239, 9, 30, sub);
     action_button("ACN", 108, 4, 227, 35, sub);
-    exclude_value = s.exclude;
-    add_panel_radio_with_callback(1, &exclude_value, " exclude intradomainal xings", exclude_changed, p, sub,
+    add_panel_radio_with_callback(1, &s.exclude, " exclude intradomainal xings", exclude_changed, p, sub,
                                   43, 227, 7, 7);
     const struct {
         const char* title;
@@ -462,11 +456,9 @@ void add_dna_loop_search_panel_objects() {
                                  22, 10, kSecondColour, p, sub);
     add_panel_button_in_subpanel(nullptr, browse_button, 1, "next", "next", ui::panel_button_colour, 134, 95,
                                  22, 10, kSecondColour, p, sub);
-    method_value = s.method == 2 ? 2 : 1;
-    join_value = s.join == 2 ? 2 : 1;
-    add_panel_radio_with_callback(0, &method_value, "default|planar", method_changed, p, sub, 4, 77, 5, 15);
+    add_panel_radio_with_callback(0, &s.method, "default|planar", method_changed, p, sub, 4, 77, 5, 15);
     add_panel_title_in_subpanel("method", p, sub, 29, 77, 30, 10);
-    add_panel_radio_with_callback(0, &join_value, "bezier|line", join_changed, p, sub, 66.4, 77, 5, 15);
+    add_panel_radio_with_callback(0, &s.join, "bezier|line", join_changed, p, sub, 66.4, 77, 5, 15);
     add_panel_title_in_subpanel("join", p, sub, 91.4, 77, 30, 10);
     action_button("remake", 109, 124.8, 80, 27.2, sub);
     action_button("--> Display", 1, 4, 4, 48, sub);
@@ -488,8 +480,7 @@ void add_dna_loop_display_panel_objects() {
     add_panel_radio_with_callback(1, &dna_drawmode,
                                   " arcs| points| vectors| cones| fans| zones| perps| chords| text",
                                   drawmode_changed, p, sub, 4, 157, 30, 54);
-    font_value = d.label_font;
-    add_panel_radio_with_callback(0, &font_value, " Helvetica| Helvetica (sm)| Times| Other", font_changed, p,
+    add_panel_radio_with_callback(0, &d.label_font, " Helvetica| Helvetica (sm)| Times| Other", font_changed, p,
                                   sub, 34, 187, 30, 24);
     slider(385, &prm::cyl_rad, nullptr, " cyl-rad", redisplay_callback, 4, 145, 0.02, 2, sub);
     slider(385, &d.label_offset, nullptr, " offset", redisplay_callback, 4, 133, 0.2, 2, sub);
