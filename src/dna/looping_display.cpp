@@ -414,8 +414,8 @@ void add_dna_loop_search_panel_objects() {
     slider(386, &s.close_angle, nullptr, " close", dna_slider_set_close, 4, 239, 0, 90, sub);
     slider(385, nullptr, &s.edges, " Nedges", nullptr, 82, 239, 9, 30, sub);
     action_button("ACN", 108, 4, 227, 35, sub);
-    add_panel_radio_with_callback(1, &s.exclude, " exclude intradomainal xings", exclude_changed, p, sub,
-                                  43, 227, 7, 7);
+    add_panel_radio_with_callback(1, &s.exclude, " exclude intradomainal xings", exclude_changed, p, sub, 43,
+                                  227, 7, 7);
     const struct {
         const char* title;
         double *lo, *hi;
@@ -480,8 +480,8 @@ void add_dna_loop_display_panel_objects() {
     add_panel_radio_with_callback(1, &dna_drawmode,
                                   " arcs| points| vectors| cones| fans| zones| perps| chords| text",
                                   drawmode_changed, p, sub, 4, 157, 30, 54);
-    add_panel_radio_with_callback(0, &d.label_font, " Helvetica| Helvetica (sm)| Times| Other", font_changed, p,
-                                  sub, 34, 187, 30, 24);
+    add_panel_radio_with_callback(0, &d.label_font, " Helvetica| Helvetica (sm)| Times| Other", font_changed,
+                                  p, sub, 34, 187, 30, 24);
     slider(385, &prm::cyl_rad, nullptr, " cyl-rad", redisplay_callback, 4, 145, 0.02, 2, sub);
     slider(385, &d.label_offset, nullptr, " offset", redisplay_callback, 4, 133, 0.2, 2, sub);
     slider(385, &d.vector_scale, nullptr, " vscale", redisplay_callback, 4, 121, 0.2, 2, sub);
