@@ -290,6 +290,37 @@ def link_fixtures(folder):
     kf.endf().write(folder, "whitehead.k")
 
 
+def dnal_payload(length):
+    """A DNAL section of one of its layouts: 104 (points and target lengths), 108 (the
+    loop state first), 128 (ACN, space writhe, two loop lengths and the sphere radius
+    before that); any other length is filler bytes."""
+    points = [(0, 0, 1), (1, 0, 0), (0, 1, 0), (0, -1, 0),
+              (0, 0.6, 0.8), (0.8, 0, 0.6), (0, 0.8, 0.6), (0.6, -0.8, 0)]
+    tail = b"".join(struct.pack(">fff", *p) for p in points) + struct.pack(">ff", 7.2, 14.4)
+    if length == 104:
+        return tail
+    if length == 108:
+        return struct.pack(">i", 1) + tail
+    if length == 128:
+        return struct.pack(">fffff", 0.05, 0.01, 7.25, 14.5, 7.5) + struct.pack(">i", 2) + tail
+    return bytes(range(length))
+
+
+def dna_fixtures(folder, dna_folder):
+    """Knot files with a DNAL section of each length (two open loops), and an AFM height
+    file that ends after 1000 of its 65536 values."""
+    for length in (104, 108, 128, 50):
+        kf = KnotFile().name("dnal %d" % length)
+        kf.section("DNAL", dnal_payload(length))
+        kf.comp().attr(False).locf([(7.5, 0, 0), (8, 1, 0), (7.5, 2, 0)])
+        kf.comp().attr(False).locf([(-7.5, 0, 0), (-8, 1, 0), (-7.5, 2, 0)])
+        kf.endf().write(folder, "dnal_%d.k" % length)
+    os.makedirs(dna_folder, exist_ok=True)
+    with open(os.path.join(dna_folder, "h.afm"), "w") as f:
+        for r in range(4):
+            f.write(" ".join(str((r * 250 + c) % 17 - 8) for c in range(250)) + "\n")
+
+
 def big_fixtures(folder):
     os.makedirs(folder, exist_ok=True)
     for length in (1000000, 1000001):
@@ -305,3 +336,4 @@ if __name__ == "__main__":
         folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, "..", "tests", "fixtures", "knots")
         fixtures(folder)
         link_fixtures(folder)
+        dna_fixtures(folder, os.path.join(folder, "..", "dna"))

@@ -9,6 +9,8 @@
 #include "core/output.h"
 #include "core/scripts.h"
 #include "core/utilities.h"
+#include "devtools/rational_crossings.h"
+#include "dna/looping.h"
 #include "model/snapshots.h"
 #include "ui/command_buttons.h"
 #include "ui/function_keys.h"
@@ -37,6 +39,8 @@ static void connect_main_panel() {
 
 void register_core_file_commands() {
     connect_main_panel();
+    // The DNA figure of sample rays adds its segments through the developer commands.
+    set_test_new_comp(test_new_comp);
     register_command("glmatrix", glmatrix_command);
     register_command("reset", reset_command);
     register_command("record", record_command);

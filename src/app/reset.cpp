@@ -24,6 +24,8 @@
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
 #include "dna/bptriads.h"
+#include "dna/dna.h"
+#include "dna/looping.h"
 #include "export/frames.h"
 #include "export/movie.h"
 #include "export/postscript_options.h"
@@ -197,6 +199,7 @@ void view_home_and_drawing_mode(ResetRun&) {
     reset_knot_drawing_mode();
     reset_per_component_radii();
     reset_tangle_holders();
+    reset_dna_loop_state();
 }
 
 void until_settings(ResetRun&) { reset_until_settings(); }
@@ -228,6 +231,7 @@ void view_panel_and_gl_state(ResetRun&) {
     reset_procomp();
     // The base-pair display's atom shape and triad scale are read headless too.
     reset_bptriad_display();
+    reset_dna_drawmode();
     // The selection: no pick, no select mode, no hovered component, no callback command,
     // the edit callbacks not installed and no bead held.
     reset_select_callbacks_mark();

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdio>
 
-// Writes "dna draw %d" when the DNA display flags differ from 1.
+// Writes "ldna draw %d" when the DNA display flags differ from 1.
 void write_dna_gui_pref(FILE* f);
 
 // Frees every worm.
@@ -16,6 +16,8 @@ namespace dna {
 // dna_display_hook before the scene and draw_dna_post after it.
 extern int dna_drawmode;
 }  // namespace dna
+// Reset step: the display flags back to 1.
+void reset_dna_drawmode();
 void dna_display_hook();
 void draw_dna_post();
 // The base-pair triads (drawing-mode letter T).

@@ -6,11 +6,13 @@
 #include "core/files.h"
 #include "core/output.h"
 #include "core/parameters.h"
+#include "core/runtime.h"
 #include "dna/base_models.h"
 #include "dna/base_pairs.h"
 #include "dna/bptriads.h"
 #include "dna/dna_command.h"
 #include "model/vector.h"
+#include "sound/speech.h"
 #include "ui/windows.h"
 
 using namespace dna;
@@ -152,6 +154,26 @@ void dna_base(const CommandArgs& args) {
     std::fclose(f);
 }
 
+// `sing [COMPONENT [VOICE]]`: the component's letters spoken one by one in the
+// background (nothing is started in secure mode); the line is printed as well.
+void sing_sequence(const CommandArgs& args) {
+    if (atgc_kounter <= 0 || atgc.empty()) return;
+    const int c = args.count() >= 2 ? args.integer(2) : 0;
+    if (c < 0 || c >= atgc_kounter || c >= static_cast<int>(atgc.size()) || !atgc[c]) return;
+    const std::string voice = args.count() >= 3 ? args.word(3) : kDnaVoices[bp_voice];
+    const std::string& text = *atgc[c];
+    std::string letters;
+    for (size_t i = 0; i < text.size() && i < 108; i++) {
+        const char ch = text[i];
+        if (ch < 'A' || ch > 'Z') continue;
+        if (!letters.empty()) letters += ' ';
+        letters += ch;
+    }
+    print_printf("\n\n>>>espeak-ng -v \"%s\" %s<<<\n\n", voice.c_str(), letters.c_str());
+    if (core::secure_mode || letters.empty()) return;
+    speak_text_in_voice(letters.c_str(), voice.c_str(), true);
+}
+
 COMMAND_HANDLER(bptriad_command) {
     ensure_triad_array();
     ensure_atgc_table();
@@ -200,7 +222,7 @@ COMMAND_HANDLER(bptriad_command) {
         case DnaWord::sequence: assign_base_sequence(args.word(2)); return;
         case DnaWord::base: dna_base(args); return;
         case DnaWord::txt: show_sequence_labels(); return;
-        case DnaWord::sing: report_printf("!`dna %s' is not available yet", args.word(1)); return;
+        case DnaWord::sing: sing_sequence(args); return;
     }
 }
 

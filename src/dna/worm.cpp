@@ -119,11 +119,3 @@ void register_worm_commands() {
     single_purpose_layers().enter("triads", KnotLayer{kDrawTriads, draw_bptriads, kArrowMaterialList},
                                   kLayerTriads);
 }
-
-// The DNA display flags come with the DNA looping search; until then they are at their
-// default.
-void write_dna_gui_pref(FILE*) {}
-
-// Placeholder body: height maps come with the DNA looping search; until then no height
-// map is read.
-int read_afm_file(const char*, const int*, const double*) { return 0; }

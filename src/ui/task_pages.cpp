@@ -108,8 +108,11 @@ void enter_comp(unsigned) {
 // ---------------------------------------------------------------------------
 // CONS
 
+void (*cons_subpanel_builder)(unsigned subpanel) = nullptr;
+
 void enter_cons(unsigned subpanel) {
     if (subpanel == 1) build_constructions_panel();
+    if (subpanel != 1 && cons_subpanel_builder) cons_subpanel_builder(subpanel);
 }
 
 void enter_lorenz(unsigned) { build_lorenz_panel(); }
@@ -120,6 +123,8 @@ void enter_cat(unsigned) { build_catalogue_panel(); }
 
 // ---------------------------------------------------------------------------
 // COMP
+
+void set_cons_subpanel_builder(void (*builder)(unsigned subpanel)) { cons_subpanel_builder = builder; }
 
 void build_computations_panel() {
     if (built.comp) return;

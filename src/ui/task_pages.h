@@ -60,5 +60,9 @@ void chain_changed();
 // the size from 3 to 8.
 void decorative_knot_button(int code);
 
+// The builder of the CONS page's other subpanels (the DNA looping search and display),
+// called on entering the page with a subpanel other than 1; none at start.
+void set_cons_subpanel_builder(void (*builder)(unsigned subpanel));
+
 // Forgets which of these pages were built (tests of a fresh panel).
 void forget_task_pages();

@@ -356,6 +356,8 @@ const WayOut kWaysOut[] = {
     {"OBJ surface files, one a component", "new = 0;unknot 4 1 5 0 0 0 0 1;objout victim",
      "writing an OBJ file"},
     {"line OBJ file", "lobjout victim", "writing an OBJ file"},
+    {"DNA looping solution files", "ldna write victim", "writing the DNA looping solution"},
+    {"DNA looping CSV record", "ldna fopen victim", "writing the DNA looping record"},
     {"JVX model", "jvxout victim", "writing a JVX file"},
     {"SDL faces", "Debug = 1;psdl victim", "writing an SDL file"},
     {"SDL patch", "sdl victim", "writing an SDL file"},

@@ -131,6 +131,11 @@ const PassedOn kPassedOn[] = {
      "and texts of strings in quotes with every quote and \";\" taken out"},
     {"physics/stats.cpp", "line", 1, "a fixed list of literal lines"},
     {"construct/helices.cpp", "line.c_str()", 1, "the name \"helix\" and numbers, in quotes"},
+    {"dna/looping.cpp", "line", 2,
+     "the tube radius lines of the Holliday junction: fixed words and a number"},
+    {"dna/looping_display.cpp", "line", 1,
+     "the DNA looping page's lines: literal lines, the status label of fixed words in quotes, and "
+     "`ldna read' with a zero-filled number"},
     {"dna/bptriads.cpp", "line.c_str()", 1,
      "\"txt 10 a\" and a quoted label of a number and letters and digits only"},
     {"render/component_colours.cpp", "line", 4, "literal lines, or fixed words and numbers"},
