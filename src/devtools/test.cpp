@@ -14,6 +14,7 @@
 
 #include "construct/graph.h"
 #include "core/commands.h"
+#include "core/exhibit.h"
 #include "core/files.h"
 #include "core/interpreter.h"
 #include "core/output.h"
@@ -27,12 +28,18 @@
 #include "devtools/rational_crossings.h"
 #include "devtools/test_readers.h"
 #include "devtools/test_services.h"
+#include "io/knot_object_file.h"
 #include "model/bead_store.h"
+#include "model/conversions.h"
+#include "model/knot.h"
+#include "model/knot_ops.h"
 #include "model/segment.h"
 #include "model/store_edit.h"
 #include "model/vector.h"
+#include "model/workspace.h"
 #include "physics/codes.h"
 #include "physics/crossings.h"
+#include "physics/forces.h"
 #include "physics/geometry.h"
 #include "physics/link_extent.h"
 #include "physics/relaxation.h"
@@ -41,6 +48,8 @@
 #include "render/colours.h"
 #include "render/component_colours.h"
 #include "render/filled_projection.h"
+#include "render/image_readers.h"
+#include "render/transform.h"
 #include "ui/idle.h"
 
 using namespace devtools;
@@ -737,11 +746,137 @@ void test_parameter_adjust(const CommandArgs& args) {
     }
 }
 
+// ---- knots of the interpolation test and the binary knot files
+
+Knot& tween_knot(int which) {
+    static Knot knots[3];  // a, b and the result
+    return knots[which];
+}
+
+void test_tween(const CommandArgs& args) {
+    const int n = args.count();
+    if (n == 2 && std::strcmp(args.word(2), "a") == 0) {
+        tween_knot(0) = Knot();
+        scene_to_knot(tween_knot(0));
+        tween_knot(2) = tween_knot(0);
+        return;
+    }
+    if (n == 2 && std::strcmp(args.word(2), "b") == 0) {
+        tween_knot(1) = Knot();
+        scene_to_knot(tween_knot(1));
+        return;
+    }
+    double t = args.real(2);
+    if (n == 3 && (args.kind(2) & kKindInteger) && (args.kind(3) & kKindInteger) && args.integer(3) != 0)
+        t = (double)args.integer(2) / args.integer(3);
+    print_printf("interpolating by %.3f\n", t);
+    // the result keeps the configuration of A and takes the points in between
+    const Knot a = tween_knot(0), b = tween_knot(1);
+    Knot result = a;
+    if (!interpolate_knots(result, a, b, t)) return;
+    tween_knot(2) = result;
+    knot_to_scene(tween_knot(2));
+    prm::dirty = 1;
+}
+
+void test_bknot() {
+    FILE* file = nullptr;
+    if (!open_regular_file_on_path_quietly(test_bknot_path.c_str(), "rb", kKnotFileSizeLimit, &file)) return;
+    Knot knot;
+    const bool ok = read_knot_object_file(file, knot);
+    std::fclose(file);
+    if (!ok) {
+        report_formatted("!can't read the binary knot `%s'", test_bknot_path.c_str());
+        return;
+    }
+    knot_to_scene(knot);
+    prm::dirty = 1;
+}
+
+void test_save() {
+    if (secure_mode_refuses("saving knot files")) return;
+    run("load brunnian4.k");
+    run("open 2");
+    run("open 0");
+    Knot knot;
+    scene_to_knot(knot);
+    run("delete all");
+    print_printf("number of filaments is %d\n", (int)knot.filaments.size());
+    knot.name = "Pluto";
+    knot.meta_map["type"] = "dwarf planet";
+    knot.meta_map["orbital period"] = "247.94 years";
+    knot.meta_map["perihelion"] = "29.658 AU";
+    knot.meta_map["aphelion"] = "49.305 AU";
+    knot.meta_map["discovered"] = "February 18, 1930";
+    FILE* file = nullptr;
+    if (!open_file_on_path(test_save_path.c_str(), "wb", &file)) return;
+    write_knot_object_file(file, knot, 1);
+    close_file_checked(file);
+}
+
+// ---- force laws: f(1) / f(2) between two beads one and two units apart
+
+void test_force_ratio(void (*force)(int, int, Point&), bool mechanical) {
+    run("knot");
+    run("ago 2");
+    if (model::bead_count < 2) return;
+    model::bead_positions[0] = {0, 0, 0};
+    Point f;
+    model::bead_positions[1] = {1, 0, 0};
+    force(0, 1, f);
+    const double f1 = f.x;
+    model::bead_positions[1] = {2, 0, 0};
+    force(0, 1, f);
+    const double f2 = f.x;
+    const double ratio = mechanical ? (f1 != 0 ? f2 / f1 : 0) : (f2 != 0 ? f1 / f2 : 0);
+    const double power = std::log2(std::fabs(ratio));
+    print_printf("f1 / f2 = %f, log_2 (%f) = %f, %f\n", ratio, ratio, power, std::pow(2.0, power));
+}
+
+void test_rotate(const CommandArgs& args) {
+    const double x = (args.real(2) - 0.5) * args.real(4), y = (args.real(3) - 0.5) * args.real(4);
+    const double r = std::hypot(x, y) - args.real(5), angle = std::atan2(y, x);
+    if (r <= 0) return;
+    rotate_view_by_axis("j", 2, r * std::cos(angle));
+    rotate_view_by_axis("i", 2, r * std::sin(angle));
+}
+
+void test_pam(const char* name) {
+    int width = 0, height = 0;
+    uint32_t* pixels = load_pam(name, 0, 1.0, &width, &height);
+    if (!pixels) {
+        report_message("!test failed");
+        return;
+    }
+    print_printf("good load of PAM of size %dx%d\n", width, height);
+    std::free(pixels);
+}
+
 void run_test(T option, const CommandArgs& args) {
     // the words after `test', the option's own among them
     const int n = args.count();
     switch (option) {
         case T::nothing: return;
+        case T::cofm: {
+            // records of four numbers passed by value and back
+            const auto a = return_first_two(0, 0, 3, 4), b = return_first_two(0, 0, 22, 11);
+            for (int pass = 0; pass < 2; pass++) {
+                print_labelled_quad("va", a.first, a.second, 3, 4);
+                print_labelled_quad("vb", b.first, b.second, 22, 11);
+            }
+            return;
+        }
+        case T::tween: test_tween(args); return;
+        case T::bknot: test_bknot(); return;
+        case T::save: test_save(); return;
+        case T::contour: run_workspace_operation("from"); return;
+        case T::rotate: test_rotate(args); return;
+        case T::pelec: test_force_ratio(coulomb_repulsion_force, false); return;
+        case T::pmech:
+            test_force_ratio(args.word(1)[0] == 'a' ? anharmonic_spring_force : hooke_spring_force, true);
+            return;
+        case T::cursor: print_pointer_position(); return;
+        case T::pam: test_pam(args.word(2)); return;
         case T::mdspan: print_printf("not implemented (%d)\n", 202002); return;
         case T::rgb: {
             double h, s, v, r, g, b;
@@ -969,6 +1104,7 @@ void reset_test_command() {
 
 COMMAND_HANDLER(test_command) {
     if (!args.require(1, "!which test?")) return;
+    if (core::graphics_on) derive_force_coefficients();
     const std::optional<T> option = args.option(1, kTests);
     if (!option) {
         report_formatted("!Unknown test `%s'", args.word(1));
