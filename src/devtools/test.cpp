@@ -373,12 +373,12 @@ void show_text(const char* prefix, const std::string& text) {
 void stop_diagram_test() {
     if (diagram_test_file) std::fclose(diagram_test_file);
     diagram_test_file = nullptr;
-    set_idle_command(nullptr);
+    set_idle_command(nullptr, false);
 }
 
 void test_diagram_idle() {
     if (!diagram_test_file) {
-        set_idle_command(nullptr);
+        set_idle_command(nullptr, false);
         return;
     }
     char line[222];
@@ -393,6 +393,8 @@ void test_diagram_idle() {
         stop_diagram_test();
         return;
     }
+    // the objects of the previous line go
+    run("txt delete all");
     execute_formatted_command("txt right;txt font 4;txt c -40 %d", first);
     execute_formatted_command("txt left;txt font 3;txt c -45 %d", second);
     // the codes are letters and digits: nothing of them reaches the interpreter otherwise
@@ -437,7 +439,7 @@ void test_diagram(const CommandArgs& args) {
     diagram_test_file = file;
     diagram_test_pass = diagram_test_fail = 0;
     run("<init-diagram-test.pxs");
-    set_idle_command("test diagram .next");
+    set_idle_command("test diagram .next", false);
 }
 
 // ---- EOBJ cell
