@@ -1,5 +1,6 @@
 #include "devtools/test.h"
 
+#include <GL/freeglut.h>
 #include <dirent.h>
 #include <sys/stat.h>
 
@@ -33,6 +34,7 @@
 #include "model/conversions.h"
 #include "model/knot.h"
 #include "model/knot_ops.h"
+#include "model/pots.h"
 #include "model/segment.h"
 #include "model/store_edit.h"
 #include "model/vector.h"
@@ -51,6 +53,8 @@
 #include "render/image_readers.h"
 #include "render/transform.h"
 #include "ui/idle.h"
+#include "ui/platform.h"
+#include "ui/select.h"
 
 using namespace devtools;
 
@@ -781,6 +785,18 @@ void test_tween(const CommandArgs& args) {
     prm::dirty = 1;
 }
 
+// The pots of a grid: the link's open components joined where their ends meet.
+void test_grid() {
+    if (model::component_count == 0) run("load div.k");
+    for (const char* line : {"mode cb", "vscale = .666", "bradius = .12", "cradius = .1", "label-mode = 3",
+                             "show labels grid orient"})
+        run(line);
+    Knot knot;
+    scene_to_knot(knot);
+    knot.name = "Zevezo";
+    build_pots_from_knot(knot);
+}
+
 void test_bknot() {
     FILE* file = nullptr;
     if (!open_regular_file_on_path_quietly(test_bknot_path.c_str(), "rb", kKnotFileSizeLimit, &file)) return;
@@ -869,6 +885,18 @@ void run_test(T option, const CommandArgs& args) {
             return;
         }
         case T::tween: test_tween(args); return;
+        case T::grid: test_grid(); return;
+        case T::select:
+            if (core::graphics_on)
+                platform_set_passive_motion_callback(args.integer(2) ? mouse_move_select : nullptr);
+            print_printf(args.integer(2) ? "select on\n" : "select off\n");
+            return;
+        case T::time: {
+            const double global = program_clock_seconds() * 1000;
+            const int glut = core::graphics_on ? glutGet(GLUT_ELAPSED_TIME) : 0;
+            print_printf("global %.0f, glut %d, diff %.0f\n", global, glut, global - glut);
+            return;
+        }
         case T::bknot: test_bknot(); return;
         case T::save: test_save(); return;
         case T::contour: run_workspace_operation("from"); return;
