@@ -40,6 +40,7 @@
 #include "model/vector.h"
 #include "model/workspace.h"
 #include "physics/codes.h"
+#include "physics/crossing_list.h"
 #include "physics/crossings.h"
 #include "physics/forces.h"
 #include "physics/geometry.h"
@@ -886,6 +887,11 @@ void run_test(T option, const CommandArgs& args) {
         }
         case T::tween: test_tween(args); return;
         case T::grid: test_grid(); return;
+        case T::xing: {
+            double x = 0, y = 0;
+            crossing_info(1, -1, &x, &y, nullptr);
+            return;
+        }
         case T::select:
             if (core::graphics_on)
                 platform_set_passive_motion_callback(args.integer(2) ? mouse_move_select : nullptr);
