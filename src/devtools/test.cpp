@@ -371,7 +371,10 @@ void test_data(const CommandArgs& args) {
 // ---- diagram harness
 
 // Runs the command lines of PREFIX followed by the text as one quoted word.
-void show_text(const char* prefix, const std::string& text) {
+void show_text(const char* prefix, const std::string& label) {
+    std::string text;
+    for (char c : label)
+        if (c != '"' && c != ';' && c != '%' && c != '\\') text += c;
     execute_command_string((std::string(prefix) + " \"" + text + "\"").c_str());
 }
 
