@@ -144,3 +144,5 @@ void register_fourd_panel_commands();  // src/fourd/fourd_panel.cpp
 void register_export_panel_commands();  // src/export/export_panel.cpp
 void register_tangle_test_services_commands();  // src/tangles/test_service_slots.cpp
 void register_sound_test_services_commands();  // src/sound/test_service_slots.cpp
+void register_links_test_services_commands();  // src/links/test_service_slots.cpp
+void register_export_test_services_commands();  // src/export/test_service_slots.cpp

@@ -86,6 +86,8 @@ namespace {
 
 TangleTestServices tangle_services;
 SoundTestServices sound_services;
+LinksTestServices links_services;
+ExportTestServices export_services;
 
 enum class T {
     select,
@@ -890,6 +892,22 @@ void run_test(T option, const CommandArgs& args) {
         }
         case T::tween: test_tween(args); return;
         case T::grid: test_grid(); return;
+        case T::env: {
+            int major = 0, minor = 0;
+            if (links_services.environment) links_services.environment(&major, &minor);
+            print_printf("%d.%d\n", major, minor);
+            return;
+        }
+        case T::mrc: {
+            // with no name the map of the original experiment
+            const char* name = n <= 1 ? "3DBrdU1aFPS1_2Xbl3_Z125.mrc" : args.word(2);
+            int nx = 0, ny = 0, nz = 0;
+            if (export_services.read_mrc && export_services.read_mrc(name, &nx, &ny, &nz))
+                print_printf("good load of MRC of size %dx%dx%d\n", nx, ny, nz);
+            else
+                report_message("!test failed");
+            return;
+        }
         case T::xing: {
             double x = 0, y = 0;
             crossing_info(1, -1, &x, &y, nullptr);
@@ -1118,6 +1136,8 @@ void run_test(T option, const CommandArgs& args) {
 void install_tangle_test_services(const TangleTestServices& services) { tangle_services = services; }
 const TangleTestServices& tangle_test_services() { return tangle_services; }
 void install_sound_test_services(const SoundTestServices& services) { sound_services = services; }
+void install_links_test_services(const LinksTestServices& services) { links_services = services; }
+void install_export_test_services(const ExportTestServices& services) { export_services = services; }
 
 uint8_t* pixel_at(bitmap_t& image, int x, int y) { return image.pixels + ((size_t)y * image.width + x) * 3; }
 

@@ -1,5 +1,5 @@
 // What the developer `test` command needs of the libraries that stand beside it: the
-// tangle and sound libraries fill the slots at start-up.
+// tangle, sound, links and export libraries fill the slots at start-up.
 #pragma once
 #include <cstdint>
 #include <optional>
@@ -24,3 +24,15 @@ struct SoundTestServices {
     void (*report_oal_option_retired)() = nullptr;
 };
 void install_sound_test_services(const SoundTestServices& services);
+
+struct LinksTestServices {
+    // The operating system's major and minor version (also logs the environment).
+    void (*environment)(int* major, int* minor) = nullptr;
+};
+void install_links_test_services(const LinksTestServices& services);
+
+struct ExportTestServices {
+    // Reads an MRC density map and its sizes; false after a report.
+    bool (*read_mrc)(const char* path, int* nx, int* ny, int* nz) = nullptr;
+};
+void install_export_test_services(const ExportTestServices& services);
