@@ -335,17 +335,10 @@ void test_data(const CommandArgs& args) {
         }
         if (secure_mode_refuses("writing a data file")) return;
         const std::string name = std::string(args.word(2)) + ".csv";
-        // in the working folder: a plain name only
-        if (!is_plain_file_name(name.c_str())) {
-            report_formatted("!Can't open file `%s' for output!", name.c_str());
-            return;
-        }
-        if (prm::noclobber && access(name.c_str(), F_OK) == 0) {
-            report_formatted("!Can't open file `%s' for output!", name.c_str());
-            return;
-        }
-        FILE* file = std::fopen(name.c_str(), "w");
-        if (!file) {
+        FILE* file = nullptr;
+        // along the write path (the working folder first), honouring noclobber
+        quiet_next_open_failure();
+        if (!open_file_on_path(name.c_str(), "w", &file)) {
             report_formatted("!Can't open file `%s' for output!", name.c_str());
             return;
         }
@@ -589,12 +582,8 @@ void test_lzw() {
         report_message("!major failure!");
         return;
     }
-    if (prm::noclobber && access("c-test.dat", F_OK) == 0) {
-        report_message("!major failure!");
-        return;
-    }
-    FILE* out = std::fopen("c-test.dat", "wb");
-    if (!out) {
+    FILE* out = nullptr;
+    if (!open_file_on_path("c-test.dat", "wb", &out)) {
         report_message("!major failure!");
         return;
     }
