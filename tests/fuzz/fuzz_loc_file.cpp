@@ -1,13 +1,11 @@
 // The reader of the file "loc" of `test tetra` (three lines of right ascension,
-// declination and distance) and the settings file of the entangling exercise: the
-// input is the file. Whatever is read is finite, and a key stays within eight digits.
+// declination and distance): the input is the file. Whatever is read is finite.
 #include <cmath>
 #include <cstdint>
 #include <string>
 
 #include "devtools/test_readers.h"
 #include "fuzz_support.h"
-#include "physics/entangling_settings.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::start_up_once();
