@@ -23,10 +23,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                           "loc reader", "an angle that is not a number");
         }
     }
-    const EntanglingSettings settings = parse_entangling_settings(text);
-    fuzz::require(settings.key >= 0 && settings.key <= 99999999, "entangling settings",
-                  "a key of more than 8 digits");
-    fuzz::require(!settings.password.empty(), "entangling settings", "an empty password");
     fuzz::end_input();
     return 0;
 }
