@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "construct/construction_room.h"
 #include "construct/graph.h"
 #include "core/commands.h"
 #include "core/exhibit.h"
@@ -48,11 +49,13 @@
 #include "physics/relaxation.h"
 #include "physics/utility_sphere.h"
 #include "physics/writhe.h"
+#include "render/camera.h"
 #include "render/colours.h"
 #include "render/component_colours.h"
 #include "render/filled_projection.h"
 #include "render/image_readers.h"
 #include "render/transform.h"
+#include "render/view.h"
 #include "ui/idle.h"
 #include "ui/platform.h"
 #include "ui/select.h"
@@ -865,6 +868,55 @@ void test_pam(const char* name) {
     std::free(pixels);
 }
 
+// ---- the view window's projection
+
+// The viewport's centre and half its smaller side, in window pixels.
+void viewport_frame(double& cx, double& cy, double& half) {
+    const int* v = render::saved_viewport;
+    cx = v[0] + v[2] / 2.0;
+    cy = v[1] + v[3] / 2.0;
+    half = std::min(v[2], v[3]) / 2.0;
+}
+
+void test_project() {
+    refresh_view_matrices();
+    for (int i = 0; i < model::bead_count; i++) {
+        Point w;
+        project_to_window(w, model::bead_positions[i]);
+        print_printf("(%f, %f, %f)  ", w.x, w.y, w.z);
+    }
+    print_printf("\n");
+}
+
+void test_unproject() {
+    refresh_view_matrices();
+    double cx, cy, half;
+    viewport_frame(cx, cy, half);
+    for (int i = 0; i < model::bead_count; i++) {
+        const Point& p = model::bead_positions[i];
+        const Point window{cx + p.x * half, cy + p.y * half, p.z};
+        unproject_from_window(model::bead_positions[i], window);
+    }
+    prm::dirty = 1;
+}
+
+void test_depth() {
+    constexpr int kBeads = 201;
+    mark_view_matrices_stale();
+    refresh_view_matrices();
+    if (!reserve_construction_space(kBeads, 1, true)) return;
+    run("delete all");
+    double cx, cy, half;
+    viewport_frame(cx, cy, half);
+    for (int k = 0; k < kBeads; k++) {
+        Point p;
+        unproject_from_window(p, Point{cx, cy, k / 200.0});
+        model::bead_positions[model::bead_count + k] = Point{(k - 100) / 10.0, p.z, 0};
+    }
+    add_component_from_new_beads(kBeads, 0);
+    run("fitto npy 10.0");
+}
+
 void run_test(T option, const CommandArgs& args) {
     // the words after `test', the option's own among them
     const int n = args.count();
@@ -881,6 +933,15 @@ void run_test(T option, const CommandArgs& args) {
         }
         case T::tween: test_tween(args); return;
         case T::grid: test_grid(); return;
+        case T::project:
+            if (core::graphics_on) test_project();
+            return;
+        case T::unproject:
+            if (core::graphics_on) test_unproject();
+            return;
+        case T::depth:
+            if (core::graphics_on) test_depth();
+            return;
         case T::env: {
             int major = 0, minor = 0;
             if (links_services.environment) links_services.environment(&major, &minor);
