@@ -917,6 +917,20 @@ void test_depth() {
     run("fitto npy 10.0");
 }
 
+// The view rotation between two frames, each given by its first two axes.
+void test_view_interpolation(const CommandArgs& args) {
+    auto axis = [&](int k) { return Point{args.real(k), args.real(k + 1), args.real(k + 2)}; };
+    Matrix4 from, to, view;
+    matrix4_from_axes(from.data(), axis(2), axis(5));
+    matrix4_from_axes(to.data(), axis(8), axis(11));
+    double t = args.real(14);
+    if (args.real(15) != 0) t /= args.real(15);
+    if (prm::verbose > 1) print_printf("Interpolating orientation matrix by %f\n", t);
+    interpolate_frame_matrix(view, from, to, t);
+    set_view_rotation_matrix(view);
+    view_rotation_changed();
+}
+
 void run_test(T option, const CommandArgs& args) {
     // the words after `test', the option's own among them
     const int n = args.count();
@@ -933,6 +947,8 @@ void run_test(T option, const CommandArgs& args) {
         }
         case T::tween: test_tween(args); return;
         case T::grid: test_grid(); return;
+        case T::view: test_view_interpolation(args); return;
+        case T::rays: show_rays_from_triad_file(); return;
         case T::project:
             if (core::graphics_on) test_project();
             return;
