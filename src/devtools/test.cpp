@@ -931,6 +931,35 @@ void test_view_interpolation(const CommandArgs& args) {
     view_rotation_changed();
 }
 
+// ---- the electrostatic term: its cost, and the alternative form against it
+
+void test_elec_timing() {
+    const double start = program_clock_seconds();
+    for (int i = 0; i < 10; i++) add_elec_forces();
+    print_printf("%d ms\n", (int)std::lround((program_clock_seconds() - start) * 1000));
+}
+
+void test_falloff() {
+    if (model::bead_count < 1) return;
+    for (int i = 0; i < model::bead_count; i++) model::bead_velocities[i] = model::bead_forces[i] = Point{};
+    add_aelec_forces();
+    for (int i = 0; i < model::bead_count; i++) {
+        model::bead_velocities[i] = model::bead_forces[i];
+        model::bead_forces[i] = Point{};
+    }
+    add_elec_forces();
+    double low = 0, high = 0;
+    int low_bead = -1, high_bead = -1;
+    for (int i = 0; i < model::bead_count; i++) {
+        const double f = point_length(model::bead_forces[i]);
+        if (f == 0) continue;
+        const double ratio = point_length(model::bead_velocities[i]) / f;
+        if (low_bead < 0 || ratio < low) low = ratio, low_bead = i;
+        if (high_bead < 0 || ratio > high) high = ratio, high_bead = i;
+    }
+    print_printf("min = %f for bead %d, max = %f for bead %d.\n", low, low_bead, high, high_bead);
+}
+
 void run_test(T option, const CommandArgs& args) {
     // the words after `test', the option's own among them
     const int n = args.count();
@@ -947,6 +976,8 @@ void run_test(T option, const CommandArgs& args) {
         }
         case T::tween: test_tween(args); return;
         case T::grid: test_grid(); return;
+        case T::elec: test_elec_timing(); return;
+        case T::falloff: test_falloff(); return;
         case T::view: test_view_interpolation(args); return;
         case T::rays: show_rays_from_triad_file(); return;
         case T::project:
