@@ -31,6 +31,7 @@ void register_all_commands() {
     register_edit_commands();
     register_energy_commands();
     register_entangling_commands();
+    register_fun_commands();
     register_eqclass_commands();
     register_timer_commands();
     register_keyboard_commands();
@@ -146,6 +147,10 @@ void register_all_commands() {
     register_export_panel_commands();
     register_fourd_scene_commands();
     register_fourd_exports_commands();
+    register_tangle_test_services_commands();
+    register_sound_test_services_commands();
+    register_links_test_services_commands();
+    register_export_test_services_commands();
     register_command("cdinfo", print_command_statistics);
     register_command("cdclear", clear_command_statistics);
 }

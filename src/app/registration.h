@@ -31,6 +31,7 @@ void register_edge_commands();  // src/physics/edges.cpp
 void register_edit_commands();  // src/ui/edit.cpp
 void register_energy_commands();  // src/physics/energy_commands.cpp
 void register_entangling_commands();  // src/devtools/entangling.cpp
+void register_fun_commands();  // src/devtools/fun.cpp
 void register_eqclass_commands();  // src/lattice/eqclass.cpp
 void register_timer_commands();  // src/core/timed_commands.cpp
 void register_keyboard_commands();  // src/ui/keyboard.cpp
@@ -146,3 +147,7 @@ void register_spin_file_commands();  // src/fourd/spin_files.cpp
 void register_export_panel_commands();  // src/export/export_panel.cpp
 void register_fourd_scene_commands();  // src/fourd/scene.cpp
 void register_fourd_exports_commands();  // src/fourd/exports.cpp
+void register_tangle_test_services_commands();  // src/tangles/test_service_slots.cpp
+void register_sound_test_services_commands();  // src/sound/test_service_slots.cpp
+void register_links_test_services_commands();  // src/links/test_service_slots.cpp
+void register_export_test_services_commands();  // src/export/test_service_slots.cpp

@@ -20,6 +20,7 @@
 #include "model/conversions.h"
 #include "physics/crossings.h"
 #include "physics/data.h"
+#include "physics/entangling_settings.h"
 
 using namespace physics;
 
@@ -267,8 +268,7 @@ void compute_code(bool details, bool password, const char* file_name) {
         }
         if (dowker_code_option) {
             std::fprintf(file, "%d %d\n", model::bead_count, model::component_count);
-            if (password)
-                std::fprintf(file, "%s\n", entangling_password.empty() ? "a" : entangling_password.c_str());
+            if (password) std::fprintf(file, "%s\n", entangling_password_for_files().c_str());
         }
     }
     run_code_pass(file, file_name ? file_name : "", details);

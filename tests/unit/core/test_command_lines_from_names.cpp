@@ -177,6 +177,16 @@ const PassedOn kPassedOn[] = {
      1,
      "the outside grid line: a number, two words of letters, digits, \".\", \"_\" and \"-\" only, and "
      "numbers"},
+    {"devtools/entangling.cpp", "line.c_str()", 1,
+     "\"construct carc\" with the key, numbers and the user's words, refused when they hold \";\", "
+     "\"%\", a double quote, \"<\", \">\" or \"|\""},
+    {"devtools/fun.cpp", "line", 1, "the demonstration's own fixed lines"},
+    {"devtools/test.cpp", "line", 2,
+     "the test command's own fixed lines, and trial lines of fixed words and numbers"},
+    {"devtools/test.cpp", R"("diagram %s", safe.c_str())", 1,
+     "a code of a test file kept to letters, digits, blanks, \"+\" and \"-\""},
+    {"devtools/test.cpp", R"((std::string(prefix) + " \"" + text + "\"").c_str())", 1,
+     "fixed txt words and a label quoted as one word, with no quote, \";\" or \"%\" left in it"},
 };
 
 std::string read_file(const std::filesystem::path& path) {

@@ -1,0 +1,38 @@
+// What the developer `test` command needs of the libraries that stand beside it: the
+// tangle, sound, links and export libraries fill the slots at start-up.
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct TangleTestServices {
+    // The decoded bytes of an LZWE file, or nothing after the reader's own message.
+    std::optional<std::vector<uint8_t>> (*read_lzwe)(const std::string& path, bool verbose) = nullptr;
+    // The rational tangles up to limit crossings from position skip of the zoo (p, q);
+    // ok false and the generator's error text on a refusal.
+    std::vector<std::pair<int, int>> (*zoo_fractions)(int limit, long long skip, bool& ok,
+                                                      std::string& error) = nullptr;
+};
+
+void install_tangle_test_services(const TangleTestServices& services);
+const TangleTestServices& tangle_test_services();
+
+struct SoundTestServices {
+    // What the retired OpenAL option prints.
+    void (*report_oal_option_retired)() = nullptr;
+};
+void install_sound_test_services(const SoundTestServices& services);
+
+struct LinksTestServices {
+    // The operating system's major and minor version (also logs the environment).
+    void (*environment)(int* major, int* minor) = nullptr;
+};
+void install_links_test_services(const LinksTestServices& services);
+
+struct ExportTestServices {
+    // Reads an MRC density map and its sizes; false after a report.
+    bool (*read_mrc)(const char* path, int* nx, int* ny, int* nz) = nullptr;
+};
+void install_export_test_services(const ExportTestServices& services);
