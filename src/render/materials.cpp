@@ -21,6 +21,7 @@
 #include "physics/forces.h"
 #include "render/colours.h"
 #include "render/component_colours.h"
+#include "render/portals.h"
 #include "render/display_functions.h"
 #include "render/frame.h"
 #include "render/primitives.h"
@@ -87,20 +88,24 @@ int material_index(const char* name) {
 
 static void make_view_window_current() { make_window_current(kViewWindow); }
 
-void compile_material_list(int index) {
-    if (!core::graphics_on || index < 0 || index >= kMaterialListCount) return;
-    const Material& m = material_table[index];
-    if (!material_display_lists[index]) material_display_lists[index] = glGenLists(1);
+// The material's five properties, as the list holds them (or sent now outside a list).
+static void send_material(const Material& m) {
     const GLfloat ambient[4] = {m.ambient[0], m.ambient[1], m.ambient[2], m.alpha};
     const GLfloat diffuse[4] = {m.diffuse[0], m.diffuse[1], m.diffuse[2], m.alpha};
     const GLfloat specular[4] = {m.specular[0], m.specular[1], m.specular[2], m.alpha};
     const GLfloat emission[4] = {m.emission[0], m.emission[1], m.emission[2], m.alpha};
-    glNewList(material_display_lists[index], GL_COMPILE);
     glMaterialfv(material_face, GL_AMBIENT, ambient);
     glMaterialfv(material_face, GL_DIFFUSE, diffuse);
     glMaterialfv(material_face, GL_SPECULAR, specular);
     glMaterialfv(material_face, GL_EMISSION, emission);
     glMaterialf(material_face, GL_SHININESS, m.shininess);
+}
+
+void compile_material_list(int index) {
+    if (!core::graphics_on || index < 0 || index >= kMaterialListCount) return;
+    if (!material_display_lists[index]) material_display_lists[index] = glGenLists(1);
+    glNewList(material_display_lists[index], GL_COMPILE);
+    send_material(material_table[index]);
     glEndList();
 }
 
@@ -128,6 +133,9 @@ static void store_colour(float target[3], double r, double g, double b) {
 
 void set_material_colour(const char* name, const char* letter, double r, double g, double b) {
     if (!core::graphics_on) return;
+    // The lists live in the view window's context. A colour set while a portal draws the
+    // link in another window is compiled there and then sent to the portal's window,
+    // which stays current.
     make_view_window_current();
     char component = 'd';
     const bool with_ambient = !letter;
@@ -151,6 +159,10 @@ void set_material_colour(const char* name, const char* letter, double r, double 
             break;
     }
     material_changed(index);
+    if (portal_drawing_window > 0 && portal_drawing_window != glutGetWindow()) {
+        glutSetWindow(portal_drawing_window);
+        send_material(m);
+    }
 }
 
 void set_material_rgb(const char* name, double r, double g, double b) {

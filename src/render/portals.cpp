@@ -19,6 +19,7 @@ using namespace render;
 static std::list<Portal> portals;
 namespace render {
 float portal_diffuse_level = 1.0f, portal_specular_level = 1.0f;
+int portal_drawing_window = 0;
 }  // namespace render
 static bool portal_light_ready = false;
 
@@ -90,7 +91,9 @@ static void draw_portal(const Portal& p, int window_width, int window_height) {
         glMultMatrixd(view_rotation_matrix.data());
         glScaled(scale, scale, scale);
         check_gl_error("drawArena b");
+        portal_drawing_window = glutGetWindow();
         scene_drawer();
+        portal_drawing_window = 0;
         glPopMatrix();
         check_gl_error("after pop 1");
     }

@@ -34,6 +34,9 @@ namespace render {
 // Diffuse and specular levels of the portal light (1.0 at start); the light is set up
 // at the first portal drawing of the run.
 extern float portal_diffuse_level, portal_specular_level;
+// The GLUT window a portal is drawing the scene into now (0 outside a portal's drawing):
+// what the scene sets up in the view window's context is sent there too.
+extern int portal_drawing_window;
 }  // namespace render
 
 // Appends a portal that follows `vscale` (its own scale is the current `vscale`).
