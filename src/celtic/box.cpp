@@ -102,8 +102,15 @@ std::string build_celtic_box_stream(int a, int b, int c, int mask) {
         report_message("!Hideous values for parameters.");
         return encode_mesh_stream(CelticDesign{});
     }
-    const float half[3] = {static_cast<float>(a), static_cast<float>(b), static_cast<float>(c)};
     const int sizes[3] = {a, b, c};
+    long long count = 0;
+    for (const Face& face : kFaces)
+        if (mask & face.bit) count += static_cast<long long>(sizes[face.rows]) * sizes[face.columns];
+    if (count > kMostBuiltCells) {
+        report_message("!Hideous values for parameters.");
+        return encode_mesh_stream(CelticDesign{});
+    }
+    const float half[3] = {static_cast<float>(a), static_cast<float>(b), static_cast<float>(c)};
     CelticDesign box;
     for (const Face& face : kFaces) {
         if (!(mask & face.bit)) continue;

@@ -8,8 +8,13 @@
 
 #include "celtic/cells.h"
 
+// The most cells the box and the star builders make (a design beyond it would take
+// gigabytes and minutes to match up).
+constexpr long long kMostBuiltCells = 1000000;
+
 // The Mesh stream of the box's cells ("number of cells is %d" is printed); one of no
-// cells after "!Hideous values for parameters." for a size not positive or an empty mask.
+// cells after "!Hideous values for parameters." for a size not positive, an empty mask
+// or more than kMostBuiltCells cells.
 std::string build_celtic_box_stream(int a, int b, int c, int mask);
 
 // Builds the box as the design; a mask of 0 or less means every face. false when the

@@ -18,8 +18,6 @@ namespace {
 
 // Two corners are one point when every coordinate differs by at most this much.
 constexpr double kSamePoint = 0.01;
-// The most cells a star may have.
-constexpr long long kMostCells = 1000000;
 // The farthest a star may reach (its corners are hashed on a grid of integers).
 constexpr double kFarthest = 1e6;
 
@@ -85,7 +83,7 @@ Point at_angle(float radius, float angle) { return {radius * std::cos(angle), ra
 
 std::string build_celtic_star_stream(int sectors, int size, double scale, double phi0) {
     if (sectors < 3 || size < 1 || !(scale > 0) || !(size * scale <= kFarthest) || !std::isfinite(phi0) ||
-        static_cast<long long>(size) * size * sectors > kMostCells) {
+        static_cast<long long>(size) * size * sectors > kMostBuiltCells) {
         report_message("!bad value for parameter");
         return {};
     }

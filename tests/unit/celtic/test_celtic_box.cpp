@@ -65,9 +65,12 @@ TEST_F(CelticBox, FacesAndLinks) {
 
 TEST_F(CelticBox, HideousValuesKeepTheDesign) {
     ASSERT_TRUE(grid(4, 2));
-    for (const int a : {0, -1}) {
+    // a size not positive, or a box of more than a million cells (2,000,000 here, and
+    // 24 million of every face, which would take minutes and gigabytes)
+    const int boxes[][4] = {{0, 1, 1, 63}, {-1, 1, 1, 63}, {2000, 1000, 1, 16}, {2000, 2000, 2000, 63}};
+    for (const auto& box : boxes) {
         PrintedText printed;
-        EXPECT_FALSE(build_celtic_box(a, 1, 1, 63));
+        EXPECT_FALSE(build_celtic_box(box[0], box[1], box[2], box[3]));
         EXPECT_EQ(printed.text(),
                   " *** Hideous values for parameters.\n *** bad value of 0 for number of cells\n\n");
         EXPECT_EQ(celtic::design.cells.size(), 8u);
