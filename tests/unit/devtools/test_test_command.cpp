@@ -63,6 +63,17 @@ TEST(FormatWithCommas, GroupsOfThree) {
     for (const Case& c : cases) EXPECT_EQ(format_with_commas(c.x), c.text) << c.x;
 }
 
+TEST(IsLocal, StepsEitherWayRoundTheCycle) {
+    struct Case {
+        int i, j, n, k;
+        bool local;
+    };
+    const Case cases[] = {{0, 0, 14, 4, true},  {0, 4, 14, 4, true},   {0, 5, 14, 4, false},
+                          {0, 10, 14, 4, true}, {0, 9, 14, 4, false},  {13, 2, 14, 4, true},
+                          {-1, 3, 14, 4, true}, {-1, 4, 14, 4, false}, {3, 3, 0, 4, false}};
+    for (const Case& c : cases) EXPECT_EQ(is_local(c.i, c.j, c.n, c.k), c.local) << c.i << " " << c.j;
+}
+
 // `test link' runs the lattice step by its command line; here a stand-in counts the lines.
 int bfacf_lines = 0;
 bool bfacf_grows = false;
