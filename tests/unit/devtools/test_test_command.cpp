@@ -6,8 +6,10 @@
 
 #include "app/registration.h"
 #include "core/commands.h"
+#include "core/output.h"
 #include "devtools/test.h"
 #include "devtools/test_readers.h"
+#include "model/store_edit.h"
 #include "model/store_test_support.h"
 #include "printed_text.h"
 
@@ -80,9 +82,14 @@ bool bfacf_grows = false;
 void counting_bfacf(CommandWord*, int*, double*, signed char*, int) {
     bfacf_lines++;
     if (!bfacf_grows) return;
-    store_test::fresh_store();
+    delete_all_components();
     store_test::add_component(store_test::circle(29), true);
     store_test::add_component(store_test::circle(33, 3, 1), true);
+}
+
+void failing_bfacf(CommandWord*, int*, double*, signed char*, int) {
+    bfacf_lines++;
+    report_message("!nothing loaded");
 }
 
 TEST(TestLink, StopsAfterItsRoundsOrAtTheLength) {
@@ -110,6 +117,19 @@ TEST(TestLink, StopsAfterItsRoundsOrAtTheLength) {
         execute_command_string("test link 30");
         EXPECT_EQ(bfacf_lines, 1);
         EXPECT_NE(printed.text().find("did 1 iterations, 25000 trials"), std::string::npos);
+    }
+    // a step that reports (no lattice knot loaded) ends the run at once
+    register_command("bfacf", failing_bfacf);
+    bfacf_lines = 0;
+    store_test::fresh_store();
+    store_test::add_component(store_test::circle(10), true);
+    store_test::add_component(store_test::circle(10, 3, 1), true);
+    {
+        PrintedText printed;
+        execute_command_string("test link 30");
+        EXPECT_EQ(bfacf_lines, 1);
+        EXPECT_NE(printed.text().find("nothing loaded"), std::string::npos);
+        EXPECT_EQ(printed.text().find("could not reach"), std::string::npos);
     }
     register_all_commands();  // the lattice's own bfacf again
 }
