@@ -151,6 +151,7 @@ void register_all_commands() {
     register_sound_test_services_commands();
     register_links_test_services_commands();
     register_export_test_services_commands();
+    register_dna_test_services_commands();
     register_command("cdinfo", print_command_statistics);
     register_command("cdclear", clear_command_statistics);
 }

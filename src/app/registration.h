@@ -151,3 +151,4 @@ void register_tangle_test_services_commands();  // src/tangles/test_service_slot
 void register_sound_test_services_commands();  // src/sound/test_service_slots.cpp
 void register_links_test_services_commands();  // src/links/test_service_slots.cpp
 void register_export_test_services_commands();  // src/export/test_service_slots.cpp
+void register_dna_test_services_commands();  // src/dna/test_service_slots.cpp

@@ -23,6 +23,7 @@
 #include "core/scripts.h"
 #include "core/stopwatch.h"
 #include "core/timed_commands.h"
+#include "devtools/test.h"
 #include "dna/bptriads.h"
 #include "dna/dna.h"
 #include "dna/looping.h"
@@ -149,6 +150,8 @@ void timers_snapshots_and_counters(ResetRun&) {
     reset_fly_method();
     reset_frames_since_input();
     set_tangle_padding(0);
+    // the developer test command's open data and diagram files are closed
+    reset_test_command();
 }
 
 void sliders(ResetRun& run) {

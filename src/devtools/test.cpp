@@ -15,6 +15,7 @@
 
 #include "construct/construction_room.h"
 #include "construct/graph.h"
+#include "construct/reshaping.h"
 #include "core/commands.h"
 #include "core/exhibit.h"
 #include "core/files.h"
@@ -59,6 +60,7 @@
 #include "ui/idle.h"
 #include "ui/platform.h"
 #include "ui/select.h"
+#include "ui/windows.h"
 
 using namespace devtools;
 
@@ -88,6 +90,7 @@ int record_test_counter = 0;
 namespace {
 
 TangleTestServices tangle_services;
+DnaTestServices dna_services;
 SoundTestServices sound_services;
 LinksTestServices links_services;
 ExportTestServices export_services;
@@ -664,8 +667,13 @@ void test_link(int length) {
             report_formatted_int("!could not reach length %d", length);
             return;
         }
+        // a step that reports (nothing loaded in the engine) ends the run there
+        const int saved_panic = prm::panic;
+        prm::panic = 0;
         run("bfacf step 25000");
         rounds++;
+        if (prm::panic) return;
+        prm::panic = saved_panic;
     }
     print_printf("did %d iterations, %d trials\n", rounds, rounds * 25000);
 }
@@ -960,6 +968,46 @@ void test_falloff() {
     print_printf("min = %f for bead %d, max = %f for bead %d.\n", low, low_bead, high, high_bead);
 }
 
+// DNA arcs of 66 edges between two random points, their lengths growing by the factor
+// from base / spread up to base x spread.
+void test_bezier(double base, double spread, double factor) {
+    if (!(base > 0) || !(spread >= 1) || !(factor > 1)) {
+        report_message("!test bezier needs a length, a spread of at least 1 and a factor above 1");
+        return;
+    }
+    if (!dna_services.create_arc) {
+        report_message("!the DNA arcs are not available");
+        return;
+    }
+    run("delete all");
+    const Point p0{random_uniform(-2, 2), random_uniform(-2, 2), random_uniform(-2, 2)};
+    const Point p3{random_uniform(-2, 2), random_uniform(-2, 2), random_uniform(-2, 2)};
+    Point t0, t3;
+    point_random_unit(t0);
+    point_random_unit(t3);
+    // a length the arc cannot reach (shorter than the chord) makes no arc
+    int tries = 0;
+    for (double h = base / spread; h < base * spread && tries < kTestBezierArcs; h *= factor, tries++)
+        dna_services.create_arc(p0, t0, p3, t3, 66, h);
+    rebuild_neighbour_arrays();
+    spread_component_hues();
+    prm::dirty = 1;
+}
+
+// Select mode with the component-select tool, and the `drag' parameter with it.
+void test_drag(bool on) {
+    if (on) {
+        if (core::graphics_on) enter_component_select_mode();
+        prm::drag = 1;
+        print_printf("drag on\n");
+        return;
+    }
+    if (core::graphics_on) platform_set_passive_motion_callback(nullptr);
+    run("select off");
+    prm::drag = 0;
+    print_printf("drag off\n");
+}
+
 void run_test(T option, const CommandArgs& args) {
     // the words after `test', the option's own among them
     const int n = args.count();
@@ -1224,6 +1272,31 @@ void run_test(T option, const CommandArgs& args) {
         case T::waste: test_waste(args); return;
         case T::load: load_graph_file(args.word(2)); return;
         case T::tp: print_parsed_time_fields(args.word(2)); return;
+        case T::local:
+            for (int i = -5; i < 5; i++) print_printf("%d:%d ", i, i % 2);
+            print_printf("\n");
+            for (int i = 0; i < 14; i++) {
+                print_printf("%d: ", i);
+                for (int j = 0; j < 14; j++)
+                    if (is_local(i, j, 14, 4)) print_printf("%d ", j);
+                print_printf("\n");
+            }
+            return;
+        case T::clkembed:
+            report_message("!obsolete test, use `embed clk' command instead");
+            if (model::component_count < 1 || !construct::lattice_embedder) return;
+            construct::lattice_embedder();
+            prm::locdirty = prm::dirty = 1;
+            return;
+        case T::bezier: test_bezier(args.real(2), args.real(3), args.real(4)); return;
+        case T::drag: test_drag(args.integer(2) != 0); return;
+        case T::bug:
+            if (!core::graphics_on || !ui::window_table[2].open) return;
+            platform_set_current_window(ui::window_table[2].id);
+            glDisable(GL_LIGHTING);
+            post_window_redisplay(2);
+            platform_set_current_window(ui::window_table[0].id);
+            return;
         default: report_formatted("!test `%s' is not available in this version", args.word(1)); return;
     }
 }
@@ -1235,6 +1308,13 @@ const TangleTestServices& tangle_test_services() { return tangle_services; }
 void install_sound_test_services(const SoundTestServices& services) { sound_services = services; }
 void install_links_test_services(const LinksTestServices& services) { links_services = services; }
 void install_export_test_services(const ExportTestServices& services) { export_services = services; }
+void install_dna_test_services(const DnaTestServices& services) { dna_services = services; }
+
+bool is_local(int i, int j, int n, int k) {
+    if (n < 1) return false;
+    const int d = ((j - i) % n + n) % n;
+    return std::min(d, n - d) <= k;
+}
 
 uint8_t* pixel_at(bitmap_t& image, int x, int y) { return image.pixels + ((size_t)y * image.width + x) * 3; }
 

@@ -46,6 +46,10 @@ uint8_t* pixel_at(bitmap_t& image, int x, int y);
 
 // The whole part of x with commas between groups of three digits ("1,234,567").
 std::string format_with_commas(double x);
+// True when j lies within k steps of i on a cycle of n positions (either way round).
+bool is_local(int i, int j, int n, int k);
+// The most arcs `test bezier' tries.
+constexpr int kTestBezierArcs = 1000;
 // The rounds of `test link' before it gives up.
 constexpr int kTestLinkRounds = 1000;
 // Closes the data file and the diagram file; the start-up values of the counters.

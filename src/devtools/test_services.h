@@ -1,11 +1,13 @@
 // What the developer `test` command needs of the libraries that stand beside it: the
-// tangle, sound, links and export libraries fill the slots at start-up.
+// tangle, sound, links, export and DNA libraries fill the slots at start-up.
 #pragma once
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "model/vector.h"
 
 struct TangleTestServices {
     // The decoded bytes of an LZWE file, or nothing after the reader's own message.
@@ -36,3 +38,11 @@ struct ExportTestServices {
     bool (*read_mrc)(const char* path, int* nx, int* ny, int* nz) = nullptr;
 };
 void install_export_test_services(const ExportTestServices& services);
+
+struct DnaTestServices {
+    // Appends a DNA arc of n edges and the given length between p0 and p3, leaving along
+    // t0 and arriving along t3 (unit-sphere coordinates); false when it cannot be made.
+    bool (*create_arc)(const Point& p0, const Point& t0, const Point& p3, const Point& t3, int n,
+                       double length) = nullptr;
+};
+void install_dna_test_services(const DnaTestServices& services);

@@ -22,6 +22,7 @@
 #include "render/text_drawing.h"
 #include "ui/panel.h"
 #include "ui/panel_pages.h"
+#include "ui/utility_sphere_panel.h"
 #include "ui/windows.h"
 
 using namespace dna;
@@ -477,6 +478,7 @@ void add_dna_loop_display_panel_objects() {
     slider(385, &d.fan_height, nullptr, " height", redisplay_callback, 82, 251, 0.2, 5, sub);
     add_panel_title_in_subpanel("Show:", p, sub, 4, 211, 30, 10);
     add_panel_title_in_subpanel("Label font:", p, sub, 34, 211, 40, 10);
+    build_utility_sphere_panel(p, sub, 82, 211);
     add_panel_radio_with_callback(1, &dna_drawmode,
                                   " arcs| points| vectors| cones| fans| zones| perps| chords| text",
                                   drawmode_changed, p, sub, 4, 157, 30, 54);

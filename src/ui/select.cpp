@@ -359,6 +359,11 @@ void set_select_mode(int on) {
     pick.kind = kPickNone;
 }
 
+void enter_component_select_mode() {
+    edit_tool = active_edit_tool = kComponentSelectTool;
+    set_select_mode(1);
+}
+
 void reset_selection_state() {
     pick.kind = kPickNone;
     pick.index = -1;

@@ -94,6 +94,8 @@ Point component_handle_window_point(const double mvp[16], const int viewport[4],
 
 // Enters (on != 0) or leaves edit select mode.
 void set_select_mode(int on);
+// Select mode on with the component-select tool as the chosen and the acting tool.
+void enter_component_select_mode();
 void install_select_callbacks(int on);
 void set_select_tool_callback();
 void reset_selection_state();

@@ -3,7 +3,8 @@
 # and the display subpanel (CONS 2, mask 4) are built and shown, their buttons act (the
 # label tells "No solution" at start and "Direct (Post)" after "post" on a found
 # solution, "HJ" adds the junction, "stop" ends a search that repeats), every scene
-# flag draws something over the plain loops, and the flags go with the preferences. Every run ends with a timed `exit force'.
+# flag draws something over the plain loops, the display subpanel has the utility-sphere
+# group, and the flags go with the preferences. Every run ends with a timed `exit force'.
 set -u
 source "$(dirname "$0")/gui_helpers.bash"
 
@@ -58,6 +59,11 @@ label_shown "Direct (Holliday Junction)" && pass || fail "the label did not tell
 step "panel set cons 2"
 screenshot "$tmp/dna-display-panel.png"
 grep -q "backface f" "$tmp/out.txt" && pass || fail "the display subpanel was not built"
+# the utility-sphere group beside the Show: radio
+step "panel info"
+grep -q "RADIO BUTTON  show at  (82.0, 201.0)" "$tmp/out.txt" && grep -q "SLIDER  radius at  (82.0, 189.0)" "$tmp/out.txt" \
+  && grep -q "RADIO BUTTON  luxo at  (82.0, 151.0)" "$tmp/out.txt" && pass \
+  || fail "the display subpanel has no utility-sphere group"
 
 # a search that cannot succeed repeats until the stop button
 step "ldna acnD 50 60

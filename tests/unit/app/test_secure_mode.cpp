@@ -319,6 +319,7 @@ const WayOut kWaysOut[] = {
     {"test EOBJ cell", "unknot 4;test cell victim 1", "writing an EOBJ file"},
     {"test LZWE copy", "test lzw", "writing a test file"},
     {"test PNG file", "test png", "writing a test file"},
+    {"test knot file", "test save", "saving knot files"},
     {"code data files", "dowker open victim", "writing code data files"},
     {"Gauss code data file", "gauss open victim", "writing code data files"},
     {"Gauss code file", "liz victim", "writing a Gauss code file"},

@@ -6,8 +6,10 @@
 
 #include "app/registration.h"
 #include "core/commands.h"
+#include "core/output.h"
 #include "devtools/test.h"
 #include "devtools/test_readers.h"
+#include "model/store_edit.h"
 #include "model/store_test_support.h"
 #include "printed_text.h"
 
@@ -63,15 +65,31 @@ TEST(FormatWithCommas, GroupsOfThree) {
     for (const Case& c : cases) EXPECT_EQ(format_with_commas(c.x), c.text) << c.x;
 }
 
+TEST(IsLocal, StepsEitherWayRoundTheCycle) {
+    struct Case {
+        int i, j, n, k;
+        bool local;
+    };
+    const Case cases[] = {{0, 0, 14, 4, true},  {0, 4, 14, 4, true},   {0, 5, 14, 4, false},
+                          {0, 10, 14, 4, true}, {0, 9, 14, 4, false},  {13, 2, 14, 4, true},
+                          {-1, 3, 14, 4, true}, {-1, 4, 14, 4, false}, {3, 3, 0, 4, false}};
+    for (const Case& c : cases) EXPECT_EQ(is_local(c.i, c.j, c.n, c.k), c.local) << c.i << " " << c.j;
+}
+
 // `test link' runs the lattice step by its command line; here a stand-in counts the lines.
 int bfacf_lines = 0;
 bool bfacf_grows = false;
 void counting_bfacf(CommandWord*, int*, double*, signed char*, int) {
     bfacf_lines++;
     if (!bfacf_grows) return;
-    store_test::fresh_store();
+    delete_all_components();
     store_test::add_component(store_test::circle(29), true);
     store_test::add_component(store_test::circle(33, 3, 1), true);
+}
+
+void failing_bfacf(CommandWord*, int*, double*, signed char*, int) {
+    bfacf_lines++;
+    report_message("!nothing loaded");
 }
 
 TEST(TestLink, StopsAfterItsRoundsOrAtTheLength) {
@@ -99,6 +117,19 @@ TEST(TestLink, StopsAfterItsRoundsOrAtTheLength) {
         execute_command_string("test link 30");
         EXPECT_EQ(bfacf_lines, 1);
         EXPECT_NE(printed.text().find("did 1 iterations, 25000 trials"), std::string::npos);
+    }
+    // a step that reports (no lattice knot loaded) ends the run at once
+    register_command("bfacf", failing_bfacf);
+    bfacf_lines = 0;
+    store_test::fresh_store();
+    store_test::add_component(store_test::circle(10), true);
+    store_test::add_component(store_test::circle(10, 3, 1), true);
+    {
+        PrintedText printed;
+        execute_command_string("test link 30");
+        EXPECT_EQ(bfacf_lines, 1);
+        EXPECT_NE(printed.text().find("nothing loaded"), std::string::npos);
+        EXPECT_EQ(printed.text().find("could not reach"), std::string::npos);
     }
     register_all_commands();  // the lattice's own bfacf again
 }
