@@ -32,16 +32,6 @@ void for_each_closed_edge(CubicLatticeKnot& knot, F f) {
     }
 }
 
-// Each closed component's edges numbered along the chain from its first edge, by pool
-// slot, so that a pair's chain distance is one subtraction instead of a walk.
-std::vector<int> chain_position;
-
-int chain_distance(const _edge* e, const _edge* f) {
-    if (e->component != f->component) return kFar;
-    const int d = std::abs(chain_position[e->pool_index] - chain_position[f->pool_index]);
-    return std::min(d, e->component->edge_count - d);
-}
-
 // The closed components' edges in search order, with what a hit needs of the edge
 // starting at the site found and of its predecessor side by side: most hits are refused
 // on these without reaching the edge records, which lie scattered over the pool. During
@@ -51,7 +41,7 @@ struct Found {
     _edge* prev;
     const _comp* component;
     long long start;  // the site index of the edge's start
-    int value;        // the edge's pool slot + 1
+    int position;     // along the chain from its component's first edge
     int id, prev_id;
     unsigned char direction, prev_direction;
 };
@@ -132,7 +122,6 @@ void lattice::bfacf_lattice_info(const CubicLatticeKnot& knot) {
 int lattice::find_recombination_sites(CubicLatticeKnot& knot, RecomboCallback callback, void* context) {
     if (!knot.first_component) return 0;
     if (!clk_allocation_alt_lattice(knot)) return 0;
-    if ((int)chain_position.size() < knot.pool_size) chain_position.resize(knot.pool_size);
     found.clear();
     found.reserve((size_t)knot.edge_count);
     for (_comp* c = knot.first_component; c; c = c->next) {
@@ -140,12 +129,11 @@ int lattice::find_recombination_sites(CubicLatticeKnot& knot, RecomboCallback ca
         _edge* e = c->first_edge;
         for (int i = 0; i < c->edge_count; ++i, e = e->next) {
             e->pinned = 0;
-            chain_position[e->pool_index] = i;
-            found.push_back({e, e->prev, e->component, site_index(e->start), e->pool_index + 1, e->id,
-                             e->prev->id, (unsigned char)e->direction, (unsigned char)e->prev->direction});
+            found.push_back({e, e->prev, e->component, site_index(e->start), i, e->id, e->prev->id,
+                             (unsigned char)e->direction, (unsigned char)e->prev->direction});
         }
     }
-    constexpr size_t kAhead = 8;  // edges whose neighbour sites are fetched ahead of their lookups
+    constexpr size_t kAhead = 4;  // edges whose neighbour sites are fetched ahead of their lookups
     const size_t n = found.size();
     int* map = knot.site_edge_map.get();
     for (size_t i = 0; i < n; ++i) map[found[i].start] = (int)i + 1;
@@ -174,23 +162,25 @@ int lattice::find_recombination_sites(CubicLatticeKnot& knot, RecomboCallback ca
                 break;
             }
             const Found& g = found[at - 1];
-            if (g.value < 1 || g.value > knot.pool_size - 1) {
-                std::printf("bad value: %d\n", g.value);
-                corrupt = true;
-                break;
-            }
             _edge* f;
+            int f_position = g.position;
             if (clk_recombo_direct) {
                 // the predecessor of a closed component's edge is in its component
                 if (clk_recombo_limit && g.component == self.component && several) continue;
                 if (!direction_is_opposite[g.prev_direction][self.direction] || g.prev_id >= self.id)
                     continue;
                 f = g.prev;
+                f_position = (g.position == 0 ? g.component->edge_count : g.position) - 1;
             } else {
                 if (g.direction != self.direction || g.id >= self.id) continue;
                 f = g.edge;
             }
-            const int d = chain_distance(e, f);
+            // the chain distance of the pair, one subtraction on the positions
+            int d = kFar;
+            if (f->component == self.component) {
+                d = std::abs(self.position - f_position);
+                d = std::min(d, self.component->edge_count - d);
+            }
             if (d < clk_min_arc_length_distance || d > max) continue;
             if (e->next == f->prev || e->prev == f->next) continue;
             if (callback) callback(e, f, context);
