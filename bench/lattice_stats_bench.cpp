@@ -1,14 +1,18 @@
 // The lattice measures that must stay linear in the knot's length: the recombination
 // site search and the clasp and parallel-site counts on an unknot of about 10^4 edges
-// (target: under 0.5 ms each), and the canonical form of NEWS words of length 100
-// (target: at least 20,000 words a second).
+// (target: under 0.5 ms each; the search also beside its former per-site array), and the canonical form of
+// NEWS words of length 100 (target: at least 20,000 words a second).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/random.h"
 #include "lattice/lattice_moves.h"
+#include "lattice/lattice_sites.h"
 #include "lattice/news.h"
 #include "lattice/passages.h"
 #include "lattice/recombination.h"
@@ -41,6 +45,56 @@ void BM_RecombinationSearch(benchmark::State& state) {
     state.counters["sites"] = find_recombination_sites(knot, nullptr);
 }
 BENCHMARK(BM_RecombinationSearch)->Unit(benchmark::kMicrosecond);
+
+// The same search over the knot's per-site array (fill, four lookups per edge, clear),
+// the way it went before the compact table, with the default settings: the baseline of
+// the one above.
+int search_over_site_array(CubicLatticeKnot& knot) {
+    if (!clk_allocation_alt_lattice(knot)) return 0;
+    int* map = knot.site_edge_map.get();
+    auto each_edge = [&](auto f) {
+        for (_comp* c = knot.first_component; c; c = c->next) {
+            if (c->open_walk()) continue;
+            _edge* e = c->first_edge;
+            for (int i = 0; i < c->edge_count; ++i, e = e->next) f(e);
+        }
+    };
+    static std::vector<int> position;
+    if ((int)position.size() < knot.pool_size) position.resize(knot.pool_size);
+    for (_comp* c = knot.first_component; c; c = c->next) {
+        if (c->open_walk()) continue;
+        _edge* e = c->first_edge;
+        for (int i = 0; i < c->edge_count; ++i, e = e->next) {
+            map[site_index(e->start)] = e->pool_index + 1;
+            e->pinned = 0;
+            position[e->pool_index] = i;
+        }
+    }
+    int count = 0;
+    each_edge([&](_edge* e) {
+        for (int j = 0; j < 4; ++j) {
+            const int v = map[site_index(
+                point_plus(e->start, direction_unit[direction_perpendicular[e->direction][j]]))];
+            if (v == 0) continue;
+            const _edge* f = knot.edge_pool[v - 1]->prev;
+            if (!direction_is_opposite[f->direction][e->direction] || f->id >= e->id) continue;
+            if (f->component == e->component) {
+                const int d = std::abs(position[e->pool_index] - position[f->pool_index]);
+                if (std::min(d, e->component->edge_count - d) < clk_min_arc_length_distance) continue;
+            }
+            if (e->next != f->prev && e->prev != f->next) ++count;
+        }
+    });
+    each_edge([&](_edge* e) { map[site_index(e->start)] = 0; });
+    return count;
+}
+
+void BM_RecombinationSearchSiteArray(benchmark::State& state) {
+    CubicLatticeKnot& knot = long_knot();
+    for (auto _ : state) benchmark::DoNotOptimize(search_over_site_array(knot));
+    state.counters["sites"] = search_over_site_array(knot);
+}
+BENCHMARK(BM_RecombinationSearchSiteArray)->Unit(benchmark::kMicrosecond);
 
 void BM_ClaspCount(benchmark::State& state) {
     CubicLatticeKnot& knot = long_knot();

@@ -32,23 +32,23 @@ void for_each_closed_edge(CubicLatticeKnot& knot, F f) {
     }
 }
 
-// Each closed component's edges numbered along the chain from its first edge, by pool
-// slot, so that a pair's chain distance is one subtraction instead of a walk.
-std::vector<int> chain_position;
-
-int chain_distance(const _edge* e, const _edge* f) {
-    if (e->component != f->component) return kFar;
-    const int d = std::abs(chain_position[e->pool_index] - chain_position[f->pool_index]);
-    return std::min(d, e->component->edge_count - d);
-}
+// The closed components' edges in search order, with what a hit needs of the edge
+// starting at the site found and of its predecessor side by side: most hits are refused
+// on these without reaching the edge records, which lie scattered over the pool. During
+// the search the site map holds each start's place in this order + 1.
+struct Found {
+    _edge* edge;
+    _edge* prev;
+    const _comp* component;
+    long long start;  // the site index of the edge's start
+    int position;     // along the chain from its component's first edge
+    int id, prev_id;
+    unsigned char direction, prev_direction;
+};
+std::vector<Found> found;
 
 bool opposite(const _edge* a, const _edge* b) {
     return direction_is_opposite[a->direction][b->direction] != 0;
-}
-
-// Clears the map at every edge start of the closed components.
-void clear_site_map(CubicLatticeKnot& knot) {
-    for_each_closed_edge(knot, [&](_edge* e) { knot.site_edge_map[site_index(e->start)] = 0; });
 }
 
 // Renumbers the components in list order and gives every edge the component whose
@@ -122,49 +122,72 @@ void lattice::bfacf_lattice_info(const CubicLatticeKnot& knot) {
 int lattice::find_recombination_sites(CubicLatticeKnot& knot, RecomboCallback callback, void* context) {
     if (!knot.first_component) return 0;
     if (!clk_allocation_alt_lattice(knot)) return 0;
-    if ((int)chain_position.size() < knot.pool_size) chain_position.resize(knot.pool_size);
+    found.clear();
+    found.reserve((size_t)knot.edge_count);
     for (_comp* c = knot.first_component; c; c = c->next) {
         if (c->open_walk()) continue;
         _edge* e = c->first_edge;
         for (int i = 0; i < c->edge_count; ++i, e = e->next) {
-            knot.site_edge_map[site_index(e->start)] = e->pool_index + 1;
             e->pinned = 0;
-            chain_position[e->pool_index] = i;
+            found.push_back({e, e->prev, e->component, site_index(e->start), i, e->id, e->prev->id,
+                             (unsigned char)e->direction, (unsigned char)e->prev->direction});
         }
     }
+    constexpr size_t kAhead = 4;  // edges whose neighbour sites are fetched ahead of their lookups
+    const size_t n = found.size();
+    int* map = knot.site_edge_map.get();
+    for (size_t i = 0; i < n; ++i) map[found[i].start] = (int)i + 1;
+    // the site index steps to the four neighbours across each direction's unit squares
+    long long across[6][4];
+    for (int d = 0; d < 6; ++d)
+        for (int j = 0; j < 4; ++j) across[d][j] = site_index(direction_unit[direction_perpendicular[d][j]]);
+    auto prefetch = [&](size_t i) {
+        for (int j = 0; j < 4; ++j) __builtin_prefetch(map + found[i].start + across[found[i].direction][j]);
+    };
     const bool several = knot.lattice_component_count > 1;
     const int max = clk_max_arc_length_distance == 0 ? kFar : clk_max_arc_length_distance;
     int count = 0;
     bool corrupt = false;
-    for_each_closed_edge(knot, [&](_edge* e) {
-        if (corrupt) return;
+    for (size_t i = 0; i < n && i < kAhead; ++i) prefetch(i);
+    for (size_t i = 0; i < n && !corrupt; ++i) {
+        if (i + kAhead < n) prefetch(i + kAhead);
+        const Found& self = found[i];
+        _edge* e = self.edge;
         for (int j = 0; j < 4; ++j) {
-            const IntPoint t = point_plus(e->start, direction_unit[direction_perpendicular[e->direction][j]]);
-            const int v = knot.site_edge_map[site_index(t)];
-            if (v == 0) continue;
-            if (v < 1 || v > knot.pool_size - 1) {
-                std::printf("bad value: %d\n", v);
+            const int at = map[self.start + across[self.direction][j]];
+            if (at == 0) continue;
+            if (at < 0 || at > (int)n) {  // a value the search did not put there
+                std::printf("bad value: %d\n", at);
                 corrupt = true;
-                return;
+                break;
             }
-            _edge* g = knot.edge_pool[v - 1];
+            const Found& g = found[at - 1];
             _edge* f;
+            int f_position = g.position;
             if (clk_recombo_direct) {
-                f = g->prev;
-                if (clk_recombo_limit && f->component == e->component && several) continue;
-                if (!opposite(f, e) || f->id >= e->id) continue;
+                // the predecessor of a closed component's edge is in its component
+                if (clk_recombo_limit && g.component == self.component && several) continue;
+                if (!direction_is_opposite[g.prev_direction][self.direction] || g.prev_id >= self.id)
+                    continue;
+                f = g.prev;
+                f_position = (g.position == 0 ? g.component->edge_count : g.position) - 1;
             } else {
-                f = g;
-                if (f->direction != e->direction || f->id >= e->id) continue;
+                if (g.direction != self.direction || g.id >= self.id) continue;
+                f = g.edge;
             }
-            const int d = chain_distance(e, f);
+            // the chain distance of the pair, one subtraction on the positions
+            int d = kFar;
+            if (f->component == self.component) {
+                d = std::abs(self.position - f_position);
+                d = std::min(d, self.component->edge_count - d);
+            }
             if (d < clk_min_arc_length_distance || d > max) continue;
             if (e->next == f->prev || e->prev == f->next) continue;
             if (callback) callback(e, f, context);
             ++count;
         }
-    });
-    clear_site_map(knot);
+    }
+    for (size_t i = 0; i < n; ++i) map[found[i].start] = 0;
     return corrupt ? 0 : count;
 }
 

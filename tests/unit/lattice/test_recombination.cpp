@@ -3,6 +3,12 @@
 // chain, and the limits of the search.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
+
 #include "core/random.h"
 #include "lattice/lattice_moves.h"
 #include "lattice/lattice_sites.h"
@@ -138,6 +144,107 @@ TEST_F(Recombination, InvertedSiteReversesTheChainBetweenItsEdges) {
     EXPECT_EQ(knot->edge_count, 16);
     EXPECT_EQ(taken_sites(*knot), taken);
     EXPECT_NE(get_NEWS(*knot), "ESUUWWNDEENWWDSE");
+}
+
+// The pairs of a search in the order it reports them.
+using PairList = std::vector<std::pair<const _edge*, const _edge*>>;
+void append_pair(_edge* e, _edge* f, void* context) { static_cast<PairList*>(context)->push_back({e, f}); }
+
+// The search written out plainly: the edge starting at each neighbour site is found by a
+// scan of every closed edge, chain positions by walking each component.
+PairList reference_sites(CubicLatticeKnot& knot) {
+    std::vector<_edge*> closed;
+    std::map<const _edge*, int> position;
+    for (_comp* c = knot.first_component; c; c = c->next) {
+        if (c->open_walk()) continue;
+        _edge* e = c->first_edge;
+        for (int i = 0; i < c->edge_count; ++i, e = e->next) closed.push_back(e), position[e] = i;
+    }
+    auto distance = [&](const _edge* e, const _edge* f) {
+        if (e->component != f->component) return 1000000000;
+        const int d = std::abs(position[e] - position[f]);
+        return std::min(d, e->component->edge_count - d);
+    };
+    const int max = clk_max_arc_length_distance == 0 ? 1000000000 : clk_max_arc_length_distance;
+    PairList pairs;
+    for (_edge* e : closed)
+        for (int j = 0; j < 4; ++j) {
+            const IntPoint t = point_plus(e->start, direction_unit[direction_perpendicular[e->direction][j]]);
+            _edge* g = nullptr;
+            for (_edge* x : closed)
+                if (same_point(x->start, t)) g = x;
+            if (!g) continue;
+            _edge* f = clk_recombo_direct ? g->prev : g;
+            if (clk_recombo_direct) {
+                if (clk_recombo_limit && f->component == e->component && knot.lattice_component_count > 1)
+                    continue;
+                if (direction_opposite[f->direction] != e->direction) continue;
+            } else if (f->direction != e->direction) {
+                continue;
+            }
+            if (f->id >= e->id) continue;
+            const int d = distance(e, f);
+            if (d < clk_min_arc_length_distance || d > max) continue;
+            if (e->next == f->prev || e->prev == f->next) continue;
+            pairs.push_back({e, f});
+        }
+    return pairs;
+}
+
+TEST_F(Recombination, SearchFindsTheSamePairsInTheSameOrderAsAPlainScan) {
+    struct Setting {
+        unsigned char direct, limit;
+        int min, max;
+    } settings[] = {{1, 0, 0, 0}, {1, 1, 0, 0}, {0, 0, 0, 0}, {1, 0, 6, 40}, {0, 0, 3, 0}};
+    // seeded knots grown from the square, some split into links by recombination, and a
+    // knot with an open walk beside it (its edges take no part)
+    for (int seed : {1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE(seed);
+        random_set_state(seed);
+        auto knot = knot_from_text(seed == 6 ? std::string(kSquare) + "\n5 0 0\n6 0 0\n6 1 0\n7 1 0\n"
+                                             : std::string(kSquare));
+        ASSERT_TRUE(knot);
+        set_knot_fugacity(*knot, 0.25);
+        const int length = 60 + 90 * seed;
+        while (knot->edge_count < length) perform_move(*knot);
+        for (int r = 0; r < seed % 3; ++r) recombination_step(*knot);
+        for (int i = 0; i < 2000; ++i) perform_move(*knot);
+        const bool all_closed = seed != 6;  // the structural check knows closed polygons only
+        if (all_closed) {
+            ASSERT_EQ(validate_lattice_knot(*knot), 0);
+        }
+        size_t pairs = 0;
+        for (const Setting& s : settings) {
+            SCOPED_TRACE(testing::Message() << "direct " << int(s.direct) << " limit " << int(s.limit)
+                                            << " distances " << s.min << ".." << s.max);
+            clk_recombo_direct = s.direct;
+            clk_recombo_limit = s.limit;
+            clk_min_arc_length_distance = s.min;
+            clk_max_arc_length_distance = s.max;
+            const PairList expected = reference_sites(*knot);
+            PairList found;
+            EXPECT_EQ(find_recombination_sites(*knot, append_pair, &found), (int)expected.size());
+            EXPECT_EQ(found, expected);
+            EXPECT_TRUE(map_is_clear(*knot));
+            pairs += expected.size();
+        }
+        EXPECT_GT(pairs, 0u);  // the knots have sites to find
+        clk_recombo_direct = 1;
+        clk_recombo_limit = 0;
+        clk_min_arc_length_distance = clk_max_arc_length_distance = 0;
+        // a long run of searches and reconnections stays a valid knot
+        for (int i = 0; i < 200; ++i) {
+            recombination_step(*knot);
+            for (int m = 0; m < 50; ++m) perform_move(*knot);
+        }
+        if (all_closed) {
+            EXPECT_EQ(validate_lattice_knot(*knot), 0);
+        }
+        const PairList expected = reference_sites(*knot);
+        PairList found;
+        find_recombination_sites(*knot, append_pair, &found);
+        EXPECT_EQ(found, expected);
+    }
 }
 
 TEST_F(Recombination, PairBufferGrowsByFortyPercentAndOneHundredEight) {
