@@ -21,12 +21,15 @@ echo BUILT'
 wait_for_line BUILT 10 && pass || fail "no answer to panel set bfacf"
 sleep 1.5
 put_poll 'panel info
+scenery list
 echo LISTED'
 wait_for_line LISTED 10 || fail "no panel listing"
 for label in "Cubic Lattice Knots Basic" " p(+2)" " step size" "from z" "stop" "CLK NEW!!" "over critical value" \
              "square" "from link"; do
   grep -qF -- "$label" "$tmp/out.txt" && pass || fail "the page lacks '$label'"
 done
+# init-basic.pxs made the marker resident: the markers of sites show
+grep -q "^making scenery resident$" "$tmp/out.txt" && grep -q "^1 scenery object" "$tmp/out.txt" && pass || { fail "the marker object is not resident"; grep -A4 "scenery" "$tmp/out.txt"; }
 screenshot "$tmp/below.png"
 
 # the title's box on the panel (units (24, 27.7) 60 x 15; 2.675 pixels a unit)
@@ -71,6 +74,14 @@ screenshot "$tmp/empty.png"
 free=$(view_ppm "$tmp/empty.png" | convert ppm:- -fill black +opaque "#99CCFF" -fill white -opaque "#99CCFF" \
        -format "%[fx:int(mean*w*h+0.5)]" info: 2>/dev/null)
 [ "${free:-0}" -gt 40 ] && pass || fail "no empty sites drawn ($free pixels)"
+put_poll 'bfacf colour empty red
+echo RED'
+wait_for_line RED 10 || fail "no answer to colour empty red"
+sleep 1.5
+screenshot "$tmp/red.png"
+red=$(view_ppm "$tmp/red.png" | convert ppm:- -fill black +opaque "#FF0000" -fill white -opaque "#FF0000" \
+      -format "%[fx:int(mean*w*h+0.5)]" info: 2>/dev/null)
+[ "${red:-0}" -gt 40 ] && pass || fail "the empty sites are not red ($red pixels)"
 
 # run mode steps in the idle line; stop ends it
 put_poll 'bfacf clear 30
