@@ -28,6 +28,8 @@ for label in "Cubic Lattice Knots Basic" " p(+2)" " step size" "from z" "stop" "
              "square" "from link"; do
   grep -qF -- "$label" "$tmp/out.txt" && pass || fail "the page lacks '$label'"
 done
+# entered at start-up and again by `panel set', the page is built once
+[ "$(grep -c "Cubic Lattice Knots Basic" "$tmp/out.txt")" = 1 ] && pass || fail "the page was not built exactly once"
 # init-basic.pxs made the marker resident: the markers of sites show
 grep -q "^making scenery resident$" "$tmp/out.txt" && grep -q "^1 scenery object" "$tmp/out.txt" && pass || { fail "the marker object is not resident"; grep -A4 "scenery" "$tmp/out.txt"; }
 screenshot "$tmp/below.png"
