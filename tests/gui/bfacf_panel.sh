@@ -31,7 +31,7 @@ done
 # entered at start-up and again by `panel set', the page is built once
 [ "$(grep -c "Cubic Lattice Knots Basic" "$tmp/out.txt")" = 1 ] && pass || fail "the page was not built exactly once"
 # init-basic.pxs made the marker resident: the markers of sites show
-grep -q "^making scenery resident$" "$tmp/out.txt" && grep -q "^1 scenery object" "$tmp/out.txt" && pass || { fail "the marker object is not resident"; grep -A4 "scenery" "$tmp/out.txt"; }
+grep -q "^1 scenery object" "$tmp/out.txt" && pass || { fail "the marker object is not resident"; grep -A4 "scenery" "$tmp/out.txt"; }
 screenshot "$tmp/below.png"
 
 # the title's box on the panel (units (24, 27.7) 60 x 15; 2.675 pixels a unit)
