@@ -21,6 +21,7 @@
 #include "io/sequence.h"
 #include "lattice/bfacf_command.h"
 #include "lattice/bfacf_front.h"
+#include "lattice/bfacf_panel.h"
 #include "lattice/fugacity.h"
 #include "lattice/lattice_convert.h"
 #include "lattice/lattice_cube_writer.h"
@@ -276,7 +277,10 @@ void lattice::bfacf_apply_z(int component_id, bool announce) {
     bfacf_p_plus2 = z2 / (1 + 3 * z2);
     bfacf_p_zero = (1 + z2) / (2 * (1 + 3 * z2));
     bfacf_p_minus2 = 1 / (1 + 3 * z2);
-    if (!clkp) return;
+    if (!clkp) {
+        if (!announce) update_critical_value_indicator();
+        return;
+    }
     const _comp* last = nullptr;
     for (_comp* c = clkp->first_component; c; c = c->next) {
         if (component_id >= 0 && c->id != component_id) continue;
@@ -287,6 +291,7 @@ void lattice::bfacf_apply_z(int component_id, bool announce) {
     if (announce && last && prm::verbose)
         print_printf("z = %f,  p(-2) = %.3f, p(0) = %.3f, p(+2) = %.3f\n", bfacf_z, last->p_minus2,
                      last->p_zero, last->p_plus2);
+    if (!announce) update_critical_value_indicator();
 }
 
 void lattice::bfacf_copy_back() {
