@@ -40,24 +40,14 @@ int bit_index_of_flag(int value) {
 
 // ---- the generator
 
-static int32_t generator_state = 1;
-static const int32_t generator_multiplier = 16807;
+namespace core {
+int32_t generator_state = 1;
+}  // namespace core
 static const int32_t generator_modulus = 2147483647;
-static const int32_t schrage_quotient = 127773;  // modulus / multiplier
-static const int32_t schrage_remainder = 2836;   // modulus % multiplier
 
 static bool gaussian_cached = false;
 static double gaussian_cache = 0;
 static int seeding_trace = 0;
-
-// One Lehmer step by Schrage's method: no product leaves 32 bits.
-static inline int32_t generator_step() {
-    int32_t s = generator_state;
-    s = generator_multiplier * (s % schrage_quotient) - schrage_remainder * (s / schrage_quotient);
-    if (s <= 0) s += generator_modulus;
-    generator_state = s;
-    return s;
-}
 
 // The generator runs on 1 .. modulus - 1; 0 and the modulus itself are fixed points.
 // Values beyond the range wrap past it, so every value of the range stays its own.
@@ -66,12 +56,6 @@ static int32_t fold_into_generator_range(int64_t s) {
     s = ((s - 1) % span + span) % span + 1;
     return (int32_t)s;
 }
-
-double random_next_uniform() { return generator_step() / 2147483647.0; }
-
-int random_next_state() { return generator_step(); }
-
-double random_uniform(double a, double b) { return a + (b - a) * random_next_uniform(); }
 
 int random_integer(int low, int high) {
     // the span in 64 bits: high - low can pass the int range
@@ -103,9 +87,9 @@ void sRand(int n) {
     // magnitudes would reach the modulus and beyond, which fold back into range
     int64_t magnitude = n < 0 ? -(int64_t)n : (int64_t)n;
     generator_state = fold_into_generator_range(magnitude + 2);
-    for (int i = 0; i < 51; i++) generator_step();
+    for (int i = 0; i < 51; i++) random_generator_step();
     if (seeding_trace)
-        for (int i = 0; i < 6; i++) generator_step();
+        for (int i = 0; i < 6; i++) random_generator_step();
 }
 
 void set_sRand(int trace) {

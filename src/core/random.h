@@ -19,12 +19,37 @@ int bit_index_of_flag(int value);
 // ---- the generator: Park-Miller minimal standard (16807 modulo 2^31 - 1); every
 // draw advances the one shared state.
 
+namespace core {
+// The generator's state: 1 .. 2147483646 once seeded or set.
+extern int32_t generator_state;
+}  // namespace core
+
+// One Lehmer step: the product in 64 bits reduced modulo the Mersenne prime 2^31 - 1 by
+// folding its high bits onto its low ones (the state Schrage's method gives, without its
+// two divisions). A state outside 1 .. 2147483646 (a restored one; 0 and the modulus are
+// fixed points) takes Schrage's step, which defines the generator there. Inline: the
+// lattice moves and the jitter draw millions of numbers a second.
+inline int32_t random_generator_step() {
+    const int32_t s = core::generator_state;
+    int32_t next;
+    if (s > 0 && s < 2147483647) {
+        const uint64_t product = static_cast<uint64_t>(s) * 16807u;
+        uint64_t folded = (product & 0x7fffffffu) + (product >> 31);
+        if (folded >= 2147483647u) folded -= 2147483647u;
+        next = static_cast<int32_t>(folded);
+    } else {
+        next = 16807 * (s % 127773) - 2836 * (s / 127773);
+        if (next <= 0) next += 2147483647;
+    }
+    core::generator_state = next;
+    return next;
+}
 // One step; the new state / 2147483647, in (0, 1).
-double random_next_uniform();
+inline double random_next_uniform() { return random_generator_step() / 2147483647.0; }
 // One step; the new state (1 .. 2147483646).
-int random_next_state();
+inline int random_next_state() { return random_generator_step(); }
 // a + (b - a) * u.
-double random_uniform(double a, double b);
+inline double random_uniform(double a, double b) { return a + (b - a) * random_next_uniform(); }
 // Uniform integer in [low, high): low + (high - low) * u truncated toward zero.
 int random_integer(int low, int high);
 // Standard normal deviate (polar method; the second deviate of a pair is cached).

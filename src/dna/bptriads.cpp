@@ -15,6 +15,7 @@
 #include "dna/base_pairs.h"
 #include "dna/dna.h"
 #include "model/bead_store.h"
+#include "render/primitives.h"
 
 using namespace dna;
 
@@ -185,7 +186,11 @@ void transport_bptriads(double angle) {
 void draw_bptriads() {
     if (bp_triad.empty()) return;
     const int n = std::min({model::bead_count, triad_kounter, static_cast<int>(bp_triad.size())});
-    if (bp_fancy_drawing) glEnable(GL_COLOR_MATERIAL);
+    if (bp_fancy_drawing) {
+        // the base models colour the third material list
+        glEnable(GL_COLOR_MATERIAL);
+        call_display_list(3);
+    }
     for (int i = 0; i < n; i++) {
         const BpTriad& t = bp_triad[i];
         const Point& p = model::bead_positions[i];

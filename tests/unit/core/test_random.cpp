@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <regex>
 #include <set>
@@ -58,6 +59,18 @@ TEST(Generator, MinimalStandardSequence) {
     random_set_state(1);
     EXPECT_EQ(random_next_state(), 16807);
     EXPECT_DOUBLE_EQ(random_next_uniform(), 282475249 / 2147483647.0);
+}
+
+// Every step is the exact product 16807 s modulo 2^31 - 1, at the ends of the range and
+// across it (the step reduces the product by folding, not by division).
+TEST(Generator, EachStepIsTheExactProductModuloThePrime) {
+    const int64_t m = 2147483647;
+    std::vector<int64_t> states = {1, 2, 127772, 127773, 127774, m / 16807, m / 16807 + 1, m - 2, m - 1};
+    for (int64_t s = 3; s < m; s += 7919) states.push_back(s);
+    for (const int64_t s : states) {
+        random_set_state((int)s);
+        ASSERT_EQ(random_next_state(), (int)(s * 16807 % m)) << s;
+    }
 }
 
 TEST(Generator, SeedRule) {
