@@ -62,8 +62,11 @@ int append_locs(std::string& out, const Point* points, int n) {
     put_float_be(out, s);
     put_point_float_be(out, lo);
     auto offset = [inverse](double v, double corner) {
-        return static_cast<uint16_t>(static_cast<long long>(std::trunc((v - corner) * inverse + 0.5)) &
-                                     0xffff);
+        const double q = std::trunc((v - corner) * inverse + 0.5);
+        // a degenerate chain (an extent so small that the step's inverse is infinite, or
+        // coordinates at infinity) has no offset to give: 0, as for a chain of no extent
+        if (!(std::fabs(q) < 9.0e18)) return uint16_t{0};
+        return static_cast<uint16_t>(static_cast<long long>(q) & 0xffff);
     };
     // A reader gets corner + offset * step in single-precision corner and step: far from
     // the origin the corner alone moves the points.
