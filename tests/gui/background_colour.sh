@@ -18,7 +18,7 @@ check_square() {
   if [ -z "$bad" ]; then pass; else fail "$what: expected $colour, found$bad"; fi
 }
 
-echo 'tfunc 0.2 "<poll.pxs" 60 repeat' > "$tmp/show.pxs"
+echo 'tfunc 0.2 "<poll.pxs" 900 repeat' > "$tmp/show.pxs"
 
 # options | title of the top-level window | the view's position and side on the screen |
 # a point beyond the program's windows

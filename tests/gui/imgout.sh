@@ -23,7 +23,7 @@ echo > poll.pxs"
   wait_for_file "$2" 20 && pass || fail "\`$1' wrote no $2"
 }
 
-printf 'torus 2 3 100\ntfunc 0.2 "<poll.pxs" 60 repeat\n' > "$tmp/start.pxs"
+printf 'torus 2 3 100\ntfunc 0.2 "<poll.pxs" 900 repeat\n' > "$tmp/start.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -start "<start.pxs"
 wait_for_view

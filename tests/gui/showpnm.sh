@@ -11,7 +11,7 @@ import sys
 d = sys.argv[1]
 open(d + "/halves.ppm", "wb").write(b"P6\n# two halves\n100 60\n255\n" + b"\xff\x00\x00" * 3000 + b"\x00\x00\xff" * 3000)
 PY
-echo 'tfunc 0.2 "<poll.pxs" 60 repeat' > "$tmp/show.pxs"
+echo 'tfunc 0.2 "<poll.pxs" 900 repeat' > "$tmp/show.pxs"
 put_poll ""
 start_plexorum "$tmp/out.txt" -start "<show.pxs"
 wait_for_view
