@@ -264,6 +264,20 @@ bool lattice::bfacf_guard() {
     return true;
 }
 
+void lattice::apply_bfacf_show_flags() {
+    execute_command_string(bfacf_show_flags & 8 ? "special +energy" : "special -energy");
+    execute_command_string(bfacf_show_flags & 16 ? "special +rog" : "special -rog");
+    execute_command_string(bfacf_show_flags & 32 ? "special +swrithe" : "special -swrithe");
+    const unsigned int mode = render::knot_drawing_mode;
+    if (bfacf_show_flags & 1) {
+        if (mode == 0 || (mode & 1)) set_knot_drawing_mode(18);
+    } else {
+        set_knot_drawing_mode(0);
+    }
+    prm::locdirty = 1;
+    prm::dirty = 1;
+    post_view_redisplay();
+}
 void lattice::bfacf_refill_if_pending() {
     if (!lattice_refill_pending || !clkp) return;
     mark_knot_sites(*clkp);
@@ -349,18 +363,7 @@ void sub_init(const CommandArgs& args) {
     clk_min_arc_length_distance = 0;
     if (core::graphics_on) {
         set_idle_command(nullptr, true);
-        execute_command_string(bfacf_show_flags & 8 ? "special +energy" : "special -energy");
-        execute_command_string(bfacf_show_flags & 16 ? "special +rog" : "special -rog");
-        execute_command_string(bfacf_show_flags & 32 ? "special +swrithe" : "special -swrithe");
-        const unsigned int mode = render::knot_drawing_mode;
-        if (bfacf_show_flags & 1) {
-            if (mode == 0 || (mode & 1)) set_knot_drawing_mode(18);
-        } else {
-            set_knot_drawing_mode(0);
-        }
-        prm::locdirty = 1;
-        prm::dirty = 1;
-        post_view_redisplay();
+        apply_bfacf_show_flags();
     }
     bfacf_method = kMethodBFACF;
     pfun_perform_move = perform_move;

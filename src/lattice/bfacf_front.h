@@ -57,6 +57,10 @@ extern int bfacf_wall_position;       // 16008
 extern IntPoint bfacf_fill_offset;    // (0,0,0)
 extern int bfacf_curbs[6];            // all 0
 
+// The show bits put into the view: the energy, radius-of-gyration and writhe specials
+// (bits 8, 16, 32), the tube drawing (bit 1), and a redisplay.
+void apply_bfacf_show_flags();
+
 // ---- what the step loop calls of the statistics and searches (each a no-op until
 // those are built): the minimum check before and after a `step', the stick check of
 // `astep', recording an edge count into the length window, the plot value of a step.

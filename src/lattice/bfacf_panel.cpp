@@ -74,20 +74,7 @@ void bfacf_set_energy(int, int* value) {
     if (clkp) clkp->energy_filter = *value != 0;
 }
 
-void bfacf_set_show(int, int*) {
-    execute_command_string(bfacf_show_flags & 8 ? "special +energy" : "special -energy");
-    execute_command_string(bfacf_show_flags & 16 ? "special +rog" : "special -rog");
-    execute_command_string(bfacf_show_flags & 32 ? "special +swrithe" : "special -swrithe");
-    const unsigned int mode = render::knot_drawing_mode;
-    if (bfacf_show_flags & 1) {
-        if (mode == 0 || (mode & 1)) set_knot_drawing_mode(18);
-    } else {
-        set_knot_drawing_mode(0);
-    }
-    prm::locdirty = 1;
-    prm::dirty = 1;
-    post_view_redisplay();
-}
+void bfacf_set_show(int, int*) { apply_bfacf_show_flags(); }
 
 void method_chosen(int, int* value) { pfun_perform_move = lattice_step_for_method(*value); }
 
