@@ -20,29 +20,20 @@ import tempfile
 
 import regina
 
+# Gauss codes become PD codes as in the HOMFLY oracle
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from check_homfly import pd_of as pd_with_unknots  # noqa: E402
+
+
+def pd_of(gauss):
+    return pd_with_unknots(gauss)[0]
+
+
 plexorum, source = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
 MARK = "@@oracle"
 # the load line, the least lattice length of the type
 CASES = [("torus 2 3", 24), ("torus 2 -3", 24), ("load %s" % os.path.join(source, "tests/fixtures/knots/figure_eight.k"), 30),
          ("torus 2 5", 34)]
-
-
-def pd_of(gauss):
-    comps = [[(n, kind == "a", 1 if s == "+" else -1) for kind, n, s in re.findall(r"([ab])(\d+)([+-])", t)]
-             for t in gauss.split("|")]
-    ends, signs, label = {}, {}, 0
-    for visits in comps:
-        n = len(visits)
-        for i, (crossing, over, sign) in enumerate(visits):
-            ends[(int(crossing), over)] = (label + (i - 1) % n + 1, label + i + 1)
-            signs[int(crossing)] = sign
-        label += n
-    pd = []
-    for crossing in sorted(signs):
-        u_in, u_out = ends[(crossing, False)]
-        o_in, o_out = ends[(crossing, True)]
-        pd.append([u_in, o_out, u_out, o_in] if signs[crossing] > 0 else [u_in, o_in, u_out, o_out])
-    return pd
 
 
 def homfly(gauss):
